@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Build-time values of the deployment. Each getter decodes its value once, at first use.
+// qrKey and sentryDSN are secrets: never log or show them.
+struct Env {
+#define VANTO_ENV(name) static const QString& name();
+#define VANTO_ROUTE(name)
+#include "core/env/env_keys.def"
+#undef VANTO_ENV
+#undef VANTO_ROUTE
+};
+
+// REST paths on the tenant's server, relative to its base URL.
+struct ApiRoutes {
+#define VANTO_ENV(name)
+#define VANTO_ROUTE(name) static const QString& name();
+#include "core/env/env_keys.def"
+#undef VANTO_ENV
+#undef VANTO_ROUTE
+};

@@ -1,0 +1,3 @@
+#include "injection_container/service_locator.h"
+
+ServiceLocator sl;

@@ -1,0 +1,3 @@
+#include "app_setup/app/app_runner.h"
+
+int main(int argc, char** argv) { return runVantoApplication(argc, argv); }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// A real HTTP server on 127.0.0.1 with a free port, for tests. It records every request
+// (method, path, query, headers, body) and answers from scripted responses.
+class LoopbackHttpServer {
+public:
+    struct Request {
+        QString method;
+        QString path;
+        QString query;                   // raw query text, without "?"
+        QMap<QString, QString> headers;  // names in lower case
+        QByteArray body;
+        QString header(const QString& name) const { return headers.value(name.toLower()); }
+    };
+
+    struct Response {
+        int status = 200;
+        QByteArray body = "{}";
+        QByteArray contentType = "application/json";
+        std::chrono::milliseconds delay{0};
+        QMap<QByteArray, QByteArray> headers;
+    };
+
+    using Handler = std::function<Response(const Request&)>;
+
+    LoopbackHttpServer();
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+    int port() const { return port_; }
+    QString baseUrl() const;  // "http://127.0.0.1:<port>"
+
+    // Answers requests of this method and path (query ignored) with the response, every time.
+    void on(const QString& method, const QString& path, Response response);
+    // Answers the next matching request only; queued answers come before standing ones.
+    void onNext(const QString& method, const QString& path, Response response);
+    // Answers every request not matched above (default: 404 with {}).
+    void setFallback(Handler handler);
+
+    std::vector<Request> requests() const;
+    int requestCount() const;
+    Request lastRequest() const;
+    void clearRequests();
+    // Spins the Qt event loop until `count` requests arrived or the time-out passes.
+    bool waitForRequests(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+    int port_ = 0;
+};
