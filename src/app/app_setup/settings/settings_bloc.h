@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QLocale>
+#include <memory>
+#include <optional>
+
+#include "app_setup/settings/app_theme.h"
+#include "app_setup/settings/locale_repository.h"
+#include "app_setup/settings/settings_event.h"
+#include "app_setup/settings/settings_state.h"
+#include "app_setup/settings/theme_repository.h"
+#include "core/cache/preferences_store.h"
+#include "core/state/bloc.h"
+
+// The display settings of the run: theme and locale. Each event moves the state to
+// processing, then to idle with the new value, or to error with the old values (the
+// failure is then raised so the observer logs it).
+class SettingsBloc final : public Bloc<SettingsEvent, SettingsState> {
+public:
+    SettingsBloc(SettingsState initial, std::shared_ptr<LocaleRepository> localeRepository,
+                 std::shared_ptr<ThemeRepository> themeRepository, QObject* parent = nullptr);
+
+    // Loads the stored locale and theme and makes the run's state holder over the store.
+    static QCoro::Task<std::unique_ptr<SettingsBloc>> load(std::shared_ptr<PreferencesStore> store);
+    // The idle state holding what the repositories read (either may be absent).
+    static QCoro::Task<SettingsState> loadInitialState(std::shared_ptr<LocaleRepository> localeRepository,
+                                                       std::shared_ptr<ThemeRepository> themeRepository);
+
+    std::optional<QLocale> locale() const { return localeOf(state()); }
+    std::optional<AppTheme> appTheme() const { return appThemeOf(state()); }
+
+protected:
+    QCoro::Task<> onEvent(SettingsEvent event) override;
+
+private:
+    QCoro::Task<> onUpdateTheme(SettingsUpdateTheme event);
+    QCoro::Task<> onUpdateLocale(SettingsUpdateLocale event);
+
+    std::shared_ptr<LocaleRepository> localeRepository_;
+    std::shared_ptr<ThemeRepository> themeRepository_;
+};

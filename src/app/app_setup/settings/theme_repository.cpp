@@ -1,0 +1,31 @@
+#include "app_setup/settings/theme_repository.h"
+
+#include <exception>
+
+#include "app_setup/settings/theme_data_source_local.h"
+
+namespace {
+Failure failureOf(const std::exception& e) {
+    const QString text = QString::fromUtf8(e.what());
+    return Failure::of(text, text);
+}
+}  // namespace
+
+ThemeRepositoryImpl::ThemeRepositoryImpl(std::shared_ptr<ThemeDataSourceLocal> local) : local_(std::move(local)) {}
+
+QCoro::Task<Result<std::optional<AppTheme>>> ThemeRepositoryImpl::getTheme() {
+    try {
+        co_return co_await local_->getTheme();
+    } catch (const std::exception& e) {
+        co_return std::unexpected(failureOf(e));
+    }
+}
+
+QCoro::Task<Result<void>> ThemeRepositoryImpl::setTheme(AppTheme theme) {
+    try {
+        co_await local_->setTheme(theme);
+        co_return {};
+    } catch (const std::exception& e) {
+        co_return std::unexpected(failureOf(e));
+    }
+}
