@@ -1,0 +1,31 @@
+// Rebuilding a theme whose inputs were seen before (the cache), against building it afresh.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "core/utils/layout/theme/app_theme_data.h"
+
+namespace {
+ThemeInputs inputs(bool dark) {
+    ThemeInputs in;
+    in.dark = dark;
+    in.schemeColors = dark ? SchemeColors::builtInDark() : SchemeColors::builtInLight();
+    return in;
+}
+
+void BM_CachedThemeRebuild(benchmark::State& state) {
+    ThemeCache::instance().get(inputs(false));
+    ThemeCache::instance().get(inputs(true));
+    bool dark = false;
+    for (auto _ : state) {
+        dark = !dark;
+        benchmark::DoNotOptimize(ThemeCache::instance().get(inputs(dark)));
+    }
+}
+BENCHMARK(BM_CachedThemeRebuild)->Unit(benchmark::kMicrosecond);
+
+void BM_UncachedThemeBuild(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(buildTheme(inputs(true)));
+}
+BENCHMARK(BM_UncachedThemeBuild)->Unit(benchmark::kMillisecond);
+}  // namespace

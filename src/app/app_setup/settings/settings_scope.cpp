@@ -1,0 +1,176 @@
+#include "app_setup/settings/settings_scope.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "core/constant/localization.h"
+#include "core/state/scope.h"
+#include "core/utils/layout/app_fonts.h"
+#include "core/utils/layout/brand_gradients.h"
+#include "core/utils/layout/device_class.h"
+#include "core/utils/layout/platform_appearance.h"
+#include "core/utils/layout/window_size.h"
+
+namespace {
+QString languageOf(const std::optional<QLocale>& locale) {
+    return locale ? localeLanguageCode(*locale) : QString();
+}
+
+[[noreturn]] void outOfScope() {
+    throw std::invalid_argument("out_of_scope: Out of scope, not found inherited model a SettingsScope of the exact type");
+}
+}  // namespace
+
+SettingsScope::SettingsScope(SettingsBloc* bloc, QWidget* child, QWidget* parent, Options options)
+    : QWidget(parent), bloc_(bloc), options_(options), lastState_(bloc ? bloc->state() : SettingsState{}) {
+    setObjectName(QStringLiteral("settingsScope"));
+    AppFonts::registerAll();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Scope::provide<SettingsScope>(this, this);
+    Scope::provide<ThemeHolder>(this, &holder_);
+    if (bloc_) connect(bloc_, &BlocBase::stateChanged, this, &SettingsScope::onState);
+    setChild(child);
+    apply();
+}
+
+SettingsScope::~SettingsScope() = default;
+
+SettingsScope* SettingsScope::maybeOf(const QWidget* widget) { return Scope::maybeOf<SettingsScope>(widget); }
+
+SettingsScope& SettingsScope::of(const QWidget* widget) {
+    SettingsScope* scope = maybeOf(widget);
+    if (!scope) outOfScope();
+    return *scope;
+}
+
+SettingsScope& SettingsScope::themeOf(const QWidget* widget) { return of(widget); }
+SettingsScope& SettingsScope::localeOf(const QWidget* widget) { return of(widget); }
+
+const SettingsState& SettingsScope::state() const { return bloc_ ? bloc_->state() : lastState_; }
+
+QLocale SettingsScope::locale() const {
+    if (const auto stored = ::localeOf(state())) return *stored;
+    return Localization::computeDefaultLocale();
+}
+
+QString SettingsScope::languageCode() const { return localeLanguageCode(locale()); }
+
+bool SettingsScope::isArabic() const { return languageCode() == QLatin1String("ar"); }
+
+AppTheme SettingsScope::theme() const { return appThemeOf(state()).value_or(AppTheme::defaults()); }
+
+void SettingsScope::setLocale(const QLocale& locale) {
+    if (bloc_) bloc_->add(SettingsUpdateLocale{locale});
+}
+
+void SettingsScope::setThemeMode(ThemeMode mode) {
+    if (bloc_) bloc_->add(SettingsUpdateTheme{theme().copyWith(mode)});
+}
+
+void SettingsScope::setDensity(DensityPreference density) {
+    if (!bloc_) return;
+    AppTheme next = theme();
+    next.density = density;
+    bloc_->add(SettingsUpdateTheme{next});
+}
+
+void SettingsScope::switchTheme() { setThemeMode(theme().mode == ThemeMode::light ? ThemeMode::dark : ThemeMode::light); }
+
+bool SettingsScope::isDark() const {
+    switch (theme().mode) {
+    case ThemeMode::dark: return true;
+    case ThemeMode::light: return false;
+    case ThemeMode::system: return PlatformAppearance::prefersDark();
+    }
+    return false;
+}
+
+void SettingsScope::setBrandColors(std::optional<std::pair<QColor, QColor>> primaryAndSecondary) {
+    brand_ = std::move(primaryAndSecondary);
+    apply();
+}
+
+void SettingsScope::setChild(QWidget* child) {
+    if (child_ == child) return;
+    if (child_) {
+        layout()->removeWidget(child_);
+        child_->deleteLater();
+    }
+    child_ = child;
+    if (child_) layout()->addWidget(child_);
+}
+
+void SettingsScope::onState() {
+    if (!bloc_) return;
+    const SettingsState next = bloc_->state();
+    const bool languageChanged = languageOf(::localeOf(lastState_)) != languageOf(::localeOf(next));
+    lastState_ = next;
+    apply();
+    Q_EMIT themeChanged();
+    if (languageChanged) Q_EMIT localeChanged();
+}
+
+ThemeInputs SettingsScope::currentInputs() const {
+    ThemeInputs inputs;
+    inputs.dark = isDark();
+    inputs.schemeColors = brand_ ? SchemeColors::fromBrand(brand_->first, brand_->second, inputs.dark)
+                                 : (inputs.dark ? SchemeColors::builtInDark() : SchemeColors::builtInLight());
+    inputs.density = theme().density;
+    inputs.deviceClass = deviceClassWith(this);
+    inputs.inputKind = resolveInputKind();
+    inputs.arabic = isArabic();
+    return inputs;
+}
+
+void SettingsScope::apply() {
+    std::shared_ptr<const AppThemeData> next = ThemeCache::instance().get(currentInputs());
+    const QString language = languageCode();
+    const bool themeSwap = next != holder_.theme;
+    const bool languageSwap = language != appliedLanguage_;
+    if (!themeSwap && !languageSwap) return;
+    const std::shared_ptr<const AppThemeData> previous = holder_.theme;
+    holder_.theme = std::move(next);
+    const AppThemeData& theme = *holder_.theme;
+
+    if (languageSwap) {
+        appliedLanguage_ = language;
+        const Qt::LayoutDirection direction = theme.inputs.arabic ? Qt::RightToLeft : Qt::LeftToRight;
+        QWidget::setLocale(QLocale(language));
+        setLayoutDirection(direction);
+        if (options_.applyToApplication) QGuiApplication::setLayoutDirection(direction);
+    }
+    if (themeSwap) {
+        // A styled widget keeps the font it had when it was polished: when the font changes,
+        // the old sheet goes first so the new font spreads before the new sheet polishes.
+        const bool fontSwap = !previous || previous->baseFont() != theme.baseFont();
+        setUpdatesEnabled(false);
+        if (fontSwap) setStyleSheet(QString());
+        if (options_.applyToApplication) {
+            QApplication::setPalette(theme.palette);
+            QApplication::setFont(theme.baseFont());
+        }
+        setPalette(theme.palette);
+        setFont(theme.baseFont());
+        setStyleSheet(theme.styleSheet);
+        setUpdatesEnabled(true);
+    }
+    Q_EMIT themeApplied();
+}
+
+void SettingsScope::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const AppThemeData& theme = themeData();
+    if (theme.isDark()) painter.fillRect(rect(), StaticVantoTheme::vertical(StaticVantoTheme::gredScaffoldDark(), rect()));
+    else painter.fillRect(rect(), theme.palette.color(QPalette::Window));
+}
+
+void SettingsScope::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The density and type scale follow the window's device class.
+    if (holder_.theme && deviceClassWith(this) != holder_.theme->inputs.deviceClass) apply();
+}

@@ -1,0 +1,52 @@
+# Fonts (Almarai, Poppins) and the Tabler outline icons the kit draws, embedded as Qt
+# resources from the npm packages that scripts/setup installs.
+set(VANTO_NODE_MODULES ${CMAKE_SOURCE_DIR}/node_modules)
+
+set(VANTO_FONT_FILES
+  @expo-google-fonts/almarai/300Light/Almarai_300Light.ttf
+  @expo-google-fonts/almarai/400Regular/Almarai_400Regular.ttf
+  @expo-google-fonts/almarai/700Bold/Almarai_700Bold.ttf
+  @expo-google-fonts/almarai/800ExtraBold/Almarai_800ExtraBold.ttf
+  @expo-google-fonts/poppins/400Regular/Poppins_400Regular.ttf
+  @expo-google-fonts/poppins/500Medium/Poppins_500Medium.ttf
+  @expo-google-fonts/poppins/600SemiBold/Poppins_600SemiBold.ttf
+  @expo-google-fonts/poppins/700Bold/Poppins_700Bold.ttf
+  @expo-google-fonts/poppins/800ExtraBold/Poppins_800ExtraBold.ttf)
+
+# The glyphs the kit uses; add a name here to make another Tabler icon available.
+set(VANTO_TABLER_ICONS
+  adjustments-horizontal alert-triangle arrow-big-up arrow-up backspace bell building-store
+  calendar check chevron-down chevron-left chevron-right chevron-up chevrons-down chevrons-up
+  circle-check circle-x corner-down-left dots-vertical edit eye eye-off filter home info-circle
+  keyboard language lock logout mail menu-2 minus moon phone photo-off plus printer qrcode
+  refresh search settings space sun trash user x)
+
+set(_vanto_font_paths "")
+foreach(font IN LISTS VANTO_FONT_FILES)
+  get_filename_component(name ${font} NAME)
+  set(path ${VANTO_NODE_MODULES}/${font})
+  if(EXISTS ${path})
+    set_source_files_properties(${path} PROPERTIES QT_RESOURCE_ALIAS ${name})
+    list(APPEND _vanto_font_paths ${path})
+  else()
+    message(WARNING "Font ${font} is missing: run scripts/setup")
+  endif()
+endforeach()
+
+set(_vanto_icon_paths "")
+foreach(icon IN LISTS VANTO_TABLER_ICONS)
+  set(path ${VANTO_NODE_MODULES}/@tabler/icons/icons/outline/${icon}.svg)
+  if(EXISTS ${path})
+    set_source_files_properties(${path} PROPERTIES QT_RESOURCE_ALIAS ${icon}.svg)
+    list(APPEND _vanto_icon_paths ${path})
+  else()
+    message(WARNING "Tabler icon ${icon} is missing: run scripts/setup")
+  endif()
+endforeach()
+
+if(_vanto_font_paths)
+  qt_add_resources(App vanto_fonts PREFIX /fonts FILES ${_vanto_font_paths})
+endif()
+if(_vanto_icon_paths)
+  qt_add_resources(App vanto_tabler_icons PREFIX /icons/tabler FILES ${_vanto_icon_paths})
+endif()
