@@ -1,0 +1,173 @@
+#include "core/components/database/app_database.h"
+
+#include <QStandardPaths>
+
+#include "core/cache/secure_storage.h"
+#include "core/components/database/daos/catalog_dao.h"
+#include "core/components/database/daos/location_dao.h"
+#include "core/components/database/daos/orders_dao.h"
+#include "core/components/database/daos/session_dao.h"
+#include "core/components/database/daos/sync_dao.h"
+#include "core/components/database/daos/tenant_dao.h"
+#include "core/components/database/daos/user_dao.h"
+#include "core/helpers/detached.h"
+#include "core/services/logging/logger_logging.h"
+
+QString AppDatabase::credentialKeyName() { return QStringLiteral("vanto.db.credential_key.v1"); }
+
+QString AppDatabase::defaultDirectory() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+AppDatabase::AppDatabase(Options options, QObject* parent)
+    : QObject(parent), options_(std::move(options)), cipher_(std::make_shared<db::CredentialCipher>()) {
+    if (!options_.directory) options_.directory = &AppDatabase::defaultDirectory;
+    db::DbFileOptions file;
+    file.directory = options_.directory;
+    file.schemaVersion = schemaVersion;
+    file.schema = db::allSchemaEntities();
+    file.upgrade = options_.upgrade;
+    executor_ = db::createExecutor(std::move(file), cipher_);
+    db::DbExecutor* executor = executor_.get();
+    hub_ = std::make_unique<db::WatchHub>(
+        [this, executor](db::WatchHub::Runner run, std::function<void(std::any, std::exception_ptr)> done) {
+            auto post = [executor, run = std::move(run), done = std::move(done)] {
+                executor->post([run, done](db::DbConnection* connection, std::exception_ptr openError) {
+                    if (openError) {
+                        done({}, openError);
+                        return;
+                    }
+                    try {
+                        done(run(*connection), nullptr);
+                    } catch (...) {
+                        done({}, std::current_exception());
+                    }
+                    connection->takeTouched();  // a watched query writes nothing worth announcing
+                });
+            };
+            if (keyReady_) {
+                post();
+                return;
+            }
+            detached([](AppDatabase* self, std::function<void()> post) -> QCoro::Task<> {
+                QPointer<AppDatabase> alive(self);
+                co_await self->ensureKey();
+                if (alive) post();
+            }(this, std::move(post)));
+        });
+}
+
+AppDatabase::~AppDatabase() {
+    executor_.reset();  // finishes the queued calls and closes the file first
+    hub_.reset();
+}
+
+CatalogDao& AppDatabase::catalogDao() {
+    if (!catalogDao_) catalogDao_ = std::make_unique<CatalogDao>(*this);
+    return *catalogDao_;
+}
+OrdersDao& AppDatabase::ordersDao() {
+    if (!ordersDao_) ordersDao_ = std::make_unique<OrdersDao>(*this);
+    return *ordersDao_;
+}
+SessionDao& AppDatabase::sessionDao() {
+    if (!sessionDao_) sessionDao_ = std::make_unique<SessionDao>(*this);
+    return *sessionDao_;
+}
+SyncDao& AppDatabase::syncDao() {
+    if (!syncDao_) syncDao_ = std::make_unique<SyncDao>(*this);
+    return *syncDao_;
+}
+TenantDao& AppDatabase::tenantDao() {
+    if (!tenantDao_) tenantDao_ = std::make_unique<TenantDao>(*this);
+    return *tenantDao_;
+}
+LocationDao& AppDatabase::locationDao() {
+    if (!locationDao_) locationDao_ = std::make_unique<LocationDao>(*this);
+    return *locationDao_;
+}
+UserDao& AppDatabase::userDao() {
+    if (!userDao_) userDao_ = std::make_unique<UserDao>(*this);
+    return *userDao_;
+}
+
+QCoro::Task<int> AppDatabase::remove(const db::TableDescriptor& table, std::optional<db::Expr> where) {
+    const db::TableDescriptor* descriptor = &table;
+    return run([descriptor, where](db::DbConnection& c) { return c.remove(*descriptor, where); });
+}
+
+QCoro::Task<std::vector<db::ResultRow>> AppDatabase::customSelect(QString sql, db::DbValues params) {
+    return run([sql, params](db::DbConnection& c) { return c.query(sql, params); });
+}
+
+QCoro::Task<> AppDatabase::customStatement(QString sql, db::DbValues params) {
+    return run([sql, params](db::DbConnection& c) { c.execute(sql, params); });
+}
+
+db::DatabaseError AppDatabase::toError(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::DatabaseError& e) {
+        return e;
+    } catch (const std::exception& e) {
+        return db::DatabaseError(db::DatabaseError::Kind::Sqlite, QString::fromUtf8(e.what()));
+    } catch (...) {
+        return db::DatabaseError(db::DatabaseError::Kind::Sqlite, QStringLiteral("unknown database error"));
+    }
+}
+
+void AppDatabase::reportOpenFailure(std::exception_ptr error) {
+    if (openFailureReported_) return;
+    const auto failure = toError(error);
+    if (failure.kind() != db::DatabaseError::Kind::NewerSchema && failure.kind() != db::DatabaseError::Kind::OpenFailed) {
+        return;
+    }
+    openFailureReported_ = true;
+    LoggerLogging::root().error(QStringLiteral("The local database could not be opened"), failure.message());
+}
+
+QCoro::Task<> AppDatabase::ensureKey() {
+    if (keyReady_) co_return;
+    if (!keyLoading_) {
+        QPromise<void> promise;
+        keyLoading_ = promise.future();
+        promise.start();
+        detached(loadKey(std::move(promise)));
+    }
+    QFuture<void> loading = *keyLoading_;
+    co_await loading;
+}
+
+QCoro::Task<> AppDatabase::loadKey(QPromise<void> promise) {
+    QPointer<AppDatabase> self(this);
+    QByteArray key;
+    SecureStorage* storage = options_.secureStorage;
+    if (!storage) {
+        LoggerLogging::root().warning(
+            QStringLiteral("No secure storage for the database credential key; credentials stay readable for this run only"));
+        key = db::CredentialCipher::randomKey();
+    } else {
+        try {
+            const auto stored = co_await storage->read(credentialKeyName());
+            if (!self) co_return;
+            if (stored) key = QByteArray::fromBase64(stored->toLatin1());
+            if (key.size() != db::CredentialCipher::kKeySize) {
+                key = db::CredentialCipher::randomKey();
+                const bool written = co_await storage->write(credentialKeyName(), QString::fromLatin1(key.toBase64()));
+                if (!self) co_return;
+                if (!written) {
+                    LoggerLogging::root().warning(QStringLiteral(
+                        "The database credential key could not be saved; credentials stay readable for this run only"));
+                }
+            }
+        } catch (const std::exception&) {
+            if (!self) co_return;
+            LoggerLogging::root().warning(QStringLiteral(
+                "The database credential key could not be read; credentials stay readable for this run only"));
+            key = db::CredentialCipher::randomKey();
+        }
+    }
+    cipher_->setKey(key);
+    keyReady_ = true;
+    promise.finish();
+}

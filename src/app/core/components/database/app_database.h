@@ -1,0 +1,224 @@
+#pragma once
+
+#include <QFuture>
+#include <QObject>
+#include <QPromise>
+#include <QSet>
+#include <QString>
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <functional>
+#include <memory>
+#include <typeinfo>
+
+#include "core/components/database/engine/db_connection.h"
+#include "core/components/database/engine/watch_hub.h"
+#include "core/components/database/executor/db_executor_native.h"
+#include "core/components/database/tables/all_tables.h"
+
+class SecureStorage;
+class CatalogDao;
+class OrdersDao;
+class SessionDao;
+class SyncDao;
+class TenantDao;
+class UserDao;
+class LocationDao;
+
+// What a watched query reads: its SQL text and bound values (its identity) and the tables it reads.
+struct WatchSpec {
+    QString sql;
+    db::DbValues params;
+    QSet<QString> tables;
+};
+
+// The local database: one SQLite file "db.sqlite" in the application data directory, reached through
+// one connection on a database thread of its own. It is opened at the first call (WAL, busy timeout,
+// schema created at version 29). Every call is awaited on the UI thread and never blocks it; writes
+// name the tables they touch, and the watched queries over those tables run again after the commit.
+class AppDatabase : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int schemaVersion = 29;
+    // The secure-storage item holding the key of the credential columns.
+    static QString credentialKeyName();
+
+    struct Options {
+        // The directory of "db.sqlite"; by default the application data directory.
+        std::function<QString()> directory;
+        // Holds the credential key; without one the key lives in memory for this run only.
+        SecureStorage* secureStorage = nullptr;
+        // Brings an older file up to version 29 (the upgrade steps); without it such a file is refused.
+        std::function<void(db::DbConnection&, int from, int to)> upgrade;
+    };
+
+    explicit AppDatabase(Options options, QObject* parent = nullptr);
+    ~AppDatabase() override;
+
+    static QString defaultDirectory();
+    // The path of the file once the first call has opened it.
+    QString filePath() const { return executor_->filePath(); }
+
+    // The tables, in declaration order.
+    const db::TableDescriptor& tenant() const { return db::TenantData::table(); }
+    const db::TableDescriptor& location() const { return db::LocationData::table(); }
+    const db::TableDescriptor& user() const { return db::UserData::table(); }
+    const db::TableDescriptor& categories() const { return db::Category::table(); }
+    const db::TableDescriptor& items() const { return db::Item::table(); }
+    const db::TableDescriptor& categoryItems() const { return db::CategoryItem::table(); }
+    const db::TableDescriptor& customers() const { return db::Customer::table(); }
+    const db::TableDescriptor& posSessions() const { return db::PosSession::table(); }
+    const db::TableDescriptor& orders() const { return db::Order::table(); }
+    const db::TableDescriptor& orderTenders() const { return db::OrderTender::table(); }
+    const db::TableDescriptor& orderItems() const { return db::OrderItem::table(); }
+    const db::TableDescriptor& outboxOps() const { return db::OutboxOp::table(); }
+    const db::TableDescriptor& syncState() const { return db::SyncStateData::table(); }
+    const db::TableDescriptor& bootstrapState() const { return db::BootstrapStateData::table(); }
+    const db::TableDescriptor& datasetSyncProgress() const { return db::DatasetSyncProgressData::table(); }
+    const db::TableDescriptor& idMap() const { return db::IdMapData::table(); }
+    static const std::vector<const db::TableDescriptor*>& allSchemaEntities() { return db::allSchemaEntities(); }
+
+    // The data-access objects: each made at its first access and the same object afterwards.
+    CatalogDao& catalogDao();
+    OrdersDao& ordersDao();
+    SessionDao& sessionDao();
+    SyncDao& syncDao();
+    TenantDao& tenantDao();
+    LocationDao& locationDao();
+    UserDao& userDao();
+
+    // Runs fn on the database thread with the open connection. Tables its typed writes touched are
+    // announced when it returns (also when it fails after writing outside a transaction).
+    template <class F>
+    auto run(F fn) -> QCoro::Task<std::invoke_result_t<F&, db::DbConnection&>>;
+    // The same as run, for reads.
+    template <class F>
+    auto read(F fn) -> QCoro::Task<std::invoke_result_t<F&, db::DbConnection&>> {
+        return run(std::move(fn));
+    }
+    // A transaction: fn runs between BEGIN and COMMIT (a savepoint inside another transaction); a failing
+    // fn rolls back and announces nothing. Announcements go out after the commit.
+    template <class F>
+    auto transaction(F fn) -> QCoro::Task<std::invoke_result_t<F&, db::DbConnection&>>;
+
+    // One-statement forms.
+    // (Plain functions returning run's task: GCC 12 destroys a coroutine's parameters twice when an
+    // exception passes through `co_return co_await`, so these add no coroutine frame of their own.)
+    template <db::CompanionType C>
+    QCoro::Task<qint64> insert(C values, db::InsertMode mode = db::InsertMode::Insert) {
+        return run([values, mode](db::DbConnection& c) { return c.insert(values, mode); });
+    }
+    template <db::CompanionType C>
+    QCoro::Task<qint64> upsert(C values) {
+        return run([values](db::DbConnection& c) { return c.upsert(values); });
+    }
+    template <db::CompanionType C>
+    QCoro::Task<int> update(C values, std::optional<db::Expr> where) {
+        return run([values, where](db::DbConnection& c) { return c.update(values, where); });
+    }
+    QCoro::Task<int> remove(const db::TableDescriptor& table, std::optional<db::Expr> where = std::nullopt);
+    template <db::RowType Row>
+    QCoro::Task<std::vector<Row>> select(db::SelectSpec spec = {}) {
+        return run([spec](db::DbConnection& c) { return c.select<Row>(spec); });
+    }
+    QCoro::Task<std::vector<db::ResultRow>> customSelect(QString sql, db::DbValues params = {});
+    // A raw statement; announces nothing.
+    QCoro::Task<> customStatement(QString sql, db::DbValues params = {});
+
+    // Watched queries. Listeners of equal queries share one run; each run's result is delivered.
+    // The context (optional) ends the listening when it is destroyed.
+    template <class T>
+    db::WatchSubscription watch(WatchSpec spec, std::function<T(db::DbConnection&)> query, QObject* context,
+                                std::function<void(const T&)> onValue,
+                                std::function<void(const db::DatabaseError&)> onError = {});
+    template <db::RowType Row>
+    db::WatchSubscription watchSelect(db::SelectSpec spec, QObject* context,
+                                      std::function<void(const std::vector<Row>&)> onValue,
+                                      std::function<void(const db::DatabaseError&)> onError = {});
+    template <db::RowType Row>
+    db::WatchSubscription watchSingleOrNull(db::SelectSpec spec, QObject* context,
+                                            std::function<void(const std::optional<Row>&)> onValue,
+                                            std::function<void(const db::DatabaseError&)> onError = {});
+
+    int liveWatchedQueries() const { return hub_->liveQueries(); }
+
+    // The error of a failed call as a database error.
+    static db::DatabaseError toError(std::exception_ptr error);
+
+private:
+    QCoro::Task<> ensureKey();
+    QCoro::Task<> loadKey(QPromise<void> promise);
+    void reportOpenFailure(std::exception_ptr error);
+
+    Options options_;
+    std::shared_ptr<db::CredentialCipher> cipher_;
+    bool keyReady_ = false;
+    std::optional<QFuture<void>> keyLoading_;
+    bool openFailureReported_ = false;
+    std::unique_ptr<db::WatchHub> hub_;
+    std::unique_ptr<db::DbExecutor> executor_;  // stops before the hub goes
+
+    std::unique_ptr<CatalogDao> catalogDao_;
+    std::unique_ptr<OrdersDao> ordersDao_;
+    std::unique_ptr<SessionDao> sessionDao_;
+    std::unique_ptr<SyncDao> syncDao_;
+    std::unique_ptr<TenantDao> tenantDao_;
+    std::unique_ptr<LocationDao> locationDao_;
+    std::unique_ptr<UserDao> userDao_;
+};
+
+template <class F>
+auto AppDatabase::run(F fn) -> QCoro::Task<std::invoke_result_t<F&, db::DbConnection&>> {
+    using R = std::invoke_result_t<F&, db::DbConnection&>;
+    if (!keyReady_) co_await ensureKey();
+    auto outcome = co_await executor_->call<R>(std::function<R(db::DbConnection&)>(std::move(fn)));
+    if (!outcome.touched.isEmpty()) hub_->announce(outcome.touched);
+    if (outcome.error) {
+        reportOpenFailure(outcome.error);
+        std::rethrow_exception(outcome.error);
+    }
+    if constexpr (!std::is_void_v<R>) co_return std::move(*outcome.value);
+}
+
+template <class F>
+auto AppDatabase::transaction(F fn) -> QCoro::Task<std::invoke_result_t<F&, db::DbConnection&>> {
+    return run([fn = std::move(fn)](db::DbConnection& c) mutable { return c.transaction(fn); });
+}
+
+template <class T>
+db::WatchSubscription AppDatabase::watch(WatchSpec spec, std::function<T(db::DbConnection&)> query, QObject* context,
+                                         std::function<void(const T&)> onValue,
+                                         std::function<void(const db::DatabaseError&)> onError) {
+    const QString key = QString::fromLatin1(typeid(T).name()) + QLatin1Char('|') + spec.sql + QLatin1Char('|') +
+                        db::valuesKey(spec.params);
+    db::WatchHub::Listener listener;
+    listener.context = context;
+    listener.onValue = [onValue](const std::any& value) {
+        if (const T* typed = std::any_cast<T>(&value)) onValue(*typed);
+    };
+    if (onError) listener.onError = [onError](std::exception_ptr error) { onError(toError(error)); };
+    auto runner = [query](db::DbConnection& c) -> std::any { return std::any(query(c)); };
+    return hub_->listen(key, std::move(spec.tables), std::move(runner), std::move(listener));
+}
+
+template <db::RowType Row>
+db::WatchSubscription AppDatabase::watchSelect(db::SelectSpec spec, QObject* context,
+                                               std::function<void(const std::vector<Row>&)> onValue,
+                                               std::function<void(const db::DatabaseError&)> onError) {
+    WatchSpec watchSpec{db::DbConnection::selectStatement(Row::table(), spec), db::DbConnection::selectParams(spec),
+                        {Row::table().name()}};
+    return watch<std::vector<Row>>(
+        std::move(watchSpec), [spec](db::DbConnection& c) { return c.select<Row>(spec); }, context,
+        std::move(onValue), std::move(onError));
+}
+
+template <db::RowType Row>
+db::WatchSubscription AppDatabase::watchSingleOrNull(db::SelectSpec spec, QObject* context,
+                                                     std::function<void(const std::optional<Row>&)> onValue,
+                                                     std::function<void(const db::DatabaseError&)> onError) {
+    WatchSpec watchSpec{QStringLiteral("single:") + db::DbConnection::selectStatement(Row::table(), spec),
+                        db::DbConnection::selectParams(spec), {Row::table().name()}};
+    return watch<std::optional<Row>>(
+        std::move(watchSpec), [spec](db::DbConnection& c) { return c.selectSingleOrNull<Row>(spec); }, context,
+        std::move(onValue), std::move(onError));
+}

@@ -1,0 +1,357 @@
+#include "core/components/database/engine/db_connection.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+constexpr std::size_t kStatementCacheSize = 256;
+
+// Resets a statement when the scope ends, so no read snapshot or lock outlives its use.
+struct ResetOnExit {
+    SQLite::Statement& statement;
+    ~ResetOnExit() { statement.tryReset(); }
+};
+
+QString quotedNames(const std::vector<ColumnValue>& values) {
+    QStringList names;
+    for (const auto& value : values) names << quoteIdentifier(value.name());
+    return names.join(QStringLiteral(", "));
+}
+}  // namespace
+
+DatabaseError toDatabaseError(const SQLite::Exception& e) {
+    const int code = e.getExtendedErrorCode();
+    const bool busy = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+    return DatabaseError(busy ? DatabaseError::Kind::Busy : DatabaseError::Kind::Sqlite, QString::fromUtf8(e.what()),
+                         code);
+}
+
+const DbValue& ResultRow::value(const QString& name) const {
+    const auto index = names_->indexOf(name);
+    if (index < 0) throw DatabaseError(DatabaseError::Kind::Sqlite, QStringLiteral("No result column %1").arg(name));
+    return values_[static_cast<std::size_t>(index)];
+}
+
+std::optional<qint64> ResultRow::integer(const QString& name) const {
+    const auto& v = value(name);
+    if (const auto* i = std::get_if<qint64>(&v)) return *i;
+    if (const auto* d = std::get_if<double>(&v)) return static_cast<qint64>(*d);
+    if (const auto* t = std::get_if<QString>(&v)) {
+        bool ok = false;
+        const qint64 parsed = t->toLongLong(&ok);
+        if (ok) return parsed;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> ResultRow::real(const QString& name) const {
+    const auto& v = value(name);
+    if (const auto* d = std::get_if<double>(&v)) return *d;
+    if (const auto* i = std::get_if<qint64>(&v)) return static_cast<double>(*i);
+    if (const auto* t = std::get_if<QString>(&v)) {
+        bool ok = false;
+        const double parsed = t->toDouble(&ok);
+        if (ok) return parsed;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ResultRow::text(const QString& name) const {
+    const auto& v = value(name);
+    if (const auto* t = std::get_if<QString>(&v)) return *t;
+    if (const auto* i = std::get_if<qint64>(&v)) return QString::number(*i);
+    if (const auto* d = std::get_if<double>(&v)) return QString::number(*d, 'g', QLocale::FloatingPointShortest);
+    return std::nullopt;
+}
+
+DbConnection::DbConnection(std::unique_ptr<SQLite::Database> database, std::shared_ptr<const CredentialCipher> cipher)
+    : database_(std::move(database)), cipher_(std::move(cipher)) {}
+
+DbConnection::~DbConnection() { statements_.clear(); }
+
+SQLite::Statement& DbConnection::prepare(const QString& sql) {
+    const std::string key = sql.toStdString();
+    auto it = statements_.find(key);
+    if (it != statements_.end()) {
+        it->second->tryReset();
+        it->second->clearBindings();
+        return *it->second;
+    }
+    if (statements_.size() >= kStatementCacheSize) statements_.clear();
+    try {
+        auto statement = std::make_unique<SQLite::Statement>(*database_, key);
+        return *statements_.emplace(key, std::move(statement)).first->second;
+    } catch (const SQLite::Exception& e) {
+        throw toDatabaseError(e);
+    }
+}
+
+bool DbConnection::step(SQLite::Statement& statement) {
+    try {
+        return statement.executeStep();
+    } catch (const SQLite::Exception& e) {
+        statement.tryReset();
+        throw toDatabaseError(e);
+    }
+}
+
+void DbConnection::validateSlots(const TableDescriptor& table, const QString& describedValues,
+                                 const std::vector<SlotState>& states, Validation mode) {
+    QString lines;
+    const auto& columns = table.columns();
+    for (std::size_t i = 0; i < columns.size() && i < states.size(); ++i) {
+        const auto& column = columns[i];
+        if (mode == Validation::Insert && column.required && states[i] == SlotState::Absent) {
+            lines += QStringLiteral("• ") + column.field + QStringLiteral(": This value was required, but isn't present\n");
+        } else if (states[i] == SlotState::Null && !column.nullable) {
+            lines += QStringLiteral("• ") + column.field +
+                     QStringLiteral(": This column is not nullable and doesn't have a default value. "
+                                    "Null fields thus can't be inserted.\n");
+        }
+    }
+    if (lines.isEmpty()) return;
+    throw DatabaseError(DatabaseError::Kind::InvalidData,
+                        QStringLiteral("Sorry, ") + describedValues +
+                            QStringLiteral(" cannot be used for that because: \n") + lines);
+}
+
+void DbConnection::sealSecrets(std::vector<ColumnValue>& values) const {
+    for (auto& value : values) {
+        if (!value.column || !value.column->secret) continue;
+        const auto* plain = std::get_if<QString>(&value.value);
+        if (!plain || CredentialCipher::isSealed(*plain)) continue;
+        if (!cipher_ || !cipher_->hasKey()) {
+            throw DatabaseError(DatabaseError::Kind::Sqlite,
+                                QStringLiteral("No key to store the credential column %1").arg(value.column->name));
+        }
+        value.value = cipher_->seal(*plain, value.column->name);
+    }
+}
+
+// SQLite ignores the DEFAULT of an INTEGER PRIMARY KEY and assigns the next row id instead, which would
+// give a single-row table ("location", "user", "sync_state", "bootstrap_state") a second row. The default
+// key is therefore written explicitly when the slot is absent.
+void DbConnection::bindRowidDefault(const TableDescriptor& table, std::vector<ColumnValue>& values) {
+    if (table.primaryKey().size() != 1) return;
+    const auto& key = table.column(table.primaryKey().front());
+    if (key.kind != ColumnKind::Integer || key.autoIncrement || key.defaultValue.form != ColumnDefault::Form::Literal) {
+        return;
+    }
+    for (const auto& value : values) {
+        if (value.column == &key) return;
+    }
+    bool ok = false;
+    const qint64 id = key.defaultValue.literal.toLongLong(&ok);
+    if (ok) values.insert(values.begin(), ColumnValue{&key, id});
+}
+
+void DbConnection::resealPlainSecrets(const TableDescriptor& table) {
+    if (!cipher_ || !cipher_->hasKey()) return;
+    for (const auto& column : table.columns()) {
+        if (!column.secret) continue;
+        const QString name = column.quotedName();
+        const auto rows = query(QStringLiteral("SELECT rowid AS r, %1 AS v FROM %2 WHERE %1 IS NOT NULL AND %1 NOT LIKE "
+                                               "'enc:v1:%'")
+                                    .arg(name, table.quotedName()));
+        for (const auto& row : rows) {
+            const auto plain = row.text(QStringLiteral("v"));
+            if (!plain) continue;
+            execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table.quotedName(), name),
+                    {cipher_->seal(*plain, column.name), *row.integer(QStringLiteral("r"))});
+        }
+    }
+}
+
+qint64 DbConnection::insertValues(const TableDescriptor& table, std::vector<ColumnValue> values, InsertMode mode,
+                                  bool upsert) {
+    sealSecrets(values);
+    bindRowidDefault(table, values);
+    QString verb = QStringLiteral("INSERT");
+    if (mode == InsertMode::InsertOrIgnore) verb = QStringLiteral("INSERT OR IGNORE");
+    if (mode == InsertMode::InsertOrReplace) verb = QStringLiteral("INSERT OR REPLACE");
+    QString sql = verb + QStringLiteral(" INTO ") + table.quotedName();
+    DbValues params;
+    if (values.empty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QStringList marks;
+        for (auto& value : values) {
+            marks << QStringLiteral("?");
+            params.push_back(value.value);
+        }
+        sql += QStringLiteral(" (") + quotedNames(values) + QStringLiteral(") VALUES (") +
+               marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (upsert) {
+            QStringList key;
+            for (const auto& name : table.primaryKey()) key << quoteIdentifier(name);
+            QStringList sets;
+            for (const auto& value : values) {
+                const QString name = quoteIdentifier(value.name());
+                sets << name + QStringLiteral(" = excluded.") + name;
+            }
+            sql += QStringLiteral(" ON CONFLICT (") + key.join(QStringLiteral(", ")) + QStringLiteral(") DO UPDATE SET ") +
+                   sets.join(QStringLiteral(", "));
+        }
+    }
+    auto& statement = prepare(sql);
+    ResetOnExit reset{statement};
+    bindValues(statement, params);
+    step(statement);
+    announce(table.name());
+    if (table.hasSecrets()) resealPlainSecrets(table);
+    return database_->getLastInsertRowid();
+}
+
+int DbConnection::updateValues(const TableDescriptor& table, std::vector<ColumnValue> values,
+                               const std::optional<Expr>& where) {
+    if (values.empty()) return 0;
+    sealSecrets(values);
+    QStringList sets;
+    DbValues params;
+    for (auto& value : values) {
+        sets << quoteIdentifier(value.name()) + QStringLiteral(" = ?");
+        params.push_back(value.value);
+    }
+    QString sql = QStringLiteral("UPDATE ") + table.quotedName() + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+    if (where) {
+        sql += QStringLiteral(" WHERE ") + where->sql;
+        params.insert(params.end(), where->params.begin(), where->params.end());
+    }
+    auto& statement = prepare(sql);
+    ResetOnExit reset{statement};
+    bindValues(statement, params);
+    step(statement);
+    const int changed = database_->getChanges();
+    if (changed > 0) {
+        announce(table.name());
+        if (table.hasSecrets()) resealPlainSecrets(table);
+    }
+    return changed;
+}
+
+int DbConnection::remove(const TableDescriptor& table, const std::optional<Expr>& where) {
+    QString sql = QStringLiteral("DELETE FROM ") + table.quotedName();
+    DbValues params;
+    if (where) {
+        sql += QStringLiteral(" WHERE ") + where->sql;
+        params = where->params;
+    }
+    auto& statement = prepare(sql);
+    ResetOnExit reset{statement};
+    bindValues(statement, params);
+    step(statement);
+    const int changed = database_->getChanges();
+    if (changed > 0) announce(table.name());
+    return changed;
+}
+
+std::vector<ResultRow> DbConnection::query(const QString& sql, const DbValues& params) {
+    auto& statement = prepare(sql);
+    ResetOnExit reset{statement};
+    bindValues(statement, params);
+    auto names = std::make_shared<QStringList>();
+    const int count = statement.getColumnCount();
+    for (int i = 0; i < count; ++i) names->append(QString::fromUtf8(statement.getColumnName(i)));
+    std::vector<ResultRow> rows;
+    while (step(statement)) {
+        DbValues values;
+        values.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) values.push_back(columnValue(statement.getColumn(i)));
+        rows.emplace_back(names, std::move(values));
+    }
+    return rows;
+}
+
+void DbConnection::execute(const QString& sql, const DbValues& params) {
+    if (params.empty()) {
+        try {
+            database_->exec(sql.toStdString());
+        } catch (const SQLite::Exception& e) {
+            throw toDatabaseError(e);
+        }
+        return;
+    }
+    auto& statement = prepare(sql);
+    ResetOnExit reset{statement};
+    bindValues(statement, params);
+    while (step(statement)) {
+    }
+}
+
+QString DbConnection::selectStatement(const TableDescriptor& table, const SelectSpec& spec) {
+    QString sql = QStringLiteral("SELECT ") + table.selectList() + QStringLiteral(" FROM ") + table.quotedName();
+    if (spec.where) sql += QStringLiteral(" WHERE ") + spec.where->sql;
+    if (!spec.orderBy.empty()) {
+        QStringList terms;
+        for (const auto& term : spec.orderBy) {
+            terms << term.column.sql() + (term.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        }
+        sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+    }
+    if (spec.limit) sql += QStringLiteral(" LIMIT ?");
+    if (spec.limit && spec.offset) sql += QStringLiteral(" OFFSET ?");
+    return sql;
+}
+
+DbValues DbConnection::selectParams(const SelectSpec& spec) {
+    DbValues params = spec.where ? spec.where->params : DbValues{};
+    if (spec.limit) params.push_back(*spec.limit);
+    if (spec.limit && spec.offset) params.push_back(*spec.offset);
+    return params;
+}
+
+void DbConnection::throwRowCount(const QString& table, std::size_t count) {
+    throw DatabaseError(DatabaseError::Kind::RowCount,
+                        QStringLiteral("Expected exactly one row of %1, got %2").arg(table).arg(count));
+}
+
+QSet<QString> DbConnection::takeTouched() {
+    if (depth_ > 0) return {};
+    return std::exchange(touched_, {});
+}
+
+void DbConnection::begin() {
+    execute(depth_ == 0 ? QStringLiteral("BEGIN TRANSACTION") : QStringLiteral("SAVEPOINT s%1").arg(depth_));
+    touchedAtBegin_.push_back(touched_);
+    ++depth_;
+}
+
+void DbConnection::commit() {
+    const int level = depth_ - 1;
+    execute(level == 0 ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("RELEASE s%1").arg(level));
+    --depth_;
+    touchedAtBegin_.pop_back();
+}
+
+void DbConnection::rollback(std::exception_ptr failure) {
+    const int level = depth_ - 1;
+    --depth_;
+    // What was touched inside the unit is undone; keep only what was touched before it.
+    const QSet<QString> touchedInUnit = std::exchange(touched_, touchedAtBegin_.back());
+    touchedAtBegin_.pop_back();
+    try {
+        if (level == 0) {
+            // Some errors make SQLite roll back on its own; then there is nothing left to undo.
+            if (sqlite3_get_autocommit(database_->getHandle()) == 0) execute(QStringLiteral("ROLLBACK TRANSACTION"));
+        } else {
+            execute(QStringLiteral("ROLLBACK TO s%1").arg(level));
+            execute(QStringLiteral("RELEASE s%1").arg(level));
+        }
+    } catch (const std::exception& rollbackError) {
+        touched_ += touchedInUnit;  // the data may have changed after all
+        QString original;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            original = QString::fromUtf8(e.what());
+        } catch (...) {
+            original = QStringLiteral("unknown error");
+        }
+        throw DatabaseError(DatabaseError::Kind::Sqlite,
+                            QStringLiteral("%1; the rollback failed too: %2")
+                                .arg(original, QString::fromUtf8(rollbackError.what())));
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/components/database/engine/credential_cipher.h"
+#include "core/components/database/engine/database_error.h"
+#include "core/components/database/engine/expr.h"
+#include "core/components/database/engine/row_codec.h"
+#include "core/components/database/engine/table_descriptor.h"
+
+namespace db {
+
+enum class InsertMode { Insert, InsertOrIgnore, InsertOrReplace };
+enum class Validation { Insert, Update };
+
+// One result row of a raw select: values by result-column name.
+class ResultRow {
+public:
+    ResultRow(std::shared_ptr<const QStringList> names, DbValues values)
+        : names_(std::move(names)), values_(std::move(values)) {}
+    const DbValue& value(const QString& name) const;
+    bool isNull(const QString& name) const { return db::isNull(value(name)); }
+    std::optional<qint64> integer(const QString& name) const;
+    std::optional<double> real(const QString& name) const;
+    std::optional<QString> text(const QString& name) const;
+    const QStringList& names() const { return *names_; }
+    const DbValues& values() const { return values_; }
+
+private:
+    std::shared_ptr<const QStringList> names_;
+    DbValues values_;
+};
+
+// The open connection, used only on the database thread: typed writes that validate and name the
+// tables they touch, typed and raw reads, raw statements, and (nested) transactions. Everything a
+// transaction body does goes through here, synchronously.
+class DbConnection {
+public:
+    DbConnection(std::unique_ptr<SQLite::Database> database, std::shared_ptr<const CredentialCipher> cipher);
+    ~DbConnection();
+
+    SQLite::Database& database() { return *database_; }
+    const CredentialCipher* cipher() const { return cipher_.get(); }
+
+    // Writes. Each validates its value set first (Sorry, … cannot be used for that because: …).
+    template <CompanionType C>
+    qint64 insert(const C& values, InsertMode mode = InsertMode::Insert) {
+        validateSlots(C::table(), values.describe(), slotStates(values), Validation::Insert);
+        return insertValues(C::table(), columnValues(values), mode, false);
+    }
+    // Insert, or on a conflict on the primary key set every present column.
+    template <CompanionType C>
+    qint64 upsert(const C& values) {
+        validateSlots(C::table(), values.describe(), slotStates(values), Validation::Insert);
+        return insertValues(C::table(), columnValues(values), InsertMode::Insert, true);
+    }
+    // UPDATE … SET the present columns WHERE the filter; no present slot sends nothing and returns 0.
+    template <CompanionType C>
+    int update(const C& values, const std::optional<Expr>& where) {
+        validateSlots(C::table(), values.describe(), slotStates(values), Validation::Update);
+        return updateValues(C::table(), columnValues(values), where);
+    }
+    // DELETE FROM the table WHERE the filter (every row without one).
+    int remove(const TableDescriptor& table, const std::optional<Expr>& where = std::nullopt);
+
+    // Typed reads.
+    template <RowType Row>
+    std::vector<Row> select(const SelectSpec& spec = {}) {
+        std::vector<Row> rows;
+        auto& statement = prepare(selectStatement(Row::table(), spec));
+        bindValues(statement, selectParams(spec));
+        const auto indexes = columnIndexes<Row>(statement);
+        while (step(statement)) rows.push_back(mapRow<Row>(statement, indexes, cipher_.get()));
+        return rows;
+    }
+    template <RowType Row>
+    Row selectSingle(const SelectSpec& spec = {}) {
+        auto rows = select<Row>(spec);
+        if (rows.size() != 1) throwRowCount(Row::table().name(), rows.size());
+        return std::move(rows.front());
+    }
+    template <RowType Row>
+    std::optional<Row> selectSingleOrNull(const SelectSpec& spec = {}) {
+        auto rows = select<Row>(spec);
+        if (rows.size() > 1) throwRowCount(Row::table().name(), rows.size());
+        if (rows.empty()) return std::nullopt;
+        return std::move(rows.front());
+    }
+    // Maps each result row of a code-written select to Row, its columns named prefix + "." + name when a
+    // prefix is given (joins).
+    template <RowType Row>
+    std::vector<Row> selectMapped(const QString& sql, const DbValues& params, const QString& prefix = {}) {
+        std::vector<Row> rows;
+        auto& statement = prepare(sql);
+        bindValues(statement, params);
+        const auto indexes = columnIndexes<Row>(statement, prefix);
+        while (step(statement)) rows.push_back(mapRow<Row>(statement, indexes, cipher_.get()));
+        return rows;
+    }
+
+    // Raw select and raw statement; a raw statement announces nothing.
+    std::vector<ResultRow> query(const QString& sql, const DbValues& params = {});
+    void execute(const QString& sql, const DbValues& params = {});
+
+    // Runs the body as one unit: BEGIN/COMMIT, or a savepoint "s<depth>" when a transaction is running.
+    // A failing body rolls back and its error passes on. Tables touched in a rolled-back unit are not announced.
+    template <class F>
+    auto transaction(F&& body) -> std::invoke_result_t<F, DbConnection&> {
+        begin();
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<F, DbConnection&>>) {
+                body(*this);
+                commit();
+            } else {
+                auto result = body(*this);
+                commit();
+                return result;
+            }
+        } catch (...) {
+            rollback(std::current_exception());
+            throw;
+        }
+    }
+    // Several writes as one unit: inside their own transaction unless one is running.
+    template <class F>
+    void batch(F&& body) {
+        transaction([&](DbConnection& connection) { body(connection); });
+    }
+
+    bool inTransaction() const { return depth_ > 0; }
+    int transactionDepth() const { return depth_; }
+
+    // Change announcements: the tables named by the writes since the last take.
+    void announce(const QString& table) { touched_.insert(table); }
+    QSet<QString> takeTouched();
+
+    // Validation of a value set's slots against the table (exact messages of the integrity report).
+    static void validateSlots(const TableDescriptor& table, const QString& describedValues,
+                              const std::vector<SlotState>& states, Validation mode);
+
+    // The SQL text and bound values of a typed select.
+    static QString selectStatement(const TableDescriptor& table, const SelectSpec& spec);
+    static DbValues selectParams(const SelectSpec& spec);
+
+    // A prepared statement of the cache, reset and with its bindings cleared.
+    SQLite::Statement& prepare(const QString& sql);
+    // Steps once; false when done. SQLite errors become DatabaseError.
+    static bool step(SQLite::Statement& statement);
+
+private:
+    qint64 insertValues(const TableDescriptor& table, std::vector<ColumnValue> values, InsertMode mode, bool upsert);
+    int updateValues(const TableDescriptor& table, std::vector<ColumnValue> values, const std::optional<Expr>& where);
+    void sealSecrets(std::vector<ColumnValue>& values) const;
+    static void bindRowidDefault(const TableDescriptor& table, std::vector<ColumnValue>& values);
+    void resealPlainSecrets(const TableDescriptor& table);
+    [[noreturn]] static void throwRowCount(const QString& table, std::size_t count);
+    void begin();
+    void commit();
+    void rollback(std::exception_ptr failure);
+
+    std::unique_ptr<SQLite::Database> database_;
+    std::shared_ptr<const CredentialCipher> cipher_;
+    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
+    int depth_ = 0;
+    QSet<QString> touched_;
+    std::vector<QSet<QString>> touchedAtBegin_;
+};
+
+// Turns SQLite's exception into the database error (busy kept apart).
+DatabaseError toDatabaseError(const SQLite::Exception& e);
+
+}  // namespace db

@@ -1,0 +1,156 @@
+#include "core/components/database/engine/watch_hub.h"
+
+#include <QTimer>
+
+namespace db {
+
+WatchSubscription& WatchSubscription::operator=(WatchSubscription&& other) noexcept {
+    if (this != &other) {
+        cancel();
+        hub_ = std::move(other.hub_);
+        key_ = std::move(other.key_);
+        id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+}
+
+void WatchSubscription::cancel() {
+    if (id_ != 0 && hub_) hub_->remove(key_, id_);
+    id_ = 0;
+}
+
+void WatchSubscription::pause() {
+    if (isActive()) hub_->setPaused(key_, id_, true);
+}
+
+void WatchSubscription::resume() {
+    if (isActive()) hub_->setPaused(key_, id_, false);
+}
+
+WatchHub::WatchHub(Dispatch dispatch, QObject* parent) : QObject(parent), dispatch_(std::move(dispatch)) {}
+
+bool WatchHub::isActive(const Listener& listener) {
+    return !listener.paused && (!listener.hasContext || listener.context);
+}
+
+WatchSubscription WatchHub::listen(const QString& key, QSet<QString> tables, Runner run, Listener listener) {
+    auto& entry = entries_[key];
+    if (!entry) {
+        entry = std::make_shared<Entry>();
+        entry->key = key;
+        entry->tables = std::move(tables);
+        entry->run = std::move(run);
+    }
+    listener.hasContext = listener.context != nullptr;
+    const quint64 id = nextId_++;
+    entry->listeners.emplace(id, std::move(listener));
+    if (entry->hasLast) {
+        // A listener joining a live query gets the last result without a new run.
+        QTimer::singleShot(0, this, [this, key, id] { deliverLast(key, id); });
+    } else if (!entry->running) {
+        schedule(entry);
+    }
+    return WatchSubscription(QPointer<WatchHub>(this), key, id);
+}
+
+void WatchHub::announce(const QSet<QString>& tables) {
+    std::vector<std::shared_ptr<Entry>> affected;
+    for (auto& [key, entry] : entries_) {
+        if (entry->tables.intersects(tables)) affected.push_back(entry);
+    }
+    for (auto& entry : affected) {
+        ++entry->generation;  // a run in flight is abandoned
+        entry->hasLast = false;
+        entry->last.reset();
+        entry->lastError = nullptr;
+        entry->running = false;
+        schedule(entry);
+    }
+}
+
+void WatchHub::schedule(const std::shared_ptr<Entry>& entry) {
+    bool anyActive = false;
+    for (const auto& [id, listener] : entry->listeners) anyActive = anyActive || isActive(listener);
+    if (!anyActive) return;
+    entry->running = true;
+    const quint64 generation = entry->generation;
+    const QString key = entry->key;
+    // The hub outlives the database thread (the executor stops first), and an event posted to it is
+    // dropped if it is gone, so the raw pointer is safe here.
+    WatchHub* hub = this;
+    dispatch_(entry->run, [hub, key, generation](std::any value, std::exception_ptr error) {
+        QMetaObject::invokeMethod(
+            hub,
+            [hub, key, generation, value = std::move(value), error]() mutable {
+                hub->finished(key, generation, std::move(value), error);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void WatchHub::finished(const QString& key, quint64 generation, std::any value, std::exception_ptr error) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    auto entry = it->second;
+    if (entry->generation != generation) return;  // computed before an announcement: never delivered
+    entry->running = false;
+    entry->hasLast = true;
+    entry->last = std::move(value);
+    entry->lastError = error;
+    std::vector<quint64> ids;
+    for (const auto& [id, listener] : entry->listeners) ids.push_back(id);
+    for (const quint64 id : ids) {
+        auto found = entry->listeners.find(id);
+        if (found == entry->listeners.end() || !isActive(found->second)) continue;
+        const Listener listener = found->second;  // the callback may cancel itself
+        deliver(listener, *entry);
+        if (entry->generation != generation) break;  // a listener's write announced meanwhile
+    }
+}
+
+void WatchHub::deliverLast(const QString& key, quint64 id) {
+    auto it = entries_.find(key);
+    if (it == entries_.end() || !it->second->hasLast) return;
+    auto entry = it->second;
+    auto found = entry->listeners.find(id);
+    if (found == entry->listeners.end() || !isActive(found->second)) return;
+    const Listener listener = found->second;
+    deliver(listener, *entry);
+}
+
+void WatchHub::deliver(const Listener& listener, const Entry& entry) {
+    if (entry.lastError) {
+        if (listener.onError) listener.onError(entry.lastError);
+    } else if (listener.onValue) {
+        listener.onValue(entry.last);
+    }
+}
+
+void WatchHub::remove(const QString& key, quint64 id) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    it->second->listeners.erase(id);
+    if (!it->second->listeners.empty()) return;
+    // Stops at the end of this turn of the event loop, unless a listener comes back within it.
+    QTimer::singleShot(0, this, [this, key] {
+        auto again = entries_.find(key);
+        if (again != entries_.end() && again->second->listeners.empty()) entries_.erase(again);
+    });
+}
+
+void WatchHub::setPaused(const QString& key, quint64 id, bool paused) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    auto entry = it->second;
+    auto found = entry->listeners.find(id);
+    if (found == entry->listeners.end() || found->second.paused == paused) return;
+    found->second.paused = paused;
+    if (paused) return;
+    if (entry->hasLast) {
+        QTimer::singleShot(0, this, [this, key, id] { deliverLast(key, id); });
+    } else if (!entry->running) {
+        schedule(entry);
+    }
+}
+
+}  // namespace db

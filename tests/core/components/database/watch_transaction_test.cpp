@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "core/components/database/app_database.h"
+#include "support/await.h"
+#include "core/components/database/db_test_support.h"
+#include "support/temp_database.h"
+
+using db_test::await;
+using test_support::spin;
+using test_support::TempDatabase;
+using test_support::waitUntil;
+using namespace db;
+
+namespace {
+
+OutboxOpsCompanion entry(const QString& key) { return OutboxOpsCompanion::insert("order", "-1", "create", "{}", key); }
+
+// Counts the runs of one watched query (shared by its listeners) and what each listener got.
+struct CountingWatch {
+    std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
+    WatchSpec spec{"SELECT count(*) FROM outbox_ops", {}, {"outbox_ops"}};
+
+    WatchSubscription listen(AppDatabase& database, std::vector<qint64>& seen) {
+        auto counter = runs;
+        return database.watch<qint64>(
+            spec,
+            [counter](DbConnection& c) {
+                ++*counter;
+                return *c.query("SELECT count(*) AS n FROM outbox_ops").front().integer("n");
+            },
+            nullptr, [&seen](const qint64& n) { seen.push_back(n); });
+    }
+};
+
+void settle() { spin(std::chrono::milliseconds(50)); }
+
+}  // namespace
+
+TEST(WatchedQueries, ListenersShareOneRunAndACommitRerunsOnce) {
+    TempDatabase temp;
+    auto& database = temp.db();
+    CountingWatch watch;
+    std::vector<qint64> first, second;
+    auto a = watch.listen(database, first);
+    auto b = watch.listen(database, second);
+    ASSERT_TRUE(waitUntil([&] { return first.size() == 1 && second.size() == 1; }));
+    EXPECT_EQ(*watch.runs, 1);
+
+    // Three writes to the table in one transaction: one announcement, one run, one delivery each.
+    await(database.transaction([](DbConnection& c) {
+        c.insert(entry("a"));
+        c.insert(entry("b"));
+        c.insert(entry("c"));
+    }));
+    ASSERT_TRUE(waitUntil([&] { return first.size() == 2 && second.size() == 2; }));
+    settle();
+    EXPECT_EQ(*watch.runs, 2);
+    EXPECT_EQ(first, (std::vector<qint64>{0, 3}));
+    EXPECT_EQ(second, (std::vector<qint64>{0, 3}));
+
+    // A late listener gets the last result without a new run.
+    std::vector<qint64> late;
+    auto c = watch.listen(database, late);
+    ASSERT_TRUE(waitUntil([&] { return late.size() == 1; }));
+    EXPECT_EQ(late.front(), 3);
+    EXPECT_EQ(*watch.runs, 2);
+}
+
+TEST(WatchedQueries, RollbackAnnouncesNothingAndLeavesNoRows) {
+    TempDatabase temp;
+    auto& database = temp.db();
+    CountingWatch watch;
+    std::vector<qint64> seen;
+    auto subscription = watch.listen(database, seen);
+    ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }));
+    EXPECT_THROW(await(database.transaction([](DbConnection& c) {
+                     c.insert(entry("a"));
+                     c.insert(entry("a"));  // UNIQUE idempotency key
+                 })),
+                 DatabaseError);
+    settle();
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(*watch.runs, 1);
+    EXPECT_TRUE(await(database.select<OutboxOp>()).empty());
+}
+
+TEST(WatchedQueries, NestedUnitRollsBackAloneInsideACommittedTransaction) {
+    TempDatabase temp;
+    auto& database = temp.db();
+    const int depthSeen = await(database.transaction([](DbConnection& c) {
+        c.insert(entry("outer"));
+        int depth = 0;
+        try {
+            c.transaction([&depth](DbConnection& inner) {
+                depth = inner.transactionDepth();
+                inner.insert(IdMapCompanion::insert("order", "-1"));
+                throw std::runtime_error("inner fails");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        return depth;
+    }));
+    EXPECT_EQ(depthSeen, 2);
+    EXPECT_EQ(await(database.select<OutboxOp>()).size(), 1u);
+    EXPECT_TRUE(await(database.select<IdMapData>()).empty());
+}
+
+TEST(WatchedQueries, ResultOfAnAbandonedRunIsNeverDelivered) {
+    TempDatabase temp;
+    auto& database = temp.db();
+    await(database.customSelect("SELECT 1"));  // opened
+    CountingWatch watch;
+    std::vector<qint64> seen;
+    // The write is queued first; the query's first run follows it, and the write's announcement abandons it.
+    auto write = database.insert(entry("a"));
+    auto subscription = watch.listen(database, seen);
+    await(std::move(write));
+    ASSERT_TRUE(waitUntil([&] { return !seen.empty(); }));
+    settle();
+    EXPECT_EQ(seen, (std::vector<qint64>{1}));
+    EXPECT_EQ(*watch.runs, 2);
+}
+
+TEST(WatchedQueries, WhatReRunsAndWhatDoesNot) {
+    TempDatabase temp;
+    auto& database = temp.db();
+    CountingWatch watch;
+    std::vector<qint64> seen;
+    auto subscription = watch.listen(database, seen);
+    ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }));
+    await(database.insert(entry("a")));
+    ASSERT_TRUE(waitUntil([&] { return seen.size() == 2; }));
+
+    await(database.customStatement("DELETE FROM outbox_ops"));                   // raw: no announcement
+    EXPECT_EQ(await(database.update(OutboxOpsCompanion{}, std::nullopt)), 0);    // nothing sent
+    await(database.insert(IdMapCompanion::insert("order", "-1")));               // another table
+    settle();
+    EXPECT_EQ(seen, (std::vector<qint64>{0, 1}));
+
+    // An ignored insert still announces: the query runs and delivers its (unchanged) result.
+    await(database.insert(entry("b")));
+    await(database.insert(entry("b"), InsertMode::InsertOrIgnore));
+    ASSERT_TRUE(waitUntil([&] { return seen.size() == 4; }));
+    EXPECT_EQ(seen.back(), 1);
+}
+
+TEST(WatchedQueries, TypedSelectWatchAndErrorsOnTheStream) {
+    TempDatabase temp;
+    auto& database = temp.db();
+    std::vector<std::optional<PosSession>> sessions;
+    const auto& table = PosSession::table();
+    auto active = database.watchSingleOrNull<PosSession>(
+        {table.col("status").eq(QString("open")), {}, 1, {}}, nullptr,
+        [&](const std::optional<PosSession>& s) { sessions.push_back(s); });
+    ASSERT_TRUE(waitUntil([&] { return sessions.size() == 1; }));
+    EXPECT_FALSE(sessions[0].has_value());
+    auto open = PosSessionsCompanion::insert(QDateTime::currentDateTime(), "open");
+    open.id = 3;
+    await(database.upsert(open));
+    ASSERT_TRUE(waitUntil([&] { return sessions.size() == 2; }));
+    EXPECT_EQ(sessions[1]->id, 3);
+
+    QStringList errors;
+    auto failing = database.watch<int>(
+        {"broken", {}, {"orders"}}, [](DbConnection& c) { c.query("SELECT nope FROM orders"); return 0; }, nullptr,
+        [](const int&) {}, [&](const DatabaseError& e) { errors << e.message(); });
+    ASSERT_TRUE(waitUntil([&] { return errors.size() == 1; }));
+    await(database.insert(OrdersCompanion::insert("u", "completed")));
+    ASSERT_TRUE(waitUntil([&] { return errors.size() == 2; }));  // still live after an error
+}
+
+TEST(WatchedQueries, LastCancelStopsTheQueryAtTheEndOfTheTurn) {
+    TempDatabase temp;
+    auto& database = temp.db();
+    CountingWatch watch;
+    std::vector<qint64> seen;
+    {
+        auto subscription = watch.listen(database, seen);
+        ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }));
+        EXPECT_EQ(database.liveWatchedQueries(), 1);
+    }
+    settle();
+    EXPECT_EQ(database.liveWatchedQueries(), 0);
+
+    // A paused listener is inactive: no run for it until it resumes.
+    auto subscription = watch.listen(database, seen);
+    ASSERT_TRUE(waitUntil([&] { return seen.size() == 2; }));
+    subscription.pause();
+    await(database.insert(entry("a")));
+    settle();
+    EXPECT_EQ(seen.size(), 2u);
+    const int runsBefore = *watch.runs;
+    subscription.resume();
+    ASSERT_TRUE(waitUntil([&] { return seen.size() == 3; }));
+    EXPECT_EQ(seen.back(), 1);
+    EXPECT_EQ(*watch.runs, runsBefore + 1);
+}
+
+TEST(WatchedQueries, ContextEndsTheListening) {
+    TempDatabase temp;
+    auto& database = temp.db();
+    auto context = std::make_unique<QObject>();
+    int deliveries = 0;
+    auto subscription = database.watchSelect<OutboxOp>({}, context.get(),
+                                                        [&](const std::vector<OutboxOp>&) { ++deliveries; });
+    ASSERT_TRUE(waitUntil([&] { return deliveries == 1; }));
+    context.reset();
+    await(database.insert(entry("a")));
+    settle();
+    EXPECT_EQ(deliveries, 1);
+}
