@@ -21,11 +21,3 @@ static void BM_OpenNewFileAndCreateSchema(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenNewFileAndCreateSchema)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

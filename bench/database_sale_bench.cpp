@@ -63,11 +63,3 @@ static void BM_SaleWith50LinesAnd2Tenders(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaleWith50LinesAnd2Tenders)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -69,11 +69,3 @@ BENCHMARK(BM_UpsertItemPageOf100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_UpsertItemPageOf100RewritingLinks(benchmark::State& state) { upsertPages(state, true); }
 BENCHMARK(BM_UpsertItemPageOf100RewritingLinks)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

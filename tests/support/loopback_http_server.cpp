@@ -1,15 +1,89 @@
 #include "support/loopback_http_server.h"
 
-#include <httplib.h>
+#include <QUrl>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <deque>
+#include <string>
 #include <thread>
 
 #include "support/await.h"
 
+// A small HTTP/1.1 server over plain sockets. It reads every request's body by its
+// Content-Length (or chunked encoding), GET and DELETE included, and keeps connections alive.
+namespace {
+
+const char* reasonOf(int status) {
+    switch (status) {
+        case 200: return "OK";
+        case 201: return "Created";
+        case 204: return "No Content";
+        case 301: return "Moved Permanently";
+        case 302: return "Found";
+        case 303: return "See Other";
+        case 304: return "Not Modified";
+        case 307: return "Temporary Redirect";
+        case 308: return "Permanent Redirect";
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 422: return "Unprocessable Content";
+        case 429: return "Too Many Requests";
+        case 500: return "Internal Server Error";
+        case 502: return "Bad Gateway";
+        case 503: return "Service Unavailable";
+        default: return "Status";
+    }
+}
+
+bool sendAll(int fd, const std::string& data) {
+    size_t sent = 0;
+    while (sent < data.size()) {
+        const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Reads more bytes into the buffer; false when the peer closed or the socket was shut down.
+bool readMore(int fd, std::string& buffer) {
+    char chunk[16384];
+    const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+    if (n <= 0) return false;
+    buffer.append(chunk, static_cast<size_t>(n));
+    return true;
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
 struct LoopbackHttpServer::State {
-    httplib::Server server;
-    std::thread thread;
+    int listenFd = -1;
+    std::thread acceptThread;
+    std::atomic<bool> stopping{false};
+    std::mutex connectionMutex;
+    std::vector<int> connectionFds;
+    std::vector<std::thread> connectionThreads;
+
     mutable std::mutex mutex;
     std::vector<Request> requests;
     QMap<QString, Response> standing;
@@ -35,40 +109,157 @@ struct LoopbackHttpServer::State {
         if (handler) return handler(request);
         return Response{404, "{}", "application/json", {}, {}};
     }
+
+    void acceptLoop() {
+        while (!stopping) {
+            pollfd pfd{listenFd, POLLIN, 0};
+            if (::poll(&pfd, 1, 20) <= 0) continue;
+            const int fd = ::accept(listenFd, nullptr, nullptr);
+            if (fd < 0) continue;
+            std::lock_guard lock(connectionMutex);
+            if (stopping) {
+                ::close(fd);
+                break;
+            }
+            connectionFds.push_back(fd);
+            connectionThreads.emplace_back([this, fd] { serve(fd); });
+        }
+    }
+
+    void closeConnection(int fd) {
+        {
+            std::lock_guard lock(connectionMutex);
+            connectionFds.erase(std::remove(connectionFds.begin(), connectionFds.end(), fd), connectionFds.end());
+        }
+        ::close(fd);
+    }
+
+    // Reads the body after the head: by chunked encoding or Content-Length. False on a closed link.
+    static bool readBody(int fd, std::string& buffer, size_t start, const std::string& lengthText, bool chunked,
+                         std::string& body, size_t& consumed) {
+        if (chunked) {
+            size_t pos = start;
+            for (;;) {
+                size_t lineEnd;
+                while ((lineEnd = buffer.find("\r\n", pos)) == std::string::npos)
+                    if (!readMore(fd, buffer)) return false;
+                const size_t size = std::stoul(buffer.substr(pos, lineEnd - pos), nullptr, 16);
+                pos = lineEnd + 2;
+                while (buffer.size() < pos + size + 2)
+                    if (!readMore(fd, buffer)) return false;
+                body.append(buffer, pos, size);
+                pos += size + 2;
+                if (size == 0) break;
+            }
+            consumed = pos;
+            return true;
+        }
+        const size_t length = lengthText.empty() ? 0 : std::stoul(lengthText);
+        while (buffer.size() < start + length)
+            if (!readMore(fd, buffer)) return false;
+        body = buffer.substr(start, length);
+        consumed = start + length;
+        return true;
+    }
+
+    void serve(int fd) {
+        std::string buffer;
+        for (;;) {
+            size_t headEnd;
+            while ((headEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
+                if (buffer.size() > (1 << 20) || !readMore(fd, buffer)) return closeConnection(fd);
+            }
+            Request request;
+            std::string lengthText;
+            bool chunked = false;
+            bool keepAlive = true;
+            bool expectContinue = false;
+            size_t lineStart = 0;
+            bool first = true;
+            while (lineStart < headEnd) {
+                size_t lineEnd = buffer.find("\r\n", lineStart);
+                const std::string line = buffer.substr(lineStart, lineEnd - lineStart);
+                lineStart = lineEnd + 2;
+                if (first) {
+                    first = false;
+                    const auto a = line.find(' ');
+                    const auto b = line.find(' ', a + 1);
+                    if (a == std::string::npos || b == std::string::npos) return closeConnection(fd);
+                    request.method = QString::fromStdString(line.substr(0, a));
+                    const std::string target = line.substr(a + 1, b - a - 1);
+                    const auto mark = target.find('?');
+                    request.path = QUrl::fromPercentEncoding(QByteArray::fromStdString(target.substr(0, mark)));
+                    if (mark != std::string::npos) request.query = QString::fromStdString(target.substr(mark + 1));
+                    continue;
+                }
+                const auto colon = line.find(':');
+                if (colon == std::string::npos) continue;
+                const std::string name = lower(trim(line.substr(0, colon)));
+                const std::string value = trim(line.substr(colon + 1));
+                request.headers.insert(QString::fromStdString(name), QString::fromStdString(value));
+                if (name == "content-length") lengthText = value;
+                if (name == "transfer-encoding" && lower(value).find("chunked") != std::string::npos) chunked = true;
+                if (name == "connection" && lower(value) == "close") keepAlive = false;
+                if (name == "expect" && lower(value) == "100-continue") expectContinue = true;
+            }
+            if (expectContinue && !sendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n")) return closeConnection(fd);
+            std::string body;
+            size_t consumed = 0;
+            if (!readBody(fd, buffer, headEnd + 4, lengthText, chunked, body, consumed)) return closeConnection(fd);
+            buffer.erase(0, consumed);
+            request.body = QByteArray::fromStdString(body);
+
+            const Response response = answer(request);
+            if (response.delay.count() > 0) std::this_thread::sleep_for(response.delay);
+
+            // A scripted Content-Length larger than the body sends a truncated answer and drops the link.
+            std::string declaredLength = std::to_string(response.body.size());
+            for (auto it = response.headers.begin(); it != response.headers.end(); ++it)
+                if (it.key().toLower() == "content-length") declaredLength = it.value().toStdString();
+            const bool truncated = std::stoul(declaredLength) > static_cast<size_t>(response.body.size());
+
+            std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + reasonOf(response.status) + "\r\n";
+            out += "Content-Type: " + response.contentType.toStdString() + "\r\n";
+            out += "Content-Length: " + declaredLength + "\r\n";
+            for (auto it = response.headers.begin(); it != response.headers.end(); ++it) {
+                if (it.key().toLower() == "content-length") continue;
+                out += it.key().toStdString() + ": " + it.value().toStdString() + "\r\n";
+            }
+            out += keepAlive && !truncated ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+            if (request.method != u"HEAD") out += response.body.toStdString();
+            if (!sendAll(fd, out) || !keepAlive || truncated || stopping) return closeConnection(fd);
+        }
+    }
 };
 
 LoopbackHttpServer::LoopbackHttpServer() : state_(std::make_shared<State>()) {
-    auto handle = [state = state_.get()](const httplib::Request& in, httplib::Response& out) {
-        Request request;
-        request.method = QString::fromStdString(in.method);
-        request.path = QString::fromStdString(in.path);
-        const auto query = in.target.find('?');
-        if (query != std::string::npos) request.query = QString::fromStdString(in.target.substr(query + 1));
-        for (const auto& [name, value] : in.headers)
-            request.headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
-        request.body = QByteArray::fromStdString(in.body);
-        const Response response = state->answer(request);
-        if (response.delay.count() > 0) std::this_thread::sleep_for(response.delay);
-        out.status = response.status;
-        for (auto it = response.headers.begin(); it != response.headers.end(); ++it)
-            out.set_header(it.key().toStdString(), it.value().toStdString());
-        out.set_content(response.body.toStdString(), response.contentType.toStdString());
-    };
-    const std::string any = ".*";
-    state_->server.Get(any, handle);
-    state_->server.Post(any, handle);
-    state_->server.Put(any, handle);
-    state_->server.Patch(any, handle);
-    state_->server.Delete(any, handle);
-    state_->server.Options(any, handle);
-    port_ = state_->server.bind_to_any_port("127.0.0.1");
-    state_->thread = std::thread([state = state_.get()] { state->server.listen_after_bind(); });
-    while (!state_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    state_->listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    ::setsockopt(state_->listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    ::bind(state_->listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(state_->listenFd, 64);
+    socklen_t length = sizeof address;
+    ::getsockname(state_->listenFd, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    state_->acceptThread = std::thread([state = state_.get()] { state->acceptLoop(); });
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
-    state_->server.stop();
-    if (state_->thread.joinable()) state_->thread.join();
+    state_->stopping = true;
+    if (state_->acceptThread.joinable()) state_->acceptThread.join();
+    ::close(state_->listenFd);
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(state_->connectionMutex);
+        for (int fd : state_->connectionFds) ::shutdown(fd, SHUT_RDWR);
+        threads.swap(state_->connectionThreads);
+    }
+    for (auto& thread : threads)
+        if (thread.joinable()) thread.join();
 }
 
 QString LoopbackHttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }

@@ -1,18 +1,39 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
+#include <memory>
 #include <optional>
 
-// The failure value repositories return: a bilingual message ("en" and "ar") screens show.
+class RestClientException;
+
+// Icons shown with a failure's message (icon set names).
+namespace FailureIcons {
+inline const QString networkCheck = QStringLiteral("wifi-off");
+inline const QString error = QStringLiteral("alert-circle-filled");
+inline const QString errorOutlined = QStringLiteral("alert-circle");
+inline const QString lock = QStringLiteral("lock");
+}  // namespace FailureIcons
+
+// The failure value repositories return: a bilingual message ("en" and "ar") screens show,
+// the REST exception behind it (when one), and an icon.
 struct Failure {
     QString en;
     QString ar;
     QString icon;
     std::optional<int> statusCode;
+    std::shared_ptr<const RestClientException> exception;
+    QString messageText;                // optional text; repositories leave it empty
+    std::optional<QJsonObject> details;  // the exception's error object, when a repository keeps it
 
-    static Failure of(QString en, QString ar) { return Failure{std::move(en), std::move(ar), {}, {}}; }
+    static Failure of(QString en, QString ar) { return Failure{std::move(en), std::move(ar), {}, {}, {}, {}, {}}; }
+    // From a REST exception: its message and status; the network icon for a ServerException,
+    // else `icon` (the error icon when empty).
+    static Failure fromException(const RestClientException& exception, QString icon = {});
+
     // The message of the current language, English when that language has none.
     QString message(bool arabic) const { return arabic && !ar.isEmpty() ? ar : en; }
-    QString describe() const { return QStringLiteral("Failure(%1)").arg(en); }
+    // "Failure(exception: …,message: …)".
+    QString describe() const;
     bool operator==(const Failure&) const = default;
 };

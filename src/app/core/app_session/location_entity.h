@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// A store location: the bound location of the device, or a tenant's location.
+struct LocationEntity {
+    int id = 0;
+    QString nameAr;
+    QString nameEn;
+    std::optional<QString> storeCode;
+    std::optional<QString> telephone;
+    std::optional<int> cityId;
+    std::optional<double> latitude;
+    std::optional<double> longitude;
+    std::optional<int> districtId;
+    std::optional<int> streetId;
+    bool isActive = true;
+    std::optional<QString> type;
+    QString code;
+    std::optional<QString> addressText;
+
+    // The name in the asked language, falling back to the other one.
+    QString name(bool english) const {
+        const QString& first = english ? nameEn : nameAr;
+        return first.isEmpty() ? (english ? nameAr : nameEn) : first;
+    }
+    QString describe() const { return QStringLiteral("LocationEntity(id: %1)").arg(id); }
+    bool operator==(const LocationEntity&) const = default;
+};

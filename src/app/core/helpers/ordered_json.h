@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <utility>
+
+class OrderedJsonArray;
+
+// A JSON object that keeps its keys in insertion order when written (QJsonObject sorts them).
+// Use it where a stored text or a payload has a fixed key order. Output is compact JSON.
+class OrderedJsonObject {
+public:
+    // Inserting a key again replaces its value in its first place.
+    OrderedJsonObject& insert(const QString& key, const QJsonValue& value);
+    OrderedJsonObject& insert(const QString& key, const OrderedJsonObject& value);
+    OrderedJsonObject& insert(const QString& key, const OrderedJsonArray& value);
+    // A value that is already JSON text (trusted: made by this writer or QJsonDocument).
+    OrderedJsonObject& insertRaw(const QString& key, QByteArray json);
+
+    bool contains(const QString& key) const;
+    qsizetype size() const { return entries_.size(); }
+    QByteArray toJson() const;
+
+private:
+    QList<std::pair<QString, QByteArray>> entries_;
+};
+
+class OrderedJsonArray {
+public:
+    OrderedJsonArray& append(const QJsonValue& value);
+    OrderedJsonArray& append(const OrderedJsonObject& value);
+    OrderedJsonArray& append(const OrderedJsonArray& value);
+    qsizetype size() const { return items_.size(); }
+    QByteArray toJson() const;
+
+private:
+    QList<QByteArray> items_;
+};
+
+namespace ordered_json {
+// One JSON value as compact text (objects from QJsonObject come out with sorted keys).
+QByteArray encode(const QJsonValue& value);
+}  // namespace ordered_json

@@ -1,0 +1,4 @@
+#pragma once
+
+// The empty base of response models decoded by HttpDelegate.
+struct BaseToJsonModel {};

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cmath>
+
+#include "core/helpers/json_read.h"
+#include "core/helpers/money.h"
+#include "core/helpers/ordered_json.h"
+
+namespace {
+
+TEST(JsonReadTest, ReadsNumbersSentAsTextMissingKeysAndNulls) {
+    const QJsonObject o{{"n", 5}, {"t", "12"}, {"d", "2.5"}, {"bad", "x"}, {"null", QJsonValue::Null},
+                        {"b", "true"}, {"one", 1}, {"s", 7.0}};
+    EXPECT_EQ(json_read::optInt(o, "n"), 5);
+    EXPECT_EQ(json_read::optInt(o, "t"), 12);
+    EXPECT_EQ(json_read::optDouble(o, "d"), 2.5);
+    EXPECT_EQ(json_read::optInt(o, "bad"), std::nullopt);
+    EXPECT_EQ(json_read::optInt(o, "null"), std::nullopt);
+    EXPECT_EQ(json_read::optInt(o, "missing"), std::nullopt);
+    EXPECT_EQ(json_read::intOr(o, "missing", -1), -1);
+    EXPECT_EQ(json_read::optBool(o, "b"), true);
+    EXPECT_EQ(json_read::optBool(o, "one"), true);
+    EXPECT_EQ(json_read::optString(o, "s"), "7");
+    EXPECT_EQ(json_read::optString(o, "null"), std::nullopt);
+    EXPECT_EQ(json_read::requireInt(o, "t"), 12);
+    EXPECT_THROW(json_read::requireInt(o, "missing"), JsonReadError);
+    EXPECT_THROW(json_read::requireString(o, "null"), JsonReadError);
+    EXPECT_EQ(json_read::text(QJsonValue(2.25)), "2.25");
+    EXPECT_EQ(json_read::text(QJsonArray{1, "a"}), "[1,\"a\"]");
+}
+
+TEST(OrderedJsonTest, KeepsInsertionOrderAndNests) {
+    OrderedJsonObject inner;
+    inner.insert("z", 1).insert("a", QJsonValue::Null);
+    OrderedJsonArray list;
+    list.append("x").append(inner);
+    OrderedJsonObject outer;
+    outer.insert("id", 3).insert("name", "قهوة \"strong\"").insert("inner", inner).insert("list", list).insert("id", 4);
+    EXPECT_EQ(outer.toJson(), QByteArray(R"({"id":4,"name":"قهوة \"strong\"","inner":{"z":1,"a":null},"list":["x",{"z":1,"a":null}]})"));
+    EXPECT_FALSE(QJsonDocument::fromJson(outer.toJson()).isNull());
+}
+
+TEST(MoneyTest, RoundsTiesAwayFromZeroAsWrittenInDecimal) {
+    const std::tuple<double, int, double> cases[] = {
+        {1.005, 2, 1.01}, {2.675, 2, 2.68}, {-2.5, 0, -3.0}, {2.5, 0, 3.0}, {0.125, 2, 0.13},
+        {-0.125, 2, -0.13}, {1.234, 2, 1.23}, {9.995, 2, 10.0}, {12.0, 2, 12.0}, {1e-7, 2, 0.0},
+    };
+    for (const auto& [amount, decimals, expected] : cases) EXPECT_EQ(money::round(amount, decimals), expected) << amount;
+    EXPECT_EQ(money::text(12.5), "12.50");
+    EXPECT_EQ(money::text(-0.001), "0.00");
+    EXPECT_EQ(money::text(1.005), "1.01");
+    EXPECT_TRUE(std::isnan(money::round(std::nan(""))));
+}
+
+}  // namespace
