@@ -1,3 +1,23 @@
-#include "app_setup/app/app_runner.h"
+#include <QApplication>
 
-int main(int argc, char** argv) { return runVantoApplication(argc, argv); }
+#include "app_setup/app/app_runner.h"
+#include "app_setup/app/window_manager_handler.h"
+#include "core/helpers/clock.h"
+#include "core/services/logging/guarded_application.h"
+#include "core/services/update/update_checker.h"
+#include "main_host_window.h"
+
+int main(int argc, char** argv) {
+    QApplication::setApplicationName(QStringLiteral("vanto_dudedev"));
+    QApplication::setOrganizationName(QStringLiteral("Vanto"));
+    QApplication::setApplicationDisplayName(WindowManagerHandler::title);
+    QApplication::setApplicationVersion(QStringLiteral(VANTO_VERSION));
+
+    GuardedApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    UpdateChecker updater(QApplication::applicationVersion(), Clock::system());
+    MainHostWindow window(updater);
+    window.resize(WindowManagerHandler::initialSize);
+    return runVantoApplication(QApplication::arguments(), PlatformServices{&window, &updater});
+}

@@ -1,4 +1,54 @@
 #pragma once
 
-// Starts the application: boot phases, launch and the main window; returns the exit code.
-int runVantoApplication(int argc, char** argv);
+#include <QCoroTask>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+#include "app_setup/app/boot_report.h"
+#include "app_setup/app/boot_steps.h"
+#include "app_setup/app/ui_binding.h"
+
+class UpdateChecker;
+
+// What the program hands the application: its main window and its update checker.
+struct PlatformServices {
+    QMainWindow* window = nullptr;
+    UpdateChecker* updater = nullptr;
+};
+
+// Starts the application in timed phases. The boot (window, error tracking, registry)
+// fails for good; the launch (update check, composition, root) can be retried from the
+// fallback screen. The window's first frame is held back until the launch ends.
+class AppRunner {
+public:
+    AppRunner(QStringList arguments, BootReport& report, PlatformServices services,
+              BootSteps steps = BootSteps::standard());
+    ~AppRunner();
+    AppRunner(const AppRunner&) = delete;
+    AppRunner& operator=(const AppRunner&) = delete;
+
+    QCoro::Task<> run();
+
+    const QStringList& arguments() const { return arguments_; }
+    const BootReport& report() const { return report_; }
+    UiBinding* binding() const { return binding_.get(); }
+    ErrorTrackingManager* errorTracking() const { return errorTracking_.get(); }
+
+private:
+    QCoro::Task<> boot();
+    QCoro::Task<> launch();
+    void runApp(QWidget* app);
+
+    QStringList arguments_;
+    BootReport& report_;
+    PlatformServices services_;
+    BootSteps steps_;
+    std::unique_ptr<UiBinding> binding_;
+    std::unique_ptr<ErrorTrackingManager> errorTracking_;
+    QString stage_;  // where the start-up is, for the failure's trace
+};
+
+// The program's start: the application object exists; runs the event loop to the end.
+int runVantoApplication(QStringList arguments, PlatformServices services);

@@ -17,6 +17,7 @@
 #include "core/utils/widgets/icon_helper.h"
 #include "core/utils/widgets/text_style_helpers.h"
 #include "support/await.h"
+#include "support/themed_window.h"
 
 using test_support::await;
 using test_support::waitUntil;
@@ -167,39 +168,20 @@ QWidget* buildGallery(const SettingsScope& scope) {
     return page;
 }
 
-struct GalleryCase {
-    bool dark;
-    const char* language;
-};
-
 TEST(ThemeGalleryTest, EachThemeInEachLanguageRendersToPng) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     PlatformAppearance::setPrefersDark(false);
-    QDir().mkpath(QStringLiteral(VANTO_TEST_ARTIFACTS));
-    for (const GalleryCase c : {GalleryCase{false, "en"}, GalleryCase{false, "ar"}, GalleryCase{true, "en"},
-                                GalleryCase{true, "ar"}}) {
-        auto store = await(PreferencesStore::open(dir.filePath(QStringLiteral("p_%1_%2.json").arg(c.dark).arg(c.language))));
-        auto bloc = await(SettingsBloc::load(store));
-        QWidget window;
-        auto* scope = new SettingsScope(bloc.get(), nullptr, &window);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(scope);
-        bloc->add(SettingsUpdateTheme{AppTheme::defaults().copyWith(c.dark ? ThemeMode::dark : ThemeMode::light)});
-        bloc->add(SettingsUpdateLocale{QLocale(QString::fromLatin1(c.language))});
-        ASSERT_TRUE(waitUntil([&] {
-            return std::holds_alternative<SettingsIdle>(bloc->state()) && scope->languageCode() == c.language &&
-                   scope->isDark() == c.dark;
-        }));
+    for (const GalleryCase& c : allGalleryCases()) {
+        ThemedWindow themed(c);
+        ASSERT_TRUE(themed.ready());
+        QWidget& window = themed.window();
+        SettingsScope* scope = &themed.scope();
         window.resize(1100, 860);
         window.show();
         QApplication::processEvents();
         scope->setChild(buildGallery(*scope));
         QApplication::processEvents();
         const QImage image = window.grab().toImage();
-        const QString path = QStringLiteral(VANTO_TEST_ARTIFACTS "/theme_gallery_%1_%2.png")
-                                 .arg(c.dark ? "dark" : "light", c.language);
+        const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("theme_gallery"));
         ASSERT_TRUE(image.save(path)) << path.toStdString();
         // The dark page shows its gradient, the light one its page colour.
         const QColor corner = image.pixelColor(2, 2);

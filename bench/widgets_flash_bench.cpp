@@ -1,0 +1,31 @@
+// From AppFlash::show to the card painted in the window.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/helpers/clock.h"
+#include "core/utils/widgets/feedback/app_flash.h"
+
+namespace {
+void BM_FlashShowToPainted(benchmark::State& state) {
+    ManualClock clock;
+    AppFlash::setClock(&clock);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    for (int i = 0; i < 40; ++i) layout->addWidget(new QLabel(QStringLiteral("Row %1").arg(i)));
+    window.resize(1400, 950);
+    window.show();
+    QApplication::processEvents();
+    int n = 0;
+    for (auto _ : state) {
+        AppFlash::show(&window, AppFlashStatus::success, QStringLiteral("Order saved"),
+                       QStringLiteral("Order %1 is on its way.").arg(++n));
+        window.repaint();
+    }
+    AppFlash::clear();
+    AppFlash::setClock(nullptr);
+}
+BENCHMARK(BM_FlashShowToPainted)->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include "core/env/env.h"
+
+// The build environments; only `dev` is used, and its name is "staging".
+enum class Environment { dev };
+
+inline QString environmentName(Environment environment) {
+    switch (environment) {
+        case Environment::dev: return QStringLiteral("staging");
+    }
+    return {};
+}
+
+// The composition's constant configuration.
+struct Config {
+    Environment environment = Environment::dev;
+
+    // True when an error-tracking DSN is configured.
+    bool enableSentry() const { return !Env::sentryDSN().isEmpty(); }
+};

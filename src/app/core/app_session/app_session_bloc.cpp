@@ -1,0 +1,24 @@
+#include "core/app_session/app_session_bloc.h"
+
+QString AppSessionState::describe() const {
+    return QStringLiteral("AppSessionState(snapshot: %1, status: %2)")
+        .arg(snapshot ? snapshot->describe() : QStringLiteral("none"), ::describe(status));
+}
+
+AppSessionBloc::AppSessionBloc(std::shared_ptr<AppSessionRepository> repository, QObject* parent)
+    : Bloc(AppSessionState{}, parent), repository_(std::move(repository)) {
+    add(AppSessionBootstrapRequested{});
+}
+
+QCoro::Task<> AppSessionBloc::onEvent(AppSessionEvent event) {
+    if (std::holds_alternative<AppSessionBootstrapRequested>(event)) co_await onBootstrap();
+}
+
+// The stored session is read here once the session's data sources exist; until then the
+// session starts without a snapshot.
+QCoro::Task<> AppSessionBloc::onBootstrap() {
+    auto emit = emitter();
+    bootstrapped_ = true;
+    emit(AppSessionState{state().snapshot, AppSessionStatus::idle});
+    co_return;
+}

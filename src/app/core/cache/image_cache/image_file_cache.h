@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include <QCoroTask>
+
+class Clock;
+class QNetworkAccessManager;
+
+// The settings of one named store.
+struct ImageCacheConfig {
+    QString storeName;                    // the store's folder name (a fixed text of ours)
+    int maxEntries = 100;                 // more entries: the oldest downloads are dropped
+    std::chrono::seconds stalePeriod{30 * 24 * 3600};  // an older entry is fetched again
+    qint64 maxFileBytes = 10 * 1024 * 1024;            // a larger download is refused
+    QString rootDirectory;                // empty: the application's cache location
+};
+
+// Downloaded images kept on disk, one file per cache key. A file is named by the SHA-256 of
+// its key, never by the URL or any server text; only http(s) URLs are fetched. A file's
+// modification time is its download time (on the cache's clock).
+class ImageFileCache : public QObject {
+    Q_OBJECT
+public:
+    explicit ImageFileCache(ImageCacheConfig config, Clock& clock, QObject* parent = nullptr);
+    ~ImageFileCache() override;
+
+    const ImageCacheConfig& config() const { return config_; }
+    QString directory() const { return directory_; }
+
+    static QString fileNameFor(const QString& key);
+    static bool isFetchable(const QUrl& url);
+
+    // The file of a fresh entry; none when absent or stale.
+    std::optional<QString> cachedFile(const QString& key);
+    // The cached file, or the URL downloaded under the key (the URL itself when key is empty).
+    QCoro::Task<std::optional<QString>> getFile(QString url, QString key = {});
+    // Downloads the URL and stores it under the key; false when refused or failed.
+    QCoro::Task<bool> download(QString url, QString key = {});
+    void remove(const QString& key);
+    int entryCount();
+
+private:
+    void loadIndex();
+    bool store(const QString& fileName, const QByteArray& bytes);
+    void forget(const QString& fileName);
+    void enforceLimit();
+
+    ImageCacheConfig config_;
+    Clock& clock_;
+    QString directory_;
+    QNetworkAccessManager* network_;
+    bool indexed_ = false;
+    QHash<QString, qint64> fetchedAt_;            // file name -> download time (ms)
+    std::set<std::pair<qint64, QString>> byAge_;  // the same, oldest first
+};

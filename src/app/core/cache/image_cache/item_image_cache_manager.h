@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <QCoroTask>
+
+#include "core/cache/image_cache/image_file_cache.h"
+
+// The cache of catalogue item pictures, keyed by "item_" and the item id.
+class ItemImageCacheManager {
+public:
+    static ImageCacheConfig config();  // "itemImageCache": 10,000 entries, stale after 30 days
+    static ItemImageCacheManager& shared();
+    static QString cacheKey(qint64 itemId);
+
+    explicit ItemImageCacheManager(std::shared_ptr<ImageFileCache> cache);
+
+    ImageFileCache& cache() const { return *cache_; }
+    // Caches each item's image in order, one after the other; an empty URL is skipped and a
+    // failed one does not stop the rest. Never fails.
+    QCoro::Task<> preWarm(std::vector<std::pair<qint64, QString>> urls);
+    void evict(qint64 itemId);
+
+private:
+    std::shared_ptr<ImageFileCache> cache_;
+};

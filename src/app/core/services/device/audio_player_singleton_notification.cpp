@@ -1,0 +1,14 @@
+#include "core/services/device/audio_player_singleton_notification.h"
+
+#include <QSoundEffect>
+
+AudioPlayerSingletonNotification& AudioPlayerSingletonNotification::instance() {
+    static AudioPlayerSingletonNotification shared;
+    return shared;
+}
+
+// A sound effect rather than a media player: it builds no playback pipeline, so a machine
+// without an audio device (or without media plugins) is fine.
+AudioPlayerSingletonNotification::AudioPlayerSingletonNotification() : player_(new QSoundEffect) {}
+
+QCoro::Task<> AudioPlayerSingletonNotification::stop() { co_return; }

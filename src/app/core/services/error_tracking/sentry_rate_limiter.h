@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <chrono>
+#include <deque>
+
+// Lets reports out at most once per signature in 30 s and at most 15 in any rolling 60 s.
+// Touched only from the UI event loop.
+class SentryRateLimiter {
+public:
+    using Micros = std::chrono::microseconds;  // time since the epoch
+
+    static constexpr Micros signatureWindow{30'000'000};
+    static constexpr Micros rollingWindow{60'000'000};
+    static constexpr int maxReportsPerWindow = 15;
+    static constexpr int pruneAboveSignatures = 256;
+
+    bool allow(const QString& signature, Micros now);
+    bool allow(const QString& signature, const QDateTime& now);
+
+    int signatureCount() const { return static_cast<int>(lastAllowed_.size()); }
+    int recentCount() const { return static_cast<int>(allowedTimes_.size()); }
+
+private:
+    std::deque<Micros> allowedTimes_;
+    QHash<QString, Micros> lastAllowed_;
+};

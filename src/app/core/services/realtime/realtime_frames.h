@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <optional>
+
+// Frames of the Pusher channels protocol (version 7): one JSON object per text message.
+namespace realtime_frames {
+
+inline constexpr auto kConnectionEstablished = "pusher:connection_established";
+inline constexpr auto kSubscribe = "pusher:subscribe";
+inline constexpr auto kPing = "pusher:ping";
+inline constexpr auto kPong = "pusher:pong";
+inline constexpr auto kSubscriptionSucceeded = "pusher:subscription_succeeded";
+inline constexpr auto kInternalSubscriptionSucceeded = "pusher_internal:subscription_succeeded";
+inline constexpr auto kSubscriptionError = "pusher:subscription_error";
+inline constexpr auto kInternalSubscriptionError = "pusher_internal:subscription_error";
+inline constexpr auto kBroadcastNotification = "Illuminate\\Notifications\\Events\\BroadcastNotificationCreated";
+
+// The frame of a text message; none for text that is not a JSON object.
+std::optional<QJsonObject> decode(const QString& text);
+// The frame's "data": a JSON text decoded again (or an object as sent); empty otherwise.
+QJsonObject data(const QJsonObject& frame);
+QString eventOf(const QJsonObject& frame);
+
+// {"event": "pusher:subscribe", "data": {"auth", "channel", "channel_data"}}; data is an object.
+QString subscribe(const QString& auth, const QString& channel, const QJsonValue& channelData);
+QString ping();
+QString pong();
+
+}  // namespace realtime_frames

@@ -1,0 +1,67 @@
+#include "core/services/trusted_time/utc_time_helper.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <memory>
+
+#include "core/app_session/session_snapshot_source.h"
+#include "core/helpers/clock.h"
+#include "core/helpers/detached.h"
+#include "core/services/error_tracking/sentry_client.h"
+
+UtcTimeHelper::UtcTimeHelper(Clock& clock, std::vector<NtpServer> servers, NtpFailureReporter reporter,
+                             std::chrono::milliseconds timeout)
+    : clock_(clock), servers_(std::move(servers)), reporter_(std::move(reporter)), client_(clock, timeout) {}
+
+std::vector<NtpServer> UtcTimeHelper::defaultServers() {
+    return {{QStringLiteral("time.google.com")},
+            {QStringLiteral("0.sa.pool.ntp.org")},
+            {QStringLiteral("1.sa.pool.ntp.org")}};
+}
+
+namespace {
+
+QCoro::Task<> reportToErrorTracking(const SessionSnapshotSource* snapshots, QString host, QString error) {
+    QJsonObject extra{{QStringLiteral("region"), host}, {QStringLiteral("error"), error}};
+    const AppSessionSnapshotPtr snapshot = snapshots ? snapshots->currentSnapshot() : nullptr;
+    extra.insert(QStringLiteral("location_id"),
+                 snapshot && snapshot->location ? QJsonValue(snapshot->location->id) : QJsonValue());
+    SentryScope scope;
+    scope.contexts.insert(QStringLiteral("extra_info"), extra);
+    SentryException exception{QStringLiteral("NtpException"), QStringLiteral("NTP Server time"), std::nullopt};
+    // Queued here; the upload runs on by itself.
+    detached([](SentryException exception, SentryScope scope) -> QCoro::Task<> {
+        co_await SentryClient::instance().captureException(std::move(exception), std::move(scope));
+    }(std::move(exception), std::move(scope)));
+    co_return;
+}
+
+}  // namespace
+
+NtpFailureReporter UtcTimeHelper::errorTrackingReporter(const SessionSnapshotSource* snapshots) {
+    return [snapshots](QString host, QString error) {
+        return reportToErrorTracking(snapshots, std::move(host), std::move(error));
+    };
+}
+
+QCoro::Task<std::expected<QDateTime, AccurateTimeUnavailable>> UtcTimeHelper::getAccurateUtcTime() {
+    std::optional<QString> lastError;
+    for (const NtpServer& server : servers_) {
+        auto answer = co_await client_.query(server);
+        if (answer) {
+            const QDateTime network = answer->networkTime;
+            offsetMs_ = network.toMSecsSinceEpoch() - clock_.nowMs();
+            measuredAtMs_ = clock_.nowMs();
+            co_return network;
+        }
+        lastError = answer.error();
+        if (reporter_) co_await reporter_(server.host, answer.error());
+    }
+    if (offsetMs_ && measuredAtMs_) {
+        const qint64 elapsed = clock_.nowMs() - *measuredAtMs_;
+        if (elapsed >= 0 && elapsed < std::chrono::milliseconds(kFallbackWindow).count())
+            co_return QDateTime::fromMSecsSinceEpoch(clock_.nowMs() + *offsetMs_, Qt::UTC);
+    }
+    co_return std::unexpected(
+        AccurateTimeUnavailable{lastError.value_or(QStringLiteral("no NTP server reachable and no cached offset"))});
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+
+// An indeterminate circular progress indicator in a square of `size`. It animates only while
+// it is visible.
+class AppSpinner : public QWidget {
+public:
+    explicit AppSpinner(double size = 24, double strokeWidth = 2.5, std::optional<QColor> color = {},
+                        QWidget* parent = nullptr);
+    // Follow the surrounding text colour (the button's foreground), on-primary when none.
+    void setFollowsText(bool follows) { followsText_ = follows; }
+    void setColor(std::optional<QColor> color);
+    QColor color() const;
+    bool isAnimating() const { return timer_.isActive(); }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    double size_;
+    double stroke_;
+    std::optional<QColor> color_;
+    bool followsText_ = false;
+    QTimer timer_;
+    QElapsedTimer clock_;
+};
+
+// The 18-unit spinner, stroke 2, in the surrounding text colour.
+class AppButtonSpinner : public AppSpinner {
+public:
+    explicit AppButtonSpinner(QWidget* parent = nullptr);
+};

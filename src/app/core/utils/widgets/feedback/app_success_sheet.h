@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class AppActionButton;
+
+// Success content for a bottom sheet: the success animation (or a kit icon), a title, an
+// optional message and one full-width primary button.
+class AppSuccessSheet : public QWidget {
+public:
+    AppSuccessSheet(const QString& title, const QString& message, const QString& buttonLabel,
+                    std::function<void()> onPressed, const QString& icon = {}, QWidget* parent = nullptr);
+    AppActionButton* button() const { return button_; }
+
+private:
+    AppActionButton* button_;
+};

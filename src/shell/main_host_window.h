@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QMessageBox;
+class UpdateChecker;
+
+// The program's one window: hosts the application and offers "Check for Updates…" in the
+// application menu. Closing it ends the program.
+class MainHostWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    static inline const QString checkForUpdatesText = QStringLiteral("Check for Updates\u2026");
+
+    explicit MainHostWindow(UpdateChecker& updater, QWidget* parent = nullptr);
+
+    QAction* checkForUpdatesAction() const { return checkForUpdates_; }
+
+private:
+    QCoro::Task<> checkForUpdates();
+    void showNotice(const QString& text);
+
+    UpdateChecker& updater_;
+    QAction* checkForUpdates_ = nullptr;
+    QPointer<QMessageBox> notice_;
+    bool checking_ = false;
+};

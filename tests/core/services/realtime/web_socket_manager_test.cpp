@@ -1,0 +1,478 @@
+#include <QJsonArray>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <unistd.h>
+#include <QJsonDocument>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+#include "core/helpers/clock.h"
+#include "core/services/logging/dev_log.h"
+#include "core/services/logging/logger_logging.h"
+#include "core/services/realtime/broadcast_auth_client.h"
+#include "core/services/realtime/realtime_frames.h"
+#include "core/services/realtime/web_socket_manager.h"
+#include "core/services/realtime/web_socket_notification_service.h"
+#include "support/await.h"
+#include "support/loopback_http_server.h"
+#include "support/pusher_test_server.h"
+
+using namespace std::chrono_literals;
+using test_support::spin;
+using test_support::waitUntil;
+
+namespace {
+
+class FakeSession final : public RealtimeSession {
+public:
+    AppSessionSnapshotPtr snapshot() const override { return snapshot_; }
+    QCoro::Task<std::optional<QString>> token(RealtimeTokenKind kind) override {
+        // A copy: QCoro moves from a non-const lvalue given to co_return.
+        co_return std::optional<QString>(kind == RealtimeTokenKind::location ? locationToken : userToken);
+    }
+    void unbindDevice() override { ++unbinds; }
+
+    void set(AppSessionSnapshotPtr snapshot) {
+        snapshot_ = std::move(snapshot);
+        Q_EMIT snapshotChanged(snapshot_);
+    }
+
+    std::optional<QString> userToken = QStringLiteral("user-token");
+    std::optional<QString> locationToken = QStringLiteral("location-token");
+    int unbinds = 0;
+
+private:
+    AppSessionSnapshotPtr snapshot_;
+};
+
+AppSessionSnapshotPtr snapshotOf(DeviceMode mode, std::optional<QString> tenant = QStringLiteral("acme"),
+                                 int tenantUserId = 77, int userId = 5) {
+    auto snapshot = std::make_shared<AppSessionSnapshot>();
+    snapshot->user.id = userId;
+    snapshot->deviceMode = mode;
+    if (tenant) {
+        TenantEntity entity;
+        entity.id = *tenant;
+        entity.userId = tenantUserId;
+        snapshot->activeTenant = entity;
+    }
+    return snapshot;
+}
+
+QString formValue(const LoopbackHttpServer::Request& request, const QString& name) {
+    return QUrlQuery(QString::fromUtf8(request.body)).queryItemValue(name, QUrl::FullyDecoded);
+}
+
+LoopbackHttpServer::Response answer(int status, QByteArray body) {
+    LoopbackHttpServer::Response response;
+    response.status = status;
+    response.body = std::move(body);
+    return response;
+}
+
+class WebSocketManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Each channel gets a signature of its own; presence channels also get channel data.
+        http.setFallback([](const LoopbackHttpServer::Request& request) {
+            const QString channel = formValue(request, QStringLiteral("channel_name"));
+            QJsonObject body{{QStringLiteral("auth"), QStringLiteral("test-key:sig-") + channel}};
+            if (channel.startsWith(QLatin1String("presence")))
+                body.insert(QStringLiteral("channel_data"), QStringLiteral("{\"user_id\":77}"));
+            LoopbackHttpServer::Response response;
+            response.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+            return response;
+        });
+        config.socketUrl = pusher.url();
+        config.appUrlPattern = http.baseUrl();
+        config.channels = {QStringLiteral("presence-tenant.{tenant}"), QStringLiteral("presence-device.{tenantId}"),
+                           QStringLiteral("presence-user.{tenant}"), QStringLiteral("private-notify.{tenant}.{userId}")};
+    }
+
+    std::unique_ptr<WebSocketManager> startManager(AppSessionSnapshotPtr snapshot) {
+        session.set(std::move(snapshot));
+        auto manager = std::make_unique<WebSocketManager>(session, dispatch, clock, config);
+        manager->start();
+        return manager;
+    }
+
+    QStringList authorisedChannels() const {
+        QStringList channels;
+        for (const auto& request : http.requests()) channels << formValue(request, QStringLiteral("channel_name"));
+        channels.sort();
+        return channels;
+    }
+
+    QStringList subscribedChannels() const {
+        QStringList channels;
+        for (const QJsonObject& frame : pusher.frames(QStringLiteral("pusher:subscribe")))
+            channels << frame.value(QLatin1String("data")).toObject().value(QLatin1String("channel")).toString();
+        channels.sort();
+        return channels;
+    }
+
+    ManualClock clock;
+    PusherTestServer pusher;
+    LoopbackHttpServer http;
+    FakeSession session;
+    WebSocketNotificationService dispatch;
+    WebSocketManagerConfig config;
+};
+
+TEST_F(WebSocketManagerTest, AStoreDeviceAuthorisesAndSubscribesItsChannelsWithTheLocationToken) {
+    auto manager = startManager(snapshotOf(DeviceMode::store));
+    ASSERT_TRUE(pusher.waitForFrames(QStringLiteral("pusher:subscribe"), 3));
+    EXPECT_TRUE(manager->isConnected());
+    EXPECT_EQ(manager->socketId(), pusher.lastSocketId());
+    EXPECT_EQ(QUrlQuery(pusher.lastRequestUrl()).queryItemValue(QStringLiteral("protocol")), QStringLiteral("7"));
+
+    const QStringList expected{QStringLiteral("presence-device.acme"), QStringLiteral("presence-tenant.acme"),
+                               QStringLiteral("private-notify.acme.5")};
+    EXPECT_EQ(authorisedChannels(), expected);
+    for (const auto& request : http.requests()) {
+        EXPECT_EQ(request.method, QStringLiteral("POST"));
+        EXPECT_EQ(request.path, QStringLiteral("/api/broadcasting/auth"));
+        EXPECT_EQ(request.header(QStringLiteral("Authorization")), QStringLiteral("Bearer location-token"));
+        EXPECT_EQ(request.header(QStringLiteral("Accept")), QStringLiteral("application/json"));
+        EXPECT_EQ(request.header(QStringLiteral("X-Requested-With")), QStringLiteral("XMLHttpRequest"));
+        EXPECT_EQ(request.header(QStringLiteral("Content-Type")), QStringLiteral("application/x-www-form-urlencoded"));
+        EXPECT_EQ(formValue(request, QStringLiteral("socket_id")), pusher.lastSocketId());
+    }
+
+    EXPECT_EQ(subscribedChannels(), expected);
+    for (const QJsonObject& frame : pusher.frames(QStringLiteral("pusher:subscribe"))) {
+        const QJsonObject data = frame.value(QLatin1String("data")).toObject();
+        const QString channel = data.value(QLatin1String("channel")).toString();
+        SCOPED_TRACE(channel.toStdString());
+        EXPECT_EQ(data.value(QLatin1String("auth")).toString(), QStringLiteral("test-key:sig-") + channel);
+        ASSERT_TRUE(data.contains(QLatin1String("channel_data")));
+        if (channel.startsWith(QLatin1String("presence")))
+            EXPECT_EQ(data.value(QLatin1String("channel_data")).toString(), QStringLiteral("{\"user_id\":77}"));
+        else
+            EXPECT_TRUE(data.value(QLatin1String("channel_data")).isNull());
+    }
+    EXPECT_TRUE(waitUntil([&] { return manager->subscribedChannels().size() == 3; }));
+}
+
+TEST_F(WebSocketManagerTest, ChannelsAndTokensFollowTheDeviceMode) {
+    struct Case {
+        const char* name;
+        DeviceMode mode;
+        std::optional<QString> locationToken;
+        QStringList channels;
+        QString authorization;
+    };
+    const QList<Case> cases{
+        {"personal", DeviceMode::personal, QStringLiteral("location-token"),
+         {QStringLiteral("presence-user.acme"), QStringLiteral("private-notify.acme.77")}, QStringLiteral("Bearer user-token")},
+        {"location personal without a location token", DeviceMode::locationPersonal, std::nullopt,
+         {QStringLiteral("private-notify.acme.77")}, QStringLiteral("Bearer user-token")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        http.clearRequests();
+        pusher.clearFrames();
+        session.locationToken = c.locationToken;
+        auto manager = startManager(snapshotOf(c.mode));
+        ASSERT_TRUE(pusher.waitForFrames(QStringLiteral("pusher:subscribe"), static_cast<int>(c.channels.size())));
+        spin(50ms);
+        EXPECT_EQ(authorisedChannels(), c.channels);
+        EXPECT_EQ(subscribedChannels(), c.channels);
+        for (const auto& request : http.requests())
+            EXPECT_EQ(request.header(QStringLiteral("Authorization")), c.authorization);
+    }
+}
+
+TEST_F(WebSocketManagerTest, AnUnclaimedDeviceOpensTheSocketButAuthorisesNothing) {
+    auto manager = startManager(snapshotOf(DeviceMode::unClaimed));
+    ASSERT_TRUE(waitUntil([&] { return !manager->socketId().value_or(QString()).isEmpty(); }));
+    spin(50ms);
+    EXPECT_EQ(http.requestCount(), 0);
+    EXPECT_TRUE(pusher.frames(QStringLiteral("pusher:subscribe")).isEmpty());
+}
+
+TEST_F(WebSocketManagerTest, NoTenantMeansNoConnectionUntilOneArrives) {
+    auto manager = startManager(snapshotOf(DeviceMode::store, std::nullopt));
+    spin(50ms);
+    EXPECT_EQ(pusher.connectionCount(), 0);
+    EXPECT_FALSE(manager->isConnecting());
+
+    session.set(snapshotOf(DeviceMode::store));
+    ASSERT_TRUE(pusher.waitForFrames(QStringLiteral("pusher:subscribe"), 3));
+    EXPECT_EQ(pusher.connectionCount(), 1);
+}
+
+TEST_F(WebSocketManagerTest, ATenantIdThatIsNotAHostLabelIsRefused) {
+    for (const QString& tenant : {QStringLiteral("Acme"), QStringLiteral("evil.example.com"),
+                                  QStringLiteral("a/b"), QStringLiteral("-acme"), QString()}) {
+        SCOPED_TRACE(tenant.toStdString());
+        auto manager = startManager(snapshotOf(DeviceMode::store, tenant));
+        EXPECT_FALSE(manager->tenantId().has_value());
+        EXPECT_FALSE(manager->isConnecting());
+        EXPECT_FALSE(manager->appUrl().has_value());
+    }
+    spin(50ms);
+    EXPECT_EQ(pusher.connectionCount(), 0);
+    EXPECT_EQ(http.requestCount(), 0);
+}
+
+TEST_F(WebSocketManagerTest, ATenantChangeRebindsAndResubscribes) {
+    auto manager = startManager(snapshotOf(DeviceMode::store));
+    ASSERT_TRUE(pusher.waitForFrames(QStringLiteral("pusher:subscribe"), 3));
+    const QString firstSocket = pusher.lastSocketId();
+    pusher.clearFrames();
+    http.clearRequests();
+
+    session.set(snapshotOf(DeviceMode::store, QStringLiteral("globex")));
+    ASSERT_TRUE(pusher.waitForFrames(QStringLiteral("pusher:subscribe"), 3));
+    EXPECT_EQ(pusher.connectionCount(), 2);
+    EXPECT_TRUE(waitUntil([&] { return pusher.openConnections() == 1; }));
+    EXPECT_NE(manager->socketId(), firstSocket);
+    const QStringList expected{QStringLiteral("presence-device.globex"), QStringLiteral("presence-tenant.globex"),
+                               QStringLiteral("private-notify.globex.5")};
+    EXPECT_EQ(subscribedChannels(), expected);
+    EXPECT_EQ(authorisedChannels(), expected);
+
+    // The same identity again (a new snapshot object): nothing happens.
+    session.set(snapshotOf(DeviceMode::store, QStringLiteral("globex")));
+    spin(50ms);
+    EXPECT_EQ(pusher.connectionCount(), 2);
+}
+
+TEST_F(WebSocketManagerTest, ASocketUserChangeRebinds) {
+    auto manager = startManager(snapshotOf(DeviceMode::store, QStringLiteral("acme"), 77, 5));
+    ASSERT_TRUE(pusher.waitForFrames(QStringLiteral("pusher:subscribe"), 3));
+    session.set(snapshotOf(DeviceMode::store, QStringLiteral("acme"), 77, 6));
+    ASSERT_TRUE(pusher.waitForConnections(2));
+    EXPECT_EQ(manager->socketUserId(), 6);
+    session.set(nullptr);  // signed out
+    EXPECT_FALSE(manager->isConnected());
+    EXPECT_FALSE(manager->isConnecting());
+    EXPECT_FALSE(manager->hasPendingReconnect());
+}
+
+TEST_F(WebSocketManagerTest, ARefusedDeviceChannelUnbindsTheDeviceOncePerRun) {
+    http.on(QStringLiteral("POST"), QStringLiteral("/api/broadcasting/auth"), answer(401, "{\"message\":\"Unauthenticated.\"}"));
+    auto manager = startManager(snapshotOf(DeviceMode::store));
+    ASSERT_TRUE(waitUntil([&] { return session.unbinds == 1; }));
+    EXPECT_FALSE(manager->isConnected());
+    EXPECT_FALSE(manager->hasPendingReconnect());
+
+    session.set(snapshotOf(DeviceMode::store, QStringLiteral("globex")));
+    ASSERT_TRUE(pusher.waitForConnections(2));
+    ASSERT_TRUE(http.waitForRequests(6));
+    spin(50ms);
+    EXPECT_EQ(session.unbinds, 1);
+}
+
+TEST_F(WebSocketManagerTest, ARefusedNotificationChannelIsOnlySkipped) {
+    http.on(QStringLiteral("POST"), QStringLiteral("/api/broadcasting/auth"), answer(401, "{}"));
+    auto manager = startManager(snapshotOf(DeviceMode::personal));
+    ASSERT_TRUE(http.waitForRequests(2));
+    spin(50ms);
+    EXPECT_EQ(session.unbinds, 0);
+    EXPECT_TRUE(manager->isConnected());
+    EXPECT_TRUE(pusher.frames(QStringLiteral("pusher:subscribe")).isEmpty());
+}
+
+TEST_F(WebSocketManagerTest, AnAuthorisationWithoutAnswerTimesOutAfterTwentySeconds) {
+    LoopbackHttpServer::Response slow;
+    slow.body = "{\"auth\":\"test-key:late\"}";
+    slow.delay = 300ms;
+    http.on(QStringLiteral("POST"), QStringLiteral("/api/broadcasting/auth"), slow);
+    auto manager = startManager(snapshotOf(DeviceMode::personal));
+    ASSERT_TRUE(http.waitForRequests(2));
+    clock.advance(19'999ms);
+    clock.advance(1ms);
+    spin(600ms);
+    EXPECT_TRUE(pusher.frames(QStringLiteral("pusher:subscribe")).isEmpty());
+    EXPECT_TRUE(manager->isConnected());
+}
+
+TEST_F(WebSocketManagerTest, ReconnectsAfterTwoFourAndSixSecondsWhenTheServerDropsIt) {
+    auto manager = startManager(snapshotOf(DeviceMode::unClaimed));
+    ASSERT_TRUE(waitUntil([&] { return manager->socketId().has_value(); }));
+    int attempts = 0;
+    QObject::connect(manager.get(), &WebSocketManager::connectionChanged, [&] {
+        if (manager->isConnecting()) ++attempts;
+    });
+    auto refusedAgain = [&] { return waitUntil([&] { return !manager->isConnecting() && manager->hasPendingReconnect(); }); };
+
+    pusher.stopListening();
+    pusher.dropConnections();
+    ASSERT_TRUE(refusedAgain());
+    for (const int seconds : {2, 4}) {
+        SCOPED_TRACE(seconds);
+        clock.advance(std::chrono::milliseconds(seconds * 1000 - 1));
+        EXPECT_EQ(attempts, seconds / 2 - 1);
+        clock.advance(1ms);
+        EXPECT_EQ(attempts, seconds / 2);
+        ASSERT_TRUE(refusedAgain());
+    }
+    ASSERT_TRUE(pusher.resumeListening());
+    clock.advance(5'999ms);
+    EXPECT_EQ(attempts, 2);
+    clock.advance(1ms);
+    EXPECT_EQ(attempts, 3);
+    ASSERT_TRUE(pusher.waitForConnections(2));
+    ASSERT_TRUE(waitUntil([&] { return manager->isConnected(); }));
+    EXPECT_EQ(manager->reconnectAttempt(), 0);
+
+    // A fresh loss after a good link starts again at two seconds.
+    pusher.dropConnections();
+    ASSERT_TRUE(waitUntil([&] { return manager->hasPendingReconnect(); }));
+    clock.advance(2s);
+    ASSERT_TRUE(pusher.waitForConnections(3));
+}
+
+TEST_F(WebSocketManagerTest, TheReconnectDelayStopsGrowingAtTwelveSeconds) {
+    pusher.stopListening();
+    auto manager = startManager(snapshotOf(DeviceMode::unClaimed));
+    std::vector<int> waits;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(waitUntil([&] { return !manager->isConnecting() && manager->hasPendingReconnect(); }));
+        int waited = 0;
+        while (!manager->isConnecting() && waited < 20) {
+            clock.advance(1s);
+            ++waited;
+        }
+        waits.push_back(waited);
+    }
+    EXPECT_EQ(waits, (std::vector<int>{2, 4, 6, 8, 10, 12, 12, 12}));
+}
+
+TEST_F(WebSocketManagerTest, AnswersServerPings) {
+    auto manager = startManager(snapshotOf(DeviceMode::unClaimed));
+    ASSERT_TRUE(waitUntil([&] { return manager->socketId().has_value(); }));
+    pusher.sendPing();
+    ASSERT_TRUE(pusher.waitForFrames(QStringLiteral("pusher:pong"), 1));
+}
+
+TEST_F(WebSocketManagerTest, PingsAfterSilenceAndReconnectsWhenNoPongComes) {
+    pusher.setActivityTimeoutSeconds(60);
+    config.pongTimeout = 30s;
+    auto manager = startManager(snapshotOf(DeviceMode::unClaimed));
+    ASSERT_TRUE(waitUntil([&] { return manager->socketId().has_value(); }));
+    bool pong = false;
+    QObject::connect(manager.get(), &WebSocketManager::messageReceived, [&](const QJsonObject& frame) {
+        if (frame.value(QLatin1String("event")).toString() == QLatin1String("pusher:pong")) pong = true;
+    });
+
+    // Silence for the server's activity time-out: a ping, answered.
+    clock.advance(59'999ms);
+    EXPECT_TRUE(pusher.frames(QStringLiteral("pusher:ping")).isEmpty());
+    clock.advance(1ms);
+    ASSERT_TRUE(pusher.waitForFrames(QStringLiteral("pusher:ping"), 1));
+    ASSERT_TRUE(waitUntil([&] { return pong; }));
+    clock.advance(30s);  // past the pong time-out: the pong kept the link
+    EXPECT_TRUE(manager->isConnected());
+
+    // The next ping goes unanswered: the link is given up and rebuilt.
+    pusher.setAnswerPings(false);
+    clock.advance(30s);
+    ASSERT_TRUE(pusher.waitForFrames(QStringLiteral("pusher:ping"), 2));
+    clock.advance(29'999ms);
+    EXPECT_TRUE(manager->isConnected());
+    clock.advance(1ms);
+    EXPECT_FALSE(manager->isConnected());
+    EXPECT_TRUE(manager->hasPendingReconnect());
+    clock.advance(2s);
+    ASSERT_TRUE(pusher.waitForConnections(2));
+    EXPECT_TRUE(waitUntil([&] { return manager->isConnected(); }));
+}
+
+TEST_F(WebSocketManagerTest, BroadcastsAreDispatchedAndOddFramesIgnored) {
+    QList<QJsonObject> tasks;
+    dispatch.registerHandler(QString::fromLatin1(realtime_feature::taskInfo),
+                             [&](const QJsonObject& message) { tasks.append(message); });
+    auto manager = startManager(snapshotOf(DeviceMode::unClaimed));
+    ASSERT_TRUE(waitUntil([&] { return manager->socketId().has_value(); }));
+    QList<QString> events;
+    QObject::connect(manager.get(), &WebSocketManager::messageReceived,
+                     [&](const QJsonObject& frame) { events.append(frame.value(QLatin1String("event")).toString()); });
+
+    pusher.sendToAll(QStringLiteral("not json"));
+    pusher.sendToAll(QStringLiteral("[1, 2]"));
+    pusher.sendBinaryToAll("\x01\x02");
+    pusher.pushEvent(QString::fromLatin1(realtime_frames::kBroadcastNotification), QStringLiteral("private-notify.x"),
+                     {{QStringLiteral("feature_type"), QStringLiteral("task-info")}, {QStringLiteral("task_id"), 9}});
+    pusher.pushEvent(QStringLiteral("client-other"), QStringLiteral("x"), {});
+    ASSERT_TRUE(waitUntil([&] { return events.contains(QStringLiteral("client-other")); }));
+
+    ASSERT_EQ(tasks.size(), 1);
+    EXPECT_EQ(tasks[0].value(QLatin1String("channel")).toString(), QStringLiteral("private-notify.x"));
+    EXPECT_TRUE(tasks[0].value(QLatin1String("data")).isString());  // handlers decode "data" themselves
+    EXPECT_EQ(events, (QList<QString>{QString::fromLatin1(realtime_frames::kBroadcastNotification),
+                                      QStringLiteral("client-other")}));
+    EXPECT_EQ(realtime_frames::eventOf(manager->lastMessage()), QStringLiteral("client-other"));
+    EXPECT_TRUE(manager->isConnected());
+    EXPECT_EQ(pusher.connectionCount(), 1);
+}
+
+// Everything written to stderr (where developer traces go) while it is alive.
+class StderrCapture {
+public:
+    StderrCapture() {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        ::dup2(file_.handle(), 2);
+    }
+    QString finish() {
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        file_.seek(0);
+        return QString::fromUtf8(file_.readAll());
+    }
+
+private:
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+TEST_F(WebSocketManagerTest, NoTokenOrSignatureReachesTheLogsOrTraces) {
+    QStringList logged;
+    QObject::connect(&LoggerLogging::root(), &Logger::logs, [&](const LogMessage& record) {
+        logged << record.message + record.error.value_or(QString());
+    });
+    session.userToken = QStringLiteral("secret-user-token");
+    session.locationToken = QStringLiteral("secret-location-token");
+    // One channel authorised, one refused with a body that echoes a signature, one failing.
+    http.setFallback([](const LoopbackHttpServer::Request& request) {
+        const QString channel = formValue(request, QStringLiteral("channel_name"));
+        if (channel.startsWith(QLatin1String("presence-tenant"))) return answer(200, "{\"auth\":\"test-key:secret-signature\"}");
+        if (channel.startsWith(QLatin1String("presence-device"))) return answer(500, "{\"auth\":\"test-key:secret-leak\"}");
+        return answer(401, "{\"message\":\"secret-unauthenticated\"}");
+    });
+    DevLog::enabled = true;
+    StderrCapture capture;
+    {
+        auto manager = startManager(snapshotOf(DeviceMode::store));
+        EXPECT_TRUE(pusher.waitForFrames(QStringLiteral("pusher:subscribe"), 1));
+        EXPECT_TRUE(http.waitForRequests(3));
+        spin(50ms);
+    }
+    const QString traces = capture.finish();
+    DevLog::enabled = false;
+
+    EXPECT_TRUE(traces.contains(QStringLiteral("presence-device.acme")));  // the traces did run
+    for (const QString& text : {traces, logged.join(QLatin1Char('\n'))})
+        EXPECT_FALSE(text.contains(QStringLiteral("secret"))) << text.toStdString();
+}
+
+TEST(BroadcastAuthClientTest, TheAuthorisationUrlIsBuiltOnlyFromAHostLabel) {
+    const QString pattern = QStringLiteral("https://tenant.vanto.test");
+    EXPECT_EQ(BroadcastAuthClient::authUrl(pattern, QStringLiteral("acme")),
+              QUrl(QStringLiteral("https://acme.vanto.test/api/broadcasting/auth")));
+    EXPECT_EQ(BroadcastAuthClient::authUrl(QStringLiteral("https://tenant.vanto.test/realtime/"), QStringLiteral("a-1")),
+              QUrl(QStringLiteral("https://a-1.vanto.test/realtime/api/broadcasting/auth")));
+    for (const QString& bad : {QStringLiteral("evil.com#"), QStringLiteral("x@evil.com"), QStringLiteral("ACME"),
+                               QStringLiteral("a b"), QString()})
+        EXPECT_FALSE(BroadcastAuthClient::authUrl(pattern, bad).has_value()) << bad.toStdString();
+    EXPECT_FALSE(BroadcastAuthClient::authUrl(QStringLiteral("file:///tenant/x"), QStringLiteral("acme")).has_value());
+    EXPECT_EQ(BroadcastAuthClient::formBody(QStringLiteral("1.2"), QStringLiteral("private-a&b=c")),
+              QByteArray("socket_id=1.2&channel_name=private-a%26b%3Dc"));
+}
+
+}  // namespace

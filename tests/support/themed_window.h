@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "app_setup/settings/settings_bloc.h"
+#include "app_setup/settings/settings_scope.h"
+#include "core/cache/preferences_store.h"
+#include "support/await.h"
+
+// One theme in one language: the cases a gallery renders.
+struct GalleryCase {
+    bool dark;
+    const char* language;
+    bool arabic() const { return QString::fromLatin1(language) == QStringLiteral("ar"); }
+    // "<stem>_<light|dark>_<language>.png" under the test artifacts folder.
+    QString artifactPath(const QString& artifacts, const QString& stem) const {
+        QDir().mkpath(artifacts);
+        return QStringLiteral("%1/%2_%3_%4.png").arg(artifacts, stem, dark ? "dark" : "light", language);
+    }
+};
+
+inline std::vector<GalleryCase> allGalleryCases() {
+    return {{false, "en"}, {false, "ar"}, {true, "en"}, {true, "ar"}};
+}
+
+// A window whose root is a SettingsScope showing the case's theme and language, over a
+// preferences file of its own.
+class ThemedWindow {
+public:
+    explicit ThemedWindow(const GalleryCase& c) {
+        store_ = test_support::await(PreferencesStore::open(dir_.filePath(QStringLiteral("preferences.json"))));
+        bloc_ = test_support::await(SettingsBloc::load(store_));
+        scope_ = new SettingsScope(bloc_.get(), nullptr, &window_);
+        auto* layout = new QVBoxLayout(&window_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(scope_);
+        bloc_->add(SettingsUpdateTheme{AppTheme::defaults().copyWith(c.dark ? ThemeMode::dark : ThemeMode::light)});
+        bloc_->add(SettingsUpdateLocale{QLocale(QString::fromLatin1(c.language))});
+        ready_ = test_support::waitUntil([&] {
+            return std::holds_alternative<SettingsIdle>(bloc_->state()) && scope_->languageCode() == c.language &&
+                   scope_->isDark() == c.dark;
+        });
+    }
+
+    bool ready() const { return ready_; }
+    QWidget& window() { return window_; }
+    SettingsScope& scope() { return *scope_; }
+
+private:
+    QTemporaryDir dir_;
+    std::shared_ptr<PreferencesStore> store_;
+    std::unique_ptr<SettingsBloc> bloc_;
+    QWidget window_;
+    SettingsScope* scope_ = nullptr;
+    bool ready_ = false;
+};
