@@ -15,7 +15,8 @@ set(VANTO_FONT_FILES
 
 # The glyphs the kit uses; add a name here to make another Tabler icon available.
 set(VANTO_TABLER_ICONS
-  adjustments-horizontal alert-triangle arrow-big-up arrow-up backspace bell building-store
+  adjustments-horizontal alert-circle alert-triangle arrow-big-up arrow-down arrow-up backspace bell
+  building-store copy face-id fingerprint package photo
   calendar check chevron-down chevron-left chevron-right chevron-up chevrons-down chevrons-up
   circle-check circle-x corner-down-left dots-vertical edit eye eye-off filter home info-circle
   keyboard language lock logout mail menu-2 minus moon phone photo-off plus printer qrcode

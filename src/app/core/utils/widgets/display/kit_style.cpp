@@ -131,11 +131,7 @@ QFont::Weight fontWeightOf(int cssWeight) {
     return QFont::Thin;
 }
 
-static QString iconResource(const QString& name) {
-    const QString own = QStringLiteral(":/widgets/icons/%1.svg").arg(name);
-    if (QFile::exists(own)) return own;
-    return QStringLiteral(":/icons/tabler/%1.svg").arg(name);
-}
+static QString iconResource(const QString& name) { return QStringLiteral(":/icons/tabler/%1.svg").arg(name); }
 
 void KitIcons::paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color,
                      double strokeWidth) {
