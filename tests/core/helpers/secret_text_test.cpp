@@ -1,0 +1,89 @@
+// Every text form that reaches the log (describe(), JSON maps, the state-holder observer) must
+// leave out tokens, passwords, codes and keys. One table of the types that can carry them.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/app_session/app_session_snapshot.h"
+#include "core/components/database/tables/pos/pos_sessions_table.h"
+#include "core/services/logging/app_bloc_observer.h"
+#include "core/services/logging/logger_logging.h"
+#include "core/state/bloc.h"
+#include "support/log_capture.h"
+
+namespace {
+
+const QString locationToken = QStringLiteral("loc-SECRET-1");
+const QString accessToken = QStringLiteral("pat-SECRET-2");
+const QString terminalJwt = QStringLiteral("jwt-SECRET-3");
+
+AppSessionSnapshot snapshotWithToken() {
+    AppSessionSnapshot snapshot;
+    snapshot.user.id = 7;
+    snapshot.deviceMode = DeviceMode::store;
+    snapshot.locationToken = locationToken;
+    return snapshot;
+}
+
+db::PosSession sessionWithCredentials() {
+    db::PosSession row;
+    row.id = 3;
+    row.status = QStringLiteral("open");
+    row.personalAccessToken = accessToken;
+    row.nearpayJwt = terminalJwt;
+    return row;
+}
+
+// A state holder whose event and state carry the session snapshot, so the observer logs both.
+struct SnapshotArrived {
+    AppSessionSnapshot snapshot;
+    QString describe() const { return QStringLiteral("SnapshotArrived(") + snapshot.describe() + u')'; }
+};
+struct SnapshotState {
+    std::optional<AppSessionSnapshot> snapshot;
+    bool operator==(const SnapshotState& other) const { return snapshot.has_value() == other.snapshot.has_value(); }
+    QString describe() const { return snapshot ? snapshot->describe() : QStringLiteral("none"); }
+};
+class SnapshotBloc final : public Bloc<std::variant<SnapshotArrived>, SnapshotState> {
+public:
+    SnapshotBloc() : Bloc(SnapshotState{}) {}
+
+protected:
+    QCoro::Task<> onEvent(std::variant<SnapshotArrived> event) override {
+        emitState(SnapshotState{std::get<SnapshotArrived>(event).snapshot});
+        co_return;
+    }
+};
+
+struct TextCase {
+    const char* name;
+    std::function<QString()> text;
+};
+
+TEST(SecretTextTest, NoTextFormOrLogLineHoldsASecret) {
+    const std::vector<TextCase> cases = {
+        {"session snapshot", [] { return snapshotWithToken().describe(); }},
+        {"pos session row", [] { return sessionWithCredentials().describe(); }},
+        {"pos session row as JSON",
+         [] { return QString::fromUtf8(QJsonDocument(sessionWithCredentials().toJson()).toJson()); }},
+        {"pos session value set", [] { return db::PosSessionsCompanion::fromRow(sessionWithCredentials()).describe(); }},
+        {"state-holder observer log",
+         [] {
+             LogCapture capture;
+             BlocObserver::setGlobal(std::make_shared<AppBlocObserver>(LoggerLogging::root()));
+             SnapshotBloc bloc;
+             bloc.add(SnapshotArrived{snapshotWithToken()});
+             BlocObserver::setGlobal(nullptr);
+             return capture.allMessages().join(u'\n');
+         }},
+    };
+    for (const TextCase& c : cases) {
+        const QString text = c.text();
+        EXPECT_FALSE(text.isEmpty()) << c.name;
+        for (const QString& secret : {locationToken, accessToken, terminalJwt})
+            EXPECT_FALSE(text.contains(secret)) << c.name << " shows " << secret.toStdString() << ":\n"
+                                                << text.toStdString();
+    }
+}
+
+}  // namespace
