@@ -3,11 +3,13 @@
 #include "app_setup/app/app_runner.h"
 #include "app_setup/app/window_manager_handler.h"
 #include "core/helpers/clock.h"
+#include "core/helpers/local_time_zone.h"
 #include "core/services/logging/guarded_application.h"
 #include "core/services/update/update_checker.h"
 #include "main_host_window.h"
 
 int main(int argc, char** argv) {
+    pinLocalTimeZone();
     QApplication::setApplicationName(QStringLiteral("vanto_dudedev"));
     QApplication::setOrganizationName(QStringLiteral("Vanto"));
     QApplication::setApplicationDisplayName(WindowManagerHandler::title);

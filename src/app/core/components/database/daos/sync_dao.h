@@ -1,17 +1,101 @@
 #pragma once
 
-class AppDatabase;
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
 
-// Data access over the database's tables for its area; holds nothing but its database and runs every
-// statement on the database's connection.
+#include "core/components/database/engine/db_connection.h"
+#include "core/components/database/engine/watch_hub.h"
+#include "core/components/database/tables/all_tables.h"
+#include "core/helpers/clock.h"
+
+class AppDatabase;
+struct Failure;
+
+// The bookkeeping of the offline sync engine: the outbox with its states, retry back-off, priorities and
+// dependencies; the id map; the change-feed cursor and push time; the first download's phase and
+// per-dataset progress and their reset for a data reload; and the pending order count of a POS session.
+//
+// Every operation runs on the database's connection. The forms taking a DbConnection run synchronously
+// inside a caller's transaction body.
 class SyncDao {
 public:
-    explicit SyncDao(AppDatabase& database) : database_(database) {}
+    static constexpr int kDefaultPendingLimit = 10;
+    static constexpr qint64 kMaxRetryDelaySeconds = 300;
+    static constexpr int kMaxErrorLength = 300;
+
+    explicit SyncDao(AppDatabase& database, Clock& clock = Clock::system());
     SyncDao(const SyncDao&) = delete;
     SyncDao& operator=(const SyncDao&) = delete;
 
     AppDatabase& database() const { return database_; }
+    Clock& clock() const { return clock_; }
+
+    // The retry delay after the given number of failed pushes: 2^attempts seconds, 1 to 300.
+    static qint64 retryDelaySeconds(qint64 attempts);
+    // The text kept in "last_error": the status and the server's message, one line, at most 300 characters.
+    static QString failureText(std::optional<int> status, const QString& message);
+
+    // Outbox. getPendingOps returns the due entries ("pending" or "failed" whose retry time has come) whose
+    // dependency, if any, already has a server id; lower priority first, then older. The first call of a
+    // run also puts entries left "sending" by an interrupted run back to "pending".
+    QCoro::Task<std::vector<db::OutboxOp>> getPendingOps(int limit = kDefaultPendingLimit);
+    QCoro::Task<> markSending(qint64 id);
+    QCoro::Task<> markAcked(qint64 id);
+    QCoro::Task<> markFailed(qint64 id, QString failure);
+    QCoro::Task<> markFailed(qint64 id, const Failure& failure);
+    QCoro::Task<bool> isDependencyResolved(QString entityType, QString localId);
+    // Entries left "sending" go back to "pending" (their idempotency key keeps the resend safe).
+    QCoro::Task<int> requeueInterruptedSends();
+
+    // Id map.
+    QCoro::Task<> insertIdMapping(QString entityType, QString localId);
+    QCoro::Task<> setBackendId(QString backendId, QString entityType, QString localId);
+    QCoro::Task<std::optional<QString>> getBackendId(QString entityType, QString localId);
+
+    // Change-feed cursor and push time (row 1 of "sync_state").
+    QCoro::Task<std::optional<QString>> getLastCursor();
+    QCoro::Task<> updateCursor(QString cursor);
+    QCoro::Task<> updateLastPushAt();
+
+    // First full download.
+    QCoro::Task<QString> getBootstrapPhase();
+    db::WatchSubscription watchBootstrapPhase(QObject* context, std::function<void(const QString&)> onValue,
+                                              std::function<void(const db::DatabaseError&)> onError = {});
+    QCoro::Task<> setBootstrapPhase(QString phase);
+    QCoro::Task<std::optional<db::DatasetSyncProgressData>> getDatasetProgress(QString datasetName);
+    QCoro::Task<> updateDatasetProgress(QString datasetName, qint64 downloadedRecords, bool complete,
+                                        std::optional<QString> nextCursor, std::optional<qint64> totalRecords);
+    db::WatchSubscription watchAllDatasetProgress(
+        QObject* context, std::function<void(const std::vector<db::DatasetSyncProgressData>&)> onValue,
+        std::function<void(const db::DatabaseError&)> onError = {});
+    QCoro::Task<bool> isBootstrapComplete();
+    // Deletes the cursor, the phase and the progress, and the customers downloaded from the server.
+    QCoro::Task<> resetForReload();
+    // The catalog clear and the reset in one transaction, so a failure leaves neither half done.
+    QCoro::Task<> clearCatalogAndResetForReload();
+
+    // How many of the session's orders still wait in the outbox ("pending", "failed" or "sending").
+    db::WatchSubscription watchPendingOrderCountForSession(qint64 posSessionId, QObject* context,
+                                                           std::function<void(const qint64&)> onValue,
+                                                           std::function<void(const db::DatabaseError&)> onError = {});
+
+    // Forms that join a caller's transaction.
+    static std::vector<db::OutboxOp> pendingOps(db::DbConnection& c, int limit, const QDateTime& now);
+    static int requeueInterruptedSends(db::DbConnection& c);
+    static void markAcked(db::DbConnection& c, qint64 id);
+    static void insertIdMapping(db::DbConnection& c, const QString& entityType, const QString& localId);
+    static void setBackendId(db::DbConnection& c, const QString& backendId, const QString& entityType,
+                             const QString& localId);
+    static std::optional<QString> getBackendId(db::DbConnection& c, const QString& entityType, const QString& localId);
+    static void updateCursor(db::DbConnection& c, const QString& cursor, const QDateTime& now);
+    static void resetForReload(db::DbConnection& c);
 
 private:
     AppDatabase& database_;
+    Clock& clock_;
+    bool requeueDone_ = false;
 };

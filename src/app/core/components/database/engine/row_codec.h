@@ -102,12 +102,12 @@ struct FieldReader {
     }
     template <class T>
     void operator()(T& out) const {
-        if (statement.getColumn(index).isNull()) fail();
+        if (statement.isColumnNull(index)) fail();
         read(out);
     }
     template <class T>
     void operator()(std::optional<T>& out) const {
-        if (statement.getColumn(index).isNull()) {
+        if (statement.isColumnNull(index)) {
             out.reset();
             return;
         }

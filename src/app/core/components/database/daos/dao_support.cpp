@@ -1,0 +1,32 @@
+#include "core/components/database/daos/dao_support.h"
+
+namespace dao {
+
+QString aliasedColumns(const db::TableDescriptor& table, const QString& prefix) {
+    QStringList parts;
+    for (const auto& column : table.columns()) {
+        parts << table.quotedName() + QLatin1Char('.') + column.quotedName() + QStringLiteral(" AS ") +
+                     db::quoteIdentifier(prefix + QLatin1Char('.') + column.name);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+const QStringList& SupportIndexes::statements() {
+    static const QStringList list{
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_items_barcode ON items (barcode)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_category_items_item_id ON category_items (item_id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_orders_pos_session_id ON orders (pos_session_id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_orders_created_at ON orders (created_at)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_items_order_id ON order_items (order_id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_tenders_order_id ON order_tenders (order_id)"),
+    };
+    return list;
+}
+
+void SupportIndexes::ensure(db::DbConnection& c) const {
+    if (done_->load() || c.inTransaction()) return;
+    for (const auto& statement : statements()) c.execute(statement);
+    done_->store(true);
+}
+
+}  // namespace dao

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <SQLiteCpp/Statement.h>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "core/components/database/engine/db_connection.h"
+
+// Small pieces the data-access objects share: aliased select lists for joins, a statement loop that
+// maps joined rows, and the secondary indexes the queries rely on.
+namespace dao {
+
+// "t"."c" AS "prefix.c" for every column of the table, for mapping one side of a join.
+QString aliasedColumns(const db::TableDescriptor& table, const QString& prefix);
+
+// A select with this filter.
+inline db::SelectSpec where(db::Expr filter) {
+    db::SelectSpec spec;
+    spec.where = std::move(filter);
+    return spec;
+}
+
+// The stored form of a time: whole seconds since the epoch.
+inline db::DbValue seconds(const QDateTime& time) { return db::dateTimeValue(time); }
+
+// Resets a prepared statement of the connection's cache when the scope ends.
+struct StatementGuard {
+    SQLite::Statement& statement;
+    ~StatementGuard() { statement.tryReset(); }
+};
+
+// Prepares and binds a code-written select and calls `row(statement)` for each result row.
+template <class F>
+void forEachRow(db::DbConnection& c, const QString& sql, const db::DbValues& params, F&& row) {
+    auto& statement = c.prepare(sql);
+    StatementGuard guard{statement};
+    db::bindValues(statement, params);
+    while (db::DbConnection::step(statement)) row(statement);
+}
+
+// Secondary indexes that the schema does not declare and the point of sale's queries need (barcode
+// lookup, bulk link rewrites, per-session and per-order reads). Created once per database, outside any
+// transaction, with CREATE INDEX IF NOT EXISTS, so a file keeps the declared schema apart from them.
+class SupportIndexes {
+public:
+    static const QStringList& statements();
+    void ensure(db::DbConnection& c) const;
+
+private:
+    std::shared_ptr<std::atomic<bool>> done_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+}  // namespace dao

@@ -1,0 +1,53 @@
+#include "core/components/database/daos/user_dao.h"
+
+#include "core/components/database/app_database.h"
+#include "core/components/database/daos/dao_support.h"
+
+using db::DbConnection;
+
+namespace {
+
+std::optional<db::UserData> firstUser(DbConnection& c) {
+    db::SelectSpec spec;
+    spec.limit = 1;
+    auto rows = c.select<db::UserData>(spec);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<db::UserData>> UserDao::get() {
+    auto work = [](DbConnection& c) { return firstUser(c); };
+    return database_.run(std::move(work));
+}
+
+db::WatchSubscription UserDao::watch(QObject* context, std::function<void(const std::optional<db::UserData>&)> onValue,
+                                     std::function<void(const db::DatabaseError&)> onError) {
+    db::SelectSpec spec;
+    spec.limit = 1;
+    WatchSpec watchSpec{QStringLiteral("first:") + DbConnection::selectStatement(db::UserData::table(), spec),
+                        DbConnection::selectParams(spec),
+                        {db::UserData::table().name()}};
+    return database_.watch<std::optional<db::UserData>>(std::move(watchSpec), &firstUser, context, std::move(onValue),
+                                                        std::move(onError));
+}
+
+void UserDao::upsert(DbConnection& c, const db::UserCompanion& row) {
+    c.transaction([&row](DbConnection& t) {
+        t.remove(db::UserData::table());
+        t.insert(row);
+    });
+}
+
+QCoro::Task<> UserDao::upsert(db::UserCompanion row) {
+    auto work = [row](DbConnection& c) { upsert(c, row); };
+    return database_.run(std::move(work));
+}
+
+int UserDao::clear(DbConnection& c) { return c.remove(db::UserData::table()); }
+
+QCoro::Task<int> UserDao::clear() {
+    auto work = [](DbConnection& c) { return clear(c); };
+    return database_.run(std::move(work));
+}

@@ -1,0 +1,172 @@
+#include "core/components/database/daos/catalog_dao.h"
+
+#include "core/components/database/daos/dao_fixture.h"
+
+using namespace dao_test;
+
+namespace {
+
+db::ItemsCompanion item(qint64 id, QString name, std::optional<QString> sku = std::nullopt,
+                        std::optional<QString> barcode = std::nullopt, bool active = true) {
+    auto values = db::ItemsCompanion::insert(std::move(name));
+    values.id = id;
+    values.sku = sku;
+    values.barcode = barcode;
+    values.isActive = active;
+    return values;
+}
+
+db::CategoriesCompanion category(qint64 id, QString name, std::optional<qint64> parent, bool active = true) {
+    auto values = db::CategoriesCompanion::insert(std::move(name));
+    values.id = id;
+    values.parentId = parent;
+    values.isActive = active;
+    return values;
+}
+
+std::vector<qint64> ids(const auto& rows) {
+    std::vector<qint64> result;
+    for (const auto& row : rows) result.push_back(row.id);
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+class CatalogDaoTest : public ::testing::Test {
+protected:
+    test_support::TempDatabase temp;
+    ManualClock clock{currentSecond()};
+    CatalogDao dao{temp.db(), clock};
+
+    void SetUp() override {
+        await(dao.upsertCategories({category(1, "{\"en\":\"Drinks\"}", std::nullopt),
+                                    category(2, "{\"en\":\"Bakery\"}", std::nullopt),
+                                    category(3, "{\"en\":\"Closed\"}", std::nullopt, false),
+                                    category(4, "{\"en\":\"Hot\"}", 1), category(5, "{\"en\":\"Cold\"}", 3),
+                                    category(6, "{\"en\":\"Orphan\"}", 99)}));
+        await(dao.upsertItemsWithCategories({
+            {item(10, "{\"en\":\"Green Tea\"}", "TEA-10", "6281000000010"), {1, 4}},
+            {item(11, "{\"en\":\"Black tea\"}", "tea-11", "6281000000011"), {1}},
+            {item(12, "{\"en\":\"Croissant\"}", "BK_12", "ABC"), {2}},
+            {item(13, "{\"en\":\"Old tea\"}", "TEA-13", "6281000000013", false), {1}},
+            {item(14, "100% juice", std::nullopt, std::nullopt), {}},
+            {item(15, "Back\\slash", std::nullopt, std::nullopt), {}},
+        }));
+    }
+
+    std::vector<qint64> search(const QString& query) {
+        Seen<std::vector<db::Item>> seen;
+        auto watch = dao.searchItems(query, nullptr, seen.sink());
+        EXPECT_TRUE(seen.waitFor(1));
+        return ids(seen.last());
+    }
+};
+
+TEST_F(CatalogDaoTest, CategoryListsShowActiveRootsAndChildrenByName) {
+    Seen<std::vector<db::Category>> roots, children, ofInactive;
+    auto a = dao.watchRootCategories(nullptr, roots.sink());
+    auto b = dao.watchSubCategories(1, nullptr, children.sink());
+    auto c = dao.watchSubCategories(3, nullptr, ofInactive.sink());
+    ASSERT_TRUE(roots.waitFor(1) && children.waitFor(1) && ofInactive.waitFor(1));
+    ASSERT_EQ(roots.last().size(), 2u);
+    EXPECT_EQ(roots.last()[0].id, 2) << "ordered by the stored name text";
+    EXPECT_EQ(roots.last()[1].id, 1);
+    EXPECT_EQ(ids(children.last()), std::vector<qint64>{4});
+    EXPECT_EQ(ids(ofInactive.last()), std::vector<qint64>{5}) << "an inactive parent still lists its active children";
+}
+
+TEST_F(CatalogDaoTest, ItemListsByCategoryUseDirectLinksAndActiveItems) {
+    struct Case {
+        std::optional<qint64> category;
+        std::vector<qint64> expected;
+    };
+    for (const auto& c : std::vector<Case>{{std::nullopt, {10, 11, 12, 14, 15}}, {1, {10, 11}}, {4, {10}}, {2, {12}}}) {
+        Seen<std::vector<db::Item>> seen;
+        auto watch = dao.watchItemsByCategory(c.category, nullptr, seen.sink());
+        ASSERT_TRUE(seen.waitFor(1));
+        EXPECT_EQ(ids(seen.last()), c.expected) << c.category.value_or(-1);
+    }
+}
+
+TEST_F(CatalogDaoTest, SearchMatchesNameSkuAndBarcodeWithWildcardsTakenLiterally) {
+    struct Case {
+        QString query;
+        std::vector<qint64> expected;
+    };
+    const std::vector<Case> cases{
+        {"TEA", {10, 11}},           // name or sku, ASCII case folded; the inactive item is left out
+        {"6281000000011", {11}},     // barcode
+        {"bk_", {12}},               // "_" is itself, not any character
+        {"k_1", {12}},
+        {"t_a", {}},
+        {"100%", {14}},              // "%" is itself
+        {"%", {14}},
+        {"\\", {15}},                // so is "\"
+        {"", {10, 11, 12, 14, 15}},  // an empty text matches every active item
+    };
+    for (const auto& c : cases) EXPECT_EQ(search(c.query), c.expected) << c.query.toStdString();
+}
+
+TEST_F(CatalogDaoTest, SearchInACategoryAndTheGlobalCap) {
+    Seen<std::vector<db::Item>> seen;
+    auto watch = dao.searchItemsInCategory(QStringLiteral("tea"), 4, nullptr, seen.sink());
+    ASSERT_TRUE(seen.waitFor(1));
+    EXPECT_EQ(ids(seen.last()), std::vector<qint64>{10});
+
+    CatalogDao::ItemsWithCategories many;
+    for (int i = 0; i < 80; ++i) many.push_back({item(100 + i, QStringLiteral("Tea %1").arg(i)), {1}});
+    await(dao.upsertItemsWithCategories(many));
+    EXPECT_EQ(search(QStringLiteral("tea")).size(), 50u);
+    Seen<std::vector<db::Item>> inCategory;
+    auto all = dao.searchItemsInCategory(QStringLiteral("tea"), 1, nullptr, inCategory.sink());
+    ASSERT_TRUE(inCategory.waitFor(1));
+    EXPECT_EQ(inCategory.last().size(), 82u) << "the search inside a category has no cap";
+}
+
+TEST_F(CatalogDaoTest, BarcodeLookupIsExactAndFindsInactiveItems) {
+    EXPECT_EQ(await(dao.findItemByBarcode(QStringLiteral("6281000000013")))->id, 13);
+    EXPECT_EQ(await(dao.findItemByBarcode(QStringLiteral("ABC")))->id, 12);
+    EXPECT_FALSE(await(dao.findItemByBarcode(QStringLiteral("abc"))));
+    EXPECT_FALSE(await(dao.findItemByBarcode(QStringLiteral(" ABC"))));
+    EXPECT_FALSE(await(dao.findItemByBarcode(QString())));
+}
+
+TEST_F(CatalogDaoTest, UpsertRewritesAnItemsLinksAndAFailedCallWritesNothing) {
+    await(dao.upsertItemsWithCategories({{item(10, "{\"en\":\"Green Tea\"}"), {2, 2}}}));
+    const auto links = await(temp.db().select<db::CategoryItem>(
+        dao::where(db::CategoryItem::table().col(QStringLiteral("item_id")).eq(qint64{10}))));
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links.front().categoryId, 2);
+
+    const auto before = count(temp.db(), QStringLiteral("items"));
+    auto noId = db::ItemsCompanion::insert(QStringLiteral("No id"));
+    EXPECT_THROW(await(dao.upsertItemsWithCategories({{item(50, "Fine"), {1}}, {noId, {1}}})), db::DatabaseError);
+    EXPECT_EQ(count(temp.db(), QStringLiteral("items")), before);
+    EXPECT_FALSE(await(dao.findItemByBarcode(QStringLiteral("Fine"))));
+    EXPECT_THROW(await(dao.upsertCategories({category(7, "{}", std::nullopt), db::CategoriesCompanion{}})),
+                 db::DatabaseError);
+    EXPECT_EQ(count(temp.db(), QStringLiteral("categories")), 6);
+}
+
+TEST_F(CatalogDaoTest, StockUpdatesAreAbsoluteAndStampedWithTheDeviceTime) {
+    EXPECT_EQ(await(dao.applyRemoteStockUpdate(10, -3)), 1);
+    const auto row = await(temp.db().select<db::Item>(dao::where(db::Item::table().col(QStringLiteral("id")).eq(qint64{10}))));
+    EXPECT_EQ(row.front().quantity, -3);
+    EXPECT_EQ(row.front().updatedAt, clock.now());
+    EXPECT_EQ(await(dao.applyRemoteStockUpdate(999, 5)), 0);
+}
+
+TEST_F(CatalogDaoTest, ClearEmptiesTheCatalogAndEveryStreamButLeavesCustomers) {
+    auto customer = db::CustomersCompanion::insert("u", "g", "Name", "0500");
+    customer.id = qint64{3};
+    await(temp.db().insert(customer));
+    Seen<std::vector<db::Item>> items;
+    auto watch = dao.watchItemsByCategory(std::nullopt, nullptr, items.sink());
+    ASSERT_TRUE(items.waitFor(1));
+    await(dao.clearCatalog());
+    ASSERT_TRUE(items.waitFor(2));
+    EXPECT_TRUE(items.last().empty());
+    for (const auto* table : {"items", "categories", "category_items"}) EXPECT_EQ(count(temp.db(), table), 0) << table;
+    EXPECT_EQ(count(temp.db(), QStringLiteral("customers")), 1);
+}
+
+}  // namespace
