@@ -27,7 +27,7 @@ std::exception_ptr awaitCatching(QCoro::Task<T> task) {
 // Runs the task and rethrows what it threw, so EXPECT_THROW can see it.
 template <class T>
 void awaitRethrowing(QCoro::Task<T> task) {
-    if (auto error = awaitCatching(std::move(task))) std::rethrow_exception(error);
+    await(std::move(task));
 }
 
 }  // namespace test_support

@@ -133,7 +133,6 @@ void SettingsScope::apply() {
     const bool themeSwap = next != holder_.theme;
     const bool languageSwap = language != appliedLanguage_;
     if (!themeSwap && !languageSwap) return;
-    const std::shared_ptr<const AppThemeData> previous = holder_.theme;
     holder_.theme = std::move(next);
     const AppThemeData& theme = *holder_.theme;
 
@@ -145,11 +144,15 @@ void SettingsScope::apply() {
         if (options_.applyToApplication) QGuiApplication::setLayoutDirection(direction);
     }
     if (themeSwap) {
-        // A styled widget keeps the font it had when it was polished: when the font changes,
-        // the old sheet goes first so the new font spreads before the new sheet polishes.
-        const bool fontSwap = !previous || previous->baseFont() != theme.baseFont();
+        // The child is marked dirty before anything else, so the repaint manager paints the
+        // window once; an opaque window dirtied first is painted twice (alone, then composed).
+        if (child_) child_->update();
         setUpdatesEnabled(false);
-        if (fontSwap) setStyleSheet(QString());
+        // The old sheet always goes first. Replacing one sheet by another polishes every widget
+        // below twice in Qt 6.4 (once as a child, once from the parent's pass); clearing and
+        // setting polishes each once and cheaper. Clearing also lets a new font spread before
+        // the new sheet freezes each widget's font and palette.
+        if (!styleSheet().isEmpty()) setStyleSheet(QString());
         if (options_.applyToApplication) {
             QApplication::setPalette(theme.palette);
             QApplication::setFont(theme.baseFont());

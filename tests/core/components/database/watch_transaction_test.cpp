@@ -20,12 +20,12 @@ OutboxOpsCompanion entry(const QString& key) { return OutboxOpsCompanion::insert
 // Counts the runs of one watched query (shared by its listeners) and what each listener got.
 struct CountingWatch {
     std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
-    WatchSpec spec{"SELECT count(*) FROM outbox_ops", {}, {"outbox_ops"}};
+    WatchSpec selection{"SELECT count(*) FROM outbox_ops", {}, {"outbox_ops"}};
 
     WatchSubscription listen(AppDatabase& database, std::vector<qint64>& seen) {
         auto counter = runs;
         return database.watch<qint64>(
-            spec,
+            selection,
             [counter](DbConnection& c) {
                 ++*counter;
                 return *c.query("SELECT count(*) AS n FROM outbox_ops").front().integer("n");

@@ -118,8 +118,8 @@ public:
     }
     QCoro::Task<int> remove(const db::TableDescriptor& table, std::optional<db::Expr> where = std::nullopt);
     template <db::RowType Row>
-    QCoro::Task<std::vector<Row>> select(db::SelectSpec spec = {}) {
-        return run([spec](db::DbConnection& c) { return c.select<Row>(spec); });
+    QCoro::Task<std::vector<Row>> select(db::SelectSpec selection = {}) {
+        return run([selection](db::DbConnection& c) { return c.select<Row>(selection); });
     }
     QCoro::Task<std::vector<db::ResultRow>> customSelect(QString sql, db::DbValues params = {});
     // A raw statement; announces nothing.
@@ -128,15 +128,15 @@ public:
     // Watched queries. Listeners of equal queries share one run; each run's result is delivered.
     // The context (optional) ends the listening when it is destroyed.
     template <class T>
-    db::WatchSubscription watch(WatchSpec spec, std::function<T(db::DbConnection&)> query, QObject* context,
+    db::WatchSubscription watch(WatchSpec selection, std::function<T(db::DbConnection&)> query, QObject* context,
                                 std::function<void(const T&)> onValue,
                                 std::function<void(const db::DatabaseError&)> onError = {});
     template <db::RowType Row>
-    db::WatchSubscription watchSelect(db::SelectSpec spec, QObject* context,
+    db::WatchSubscription watchSelect(db::SelectSpec selection, QObject* context,
                                       std::function<void(const std::vector<Row>&)> onValue,
                                       std::function<void(const db::DatabaseError&)> onError = {});
     template <db::RowType Row>
-    db::WatchSubscription watchSingleOrNull(db::SelectSpec spec, QObject* context,
+    db::WatchSubscription watchSingleOrNull(db::SelectSpec selection, QObject* context,
                                             std::function<void(const std::optional<Row>&)> onValue,
                                             std::function<void(const db::DatabaseError&)> onError = {});
 
@@ -186,11 +186,11 @@ auto AppDatabase::transaction(F fn) -> QCoro::Task<std::invoke_result_t<F&, db::
 }
 
 template <class T>
-db::WatchSubscription AppDatabase::watch(WatchSpec spec, std::function<T(db::DbConnection&)> query, QObject* context,
+db::WatchSubscription AppDatabase::watch(WatchSpec selection, std::function<T(db::DbConnection&)> query, QObject* context,
                                          std::function<void(const T&)> onValue,
                                          std::function<void(const db::DatabaseError&)> onError) {
-    const QString key = QString::fromLatin1(typeid(T).name()) + QLatin1Char('|') + spec.sql + QLatin1Char('|') +
-                        db::valuesKey(spec.params);
+    const QString key = QString::fromLatin1(typeid(T).name()) + QLatin1Char('|') + selection.sql + QLatin1Char('|') +
+                        db::valuesKey(selection.params);
     db::WatchHub::Listener listener;
     listener.context = context;
     listener.onValue = [onValue](const std::any& value) {
@@ -198,27 +198,27 @@ db::WatchSubscription AppDatabase::watch(WatchSpec spec, std::function<T(db::DbC
     };
     if (onError) listener.onError = [onError](std::exception_ptr error) { onError(toError(error)); };
     auto runner = [query](db::DbConnection& c) -> std::any { return std::any(query(c)); };
-    return hub_->listen(key, std::move(spec.tables), std::move(runner), std::move(listener));
+    return hub_->listen(key, std::move(selection.tables), std::move(runner), std::move(listener));
 }
 
 template <db::RowType Row>
-db::WatchSubscription AppDatabase::watchSelect(db::SelectSpec spec, QObject* context,
+db::WatchSubscription AppDatabase::watchSelect(db::SelectSpec selection, QObject* context,
                                                std::function<void(const std::vector<Row>&)> onValue,
                                                std::function<void(const db::DatabaseError&)> onError) {
-    WatchSpec watchSpec{db::DbConnection::selectStatement(Row::table(), spec), db::DbConnection::selectParams(spec),
+    WatchSpec watchSpec{db::DbConnection::selectStatement(Row::table(), selection), db::DbConnection::selectParams(selection),
                         {Row::table().name()}};
     return watch<std::vector<Row>>(
-        std::move(watchSpec), [spec](db::DbConnection& c) { return c.select<Row>(spec); }, context,
+        std::move(watchSpec), [selection](db::DbConnection& c) { return c.select<Row>(selection); }, context,
         std::move(onValue), std::move(onError));
 }
 
 template <db::RowType Row>
-db::WatchSubscription AppDatabase::watchSingleOrNull(db::SelectSpec spec, QObject* context,
+db::WatchSubscription AppDatabase::watchSingleOrNull(db::SelectSpec selection, QObject* context,
                                                      std::function<void(const std::optional<Row>&)> onValue,
                                                      std::function<void(const db::DatabaseError&)> onError) {
-    WatchSpec watchSpec{QStringLiteral("single:") + db::DbConnection::selectStatement(Row::table(), spec),
-                        db::DbConnection::selectParams(spec), {Row::table().name()}};
+    WatchSpec watchSpec{QStringLiteral("single:") + db::DbConnection::selectStatement(Row::table(), selection),
+                        db::DbConnection::selectParams(selection), {Row::table().name()}};
     return watch<std::optional<Row>>(
-        std::move(watchSpec), [spec](db::DbConnection& c) { return c.selectSingleOrNull<Row>(spec); }, context,
+        std::move(watchSpec), [selection](db::DbConnection& c) { return c.selectSingleOrNull<Row>(selection); }, context,
         std::move(onValue), std::move(onError));
 }

@@ -45,23 +45,23 @@ QString CatalogDao::searchPattern(const QString& query) {
 
 db::WatchSubscription CatalogDao::watchRootCategories(QObject* context, OnValue<std::vector<db::Category>> onValue,
                                                       OnError onError) {
-    auto spec = dao::where(categoryCol("parent_id").isNull() && categoryCol("is_active").eq(qint64{1}));
-    spec.orderBy = {{categoryCol("name"), false}};
-    return database_.watchSelect<db::Category>(std::move(spec), context, std::move(onValue), std::move(onError));
+    auto selection = dao::where(categoryCol("parent_id").isNull() && categoryCol("is_active").eq(qint64{1}));
+    selection.orderBy = {{categoryCol("name"), false}};
+    return database_.watchSelect<db::Category>(std::move(selection), context, std::move(onValue), std::move(onError));
 }
 
 db::WatchSubscription CatalogDao::watchSubCategories(qint64 parentId, QObject* context,
                                                      OnValue<std::vector<db::Category>> onValue, OnError onError) {
-    auto spec = dao::where(categoryCol("parent_id").eq(parentId) && categoryCol("is_active").eq(qint64{1}));
-    spec.orderBy = {{categoryCol("name"), false}};
-    return database_.watchSelect<db::Category>(std::move(spec), context, std::move(onValue), std::move(onError));
+    auto selection = dao::where(categoryCol("parent_id").eq(parentId) && categoryCol("is_active").eq(qint64{1}));
+    selection.orderBy = {{categoryCol("name"), false}};
+    return database_.watchSelect<db::Category>(std::move(selection), context, std::move(onValue), std::move(onError));
 }
 
 db::WatchSubscription CatalogDao::watchItemsByCategory(std::optional<qint64> categoryId, QObject* context,
                                                        OnValue<std::vector<db::Item>> onValue, OnError onError) {
     if (!categoryId) {
-        auto spec = dao::where(itemCol("is_active").eq(qint64{1}));
-        return database_.watchSelect<db::Item>(std::move(spec), context, std::move(onValue), std::move(onError));
+        auto selection = dao::where(itemCol("is_active").eq(qint64{1}));
+        return database_.watchSelect<db::Item>(std::move(selection), context, std::move(onValue), std::move(onError));
     }
     const db::DbValues params{*categoryId};
     auto query = [params](DbConnection& c) { return c.selectMapped<db::Item>(kItemsOfCategorySql, params); };

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <SQLiteCpp/Statement.h>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -19,27 +18,18 @@ QString aliasedColumns(const db::TableDescriptor& table, const QString& prefix);
 
 // A select with this filter.
 inline db::SelectSpec where(db::Expr filter) {
-    db::SelectSpec spec;
-    spec.where = std::move(filter);
-    return spec;
+    db::SelectSpec selection;
+    selection.where = std::move(filter);
+    return selection;
 }
 
 // The stored form of a time: whole seconds since the epoch.
 inline db::DbValue seconds(const QDateTime& time) { return db::dateTimeValue(time); }
 
-// Resets a prepared statement of the connection's cache when the scope ends.
-struct StatementGuard {
-    SQLite::Statement& statement;
-    ~StatementGuard() { statement.tryReset(); }
-};
-
-// Prepares and binds a code-written select and calls `row(statement)` for each result row.
+// Prepares and binds a code-written select and calls `row(current)` with each result row (a db::StatementRow).
 template <class F>
 void forEachRow(db::DbConnection& c, const QString& sql, const db::DbValues& params, F&& row) {
-    auto& statement = c.prepare(sql);
-    StatementGuard guard{statement};
-    db::bindValues(statement, params);
-    while (db::DbConnection::step(statement)) row(statement);
+    c.forEachRow(sql, params, std::forward<F>(row));
 }
 
 // Secondary indexes that the schema does not declare and the point of sale's queries need (barcode

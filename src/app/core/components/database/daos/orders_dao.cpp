@@ -76,7 +76,7 @@ std::vector<OrderWithCustomer> ordersWithCustomers(DbConnection& c, const QStrin
     std::vector<OrderWithCustomer> rows;
     std::vector<int> orderIndexes, customerIndexes;
     int customerId = -1;
-    dao::forEachRow(c, sql, params, [&](SQLite::Statement& statement) {
+    dao::forEachRow(c, sql, params, [&](const db::StatementRow& statement) {
         if (orderIndexes.empty()) {
             orderIndexes = db::columnIndexes<db::Order>(statement, QStringLiteral("o"));
             customerIndexes = db::columnIndexes<db::Customer>(statement, QStringLiteral("c"));
@@ -106,7 +106,7 @@ std::vector<PaidTender> paidTenders(DbConnection& c, qint64 posSessionId) {
     return tenders;
 }
 
-std::optional<QString> columnText(SQLite::Statement& row, int index) {
+std::optional<QString> columnText(const db::StatementRow& row, int index) {
     const auto column = row.getColumn(index);
     if (column.isNull()) return std::nullopt;
     return QString::fromUtf8(column.getText(), column.getBytes());
@@ -177,8 +177,8 @@ db::WatchSubscription OrdersDao::watchAllOrders(QObject* context, OnValue<std::v
         indexes.ensure(c);
         return allOrders(c);
     };
-    WatchSpec spec{allOrdersSql(), {}, {db::Order::table().name(), db::Customer::table().name()}};
-    return database_.watch<std::vector<OrderWithCustomer>>(std::move(spec), std::move(query), context,
+    WatchSpec selection{allOrdersSql(), {}, {db::Order::table().name(), db::Customer::table().name()}};
+    return database_.watch<std::vector<OrderWithCustomer>>(std::move(selection), std::move(query), context,
                                                            std::move(onValue), std::move(onError));
 }
 
@@ -191,8 +191,8 @@ db::WatchSubscription OrdersDao::watchOrderWithCustomer(qint64 orderId, QObject*
         if (rows.empty()) return std::nullopt;
         return std::move(rows.front());
     };
-    WatchSpec spec{orderWithCustomerSql(), params, {db::Order::table().name(), db::Customer::table().name()}};
-    return database_.watch<std::optional<OrderWithCustomer>>(std::move(spec), std::move(query), context,
+    WatchSpec selection{orderWithCustomerSql(), params, {db::Order::table().name(), db::Customer::table().name()}};
+    return database_.watch<std::optional<OrderWithCustomer>>(std::move(selection), std::move(query), context,
                                                              std::move(onValue), std::move(onError));
 }
 
@@ -205,7 +205,7 @@ db::WatchSubscription OrdersDao::watchOrderItems(qint64 orderId, QObject* contex
         std::vector<OrderItemWithCatalogName> rows;
         std::vector<int> indexesOfLine;
         int catalogName = -1;
-        dao::forEachRow(c, kOrderItemsSql, params, [&](SQLite::Statement& statement) {
+        dao::forEachRow(c, kOrderItemsSql, params, [&](const db::StatementRow& statement) {
             if (indexesOfLine.empty()) {
                 indexesOfLine = db::columnIndexes<db::OrderItem>(statement);
                 catalogName = statement.getColumnIndex("catalog_name");
@@ -217,17 +217,17 @@ db::WatchSubscription OrdersDao::watchOrderItems(qint64 orderId, QObject* contex
         });
         return rows;
     };
-    WatchSpec spec{kOrderItemsSql, params, {db::OrderItem::table().name(), db::Item::table().name()}};
-    return database_.watch<std::vector<OrderItemWithCatalogName>>(std::move(spec), std::move(query), context,
+    WatchSpec selection{kOrderItemsSql, params, {db::OrderItem::table().name(), db::Item::table().name()}};
+    return database_.watch<std::vector<OrderItemWithCatalogName>>(std::move(selection), std::move(query), context,
                                                                   std::move(onValue), std::move(onError));
 }
 
 db::WatchSubscription OrdersDao::watchOrderTenders(qint64 orderId, QObject* context,
                                                    OnValue<std::vector<db::OrderTender>> onValue, OnError onError) {
     const auto& table = db::OrderTender::table();
-    auto spec = dao::where(table.col(QStringLiteral("order_id")).eq(orderId));
-    spec.orderBy = {{table.col(QStringLiteral("id")), false}};
-    return database_.watchSelect<db::OrderTender>(std::move(spec), context, std::move(onValue), std::move(onError));
+    auto selection = dao::where(table.col(QStringLiteral("order_id")).eq(orderId));
+    selection.orderBy = {{table.col(QStringLiteral("id")), false}};
+    return database_.watchSelect<db::OrderTender>(std::move(selection), context, std::move(onValue), std::move(onError));
 }
 
 // Session totals.
@@ -283,7 +283,7 @@ std::vector<SessionItemWithCategories> OrdersDao::sessionItemsWithCategories(DbC
     std::vector<int> indexes;
     int catalogId = -1, catalogName = -1, catalogSku = -1;
     bool anyItem = false;
-    dao::forEachRow(c, kSessionLinesSql, params, [&](SQLite::Statement& row) {
+    dao::forEachRow(c, kSessionLinesSql, params, [&](const db::StatementRow& row) {
         if (indexes.empty()) {
             indexes = db::columnIndexes<db::OrderItem>(row);
             catalogId = row.getColumnIndex("catalog_id");
@@ -301,7 +301,7 @@ std::vector<SessionItemWithCategories> OrdersDao::sessionItemsWithCategories(DbC
     if (!anyItem) return result;
 
     QHash<qint64, QStringList> categories;
-    dao::forEachRow(c, kSessionCategoriesSql, params, [&](SQLite::Statement& row) {
+    dao::forEachRow(c, kSessionCategoriesSql, params, [&](const db::StatementRow& row) {
         categories[row.getColumn(0).getInt64()].append(columnText(row, 1).value_or(QString()));
     });
     for (auto& entry : result) {

@@ -8,9 +8,9 @@ using db::DbConnection;
 namespace {
 
 db::SelectSpec activeSpec() {
-    auto spec = dao::where(db::PosSession::table().col(QStringLiteral("status")).eq(QStringLiteral("open")));
-    spec.limit = 1;
-    return spec;
+    auto selection = dao::where(db::PosSession::table().col(QStringLiteral("status")).eq(QStringLiteral("open")));
+    selection.limit = 1;
+    return selection;
 }
 
 const QString kSummarySql = QStringLiteral(
@@ -49,8 +49,8 @@ db::WatchSubscription SessionDao::watchSessionSummary(
         if (!count) return std::nullopt;
         return SessionSalesSummary{*count, rows.front().real(QStringLiteral("total")).value_or(0.0)};
     };
-    WatchSpec spec{kSummarySql, params, {db::Order::table().name()}};
-    return database_.watch<std::optional<SessionSalesSummary>>(std::move(spec), std::move(query), context,
+    WatchSpec selection{kSummarySql, params, {db::Order::table().name()}};
+    return database_.watch<std::optional<SessionSalesSummary>>(std::move(selection), std::move(query), context,
                                                                std::move(onValue), std::move(onError));
 }
 

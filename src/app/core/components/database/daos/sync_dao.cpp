@@ -213,8 +213,8 @@ QCoro::Task<QString> SyncDao::getBootstrapPhase() {
 
 db::WatchSubscription SyncDao::watchBootstrapPhase(QObject* context, std::function<void(const QString&)> onValue,
                                                    std::function<void(const db::DatabaseError&)> onError) {
-    WatchSpec spec{kBootstrapPhaseSql, {}, {db::BootstrapStateData::table().name()}};
-    return database_.watch<QString>(std::move(spec), &bootstrapPhase, context, std::move(onValue), std::move(onError));
+    WatchSpec selection{kBootstrapPhaseSql, {}, {db::BootstrapStateData::table().name()}};
+    return database_.watch<QString>(std::move(selection), &bootstrapPhase, context, std::move(onValue), std::move(onError));
 }
 
 QCoro::Task<> SyncDao::setBootstrapPhase(QString phase) {
@@ -296,11 +296,11 @@ db::WatchSubscription SyncDao::watchPendingOrderCountForSession(qint64 posSessio
                                                                 std::function<void(const qint64&)> onValue,
                                                                 std::function<void(const db::DatabaseError&)> onError) {
     const db::DbValues params{QStringLiteral("order"), kPending, kFailed, kSending, posSessionId};
-    WatchSpec spec{kPendingOrderCountSql, params,
+    WatchSpec selection{kPendingOrderCountSql, params,
                    {db::OutboxOp::table().name(), db::Order::table().name()}};
     auto query = [params](DbConnection& c) -> qint64 {
         const auto rows = c.query(kPendingOrderCountSql, params);
         return rows.empty() ? 0 : rows.front().integer(QStringLiteral("c")).value_or(0);
     };
-    return database_.watch<qint64>(std::move(spec), std::move(query), context, std::move(onValue), std::move(onError));
+    return database_.watch<qint64>(std::move(selection), std::move(query), context, std::move(onValue), std::move(onError));
 }

@@ -8,9 +8,9 @@ using db::DbConnection;
 namespace {
 
 std::optional<db::UserData> firstUser(DbConnection& c) {
-    db::SelectSpec spec;
-    spec.limit = 1;
-    auto rows = c.select<db::UserData>(spec);
+    db::SelectSpec selection;
+    selection.limit = 1;
+    auto rows = c.select<db::UserData>(selection);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
@@ -24,10 +24,10 @@ QCoro::Task<std::optional<db::UserData>> UserDao::get() {
 
 db::WatchSubscription UserDao::watch(QObject* context, std::function<void(const std::optional<db::UserData>&)> onValue,
                                      std::function<void(const db::DatabaseError&)> onError) {
-    db::SelectSpec spec;
-    spec.limit = 1;
-    WatchSpec watchSpec{QStringLiteral("first:") + DbConnection::selectStatement(db::UserData::table(), spec),
-                        DbConnection::selectParams(spec),
+    db::SelectSpec selection;
+    selection.limit = 1;
+    WatchSpec watchSpec{QStringLiteral("first:") + DbConnection::selectStatement(db::UserData::table(), selection),
+                        DbConnection::selectParams(selection),
                         {db::UserData::table().name()}};
     return database_.watch<std::optional<db::UserData>>(std::move(watchSpec), &firstUser, context, std::move(onValue),
                                                         std::move(onError));

@@ -68,9 +68,27 @@ std::optional<QString> ResultRow::text(const QString& name) const {
 DbConnection::DbConnection(std::unique_ptr<SQLite::Database> database, std::shared_ptr<const CredentialCipher> cipher)
     : database_(std::move(database)), cipher_(std::move(cipher)) {}
 
-DbConnection::~DbConnection() { statements_.clear(); }
+DbConnection::~DbConnection() {
+    readStatements_.clear();
+    statements_.clear();
+}
+
+std::shared_ptr<ReadStatement> DbConnection::prepareRead(const QString& sql) {
+    DateTimeMemo::forget();
+    std::string key = sql.toStdString();
+    auto it = readStatements_.find(key);
+    if (it != readStatements_.end()) {
+        it->second->reset();
+        return it->second;
+    }
+    if (readStatements_.size() >= kStatementCacheSize) readStatements_.clear();
+    auto statement = std::make_shared<ReadStatement>(database_->getHandle(), key);
+    readStatements_.emplace(std::move(key), statement);
+    return statement;
+}
 
 SQLite::Statement& DbConnection::prepare(const QString& sql) {
+    DateTimeMemo::forget();
     const std::string key = sql.toStdString();
     auto it = statements_.find(key);
     if (it != statements_.end()) {
@@ -247,19 +265,21 @@ int DbConnection::remove(const TableDescriptor& table, const std::optional<Expr>
 }
 
 std::vector<ResultRow> DbConnection::query(const QString& sql, const DbValues& params) {
-    auto& statement = prepare(sql);
-    ResetOnExit reset{statement};
-    bindValues(statement, params);
-    auto names = std::make_shared<QStringList>();
-    const int count = statement.getColumnCount();
-    for (int i = 0; i < count; ++i) names->append(QString::fromUtf8(statement.getColumnName(i)));
     std::vector<ResultRow> rows;
-    while (step(statement)) {
+    std::shared_ptr<const QStringList> names;
+    int count = 0;
+    forEachRow(sql, params, [&](const StatementRow& row) {
+        if (!names) {
+            auto list = std::make_shared<QStringList>();
+            count = row.getColumnCount();
+            for (int i = 0; i < count; ++i) list->append(row.getColumnName(i));
+            names = std::move(list);
+        }
         DbValues values;
         values.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) values.push_back(columnValue(statement.getColumn(i)));
+        for (int i = 0; i < count; ++i) values.push_back(row.value(i));
         rows.emplace_back(names, std::move(values));
-    }
+    });
     return rows;
 }
 
@@ -279,25 +299,25 @@ void DbConnection::execute(const QString& sql, const DbValues& params) {
     }
 }
 
-QString DbConnection::selectStatement(const TableDescriptor& table, const SelectSpec& spec) {
+QString DbConnection::selectStatement(const TableDescriptor& table, const SelectSpec& selection) {
     QString sql = QStringLiteral("SELECT ") + table.selectList() + QStringLiteral(" FROM ") + table.quotedName();
-    if (spec.where) sql += QStringLiteral(" WHERE ") + spec.where->sql;
-    if (!spec.orderBy.empty()) {
+    if (selection.where) sql += QStringLiteral(" WHERE ") + selection.where->sql;
+    if (!selection.orderBy.empty()) {
         QStringList terms;
-        for (const auto& term : spec.orderBy) {
+        for (const auto& term : selection.orderBy) {
             terms << term.column.sql() + (term.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
         }
         sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
     }
-    if (spec.limit) sql += QStringLiteral(" LIMIT ?");
-    if (spec.limit && spec.offset) sql += QStringLiteral(" OFFSET ?");
+    if (selection.limit) sql += QStringLiteral(" LIMIT ?");
+    if (selection.limit && selection.offset) sql += QStringLiteral(" OFFSET ?");
     return sql;
 }
 
-DbValues DbConnection::selectParams(const SelectSpec& spec) {
-    DbValues params = spec.where ? spec.where->params : DbValues{};
-    if (spec.limit) params.push_back(*spec.limit);
-    if (spec.limit && spec.offset) params.push_back(*spec.offset);
+DbValues DbConnection::selectParams(const SelectSpec& selection) {
+    DbValues params = selection.where ? selection.where->params : DbValues{};
+    if (selection.limit) params.push_back(*selection.limit);
+    if (selection.limit && selection.offset) params.push_back(*selection.offset);
     return params;
 }
 

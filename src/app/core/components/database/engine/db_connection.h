@@ -14,6 +14,7 @@
 #include "core/components/database/engine/credential_cipher.h"
 #include "core/components/database/engine/database_error.h"
 #include "core/components/database/engine/expr.h"
+#include "core/components/database/engine/read_statement.h"
 #include "core/components/database/engine/row_codec.h"
 #include "core/components/database/engine/table_descriptor.h"
 
@@ -74,23 +75,18 @@ public:
 
     // Typed reads.
     template <RowType Row>
-    std::vector<Row> select(const SelectSpec& spec = {}) {
-        std::vector<Row> rows;
-        auto& statement = prepare(selectStatement(Row::table(), spec));
-        bindValues(statement, selectParams(spec));
-        const auto indexes = columnIndexes<Row>(statement);
-        while (step(statement)) rows.push_back(mapRow<Row>(statement, indexes, cipher_.get()));
-        return rows;
+    std::vector<Row> select(const SelectSpec& selection = {}) {
+        return selectMapped<Row>(selectStatement(Row::table(), selection), selectParams(selection));
     }
     template <RowType Row>
-    Row selectSingle(const SelectSpec& spec = {}) {
-        auto rows = select<Row>(spec);
+    Row selectSingle(const SelectSpec& selection = {}) {
+        auto rows = select<Row>(selection);
         if (rows.size() != 1) throwRowCount(Row::table().name(), rows.size());
         return std::move(rows.front());
     }
     template <RowType Row>
-    std::optional<Row> selectSingleOrNull(const SelectSpec& spec = {}) {
-        auto rows = select<Row>(spec);
+    std::optional<Row> selectSingleOrNull(const SelectSpec& selection = {}) {
+        auto rows = select<Row>(selection);
         if (rows.size() > 1) throwRowCount(Row::table().name(), rows.size());
         if (rows.empty()) return std::nullopt;
         return std::move(rows.front());
@@ -100,11 +96,22 @@ public:
     template <RowType Row>
     std::vector<Row> selectMapped(const QString& sql, const DbValues& params, const QString& prefix = {}) {
         std::vector<Row> rows;
-        auto& statement = prepare(sql);
-        bindValues(statement, params);
-        const auto indexes = columnIndexes<Row>(statement, prefix);
-        while (step(statement)) rows.push_back(mapRow<Row>(statement, indexes, cipher_.get()));
+        std::vector<int> indexes;
+        forEachRow(sql, params, [&](const StatementRow& row) {
+            if (indexes.empty()) indexes = columnIndexes<Row>(row, prefix);
+            rows.push_back(mapRow<Row>(row, indexes, cipher_.get()));
+        });
         return rows;
+    }
+    // Prepares (from the read cache) and binds a code-written select and calls `body(row)` for each result
+    // row; the statement is reset when the loop ends or fails.
+    template <class F>
+    void forEachRow(const QString& sql, const DbValues& params, F&& body) {
+        const auto statement = prepareRead(sql);
+        ReadReset reset{*statement};
+        statement->bind(params);
+        const StatementRow row = statement->row();
+        while (statement->step()) body(row);
     }
 
     // Raw select and raw statement; a raw statement announces nothing.
@@ -148,15 +155,22 @@ public:
                               const std::vector<SlotState>& states, Validation mode);
 
     // The SQL text and bound values of a typed select.
-    static QString selectStatement(const TableDescriptor& table, const SelectSpec& spec);
-    static DbValues selectParams(const SelectSpec& spec);
+    static QString selectStatement(const TableDescriptor& table, const SelectSpec& selection);
+    static DbValues selectParams(const SelectSpec& selection);
 
     // A prepared statement of the cache, reset and with its bindings cleared.
     SQLite::Statement& prepare(const QString& sql);
     // Steps once; false when done. SQLite errors become DatabaseError.
     static bool step(SQLite::Statement& statement);
+    // A select of the read cache, reset and with its bindings cleared; held while its rows are read.
+    std::shared_ptr<ReadStatement> prepareRead(const QString& sql);
 
 private:
+    struct ReadReset {
+        ReadStatement& statement;
+        ~ReadReset() { statement.reset(); }
+    };
+
     qint64 insertValues(const TableDescriptor& table, std::vector<ColumnValue> values, InsertMode mode, bool upsert);
     int updateValues(const TableDescriptor& table, std::vector<ColumnValue> values, const std::optional<Expr>& where);
     void sealSecrets(std::vector<ColumnValue>& values) const;
@@ -170,6 +184,7 @@ private:
     std::unique_ptr<SQLite::Database> database_;
     std::shared_ptr<const CredentialCipher> cipher_;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
+    std::unordered_map<std::string, std::shared_ptr<ReadStatement>> readStatements_;
     int depth_ = 0;
     QSet<QString> touched_;
     std::vector<QSet<QString>> touchedAtBegin_;

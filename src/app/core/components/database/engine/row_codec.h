@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Statement.h>
+#include <array>
 #include <concepts>
 #include <vector>
 
@@ -81,9 +82,42 @@ bool isNullField(const std::optional<T>& value) {
     return !value.has_value();
 }
 
-// Reads one result column into a field; a NULL in a non-null column is an error.
+// The local date-times of the last stored seconds read on this thread, so the lines of one order (which
+// share their times) convert once. Forgotten whenever a statement is prepared, so it never outlives a query.
+class DateTimeMemo {
+public:
+    static QDateTime fromSeconds(qint64 seconds) {
+        auto& memo = local();
+        for (const auto& slot : memo.slots_) {
+            if (slot.valid && slot.seconds == seconds) return slot.value;
+        }
+        auto& slot = memo.slots_[memo.next_];
+        memo.next_ = (memo.next_ + 1) % kSlots;
+        slot = {true, seconds, dateTimeFromSeconds(seconds)};
+        return slot.value;
+    }
+    static void forget() { local() = DateTimeMemo{}; }
+
+private:
+    static constexpr std::size_t kSlots = 2;
+    struct Slot {
+        bool valid = false;
+        qint64 seconds = 0;
+        QDateTime value;
+    };
+    static DateTimeMemo& local() {
+        thread_local DateTimeMemo memo;
+        return memo;
+    }
+    std::array<Slot, kSlots> slots_{};
+    std::size_t next_ = 0;
+};
+
+// Reads one result column into a field; a NULL in a non-null column is an error. The source is a
+// SQLite::Statement or a StatementRow of the read cache.
+template <class Source>
 struct FieldReader {
-    const SQLite::Statement& statement;
+    const Source& statement;
     const ColumnDescriptor& column;
     int index;
     const CredentialCipher* cipher;
@@ -92,27 +126,29 @@ struct FieldReader {
         throw DatabaseError(DatabaseError::Kind::Sqlite,
                             QStringLiteral("Column %1 is NULL, but not nullable").arg(column.name));
     }
-    void read(qint64& out) const { out = statement.getColumn(index).getInt64(); }
-    void read(double& out) const { out = statement.getColumn(index).getDouble(); }
-    void read(bool& out) const { out = statement.getColumn(index).getInt64() != 0; }
-    void read(QDateTime& out) const { out = dateTimeFromSeconds(statement.getColumn(index).getInt64()); }
-    void read(QString& out) const {
-        const auto c = statement.getColumn(index);
-        out = QString::fromUtf8(c.getText(), c.getBytes());
+    static void read(const auto& c, qint64& out) { out = c.getInt64(); }
+    static void read(const auto& c, double& out) { out = c.getDouble(); }
+    static void read(const auto& c, bool& out) { out = c.getInt64() != 0; }
+    static void read(const auto& c, QDateTime& out) { out = DateTimeMemo::fromSeconds(c.getInt64()); }
+    static void read(const auto& c, QString& out) {
+        const char* text = c.getText();
+        out = QString::fromUtf8(text, c.getBytes());
     }
     template <class T>
     void operator()(T& out) const {
-        if (statement.isColumnNull(index)) fail();
-        read(out);
+        const auto c = statement.getColumn(index);
+        if (c.isNull()) fail();
+        read(c, out);
     }
     template <class T>
     void operator()(std::optional<T>& out) const {
-        if (statement.isColumnNull(index)) {
+        const auto c = statement.getColumn(index);
+        if (c.isNull()) {
             out.reset();
             return;
         }
         T value{};
-        read(value);
+        read(c, value);
         out = std::move(value);
         if constexpr (std::is_same_v<T, QString>) {
             if (column.secret) out = cipher ? cipher->open(*out, column.name) : std::nullopt;
@@ -121,8 +157,8 @@ struct FieldReader {
 };
 
 // The result-column positions of a table's columns, each named by its SQL name or prefix + "." + name.
-template <RowType Row>
-std::vector<int> columnIndexes(const SQLite::Statement& statement, const QString& prefix = {}) {
+template <RowType Row, class Source>
+std::vector<int> columnIndexes(const Source& statement, const QString& prefix = {}) {
     std::vector<int> indexes;
     for (const auto& column : Row::table().columns()) {
         const QString name = prefix.isEmpty() ? column.name : prefix + QLatin1Char('.') + column.name;
@@ -132,13 +168,13 @@ std::vector<int> columnIndexes(const SQLite::Statement& statement, const QString
 }
 
 // The row type of the current result row.
-template <RowType Row>
-Row mapRow(const SQLite::Statement& statement, const std::vector<int>& indexes, const CredentialCipher* cipher) {
+template <RowType Row, class Source>
+Row mapRow(const Source& statement, const std::vector<int>& indexes, const CredentialCipher* cipher) {
     Row row;
     const auto& columns = Row::table().columns();
     std::size_t i = 0;
     row.forEachField([&](auto& field) {
-        FieldReader{statement, columns[i], indexes[i], cipher}(field);
+        FieldReader<Source>{statement, columns[i], indexes[i], cipher}(field);
         ++i;
     });
     return row;

@@ -82,8 +82,9 @@ void DbExecutor::open() {
         std::lock_guard lock(pathMutex_);
         filePath_ = path;
     }
-    auto database =
-        std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // The connection is only ever used on the database thread, so SQLite's per-call locking is left out.
+    auto database = std::make_unique<SQLite::Database>(path.toStdString(),
+                                                       SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
     database->exec("PRAGMA journal_mode = WAL;");
     database->exec("PRAGMA busy_timeout = 5000;");
     auto connection = std::make_unique<DbConnection>(std::move(database), cipher_);

@@ -16,9 +16,9 @@ KeyboardActionKey modeKey(const QString& label, const QString& target) {
 }
 
 // Keys from pairs "p/s" separated by spaces; a lone character has no secondary.
-QList<KeyboardKey> keys(const QString& spec) {
+QList<KeyboardKey> keys(const QString& pairs) {
     QList<KeyboardKey> out;
-    for (const QString& item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString& item : pairs.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const qsizetype slash = item.indexOf(QLatin1Char('/'), 1);
         if (slash > 0) out << text(item.left(slash), item.mid(slash + 1));
         else out << text(item);
