@@ -4,7 +4,7 @@
 
 #include "core/services/device/audio_player_singleton_notification.h"
 #include "core/services/device/biometric_service.h"
-#include "core/services/device/os_specification_helper.h"
+#include "core/services/device/os_data_path_helper.h"
 #include "support/await.h"
 
 using test_support::await;

@@ -329,18 +329,25 @@ SkeletonWrap* AppSkeleton::card(const QWidget* context, std::optional<double> he
     return wrap(panel);
 }
 
-QWidget* AppSkeleton::bareListTile() {
-    auto* tile = new QWidget;
+namespace {
+// A padded row of a 40 circle and two text lines; the caller adds what follows the lines.
+QHBoxLayout* avatarAndLines(QWidget* tile, Qt::Alignment lineAlignment, int linesStretch) {
     auto* r = row(tile, 0, QMarginsF(16, 8, 16, 8));
-    r->addWidget(circle(40));
+    r->addWidget(AppSkeleton::circle(40));
     r->addSpacing(12);
     auto* texts = new QWidget;
     auto* c = column(texts);
-    c->addWidget(line(180, 14));
+    c->addWidget(AppSkeleton::line(180, 14), 0, lineAlignment);
     c->addSpacing(4);
-    c->addWidget(line(120, 12));
-    r->addWidget(texts);
-    r->addStretch();
+    c->addWidget(AppSkeleton::line(120, 12), 0, lineAlignment);
+    r->addWidget(texts, linesStretch);
+    return r;
+}
+}  // namespace
+
+QWidget* AppSkeleton::bareListTile() {
+    auto* tile = new QWidget;
+    avatarAndLines(tile, {}, 0)->addStretch();
     return tile;
 }
 
@@ -442,15 +449,7 @@ SkeletonWrap* AppSkeleton::statsRow(const QWidget* context) {
 
 SkeletonWrap* AppSkeleton::listTile() {
     auto* tile = new QWidget;
-    auto* r = row(tile, 0, QMarginsF(16, 8, 16, 8));
-    r->addWidget(circle(40));
-    r->addSpacing(12);
-    auto* texts = new QWidget;
-    auto* c = column(texts);
-    c->addWidget(line(180, 14), 0, Qt::AlignLeading);
-    c->addSpacing(4);
-    c->addWidget(line(120, 12), 0, Qt::AlignLeading);
-    r->addWidget(texts, 1);
+    QHBoxLayout* r = avatarAndLines(tile, Qt::AlignLeading, 1);
     r->addSpacing(8);
     r->addWidget(box(4, 24, 24));
     return wrap(tile);

@@ -1,4 +1,4 @@
-#include "core/services/device/os_specification_helper.h"
+#include "core/services/device/os_data_path_helper.h"
 
 #include <QDir>
 #include <QStandardPaths>
