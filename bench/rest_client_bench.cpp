@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 #include <benchmark/benchmark.h>
 
-#include "core/app_session/session_snapshot_source.h"
+#include "core/app_session/domain/session_snapshot_source.h"
 #include "core/auth/auth_failure_stream.h"
 #include "core/helpers/clock.h"
 #include "core/networking/auth_interceptor.h"

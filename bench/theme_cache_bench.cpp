@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "core/utils/layout/theme/app_theme_data.h"
+#include "ui_kit/theme/app_theme_data.h"
 
 namespace {
 ThemeInputs inputs(bool dark) {

@@ -11,7 +11,7 @@
 #include "app_setup/settings/settings_bloc.h"
 #include "app_setup/settings/locale_repository.h"
 #include "app_setup/settings/theme_repository.h"
-#include "core/utils/widgets/context_extension.h"
+#include "ui_kit/widgets/context_extension.h"
 
 #include <QCoroTask>
 

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QGridLayout>
 
-#include "core/utils/widgets/chips/app_chip.h"
+#include "ui_kit/widgets/chips/app_chip.h"
 
 namespace {
 void BM_Build500StatusChips(benchmark::State& state) {

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/helpers/clock.h"
-#include "core/utils/widgets/feedback/app_flash.h"
+#include "ui_kit/widgets/feedback/app_flash.h"
 
 namespace {
 void BM_FlashShowToPainted(benchmark::State& state) {

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 #include <ctime>
 
-#include "core/utils/layout/app_motion.h"
-#include "core/utils/widgets/skeleton/app_skeleton.h"
+#include "ui_kit/layout/app_motion.h"
+#include "ui_kit/widgets/skeleton/app_skeleton.h"
 
 namespace {
 constexpr int kRows = 200;

@@ -11,8 +11,8 @@
 #include "core/cache/preferences_store.h"
 #include "core/constant/app_localizations.h"
 #include "core/constant/localization.h"
-#include "core/utils/layout/platform_appearance.h"
-#include "core/utils/widgets/context_extension.h"
+#include "ui_kit/layout/platform_appearance.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "support/await.h"
 
 using test_support::await;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "core/app_session/app_session_snapshot.h"
+#include "core/app_session/domain/app_session_snapshot.h"
 #include "core/components/database/tables/pos/pos_sessions_table.h"
 #include "core/services/logging/app_bloc_observer.h"
 #include "core/services/logging/logger_logging.h"

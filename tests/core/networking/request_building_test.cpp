@@ -1,8 +1,9 @@
 #include "core/auth/auth_failure_stream.h"
 #include "core/helpers/json_read.h"
+#include "core/networking/failure_from_exception.h"
 #include "core/networking/api_response.h"
 #include "core/networking/auth_interceptor.h"
-#include "core/networking/failure.h"
+#include "core/helpers/failure.h"
 #include "core/networking/token_choice.h"
 #include "rest_test_fixture.h"
 
@@ -134,11 +135,11 @@ TEST(RestExceptionTest, TextsAndMappingOfTransportKinds) {
               "WrongResponseTypeException(message: {en: a, ar: a},statusCode: 5,)");
     EXPECT_EQ(ClientException({"a", "b"}).describe(), "ClientException(message: {en: a, ar: b},statusCode: null,cause: null)");
 
-    const Failure failure = Failure::fromException(server);
+    const Failure failure = failureFromException(server);
     EXPECT_EQ(failure.icon, FailureIcons::networkCheck);
     EXPECT_EQ(failure.message(true), "b");
     EXPECT_EQ(failure.describe(), "Failure(exception: " + server.describe() + ",message: )");
-    EXPECT_EQ(Failure::fromException(custom).icon, FailureIcons::error);
+    EXPECT_EQ(failureFromException(custom).icon, FailureIcons::error);
 }
 
 TEST(ApiResponseTest, TheHookTurnsATextMessageIntoBothLanguages) {

@@ -7,7 +7,7 @@
 #include <exception>
 #include <memory>
 
-#include "core/app_session/session_snapshot_source.h"
+#include "core/app_session/domain/session_snapshot_source.h"
 #include "core/helpers/clock.h"
 #include "core/networking/base_url_resolver.h"
 #include "core/networking/http_client_manager.h"

@@ -4,8 +4,9 @@
 
 #include "core/auth/auth_failure_stream.h"
 #include "core/env/env.h"
+#include "core/networking/failure_from_exception.h"
 #include "core/networking/api_response.h"
-#include "core/networking/failure.h"
+#include "core/helpers/failure.h"
 #include "core/networking/http_delegate.h"
 #include "core/services/logging/dev_log.h"
 #include "core/services/logging/logger_logging.h"
@@ -81,7 +82,7 @@ TEST_F(RestFixture, NoTokenPasswordOrKeyReachesTracesLogsOrErrorTexts) {
         try {
             std::rethrow_exception(failure);
         } catch (const RestClientException& e) {
-            texts << Failure::fromException(e).describe();
+            texts << failureFromException(e).describe();
         }
     }
     auto snapshot = std::make_shared<AppSessionSnapshot>(*snapshot_);

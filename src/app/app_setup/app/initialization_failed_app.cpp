@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/helpers/detached.h"
-#include "core/utils/layout/theme/app_theme_data.h"
+#include "ui_kit/theme/app_theme_data.h"
 
 namespace {
 constexpr int gap = 16;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "app_setup/settings/app_theme.h"
+#include "ui_kit/theme/app_theme.h"
 #include "app_setup/settings/locale_repository.h"
 #include "app_setup/settings/settings_event.h"
 #include "app_setup/settings/settings_state.h"

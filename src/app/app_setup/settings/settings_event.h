@@ -4,7 +4,7 @@
 #include <QString>
 #include <variant>
 
-#include "app_setup/settings/app_theme.h"
+#include "ui_kit/theme/app_theme.h"
 
 // Store and apply a new theme.
 struct SettingsUpdateTheme {

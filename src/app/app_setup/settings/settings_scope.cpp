@@ -8,11 +8,11 @@
 
 #include "core/constant/localization.h"
 #include "core/state/scope.h"
-#include "core/utils/layout/app_fonts.h"
-#include "core/utils/layout/brand_gradients.h"
-#include "core/utils/layout/device_class.h"
-#include "core/utils/layout/platform_appearance.h"
-#include "core/utils/layout/window_size.h"
+#include "ui_kit/layout/app_fonts.h"
+#include "ui_kit/layout/brand_gradients.h"
+#include "ui_kit/layout/device_class.h"
+#include "ui_kit/layout/platform_appearance.h"
+#include "ui_kit/layout/window_size.h"
 
 namespace {
 QString languageOf(const std::optional<QLocale>& locale) {

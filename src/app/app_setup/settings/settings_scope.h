@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "app_setup/settings/app_theme.h"
+#include "ui_kit/theme/app_theme.h"
 #include "app_setup/settings/settings_bloc.h"
-#include "core/utils/layout/theme/app_theme_data.h"
+#include "ui_kit/theme/app_theme_data.h"
 
 // The theme a scope applies, found along the parent chain by the context helpers.
 struct ThemeHolder {

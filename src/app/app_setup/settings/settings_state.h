@@ -5,7 +5,7 @@
 #include <optional>
 #include <variant>
 
-#include "app_setup/settings/app_theme.h"
+#include "ui_kit/theme/app_theme.h"
 
 // Every state carries the locale (absent: the default locale) and the theme (absent: the
 // default theme).

@@ -3,7 +3,7 @@
 #include <QString>
 #include <stdexcept>
 
-#include "app_setup/settings/app_theme.h"
+#include "ui_kit/theme/app_theme.h"
 
 // An argument that cannot be used: names the argument and says why.
 class ArgumentError : public std::invalid_argument {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "app_setup/settings/app_theme.h"
+#include "ui_kit/theme/app_theme.h"
 #include "core/helpers/result.h"
 
 class ThemeDataSourceLocal;

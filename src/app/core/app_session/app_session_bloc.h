@@ -4,9 +4,9 @@
 #include <variant>
 
 #include "core/app_session/app_session_repository.h"
-#include "core/app_session/app_session_snapshot.h"
-#include "core/app_session/app_session_status.h"
-#include "core/app_session/session_snapshot_source.h"
+#include "core/app_session/domain/app_session_snapshot.h"
+#include "core/app_session/domain/app_session_status.h"
+#include "core/app_session/domain/session_snapshot_source.h"
 #include "core/state/bloc.h"
 
 // Loads the stored session; the constructor queues it.

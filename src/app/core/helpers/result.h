@@ -2,7 +2,7 @@
 
 #include <expected>
 
-#include "core/networking/failure.h"
+#include "core/helpers/failure.h"
 
 // What a repository returns: the value, or the failure screens show.
 template <class T>

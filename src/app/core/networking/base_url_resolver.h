@@ -7,7 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "core/app_session/session_snapshot_source.h"
+#include "core/app_session/domain/session_snapshot_source.h"
 
 // A call that cannot be addressed: no tenant for a non-central call, or a tenant id that is not
 // a host label. Raised before anything is sent; not a REST exception.

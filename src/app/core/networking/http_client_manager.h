@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/app_session/device_mode.h"
+#include "core/app_session/domain/device_mode.h"
 #include "core/helpers/clock.h"
 #include "core/networking/http_client.h"
 #include "core/networking/token_choice.h"

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "core/app_session/session_snapshot_source.h"
+#include "core/app_session/domain/session_snapshot_source.h"
 #include "core/networking/base_url_resolver.h"
 #include "core/networking/bilingual_message.h"
 #include "core/networking/http_client.h"

@@ -6,12 +6,13 @@
 #include <memory>
 #include <optional>
 
+#include "core/helpers/failure.h"
 #include "core/networking/bilingual_message.h"
 #include "core/networking/http_client_error.h"
 
 // The REST layer's failures; each carries a bilingual message. raise() rethrows the exact type
 // and clone() copies it, so a Failure can keep one.
-class RestClientException : public std::exception {
+class RestClientException : public std::exception, public FailureCause {
 public:
     RestClientException(BilingualMessage message, std::optional<int> statusCode = {},
                         std::optional<QJsonObject> error = {})
@@ -21,7 +22,7 @@ public:
     std::optional<int> statusCode;
     std::optional<QJsonObject> error;
 
-    virtual QString describe() const;
+    QString describe() const override;
     virtual std::shared_ptr<const RestClientException> clone() const { return std::make_shared<RestClientException>(*this); }
     [[noreturn]] virtual void raise() const { throw *this; }
     const char* what() const noexcept override;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "core/app_session/device_mode.h"
+#include "core/app_session/domain/device_mode.h"
 #include "core/networking/http_types.h"
 #include "core/networking/token_source.h"
 

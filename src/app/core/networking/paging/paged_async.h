@@ -7,7 +7,7 @@
 
 #include "core/helpers/describe.h"
 #include "core/helpers/type_name.h"
-#include "core/networking/failure.h"
+#include "core/helpers/failure.h"
 #include "core/networking/paging/page_meta.h"
 #include "core/networking/paging/page_request.h"
 

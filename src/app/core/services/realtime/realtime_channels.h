@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "core/app_session/app_session_snapshot.h"
+#include "core/app_session/domain/app_session_snapshot.h"
 
 // The name patterns of the four channels (deployment configuration).
 struct RealtimeChannelPatterns {

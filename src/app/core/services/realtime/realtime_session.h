@@ -6,7 +6,7 @@
 
 #include <QCoroTask>
 
-#include "core/app_session/app_session_snapshot.h"
+#include "core/app_session/domain/app_session_snapshot.h"
 
 // Which bearer token authorises a channel.
 enum class RealtimeTokenKind { user, location };

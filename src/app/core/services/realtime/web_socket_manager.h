@@ -12,7 +12,7 @@
 
 #include <QCoroTask>
 
-#include "core/app_session/app_session_snapshot.h"
+#include "core/app_session/domain/app_session_snapshot.h"
 #include "core/services/realtime/realtime_channels.h"
 #include "core/services/realtime/realtime_session.h"
 

@@ -4,7 +4,7 @@
 #include <QJsonValue>
 #include <memory>
 
-#include "core/app_session/session_snapshot_source.h"
+#include "core/app_session/domain/session_snapshot_source.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "core/services/error_tracking/sentry_client.h"

@@ -2,7 +2,7 @@
 
 #include "core/components/database/daos/catalog_dao.h"
 #include "core/components/database/daos/dao_fixture.h"
-#include "core/networking/failure.h"
+#include "core/helpers/failure.h"
 
 using namespace dao_test;
 using namespace std::chrono_literals;

@@ -3,7 +3,7 @@
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/catalog_dao.h"
 #include "core/components/database/daos/dao_support.h"
-#include "core/networking/failure.h"
+#include "core/helpers/failure.h"
 
 #include <algorithm>
 

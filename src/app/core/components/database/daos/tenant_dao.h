@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/app_session/tenant_entity.h"
+#include "core/app_session/domain/tenant_entity.h"
 #include "core/components/database/engine/db_connection.h"
 #include "core/components/database/engine/watch_hub.h"
 #include "core/components/database/tables/all_tables.h"

@@ -1,7 +1,0 @@
-#include "core/utils/layout/app_bar_height.h"
-
-#include "core/utils/layout/window_size.h"
-
-double AppBarHeight::forWidth(double width) { return windowSizeOf(width) == WindowSize::compact ? 80 : 90; }
-
-double AppBarHeight::value() const { return forWidth(windowWidthOf(widget_)); }

@@ -1,0 +1,26 @@
+#include "ui_kit/layout/app_fonts.h"
+
+#include <QDir>
+#include <QFontDatabase>
+
+#include "core/services/logging/logger_logging.h"
+
+QStringList AppFonts::registerAll() {
+    static const QStringList families = [] {
+        QStringList found;
+        const QStringList files = QDir(QStringLiteral(":/fonts")).entryList({QStringLiteral("*.ttf")}, QDir::Files);
+        for (const QString& file : files) {
+            const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + file);
+            if (id < 0) {
+                LoggerLogging::root().warning(QStringLiteral("Cannot load the font ") + file);
+                continue;
+            }
+            for (const QString& family : QFontDatabase::applicationFontFamilies(id))
+                if (!found.contains(family)) found << family;
+        }
+        return found;
+    }();
+    return families;
+}
+
+bool AppFonts::isRegistered(const QString& family) { return registerAll().contains(family); }

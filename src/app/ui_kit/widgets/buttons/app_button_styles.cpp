@@ -1,0 +1,62 @@
+#include "ui_kit/widgets/buttons/app_button_styles.h"
+
+#include "ui_kit/widgets/display/kit_style.h"
+
+ButtonStyle AppButtonStyles::resolve(const QWidget* context, const QColor& background, const QColor& foreground,
+                                     const ResolveOptions& options) {
+    const ColorScheme& s = KitStyle::scheme(context);
+    ButtonStyle style;
+    style.background = background;
+    style.foreground = foreground;
+    style.borderColor = options.borderColor;
+    style.disabledBackground = options.disabledBackground.value_or(withAlpha(s.onSurface, 0.12));
+    style.disabledForeground = withAlpha(s.onSurface, 0.38);
+    style.disabledBorder = withAlpha(s.onSurface, 0.12);
+    style.overlay = withAlpha(foreground, 0.08);
+    style.minWidth = options.minWidth;
+    style.minHeight = options.minHeight;
+    style.padding = options.padding.value_or(QMarginsF(options.horizontalPadding, 0, options.horizontalPadding, 0));
+    style.radius = 8;
+    style.textRole = options.textRole.value_or(TextRole::labelLarge);
+    style.shrinkTapTarget = options.shrinkTapTarget;
+    return style;
+}
+
+ButtonStyle AppButtonStyles::primary(const QWidget* context, std::optional<QColor> color,
+                                     std::optional<QColor> foreground, double horizontalPadding) {
+    const ColorScheme& s = KitStyle::scheme(context);
+    ResolveOptions options;
+    options.horizontalPadding = horizontalPadding;
+    return resolve(context, color.value_or(s.primary), foreground.value_or(s.onPrimary), options);
+}
+
+ButtonStyle AppButtonStyles::secondary(const QWidget* context, std::optional<QColor> color,
+                                       std::optional<QColor> foreground) {
+    const ColorScheme& s = KitStyle::scheme(context);
+    const QColor base = color.value_or(s.primary);
+    ResolveOptions options;
+    options.borderColor = withAlpha(base, KitStyle::isDark(context) ? 0.25 : 0.1);
+    options.disabledBackground = withAlpha(s.onSurface, 0.04);
+    return resolve(context, withAlpha(base, 0.02), foreground.value_or(s.outline), options);
+}
+
+ButtonStyle AppButtonStyles::pill(const QWidget* context, bool filled) {
+    const ColorScheme& s = KitStyle::scheme(context);
+    ResolveOptions options;
+    if (!filled) options.borderColor = withAlpha(s.outlineVariant, 0.5);
+    options.minHeight = 58;
+    options.minWidth = 50;
+    options.padding = QMarginsF(14, 10, 14, 10);
+    options.textRole = TextRole::labelMedium;
+    options.shrinkTapTarget = true;
+    return resolve(context, filled ? s.primary : QColor(Qt::transparent), filled ? s.onPrimary : s.outline, options);
+}
+
+ButtonStyleFn AppButtonStyles::primaryStyle(std::optional<QColor> color, std::optional<QColor> foreground,
+                                            double horizontalPadding) {
+    return [=](const QWidget* w) { return primary(w, color, foreground, horizontalPadding); };
+}
+
+ButtonStyleFn AppButtonStyles::secondaryStyle(std::optional<QColor> color, std::optional<QColor> foreground) {
+    return [=](const QWidget* w) { return secondary(w, color, foreground); };
+}

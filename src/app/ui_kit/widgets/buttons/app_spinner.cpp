@@ -1,0 +1,60 @@
+#include "ui_kit/widgets/buttons/app_spinner.h"
+
+#include <QPainter>
+#include <cmath>
+
+#include "ui_kit/widgets/display/kit_style.h"
+
+AppSpinner::AppSpinner(double size, double strokeWidth, std::optional<QColor> color, QWidget* parent)
+    : QWidget(parent), size_(size), stroke_(strokeWidth), color_(std::move(color)) {
+    setObjectName(QStringLiteral("appSpinner"));
+    setFixedSize(int(std::ceil(size)), int(std::ceil(size)));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    timer_.setInterval(33);
+    connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    clock_.start();
+}
+
+void AppSpinner::setColor(std::optional<QColor> color) {
+    color_ = std::move(color);
+    update();
+}
+
+QColor AppSpinner::color() const {
+    if (color_) return *color_;
+    if (followsText_) {
+        const QColor text = palette().color(QPalette::ButtonText);
+        return text.isValid() ? text : KitStyle::scheme(this).onPrimary;
+    }
+    return KitStyle::scheme(this).primary;
+}
+
+QSize AppSpinner::sizeHint() const { return QSize(int(std::ceil(size_)), int(std::ceil(size_))); }
+
+void AppSpinner::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color(), stroke_);
+    pen.setCapStyle(Qt::SquareCap);
+    p.setPen(pen);
+    const double inset = stroke_ / 2;
+    const QRectF r = QRectF(0, 0, size_, size_).adjusted(inset, inset, -inset, -inset);
+    const double t = double(clock_.elapsed() % 1400) / 1400.0;
+    const double start = -t * 360.0 * 2;
+    const double span = 40 + 230 * (0.5 - 0.5 * std::cos(t * 2 * M_PI));
+    p.drawArc(r, int(start * 16), int(-span * 16));
+}
+
+void AppSpinner::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    timer_.start();
+}
+
+void AppSpinner::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    timer_.stop();
+}
+
+AppButtonSpinner::AppButtonSpinner(QWidget* parent) : AppSpinner(18, 2, std::nullopt, parent) {
+    setFollowsText(true);
+}

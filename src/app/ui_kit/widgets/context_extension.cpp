@@ -1,0 +1,61 @@
+#include "ui_kit/widgets/context_extension.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include "app_setup/settings/settings_scope.h"
+#include "core/constant/app_localizations.h"
+#include "core/state/scope.h"
+
+namespace ctx {
+
+const AppThemeData& theme(const QWidget* widget) {
+    if (const ThemeHolder* holder = Scope::maybeOf<ThemeHolder>(widget); holder && holder->theme)
+        return *holder->theme;
+    return defaultLightTheme();
+}
+
+const ColorScheme& colorScheme(const QWidget* widget) { return theme(widget).colorScheme; }
+const TextTheme& textTheme(const QWidget* widget) { return theme(widget).textTheme; }
+const AppDensity& density(const QWidget* widget) { return theme(widget).density; }
+const AppColors& colors(const QWidget* widget) { return theme(widget).colors; }
+AppSurfaces surfaces(const QWidget* widget) { return AppSurfaces(theme(widget)); }
+bool isDark(const QWidget* widget) { return theme(widget).colorScheme.dark; }
+
+QColor pageBackground(const QWidget* widget) {
+    return QColor::fromRgba(isDark(widget) ? 0xFF1C1D20 : 0xFFF7FAFC);
+}
+
+AppTheme appTheme(const QWidget* widget) {
+    if (const SettingsScope* scope = SettingsScope::maybeOf(widget)) return scope->theme();
+    return AppTheme::defaults();
+}
+
+ThemeMode themeMode(const QWidget* widget) { return appTheme(widget).mode; }
+
+const AppLocalizations& loc(const QWidget* widget) { return AppLocalizations::of(widget); }
+
+QString locale(const QWidget* widget) {
+    if (const SettingsScope* scope = SettingsScope::maybeOf(widget)) return languageCodeOf(scope->locale());
+    return widget ? languageCodeOf(widget->locale()) : languageCodeOf(QLocale());
+}
+
+bool isAr(const QWidget* widget) {
+    if (const SettingsScope* scope = SettingsScope::maybeOf(widget)) return isArabicScript(scope->locale());
+    return locale(widget) == QLatin1String("ar");
+}
+
+Qt::LayoutDirection direction(const QWidget* widget) {
+    return widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+}
+
+QString tr2(const QWidget* widget, const QString& en, const QString& ar) { return loc(widget).isEnglish() ? en : ar; }
+
+}  // namespace ctx
+
+QString languageCodeOf(const QLocale& locale) {
+    if (locale.language() == QLocale::C) return QStringLiteral("en");
+    return QLocale::languageToCode(locale.language());
+}
+
+bool isArabicScript(const QLocale& locale) { return languageCodeOf(locale) == QLatin1String("ar"); }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QLocale>
+#include <QString>
+
+#include "ui_kit/theme/app_theme.h"
+#include "ui_kit/layout/app_colors.h"
+#include "ui_kit/layout/app_density.h"
+#include "ui_kit/layout/app_surfaces.h"
+#include "ui_kit/theme/app_theme_data.h"
+
+class QWidget;
+class AppLocalizations;
+
+// What every screen reads from its place in the window: the theme of the nearest settings
+// scope (the default light theme outside any), the texts, the language and the direction.
+namespace ctx {
+
+const AppThemeData& theme(const QWidget* widget);
+const ColorScheme& colorScheme(const QWidget* widget);
+const TextTheme& textTheme(const QWidget* widget);
+const AppDensity& density(const QWidget* widget);
+const AppColors& colors(const QWidget* widget);
+AppSurfaces surfaces(const QWidget* widget);
+// The theme's colour scheme is dark.
+bool isDark(const QWidget* widget);
+// 0xFF1C1D20 when dark, else 0xFFF7FAFC.
+QColor pageBackground(const QWidget* widget);
+
+// The settings' theme value (the default theme outside a scope).
+AppTheme appTheme(const QWidget* widget);
+ThemeMode themeMode(const QWidget* widget);
+
+// The localizations of the widget's language.
+const AppLocalizations& loc(const QWidget* widget);
+// The language code ("ar", "en") of the widget's current locale, withdrawn codes replaced.
+QString locale(const QWidget* widget);
+// The settings' locale is Arabic (by script).
+bool isAr(const QWidget* widget);
+Qt::LayoutDirection direction(const QWidget* widget);
+
+// An English/Arabic pair for the widget's language: English when the localizations are the
+// English ones, Arabic otherwise.
+QString tr2(const QWidget* widget, const QString& en, const QString& ar);
+
+}  // namespace ctx
+
+// The language code of a locale with withdrawn codes replaced ("iw" -> "he").
+QString languageCodeOf(const QLocale& locale);
+// True when the language code is one of the Arabic-script set ("ar").
+bool isArabicScript(const QLocale& locale);

@@ -1,0 +1,213 @@
+#include "ui_kit/widgets/display/kit_text.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+#include <cmath>
+
+#include "ui_kit/widgets/display/kit_style.h"
+
+KitText::KitText(const QString& text, TextRole role, QWidget* parent) : QWidget(parent), text_(text), role_(role) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void KitText::changed() {
+    updateGeometry();
+    update();
+}
+
+void KitText::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    changed();
+}
+
+void KitText::setRole(TextRole role) {
+    role_ = role;
+    changed();
+}
+
+void KitText::setWeight(int cssWeight) {
+    weight_ = cssWeight;
+    changed();
+}
+
+void KitText::setFontSize(double size) {
+    size_ = size;
+    changed();
+}
+
+void KitText::setColor(ThemeColor color) {
+    color_ = std::move(color);
+    update();
+}
+
+void KitText::setColor(const QColor& color) {
+    setColor([color](const QWidget*) { return color; });
+}
+
+QColor KitText::color() const { return color_ ? color_(this) : KitStyle::scheme(this).onSurface; }
+
+void KitText::setMaxLines(int lines) {
+    maxLines_ = lines;
+    setSizePolicy(QSizePolicy::Preferred, lines == 1 ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+    changed();
+}
+
+void KitText::setLineHeight(double factor) {
+    lineHeight_ = factor;
+    changed();
+}
+
+void KitText::setLetterSpacing(double spacing) {
+    letterSpacing_ = spacing;
+    changed();
+}
+
+void KitText::setUppercase(bool uppercase) {
+    uppercase_ = uppercase;
+    changed();
+}
+
+void KitText::setUnderline(bool underline) {
+    underline_ = underline;
+    update();
+}
+
+void KitText::setAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    update();
+}
+
+QFont KitText::textFont() const {
+    QFont f = KitStyle::font(this, role_, weight_, size_);
+    if (letterSpacing_ > -1000) f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing_);
+    f.setUnderline(underline_);
+    return f;
+}
+
+QString KitText::shownText() const { return uppercase_ ? text_.toUpper() : text_; }
+
+double KitText::lineHeightPx() const {
+    const QFont f = textFont();
+    const QFontMetricsF fm(f);
+    const TextStyle& style = KitStyle::textStyle(this, role_);
+    const double factor = lineHeight_ > 0 ? lineHeight_ : style.height;
+    const double size = size_ > 0 ? size_ : style.size;
+    return std::max(fm.height(), std::ceil(size * factor));
+}
+
+std::vector<KitText::Line> KitText::layoutLines(double width, bool* elided) const {
+    std::vector<Line> lines;
+    if (elided) *elided = false;
+    const QString shown = shownText();
+    const QFont f = textFont();
+    const QFontMetricsF fm(f);
+    if (shown.isEmpty()) return lines;
+    if (maxLines_ == 1 || width <= 0) {
+        const double natural = fm.horizontalAdvance(shown);
+        if (width > 0 && natural > width + 0.5) {
+            const QString cut = fm.elidedText(shown, Qt::ElideRight, width);
+            if (elided) *elided = true;
+            lines.push_back({cut, fm.horizontalAdvance(cut)});
+        } else {
+            lines.push_back({shown, natural});
+        }
+        return lines;
+    }
+    QTextLayout layout(shown, f);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        const bool last = maxLines_ > 0 && int(lines.size()) == maxLines_ - 1;
+        if (last && line.textStart() + line.textLength() < shown.size()) {
+            const QString rest = shown.mid(line.textStart()).simplified();
+            const QString cut = fm.elidedText(rest, Qt::ElideRight, width);
+            if (elided) *elided = true;
+            lines.push_back({cut, fm.horizontalAdvance(cut)});
+            break;
+        }
+        const QString part = shown.mid(line.textStart(), line.textLength()).trimmed();
+        lines.push_back({part, line.naturalTextWidth()});
+        if (last) break;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int KitText::lineCountFor(double width) const { return int(layoutLines(width).size()); }
+
+bool KitText::isElidedAt(double width) const {
+    bool elided = false;
+    layoutLines(width, &elided);
+    return elided;
+}
+
+QSize KitText::sizeHint() const {
+    const QFontMetricsF fm(textFont());
+    const double natural = std::ceil(fm.horizontalAdvance(shownText())) + 1;
+    return QSize(int(natural), int(std::ceil(lineHeightPx())));
+}
+
+QSize KitText::minimumSizeHint() const {
+    const QFontMetricsF fm(textFont());
+    const int h = int(std::ceil(lineHeightPx()));
+    if (maxLines_ == 1) return QSize(int(std::min<double>(sizeHint().width(), fm.horizontalAdvance(QStringLiteral("M…")))), h);
+    return QSize(int(fm.horizontalAdvance(QStringLiteral("MMM"))), h);
+}
+
+int KitText::heightForWidth(int width) const {
+    const int lines = std::max<int>(1, int(layoutLines(width).size()));
+    return int(std::ceil(lines * lineHeightPx()));
+}
+
+void KitText::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(textFont());
+    p.setPen(color());
+    const auto lines = layoutLines(width());
+    const double lh = lineHeightPx();
+    const double total = lh * lines.size();
+    double y = 0;
+    if (alignment_ & Qt::AlignVCenter) y = (height() - total) / 2;
+    else if (alignment_ & Qt::AlignBottom) y = height() - total;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const Qt::Alignment h = QStyle::visualAlignment(layoutDirection(), alignment_) & Qt::AlignHorizontal_Mask;
+    const QFontMetricsF fm(p.font());
+    for (const Line& line : lines) {
+        double x = 0;
+        if (h & Qt::AlignHCenter) x = (width() - line.width) / 2;
+        else if (h & Qt::AlignRight) x = width() - line.width;
+        QTextOption option(rtl ? Qt::AlignRight : Qt::AlignLeft);
+        option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setWrapMode(QTextOption::NoWrap);
+        // A pixel of slack on both sides, kept inside the widget.
+        const double left = std::max(0.0, x - 1);
+        const double right = std::min<double>(width(), x + line.width + 1);
+        p.drawText(QRectF(left, y + (lh - fm.height()) / 2, std::max(1.0, right - left), fm.height()), line.text, option);
+        y += lh;
+    }
+}
+
+void KitText::changeEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::LayoutDirectionChange:
+        changed();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}

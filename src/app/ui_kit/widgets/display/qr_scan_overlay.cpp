@@ -1,0 +1,29 @@
+#include "ui_kit/widgets/display/qr_scan_overlay.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/painters/decorative_painters.h"
+
+QrScanOverlay::QrScanOverlay(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("qrScanOverlay"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QRectF QrScanOverlay::windowRect() const { return QRectF((width() - 260) / 2.0, 320, 260, 260); }
+
+QRectF QrScanOverlay::frameRect() const { return QRectF((width() - 290) / 2.0, 300, 290, 290); }
+
+void QrScanOverlay::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath veil;
+    veil.addRect(QRectF(rect()));
+    QPainterPath hole;
+    hole.addRoundedRect(windowRect(), 20, 20);
+    p.fillPath(veil.subtracted(hole), withAlpha(KitStyle::scheme(this).primary, 0.5));
+    const QRectF frame = frameRect();
+    p.translate(frame.topLeft());
+    BorderPainter{}.paint(p, frame.size());
+}

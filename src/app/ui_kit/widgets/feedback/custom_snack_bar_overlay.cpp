@@ -1,0 +1,147 @@
+#include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QVariantAnimation>
+#include <cmath>
+
+#include "core/helpers/clock.h"
+#include "ui_kit/layout/app_motion.h"
+#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/feedback/app_flash.h"
+#include "ui_kit/widgets/feedback/overlay_host.h"
+
+namespace {
+const QColor kGreen800(0x2E, 0x7D, 0x32);
+const QColor kRed900(0xB7, 0x1C, 0x1C);
+constexpr double kIcon = 24, kClose = 20;
+}  // namespace
+
+ToastOverlay::ToastOverlay(QWidget* host, const QString& text, bool isError, std::chrono::milliseconds displayTime)
+    : QWidget(host), text_(text), isError_(isError), animation_(new QVariantAnimation(this)) {
+    setObjectName(QStringLiteral("toastOverlay"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    host->installEventFilter(this);
+    animation_->setStartValue(0.0);
+    animation_->setEndValue(1.0);
+    animation_->setEasingCurve(QEasingCurve::OutCubic);
+    const auto duration = AppMotion::fromContext(this, AppMotion::medium);
+    animation_->setDuration(int(duration.count()));
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        progress_ = v.toDouble();
+        place();
+        update();
+    });
+    place();
+    show();
+    raise();
+    if (duration.count() > 0) {
+        progress_ = 0;
+        animation_->start();
+    }
+    timer_ = AppFlash::clock().singleShot(displayTime, [this] { dismiss(); });
+}
+
+ToastOverlay::~ToastOverlay() {
+    if (timer_) timer_->stop();
+}
+
+QColor ToastOverlay::fill() const { return withAlpha(isError_ ? kRed900 : kGreen800, 0.92); }
+
+double ToastOverlay::radius() const { return KitStyle::isWide(this) ? 20 : 5; }
+
+QMarginsF ToastOverlay::padding() const {
+    const QWidget* host = parentWidget();
+    const double w = host ? host->width() : 800, h = host ? host->height() : 600;
+    return QMarginsF(0.015 * w, 0.012 * h, 0.015 * w, 0.012 * h);
+}
+
+void ToastOverlay::place() {
+    QWidget* host = parentWidget();
+    if (!host) return;
+    const bool wide = KitStyle::isWide(host);
+    const double w = host->width(), h = host->height();
+    const double inset = wide ? 0.3 * w : 5;
+    const double top = wide ? 0.03 * h : 0;
+    const double width = std::max(120.0, w - 2 * inset);
+    const QMarginsF pad = padding();
+    const QFontMetricsF fm(KitStyle::font(this, TextRole::bodyMedium, 600));
+    const double textWidth = width - pad.left() - pad.right() - kIcon - 12 - 8 - kClose;
+    const int lines = fm.horizontalAdvance(text_) > textWidth ? 2 : 1;
+    const double height = pad.top() + pad.bottom() + std::max(kIcon, lines * fm.lineSpacing());
+    const double slide = -(1 - progress_) * (top + height);
+    setGeometry(QRectF((w - width) / 2, top + slide, width, height).toRect());
+}
+
+QRectF ToastOverlay::closeRect() const {
+    const QMarginsF pad = padding();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const double x = rtl ? pad.left() : width() - pad.right() - kClose;
+    return QRectF(x, (height() - kClose) / 2, kClose, kClose);
+}
+
+void ToastOverlay::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(progress_);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), radius(), radius());
+    p.fillPath(shape, fill());
+    const QMarginsF pad = padding();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const double iconX = rtl ? width() - pad.right() - kIcon : pad.left();
+    KitIcons::paint(p, QRectF(iconX, (height() - kIcon) / 2, kIcon, kIcon),
+                    isError_ ? QStringLiteral("alert-circle") : QStringLiteral("circle-check"), Qt::white);
+    KitIcons::paint(p, closeRect(), QStringLiteral("x"), withAlpha(Qt::white, 0.6));
+    const QFont font = KitStyle::font(this, TextRole::bodyMedium, 600);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    const double left = rtl ? pad.left() + kClose + 8 : pad.left() + kIcon + 12;
+    const double textWidth = width() - pad.left() - pad.right() - kIcon - 12 - 8 - kClose;
+    const QFontMetricsF fm(font);
+    QString shown = text_;
+    if (fm.horizontalAdvance(text_) > 2 * textWidth) shown = fm.elidedText(text_, Qt::ElideRight, 2 * textWidth - fm.averageCharWidth());
+    QTextOption option(rtl ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    p.drawText(QRectF(left, pad.top(), textWidth, height() - pad.top() - pad.bottom()), shown, option);
+}
+
+void ToastOverlay::mouseReleaseEvent(QMouseEvent* event) {
+    if (closeRect().adjusted(-6, -6, 6, 6).contains(event->position())) dismiss();
+    QWidget::mouseReleaseEvent(event);
+}
+
+bool ToastOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ToastOverlay::dismiss() {
+    if (dismissing_) return;
+    dismissing_ = true;
+    if (timer_) timer_->stop();
+    timer_.reset();
+    if (animation_->duration() <= 0 || !isVisible()) {
+        hide();
+        deleteLater();
+        return;
+    }
+    animation_->setDirection(QAbstractAnimation::Backward);
+    connect(animation_, &QVariantAnimation::finished, this, [this] {
+        hide();
+        deleteLater();
+    });
+    animation_->start();
+}
+
+ToastOverlay* showCustomSnackBarOverlay(QWidget* context, const QString& text, bool isError,
+                                        std::chrono::milliseconds displayTime) {
+    QWidget* host = overlayHostOf(context);
+    if (!host) return nullptr;
+    return new ToastOverlay(host, text, isError, displayTime);
+}

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include "core/helpers/clock.h"
+#include "ui_kit/layout/app_motion.h"
+#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/feedback/app_flash.h"
+#include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+class AppFlashTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppMotion::setReduceMotion(true);
+        AppFlash::setClock(&clock);
+        window.resize(1200, 800);
+        window.show();
+    }
+    void TearDown() override {
+        AppFlash::clear();
+        AppFlash::setClock(nullptr);
+        AppMotion::setReduceMotion(false);
+        QApplication::processEvents();
+    }
+    std::vector<FlashCard*> cards() const {
+        FlashStack* stack = AppFlash::overlay();
+        return stack ? stack->cards() : std::vector<FlashCard*>{};
+    }
+
+    ManualClock clock;
+    QWidget window;
+};
+
+TEST_F(AppFlashTest, StackedFlashesShowOldestOnTopAndEachLeavesAfterFourSeconds) {
+    AppFlash::show(&window, AppFlashStatus::success, QStringLiteral("Saved"), QStringLiteral("Order 12"), true);
+    clock.advance(1500ms);
+    AppFlash::show(&window, AppFlashStatus::error, QStringLiteral("Failed"), {}, true);
+    QApplication::processEvents();
+
+    auto shown = cards();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_LT(shown[0]->itemId(), shown[1]->itemId());
+    EXPECT_LT(shown[0]->geometry().top(), shown[1]->geometry().top());
+    EXPECT_EQ(shown[0]->message()->titleText()->text(), QStringLiteral("Saved"));
+
+    clock.advance(2500ms);  // the first has been up 4 s
+    QApplication::processEvents();
+    shown = cards();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->message()->titleText()->text(), QStringLiteral("Failed"));
+
+    clock.advance(1500ms);  // the second too
+    QApplication::processEvents();
+    EXPECT_TRUE(AppFlash::items().empty());
+    EXPECT_EQ(AppFlash::overlay(), nullptr);
+    EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+TEST_F(AppFlashTest, AFlashWithoutStackReplacesTheCardsOnScreenAtOnce) {
+    AppFlash::show(&window, AppFlashStatus::info, QStringLiteral("One"), {}, true);
+    AppFlash::show(&window, AppFlashStatus::info, QStringLiteral("Two"), {}, true);
+    AppFlash::show(&window, AppFlashStatus::warning, QStringLiteral("Three"));
+    QApplication::processEvents();
+
+    const auto shown = cards();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->message()->titleText()->text(), QStringLiteral("Three"));
+    ASSERT_EQ(AppFlash::items().size(), 1u);
+    // The cleared cards' timers are gone: only the new one runs, and it ends the overlay alone.
+    EXPECT_EQ(clock.pendingTimers(), 1);
+    clock.advance(4000ms);
+    QApplication::processEvents();
+    EXPECT_EQ(AppFlash::overlay(), nullptr);
+}
+
+TEST_F(AppFlashTest, ClosingACardThenLettingItsTimerRunEndsItOnce) {
+    AppFlash::show(&window, AppFlashStatus::neutral, QStringLiteral("First"), {}, true);
+    AppFlash::show(&window, AppFlashStatus::neutral, QStringLiteral("Second"), {}, true);
+    QApplication::processEvents();
+    auto* close = cards()[0]->findChild<QAbstractButton*>(QStringLiteral("appFlashClose"));
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(AppFlash::items().size(), 1u);
+    EXPECT_EQ(AppFlash::items()[0].title, QStringLiteral("Second"));
+    clock.advance(4000ms);
+    QApplication::processEvents();
+    EXPECT_TRUE(AppFlash::items().empty());
+}
+
+struct PlacementCase {
+    int width;
+    Qt::LayoutDirection direction;
+    const char* expected;  // "right", "left", "centre"
+};
+
+class AppFlashPlacementTest : public AppFlashTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(AppFlashPlacementTest, StandsByWidthAndDirection) {
+    const PlacementCase c = GetParam();
+    window.resize(c.width, 700);
+    window.setLayoutDirection(c.direction);
+    AppFlash::show(&window, AppFlashStatus::success, QStringLiteral("Placed"));
+    QApplication::processEvents();
+    FlashStack* stack = AppFlash::overlay();
+    ASSERT_NE(stack, nullptr);
+    const QRect g = stack->geometry();
+    EXPECT_EQ(g.top(), 0);
+    EXPECT_LE(g.width(), 460);
+    const std::string where = c.expected;
+    if (where == "right") {
+        EXPECT_EQ(g.right(), c.width - 1);
+    } else if (where == "left") {
+        EXPECT_EQ(g.left(), 0);
+    } else {
+        EXPECT_NEAR(g.center().x(), c.width / 2, 1);
+    }
+    window.setLayoutDirection(Qt::LeftToRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, AppFlashPlacementTest,
+                         ::testing::Values(PlacementCase{1200, Qt::LeftToRight, "right"},
+                                           PlacementCase{1200, Qt::RightToLeft, "left"},
+                                           PlacementCase{920, Qt::RightToLeft, "left"},
+                                           PlacementCase{919, Qt::LeftToRight, "centre"},
+                                           PlacementCase{700, Qt::RightToLeft, "centre"}));
+
+TEST(AppFlashMessageTest, AccentAndIconFollowTheStatus) {
+    QWidget host;
+    const AppThemeData& theme = KitStyle::theme(&host);
+    struct Case {
+        AppFlashStatus status;
+        QColor accent;
+        const char* icon;
+    };
+    for (const Case& c : {Case{AppFlashStatus::error, theme.colorScheme.error, "circle-x"},
+                          Case{AppFlashStatus::warning, theme.colors.warning, "alert-triangle"},
+                          Case{AppFlashStatus::success, theme.colors.success, "circle-check"},
+                          Case{AppFlashStatus::info, theme.colors.info, "info-circle"},
+                          Case{AppFlashStatus::neutral, theme.colorScheme.primary, "info-circle"}}) {
+        AppFlashMessage message(c.status, QStringLiteral("Title"), {}, {});
+        EXPECT_EQ(message.accent(), c.accent);
+        EXPECT_EQ(message.iconName(), QString::fromLatin1(c.icon));
+        EXPECT_EQ(message.messageText(), nullptr);  // an empty message shows the title alone
+        EXPECT_EQ(message.background().alpha(), 255);
+    }
+}
+
+TEST(ToastTest, ClosedByItsIconBeforeItsTimerIsRemovedOnce) {
+    AppMotion::setReduceMotion(true);
+    ManualClock clock;
+    AppFlash::setClock(&clock);
+    QWidget window;
+    window.resize(1000, 700);
+    window.show();
+    QPointer<ToastOverlay> first = showCustomSnackBarOverlay(&window, QStringLiteral("Printed"));
+    QPointer<ToastOverlay> second = showCustomSnackBarOverlay(&window, QStringLiteral("Failed"), true);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->geometry(), second->geometry());  // toasts are not queued: they overlap
+    EXPECT_NE(first->fill(), second->fill());
+    first->dismiss();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(clock.pendingTimers(), 1);
+    clock.advance(3000ms);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(second);
+    AppFlash::setClock(nullptr);
+    AppMotion::setReduceMotion(false);
+}
+}  // namespace

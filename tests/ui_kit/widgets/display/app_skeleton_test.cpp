@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+#include "ui_kit/layout/app_motion.h"
+#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/skeleton/app_skeleton.h"
+
+namespace {
+template <class T>
+std::vector<T*> childrenOf(const QWidget* parent) {
+    std::vector<T*> found;
+    for (QWidget* w : parent->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<T*>(w)) found.push_back(t);
+    return found;
+}
+
+// Rows of the list pattern: the direct children of its content.
+int itemCount(SkeletonWrap* list) { return list->child()->layout()->count() - 1; }
+
+TEST(SkeletonTickerTest, OneTimerPerWindowRunsOnlyWhileASkeletonIsVisible) {
+    AppMotion::setReduceMotion(false);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    SkeletonWrap* first = AppSkeleton::listTile();
+    SkeletonWrap* second = AppSkeleton::card(&window);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    window.resize(800, 600);
+    window.show();
+    QApplication::processEvents();
+
+    SkeletonTicker* ticker = SkeletonTicker::find(&window);
+    ASSERT_NE(ticker, nullptr);
+    EXPECT_TRUE(ticker->isRunning());
+    EXPECT_EQ(ticker->visibleCount(), 2);
+    EXPECT_EQ(SkeletonTicker::of(second), ticker);  // shared by the whole window
+
+    first->hide();
+    EXPECT_TRUE(ticker->isRunning());
+    second->hide();
+    EXPECT_FALSE(ticker->isRunning());
+    second->show();
+    EXPECT_TRUE(ticker->isRunning());
+    window.hide();  // hiding the window hides every skeleton in it
+    EXPECT_FALSE(ticker->isRunning());
+    window.show();
+    EXPECT_TRUE(ticker->isRunning());
+    delete second;
+    delete first;
+    EXPECT_FALSE(ticker->isRunning());
+    EXPECT_EQ(ticker->visibleCount(), 0);
+}
+
+TEST(SkeletonTickerTest, ReducedMotionDrawsStaticBlocksAndStartsNoTimer) {
+    AppMotion::setReduceMotion(true);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    SkeletonWrap* wrap = AppSkeleton::paragraph(&window);
+    layout->addWidget(wrap);
+    window.resize(800, 600);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(wrap->animates());
+    SkeletonTicker* ticker = SkeletonTicker::find(&window);
+    EXPECT_TRUE(ticker == nullptr || !ticker->isRunning());
+    EXPECT_EQ(wrap->accessibleName(), QStringLiteral("Loading"));
+    for (SkeletonBox* box : childrenOf<SkeletonBox>(wrap)) EXPECT_EQ(box->fillColor(), wrap->baseColor());
+    AppMotion::setReduceMotion(false);
+}
+
+TEST(AppSkeletonTest, ABlockOutsideAnyWrapperUsesSurfaceContainerHighest) {
+    std::unique_ptr<SkeletonBox> box(AppSkeleton::box(8, 40, 20));
+    EXPECT_EQ(box->wrap(), nullptr);
+    EXPECT_EQ(box->fillColor(), KitStyle::scheme(box.get()).surfaceContainerHighest);
+    std::unique_ptr<SkeletonBox> circle(AppSkeleton::circle());
+    EXPECT_EQ(circle->shape(), SkeletonBox::Shape::circle);
+    EXPECT_EQ(circle->size(), QSize(40, 40));
+}
+
+TEST(AppSkeletonTest, PatternsTakeTheirCountsFromTheWindowWidth) {
+    struct Case {
+        int width;
+        int listItems;
+        int gridColumns;
+        int tableCells;
+    };
+    for (const Case c : {Case{1200, 10, 4, 6}, Case{500, 6, 2, 4}, Case{1700, 12, 5, 7}, Case{800, 8, 3, 5}}) {
+        QWidget window;
+        window.resize(c.width, 600);
+        SkeletonWrap* list = AppSkeleton::list(&window);
+        EXPECT_EQ(itemCount(list), c.listItems) << c.width;
+        SkeletonWrap* grid = AppSkeleton::grid(&window);
+        auto* gridLayout = dynamic_cast<QGridLayout*>(grid->child()->layout());
+        ASSERT_NE(gridLayout, nullptr);
+        EXPECT_EQ(gridLayout->count(), 6) << c.width;
+        EXPECT_EQ(gridLayout->columnCount(), std::min(c.gridColumns, 6)) << c.width;
+        SkeletonWrap* row = AppSkeleton::tableRow(&window);
+        EXPECT_EQ(int(childrenOf<SkeletonBox>(row).size()), c.tableCells) << c.width;
+        delete list;
+        delete grid;
+        delete row;
+    }
+}
+
+TEST(AppSkeletonTest, ABuilderThatGivesNothingGetsTheBareTile) {
+    QWidget window;
+    window.resize(1200, 600);
+    auto* custom = new QWidget;
+    SkeletonWrap* list = AppSkeleton::list(&window, 3, [&](int i) { return i == 1 ? custom : nullptr; });
+    EXPECT_EQ(itemCount(list), 3);
+    EXPECT_EQ(list->child()->layout()->itemAt(1)->widget(), custom);
+    EXPECT_EQ(childrenOf<SkeletonBox>(list->child()->layout()->itemAt(0)->widget()).size(), 3u);
+    delete list;
+}
+}  // namespace

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ui_kit/widgets/lottie_view.h"
+
+namespace {
+// A 20 x 20 animation: one black square in a layer named "primary".
+constexpr char kSquare[] = R"({"v":"5.7.0","fr":30,"ip":0,"op":30,"w":20,"h":20,"layers":[{"ty":4,"nm":"primary",
+"ind":1,"ip":0,"op":30,"st":0,"ks":{"o":{"a":0,"k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[10,10,0]},
+"a":{"a":0,"k":[0,0,0]},"s":{"a":0,"k":[100,100,100]}},"shapes":[{"ty":"gr","nm":"group","it":[
+{"ty":"rc","nm":"box","p":{"a":0,"k":[0,0]},"s":{"a":0,"k":[20,20]},"r":{"a":0,"k":0}},
+{"ty":"fl","nm":"fill","c":{"a":0,"k":[0,0,0,1]},"o":{"a":0,"k":100}},
+{"ty":"tr","p":{"a":0,"k":[0,0]},"a":{"a":0,"k":[0,0]},"s":{"a":0,"k":[100,100]},"r":{"a":0,"k":0},"o":{"a":0,"k":100}}]}]}]})";
+
+TEST(LottieViewTest, PrimaryLayersTakeTheFirstColour) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("square.json");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kSquare);
+    file.close();
+
+    LottieView plain(path, QSize(20, 20));
+    ASSERT_TRUE(plain.isLoaded());
+    EXPECT_EQ(plain.renderFrame(0).pixelColor(10, 10), QColor(Qt::black));
+
+    LottieView tinted(path, QSize(20, 20), ColorLottieDelegates{QColor(255, 0, 0), QColor(0, 0, 255)});
+    const QColor center = tinted.renderFrame(0).pixelColor(10, 10);
+    EXPECT_EQ(center.red(), 255);
+    EXPECT_EQ(center.blue(), 0);
+
+    LottieView missing(dir.filePath("none.json"), QSize(20, 20));
+    EXPECT_FALSE(missing.isLoaded());
+    EXPECT_EQ(missing.renderFrame(0).pixelColor(1, 1).alpha(), 0);
+}
+}  // namespace
