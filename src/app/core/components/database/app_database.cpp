@@ -116,6 +116,12 @@ db::DatabaseError AppDatabase::toError(std::exception_ptr error) {
     }
 }
 
+db::DatabaseError AppDatabase::closedError(bool ran) {
+    return db::DatabaseError(db::DatabaseError::Kind::Closed,
+                             ran ? QStringLiteral("The local database was closed before the call completed")
+                                 : QStringLiteral("The local database was closed before the call ran"));
+}
+
 void AppDatabase::reportOpenFailure(std::exception_ptr error) {
     if (openFailureReported_) return;
     const auto failure = toError(error);
@@ -129,16 +135,16 @@ void AppDatabase::reportOpenFailure(std::exception_ptr error) {
 QCoro::Task<> AppDatabase::ensureKey() {
     if (keyReady_) co_return;
     if (!keyLoading_) {
-        QPromise<void> promise;
-        keyLoading_ = promise.future();
-        promise.start();
-        detached(loadKey(std::move(promise)));
+        keyPromise_.emplace();
+        keyLoading_ = keyPromise_->future();
+        keyPromise_->start();
+        detached(loadKey());
     }
     QFuture<void> loading = *keyLoading_;
     co_await loading;
 }
 
-QCoro::Task<> AppDatabase::loadKey(QPromise<void> promise) {
+QCoro::Task<> AppDatabase::loadKey() {
     QPointer<AppDatabase> self(this);
     QByteArray key;
     SecureStorage* storage = options_.secureStorage;
@@ -169,5 +175,5 @@ QCoro::Task<> AppDatabase::loadKey(QPromise<void> promise) {
     }
     cipher_->setKey(key);
     keyReady_ = true;
-    promise.finish();
+    keyPromise_->finish();
 }

@@ -2,6 +2,7 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QPointer>
 #include <QPromise>
 #include <QSet>
 #include <QString>
@@ -144,15 +145,20 @@ public:
 
     // The error of a failed call as a database error.
     static db::DatabaseError toError(std::exception_ptr error);
+    // The error of a call whose database was destroyed while the call waited (for the key, or for the
+    // database thread).
+    static db::DatabaseError closedError(bool ran);
 
 private:
     QCoro::Task<> ensureKey();
-    QCoro::Task<> loadKey(QPromise<void> promise);
+    QCoro::Task<> loadKey();
     void reportOpenFailure(std::exception_ptr error);
 
     Options options_;
     std::shared_ptr<db::CredentialCipher> cipher_;
     bool keyReady_ = false;
+    // Finished once the key is loaded; destroyed with the database, which releases the calls waiting on it.
+    std::optional<QPromise<void>> keyPromise_;
     std::optional<QFuture<void>> keyLoading_;
     bool openFailureReported_ = false;
     std::unique_ptr<db::WatchHub> hub_;
@@ -170,8 +176,14 @@ private:
 template <class F>
 auto AppDatabase::run(F fn) -> QCoro::Task<std::invoke_result_t<F&, db::DbConnection&>> {
     using R = std::invoke_result_t<F&, db::DbConnection&>;
-    if (!keyReady_) co_await ensureKey();
+    // The database may be destroyed while the call waits: after each wait, fail unless it still lives.
+    const QPointer<AppDatabase> alive(this);
+    if (!keyReady_) {
+        co_await ensureKey();
+        if (!alive) throw closedError(false);
+    }
     auto outcome = co_await executor_->call<R>(std::function<R(db::DbConnection&)>(std::move(fn)));
+    if (!alive) throw closedError(true);
     if (!outcome.touched.isEmpty()) hub_->announce(outcome.touched);
     if (outcome.error) {
         reportOpenFailure(outcome.error);

@@ -2,7 +2,6 @@
 
 #include "core/components/database/daos/catalog_dao.h"
 #include "core/components/database/daos/dao_fixture.h"
-#include "core/helpers/failure.h"
 
 using namespace dao_test;
 using namespace std::chrono_literals;
@@ -137,10 +136,7 @@ TEST_F(SyncDaoTest, MissingEntriesAndPairs) {
 
 TEST_F(SyncDaoTest, TheStoredFailureKeepsTheStatusAndTheServerMessageOnly) {
     const qint64 id = queue(QStringLiteral("order"), QStringLiteral("-1"), 20);
-    Failure failure = Failure::of(QStringLiteral("The given data was invalid."), QString());
-    failure.statusCode = 422;
-    failure.details = QJsonObject{{QStringLiteral("authorization"), QStringLiteral("Bearer secret-token")}};
-    await(dao.markFailed(id, failure));
+    await(dao.markFailed(id, 422, QStringLiteral("The given data was invalid.")));
     EXPECT_EQ(entry(id).lastError, QStringLiteral("HTTP 422: The given data was invalid."));
 
     await(dao.markFailed(id, QStringLiteral("HTTP 500: boom\nAuthorization: Bearer secret-token\n\n{\"body\":1}")));

@@ -3,7 +3,6 @@
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/catalog_dao.h"
 #include "core/components/database/daos/dao_support.h"
-#include "core/helpers/failure.h"
 
 #include <algorithm>
 
@@ -126,8 +125,8 @@ QCoro::Task<> SyncDao::markFailed(qint64 id, QString failure) {
     return database_.run(std::move(work));
 }
 
-QCoro::Task<> SyncDao::markFailed(qint64 id, const Failure& failure) {
-    return markFailed(id, failureText(failure.statusCode, failure.en));
+QCoro::Task<> SyncDao::markFailed(qint64 id, std::optional<int> status, QString message) {
+    return markFailed(id, failureText(status, message));
 }
 
 QCoro::Task<bool> SyncDao::isDependencyResolved(QString entityType, QString localId) {

@@ -13,7 +13,6 @@
 #include "core/helpers/clock.h"
 
 class AppDatabase;
-struct Failure;
 
 // The bookkeeping of the offline sync engine: the outbox with its states, retry back-off, priorities and
 // dependencies; the id map; the change-feed cursor and push time; the first download's phase and
@@ -46,7 +45,8 @@ public:
     QCoro::Task<> markSending(qint64 id);
     QCoro::Task<> markAcked(qint64 id);
     QCoro::Task<> markFailed(qint64 id, QString failure);
-    QCoro::Task<> markFailed(qint64 id, const Failure& failure);
+    // The same with a failed push's HTTP status (if any) and message, kept as failureText gives them.
+    QCoro::Task<> markFailed(qint64 id, std::optional<int> status, QString message);
     QCoro::Task<bool> isDependencyResolved(QString entityType, QString localId);
     // Entries left "sending" go back to "pending" (their idempotency key keeps the resend safe).
     QCoro::Task<int> requeueInterruptedSends();

@@ -6,7 +6,10 @@
 namespace db {
 
 DbExecutor::DbExecutor(DbFileOptions options, std::shared_ptr<const CredentialCipher> cipher, QObject* parent)
-    : QObject(parent), options_(std::move(options)), cipher_(std::move(cipher)) {
+    : QObject(parent),
+      options_(std::move(options)),
+      cipher_(std::move(cipher)),
+      home_(new QObject, [](QObject* home) { home->deleteLater(); }) {
     thread_.setObjectName(QStringLiteral("database"));
 }
 

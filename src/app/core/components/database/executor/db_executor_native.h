@@ -60,6 +60,10 @@ public:
     // The file path once known (after the first opening started).
     QString filePath() const;
 
+    // Where finished calls resume: an object of this executor's thread that stays until the last call in
+    // flight has resumed, so a call still resumes after the executor is gone.
+    const std::shared_ptr<QObject>& home() const { return home_; }
+
 private:
     DbConnection* ensureOpen();
     void open();
@@ -67,6 +71,7 @@ private:
 
     DbFileOptions options_;
     std::shared_ptr<const CredentialCipher> cipher_;
+    std::shared_ptr<QObject> home_;
     QThread thread_;
     QObject* worker_ = nullptr;
     bool started_ = false;
@@ -88,7 +93,7 @@ public:
         state_->handle = handle;
         auto state = state_;
         auto fn = std::move(fn_);
-        QObject* home = executor_;
+        std::shared_ptr<QObject> home = executor_->home();
         executor_->post([state, fn, home](DbConnection* connection, std::exception_ptr openError) {
             if (openError) {
                 state->outcome.error = openError;
@@ -105,7 +110,7 @@ public:
                 }
                 state->outcome.touched = connection->takeTouched();
             }
-            QMetaObject::invokeMethod(home, [state] { state->handle.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(home.get(), [state, home] { state->handle.resume(); }, Qt::QueuedConnection);
         });
     }
     DbOutcome<R> await_resume() { return std::move(state_->outcome); }

@@ -1,0 +1,101 @@
+// Destroying the database while calls wait: for the credential key, or on the database thread. Each
+// waiting call fails with the closed error instead of touching the destroyed object.
+#include <gtest/gtest.h>
+
+#include <QCoroFuture>
+#include <QFile>
+#include <QFuture>
+#include <QPromise>
+#include <QTemporaryDir>
+#include <chrono>
+#include <thread>
+
+#include "core/cache/secure_storage.h"
+#include "core/components/database/app_database.h"
+#include "core/components/database/db_test_support.h"
+#include "support/await.h"
+
+using db_test::await;
+using test_support::spin;
+using namespace db;
+
+namespace {
+
+// A keyring whose read answers only when the test opens the gate (or never, when the gate is dropped).
+class GatedStorage final : public SecureStorage {
+public:
+    GatedStorage() { gate_->start(); }
+    QCoro::Task<std::optional<QString>> read(QString) override {
+        QFuture<void> opened = gate_->future();
+        co_await opened;
+        co_return std::nullopt;  // no key stored yet
+    }
+    QCoro::Task<bool> write(QString, QString) override { co_return true; }
+    QCoro::Task<bool> remove(QString) override { co_return true; }
+    QCoro::Task<bool> contains(QString) override { co_return false; }
+
+    void open() { gate_->finish(); }
+    void drop() { gate_.reset(); }
+
+private:
+    std::unique_ptr<QPromise<void>> gate_ = std::make_unique<QPromise<void>>();
+};
+
+DatabaseError failureOf(QCoro::Task<std::vector<ResultRow>> call) {
+    try {
+        await(std::move(call));
+    } catch (const DatabaseError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "the call did not fail";
+    return DatabaseError(DatabaseError::Kind::Sqlite, QString());
+}
+
+}  // namespace
+
+TEST(DatabaseLifetime, DestroyedWhileTheKeyLoadsFailsTheWaitingCallsCleanly) {
+    enum class Then { KeyringAnswers, KeyringNeverAnswers };
+    for (const Then then : {Then::KeyringAnswers, Then::KeyringNeverAnswers}) {
+        QTemporaryDir dir;
+        GatedStorage storage;
+        const QString path = dir.path();
+        auto database = std::make_unique<AppDatabase>(AppDatabase::Options{[path] { return path; }, &storage, {}});
+        auto call = database->customSelect(QStringLiteral("SELECT 1"));
+        int delivered = 0;
+        auto watch = database->watch<int>({QStringLiteral("SELECT 1"), {}, {QStringLiteral("orders")}},
+                                          [](DbConnection&) { return 1; }, nullptr, [&](const int&) { ++delivered; });
+        spin(std::chrono::milliseconds(20));
+        database.reset();
+        if (then == Then::KeyringAnswers) {
+            storage.open();
+        } else {
+            storage.drop();
+        }
+        const DatabaseError error = failureOf(std::move(call));
+        EXPECT_EQ(error.kind(), DatabaseError::Kind::Closed);
+        EXPECT_EQ(error.message(), QStringLiteral("The local database was closed before the call ran"));
+        spin(std::chrono::milliseconds(20));
+        EXPECT_EQ(delivered, 0);
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("db.sqlite")))) << "nothing ran";
+    }
+}
+
+TEST(DatabaseLifetime, DestroyedWhileACallRunsFailsThatCallAfterItRan) {
+    QTemporaryDir dir;
+    InMemorySecureStorage storage;
+    const QString path = dir.path();
+    auto database = std::make_unique<AppDatabase>(AppDatabase::Options{[path] { return path; }, &storage, {}});
+    await(database->customSelect(QStringLiteral("SELECT 1")));  // key loaded, file open
+    auto call = database->run([](DbConnection& c) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        c.execute(QStringLiteral("INSERT INTO id_map (entity_type, local_id) VALUES ('order', '-1')"));
+        return c.query(QStringLiteral("SELECT 1 AS one"));
+    });
+    database.reset();  // waits for the running call, which then resumes with the database gone
+    const DatabaseError error = failureOf(std::move(call));
+    EXPECT_EQ(error.kind(), DatabaseError::Kind::Closed);
+    EXPECT_EQ(error.message(), QStringLiteral("The local database was closed before the call completed"));
+
+    AppDatabase reopened(AppDatabase::Options{[path] { return path; }, &storage, {}});
+    EXPECT_EQ(await(reopened.customSelect(QStringLiteral("SELECT count(*) AS n FROM id_map"))).front().integer("n"), 1);
+}
