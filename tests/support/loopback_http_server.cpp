@@ -213,21 +213,29 @@ struct LoopbackHttpServer::State {
             if (response.delay.count() > 0) std::this_thread::sleep_for(response.delay);
 
             // A scripted Content-Length larger than the body sends a truncated answer and drops the link.
-            std::string declaredLength = std::to_string(response.body.size());
+            const bool streamed = static_cast<bool>(response.stream);
+            std::string declaredLength = streamed ? std::string() : std::to_string(response.body.size());
             for (auto it = response.headers.begin(); it != response.headers.end(); ++it)
                 if (it.key().toLower() == "content-length") declaredLength = it.value().toStdString();
-            const bool truncated = std::stoul(declaredLength) > static_cast<size_t>(response.body.size());
+            const bool truncated =
+                streamed || std::stoul(declaredLength) > static_cast<size_t>(response.body.size());
 
             std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + reasonOf(response.status) + "\r\n";
             out += "Content-Type: " + response.contentType.toStdString() + "\r\n";
-            out += "Content-Length: " + declaredLength + "\r\n";
+            if (!declaredLength.empty()) out += "Content-Length: " + declaredLength + "\r\n";
             for (auto it = response.headers.begin(); it != response.headers.end(); ++it) {
                 if (it.key().toLower() == "content-length") continue;
                 out += it.key().toStdString() + ": " + it.value().toStdString() + "\r\n";
             }
             out += keepAlive && !truncated ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-            if (request.method != u"HEAD") out += response.body.toStdString();
-            if (!sendAll(fd, out) || !keepAlive || truncated || stopping) return closeConnection(fd);
+            if (request.method != u"HEAD" && !streamed) out += response.body.toStdString();
+            if (!sendAll(fd, out)) return closeConnection(fd);
+            if (streamed) {
+                response.stream([this, fd](const QByteArray& bytes) {
+                    return !stopping && sendAll(fd, bytes.toStdString());
+                });
+            }
+            if (!keepAlive || truncated || stopping) return closeConnection(fd);
         }
     }
 };

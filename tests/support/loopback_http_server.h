@@ -22,12 +22,18 @@ public:
         QString header(const QString& name) const { return headers.value(name.toLower()); }
     };
 
+    // Sends bytes of a streamed body; false once the client is gone or the server stops.
+    using Writer = std::function<bool(const QByteArray& bytes)>;
+
     struct Response {
         int status = 200;
         QByteArray body = "{}";
         QByteArray contentType = "application/json";
         std::chrono::milliseconds delay{0};
         QMap<QByteArray, QByteArray> headers;
+        // When set, the body comes from this function (on the server's thread) instead of `body`,
+        // without a Content-Length unless the headers give one; the link closes after it.
+        std::function<void(const Writer& write)> stream = {};
     };
 
     using Handler = std::function<Response(const Request&)>;

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
+#include <limits>
 
 #include "core/helpers/json_read.h"
 #include "core/helpers/money.h"
@@ -29,6 +30,33 @@ TEST(JsonReadTest, ReadsNumbersSentAsTextMissingKeysAndNulls) {
     EXPECT_THROW(json_read::requireString(o, "null"), JsonReadError);
     EXPECT_EQ(json_read::text(QJsonValue(2.25)), "2.25");
     EXPECT_EQ(json_read::text(QJsonArray{1, "a"}), "[1,\"a\"]");
+}
+
+TEST(JsonReadTest, NumbersOutsideTheTargetRangeReadAsAbsent) {
+    struct Case {
+        const char* name;
+        QJsonValue value;
+        std::optional<qint64> int64;
+        std::optional<int> int32;
+    };
+    const Case cases[] = {
+        {"1e19", 1e19, std::nullopt, std::nullopt},
+        {"-1e19", -1e19, std::nullopt, std::nullopt},
+        {"1e19 as text", "1e19", std::nullopt, std::nullopt},
+        {"2^63 as text", "9223372036854775808", std::nullopt, std::nullopt},
+        {"-2^63", -0x1p63, std::numeric_limits<qint64>::min(), std::nullopt},
+        {"int64 max as text", "9223372036854775807", std::numeric_limits<qint64>::max(), std::nullopt},
+        {"3e9", 3e9, 3'000'000'000LL, std::nullopt},
+        {"int max", 2147483647.0, 2147483647, 2147483647},
+        {"fraction", -2.75, -2, -2},
+        {"infinite text", "inf", std::nullopt, std::nullopt},
+        {"nan text", "nan", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(json_read::toInt64(c.value), c.int64) << c.name;
+        EXPECT_EQ(json_read::toInt(c.value), c.int32) << c.name;
+    }
+    EXPECT_THROW(json_read::requireInt(QJsonObject{{"n", 1e19}}, "n"), JsonReadError);
 }
 
 TEST(OrderedJsonTest, KeepsInsertionOrderAndNests) {

@@ -61,6 +61,29 @@ TEST(BaseUrlResolverTest, JoinsWithExactlyOneSlashAndPicksTheTenantInOrder) {
     EXPECT_EQ(QUrl(plain.resolve({}, false, "//evil.test/x", {})).host(), "active.host.test");
 }
 
+TEST(BaseUrlResolverTest, TheTenantIsCheckedInTheFormTheRequestUses) {
+    // Under a domain Qt shows in Unicode it decodes an "xn--" label and encodes it back:
+    // "xn--vhvp" would go out as "xn--vhvpa", another tenant's host.
+    const BaseUrlResolver resolver(nullptr, QStringLiteral("https://central.test"), QStringLiteral("Vanto.com"));
+    struct Case {
+        const char* tenant;
+        const char* host;  // empty: refused before sending
+    };
+    const Case cases[] = {
+        {"acme", "acme.vanto.com"},     {"Acme", "acme.vanto.com"}, {"ACME-2", "acme-2.vanto.com"},
+        {"xn--vhvpa", "xn--vhvpa.vanto.com"}, {"xn--vhvp", ""},     {"acme.evil", ""},
+        {"acme-", ""},                  {"ac me", ""},              {"Ä", ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> tenant = QString::fromUtf8(c.tenant);
+        if (*c.host) {
+            EXPECT_EQ(resolver.resolveUrl({}, false, "api/x", tenant, nullptr).host(QUrl::FullyEncoded), c.host) << c.tenant;
+        } else {
+            EXPECT_THROW(resolver.resolveUrl({}, false, "api/x", tenant, nullptr), BaseUrlStateError) << c.tenant;
+        }
+    }
+}
+
 TEST_F(RestFixture, BodiesGainTenantAndLocationWithoutChangingTheCallersMap) {
     const QJsonObject given{{"tenant", QJsonValue::Null}, {"name", "x"}};
     const QJsonObject before = given;
@@ -140,6 +163,36 @@ TEST(RestExceptionTest, TextsAndMappingOfTransportKinds) {
     EXPECT_EQ(failure.message(true), "b");
     EXPECT_EQ(failure.describe(), "Failure(exception: " + server.describe() + ",message: )");
     EXPECT_EQ(failureFromException(custom).icon, FailureIcons::error);
+}
+
+TEST(BilingualMessageTest, ANullEntryReadsAsAbsentNeverAsTheTextNull) {
+    const QJsonValue null(QJsonValue::Null);
+    struct Case {
+        const char* name;
+        QJsonValue message;
+        std::optional<BilingualMessage> bilingual;  // the 401 form
+        BilingualMessage custom;                    // the error-body form
+    };
+    const Case cases[] = {
+        {"en null", QJsonObject{{"en", null}, {"ar", "A"}}, BilingualMessage{"A", "A"}, {"", "A"}},
+        {"ar null", QJsonObject{{"en", "E"}, {"ar", null}}, BilingualMessage{"E", "E"}, {"E", ""}},
+        {"both null", QJsonObject{{"en", null}, {"ar", null}}, std::nullopt, {"", ""}},
+        {"both present", QJsonObject{{"en", "E"}, {"ar", "A"}}, BilingualMessage{"E", "A"}, {"E", "A"}},
+        {"number entry", QJsonObject{{"en", 5}}, BilingualMessage{"5", "5"}, {"5", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BilingualMessage::fromMessageValue(c.message), c.bilingual) << c.name;
+        EXPECT_EQ(customBackendMessage(c.message), c.custom) << c.name;
+    }
+
+    ManualClock clock;
+    AuthInterceptor interceptor([] { return TokenState{}; }, AuthFailureStream::instance(), clock);
+    HttpRequest request;
+    request.url = QUrl(QStringLiteral("https://acme.vanto.test/api/me"));
+    HttpResponse nulls{401, {}, QJsonObject{{"message", QJsonObject{{"en", null}, {"ar", null}}}}, true, {}};
+    const auto error = interceptor.onResponse(request, nulls);
+    ASSERT_TRUE(error && error->cause);
+    EXPECT_EQ(error->cause->message, (BilingualMessage{"Session expired", "انتهت صلاحية الجلسة"}));
 }
 
 TEST(ApiResponseTest, TheHookTurnsATextMessageIntoBothLanguages) {

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 
 #include "core/auth/auth_failure_stream.h"
+#include "core/networking/http_delegate.h"
 #include "rest_test_fixture.h"
 
 namespace {
@@ -82,15 +83,55 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"401 json", 401, R"({"message":"Unauthenticated."})", "application/json", true, "Unauthenticated.",
                   "Unauthenticated.", 401},
         ErrorCase{"502 text", 502, "<html>Bad Gateway</html>", "text/html", false, kServerEn, kServerAr, 502},
-        ErrorCase{"502 list", 502, "[1,2]", "application/json", false, kServerEn, kServerAr, 502},
-        ErrorCase{"200 not json", 200, "<html>hello</html>", "text/html", false, kServerEn, kServerAr, 200},
-        ErrorCase{"200 truncated json", 200, R"({"data":[1,2)", "application/json", false, kServerEn, kServerAr, 200}),
+        ErrorCase{"502 list", 502, "[1,2]", "application/json", false, kServerEn, kServerAr, 502}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+
+TEST_F(RestFixture, ASuccessWithoutAJsonBodyFailsOnlyWhereABodyIsDecoded) {
+    struct Case {
+        const char* name;
+        int status;
+        QByteArray body;
+        QByteArray contentType;
+    };
+    const Case cases[] = {
+        {"204 empty", 204, "", "text/plain"},
+        {"200 empty", 200, "", "application/json"},
+        {"200 html", 200, "<html>hello</html>", "text/html"},
+        {"200 truncated json", 200, R"({"data":[1,2)", "application/json"},
+        {"201 list", 201, "[1,2]", "application/json"},
+    };
+    struct Model {
+        static Model fromMap(const QJsonObject&) { return {}; }
+    };
+    for (const Case& c : cases) {
+        server_.on("POST", "/api/op", reply(c.status, c.body, c.contentType));
+        const HttpResponse response = ok(client_->post(QStringLiteral("api/op")));
+        EXPECT_EQ(response.statusCode, c.status) << c.name;
+
+        auto decoded = [this]() -> QCoro::Task<HttpResponse> {
+            co_await HttpDelegate::postRequest(QStringLiteral("api/op"), &Model::fromMap, client_);
+            co_return HttpResponse{};
+        };
+        std::shared_ptr<ServerException> e;
+        ASSERT_NE(as(failureOf(decoded()), e), nullptr) << c.name;
+        EXPECT_EQ(e->message.en, kServerEn) << c.name;
+        EXPECT_EQ(e->message.ar, kServerAr) << c.name;
+        EXPECT_EQ(e->statusCode, c.status) << c.name;
+    }
+}
+
+TEST_F(RestFixture, ATenantInCapitalsIsAddressedInLowerCaseAndSentAsGiven) {
+    snapshot_ = snapshotOf(QStringLiteral("Acme"), 7);
+    server_.on("GET", "/api/items", reply());
+    ok(client_->get(QStringLiteral("api/items")));
+    EXPECT_EQ(server_.requestCount(), 1);
+    EXPECT_EQ(jsonOf(server_.lastRequest().body), (QJsonObject{{"tenant", "Acme"}, {"location_id", 7}}));
+}
 
 TEST_F(RestFixture, AnAnswerThatBreaksOffGivesTheServerErrorText) {
     server_.on("GET", "/api/big", reply(200, R"({"data":[1,2,3)", "application/json", {{"Content-Length", "5000"}}));
@@ -139,7 +180,6 @@ TEST_F(RestFixture, ACallWithoutAUsableTenantFailsBeforeSending) {
         {"no tenant", std::nullopt, std::nullopt, BaseUrlResolver::kNoTenantMessage.toStdString()},
         {"empty override, no tenant", std::nullopt, QString(), BaseUrlResolver::kNoTenantMessage.toStdString()},
         {"host injection", QStringLiteral("evil.test/x?"), std::nullopt, BaseUrlResolver::kBadTenantMessage.toStdString()},
-        {"upper case", QStringLiteral("Acme"), std::nullopt, BaseUrlResolver::kBadTenantMessage.toStdString()},
         {"override with dot", QStringLiteral("acme"), QStringLiteral("a.b"), BaseUrlResolver::kBadTenantMessage.toStdString()},
     };
     for (const auto& c : cases) {

@@ -9,6 +9,14 @@ namespace {
 
 bool isWhole(double d) { return std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9.0e15; }
 
+// The whole part of a double when it fits in 64 bits; casting one outside that range is undefined.
+std::optional<qint64> wholePart(double d) {
+    if (!std::isfinite(d)) return std::nullopt;
+    const double whole = std::trunc(d);
+    if (whole < -0x1p63 || whole >= 0x1p63) return std::nullopt;
+    return static_cast<qint64>(whole);
+}
+
 [[noreturn]] void fail(const QString& key, const char* what) {
     throw JsonReadError(QStringLiteral("JSON field \"%1\" %2").arg(key, QLatin1String(what)).toStdString());
 }
@@ -16,18 +24,14 @@ bool isWhole(double d) { return std::isfinite(d) && std::trunc(d) == d && std::f
 }  // namespace
 
 std::optional<qint64> toInt64(const QJsonValue& value) {
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (!std::isfinite(d)) return std::nullopt;
-        return static_cast<qint64>(std::trunc(d));
-    }
+    if (value.isDouble()) return wholePart(value.toDouble());
     if (value.isString()) {
         const QString s = value.toString().trimmed();
         bool ok = false;
         const qint64 n = s.toLongLong(&ok);
         if (ok) return n;
         const double d = s.toDouble(&ok);
-        if (ok && std::isfinite(d)) return static_cast<qint64>(std::trunc(d));
+        if (ok) return wholePart(d);
     }
     return std::nullopt;
 }

@@ -17,7 +17,8 @@ public:
 // Every mapper reads its fields through these.
 namespace json_read {
 
-// Value level. A number given as text counts as a number; null and missing give none.
+// Value level. A number given as text counts as a number; null, missing and a number outside
+// the target type's range give none. Integers take the whole part of a fraction.
 std::optional<qint64> toInt64(const QJsonValue& value);
 std::optional<int> toInt(const QJsonValue& value);
 std::optional<double> toDouble(const QJsonValue& value);

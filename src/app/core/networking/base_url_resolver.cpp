@@ -34,11 +34,14 @@ QUrl BaseUrlResolver::baseUrl(const std::optional<QJsonObject>& body, bool isCen
     }
     const auto tenant = tenantFor(body, tenantOverride, snapshot);
     if (!tenant) throw BaseUrlStateError(kNoTenantMessage.toStdString());
-    if (!isValidTenantLabel(*tenant)) throw BaseUrlStateError(kBadTenantMessage.toStdString());
+    const std::optional<QString> label = tenantHostLabel(*tenant);
+    if (!label) throw BaseUrlStateError(kBadTenantMessage.toStdString());
+    const QString host = *label + u'.' + tenantHostSuffix_.toLower();
     QUrl base;
     base.setScheme(QStringLiteral("https"));
-    base.setHost(*tenant + u'.' + tenantHostSuffix_, QUrl::StrictMode);
-    if (!base.isValid() || base.host().isEmpty()) throw BaseUrlStateError(kBadTenantMessage.toStdString());
+    base.setHost(host, QUrl::StrictMode);
+    // Checked in the form that is sent, so the token never goes to a host other than this one.
+    if (!hostIsExactly(base, host)) throw BaseUrlStateError(kBadTenantMessage.toStdString());
     return base;
 }
 

@@ -18,7 +18,7 @@ public:
 
 // Turns a relative path into a full URL on the central server or on the tenant's server
 // ("https://" + tenant + "." + tenant host suffix). URLs are built with QUrl from a tenant id
-// accepted only as a DNS label.
+// accepted only as a DNS label (capitals taken in lower case) whose host Qt sends unchanged.
 class BaseUrlResolver {
 public:
     static inline const QString kNoTenantMessage = QStringLiteral(

@@ -2,15 +2,19 @@
 
 #include "core/helpers/json_read.h"
 
+std::optional<QString> messageEntry(const QJsonObject& message, const QString& language) {
+    const QJsonValue value = message.value(language);
+    if (value.isUndefined() || value.isNull()) return std::nullopt;
+    return json_read::text(value);
+}
+
 std::optional<BilingualMessage> BilingualMessage::fromMessageValue(const QJsonValue& message) {
     if (message.isObject()) {
         const QJsonObject o = message.toObject();
-        const bool hasEn = o.contains(QStringLiteral("en"));
-        const bool hasAr = o.contains(QStringLiteral("ar"));
-        if (!hasEn && !hasAr) return std::nullopt;
-        const QString en = hasEn ? json_read::text(o.value(QStringLiteral("en"))) : QString();
-        const QString ar = hasAr ? json_read::text(o.value(QStringLiteral("ar"))) : QString();
-        return BilingualMessage{hasEn ? en : ar, hasAr ? ar : en};
+        const std::optional<QString> en = messageEntry(o, QStringLiteral("en"));
+        const std::optional<QString> ar = messageEntry(o, QStringLiteral("ar"));
+        if (!en && !ar) return std::nullopt;
+        return BilingualMessage{en.value_or(*ar), ar.value_or(*en)};
     }
     if (message.isString() && !message.toString().isEmpty()) return BilingualMessage{message.toString(), message.toString()};
     return std::nullopt;

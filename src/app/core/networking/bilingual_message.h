@@ -16,10 +16,13 @@ struct BilingualMessage {
     QString describe() const { return QStringLiteral("{en: %1, ar: %2}").arg(en, ar); }
     bool operator==(const BilingualMessage&) const = default;
 
-    // The bilingual form of a server "message" value: an object with "en" or "ar" (each filling in
-    // for the other), or a non-empty text under both; none for anything else.
+    // The bilingual form of a server "message" value: an object with a non-null "en" or "ar" (each
+    // filling in for the other), or a non-empty text under both; none for anything else.
     static std::optional<BilingualMessage> fromMessageValue(const QJsonValue& message);
 };
+
+// One language's entry of a message map as text; a missing or null entry is absent.
+std::optional<QString> messageEntry(const QJsonObject& message, const QString& language);
 
 // The keys of the two fixed failure texts.
 enum class FailureStrings { INTERNET_CONNECTION_FAILUE, SERVER_ERROR };

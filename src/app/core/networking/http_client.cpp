@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace {
 
@@ -80,6 +81,13 @@ Kind kindOf(QNetworkReply::NetworkError error, bool timedOut) {
     }
 }
 
+// Moves what has arrived into the buffer, never past one byte over the limit.
+void drain(QNetworkReply& reply, QByteArray& into, qint64 limit) {
+    const qint64 room = limit + 1 - into.size();
+    const qint64 take = std::min(room, reply.bytesAvailable());
+    if (take > 0) into.append(reply.read(take));
+}
+
 bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
 }  // namespace
@@ -103,6 +111,7 @@ void HttpClient::runRequestInterceptors(HttpRequest& request) const {
 QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
     runRequestInterceptors(request);
     auto interceptors = interceptors_;  // kept alive across the wait
+    const QPointer<HttpClient> self(this);
     std::optional<HttpClientError> failure;
     HttpResponse response;
     try {
@@ -118,6 +127,16 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
             }
         }
     }
+    if (self) {
+        HttpBreadcrumb breadcrumb{request.method, request.url.path(), std::nullopt, QString()};
+        if (failure) {
+            breadcrumb.statusCode = failure->statusCode;
+            breadcrumb.failure = describe(failure->kind());
+        } else {
+            breadcrumb.statusCode = response.statusCode;
+        }
+        Q_EMIT self->exchanged(breadcrumb);
+    }
     if (failure) {
         if (failure->uri.isEmpty()) failure->uri = request.fullUrl().toString();
         for (const auto& interceptor : interceptors) interceptor->onError(request, *failure);
@@ -132,8 +151,24 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
     RequestBody body = request.body;
     auto headers = request.headers;
     const auto timeout = transferTimeout_;
+    const auto deadline = requestDeadline_;
+    const qint64 maxBytes = maxAnswerBytes_;
     Clock& clock = clock_;
     const QPointer<HttpClient> self(this);
+
+    // The whole request's deadline, redirects included: aborts the hop in flight.
+    auto inFlight = std::make_shared<QPointer<QNetworkReply>>();
+    auto deadlinePassed = std::make_shared<bool>(false);
+    const std::unique_ptr<ClockTimer> deadlineTimer = clock.singleShot(deadline, [inFlight, deadlinePassed] {
+        *deadlinePassed = true;
+        if (*inFlight && !(*inFlight)->isFinished()) (*inFlight)->abort();
+    });
+    auto failed = [&url](Kind kind, QString message, std::optional<int> status = std::nullopt) {
+        HttpClientError failure(kind, std::move(message));
+        failure.statusCode = status;
+        failure.uri = url.toString();
+        return failure;
+    };
 
     for (int hop = 0;; ++hop) {
         if (!self || !network_) throw HttpClientError(Kind::cancel, QStringLiteral("the HTTP client is gone"));
@@ -163,6 +198,7 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
         const auto release = qScopeGuard([reply] {
             if (reply) reply->deleteLater();
         });
+        *inFlight = reply;
 
         // Transfer time-out: aborts after `timeout` without any progress.
         auto timedOut = std::make_shared<bool>(false);
@@ -187,17 +223,48 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply, touch);
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, touch);
 
+        // The answer is drained as it arrives, so no more than the limit is ever held; a larger
+        // one (as declared, or as it keeps coming) is aborted.
+        auto received = std::make_shared<QByteArray>();
+        auto tooLarge = std::make_shared<bool>(false);
+        auto refuse = [watched, tooLarge, received] {
+            *tooLarge = true;
+            received->clear();
+            QMetaObject::invokeMethod(
+                watched, [watched] { if (watched) watched->abort(); }, Qt::QueuedConnection);
+        };
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [watched, tooLarge, maxBytes, refuse] {
+            if (!watched || *tooLarge) return;
+            const QVariant declared = watched->header(QNetworkRequest::ContentLengthHeader);
+            if (declared.isValid() && declared.toLongLong() > maxBytes) refuse();
+        });
+        // Arriving data is activity too: Qt emits its progress signals at most every 100 ms.
+        QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                         [watched, tooLarge, received, maxBytes, refuse, touch] {
+            touch(0, 0);
+            if (!watched || *tooLarge) return;
+            drain(*watched, *received, maxBytes);
+            if (received->size() > maxBytes) refuse();
+        });
+
         if (!reply->isFinished()) co_await reply.data();
         timer->reset();
+        inFlight->clear();
         if (!reply) throw HttpClientError(Kind::cancel, QStringLiteral("the request was dropped"));
+
+        if (!*tooLarge) {
+            drain(*reply, *received, maxBytes);
+            if (received->size() > maxBytes) *tooLarge = true;
+        }
+        if (*tooLarge)
+            throw failed(Kind::unknown, QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes));
+        if (*deadlinePassed)
+            throw failed(Kind::receiveTimeout,
+                         QStringLiteral("no complete answer within %1 s").arg(deadline.count() / 1000.0));
 
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QNetworkReply::NetworkError error = reply->error();
-        if (!statusAttribute.isValid() || *timedOut) {
-            HttpClientError failure(kindOf(error, *timedOut), reply->errorString());
-            failure.uri = url.toString();
-            throw failure;
-        }
+        if (!statusAttribute.isValid() || *timedOut) throw failed(kindOf(error, *timedOut), reply->errorString());
         const int status = statusAttribute.toInt();
         // Headers arrived but the transfer broke off: a truncated answer.
         const bool broken = error != QNetworkReply::NoError &&
@@ -208,9 +275,10 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
             if (hop >= kMaxRedirects || !next.isValid() ||
                 (url.scheme() == u"https" && next.scheme() != u"https") ||
                 (next.scheme() != u"https" && next.scheme() != u"http")) {
-                HttpClientError failure(Kind::unknown, QStringLiteral("redirect refused"));
-                failure.uri = url.toString();
-                throw failure;
+                throw failed(Kind::redirectRefused,
+                             hop >= kMaxRedirects ? QStringLiteral("too many redirects")
+                                                  : QStringLiteral("redirect to a refused address"),
+                             status);
             }
             if (!sameOrigin(next, url)) {
                 for (auto it = headers.begin(); it != headers.end();) {
@@ -231,17 +299,14 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
         response.statusCode = status;
         response.url = url;
         for (const auto& [name, value] : reply->rawHeaderPairs()) response.headers.insert(name.toLower(), value);
-        const QByteArray bytes = reply->readAll();
         if (broken) {
-            response.data = QString::fromUtf8(bytes);
+            response.data = QString::fromUtf8(*received);
             response.dataIsJson = false;
-            HttpClientError failure(Kind::badResponse, QStringLiteral("the answer broke off"));
-            failure.statusCode = status;
+            HttpClientError failure = failed(Kind::badResponse, QStringLiteral("the answer broke off"), status);
             failure.data = response.data;
-            failure.uri = url.toString();
             throw failure;
         }
-        decodeBody(bytes, response);
+        decodeBody(*received, response);
         co_return response;
     }
 }

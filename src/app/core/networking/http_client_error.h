@@ -12,7 +12,7 @@ class RestClientException;
 class HttpClientError : public std::exception {
 public:
     enum class Kind { connectionTimeout, sendTimeout, receiveTimeout, badCertificate, badResponse, cancel,
-                      connectionError, unknown };
+                      connectionError, redirectRefused, unknown };
 
     HttpClientError(Kind kind, QString message) : kind_(kind), message_(std::move(message)) {}
 

@@ -81,9 +81,6 @@ QCoro::Task<HttpResponse> RestClientHttp::sendRequest(QByteArray method, QString
         failure = toRestException(error);
     }
     if (failure) failure->raise();
-    // A success whose body is not JSON is as unusable as a broken one.
-    if (!response.dataIsJson)
-        throw ServerException(getFailure(FailureStrings::SERVER_ERROR), response.statusCode,
-                              QStringLiteral("the answer is not JSON"));
+    // A success passes whatever its body; only a caller that decodes the body can find it unusable.
     co_return response;
 }

@@ -23,6 +23,7 @@ QString describe(HttpClientError::Kind kind) {
         case K::badResponse: return QStringLiteral("badResponse");
         case K::cancel: return QStringLiteral("cancel");
         case K::connectionError: return QStringLiteral("connectionError");
+        case K::redirectRefused: return QStringLiteral("redirectRefused");
         case K::unknown: return QStringLiteral("unknown");
     }
     return {};
@@ -70,10 +71,8 @@ QString ClientException::describe() const {
 BilingualMessage customBackendMessage(const QJsonValue& m) {
     if (m.isObject()) {
         const QJsonObject o = m.toObject();
-        auto entry = [&o](const QString& key) {
-            return o.contains(key) ? json_read::text(o.value(key)) : QString();
-        };
-        return {entry(QStringLiteral("en")), entry(QStringLiteral("ar"))};
+        return {messageEntry(o, QStringLiteral("en")).value_or(QString()),
+                messageEntry(o, QStringLiteral("ar")).value_or(QString())};
     }
     if (m.isUndefined() || m.isNull()) return {QStringLiteral("Unknown error"), QString()};
     const QString text = json_read::text(m);
@@ -94,6 +93,7 @@ std::shared_ptr<const RestClientException> toRestException(const HttpClientError
             return std::make_shared<ServerException>(server, e.statusCode, e.describe());
         case K::badCertificate:
         case K::cancel: return std::make_shared<ServerException>(server, std::nullopt, e.describe());
+        case K::redirectRefused: return std::make_shared<ServerException>(kRedirectRefused, e.statusCode, e.describe());
         case K::connectionTimeout:
         case K::sendTimeout:
         case K::receiveTimeout:

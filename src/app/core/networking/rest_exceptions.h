@@ -96,6 +96,12 @@ public:
     [[noreturn]] void raise() const override { throw *this; }
 };
 
+// The text of a redirect the HTTP client would not follow (to plain http, another scheme, or
+// past the hop limit).
+inline const BilingualMessage kRedirectRefused{
+    QStringLiteral("The server redirected the request to an address that is not allowed; it was not followed."),
+    QStringLiteral("أعاد الخادم توجيه الطلب إلى عنوان غير مسموح به، ولم تتم متابعته.")};
+
 // The one conversion point from HTTP client errors to REST exceptions.
 std::shared_ptr<const RestClientException> toRestException(const HttpClientError& error);
 

@@ -1,10 +1,14 @@
 #pragma once
 
-#include <QRegularExpression>
 #include <QString>
+#include <QUrl>
+#include <optional>
 
-// A tenant id becomes part of a host name: only a lower-case DNS label is accepted.
-inline bool isValidTenantLabel(const QString& tenant) {
-    static const QRegularExpression label(QStringLiteral("^[a-z0-9]([a-z0-9-]{0,61}[a-z0-9])?$"));
-    return label.match(tenant).hasMatch();
-}
+// A tenant id becomes part of a host name: a DNS label of letters, digits and inner hyphens,
+// taken in lower case (hosts are case-blind). None for anything else.
+std::optional<QString> tenantHostLabel(const QString& tenant);
+inline bool isValidTenantLabel(const QString& tenant) { return tenantHostLabel(tenant).has_value(); }
+
+// Whether the URL's host, in the ASCII form that goes on the wire, is exactly `host`. Qt decodes
+// an "xn--" label under some top-level domains and may encode it back as another label.
+bool hostIsExactly(const QUrl& url, const QString& host);

@@ -30,7 +30,7 @@ TEST_F(ErrorPlumbingTest, RoutesQtMessagesByLevel) {
 
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].message, QStringLiteral("Qt Warning: a warning line"));
-    EXPECT_EQ(records[0].level, LoggerLevel::warning);
+    EXPECT_EQ(records[0].level, LoggerLevel::info);  // below what error tracking reports
     EXPECT_EQ(records[1].message, QStringLiteral("Qt Error: a critical line"));
     EXPECT_EQ(records[1].level, LoggerLevel::error);
     EXPECT_EQ(records[1].error, QStringLiteral("a critical line"));
@@ -53,7 +53,7 @@ TEST_F(ErrorPlumbingTest, UninstallStopsRouting) {
 TEST_F(ErrorPlumbingTest, MessageRaisedWhileLoggingIsDropped) {
     QObject reentrant;
     QObject::connect(&logger, &Logger::logs, &reentrant, [](const LogMessage& m) {
-        if (m.level == LoggerLevel::warning) qWarning("raised inside a log consumer");
+        if (m.message.startsWith(qtWarningPrefix)) qWarning("raised inside a log consumer");
     });
     installErrorPlumbing(logger);
     qWarning("outer");

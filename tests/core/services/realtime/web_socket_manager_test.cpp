@@ -203,7 +203,7 @@ TEST_F(WebSocketManagerTest, NoTenantMeansNoConnectionUntilOneArrives) {
 }
 
 TEST_F(WebSocketManagerTest, ATenantIdThatIsNotAHostLabelIsRefused) {
-    for (const QString& tenant : {QStringLiteral("Acme"), QStringLiteral("evil.example.com"),
+    for (const QString& tenant : {QStringLiteral("evil.example.com"),
                                   QStringLiteral("a/b"), QStringLiteral("-acme"), QString()}) {
         SCOPED_TRACE(tenant.toStdString());
         auto manager = startManager(snapshotOf(DeviceMode::store, tenant));
@@ -467,9 +467,17 @@ TEST(BroadcastAuthClientTest, TheAuthorisationUrlIsBuiltOnlyFromAHostLabel) {
               QUrl(QStringLiteral("https://acme.vanto.test/api/broadcasting/auth")));
     EXPECT_EQ(BroadcastAuthClient::authUrl(QStringLiteral("https://tenant.vanto.test/realtime/"), QStringLiteral("a-1")),
               QUrl(QStringLiteral("https://a-1.vanto.test/realtime/api/broadcasting/auth")));
-    for (const QString& bad : {QStringLiteral("evil.com#"), QStringLiteral("x@evil.com"), QStringLiteral("ACME"),
-                               QStringLiteral("a b"), QString()})
+    for (const QString& bad : {QStringLiteral("evil.com#"), QStringLiteral("x@evil.com"), QStringLiteral("a b"),
+                               QStringLiteral("-acme"), QString()})
         EXPECT_FALSE(BroadcastAuthClient::authUrl(pattern, bad).has_value()) << bad.toStdString();
+    // Capitals are taken in lower case; a label Qt would send as another one is refused.
+    EXPECT_EQ(BroadcastAuthClient::authUrl(pattern, QStringLiteral("ACME")),
+              QUrl(QStringLiteral("https://acme.vanto.test/api/broadcasting/auth")));
+    EXPECT_FALSE(BroadcastAuthClient::authUrl(QStringLiteral("https://tenant.vanto.com"), QStringLiteral("xn--vhvp")));
+    EXPECT_EQ(BroadcastAuthClient::authUrl(QStringLiteral("https://tenant.vanto.com"), QStringLiteral("xn--vhvpa"))
+                  .value_or(QUrl())
+                  .host(QUrl::FullyEncoded),
+              QStringLiteral("xn--vhvpa.vanto.com"));
     EXPECT_FALSE(BroadcastAuthClient::authUrl(QStringLiteral("file:///tenant/x"), QStringLiteral("acme")).has_value());
     EXPECT_EQ(BroadcastAuthClient::formBody(QStringLiteral("1.2"), QStringLiteral("private-a&b=c")),
               QByteArray("socket_id=1.2&channel_name=private-a%26b%3Dc"));

@@ -70,6 +70,11 @@ TEST(WebSocketNotificationServiceTest, MessagesNobodyCanHandleAreDropped) {
         {"feature type not text", messageWith(QStringLiteral("{\"feature_type\":3}")), Outcome::malformed},
         {"array payload", messageWith(QStringLiteral("[\"task-info\"]")), Outcome::malformed},
         {"no data", QJsonObject{{QStringLiteral("event"), QStringLiteral("x")}}, Outcome::malformed},
+        // The handlers decode "data" as a text: the same payload sent as an object reaches none.
+        {"data an object, not a text",
+         QJsonObject{{QStringLiteral("event"), QString::fromLatin1(realtime_frames::kBroadcastNotification)},
+                     {QStringLiteral("data"), QJsonObject{{QStringLiteral("feature_type"), QStringLiteral("task-info")}}}},
+         Outcome::malformed},
     };
     for (const Case& c : cases) EXPECT_EQ(dispatch.handleNotification(c.message), c.outcome) << c.name;
     EXPECT_EQ(calls, 0);

@@ -13,7 +13,8 @@ class SentryClient;
 inline const QString errorTrackingEnvironment = QStringLiteral("staging");
 
 // The body of the boot's "errors" phase: one Sentry manager for the whole run, reporting
-// only when the DSN is set. The boot builds no second one.
+// only when the DSN is set, and the REST client's exchanges as breadcrumbs of its reports.
+// The boot builds no second one.
 std::unique_ptr<ErrorTrackingManager> enableErrorTracking();
 std::unique_ptr<ErrorTrackingManager> enableErrorTracking(Logger& logger, const QString& dsn, Clock& clock,
                                                           SentryClient& client);

@@ -64,8 +64,15 @@ QCoro::Task<QString> SentryClient::captureException(SentryException exception, S
     return captureEvent(std::move(event));
 }
 
+void SentryClient::addBreadcrumb(SentryBreadcrumb breadcrumb) {
+    if (!breadcrumb.timestamp.isValid()) breadcrumb.timestamp = (options_.clock ? *options_.clock : Clock::system()).now();
+    breadcrumbs_.push_back(std::move(breadcrumb));
+    while (breadcrumbs_.size() > static_cast<size_t>(maxBreadcrumbs)) breadcrumbs_.pop_front();
+}
+
 SentryEvent SentryClient::completed(SentryEvent event) const {
     if (event.eventId.isEmpty()) event.eventId = newEventId();
+    if (event.breadcrumbs.empty()) event.breadcrumbs.assign(breadcrumbs_.begin(), breadcrumbs_.end());
     if (!event.timestamp.isValid()) event.timestamp = (options_.clock ? *options_.clock : Clock::system()).now();
     if (event.environment.isEmpty()) event.environment = options_.environment;
     if (event.release.isEmpty()) event.release = QStringLiteral("vanto_dudedev@" VANTO_VERSION);

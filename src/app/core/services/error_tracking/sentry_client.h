@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -57,8 +58,15 @@ public:
     QCoro::Task<QString> captureException(SentryException exception, SentryScope scope = {});
     QCoro::Task<QString> captureEvent(SentryEvent event);
 
+    // Keeps the newest breadcrumbs (stamped now when they carry no time); each captured event
+    // takes the trail as it stands.
+    void addBreadcrumb(SentryBreadcrumb breadcrumb);
+    const std::deque<SentryBreadcrumb>& breadcrumbs() const { return breadcrumbs_; }
+
     // Captures started and not yet answered.
     int pendingCount() const { return pending_; }
+
+    static constexpr int maxBreadcrumbs = 100;
 
 private:
     SentryEvent completed(SentryEvent event) const;
@@ -68,5 +76,6 @@ private:
     std::optional<SentryDsn> dsn_;
     quint64 generation_ = 0;
     int pending_ = 0;
+    std::deque<SentryBreadcrumb> breadcrumbs_;
     QNetworkAccessManager* network_ = nullptr;
 };

@@ -49,6 +49,17 @@ QJsonObject exceptionJson(const SentryException& exception) {
 
 }  // namespace
 
+QJsonObject SentryBreadcrumb::toJson() const {
+    QJsonObject json{
+        {QStringLiteral("timestamp"), timestamp.toUTC().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("type"), type},
+        {QStringLiteral("level"), sentryLevelName(level)},
+    };
+    if (!category.isEmpty()) json.insert(QStringLiteral("category"), category);
+    if (!data.isEmpty()) json.insert(QStringLiteral("data"), data);
+    return json;
+}
+
 QJsonObject SentryEvent::toJson() const {
     QJsonObject json{
         {QStringLiteral("event_id"), eventId},
@@ -68,6 +79,11 @@ QJsonObject SentryEvent::toJson() const {
         QJsonObject contextsJson;
         for (auto it = contexts.cbegin(); it != contexts.cend(); ++it) contextsJson.insert(it.key(), it.value());
         json.insert(QStringLiteral("contexts"), contextsJson);
+    }
+    if (!breadcrumbs.empty()) {
+        QJsonArray values;
+        for (const auto& breadcrumb : breadcrumbs) values.append(breadcrumb.toJson());
+        json.insert(QStringLiteral("breadcrumbs"), QJsonObject{{QStringLiteral("values"), values}});
     }
     return json;
 }

@@ -26,6 +26,17 @@ struct SentryScope {
     SentryScope& withResponseStatus(int statusCode);
 };
 
+// A trail entry of what happened before an event (an HTTP exchange, ...).
+struct SentryBreadcrumb {
+    QDateTime timestamp = {};
+    QString type = QStringLiteral("default");
+    QString category = {};
+    SentryLevel level = SentryLevel::info;
+    QJsonObject data = {};
+
+    QJsonObject toJson() const;
+};
+
 // An event on its way to the error-tracking service.
 struct SentryEvent {
     QString eventId;  // 32 lower-case hex digits
@@ -36,6 +47,7 @@ struct SentryEvent {
     std::optional<QString> message;  // the formatted message
     std::vector<SentryException> exceptions;
     QMap<QString, QJsonObject> contexts;
+    std::vector<SentryBreadcrumb> breadcrumbs;  // oldest first
 
     // The "status_code" of the "response" context, when present.
     std::optional<int> responseStatusCode() const;

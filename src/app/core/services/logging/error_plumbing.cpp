@@ -23,7 +23,7 @@ void routeQtMessage(Logger& logger, QtMsgType type, const QString& message) {
     switch (type) {
     case QtCriticalMsg:
     case QtFatalMsg: logger.logToolkitError(message); break;
-    case QtWarningMsg: logger.warning(qtWarningPrefix + message); break;
+    case QtWarningMsg: logger.info(qtWarningPrefix + message); break;  // kept, but not an error report
     case QtDebugMsg:
     case QtInfoMsg: break;
     }

@@ -5,8 +5,9 @@
 
 class Logger;
 
-// Routes Qt's messages to the logger: critical and fatal as toolkit errors, warnings at
-// warning level with the prefix below; debug and info messages are dropped.
+// Routes Qt's messages to the logger: critical and fatal as toolkit errors (reported by error
+// tracking), warnings at info level with the prefix below (logged, never reported); debug and
+// info messages are dropped.
 void installErrorPlumbing(Logger& logger);
 // Puts back the message handler that was there before (for tests).
 void uninstallErrorPlumbing();

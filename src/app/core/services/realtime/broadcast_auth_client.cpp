@@ -29,12 +29,16 @@ BroadcastAuthClient::BroadcastAuthClient(Clock& clock, std::chrono::milliseconds
 BroadcastAuthClient::~BroadcastAuthClient() = default;
 
 std::optional<QUrl> BroadcastAuthClient::authUrl(const QString& appUrlPattern, const QString& tenantId) {
-    if (!isValidTenantLabel(tenantId)) return std::nullopt;
+    const std::optional<QString> label = tenantHostLabel(tenantId);
+    if (!label) return std::nullopt;
     QString text = appUrlPattern;
-    QUrl url(text.replace(QStringLiteral("tenant"), tenantId), QUrl::StrictMode);
+    QUrl url(text.replace(QStringLiteral("tenant"), *label), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
         return std::nullopt;
+    // The host as sent must be the one built: the token goes there.
+    const QString host = QUrl(appUrlPattern, QUrl::StrictMode).host(QUrl::FullyEncoded).replace(QStringLiteral("tenant"), *label);
+    if (!hostIsExactly(url, host)) return std::nullopt;
     QString path = url.path();
     while (path.endsWith(QLatin1Char('/'))) path.chop(1);
     url.setPath(path + QStringLiteral("/api/broadcasting/auth"));

@@ -33,8 +33,8 @@ public:
     ~BroadcastAuthClient() override;
 
     // The authorisation URL below an application URL pattern whose "tenant" placeholders
-    // become the tenant id; none when the tenant id is not a host label or the URL is not
-    // an absolute http(s) URL.
+    // become the tenant id (in lower case); none when the tenant id is not a host label, the
+    // host would be sent in another form, or the URL is not an absolute http(s) URL.
     static std::optional<QUrl> authUrl(const QString& appUrlPattern, const QString& tenantId);
     // "socket_id=…&channel_name=…", every value percent-encoded.
     static QByteArray formBody(const QString& socketId, const QString& channelName);

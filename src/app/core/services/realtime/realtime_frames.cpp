@@ -23,6 +23,12 @@ QJsonObject data(const QJsonObject& frame) {
     return decode(value.toString()).value_or(QJsonObject());
 }
 
+std::optional<QJsonObject> dataText(const QJsonObject& frame) {
+    const QJsonValue value = frame.value(QLatin1String("data"));
+    if (!value.isString()) return std::nullopt;
+    return decode(value.toString());
+}
+
 QString eventOf(const QJsonObject& frame) { return frame.value(QLatin1String("event")).toString(); }
 
 QString subscribe(const QString& auth, const QString& channel, const QJsonValue& channelData) {

@@ -22,6 +22,8 @@ inline constexpr auto kBroadcastNotification = "Illuminate\\Notifications\\Event
 std::optional<QJsonObject> decode(const QString& text);
 // The frame's "data": a JSON text decoded again (or an object as sent); empty otherwise.
 QJsonObject data(const QJsonObject& frame);
+// The frame's "data" when it is a JSON text of an object, as a broadcast's must be; none otherwise.
+std::optional<QJsonObject> dataText(const QJsonObject& frame);
 QString eventOf(const QJsonObject& frame);
 
 // {"event": "pusher:subscribe", "data": {"auth", "channel", "channel_data"}}; data is an object.

@@ -7,6 +7,7 @@
 #include "core/env/env.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
+#include "core/helpers/json_read.h"
 #include "core/networking/tenant_host.h"
 #include "core/services/logging/dev_log.h"
 #include "core/services/logging/logger_logging.h"
@@ -96,6 +97,7 @@ void WebSocketManager::rebind(AppSessionSnapshotPtr snapshot) {
     reconnectTimer_.reset();
     attempt_ = 0;
     cleanupChannel();
+    lost_.clear();
     socketId_.reset();
     applyIdentity(std::move(snapshot));
     if (tenantId_) initWebSocketConnection();
@@ -112,6 +114,8 @@ void WebSocketManager::initWebSocketConnection() {
     if (connected_ || connecting_) return;
     ++link_;
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    socket->setMaxAllowedIncomingMessageSize(kMaxIncomingMessageBytes);
+    socket->setMaxAllowedIncomingFrameSize(kMaxIncomingMessageBytes);
     socket_ = socket;
     connect(socket, &QWebSocket::connected, this, &WebSocketManager::onOpened);
     connect(socket, &QWebSocket::disconnected, this, &WebSocketManager::onLost);
@@ -137,7 +141,7 @@ void WebSocketManager::onOpened() {
 
 void WebSocketManager::onLost() {
     if (!socket_ && !connected_ && !connecting_) return;  // already handled
-    cleanupChannel();
+    cleanupChannel(Link::failed);
     scheduleReconnect();
 }
 
@@ -152,7 +156,7 @@ void WebSocketManager::scheduleReconnect() {
     });
 }
 
-void WebSocketManager::cleanupChannel() {
+void WebSocketManager::cleanupChannel(Link link) {
     ++link_;  // authorisations still running belong to the link being closed
     connectTimer_.reset();
     activityTimer_.reset();
@@ -160,10 +164,13 @@ void WebSocketManager::cleanupChannel() {
     if (QWebSocket* socket = socket_.data()) {
         socket_.clear();
         disconnect(socket, nullptr, this, nullptr);
-        if (socket->state() != QAbstractSocket::UnconnectedState)
+        if (link == Link::failed) socket->abort();
+        else if (socket->state() != QAbstractSocket::UnconnectedState)
             socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("Normal closure"));
         socket->deleteLater();
     }
+    if (link == Link::failed) lost_.unite(joined_);
+    joined_.clear();
     subscribed_.clear();
     setFlags(false, false);
 }
@@ -206,16 +213,23 @@ void WebSocketManager::handleText(const QString& text) {
         sendFrame(realtime_frames::pong());
     } else if (event == QLatin1String(realtime_frames::kSubscriptionSucceeded) ||
                event == QLatin1String(realtime_frames::kInternalSubscriptionSucceeded)) {
-        trace()(QStringLiteral("✓ JOINED channel=") + frame.value(QLatin1String("channel")).toString());
+        const QString channel = frame.value(QLatin1String("channel")).toString();
+        trace()(QStringLiteral("✓ JOINED channel=") + channel);
+        onJoined(channel);
     } else if (event == QLatin1String(realtime_frames::kSubscriptionError) ||
                event == QLatin1String(realtime_frames::kInternalSubscriptionError)) {
         trace()(QStringLiteral("✕ JOIN FAILED channel=") + frame.value(QLatin1String("channel")).toString() +
-                QStringLiteral(" status=") +
-                QString::number(realtime_frames::data(frame).value(QLatin1String("status")).toInt()));
+                QStringLiteral(" data=") + json_read::text(frame.value(QLatin1String("data"))));
     }
     if (!self) return;
     lastMessage_ = frame;
     Q_EMIT messageReceived(frame);
+}
+
+void WebSocketManager::onJoined(const QString& channel) {
+    if (!subscribed_.contains(channel) || joined_.contains(channel)) return;  // not asked for on this link
+    joined_.insert(channel);
+    if (lost_.remove(channel)) Q_EMIT channelResubscribed(channel);
 }
 
 void WebSocketManager::onConnectionEstablished(const QJsonObject& frame) {
@@ -295,7 +309,7 @@ void WebSocketManager::subscribeToChannel(const QJsonObject& auth, const QString
     const QString frame = realtime_frames::subscribe(auth.value(QLatin1String("auth")).toString(), channel,
                                                      auth.value(QLatin1String("channel_data")));
     if (socket_->sendTextMessage(frame) <= 0) {
-        cleanupChannel();
+        cleanupChannel(Link::failed);
         scheduleReconnect();
     }
 }

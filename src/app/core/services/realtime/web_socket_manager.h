@@ -45,6 +45,8 @@ class WebSocketManager : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxReconnectAttempt = 6;
+    // A larger incoming message is not read; Qt closes the link (code 1009) and it is rebuilt.
+    static constexpr qint64 kMaxIncomingMessageBytes = 1024 * 1024;
 
     WebSocketManager(RealtimeSession& session, WebSocketNotificationService& dispatch, Clock& clock,
                      WebSocketManagerConfig config = WebSocketManagerConfig::fromEnv(), QObject* parent = nullptr);
@@ -74,13 +76,21 @@ Q_SIGNALS:
     void messageReceived(const QJsonObject& frame);
     // The connected or connecting flag changed.
     void connectionChanged();
+    // The server confirmed a channel again after the link it was joined on was lost; whoever
+    // holds what that channel broadcasts fetches what it missed meanwhile. Not sent for the
+    // first join, nor after a rebind (a new identity starts afresh).
+    void channelResubscribed(const QString& channel);
 
 private:
     void initWebSocketConnection();
     void onOpened();
     void onLost();
+    void onJoined(const QString& channel);
     void scheduleReconnect();
-    void cleanupChannel();
+    // Drops the link: a failed one is aborted (nothing is written into it), a healthy one closed
+    // with 1000 "Normal closure".
+    enum class Link { healthy, failed };
+    void cleanupChannel(Link link = Link::healthy);
     void rebind(AppSessionSnapshotPtr snapshot);
     void applyIdentity(AppSessionSnapshotPtr snapshot);
     void onSnapshot(AppSessionSnapshotPtr snapshot);
@@ -113,6 +123,8 @@ private:
     bool connected_ = false;
     bool connecting_ = false;
     QSet<QString> subscribed_;
+    QSet<QString> joined_;  // confirmed by the server on this link
+    QSet<QString> lost_;    // confirmed on a link that was lost, not yet again
     int attempt_ = 0;
     std::chrono::milliseconds activityTimeout_;
     QJsonObject lastMessage_;

@@ -36,9 +36,11 @@ bool WebSocketNotificationService::hasHandler(const QString& featureType) const 
 }
 
 WebSocketNotificationService::Outcome WebSocketNotificationService::handleNotification(const QJsonObject& message) {
-    const QJsonValue featureType = realtime_frames::data(message).value(QLatin1String("feature_type"));
+    // Handlers decode "data" as a text themselves: a payload sent any other way reaches none.
+    const std::optional<QJsonObject> payload = realtime_frames::dataText(message);
+    const QJsonValue featureType = payload ? payload->value(QLatin1String("feature_type")) : QJsonValue();
     if (!featureType.isString()) {
-        trace()(QStringLiteral("dropped a notification without a feature_type"));
+        trace()(QStringLiteral("dropped a notification without a JSON text payload naming its feature_type"));
         return Outcome::malformed;
     }
     const QString type = featureType.toString();

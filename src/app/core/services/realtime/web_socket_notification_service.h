@@ -33,8 +33,8 @@ public:
     void unregisterHandler(HandlerId id);
     bool hasHandler(const QString& featureType) const;
 
-    // Decodes "data" and calls the handlers of its "feature_type". A payload that is not a
-    // JSON object or has no text "feature_type", a type nobody handles and a handler that
+    // Decodes "data" and calls the handlers of its "feature_type". A "data" that is not the JSON
+    // text of an object or has no text "feature_type", a type nobody handles and a handler that
     // throws each drop the message with a developer trace; nothing escapes.
     Outcome handleNotification(const QJsonObject& message);
 

@@ -1,0 +1,177 @@
+#include <QSignalSpy>
+#include <atomic>
+#include <thread>
+
+#include "core/networking/http_breadcrumb.h"
+#include "rest_test_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kInternetEn = QStringLiteral("Check your Internet Connection");
+
+// A body that never ends: chunks for as long as the client reads.
+LoopbackHttpServer::Response endless(QMap<QByteArray, QByteArray> headers = {}) {
+    LoopbackHttpServer::Response response;
+    response.headers = std::move(headers);
+    response.stream = [](const LoopbackHttpServer::Writer& write) {
+        const QByteArray chunk(64 * 1024, 'x');
+        while (write(chunk)) {
+        }
+    };
+    return response;
+}
+
+// One byte every few milliseconds, for ever: never silent, never done.
+LoopbackHttpServer::Response trickle(std::shared_ptr<std::atomic<int>> sent) {
+    LoopbackHttpServer::Response response;
+    response.stream = [sent](const LoopbackHttpServer::Writer& write) {
+        if (!write("[")) return;
+        while (write("1,")) {
+            ++*sent;
+            std::this_thread::sleep_for(5ms);
+        }
+    };
+    return response;
+}
+
+class HttpClientLimitsTest : public RestFixture {
+protected:
+    const ServerException* serverFailure(QCoro::Task<HttpResponse> task) {
+        const auto failure = failureOf(std::move(task));
+        const ServerException* e = as(failure, kept_);
+        EXPECT_NE(e, nullptr) << describeFailure(failure);
+        return e;
+    }
+    std::shared_ptr<ServerException> kept_;
+};
+
+TEST_F(HttpClientLimitsTest, AnEndlessAnswerIsCutOffAtTheLimitWithTheInternetText) {
+    server_.on("GET", "/api/endless", endless());  // the production limit of 64 MiB
+    const ServerException* e = serverFailure(client_->get(QStringLiteral("api/endless")));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->message.en, kInternetEn);
+    EXPECT_EQ(e->statusCode, std::nullopt);
+    EXPECT_TRUE(e->cause.contains(QStringLiteral("larger than 67108864 bytes"))) << e->cause.toStdString();
+}
+
+TEST_F(HttpClientLimitsTest, AnAnswerDeclaredLargerThanTheLimitIsRefusedBeforeItIsRead) {
+    manager_->client().setMaxAnswerBytes(256 * 1024);
+    server_.on("GET", "/api/huge", endless({{"Content-Length", "524288000"}}));
+    const ServerException* e = serverFailure(client_->get(QStringLiteral("api/huge")));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->message.en, kInternetEn);
+}
+
+TEST_F(HttpClientLimitsTest, AnAnswerUpToTheLimitDecodes) {
+    const qint64 limit = 256 * 1024;
+    manager_->client().setMaxAnswerBytes(limit);
+    auto bodyOf = [](qint64 size) {
+        const QByteArray head = R"({"pad":")";
+        const QByteArray tail = R"("})";
+        return head + QByteArray(size - head.size() - tail.size(), 'p') + tail;
+    };
+    server_.on("GET", "/api/exact", reply(200, bodyOf(limit)));
+    server_.on("GET", "/api/over", reply(200, bodyOf(limit + 1)));
+
+    const HttpResponse exact = ok(client_->get(QStringLiteral("api/exact")));
+    EXPECT_EQ(exact.data.toObject().value("pad").toString().size(), limit - 10);
+    const ServerException* e = serverFailure(client_->get(QStringLiteral("api/over")));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->message.en, kInternetEn);
+}
+
+TEST_F(HttpClientLimitsTest, ATrickledAnswerEndsAtTheRequestDeadline) {
+    auto sent = std::make_shared<std::atomic<int>>(0);
+    server_.on("GET", "/api/trickle", trickle(sent));
+    auto task = client_->get(QStringLiteral("api/trickle"));
+    ASSERT_TRUE(server_.waitForRequests(1));
+
+    // Bytes keep coming between the steps, so the 30 s silence never runs out.
+    for (int step = 0; step < 11; ++step) {
+        const int before = sent->load();
+        ASSERT_TRUE(test_support::waitUntil([&] { return sent->load() > before + 2; }));
+        test_support::spin(10ms);
+        clock_.advance(10s);
+        if (task.isReady()) FAIL() << "ended after " << (step + 1) * 10 << " s: " << describeFailure(failureOf(std::move(task)));
+    }
+    test_support::spin(10ms);
+    clock_.advance(9'999ms);
+    EXPECT_FALSE(task.isReady());
+    clock_.advance(1ms);  // 120 s since the request started
+    ASSERT_TRUE(test_support::waitUntil([&] { return task.isReady(); }, 2s));
+
+    const ServerException* e = serverFailure(std::move(task));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->message.en, kInternetEn);
+    EXPECT_EQ(e->message.ar, QStringLiteral("تحقق من اتصال الإنترنت الخاص بك"));
+}
+
+TEST_F(HttpClientLimitsTest, TheDeadlineCoversEveryRedirectHop) {
+    manager_->client().setRequestDeadline(std::chrono::seconds(10));
+    auto sent = std::make_shared<std::atomic<int>>(0);
+    server_.on("GET", "/api/start", reply(302, "", "text/plain", {{"Location", "/api/trickle"}}));
+    server_.on("GET", "/api/trickle", trickle(sent));
+    auto task = client_->get(QStringLiteral("api/start"));
+    ASSERT_TRUE(server_.waitForRequests(2));
+    ASSERT_TRUE(test_support::waitUntil([&] { return sent->load() > 2; }));
+    test_support::spin(10ms);
+    clock_.advance(10s);
+    ASSERT_TRUE(test_support::waitUntil([&] { return task.isReady(); }, 2s));
+    const ServerException* e = serverFailure(std::move(task));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->message.en, kInternetEn);
+}
+
+TEST_F(HttpClientLimitsTest, ARefusedRedirectSaysSoInsteadOfBlamingTheConnection) {
+    server_.on("GET", "/api/down", reply(302, "", "text/plain", {{"Location", "http://acme.vanto.test/api/here"}}));
+    server_.on("GET", "/api/loop", reply(307, "", "text/plain", {{"Location", "/api/loop"}}));
+    server_.on("GET", "/api/file", reply(301, "", "text/plain", {{"Location", "file:///etc/passwd"}}));
+    for (const char* path : {"api/down", "api/loop", "api/file"}) {
+        const ServerException* e = serverFailure(client_->get(QString::fromLatin1(path)));
+        ASSERT_NE(e, nullptr) << path;
+        EXPECT_EQ(e->message, kRedirectRefused) << path;
+        EXPECT_NE(e->message.en, kInternetEn) << path;
+        EXPECT_TRUE(e->statusCode == 301 || e->statusCode == 302 || e->statusCode == 307) << path;
+    }
+    // The loop was followed five times after the first answer, then refused.
+    int loops = 0;
+    for (const auto& request : server_.requests()) loops += request.path == QStringLiteral("/api/loop");
+    EXPECT_EQ(loops, HttpClient::kMaxRedirects + 1);
+}
+
+TEST_F(HttpClientLimitsTest, EachExchangeLeavesABreadcrumbWithoutQueryHeadersOrBody) {
+    qRegisterMetaType<HttpBreadcrumb>();
+    QSignalSpy spy(&manager_->client(), &HttpClient::exchanged);
+    manager_->setUserToken(QStringLiteral("tok-SECRET"));
+    server_.on("GET", "/api/items", reply(200, R"({"secret":"body-SECRET"})"));
+    server_.on("POST", "/api/orders", reply(422, R"({"message":"bad"})"));
+
+    ok(client_->get(QStringLiteral("api/items?token=q-SECRET&page=2")));
+    RestCallOptions post;
+    post.body = QJsonObject{{"password", "pw-SECRET"}};
+    failureOf(client_->post(QStringLiteral("api/orders"), post));
+    transport_->mapHost(TestTransport::tenantHost("acme"), closedPort());
+    failureOf(client_->get(QStringLiteral("api/gone")));
+
+    ASSERT_EQ(spy.count(), 3);
+    const auto at = [&spy](int i) { return spy.at(i).at(0).value<HttpBreadcrumb>(); };
+    EXPECT_EQ(at(0).method, "GET");
+    EXPECT_EQ(at(0).path, "/api/items");
+    EXPECT_EQ(at(0).statusCode, 200);
+    EXPECT_TRUE(at(0).failure.isEmpty());
+    EXPECT_EQ(at(1).method, "POST");
+    EXPECT_EQ(at(1).path, "/api/orders");
+    EXPECT_EQ(at(1).statusCode, 422);
+    EXPECT_EQ(at(1).failure, "badResponse");
+    EXPECT_EQ(at(2).path, "/api/gone");
+    EXPECT_EQ(at(2).statusCode, std::nullopt);
+    EXPECT_EQ(at(2).failure, "connectionError");
+    for (int i = 0; i < 3; ++i) {
+        const HttpBreadcrumb b = at(i);
+        EXPECT_FALSE((QString::fromLatin1(b.method) + b.path + b.failure).contains(QStringLiteral("SECRET")));
+    }
+}
+
+}  // namespace
