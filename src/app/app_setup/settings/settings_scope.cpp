@@ -32,7 +32,7 @@ SettingsScope::SettingsScope(SettingsBloc* bloc, QWidget* child, QWidget* parent
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     Scope::provide<SettingsScope>(this, this);
-    Scope::provide<ThemeHolder>(this, &holder_);
+    holder_.provideOn(this);
     if (bloc_) connect(bloc_, &BlocBase::stateChanged, this, &SettingsScope::onState);
     setChild(child);
     apply();
@@ -130,11 +130,16 @@ ThemeInputs SettingsScope::currentInputs() const {
 void SettingsScope::apply() {
     std::shared_ptr<const AppThemeData> next = ThemeCache::instance().get(currentInputs());
     const QString language = languageCode();
-    const bool themeSwap = next != holder_.theme;
+    const bool themeSwap = next != holder_.themePtr();
     const bool languageSwap = language != appliedLanguage_;
-    if (!themeSwap && !languageSwap) return;
-    holder_.theme = std::move(next);
-    const AppThemeData& theme = *holder_.theme;
+    if (!themeSwap && !languageSwap) {
+        holder_.update(holder_.themePtr(), theme(), locale());
+        return;
+    }
+    // The holder takes the new theme first: widgets polished by the new palette and sheet
+    // below read their tokens from it.
+    holder_.update(next, this->theme(), locale());
+    const AppThemeData& theme = *next;
 
     if (languageSwap) {
         appliedLanguage_ = language;
@@ -175,5 +180,5 @@ void SettingsScope::paintEvent(QPaintEvent* /*event*/) {
 void SettingsScope::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The density and type scale follow the window's device class.
-    if (holder_.theme && deviceClassWith(this) != holder_.theme->inputs.deviceClass) apply();
+    if (holder_.themePtr() && deviceClassWith(this) != holder_.themePtr()->inputs.deviceClass) apply();
 }

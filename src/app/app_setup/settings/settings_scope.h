@@ -9,17 +9,14 @@
 #include "ui_kit/theme/app_theme.h"
 #include "app_setup/settings/settings_bloc.h"
 #include "ui_kit/theme/app_theme_data.h"
-
-// The theme a scope applies, found along the parent chain by the context helpers.
-struct ThemeHolder {
-    std::shared_ptr<const AppThemeData> theme;
-};
+#include "ui_kit/theme/kit_theme_holder.h"
 
 // The window root through which every screen reads and changes the theme mode, density and
 // locale. It follows the settings state holder and applies the theme of the current
 // settings: palette, style sheet and font on itself (and, by default, on the application),
 // the layout direction of the locale (Arabic mirrors the whole window at once) and, in the
-// dark theme, the page gradient behind its child.
+// dark theme, the page gradient behind its child. It feeds the kit's theme holder, which it
+// provides on itself; the kit reads that holder, never this scope.
 //
 // Subscriptions: themeChanged is emitted for every state the holder emits (also for
 // processing and for a locale change); localeChanged only when the language code changes.
@@ -58,8 +55,9 @@ public:
     void switchTheme();
 
     // The theme in force, and whether it is the dark one (system mode asks the platform).
-    const AppThemeData& themeData() const { return *holder_.theme; }
-    std::shared_ptr<const AppThemeData> themeDataPtr() const { return holder_.theme; }
+    const AppThemeData& themeData() const { return holder_.theme(); }
+    std::shared_ptr<const AppThemeData> themeDataPtr() const { return holder_.themePtr(); }
+    KitThemeHolder& kitTheme() { return holder_; }
     bool isDark() const;
 
     // A tenant's brand colours (nothing: the built-in schemes).
@@ -86,7 +84,7 @@ private:
     QPointer<SettingsBloc> bloc_;
     QPointer<QWidget> child_;
     Options options_;
-    ThemeHolder holder_;
+    KitThemeHolder holder_;
     SettingsState lastState_;
     std::optional<std::pair<QColor, QColor>> brand_;
     QString appliedLanguage_;

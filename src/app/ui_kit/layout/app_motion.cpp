@@ -3,6 +3,8 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "ui_kit/theme/kit_theme_holder.h"
+
 namespace {
 std::optional<bool>& reduceMotionSetting() {
     static std::optional<bool> setting;
@@ -18,6 +20,8 @@ bool AppMotion::reduceMotion() {
 
 void AppMotion::setReduceMotion(bool reduce) { reduceMotionSetting() = reduce; }
 
-std::chrono::milliseconds AppMotion::fromContext(const QWidget* /*widget*/, std::chrono::milliseconds duration) {
-    return reduceMotion() ? std::chrono::milliseconds{0} : duration;
+std::chrono::milliseconds AppMotion::fromContext(const QWidget* widget, std::chrono::milliseconds duration) {
+    const KitThemeHolder* holder = widget ? KitThemeHolder::maybeOf(widget) : nullptr;
+    const bool reduce = holder ? holder->reduceMotion() : reduceMotion();
+    return reduce ? std::chrono::milliseconds{0} : duration;
 }

@@ -4,8 +4,9 @@
 
 class QWidget;
 
-// Animation durations. fromContext gives zero while reduce motion is on, a setting read once
-// at start (Qt has no signal for it on Linux).
+// Animation durations. fromContext gives zero while reduce motion is on: the theme holder's
+// choice where the widget stands, else the process-wide setting read once at start (Qt has no
+// signal for it on Linux).
 struct AppMotion {
     static constexpr std::chrono::milliseconds fast{120};
     static constexpr std::chrono::milliseconds shortDuration{200};

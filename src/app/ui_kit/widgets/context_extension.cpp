@@ -3,15 +3,13 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#include "app_setup/settings/settings_scope.h"
 #include "core/constant/app_localizations.h"
-#include "core/state/scope.h"
+#include "ui_kit/theme/kit_theme_holder.h"
 
 namespace ctx {
 
 const AppThemeData& theme(const QWidget* widget) {
-    if (const ThemeHolder* holder = Scope::maybeOf<ThemeHolder>(widget); holder && holder->theme)
-        return *holder->theme;
+    if (const KitThemeHolder* holder = KitThemeHolder::maybeOf(widget)) return holder->theme();
     return defaultLightTheme();
 }
 
@@ -27,7 +25,7 @@ QColor pageBackground(const QWidget* widget) {
 }
 
 AppTheme appTheme(const QWidget* widget) {
-    if (const SettingsScope* scope = SettingsScope::maybeOf(widget)) return scope->theme();
+    if (const KitThemeHolder* holder = KitThemeHolder::maybeOf(widget)) return holder->appTheme();
     return AppTheme::defaults();
 }
 
@@ -36,12 +34,12 @@ ThemeMode themeMode(const QWidget* widget) { return appTheme(widget).mode; }
 const AppLocalizations& loc(const QWidget* widget) { return AppLocalizations::of(widget); }
 
 QString locale(const QWidget* widget) {
-    if (const SettingsScope* scope = SettingsScope::maybeOf(widget)) return languageCodeOf(scope->locale());
+    if (const KitThemeHolder* holder = KitThemeHolder::maybeOf(widget)) return languageCodeOf(holder->locale());
     return widget ? languageCodeOf(widget->locale()) : languageCodeOf(QLocale());
 }
 
 bool isAr(const QWidget* widget) {
-    if (const SettingsScope* scope = SettingsScope::maybeOf(widget)) return isArabicScript(scope->locale());
+    if (const KitThemeHolder* holder = KitThemeHolder::maybeOf(widget)) return isArabicScript(holder->locale());
     return locale(widget) == QLatin1String("ar");
 }
 

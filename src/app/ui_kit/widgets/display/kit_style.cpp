@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <cmath>
 
-#include "app_setup/settings/settings_scope.h"
+#include "ui_kit/theme/kit_theme_holder.h"
 #include "ui_kit/layout/window_size.h"
 #include "ui_kit/widgets/context_extension.h"
 
@@ -81,7 +81,7 @@ void paintResource(QPainter& painter, const QRectF& rect, const QString& resourc
 }  // namespace
 
 const AppThemeData& KitStyle::theme(const QWidget* widget) {
-    if (const auto& theme = themeOverride(); theme && !SettingsScope::maybeOf(widget)) return *theme;
+    if (const auto& theme = themeOverride(); theme && !KitThemeHolder::maybeOf(widget)) return *theme;
     return ctx::theme(widget);
 }
 
@@ -93,7 +93,7 @@ bool KitStyle::isRtl(const QWidget* widget) {
 }
 
 bool KitStyle::isArabic(const QWidget* widget) {
-    if (widget && SettingsScope::maybeOf(widget)) return ctx::isAr(widget);
+    if (widget && KitThemeHolder::maybeOf(widget)) return ctx::isAr(widget);
     return isRtl(widget);
 }
 

@@ -2,10 +2,10 @@
 
 #include <QWidget>
 
-#include "app_setup/settings/settings_scope.h"
+#include "ui_kit/theme/kit_theme_holder.h"
 
 QWidget* overlayHostOf(QWidget* context) {
     if (!context) return nullptr;
-    if (SettingsScope* scope = SettingsScope::maybeOf(context)) return scope;
+    if (const KitThemeHolder* holder = KitThemeHolder::maybeOf(context); holder && holder->host()) return holder->host();
     return context->window();
 }
