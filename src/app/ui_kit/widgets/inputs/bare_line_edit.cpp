@@ -1,0 +1,64 @@
+#include "ui_kit/widgets/inputs/bare_line_edit.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/kit_style.h"
+
+BareLineEdit::BareLineEdit(Look look, QWidget* parent) : QLineEdit(parent), look_(std::move(look)) {
+    setFrame(false);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    restyle();
+}
+
+void BareLineEdit::setLook(Look look) {
+    look_ = std::move(look);
+    restyle();
+}
+
+void BareLineEdit::restyle() {
+    if (restyling_) return;
+    restyling_ = true;
+    const ColorScheme& s = ctx::colorScheme(this);
+    const QColor text = look_.textColor ? look_.textColor(this) : s.onSurface;
+    const QColor hint = look_.hintColor ? look_.hintColor(this) : s.outlineVariant;
+    QFont f = ctx::textTheme(this)[look_.role].toFont();
+    if (look_.weight) f.setWeight(fontWeightOf(look_.weight));
+    setFont(f);
+    setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; color: %1; "
+                                 "selection-background-color: %2; }")
+                      .arg(text.name(QColor::HexArgb), withAlpha(s.primary, 0.3).name(QColor::HexArgb)));
+    QPalette pal = palette();
+    pal.setColor(QPalette::PlaceholderText, hint);
+    pal.setColor(QPalette::Text, text);
+    setPalette(pal);
+    restyling_ = false;
+}
+
+void BareLineEdit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    Q_EMIT tapped();
+}
+
+void BareLineEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    Q_EMIT focusChanged(true);
+}
+
+void BareLineEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    Q_EMIT focusChanged(false);
+}
+
+void BareLineEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) Q_EMIT escapePressed();
+    QLineEdit::keyPressEvent(event);
+}
+
+void BareLineEdit::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::ParentChange ||
+        event->type() == QEvent::LocaleChange)
+        restyle();
+}
