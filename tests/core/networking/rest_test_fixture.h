@@ -35,7 +35,7 @@ protected:
     static AppSessionSnapshotPtr snapshotOf(std::optional<QString> tenant, std::optional<int> location,
                                             DeviceMode mode = DeviceMode::personal) {
         auto snapshot = std::make_shared<AppSessionSnapshot>();
-        snapshot->user = UserInfo{1, QStringLiteral("Sara"), {}, {}, {}};
+        snapshot->user = UserInfo{1, QStringLiteral("Sara"), {}, {}};
         if (tenant) {
             TenantEntity entity;
             entity.id = *tenant;

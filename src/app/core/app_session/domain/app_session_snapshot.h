@@ -9,9 +9,20 @@
 #include "core/app_session/domain/location_entity.h"
 #include "core/app_session/domain/tenant_entity.h"
 #include "core/app_session/domain/user_info.h"
+#include "core/permissions/vanto_permission.h"
+#include "core/permissions/vanto_solution.h"
+
+// The app bars' identity block.
+struct SessionHeaderIdentity {
+    bool isLocation = false;
+    QString subtitle;
+    QString title;
+    bool operator==(const SessionHeaderIdentity&) const = default;
+};
 
 // The application session at one moment. Immutable and shared by reference: two snapshots
-// are the same only when they are the same object (see AppSessionSnapshotPtr).
+// are the same only when they are the same object (see AppSessionSnapshotPtr), so it has no
+// value equality.
 struct AppSessionSnapshot {
     UserInfo user;
     QList<TenantEntity> tenants;
@@ -22,20 +33,41 @@ struct AppSessionSnapshot {
     DeviceMode deviceMode = DeviceMode::unClaimed;
     std::optional<QString> deviceName;
     std::optional<QString> deviceId;
-    std::optional<QString> locationToken;  // a credential: never in describe() or logs
+    std::optional<QString> locationToken;  // a credential: masked in describe()
+
+    // The access gates (AppSessionSnapshotExt).
+    const FunctionTypeFeatures* features() const;
+    bool hasSolution(VantoSolution solution) const;
+    bool hasAnySolution(std::initializer_list<VantoSolution> solutions) const;
+    bool hasPermission(VantoPermission permission) const;
+    bool hasAnyPermission(std::initializer_list<VantoPermission> permissions) const;
 
     bool isDeviceBound() const { return device_mode::isBound(deviceMode); }
-    bool canChangeDeviceLocation() const {
-        return activeTenant && activeTenant->hasPermission(QStringLiteral("change device location"));
-    }
-    // Leaves out the location token.
-    QString describe() const {
-        return QStringLiteral("AppSessionSnapshot(user: %1, tenant: %2, location: %3, %4)")
-            .arg(user.id)
-            .arg(activeTenant ? activeTenant->id : QStringLiteral("none"))
-            .arg(location ? QString::number(location->id) : QStringLiteral("none"))
-            .arg(device_mode::describe(deviceMode));
-    }
+    bool isPersonalBounded() const { return deviceMode == DeviceMode::locationPersonal; }
+    bool canChangeDeviceLocation() const { return hasPermission(VantoPermission::changeDeviceLocation); }
+    bool isAdminBySession() const;
+    bool canSeeAdminEntry() const;
+    bool canViewTasks() const { return hasPermission(VantoPermission::viewTasks); }
+    bool canAccessTasks() const { return hasSolution(VantoSolution::tasks) && canViewTasks(); }
+    bool canViewInventory() const { return hasPermission(VantoPermission::viewLocationStock); }
+    bool canAccessInventoryTab() const;
+    bool canAddLocationStock() const { return hasPermission(VantoPermission::addLocationStock); }
+    bool canCreateMovingStockOrder() const { return hasPermission(VantoPermission::createMovingStockOrder); }
+    bool canAccessPos() const;
+    bool allowFulfillingOrder() const;
+    bool canAccessOrdersManagement() const { return hasSolution(VantoSolution::orders) && allowFulfillingOrder(); }
+    bool allowOrderDelivery() const;
+    bool canDeliverOrders() const { return hasPermission(VantoPermission::deliverOrders); }
+    bool canAccessOrderDelivery() const;
+
+    // Display: the user's name in personal mode, else the bound location's English name.
+    std::optional<QString> displayName() const;
+    // "Location", or in personal mode the active tenant's role (empty without one).
+    QString displayRole() const;
+    SessionHeaderIdentity headerIdentity(bool isEnglish) const;
+
+    // The location token shows masked.
+    QString describe() const;
 };
 
 using AppSessionSnapshotPtr = std::shared_ptr<const AppSessionSnapshot>;

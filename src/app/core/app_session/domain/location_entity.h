@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <optional>
 
@@ -25,6 +27,16 @@ struct LocationEntity {
         const QString& first = english ? nameEn : nameAr;
         return first.isEmpty() ? (english ? nameAr : nameEn) : first;
     }
-    QString describe() const { return QStringLiteral("LocationEntity(id: %1)").arg(id); }
+
+    // JSON under the field names. Decoding throws JsonReadError for a missing required field
+    // (id, nameAr, nameEn, isActive, code); numbers sent as text are read leniently.
+    static LocationEntity fromMap(const QJsonObject& json);
+    QJsonObject toMap() const;
+    // Compact JSON text with the keys in field order.
+    QByteArray toJson() const;
+
+    QString describe() const;
     bool operator==(const LocationEntity&) const = default;
 };
+
+size_t qHash(const LocationEntity& location, size_t seed = 0);

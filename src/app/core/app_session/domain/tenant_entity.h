@@ -1,49 +1,25 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+#include "core/app_session/domain/access_profile.h"
 #include "core/app_session/domain/location_entity.h"
+#include "core/permissions/vanto_permission.h"
 
+// A department of the user in a tenant.
 struct DepartmentEntity {
     int id = 0;
     QString name;
     bool isLeader = false;
+
+    static DepartmentEntity fromMap(const QJsonObject& json);
+    QJsonObject toMap() const;
+    QString describe() const;
     bool operator==(const DepartmentEntity&) const = default;
-};
-
-struct TenantSolution {
-    int id = 0;
-    QJsonObject name;
-    bool operator==(const TenantSolution&) const = default;
-};
-
-struct ShippingMethodsAvailability {
-    bool storePickup = false;
-    bool homeDelivery = false;
-    bool onSiteDelivery = false;
-    bool operator==(const ShippingMethodsAvailability&) const = default;
-};
-
-struct FunctionTypeFeatures {
-    std::optional<bool> hasPinCode;
-    std::optional<bool> allowOrderDelivery;
-    std::optional<bool> posEnabled;
-    std::optional<QString> inventoryHandling;
-    std::optional<bool> allowSourceLocation;
-    std::optional<bool> allowFulfillingOrder;
-    std::optional<ShippingMethodsAvailability> availableShippingMethods;
-    std::optional<QString> onSiteDeliveryVisibility;
-    bool operator==(const FunctionTypeFeatures&) const = default;
-};
-
-struct FunctionTypeOption {
-    QString key;
-    QJsonObject label;
-    FunctionTypeFeatures features;
-    bool operator==(const FunctionTypeOption&) const = default;
 };
 
 // A tenant (company) of the signed-in user, with its branding and access profile.
@@ -72,8 +48,13 @@ struct TenantEntity {
     std::optional<QString> vatNumber;
     std::optional<QString> commercialRegistration;
 
-    // Exact membership of a permission text (case and spaces count).
+    // Exact membership of the permission's text (case and spaces count).
+    bool hasPermission(VantoPermission permission) const { return hasPermission(vanto_permission::text(permission)); }
     bool hasPermission(const QString& permissionText) const { return permissions.contains(permissionText); }
-    QString describe() const { return QStringLiteral("TenantEntity(id: %1)").arg(id); }
+
+    // JSON under the field names; throws JsonReadError for a missing required field.
+    static TenantEntity fromMap(const QJsonObject& json);
+    QJsonObject toMap() const;
+    QString describe() const;
     bool operator==(const TenantEntity&) const = default;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <optional>
 
@@ -9,9 +10,10 @@ struct UserInfo {
     QString name;
     std::optional<QString> email;
     std::optional<QString> phoneNumber;
-    // The user's role text, when the session knows one.
-    std::optional<QString> role;
 
-    QString describe() const { return QStringLiteral("UserInfo(id: %1)").arg(id); }
+    // JSON keys "id", "name", "email", "phoneNumber"; throws JsonReadError without id or name.
+    static UserInfo fromMap(const QJsonObject& json);
+    QJsonObject toMap() const;
+    QString describe() const;
     bool operator==(const UserInfo&) const = default;
 };

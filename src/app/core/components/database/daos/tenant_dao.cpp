@@ -12,11 +12,6 @@ namespace {
 
 QString text(const QByteArray& json) { return QString::fromUtf8(json); }
 
-template <class T>
-QJsonValue orNull(const std::optional<T>& value) {
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
 db::Expr byTenantId(const QString& tenantId) {
     return db::TenantData::table().col(QStringLiteral("tenant_id")).eq(tenantId);
 }
@@ -43,52 +38,9 @@ QByteArray TenantDao::solutionsJson(const QList<TenantSolution>& solutions) {
     return array.toJson();
 }
 
-QByteArray TenantDao::functionTypeJson(const FunctionTypeOption& functionType) {
-    const auto& f = functionType.features;
-    QJsonValue shipping(QJsonValue::Null);
-    OrderedJsonObject features;
-    features.insert(QStringLiteral("has_pin_code"), orNull(f.hasPinCode))
-        .insert(QStringLiteral("allow_order_delivery"), orNull(f.allowOrderDelivery))
-        .insert(QStringLiteral("pos_enabled"), orNull(f.posEnabled))
-        .insert(QStringLiteral("inventory_handling"), orNull(f.inventoryHandling))
-        .insert(QStringLiteral("allow_source_location"), orNull(f.allowSourceLocation))
-        .insert(QStringLiteral("allow_fulfilling_order"), orNull(f.allowFulfillingOrder));
-    if (f.availableShippingMethods) {
-        OrderedJsonObject methods;
-        methods.insert(QStringLiteral("store_pickup"), f.availableShippingMethods->storePickup)
-            .insert(QStringLiteral("home_delivery"), f.availableShippingMethods->homeDelivery)
-            .insert(QStringLiteral("on_site_delivery"), f.availableShippingMethods->onSiteDelivery);
-        features.insert(QStringLiteral("available_shipping_methods"), methods);
-    } else {
-        features.insert(QStringLiteral("available_shipping_methods"), shipping);
-    }
-    features.insert(QStringLiteral("on_site_delivery_visibility"), orNull(f.onSiteDeliveryVisibility));
+QByteArray TenantDao::functionTypeJson(const FunctionTypeOption& functionType) { return functionType.toJson(); }
 
-    OrderedJsonObject object;
-    object.insert(QStringLiteral("key"), functionType.key)
-        .insert(QStringLiteral("label"), QJsonValue(functionType.label))
-        .insert(QStringLiteral("features"), features);
-    return object.toJson();
-}
-
-QByteArray TenantDao::locationJson(const LocationEntity& location) {
-    OrderedJsonObject object;
-    object.insert(QStringLiteral("id"), location.id)
-        .insert(QStringLiteral("nameAr"), location.nameAr)
-        .insert(QStringLiteral("nameEn"), location.nameEn)
-        .insert(QStringLiteral("storeCode"), orNull(location.storeCode))
-        .insert(QStringLiteral("telephone"), orNull(location.telephone))
-        .insert(QStringLiteral("cityId"), orNull(location.cityId))
-        .insert(QStringLiteral("latitude"), orNull(location.latitude))
-        .insert(QStringLiteral("longitude"), orNull(location.longitude))
-        .insert(QStringLiteral("districtId"), orNull(location.districtId))
-        .insert(QStringLiteral("streetId"), orNull(location.streetId))
-        .insert(QStringLiteral("isActive"), location.isActive)
-        .insert(QStringLiteral("type"), orNull(location.type))
-        .insert(QStringLiteral("code"), location.code)
-        .insert(QStringLiteral("addressText"), orNull(location.addressText));
-    return object.toJson();
-}
+QByteArray TenantDao::locationJson(const LocationEntity& location) { return location.toJson(); }
 
 QByteArray TenantDao::departmentsJson(const QList<DepartmentEntity>& departments) {
     OrderedJsonArray array;
