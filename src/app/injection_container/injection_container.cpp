@@ -23,8 +23,10 @@
 #include "core/networking/rest_client_http.h"
 #include "core/services/trusted_time/trusted_time_service.h"
 #include "core/services/trusted_time/utc_time_helper.h"
-#include "core/sync/sync_engine.h"
-#include "core/sync/sync_remote_data_source.h"
+#include "core/cache/image_cache/item_image_cache_manager.h"
+#include "core/sync/data_sources/sync_remote_data_source.h"
+#include "core/sync/engine/sync_engine.h"
+#include "core/sync/pos_sync_session_gate.h"
 
 namespace injection_container {
 
@@ -55,6 +57,9 @@ QCoro::Task<> init(ServiceLocator& locator) {
     // sync engine, which starts no timer. The database file opens at its first query.
     locator.get<AppSessionBloc>();
     locator.get<SyncEngine>();
+    auto gate = std::make_shared<PosSyncSessionGate>(locator.get<AppSessionBloc>());
+    gate->start();
+    locator.registerSingleton<PosSyncSessionGate>(std::move(gate));
 }
 
 void registerFeatures(ServiceLocator& /*locator*/) {
@@ -135,7 +140,8 @@ void registerCore(ServiceLocator& l) {
         auto sessionDao = l.get<SessionDao>();
         auto remote = l.get<SyncRemoteDataSource>();
         return std::make_shared<SyncEngine>(std::move(catalogDao), std::move(database), std::move(ordersDao),
-                                            std::move(remote), std::move(sessionDao), std::move(syncDao));
+                                            std::move(remote), std::move(sessionDao), std::move(syncDao),
+                                            &ItemImageCacheManager::shared());
     });  // C20
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class CatalogDao;
+class ItemImageCacheManager;
+class SyncDao;
+class SyncRemoteDataSource;
+class ImagePreWarmQueue;
+
+// Ends a cancelled bootstrap run.
+class BootstrapCancelledException : public std::exception {
+public:
+    const char* what() const noexcept override { return "bootstrap cancelled"; }
+};
+
+// A bootstrap page the run cannot use.
+class BootstrapError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The first full download: categories, items with their category links, customers, page by page from
+// a server cursor, each page's progress recorded after it so an interrupted run resumes where it
+// stopped. At the end the pull cursor is the first change-feed position seen, stored with the first
+// page that carries it, so a run resumed in a new process still leaves a cursor.
+class BootstrapEngine {
+public:
+    using CancelTest = std::function<bool()>;
+    static inline const QString kNoCursorMessage =
+        QStringLiteral("Bootstrap API error (paging): more pages but no cursor");
+
+    BootstrapEngine(SyncDao& syncDao, CatalogDao& catalogDao, std::shared_ptr<SyncRemoteDataSource> remote,
+                    std::shared_ptr<ImagePreWarmQueue> images = {});
+
+    // True when a bootstrap ran to its end, false when nothing had to be done.
+    QCoro::Task<bool> run(CancelTest isCancelled);
+    // The first "latest_sync_id" seen in this process, as text.
+    std::optional<QString> syncCursorSeed() const;
+
+private:
+    struct Dataset;
+    QCoro::Task<> syncDataset(Dataset dataset, CancelTest isCancelled);
+    QCoro::Task<> storePage(const Dataset& dataset, QJsonArray records);
+    static void throwIfCancelled(const CancelTest& isCancelled);
+
+    SyncDao& syncDao_;
+    CatalogDao& catalogDao_;
+    std::shared_ptr<SyncRemoteDataSource> remote_;
+    std::shared_ptr<ImagePreWarmQueue> images_;
+    std::optional<qint64> syncIdStart_;
+    std::optional<qint64> syncIdEnd_;
+    bool sentSyncTables_ = false;
+};

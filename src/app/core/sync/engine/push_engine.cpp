@@ -1,0 +1,166 @@
+#include "core/sync/engine/push_engine.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "core/components/database/app_database.h"
+#include "core/components/database/daos/session_dao.h"
+#include "core/components/database/daos/sync_dao.h"
+#include "core/helpers/detached.h"
+#include "core/helpers/ordered_json.h"
+#include "core/networking/rest_exceptions.h"
+#include "core/services/logging/dev_log.h"
+#include "core/sync/data_sources/sync_remote_data_source.h"
+#include "core/sync/engine/id_reconciler.h"
+
+namespace {
+
+const DevChannelLog& trace() {
+    static const DevChannelLog channel = DevLog::channel(QStringLiteral("pos-sync"));
+    return channel;
+}
+
+}  // namespace
+
+PushEngine::PushEngine(SyncDao& syncDao, SessionDao& sessionDao, std::shared_ptr<SyncRemoteDataSource> remote,
+                       PayloadBuilder& payloadBuilder, IdReconciler& reconciler, Clock& clock)
+    : syncDao_(syncDao),
+      sessionDao_(sessionDao),
+      remote_(std::move(remote)),
+      payloadBuilder_(payloadBuilder),
+      reconciler_(reconciler),
+      clock_(clock) {}
+
+PushEngine::~PushEngine() { *alive_ = false; }
+
+void PushEngine::startPeriodicDrain() {
+    timer_ = clock_.every(kDrainPeriod, [this] { detached(drain()); });
+}
+
+void PushEngine::stopPeriodicDrain() { timer_.reset(); }
+
+QString PushEngine::queryPath(const QString& entityType) {
+    if (entityType == QLatin1String("order")) return QStringLiteral("/syncOrders");
+    if (entityType == QLatin1String("customer")) return QStringLiteral("/syncCustomers");
+    if (entityType == QLatin1String("pos_session")) return QStringLiteral("/sessions");
+    if (entityType == QLatin1String("inventory_movement")) return QStringLiteral("/inventory-movements");
+    return QLatin1Char('/') + entityType;
+}
+
+QByteArray PushEngine::requestBody(const db::OutboxOp& entry, const PayloadParts& payload) {
+    OrderedJsonObject element;
+    element.insert(QStringLiteral("operation"), entry.operation).insert(QStringLiteral("entity"), entry.type);
+    for (const auto& [key, json] : payload) element.insertRaw(key, json);
+    OrderedJsonArray list;
+    list.append(element);
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("payload"), list);
+    return body.toJson();
+}
+
+QJsonObject PushEngine::unwrapResponse(const QJsonObject& answer, const QString& entityType) {
+    if (answer.contains(QStringLiteral("id"))) return answer;
+    const QJsonArray results = answer.value(QStringLiteral("results")).toArray();
+    if (!results.isEmpty() && results.first().isObject()) {
+        const QJsonObject first = results.first().toObject();
+        const QJsonValue inner = first.value(entityType);
+        return inner.isObject() ? inner.toObject() : first;
+    }
+    const QJsonValue data = answer.value(QStringLiteral("data"));
+    if (data.isObject()) return data.toObject();
+    const QJsonValue inner = answer.value(entityType);
+    if (inner.isObject()) return inner.toObject();
+    return answer;
+}
+
+QString PushEngine::failureText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const RestClientException& e) {
+        return SyncDao::failureText(e.statusCode, e.message.en);
+    } catch (const std::exception& e) {
+        return SyncDao::failureText(std::nullopt, QString::fromUtf8(e.what()));
+    } catch (...) {
+    }
+    return QStringLiteral("Unknown error");
+}
+
+QCoro::Task<> PushEngine::bringForwardFutureRetries() {
+    // A retry time further ahead than the longest back-off means the clock was set back: due now.
+    const QDateTime now = clock_.now();
+    const QDateTime latest = now.addSecs(SyncDao::kMaxRetryDelaySeconds);
+    auto work = [now, latest](db::DbConnection& c) {
+        c.execute(QStringLiteral("UPDATE \"outbox_ops\" SET \"next_retry_at\" = ?1 WHERE \"next_retry_at\" > ?2"),
+                  {db::dateTimeValue(now), db::dateTimeValue(latest)});
+    };
+    co_await syncDao_.database().run(std::move(work));
+}
+
+QCoro::Task<> PushEngine::drain() {
+    if (draining_) co_return;
+    draining_ = true;
+    std::shared_ptr<bool> alive = alive_;
+    int processed = 0;
+    try {
+        co_await bringForwardFutureRetries();
+        for (;;) {
+            if (!*alive) co_return;
+            const std::vector<db::OutboxOp> due = co_await syncDao_.getPendingOps(kBatchSize);
+            if (!*alive) co_return;
+            bool progressed = false;
+            for (const auto& entry : due) {
+                const bool handled = co_await processOp(entry);
+                if (!*alive) co_return;
+                if (handled) {
+                    ++processed;
+                    progressed = true;
+                }
+            }
+            if (!progressed) break;
+        }
+        if (processed > 0) co_await syncDao_.updateLastPushAt();
+    } catch (const std::exception& e) {
+        if (*alive) trace()(QStringLiteral("drain ended early"), QString::fromUtf8(e.what()));
+    }
+    if (*alive) draining_ = false;
+}
+
+QCoro::Task<bool> PushEngine::processOp(db::OutboxOp entry) {
+    if (entry.dependsOnType && entry.dependsOnLocalId) {
+        const bool resolved = co_await syncDao_.isDependencyResolved(*entry.dependsOnType, *entry.dependsOnLocalId);
+        if (!resolved) co_return false;
+    }
+    co_await syncDao_.markSending(entry.id);
+    std::exception_ptr failure;
+    try {
+        const auto payload = co_await payloadBuilder_.build(entry.entityId, entry.type);
+        if (!payload) {
+            co_await syncDao_.markAcked(entry.id);
+            co_return true;
+        }
+        const QJsonObject body = QJsonDocument::fromJson(requestBody(entry, *payload)).object();
+        const auto session = co_await sessionDao_.getActiveSession();
+        const std::optional<QString> token = session ? session->personalAccessToken : std::nullopt;
+        const QJsonObject answer = co_await remote_->pushOperation(token, entry.idempotencyKey, body, queryPath(entry.type));
+        co_await reconcile(entry, unwrapResponse(answer, entry.type));
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const QString text = failureText(failure);
+    trace()(QStringLiteral("entry ") + QString::number(entry.id) + QStringLiteral(" failed"), text);
+    co_await syncDao_.markFailed(entry.id, text);
+    co_return true;
+}
+
+QCoro::Task<> PushEngine::reconcile(db::OutboxOp entry, QJsonObject entity) {
+    if (entry.type == QLatin1String("customer") || entry.type == QLatin1String("order")) {
+        bool ok = false;
+        const qint64 localId = entry.entityId.toLongLong(&ok);
+        if (!ok) throw ReconcileError("the outbox entity id is not an integer");
+        if (entry.type == QLatin1String("customer")) co_await reconciler_.reconcileCustomer(localId, entry.id, entity);
+        else co_await reconciler_.reconcileOrder(localId, entry.id, entity);
+        co_return;
+    }
+    co_await syncDao_.markAcked(entry.id);
+}

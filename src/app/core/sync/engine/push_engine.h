@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QString>
+#include <memory>
+
+#include "core/components/database/tables/all_tables.h"
+#include "core/helpers/clock.h"
+#include "core/sync/engine/payload_builder.h"
+
+class IdReconciler;
+class SessionDao;
+class SyncDao;
+class SyncRemoteDataSource;
+
+// Empties the outbox: due entries by priority and age, one request per entry, each with the
+// idempotency key its row was written with. A success replaces the local rows by the server's copy;
+// a failure is recorded with a growing delay (2, 4 … 256, then 300 s). Single-flight.
+class PushEngine {
+public:
+    static constexpr int kBatchSize = 10;
+    static constexpr std::chrono::seconds kDrainPeriod{15};
+
+    PushEngine(SyncDao& syncDao, SessionDao& sessionDao, std::shared_ptr<SyncRemoteDataSource> remote,
+               PayloadBuilder& payloadBuilder, IdReconciler& reconciler, Clock& clock = Clock::system());
+    ~PushEngine();
+
+    // Never fails; a drain running already makes it return at once.
+    QCoro::Task<> drain();
+    void startPeriodicDrain();
+    void stopPeriodicDrain();
+    bool isDraining() const { return draining_; }
+    bool hasDrainTimer() const { return timer_ != nullptr; }
+
+    // {"payload": [{"operation", "entity", …the payload's keys}]} as ordered JSON text.
+    static QByteArray requestBody(const db::OutboxOp& entry, const PayloadParts& payload);
+    static QString queryPath(const QString& entityType);
+    // The entity object of a server answer.
+    static QJsonObject unwrapResponse(const QJsonObject& answer, const QString& entityType);
+    // The text kept with a failed entry: never a token or a body.
+    static QString failureText(std::exception_ptr error);
+
+private:
+    QCoro::Task<bool> processOp(db::OutboxOp entry);
+    QCoro::Task<> reconcile(db::OutboxOp entry, QJsonObject entity);
+    QCoro::Task<> bringForwardFutureRetries();
+
+    SyncDao& syncDao_;
+    SessionDao& sessionDao_;
+    std::shared_ptr<SyncRemoteDataSource> remote_;
+    PayloadBuilder& payloadBuilder_;
+    IdReconciler& reconciler_;
+    Clock& clock_;
+    bool draining_ = false;
+    std::unique_ptr<ClockTimer> timer_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,123 @@
+#include "core/sync/engine/record_store.h"
+
+#include <QUuid>
+
+#include "core/components/database/daos/session_dao.h"
+#include "core/helpers/json_convert.h"
+
+namespace record_store {
+
+namespace {
+
+std::optional<QString> storedUuid(db::DbConnection& c, const QString& table, qint64 id) {
+    const auto rows = c.query(QStringLiteral("SELECT \"uuid\" FROM ") + db::quoteIdentifier(table) +
+                                  QStringLiteral(" WHERE \"id\" = ?1"),
+                              {id});
+    if (rows.empty()) return std::nullopt;
+    return rows.front().text(QStringLiteral("uuid"));
+}
+
+template <class Companion>
+void keepOrMakeUuid(db::DbConnection& c, Companion& values) {
+    if (values.uuid.isPresent() || !values.id.hasValue()) return;
+    const auto stored = storedUuid(c, Companion::table().name(), values.id.value());
+    values.uuid = stored ? *stored : newUuid();
+}
+
+QList<qint64> categoryIdsOf(const QJsonObject& record) {
+    const QJsonValue categories = record.value(QStringLiteral("categories"));
+    if (categories.isArray()) {
+        QList<qint64> ids;
+        for (const QJsonValue& category : categories.toArray()) {
+            const auto id = json_convert::toInteger(category.toObject().value(QStringLiteral("id")), QStringLiteral("categories.id"));
+            if (id) ids.append(*id);
+        }
+        return ids;
+    }
+    return json_convert::toIntegerList(record.value(QStringLiteral("category_ids")), QStringLiteral("category_ids"))
+        .value_or(QList<qint64>());
+}
+
+}  // namespace
+
+QString newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+ItemWithCategories item(const QJsonObject& record, bool integerActive) {
+    const QList<qint64> categoryIds = categoryIdsOf(record);
+    const QJsonValue imageUrl = record.value(QStringLiteral("image_view_url"));
+    QJsonObject copy = record;
+    copy.remove(QStringLiteral("categories"));
+    copy.remove(QStringLiteral("image_view_url"));
+    copy.insert(QStringLiteral("category_ids"), ::sync_dto::IntList::write(categoryIds));
+    if (imageUrl.isString() && !imageUrl.toString().isEmpty()) copy.insert(QStringLiteral("image"), imageUrl);
+    for (const QString& key : {QStringLiteral("name"), QStringLiteral("description")}) {
+        const QJsonValue value = copy.value(key);
+        if (value.isObject()) copy.insert(key, json_convert::compactText(value.toObject()));
+    }
+    if (integerActive) {
+        const QJsonValue active = copy.value(QStringLiteral("is_active"));
+        if (active.isDouble()) copy.insert(QStringLiteral("is_active"), active.toDouble() != 0);
+    }
+    const ItemDto dto = ItemDtoMapper::fromMap(copy);
+    db::ItemsCompanion values = dto.toCompanion();
+    const QJsonValue quantity = record.value(QStringLiteral("quantity"));
+    if (quantity.isUndefined() || quantity.isNull()) {
+        values.quantity = qint64{0};
+    } else {
+        const double number = quantity.toDouble();
+        if (!quantity.isDouble() || number != static_cast<double>(static_cast<qint64>(number)))
+            json_convert::fail(QStringLiteral("quantity"), "is not an integer");
+        values.quantity = static_cast<qint64>(number);
+    }
+    return {std::move(values), std::vector<qint64>(categoryIds.begin(), categoryIds.end())};
+}
+
+QJsonObject normalisedCustomer(const QJsonObject& record) {
+    QJsonObject copy = record;
+    copy.remove(QStringLiteral("is_deleted"));
+    const QJsonValue active = copy.value(QStringLiteral("is_active"));
+    if (active.isDouble()) copy.insert(QStringLiteral("is_active"), active.toDouble() != 0);
+    auto missing = [&copy](const QString& key) {
+        const QJsonValue value = copy.value(key);
+        return value.isUndefined() || value.isNull();
+    };
+    if (missing(QStringLiteral("global_id")))
+        copy.insert(QStringLiteral("global_id"), json_read::text(copy.value(QStringLiteral("id"))));
+    if (missing(QStringLiteral("full_name"))) copy.insert(QStringLiteral("full_name"), QString());
+    if (missing(QStringLiteral("phone_number"))) copy.insert(QStringLiteral("phone_number"), QString());
+    return copy;
+}
+
+void storeCustomer(db::DbConnection& c, db::CustomersCompanion customer) {
+    keepOrMakeUuid(c, customer);
+    c.upsert(customer);
+}
+
+void storeOrder(db::DbConnection& c, db::OrdersCompanion order) {
+    keepOrMakeUuid(c, order);
+    c.upsert(order);
+}
+
+void storePosSession(db::DbConnection& c, const PosSessionDto& session) {
+    SessionDao::upsertRemoteSession(c, session.toCompanion());
+    // The declared columns are integers; SQLite keeps a fractional amount as it is.
+    QStringList sets;
+    db::DbValues params;
+    for (const auto& [column, amount] : session.exactAmounts()) {
+        if (amount) params.emplace_back(*amount);
+        else params.emplace_back(std::monostate{});
+        sets << db::quoteIdentifier(column) + QStringLiteral(" = ?") + QString::number(params.size());
+    }
+    params.push_back(session.id);
+    c.execute(QStringLiteral("UPDATE \"pos_sessions\" SET ") + sets.join(QStringLiteral(", ")) +
+                  QStringLiteral(" WHERE \"id\" = ?") + QString::number(params.size()),
+              params);
+}
+
+void softDelete(db::DbConnection& c, const db::TableDescriptor& table, qint64 id, const QDateTime& now) {
+    c.execute(QStringLiteral("UPDATE ") + table.quotedName() + QStringLiteral(" SET \"deleted_at\" = ?1 WHERE \"id\" = ?2"),
+              {db::dateTimeValue(now), id});
+    c.announce(table.name());
+}
+
+}  // namespace record_store
