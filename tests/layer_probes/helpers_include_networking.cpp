@@ -1,0 +1,2 @@
+// Must not build: the helpers sit below networking.
+#include "core/networking/rest_client_http.h"
