@@ -92,7 +92,8 @@ TEST_F(RestFixture, BodiesGainTenantAndLocationWithoutChangingTheCallersMap) {
 
 TEST(AuthInterceptorTest, A401CarriesTheServersMessageOrSessionExpired) {
     ManualClock clock;
-    AuthInterceptor interceptor([] { return TokenState{}; }, AuthFailureStream::instance(), clock);
+    AuthFailureStream failures;
+    AuthInterceptor interceptor([] { return TokenState{}; }, failures, clock);
     HttpRequest request;
     request.url = QUrl(QStringLiteral("https://acme.vanto.test/api/me"));
 
