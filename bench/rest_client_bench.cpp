@@ -18,7 +18,8 @@ namespace {
 
 struct Setup {
     ManualClock clock;
-    HttpClientManager manager{nullptr, clock};
+    AuthFailureStream authFailures;
+    HttpClientManager manager{authFailures, nullptr, clock};
     AppSessionSnapshotPtr snapshot;
     std::shared_ptr<FunctionSnapshotSource> source;
     RestClientHttp client;
@@ -69,7 +70,7 @@ BENCHMARK(BM_BuildRequest)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeAnswer(benchmark::State& state) {
     Setup setup;
-    AuthInterceptor interceptor([] { return TokenState{}; }, AuthFailureStream::instance(), setup.clock);
+    AuthInterceptor interceptor([] { return TokenState{}; }, setup.authFailures, setup.clock);
     const QByteArray bytes = orderAnswer(static_cast<int>(state.range(0)));
     HttpRequest request;
     request.url = QUrl(QStringLiteral("https://acme.vanto.test/api/location-orders"));
@@ -86,7 +87,7 @@ BENCHMARK(BM_DecodeAnswer)->Arg(15)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeErrorAnswer(benchmark::State& state) {
     Setup setup;
-    AuthInterceptor interceptor([] { return TokenState{}; }, AuthFailureStream::instance(), setup.clock);
+    AuthInterceptor interceptor([] { return TokenState{}; }, setup.authFailures, setup.clock);
     const QByteArray bytes = R"({"message":{"en":"The name is taken","ar":"الاسم مستخدم"},"errors":{"name":["taken"]}})";
     HttpRequest request;
     request.url = QUrl(QStringLiteral("https://acme.vanto.test/api/items"));

@@ -37,7 +37,8 @@ BootSteps quietSteps() {
     BootSteps steps = BootSteps::standard();
     steps.initDependencies = [] { return injection_container::init(); };
     steps.triggerUpdateCheck = [](UpdateChecker& checker) {
-        boot_steps::triggerUpdateCheck(checker, QUrl(QString::fromLatin1(unreachableFeed)));
+        boot_steps::triggerUpdateCheck(checker, QUrl(QString::fromLatin1(unreachableFeed)),
+                                       boot_steps::updateFailureReporter());
     };
     return steps;
 }
@@ -103,14 +104,14 @@ void BM_DepsPhase(benchmark::State& state) {
         state.PauseTiming();
         QTemporaryDir profile;
         useProfile(profile.path());
-        sl.reset();
+        auto services = std::make_unique<ServiceLocator>();
         BootReport report;
         report.start();
         state.ResumeTiming();
-        QCoro::waitFor(report.phase(QStringLiteral("deps"), [] { return injection_container::init(); }));
+        QCoro::waitFor(report.phase(QStringLiteral("deps"), [&services] { return injection_container::init(*services); }));
         state.PauseTiming();
         state.SetIterationTime(static_cast<double>(report.durationOf(QStringLiteral("deps"))->count()) / 1e6);
-        sl.reset();
+        services.reset();
         state.ResumeTiming();
     }
 }

@@ -14,12 +14,13 @@ ThemeInputs inputs(bool dark) {
 }
 
 void BM_CachedThemeRebuild(benchmark::State& state) {
-    ThemeCache::instance().get(inputs(false));
-    ThemeCache::instance().get(inputs(true));
+    ThemeCache cache;
+    cache.get(inputs(false));
+    cache.get(inputs(true));
     bool dark = false;
     for (auto _ : state) {
         dark = !dark;
-        benchmark::DoNotOptimize(ThemeCache::instance().get(inputs(dark)));
+        benchmark::DoNotOptimize(cache.get(inputs(dark)));
     }
 }
 BENCHMARK(BM_CachedThemeRebuild)->Unit(benchmark::kMicrosecond);

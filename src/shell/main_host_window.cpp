@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include "app_setup/app/boot_steps.h"
 #include "core/helpers/detached.h"
 #include "core/services/update/launch_update_helper.h"
 
@@ -27,7 +28,9 @@ QCoro::Task<> MainHostWindow::checkForUpdates() {
     if (checking_) co_return;
     checking_ = true;
     QPointer<MainHostWindow> self(this);
-    const auto result = co_await LaunchUpdateHelper(updater_).checkForUpdate();
+    const auto result = co_await LaunchUpdateHelper(updater_, LaunchUpdateHelper::defaultFeedUrl(),
+                                                boot_steps::updateFailureReporter())
+                           .checkForUpdate();
     if (!self) co_return;
     checking_ = false;
     if (!result) {

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QUuid>
 
 #include "core/app_session/app_session_bloc.h"
 #include "core/app_session/app_session_local_data_source.h"
 #include "core/app_session/app_session_prefs.h"
 #include "core/app_session/app_session_remote_data_source.h"
+#include "core/auth/auth_failure_stream.h"
+#include "core/cache/cache_manager.h"
+#include "core/cache/image_cache/item_image_cache_manager.h"
+#include "core/cache/image_cache/tenant_logo_cache_manager.h"
+#include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/catalog_dao.h"
 #include "core/components/database/daos/location_dao.h"
@@ -16,7 +22,10 @@
 #include "core/components/database/daos/sync_dao.h"
 #include "core/components/database/daos/tenant_dao.h"
 #include "core/components/database/daos/user_dao.h"
+#include "core/networking/http_client_manager.h"
 #include "core/networking/rest_client_http.h"
+#include "core/services/device/audio_player_singleton_notification.h"
+#include "core/services/error_tracking/sentry_client.h"
 #include "core/services/trusted_time/trusted_time_service.h"
 #include "core/services/trusted_time/utc_time_helper.h"
 #include "core/helpers/clock.h"
@@ -28,6 +37,7 @@
 #include "support/await_catching.h"
 #include "support/sntp_test_responder.h"
 #include "support/temp_profile.h"
+#include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
 namespace {
 
@@ -130,6 +140,42 @@ TEST_F(InjectionContainerTest, DataAccessObjectsAreTheDatabasesOwn) {
     EXPECT_EQ(locator.get<OrdersDao>().get(), &database.ordersDao());
     EXPECT_EQ(locator.get<SessionDao>().get(), &database.sessionDao());
     EXPECT_EQ(locator.get<SyncDao>().get(), &database.syncDao());
+}
+
+TEST_F(InjectionContainerTest, EachProcessWideServiceHasOneInstancePerRegistry) {
+    injection_container::registerErrorTracking(locator);  // as the "errors" phase does
+    const auto sentry = locator.get<SentryClient>();
+    test_support::await(injection_container::init(locator));
+    EXPECT_EQ(locator.get<SentryClient>(), sentry);  // init keeps the phase's client
+
+    EXPECT_EQ(locator.get<HttpClientManager>(), locator.get<HttpClientManager>());
+    EXPECT_EQ(locator.get<AuthFailureStream>(), locator.get<AuthFailureStream>());
+    EXPECT_EQ(locator.get<TenantLogoCacheManager>(), locator.get<TenantLogoCacheManager>());
+    EXPECT_EQ(locator.get<ItemImageCacheManager>(), locator.get<ItemImageCacheManager>());
+    EXPECT_EQ(locator.get<AudioPlayerSingletonNotification>(), locator.get<AudioPlayerSingletonNotification>());
+    EXPECT_EQ(locator.get<OnscreenKeyboardVisibility>(), locator.get<OnscreenKeyboardVisibility>());
+    EXPECT_NE(&locator.get<TenantLogoCacheManager>()->cache(), &locator.get<ItemImageCacheManager>()->cache());
+    EXPECT_EQ(locator.get<TenantLogoCacheManager>()->cache().config().storeName, QStringLiteral("tenantLogoCache"));
+    EXPECT_EQ(locator.get<ItemImageCacheManager>()->cache().config().storeName, QStringLiteral("itemImageCache"));
+
+    // The REST client is built over the registered manager, which lives as long as it does.
+    EXPECT_TRUE(locator.isBuilt<HttpClientManager>());
+
+    // A second registry shares nothing with the first.
+    ServiceLocator other;
+    test_support::await(injection_container::init(other));
+    EXPECT_NE(other.get<HttpClientManager>(), locator.get<HttpClientManager>());
+    EXPECT_NE(other.get<AuthFailureStream>(), locator.get<AuthFailureStream>());
+    EXPECT_NE(other.get<SentryClient>(), sentry);
+}
+
+TEST_F(InjectionContainerTest, TheSecureStorageReaderReadsTheRegisteredStorage) {
+    test_support::await(injection_container::init(locator));
+    const QString key = QStringLiteral("vanto.test.login.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ASSERT_TRUE(test_support::await(locator.get<SecureStorage>()->write(key, QStringLiteral("true"))));
+    EXPECT_EQ(test_support::await(locator.get<CacheManager>()->getBool(key)), true);
+    test_support::await(locator.get<CacheManager>()->remove(key));
+    EXPECT_FALSE(test_support::await(locator.get<SecureStorage>()->contains(key)));
 }
 
 TEST_F(InjectionContainerTest, TheRestSideReadsTheSessionStateHoldersSnapshot) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app_setup/initialization/composition_root.h"
 #include "app_setup/settings/settings_bloc.h"
 #include "app_setup/settings/settings_scope.h"
 #include "core/cache/preferences_store.h"
@@ -34,7 +35,7 @@ class ThemedWindow {
 public:
     explicit ThemedWindow(const GalleryCase& c) {
         store_ = test_support::await(PreferencesStore::open(dir_.filePath(QStringLiteral("preferences.json"))));
-        bloc_ = test_support::await(SettingsBloc::load(store_));
+        bloc_ = test_support::await(CompositionRoot::initSettingsBloc(store_));
         scope_ = new SettingsScope(bloc_.get(), nullptr, &window_);
         auto* layout = new QVBoxLayout(&window_);
         layout->setContentsMargins(0, 0, 0, 0);

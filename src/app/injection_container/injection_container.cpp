@@ -5,6 +5,10 @@
 #include "core/app_session/app_session_prefs.h"
 #include "core/app_session/app_session_remote_data_source.h"
 #include "core/app_session/app_session_repository.h"
+#include "core/auth/auth_failure_stream.h"
+#include "core/cache/cache_manager.h"
+#include "core/cache/image_cache/item_image_cache_manager.h"
+#include "core/cache/image_cache/tenant_logo_cache_manager.h"
 #include "core/cache/keychain_secure_storage.h"
 #include "core/cache/preferences_dao.h"
 #include "core/cache/preferences_store.h"
@@ -21,12 +25,16 @@
 #include "core/networking/base_url_resolver.h"
 #include "core/networking/http_client_manager.h"
 #include "core/networking/rest_client_http.h"
+#include "core/services/device/audio_player_singleton_notification.h"
+#include "core/services/error_tracking/http_breadcrumbs.h"
+#include "core/services/error_tracking/sentry_client.h"
 #include "core/services/trusted_time/trusted_time_service.h"
 #include "core/services/trusted_time/utc_time_helper.h"
 #include "core/cache/image_cache/item_image_cache_manager.h"
 #include "core/sync/data_sources/sync_remote_data_source.h"
 #include "core/sync/engine/sync_engine.h"
 #include "core/sync/pos_sync_session_gate.h"
+#include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
 namespace injection_container {
 
@@ -42,16 +50,28 @@ void registerDao(ServiceLocator& l, Dao& (AppDatabase::*dao)()) {
     });
 }
 
+// An object that holds a reference into `dependency`: the dependency lives until it is gone.
+template <class T, class Dependency>
+std::shared_ptr<T> keeping(std::unique_ptr<T> object, std::shared_ptr<Dependency> dependency) {
+    return std::shared_ptr<T>(object.release(), [dependency](T* owned) { delete owned; });
+}
+
 }  // namespace
+
+void registerErrorTracking(ServiceLocator& locator) {
+    locator.registerLazySingleton<SentryClient>([] { return std::make_shared<SentryClient>(); });
+}
 
 QCoro::Task<> init() { co_await init(sl); }
 
 QCoro::Task<> init(ServiceLocator& locator) {
+    if (!locator.isRegistered<SentryClient>()) registerErrorTracking(locator);  // a start without the "errors" phase
     registerFeatures(locator);
     registerCoreBeforePreferences(locator);
     std::shared_ptr<PreferencesStore> store = co_await PreferencesStore::open();
-    locator.registerSingleton<PreferencesStore>(std::move(store));  // C2
+    locator.registerSingleton<PreferencesStore>(std::move(store));
     registerCore(locator);
+    recordHttpBreadcrumbs(locator.get<HttpClientManager>()->client(), *locator.get<SentryClient>());
 
     // The eager lookups: the session chain (its state holder queues the bootstrap), then the
     // sync engine, which starts no timer. The database file opens at its first query.
@@ -74,6 +94,24 @@ void registerFeatures(ServiceLocator& /*locator*/) {
 }
 
 void registerCoreBeforePreferences(ServiceLocator& l) {
+    // The process-wide services the features share.
+    l.registerLazySingleton<AuthFailureStream>([] { return std::make_shared<AuthFailureStream>(); });
+    l.registerLazySingleton<HttpClientManager>([&l] {
+        std::shared_ptr<AuthFailureStream> failures = l.get<AuthFailureStream>();
+        return keeping(std::make_unique<HttpClientManager>(*failures), failures);
+    });
+    l.registerLazySingleton<TenantLogoCacheManager>([] {
+        return std::make_shared<TenantLogoCacheManager>(
+            std::make_shared<ImageFileCache>(TenantLogoCacheManager::config(), Clock::system()));
+    });
+    l.registerLazySingleton<ItemImageCacheManager>([] {
+        return std::make_shared<ItemImageCacheManager>(
+            std::make_shared<ImageFileCache>(ItemImageCacheManager::config(), Clock::system()));
+    });
+    l.registerLazySingleton<AudioPlayerSingletonNotification>(
+        [] { return std::make_shared<AudioPlayerSingletonNotification>(); });
+    l.registerLazySingleton<OnscreenKeyboardVisibility>([] { return std::make_shared<OnscreenKeyboardVisibility>(); });
+
     // The current session as the REST side reads it: looked up at each read, so that the REST
     // client never needs the session state holder built first (which itself needs the client).
     l.registerLazySingleton<SessionSnapshotSource>([&l] {
@@ -81,40 +119,50 @@ void registerCoreBeforePreferences(ServiceLocator& l) {
             return l.isBuilt<AppSessionBloc>() ? l.get<AppSessionBloc>()->currentSnapshot() : nullptr;
         });
     });
+    // The one REST client, over the manager's HTTP client.
     l.registerLazySingleton<RestClientHttp>([&l] {
-        return std::make_shared<RestClientHttp>(HttpClientManager::instance().client(), l.get<BaseUrlResolver>(),
-                                                l.get<SessionSnapshotSource>());
-    });  // C1
+        std::shared_ptr<HttpClientManager> manager = l.get<HttpClientManager>();
+        return keeping(std::make_unique<RestClientHttp>(manager->client(), l.get<BaseUrlResolver>(),
+                                                        l.get<SessionSnapshotSource>()),
+                       manager);
+    });
 }
 
 void registerCore(ServiceLocator& l) {
     l.registerLazySingleton<PreferencesDao>(
-        [&l] { return std::make_shared<PreferencesDaoImpl>(l.get<PreferencesStore>()); });  // C3
+        [&l] { return std::make_shared<PreferencesDaoImpl>(l.get<PreferencesStore>()); });
     l.registerLazySingleton<SecureStorage>([] { return std::make_shared<KeychainSecureStorage>(); });
+    // The reader of earlier releases' secure-storage items, for the database migrations.
+    l.registerLazySingleton<CacheManager>([&l] { return std::make_shared<CacheManager>(l.get<SecureStorage>()); });
+    // Trusted time: NTP failures go to error tracking with the session's location.
     l.registerLazySingleton<TrustedTimeService>([&l] {
         auto snapshots = l.get<SessionSnapshotSource>();
+        auto sentry = l.get<SentryClient>();
         auto utcTime = std::make_shared<UtcTimeHelper>(Clock::system(), UtcTimeHelper::defaultServers(),
-                                                       UtcTimeHelper::errorTrackingReporter(snapshots.get()));
+                                                       UtcTimeHelper::errorTrackingReporter(*sentry, snapshots.get()));
         return std::make_shared<TrustedTimeService>(l.get<PreferencesDao>(), std::move(utcTime), Clock::system());
-    });  // C4
+    });
+    // The local database, opened at its first query; its key lives in secure storage.
     l.registerLazySingleton<AppDatabase>([&l] {
         AppDatabase::Options options;
         options.secureStorage = l.get<SecureStorage>().get();  // the registry keeps it for the run
         return std::make_shared<AppDatabase>(std::move(options));
-    });  // C5
+    });
     l.registerLazySingleton<AppSessionBloc>(
-        [&l] { return std::make_shared<AppSessionBloc>(l.get<AppSessionRepository>()); });  // C6
-    registerDao<CatalogDao>(l, &AppDatabase::catalogDao);    // C7
-    registerDao<OrdersDao>(l, &AppDatabase::ordersDao);      // C8
-    registerDao<SessionDao>(l, &AppDatabase::sessionDao);    // C9
-    registerDao<SyncDao>(l, &AppDatabase::syncDao);          // C10
-    registerDao<TenantDao>(l, &AppDatabase::tenantDao);      // C11
-    registerDao<UserDao>(l, &AppDatabase::userDao);          // C12
-    registerDao<LocationDao>(l, &AppDatabase::locationDao);  // C13
+        [&l] { return std::make_shared<AppSessionBloc>(l.get<AppSessionRepository>()); });
+    // The database's own data-access objects.
+    registerDao<CatalogDao>(l, &AppDatabase::catalogDao);
+    registerDao<OrdersDao>(l, &AppDatabase::ordersDao);
+    registerDao<SessionDao>(l, &AppDatabase::sessionDao);
+    registerDao<SyncDao>(l, &AppDatabase::syncDao);
+    registerDao<TenantDao>(l, &AppDatabase::tenantDao);
+    registerDao<UserDao>(l, &AppDatabase::userDao);
+    registerDao<LocationDao>(l, &AppDatabase::locationDao);
+    // The session chain: its typed preferences, the base URLs, the local and remote sources.
     l.registerLazySingleton<AppSessionPrefs>(
-        [&l] { return std::make_shared<AppSessionPrefs>(l.get<PreferencesDao>()); });  // C14
+        [&l] { return std::make_shared<AppSessionPrefs>(l.get<PreferencesDao>()); });
     l.registerLazySingleton<BaseUrlResolver>(
-        [&l] { return std::make_shared<BaseUrlResolver>(l.get<SessionSnapshotSource>()); });  // C15
+        [&l] { return std::make_shared<BaseUrlResolver>(l.get<SessionSnapshotSource>()); });
     l.registerLazySingleton<AppSessionLocalDataSource>([&l] {
         auto database = l.get<AppDatabase>();
         auto tenantDao = l.get<TenantDao>();
@@ -123,15 +171,16 @@ void registerCore(ServiceLocator& l) {
         return std::make_shared<AppSessionLocalDataSource>(std::move(database), std::move(tenantDao),
                                                            std::move(userDao), std::move(locationDao),
                                                            l.get<AppSessionPrefs>());
-    });  // C16
+    });
     l.registerLazySingleton<AppSessionRemoteDataSource>(
-        [&l] { return std::make_shared<AppSessionRemoteDataSourceImpl>(l.get<RestClientHttp>()); });  // C17
+        [&l] { return std::make_shared<AppSessionRemoteDataSourceImpl>(l.get<RestClientHttp>()); });
     l.registerLazySingleton<AppSessionRepository>([&l] {
         auto local = l.get<AppSessionLocalDataSource>();
         return std::make_shared<AppSessionRepositoryImpl>(std::move(local), l.get<AppSessionRemoteDataSource>());
-    });  // C18
+    });
+    // The sync engine over the database's objects and the sync endpoints; no timer runs yet.
     l.registerLazySingleton<SyncRemoteDataSource>(
-        [&l] { return std::make_shared<SyncRemoteDataSource>(l.get<RestClientHttp>()); });  // C19
+        [&l] { return std::make_shared<SyncRemoteDataSource>(l.get<RestClientHttp>()); });
     l.registerLazySingleton<SyncEngine>([&l] {
         auto database = l.get<AppDatabase>();
         auto syncDao = l.get<SyncDao>();
@@ -141,8 +190,8 @@ void registerCore(ServiceLocator& l) {
         auto remote = l.get<SyncRemoteDataSource>();
         return std::make_shared<SyncEngine>(std::move(catalogDao), std::move(database), std::move(ordersDao),
                                             std::move(remote), std::move(sessionDao), std::move(syncDao),
-                                            &ItemImageCacheManager::shared());
-    });  // C20
+                                            l.get<ItemImageCacheManager>().get());
+    });
 }
 
 void startTrustedTimeSync(ServiceLocator& locator) {

@@ -4,11 +4,17 @@
 
 #include "injection_container/service_locator.h"
 
+// The composition root's registry: every long-lived service of the run is made here, once,
+// and reached through `sl` or handed to its users' constructors.
 namespace injection_container {
 
-// Fills `sl` once per process: the feature registrations first, then the core services;
-// ends by building the session state holder (which queues its bootstrap) and the sync
-// engine (no timers). Waits only for the preferences store. A second call fails, because
+// The error-tracking client. Registered by the boot's "errors" phase, which reports before
+// init() fills the rest of the registry; init() registers it when that phase did not.
+void registerErrorTracking(ServiceLocator& locator = sl);
+
+// Fills the registry once per process: the feature registrations first, then the core
+// services; ends by building the session state holder (which queues its bootstrap) and the
+// sync engine (no timers). Waits only for the preferences store. A second call fails, because
 // every type is registered already.
 QCoro::Task<> init();
 QCoro::Task<> init(ServiceLocator& locator);
@@ -16,7 +22,7 @@ QCoro::Task<> init(ServiceLocator& locator);
 // The feature subsystems' rows, in their order; called first by init().
 void registerFeatures(ServiceLocator& locator);
 
-// The core rows before the preferences store (C1) and after it (C2 to C20).
+// The core rows before the preferences store is open, and after it.
 void registerCoreBeforePreferences(ServiceLocator& locator);
 void registerCore(ServiceLocator& locator);
 

@@ -59,9 +59,6 @@ public:
         return it != entries_.end() && it->second.instance.has_value();
     }
 
-    // Forgets every entry; only tests call this, between cases.
-    void reset() { entries_.clear(); }
-
 private:
     enum class Kind { lazySingleton, factory };
     struct Entry {

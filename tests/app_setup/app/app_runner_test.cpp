@@ -37,25 +37,24 @@ QStringList phaseNames(const BootReport& report) {
 class AppRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sl.reset();
         server.on(QStringLiteral("GET"), QLatin1StringView(LaunchUpdateHelper::feedPath),
                   LoopbackHttpServer::Response{200, "<rss><channel></channel></rss>", "application/rss+xml", 0ms, {}});
         connection = QObject::connect(&LoggerLogging::root(), &Logger::logs,
                                       [this](const LogMessage& message) { logs.push_back(message); });
-        steps = BootSteps::standard();
+        steps = BootSteps::standard(services);
         steps.triggerUpdateCheck = [this](UpdateChecker& checker) {
             ++updateChecks;
-            boot_steps::triggerUpdateCheck(checker, QUrl(server.baseUrl() + QLatin1StringView(LaunchUpdateHelper::feedPath)));
+            boot_steps::triggerUpdateCheck(checker, QUrl(server.baseUrl() + QLatin1StringView(LaunchUpdateHelper::feedPath)),
+                                           boot_steps::updateFailureReporter(services));
         };
         steps.initDependencies = [this] {  // the registry without the trusted-time sync (no NTP here)
             ++depsRuns;
-            return injection_container::init();
+            return injection_container::init(services);
         };
     }
     void TearDown() override {
         QObject::disconnect(connection);
         uninstallErrorPlumbing();
-        sl.reset();
     }
 
     AppRunner& runner() {
@@ -77,6 +76,7 @@ protected:
     }
 
     TempProfile profile;
+    ServiceLocator services;  // this start's own registry
     LoopbackHttpServer server;
     ManualClock clock;
     UpdateChecker updater{QStringLiteral("1.0.0"), clock};
@@ -130,7 +130,7 @@ TEST_F(AppRunnerTest, TheWindowIsSetUpButNotShownBeforeTheLaunchEnds) {
     bool visibleDuringCompose = true;
     steps.composeDependencies = [this, &visibleDuringCompose](ErrorTrackingManager* manager) {
         visibleDuringCompose = window.isVisible();
-        return boot_steps::composeDependencies(manager);
+        return boot_steps::composeDependencies(manager, services);
     };
     test_support::await(runner().run());
 
@@ -174,9 +174,9 @@ TEST_F(AppRunnerTest, ADepsFailureShowsTheFallbackWithoutRetry) {
 
 TEST_F(AppRunnerTest, AComposeFailureOffersRetryAndASuccessfulRetryShowsTheRoot) {
     int composeRuns = 0;
-    steps.composeDependencies = [&composeRuns](ErrorTrackingManager* manager) -> QCoro::Task<CompositionResult> {
+    steps.composeDependencies = [this, &composeRuns](ErrorTrackingManager* manager) -> QCoro::Task<CompositionResult> {
         if (++composeRuns == 1) throw std::runtime_error("settings could not be read");
-        co_return co_await boot_steps::composeDependencies(manager);
+        co_return co_await boot_steps::composeDependencies(manager, services);
     };
     test_support::await(runner().run());
 

@@ -6,6 +6,8 @@
 
 #include "app_setup/settings/settings_bloc.h"
 #include "core/app_session/app_session_bloc.h"
+#include "core/cache/image_cache/item_image_cache_manager.h"
+#include "core/cache/image_cache/tenant_logo_cache_manager.h"
 #include "core/services/error_tracking/sentry_client.h"
 #include "core/services/logging/logger_logging.h"
 #include "injection_container/injection_container.h"
@@ -16,27 +18,26 @@ namespace {
 
 class CompositionRootTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        sl.reset();
-        test_support::await(injection_container::init());
-    }
-    void TearDown() override { sl.reset(); }
+    void SetUp() override { test_support::await(injection_container::init(services)); }
 
     TempProfile profile;
+    ServiceLocator services;
 };
 
 TEST_F(CompositionRootTest, ComposesTheSettingsAndTheRegistrysSessionStateHolder) {
     std::vector<QString> messages;
     auto connection = QObject::connect(&LoggerLogging::root(), &Logger::logs,
                                        [&messages](const LogMessage& m) { messages.push_back(m.message); });
-    const quint64 sentryInits = SentryClient::instance().generation();
+    const quint64 sentryInits = services.get<SentryClient>()->generation();
 
-    const CompositionResult result = test_support::await(CompositionRoot{}.compose());
+    const CompositionResult result = test_support::await(CompositionRoot({}, services).compose());
     QObject::disconnect(connection);
 
     ASSERT_NE(result.dependencies.settingsBloc, nullptr);
     EXPECT_TRUE(std::holds_alternative<SettingsIdle>(result.dependencies.settingsBloc->state()));
-    EXPECT_EQ(result.dependencies.appSessionBloc, sl.get<AppSessionBloc>());
+    EXPECT_EQ(result.dependencies.appSessionBloc, services.get<AppSessionBloc>());
+    EXPECT_EQ(result.dependencies.tenantLogoCache, services.get<TenantLogoCacheManager>());
+    EXPECT_EQ(result.dependencies.itemImageCache, services.get<ItemImageCacheManager>());
     EXPECT_GE(result.msSpent, 0);
 
     // Logged around the work; and no second error-tracking set-up (it would report every record twice).
@@ -45,7 +46,7 @@ TEST_F(CompositionRootTest, ComposesTheSettingsAndTheRegistrysSessionStateHolder
     ASSERT_NE(first, messages.end());
     ASSERT_NE(last, messages.end());
     EXPECT_LT(first, last);
-    EXPECT_EQ(SentryClient::instance().generation(), sentryInits);
+    EXPECT_EQ(services.get<SentryClient>()->generation(), sentryInits);
 
     const QString text = result.describe();
     EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^CompositionResult\(dependencies: Dependencies\(.*\), msSpent: \d+\)$)"))

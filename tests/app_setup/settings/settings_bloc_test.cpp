@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "app_setup/initialization/composition_root.h"
 #include "app_setup/settings/locale_data_source_local.h"
 #include "app_setup/settings/theme_data_source_local.h"
 #include "core/cache/preferences_dao.h"
@@ -26,7 +27,7 @@ class SettingsTest : public ::testing::Test {
 protected:
     QString path() const { return dir_.filePath(QStringLiteral("preferences.json")); }
     std::shared_ptr<PreferencesStore> open() { return await(PreferencesStore::open(path())); }
-    std::unique_ptr<SettingsBloc> load() { return await(SettingsBloc::load(open())); }
+    std::unique_ptr<SettingsBloc> load() { return await(CompositionRoot::initSettingsBloc(open())); }
 
     // Adds the event and runs the loop until its write has finished.
     static void addAndSettle(SettingsBloc& bloc, SettingsEvent event) {
@@ -53,7 +54,7 @@ TEST_F(SettingsTest, ChoosingDarkWritesTheThreeKeysAndSurvivesARestart) {
     EXPECT_EQ(store->value(QStringLiteral("theme.mode")), PreferenceValue(QStringLiteral("ThemeMode.dark")));
     EXPECT_EQ(store->value(QStringLiteral("theme.seed_color")), PreferenceValue(qint64(4280877311)));
     EXPECT_EQ(store->value(QStringLiteral("theme.density")), PreferenceValue(QStringLiteral("comfortable")));
-    auto restarted = await(SettingsBloc::load(store));
+    auto restarted = await(CompositionRoot::initSettingsBloc(store));
     EXPECT_EQ(restarted->state(),
               SettingsState(SettingsIdle{std::nullopt, AppTheme{ThemeMode::dark, 0xFF2900FF,
                                                                  DensityPreference::comfortable}}));
@@ -174,14 +175,15 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheOldValuesAndIsReported) {
     auto store = await(PreferencesStore::open(dir_.filePath(QStringLiteral("blocked/preferences.json"))));
     auto observer = std::make_shared<RecordingObserver>();
     BlocObserver::setGlobal(observer);
-    auto bloc = await(SettingsBloc::load(store));
+    auto bloc = await(CompositionRoot::initSettingsBloc(store));
     addAndSettle(*bloc, SettingsUpdateLocale{QLocale(QLocale::English)});
     BlocObserver::setGlobal(nullptr);
     const auto* error = std::get_if<SettingsError>(&bloc->state());
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->locale, std::nullopt);
-    EXPECT_EQ(error->cause, QStringLiteral("The setting settings.locale could not be saved"));
-    EXPECT_EQ(observer->errors, QStringList{error->cause});
+    EXPECT_EQ(error->cause.en, QStringLiteral("The setting settings.locale could not be saved"));
+    EXPECT_EQ(error->cause.ar, QStringLiteral("تعذّر حفظ الإعدادات"));
+    EXPECT_EQ(observer->errors, QStringList{error->cause.en});
 }
 
 TEST_F(SettingsTest, TextFormsNameTheKindAndFields) {
@@ -193,8 +195,10 @@ TEST_F(SettingsTest, TextFormsNameTheKindAndFields) {
                              "density: comfortable))"));
     EXPECT_EQ(describe(SettingsState(SettingsIdle{QLocale(QLocale::English), std::nullopt})),
               QStringLiteral("SettingsState.idle(locale: en, appTheme: null)"));
-    EXPECT_EQ(describe(SettingsState(SettingsError{QStringLiteral("disk full"), std::nullopt, dark})),
-              QStringLiteral("SettingsState.error(cause: disk full, locale: null, appTheme: AppTheme(mode: dark, "
+    const Failure diskFull = Failure::of(QStringLiteral("disk full"), QStringLiteral("القرص ممتلئ"));
+    EXPECT_EQ(describe(SettingsState(SettingsError{diskFull, std::nullopt, dark})),
+              QStringLiteral("SettingsState.error(cause: Failure(exception: {en: disk full, ar: القرص ممتلئ},message: "
+                             "), locale: null, appTheme: AppTheme(mode: dark, "
                              "seedColor: 0xff2900ff, density: comfortable))"));
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "app_setup/initialization/composition_root.h"
 #include "app_setup/settings/settings_scope.h"
 #include "core/cache/preferences_store.h"
 #include "core/constant/app_localizations.h"
@@ -27,7 +28,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         PlatformAppearance::setPrefersDark(false);
         store_ = await(PreferencesStore::open(dir_.filePath("preferences.json")));
-        bloc_ = await(SettingsBloc::load(store_));
+        bloc_ = await(CompositionRoot::initSettingsBloc(store_));
         window_ = std::make_unique<QWidget>();
         auto* content = new QWidget;
         auto* row = new QHBoxLayout(content);
@@ -96,7 +97,7 @@ TEST_F(SettingsScopeTest, ChoosingDarkStoresTheThemeKeysAndSurvivesARestart) {
     EXPECT_EQ(label_->palette().color(QPalette::WindowText), scope_->themeData().colorScheme.onSurface);
 
     auto reopened = await(PreferencesStore::open(dir_.filePath("preferences.json")));
-    auto restarted = await(SettingsBloc::load(reopened));
+    auto restarted = await(CompositionRoot::initSettingsBloc(reopened));
     SettingsScope again(restarted.get(), nullptr, nullptr, SettingsScope::Options{.applyToApplication = false});
     EXPECT_EQ(again.theme().mode, ThemeMode::dark);
     EXPECT_TRUE(again.themeData().isDark());

@@ -4,6 +4,7 @@
 
 #include <QMap>
 
+#include "core/auth/auth_failure_stream.h"
 #include "core/cache/secure_storage.h"
 #include "core/networking/http_client_manager.h"
 #include "support/await.h"
@@ -26,7 +27,8 @@ protected:
     std::optional<QString> stored(const QString& key) { return test_support::await(storage->read(key)); }
 
     ManualClock clock;
-    HttpClientManager manager{nullptr, clock};
+    AuthFailureStream authFailures;
+    HttpClientManager manager{authFailures, nullptr, clock};
     std::shared_ptr<InMemorySecureStorage> storage = std::make_shared<InMemorySecureStorage>();
     std::shared_ptr<FakeTokenPreferences> prefs = std::make_shared<FakeTokenPreferences>();
     BearerTokens tokens{manager, storage, prefs};

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/cache/secure_storage.h"
-#include "injection_container/service_locator.h"
 #include "support/await.h"
 
 namespace {
@@ -12,14 +11,10 @@ using test_support::await;
 
 class CacheManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        sl.reset();
-        sl.registerSingleton<SecureStorage>(storage_);
-    }
-    void TearDown() override { sl.reset(); }
     void store(const QString& key, const QString& value) { await(storage_->write(key, value)); }
 
     std::shared_ptr<InMemorySecureStorage> storage_ = std::make_shared<InMemorySecureStorage>();
+    CacheManager cache_{storage_};
 };
 
 TEST_F(CacheManagerTest, GetBoolIsTrueOrFalseOnlyForTheExactTexts) {
@@ -31,19 +26,19 @@ TEST_F(CacheManagerTest, GetBoolIsTrueOrFalseOnlyForTheExactTexts) {
     };
     for (const auto& [text, expected] : cases) {
         store(QStringLiteral("flag"), text);
-        EXPECT_EQ(await(CacheManager::getBool(QStringLiteral("flag"))), expected) << text.toStdString();
+        EXPECT_EQ(await(cache_.getBool(QStringLiteral("flag"))), expected) << text.toStdString();
     }
-    EXPECT_EQ(await(CacheManager::getBool(QStringLiteral("absent"))), std::nullopt);
+    EXPECT_EQ(await(cache_.getBool(QStringLiteral("absent"))), std::nullopt);
 }
 
 TEST_F(CacheManagerTest, ReadsTestsAndDeletesItems) {
     store(QStringLiteral("legacy.token"), QStringLiteral("s3cret"));
-    EXPECT_EQ(await(CacheManager::getString(QStringLiteral("legacy.token"))), QStringLiteral("s3cret"));
-    EXPECT_TRUE(await(CacheManager::containsKey(QStringLiteral("legacy.token"))));
-    await(CacheManager::remove(QStringLiteral("legacy.token")));
-    EXPECT_FALSE(await(CacheManager::containsKey(QStringLiteral("legacy.token"))));
-    EXPECT_EQ(await(CacheManager::getString(QStringLiteral("legacy.token"))), std::nullopt);
-    await(CacheManager::remove(QStringLiteral("never.stored")));  // completes normally
+    EXPECT_EQ(await(cache_.getString(QStringLiteral("legacy.token"))), QStringLiteral("s3cret"));
+    EXPECT_TRUE(await(cache_.containsKey(QStringLiteral("legacy.token"))));
+    await(cache_.remove(QStringLiteral("legacy.token")));
+    EXPECT_FALSE(await(cache_.containsKey(QStringLiteral("legacy.token"))));
+    EXPECT_EQ(await(cache_.getString(QStringLiteral("legacy.token"))), std::nullopt);
+    await(cache_.remove(QStringLiteral("never.stored")));  // completes normally
 }
 
 }  // namespace

@@ -115,7 +115,8 @@ TEST_F(RestFixture, BodiesGainTenantAndLocationWithoutChangingTheCallersMap) {
 
 TEST(AuthInterceptorTest, A401CarriesTheServersMessageOrSessionExpired) {
     ManualClock clock;
-    AuthInterceptor interceptor([] { return TokenState{}; }, AuthFailureStream::instance(), clock);
+    AuthFailureStream failures;
+    AuthInterceptor interceptor([] { return TokenState{}; }, failures, clock);
     HttpRequest request;
     request.url = QUrl(QStringLiteral("https://acme.vanto.test/api/me"));
 
@@ -186,7 +187,8 @@ TEST(BilingualMessageTest, ANullEntryReadsAsAbsentNeverAsTheTextNull) {
     }
 
     ManualClock clock;
-    AuthInterceptor interceptor([] { return TokenState{}; }, AuthFailureStream::instance(), clock);
+    AuthFailureStream failures;
+    AuthInterceptor interceptor([] { return TokenState{}; }, failures, clock);
     HttpRequest request;
     request.url = QUrl(QStringLiteral("https://acme.vanto.test/api/me"));
     HttpResponse nulls{401, {}, QJsonObject{{"message", QJsonObject{{"en", null}, {"ar", null}}}}, true, {}};

@@ -267,7 +267,7 @@ TEST_F(RestFixture, StatusesUpTo399PassAndOthersFail) {
 TEST_F(RestFixture, A401IsPublishedOnceWithItsEndpointAndTokenBeforeTheCallFails) {
     manager_->setUserToken(QStringLiteral("user-token-1"));
     server_.on("GET", "/api/me", reply(401, R"({"message":"Unauthenticated."})"));
-    QSignalSpy spy(&AuthFailureStream::instance(), &AuthFailureStream::failed);
+    QSignalSpy spy(&authFailures_, &AuthFailureStream::failed);
 
     EXPECT_TRUE(failureOf(client_->get(QStringLiteral("api/me"))));
 

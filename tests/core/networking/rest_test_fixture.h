@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/app_session/domain/session_snapshot_source.h"
+#include "core/auth/auth_failure_stream.h"
 #include "core/helpers/clock.h"
 #include "core/networking/base_url_resolver.h"
 #include "core/networking/http_client_manager.h"
@@ -25,7 +26,7 @@ protected:
         transport_ = transport.get();
         transport_->mapTenant(QStringLiteral("acme"), server_);
         transport_->mapCentral(server_);
-        manager_ = std::make_unique<HttpClientManager>(std::move(transport), clock_);
+        manager_ = std::make_unique<HttpClientManager>(authFailures_, std::move(transport), clock_);
         snapshot_ = snapshotOf(QStringLiteral("acme"), 7);
         snapshots_ = std::make_shared<FunctionSnapshotSource>([this] { return snapshot_; });
         client_ = std::make_shared<RestClientHttp>(manager_->client(), std::make_shared<BaseUrlResolver>(snapshots_),
@@ -135,6 +136,7 @@ protected:
     }
 
     ManualClock clock_;
+    AuthFailureStream authFailures_;
     LoopbackHttpServer server_;
     TestTransport* transport_ = nullptr;
     std::unique_ptr<HttpClientManager> manager_;

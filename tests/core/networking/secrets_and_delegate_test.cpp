@@ -58,7 +58,7 @@ TEST_F(RestFixture, NoTokenPasswordOrKeyReachesTracesLogsOrErrorTexts) {
     auto connection = QObject::connect(&LoggerLogging::root(), &Logger::logs,
                                        [&logged](const LogMessage& m) { logged << m.message << m.error.value_or(""); });
     QStringList texts;
-    auto failures = QObject::connect(&AuthFailureStream::instance(), &AuthFailureStream::failed,
+    auto failures = QObject::connect(&authFailures_, &AuthFailureStream::failed,
                                      [&texts](const UnauthorizedFailure& f) { texts << f.describe(); });
     DevLog::enabled = true;
     StderrCapture capture;

@@ -13,7 +13,8 @@ std::shared_ptr<const AppThemeData> darkTheme() {
     ThemeInputs inputs;
     inputs.dark = true;
     inputs.schemeColors = SchemeColors::builtInDark();
-    return ThemeCache::instance().get(inputs);
+    static ThemeCache cache;
+    return cache.get(inputs);
 }
 
 TEST(KitThemeHolderTest, DescendantsReadWhatTheHolderIsFedAndHearOneChangePerUpdate) {

@@ -105,7 +105,7 @@ TEST(AppThemeDataTest, CacheGivesTheSameThemeForTheSameInputs) {
     ThemeInputs dark = light;
     dark.dark = true;
     dark.schemeColors = SchemeColors::builtInDark();
-    auto& cache = ThemeCache::instance();
+    ThemeCache cache;
     const auto first = cache.get(light);
     const auto other = cache.get(dark);
     EXPECT_EQ(cache.get(light), first);

@@ -67,10 +67,11 @@ TEST(OnscreenKeyboardTest, DesktopHostNeverOpens) {
     QWidget window;
     window.resize(1400, 950);
     auto* field = new QLineEdit(&window);
-    auto* host = new OnscreenKeyboardHost(&window);
+    OnscreenKeyboardVisibility visibility;
+    auto* host = new OnscreenKeyboardHost(visibility, &window);
     host->onFieldFocusChanged(field, true);
     EXPECT_FALSE(host->isOpen());
-    EXPECT_FALSE(OnscreenKeyboardVisibility::instance().value());
+    EXPECT_FALSE(visibility.value());
     EXPECT_EQ(host->keyboardWidth(), 840);
 }
 }  // namespace

@@ -6,33 +6,43 @@
 
 #include "app_setup/app/window_manager_handler.h"
 #include "app_setup/initialization/composition_root.h"
+#include "core/env/env.h"
+#include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "core/services/error_tracking/error_tracking_setup.h"
+#include "core/services/error_tracking/sentry_client.h"
 #include "core/services/logging/app_bloc_observer.h"
 #include "core/services/logging/error_plumbing.h"
 #include "core/services/logging/logger_logging.h"
-#include "core/services/update/launch_update_helper.h"
 #include "core/state/bloc_observer.h"
 #include "injection_container/injection_container.h"
 
-BootSteps BootSteps::standard() {
+BootSteps BootSteps::standard(ServiceLocator& services) {
     return BootSteps{
         .installErrorPlumbing = boot_steps::installErrorPlumbing,
-        .enableErrorTracking = [] { return ::enableErrorTracking(); },
+        .enableErrorTracking = [&services] { return boot_steps::enableErrorTracking(services); },
         .installBlocRuntime = boot_steps::installBlocRuntime,
         .initDateFormatting = boot_steps::initDateFormatting,
         .initPlatform = boot_steps::initPlatform,
-        .initDependencies = boot_steps::initDependencies,
-        .triggerUpdateCheck = [](UpdateChecker& checker) {
-            boot_steps::triggerUpdateCheck(checker, LaunchUpdateHelper::defaultFeedUrl());
+        .initDependencies = [&services] { return boot_steps::initDependencies(services); },
+        .triggerUpdateCheck = [&services](UpdateChecker& checker) {
+            boot_steps::triggerUpdateCheck(checker, LaunchUpdateHelper::defaultFeedUrl(),
+                                           boot_steps::updateFailureReporter(services));
         },
-        .composeDependencies = boot_steps::composeDependencies,
+        .composeDependencies = [&services](ErrorTrackingManager* errorTracking) {
+            return boot_steps::composeDependencies(errorTracking, services);
+        },
     };
 }
 
 namespace boot_steps {
 
 void installErrorPlumbing() { ::installErrorPlumbing(LoggerLogging::root()); }
+
+std::unique_ptr<ErrorTrackingManager> enableErrorTracking(ServiceLocator& services) {
+    injection_container::registerErrorTracking(services);
+    return ::enableErrorTracking(LoggerLogging::root(), Env::sentryDSN(), Clock::system(), *services.get<SentryClient>());
+}
 
 void installBlocRuntime() { BlocObserver::setGlobal(std::make_shared<AppBlocObserver>(LoggerLogging::root())); }
 
@@ -46,19 +56,24 @@ void initDateFormatting() {
 
 void initPlatform(UiBinding& binding) { WindowManagerHandler::initialize(binding); }
 
-QCoro::Task<> initDependencies() {
-    co_await injection_container::init();
-    injection_container::startTrustedTimeSync();
+QCoro::Task<> initDependencies(ServiceLocator& services) {
+    co_await injection_container::init(services);
+    injection_container::startTrustedTimeSync(services);
 }
 
-void triggerUpdateCheck(UpdateChecker& checker, QUrl feedUrl) {
+UpdateFailureReporter updateFailureReporter(ServiceLocator& services) {
+    if (!services.isRegistered<SentryClient>()) return {};
+    return LaunchUpdateHelper::sentryReporter(*services.get<SentryClient>());
+}
+
+void triggerUpdateCheck(UpdateChecker& checker, QUrl feedUrl, UpdateFailureReporter reporter) {
     detached([](LaunchUpdateHelper helper) -> QCoro::Task<> { co_await helper.init(); }(
-        LaunchUpdateHelper(checker, std::move(feedUrl))));
+        LaunchUpdateHelper(checker, std::move(feedUrl), std::move(reporter))));
 }
 
-QCoro::Task<CompositionResult> composeDependencies(ErrorTrackingManager* errorTracking) {
+QCoro::Task<CompositionResult> composeDependencies(ErrorTrackingManager* errorTracking, ServiceLocator& services) {
     if (!errorTracking) throw std::logic_error("The error-tracking manager of the boot is missing");
-    CompositionRoot root{Config{}};
+    CompositionRoot root{Config{}, services};
     co_return co_await root.compose();
 }
 

@@ -7,12 +7,15 @@
 
 #include "app_setup/initialization/composition_result.h"
 #include "core/services/error_tracking/error_tracking_manager.h"
+#include "core/services/update/launch_update_helper.h"
+#include "injection_container/service_locator.h"
 
 class UiBinding;
 class UpdateChecker;
 
 // The steps of the start-up in the order the runner takes them. The runner is built with
-// BootSteps::standard(); tests hand it steps of their own.
+// BootSteps::standard() over the process's registry; tests hand it a registry or steps of
+// their own.
 struct BootSteps {
     std::function<void()> installErrorPlumbing;
     std::function<std::unique_ptr<ErrorTrackingManager>()> enableErrorTracking;  // phase "errors"
@@ -23,12 +26,14 @@ struct BootSteps {
     std::function<void(UpdateChecker&)> triggerUpdateCheck;    // phase "update-check"
     std::function<QCoro::Task<CompositionResult>(ErrorTrackingManager*)> composeDependencies;  // phase "compose"
 
-    static BootSteps standard();
+    static BootSteps standard(ServiceLocator& services = sl);
 };
 
 namespace boot_steps {
 // Qt's message handler to the root logger (the application object guards the event loop).
 void installErrorPlumbing();
+// Registers the run's error-tracking client and starts reporting through it when the DSN is set.
+std::unique_ptr<ErrorTrackingManager> enableErrorTracking(ServiceLocator& services);
 // The global state-holder observer; every state holder already takes one event of a type at a time.
 void installBlocRuntime();
 // Loads the date formats of the app's locales.
@@ -36,9 +41,11 @@ void initDateFormatting();
 // The window's first set-up.
 void initPlatform(UiBinding& binding);
 // Fills the service registry, then starts the trusted-time sync without waiting for it.
-QCoro::Task<> initDependencies();
+QCoro::Task<> initDependencies(ServiceLocator& services);
+// Update-check failures to the registry's error-tracking client (nothing before it is registered).
+UpdateFailureReporter updateFailureReporter(ServiceLocator& services = sl);
 // Starts the update check against the feed and lets it run on in the background.
-void triggerUpdateCheck(UpdateChecker& checker, QUrl feedUrl);
+void triggerUpdateCheck(UpdateChecker& checker, QUrl feedUrl, UpdateFailureReporter reporter);
 // Composes the root's state holders; the boot's error-tracking manager must exist.
-QCoro::Task<CompositionResult> composeDependencies(ErrorTrackingManager* errorTracking);
+QCoro::Task<CompositionResult> composeDependencies(ErrorTrackingManager* errorTracking, ServiceLocator& services);
 }  // namespace boot_steps

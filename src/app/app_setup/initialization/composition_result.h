@@ -4,12 +4,17 @@
 #include <memory>
 
 class AppSessionBloc;
+class ItemImageCacheManager;
 class SettingsBloc;
+class TenantLogoCacheManager;
 
-// The app-wide state holders the application root is built with.
+// The app-wide state holders the application root is built with, and the image caches it
+// provides to the widgets below it.
 struct Dependencies {
     std::shared_ptr<SettingsBloc> settingsBloc;
     std::shared_ptr<AppSessionBloc> appSessionBloc;
+    std::shared_ptr<TenantLogoCacheManager> tenantLogoCache;
+    std::shared_ptr<ItemImageCacheManager> itemImageCache;
 
     QString describe() const;
 };

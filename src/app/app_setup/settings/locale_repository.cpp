@@ -1,15 +1,7 @@
 #include "app_setup/settings/locale_repository.h"
 
-#include <exception>
-
 #include "app_setup/settings/locale_data_source_local.h"
-
-namespace {
-Failure failureOf(const std::exception& e) {
-    const QString text = QString::fromUtf8(e.what());
-    return Failure::of(text, text);
-}
-}  // namespace
+#include "app_setup/settings/settings_failure.h"
 
 LocaleRepositoryImpl::LocaleRepositoryImpl(std::shared_ptr<LocaleDataSourceLocal> local)
     : local_(std::move(local)) {}
@@ -18,7 +10,7 @@ QCoro::Task<Result<std::optional<QLocale>>> LocaleRepositoryImpl::getLocale() {
     try {
         co_return co_await local_->getLocale();
     } catch (const std::exception& e) {
-        co_return std::unexpected(failureOf(e));
+        co_return std::unexpected(settingsReadFailure(e));
     }
 }
 
@@ -27,6 +19,6 @@ QCoro::Task<Result<void>> LocaleRepositoryImpl::setLocale(QLocale locale) {
         co_await local_->setLocale(locale);
         co_return {};
     } catch (const std::exception& e) {
-        co_return std::unexpected(failureOf(e));
+        co_return std::unexpected(settingsWriteFailure(e));
     }
 }

@@ -1,10 +1,7 @@
 #include "app_setup/settings/settings_bloc.h"
 
 #include <QPointer>
-#include <stdexcept>
 
-#include "app_setup/settings/locale_data_source_local.h"
-#include "app_setup/settings/theme_data_source_local.h"
 #include "core/services/logging/logger_logging.h"
 
 SettingsBloc::SettingsBloc(SettingsState initial, std::shared_ptr<LocaleRepository> localeRepository,
@@ -12,14 +9,6 @@ SettingsBloc::SettingsBloc(SettingsState initial, std::shared_ptr<LocaleReposito
     : Bloc(std::move(initial), parent),
       localeRepository_(std::move(localeRepository)),
       themeRepository_(std::move(themeRepository)) {}
-
-QCoro::Task<std::unique_ptr<SettingsBloc>> SettingsBloc::load(std::shared_ptr<PreferencesStore> store) {
-    auto localeRepository =
-        std::make_shared<LocaleRepositoryImpl>(std::make_shared<LocaleDataSourceLocal>(store));
-    auto themeRepository = std::make_shared<ThemeRepositoryImpl>(std::make_shared<ThemeDataSourceLocal>(store));
-    SettingsState initial = co_await loadInitialState(localeRepository, themeRepository);
-    co_return std::make_unique<SettingsBloc>(std::move(initial), localeRepository, themeRepository);
-}
 
 QCoro::Task<SettingsState> SettingsBloc::loadInitialState(std::shared_ptr<LocaleRepository> localeRepository,
                                                           std::shared_ptr<ThemeRepository> themeRepository) {
@@ -47,8 +36,7 @@ QCoro::Task<> SettingsBloc::onUpdateTheme(SettingsUpdateTheme event) {
         emitState(SettingsIdle{locale(), event.appTheme});
         co_return;
     }
-    emitState(SettingsError{written.error().en, locale(), appTheme()});
-    throw std::runtime_error(written.error().en.toStdString());
+    fail(written.error());
 }
 
 QCoro::Task<> SettingsBloc::onUpdateLocale(SettingsUpdateLocale event) {
@@ -60,6 +48,10 @@ QCoro::Task<> SettingsBloc::onUpdateLocale(SettingsUpdateLocale event) {
         emitState(SettingsIdle{QLocale(event.locale.language()), appTheme()});
         co_return;
     }
-    emitState(SettingsError{written.error().en, locale(), appTheme()});
-    throw std::runtime_error(written.error().en.toStdString());
+    fail(written.error());
+}
+
+void SettingsBloc::fail(Failure failure) {
+    emitState(SettingsError{failure, locale(), appTheme()});
+    reportError(failure.en);
 }

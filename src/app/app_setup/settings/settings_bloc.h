@@ -9,19 +9,16 @@
 #include "app_setup/settings/settings_event.h"
 #include "app_setup/settings/settings_state.h"
 #include "app_setup/settings/theme_repository.h"
-#include "core/cache/preferences_store.h"
 #include "core/state/bloc.h"
 
 // The display settings of the run: theme and locale. Each event moves the state to
-// processing, then to idle with the new value, or to error with the old values (the
-// failure is then raised so the observer logs it).
+// processing, then to idle with the new value, or to error with the old values and the
+// failure, which is also reported to the observer.
 class SettingsBloc final : public Bloc<SettingsEvent, SettingsState> {
 public:
     SettingsBloc(SettingsState initial, std::shared_ptr<LocaleRepository> localeRepository,
                  std::shared_ptr<ThemeRepository> themeRepository, QObject* parent = nullptr);
 
-    // Loads the stored locale and theme and makes the run's state holder over the store.
-    static QCoro::Task<std::unique_ptr<SettingsBloc>> load(std::shared_ptr<PreferencesStore> store);
     // The idle state holding what the repositories read (either may be absent).
     static QCoro::Task<SettingsState> loadInitialState(std::shared_ptr<LocaleRepository> localeRepository,
                                                        std::shared_ptr<ThemeRepository> themeRepository);
@@ -35,6 +32,7 @@ protected:
 private:
     QCoro::Task<> onUpdateTheme(SettingsUpdateTheme event);
     QCoro::Task<> onUpdateLocale(SettingsUpdateLocale event);
+    void fail(Failure failure);
 
     std::shared_ptr<LocaleRepository> localeRepository_;
     std::shared_ptr<ThemeRepository> themeRepository_;

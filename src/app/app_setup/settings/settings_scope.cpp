@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 #include "core/constant/localization.h"
 #include "core/state/scope.h"
@@ -19,9 +18,7 @@ QString languageOf(const std::optional<QLocale>& locale) {
     return locale ? localeLanguageCode(*locale) : QString();
 }
 
-[[noreturn]] void outOfScope() {
-    throw std::invalid_argument("out_of_scope: Out of scope, not found inherited model a SettingsScope of the exact type");
-}
+[[noreturn]] void outOfScope() { throw ScopeError(QStringLiteral("SettingsScope"), ScopeError::Kind::model); }
 }  // namespace
 
 SettingsScope::SettingsScope(SettingsBloc* bloc, QWidget* child, QWidget* parent, Options options)
@@ -128,7 +125,7 @@ ThemeInputs SettingsScope::currentInputs() const {
 }
 
 void SettingsScope::apply() {
-    std::shared_ptr<const AppThemeData> next = ThemeCache::instance().get(currentInputs());
+    std::shared_ptr<const AppThemeData> next = themes_.get(currentInputs());
     const QString language = languageCode();
     const bool themeSwap = next != holder_.themePtr();
     const bool languageSwap = language != appliedLanguage_;

@@ -32,7 +32,7 @@ public:
         : SettingsScope(bloc, child, parent, Options{}) {}
     ~SettingsScope() override;
 
-    // The nearest scope above a widget. All three throw std::invalid_argument ("out_of_scope")
+    // The nearest scope above a widget. All three throw ScopeError
     // without one; themeOf and localeOf name the signal a caller connects to.
     static SettingsScope& of(const QWidget* widget);
     static SettingsScope& themeOf(const QWidget* widget);
@@ -85,6 +85,7 @@ private:
     QPointer<QWidget> child_;
     Options options_;
     KitThemeHolder holder_;
+    ThemeCache themes_;
     SettingsState lastState_;
     std::optional<std::pair<QColor, QColor>> brand_;
     QString appliedLanguage_;

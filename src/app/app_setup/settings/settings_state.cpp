@@ -28,7 +28,7 @@ QString SettingsProcessing::describe() const {
 
 QString SettingsError::describe() const {
     return QStringLiteral("SettingsState.error(cause: %1, locale: %2, appTheme: %3)")
-        .arg(cause, describeLocale(locale), describeTheme(appTheme));
+        .arg(cause.describe(), describeLocale(locale), describeTheme(appTheme));
 }
 
 std::optional<QLocale> localeOf(const SettingsState& state) {

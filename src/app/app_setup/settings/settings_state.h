@@ -5,6 +5,7 @@
 #include <optional>
 #include <variant>
 
+#include "core/helpers/failure.h"
 #include "ui_kit/theme/app_theme.h"
 
 // Every state carries the locale (absent: the default locale) and the theme (absent: the
@@ -26,9 +27,9 @@ struct SettingsProcessing {
     QString describe() const;
 };
 
-// The last write failed with `cause`; the values are the old ones.
+// The last write failed with `cause` (its message in both languages); the values are the old ones.
 struct SettingsError {
-    QString cause;
+    Failure cause;
     std::optional<QLocale> locale;
     std::optional<AppTheme> appTheme;
     bool operator==(const SettingsError&) const = default;

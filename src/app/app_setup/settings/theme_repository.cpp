@@ -1,15 +1,7 @@
 #include "app_setup/settings/theme_repository.h"
 
-#include <exception>
-
+#include "app_setup/settings/settings_failure.h"
 #include "app_setup/settings/theme_data_source_local.h"
-
-namespace {
-Failure failureOf(const std::exception& e) {
-    const QString text = QString::fromUtf8(e.what());
-    return Failure::of(text, text);
-}
-}  // namespace
 
 ThemeRepositoryImpl::ThemeRepositoryImpl(std::shared_ptr<ThemeDataSourceLocal> local) : local_(std::move(local)) {}
 
@@ -17,7 +9,7 @@ QCoro::Task<Result<std::optional<AppTheme>>> ThemeRepositoryImpl::getTheme() {
     try {
         co_return co_await local_->getTheme();
     } catch (const std::exception& e) {
-        co_return std::unexpected(failureOf(e));
+        co_return std::unexpected(settingsReadFailure(e));
     }
 }
 
@@ -26,6 +18,6 @@ QCoro::Task<Result<void>> ThemeRepositoryImpl::setTheme(AppTheme theme) {
         co_await local_->setTheme(theme);
         co_return {};
     } catch (const std::exception& e) {
-        co_return std::unexpected(failureOf(e));
+        co_return std::unexpected(settingsWriteFailure(e));
     }
 }

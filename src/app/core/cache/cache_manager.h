@@ -2,19 +2,23 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class SecureStorage;
 
-// Reads and deletes items of the platform's secure storage (the SecureStorage registered in
-// `sl`). Static operations only, no state of its own.
+// Reads and deletes items of the platform's secure storage. No state of its own beyond the
+// storage it is given.
 class CacheManager {
 public:
-    CacheManager() = delete;
+    explicit CacheManager(std::shared_ptr<SecureStorage> storage);
 
-    static QCoro::Task<std::optional<QString>> getString(QString key);
+    QCoro::Task<std::optional<QString>> getString(QString key);
     // true for the text "true", false for "false"; nothing for an absent key or any other text.
-    static QCoro::Task<std::optional<bool>> getBool(QString key);
-    static QCoro::Task<bool> containsKey(QString key);
-    static QCoro::Task<> remove(QString key);
+    QCoro::Task<std::optional<bool>> getBool(QString key);
+    QCoro::Task<bool> containsKey(QString key);
+    QCoro::Task<> remove(QString key);
+
+private:
+    std::shared_ptr<SecureStorage> storage_;
 };

@@ -1,6 +1,5 @@
 #include "core/networking/http_client_manager.h"
 
-#include "core/auth/auth_failure_stream.h"
 #include "core/networking/auth_interceptor.h"
 
 namespace {
@@ -10,16 +9,12 @@ std::optional<QString> nonEmpty(std::optional<QString> token) {
 }
 }  // namespace
 
-HttpClientManager& HttpClientManager::instance() {
-    static HttpClientManager* manager = new HttpClientManager();  // lives for the whole run
-    return *manager;
-}
-
-HttpClientManager::HttpClientManager(std::unique_ptr<QNetworkAccessManager> network, Clock& clock)
+HttpClientManager::HttpClientManager(AuthFailureStream& authFailures, std::unique_ptr<QNetworkAccessManager> network,
+                                     Clock& clock)
     : network_(network ? std::move(network) : std::make_unique<QNetworkAccessManager>()),
       client_(std::make_unique<HttpClient>(*network_, clock)) {
     client_->addInterceptor(
-        std::make_shared<AuthInterceptor>([this] { return tokens_; }, AuthFailureStream::instance(), clock));
+        std::make_shared<AuthInterceptor>([this] { return tokens_; }, authFailures, clock));
 }
 
 HttpClientManager::~HttpClientManager() = default;

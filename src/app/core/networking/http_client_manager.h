@@ -10,14 +10,17 @@
 #include "core/networking/http_client.h"
 #include "core/networking/token_choice.h"
 
-// The one HTTP client of the application with its interceptor, and the tokens and device mode
-// the interceptor reads. Tokens are held in memory here; their persistent copies live in secure
-// storage (BearerTokens). Tests build their own manager over a test network.
+class AuthFailureStream;
+
+// The HTTP client of the application with its interceptor, and the tokens and device mode the
+// interceptor reads; the run has one, made by the registry. Tokens are held in memory here;
+// their persistent copies live in secure storage (BearerTokens). Tests build their own manager
+// over a test network.
 class HttpClientManager {
 public:
-    static HttpClientManager& instance();
-
-    explicit HttpClientManager(std::unique_ptr<QNetworkAccessManager> network = nullptr, Clock& clock = Clock::system());
+    // The interceptor publishes every 401 on `authFailures`, which must outlive the manager.
+    explicit HttpClientManager(AuthFailureStream& authFailures, std::unique_ptr<QNetworkAccessManager> network = nullptr,
+                               Clock& clock = Clock::system());
     ~HttpClientManager();
     HttpClientManager(const HttpClientManager&) = delete;
     HttpClientManager& operator=(const HttpClientManager&) = delete;

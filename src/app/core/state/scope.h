@@ -1,10 +1,40 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
 #include <QWidget>
 #include <stdexcept>
 
 #include "core/helpers/type_name.h"
+
+// A lookup made below no provider of the type: the widget is placed outside its scope.
+// what() is "out_of_scope: " followed by the message.
+class ScopeError : public std::invalid_argument {
+public:
+    // What the missing provider is: a plain provided object, or a scope with aspects.
+    enum class Kind { widget, model };
+
+    static constexpr auto name = "out_of_scope";
+
+    explicit ScopeError(const QString& typeName, Kind kind = Kind::widget)
+        : std::invalid_argument(QStringLiteral("%1: %2").arg(QLatin1StringView(name), messageFor(typeName, kind)).toStdString()),
+          typeName_(typeName),
+          kind_(kind) {}
+
+    // "Out of scope, not found inherited widget a SettingsScope of the exact type"
+    static QString messageFor(const QString& typeName, Kind kind) {
+        return QStringLiteral("Out of scope, not found inherited %1 a %2 of the exact type")
+            .arg(kind == Kind::model ? QStringLiteral("model") : QStringLiteral("widget"), typeName);
+    }
+
+    QString message() const { return messageFor(typeName_, kind_); }
+    const QString& typeName() const { return typeName_; }
+    Kind kind() const { return kind_; }
+
+private:
+    QString typeName_;
+    Kind kind_;
+};
 
 // Objects an ancestor widget provides to its descendants, found along the parent chain.
 class Scope {
@@ -23,10 +53,11 @@ public:
         return nullptr;
     }
 
+    // Throws ScopeError when nothing above the widget provides a T.
     template <class T>
-    static T& of(const QWidget* widget) {
+    static T& of(const QWidget* widget, ScopeError::Kind kind = ScopeError::Kind::widget) {
         if (T* found = maybeOf<T>(widget)) return *found;
-        throw std::logic_error("No " + typeNameOf<T>().toStdString() + " is provided above this widget");
+        throw ScopeError(typeNameOf<T>(), kind);
     }
 
 private:

@@ -45,11 +45,6 @@ std::shared_ptr<const AppThemeData> buildTheme(const ThemeInputs& inputs) {
     return inputs.dark ? buildDarkTheme(inputs) : buildLightTheme(inputs);
 }
 
-ThemeCache& ThemeCache::instance() {
-    static ThemeCache cache;
-    return cache;
-}
-
 std::shared_ptr<const AppThemeData> ThemeCache::get(const ThemeInputs& inputs) {
     const auto it = std::find_if(entries_.begin(), entries_.end(),
                                  [&](const auto& theme) { return theme->inputs == inputs; });

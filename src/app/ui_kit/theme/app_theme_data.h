@@ -57,7 +57,6 @@ std::shared_ptr<const AppThemeData> buildTheme(const ThemeInputs& inputs);
 // Themes kept by their inputs, so switching back and forth builds each once.
 class ThemeCache {
 public:
-    static ThemeCache& instance();
     std::shared_ptr<const AppThemeData> get(const ThemeInputs& inputs);
     int size() const { return static_cast<int>(entries_.size()); }
     void clear() { entries_.clear(); }

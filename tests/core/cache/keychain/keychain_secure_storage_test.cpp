@@ -10,7 +10,6 @@
 
 #include "core/cache/cache_manager.h"
 #include "core/services/logging/logger_logging.h"
-#include "injection_container/service_locator.h"
 #include "support/await.h"
 #include "support/log_capture.h"
 
@@ -79,15 +78,13 @@ TEST(KeychainSecureStorageTest, StoresReadsAndDeletesInTheSecretService) {
     EXPECT_EQ(await(other.read(key)), QStringLiteral("true"));
     EXPECT_TRUE(other.usesKeyring());
 
-    sl.reset();
-    sl.registerSingleton<SecureStorage>(storage);
-    EXPECT_EQ(await(CacheManager::getBool(key)), true);
-    EXPECT_TRUE(await(CacheManager::containsKey(key)));
-    await(CacheManager::remove(key));
-    EXPECT_FALSE(await(CacheManager::containsKey(key)));
+    CacheManager cache(storage);
+    EXPECT_EQ(await(cache.getBool(key)), true);
+    EXPECT_TRUE(await(cache.containsKey(key)));
+    await(cache.remove(key));
+    EXPECT_FALSE(await(cache.containsKey(key)));
     EXPECT_EQ(await(other.read(key)), std::nullopt);
     EXPECT_TRUE(await(other.remove(key)));  // deleting an absent item succeeds
-    sl.reset();
 }
 
 }  // namespace

@@ -55,12 +55,11 @@ TEST(BiometricServiceTest, APlatformErrorCountsAsAFailedPrompt) {
     EXPECT_FALSE(await(service.authenticate(QStringLiteral("Sign in"))));
 }
 
-TEST(AudioPlayerSingletonNotificationTest, OneSharedPlayerWhoseStopDoesNothing) {
-    auto& first = AudioPlayerSingletonNotification::instance();
-    EXPECT_EQ(&first, &AudioPlayerSingletonNotification::instance());
-    EXPECT_NE(first.player(), nullptr);
-    await(first.stop());
-    await(first.stop());
+TEST(AudioPlayerSingletonNotificationTest, HoldsItsPlayerAndStopDoesNothing) {
+    AudioPlayerSingletonNotification notification;
+    EXPECT_NE(notification.player(), nullptr);
+    await(notification.stop());
+    await(notification.stop());
 }
 
 TEST(OSSpecificationHelperTest, TheDataPathIsTheDocumentsDirectory) {

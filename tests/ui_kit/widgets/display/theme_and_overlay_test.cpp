@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "app_setup/initialization/composition_root.h"
 #include "app_setup/settings/settings_scope.h"
 #include "core/cache/preferences_store.h"
 #include "ui_kit/layout/platform_appearance.h"
@@ -23,7 +24,7 @@ TEST(KitThemeTest, PaintedWidgetsReadTheScopeThemeAndFollowASwitch) {
     ASSERT_TRUE(dir.isValid());
     PlatformAppearance::setPrefersDark(false);
     auto store = await(PreferencesStore::open(dir.filePath(QStringLiteral("prefs.json"))));
-    auto bloc = await(SettingsBloc::load(store));
+    auto bloc = await(CompositionRoot::initSettingsBloc(store));
     QWidget window;
     auto* chip = new AppFilterChip(QStringLiteral("Paid"), false, [] {});
     auto* scope = new SettingsScope(bloc.get(), chip, &window, SettingsScope::Options{.applyToApplication = false});

@@ -1,7 +1,5 @@
 #include "core/cache/image_cache/item_image_cache_manager.h"
 
-#include "core/helpers/clock.h"
-
 namespace {
 constexpr std::chrono::seconds kThirtyDays{2'592'000};
 }  // namespace
@@ -12,11 +10,6 @@ ImageCacheConfig ItemImageCacheManager::config() {
     config.maxEntries = 10'000;
     config.stalePeriod = kThirtyDays;
     return config;
-}
-
-ItemImageCacheManager& ItemImageCacheManager::shared() {
-    static auto* manager = new ItemImageCacheManager(std::make_shared<ImageFileCache>(config(), Clock::system()));
-    return *manager;
 }
 
 QString ItemImageCacheManager::cacheKey(qint64 itemId) { return QStringLiteral("item_") + QString::number(itemId); }

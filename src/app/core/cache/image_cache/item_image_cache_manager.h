@@ -9,11 +9,11 @@
 
 #include "core/cache/image_cache/image_file_cache.h"
 
-// The cache of catalogue item pictures, keyed by "item_" and the item id.
+// The cache of catalogue item pictures, keyed by "item_" and the item id. The run has one, made
+// by the registry.
 class ItemImageCacheManager {
 public:
-    static ImageCacheConfig config();  // "itemImageCache": 10,000 entries, stale after 30 days
-    static ItemImageCacheManager& shared();
+    static ImageCacheConfig config();
     static QString cacheKey(qint64 itemId);
 
     explicit ItemImageCacheManager(std::shared_ptr<ImageFileCache> cache);

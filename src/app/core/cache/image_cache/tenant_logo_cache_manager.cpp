@@ -1,7 +1,5 @@
 #include "core/cache/image_cache/tenant_logo_cache_manager.h"
 
-#include "core/helpers/clock.h"
-
 namespace {
 constexpr std::chrono::seconds kThirtyDays{2'592'000};
 }  // namespace
@@ -12,12 +10,6 @@ ImageCacheConfig TenantLogoCacheManager::config() {
     config.maxEntries = 50;
     config.stalePeriod = kThirtyDays;
     return config;
-}
-
-// Created at first use and kept for the run.
-TenantLogoCacheManager& TenantLogoCacheManager::shared() {
-    static auto* manager = new TenantLogoCacheManager(std::make_shared<ImageFileCache>(config(), Clock::system()));
-    return *manager;
 }
 
 TenantLogoCacheManager::TenantLogoCacheManager(std::shared_ptr<ImageFileCache> cache) : cache_(std::move(cache)) {}

@@ -8,11 +8,10 @@
 
 #include "core/cache/image_cache/image_file_cache.h"
 
-// The cache of tenant logos, keyed by the logo's URL.
+// The cache of tenant logos, keyed by the logo's URL. The run has one, made by the registry.
 class TenantLogoCacheManager {
 public:
-    static ImageCacheConfig config();  // "tenantLogoCache": 50 entries, stale after 30 days
-    static TenantLogoCacheManager& shared();
+    static ImageCacheConfig config();
 
     explicit TenantLogoCacheManager(std::shared_ptr<ImageFileCache> cache);
 

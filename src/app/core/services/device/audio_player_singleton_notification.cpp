@@ -2,13 +2,10 @@
 
 #include <QSoundEffect>
 
-AudioPlayerSingletonNotification& AudioPlayerSingletonNotification::instance() {
-    static AudioPlayerSingletonNotification shared;
-    return shared;
-}
-
 // A sound effect rather than a media player: it builds no playback pipeline, so a machine
 // without an audio device (or without media plugins) is fine.
-AudioPlayerSingletonNotification::AudioPlayerSingletonNotification() : player_(new QSoundEffect) {}
+AudioPlayerSingletonNotification::AudioPlayerSingletonNotification() : player_(std::make_unique<QSoundEffect>()) {}
+
+AudioPlayerSingletonNotification::~AudioPlayerSingletonNotification() = default;
 
 QCoro::Task<> AudioPlayerSingletonNotification::stop() { co_return; }

@@ -22,11 +22,6 @@ SentryClient::SentryClient(QObject* parent) : QObject(parent), network_(new QNet
 
 SentryClient::~SentryClient() = default;
 
-SentryClient& SentryClient::instance() {
-    static auto* client = new SentryClient();  // lives for the whole run
-    return *client;
-}
-
 SentryInitResult SentryClient::init(SentryOptions options) {
     ++generation_;
     const bool hasDsn = !options.dsn.trimmed().isEmpty();

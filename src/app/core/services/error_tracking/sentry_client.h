@@ -28,7 +28,7 @@ struct SentryOptions {
 enum class SentryInitResult { enabled, disabledNoDsn, disabledMalformedDsn };
 
 // Our small Sentry client: events as envelopes, posted to the DSN's project over HTTP.
-// The process uses one instance(); each init replaces the options (and hook) of the one before.
+// The run has one, made by the registry; each init replaces the options (and hook) of the one before.
 class SentryClient : public QObject {
     Q_OBJECT
 public:
@@ -36,9 +36,6 @@ public:
 
     explicit SentryClient(QObject* parent = nullptr);
     ~SentryClient() override;
-
-    // The process-wide client.
-    static SentryClient& instance();
 
     // Takes the options of the newest init; an empty or malformed DSN leaves the client disabled.
     SentryInitResult init(SentryOptions options);

@@ -9,13 +9,13 @@
 
 #include "core/helpers/clock.h"
 
-// Reports to Sentry through the process-wide client, filtered by its before-send hook.
+// Reports to Sentry through the run's client, filtered by its before-send hook.
 class SentryTrackingManager final : public ErrorTrackingManagerBase {
 public:
     static constexpr int signatureLength = 80;
 
-    SentryTrackingManager(Logger& logger, QString dsn, QString environment, SentryRateLimiter rateLimiter = {},
-                          Clock& clock = Clock::system(), SentryClient& client = SentryClient::instance());
+    SentryTrackingManager(Logger& logger, QString dsn, QString environment, SentryRateLimiter rateLimiter,
+                          Clock& clock, SentryClient& client);
     ~SentryTrackingManager() override;
 
     // Initialises the client with this manager's options and hook, then listens to the log.

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QPointer>
 #include <memory>
 
 #include "core/app_session/domain/session_snapshot_source.h"
@@ -21,7 +22,9 @@ std::vector<NtpServer> UtcTimeHelper::defaultServers() {
 
 namespace {
 
-QCoro::Task<> reportToErrorTracking(const SessionSnapshotSource* snapshots, QString host, QString error) {
+QCoro::Task<> reportToErrorTracking(QPointer<SentryClient> sentry, const SessionSnapshotSource* snapshots, QString host,
+                                    QString error) {
+    if (!sentry) co_return;
     QJsonObject extra{{QStringLiteral("region"), host}, {QStringLiteral("error"), error}};
     const AppSessionSnapshotPtr snapshot = snapshots ? snapshots->currentSnapshot() : nullptr;
     extra.insert(QStringLiteral("location_id"),
@@ -30,17 +33,17 @@ QCoro::Task<> reportToErrorTracking(const SessionSnapshotSource* snapshots, QStr
     scope.contexts.insert(QStringLiteral("extra_info"), extra);
     SentryException exception{QStringLiteral("NtpException"), QStringLiteral("NTP Server time"), std::nullopt};
     // Queued here; the upload runs on by itself.
-    detached([](SentryException exception, SentryScope scope) -> QCoro::Task<> {
-        co_await SentryClient::instance().captureException(std::move(exception), std::move(scope));
-    }(std::move(exception), std::move(scope)));
+    detached([](QPointer<SentryClient> sentry, SentryException exception, SentryScope scope) -> QCoro::Task<> {
+        if (sentry) co_await sentry->captureException(std::move(exception), std::move(scope));
+    }(sentry, std::move(exception), std::move(scope)));
     co_return;
 }
 
 }  // namespace
 
-NtpFailureReporter UtcTimeHelper::errorTrackingReporter(const SessionSnapshotSource* snapshots) {
-    return [snapshots](QString host, QString error) {
-        return reportToErrorTracking(snapshots, std::move(host), std::move(error));
+NtpFailureReporter UtcTimeHelper::errorTrackingReporter(SentryClient& sentry, const SessionSnapshotSource* snapshots) {
+    return [client = QPointer<SentryClient>(&sentry), snapshots](QString host, QString error) {
+        return reportToErrorTracking(client, snapshots, std::move(host), std::move(error));
     };
 }
 

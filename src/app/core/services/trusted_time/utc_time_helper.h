@@ -14,6 +14,7 @@
 #include "core/services/trusted_time/sntp_client.h"
 
 class Clock;
+class SentryClient;
 class SessionSnapshotSource;
 
 // Reports one failed NTP server (its host name and the failure) to error tracking; completes
@@ -27,13 +28,14 @@ public:
     static constexpr std::chrono::hours kFallbackWindow{6};
 
     explicit UtcTimeHelper(Clock& clock, std::vector<NtpServer> servers = defaultServers(),
-                           NtpFailureReporter reporter = errorTrackingReporter(nullptr),
+                           NtpFailureReporter reporter = {},
                            std::chrono::milliseconds timeout = SntpClient::kDefaultTimeout);
 
     // A public time service of a large provider, then two servers of a regional public pool.
     static std::vector<NtpServer> defaultServers();
-    // Sends "NTP Server time" with the "extra_info" context (region, error, location_id).
-    static NtpFailureReporter errorTrackingReporter(const SessionSnapshotSource* snapshots);
+    // Sends "NTP Server time" with the "extra_info" context (region, error, location_id)
+    // through the run's Sentry client, while it lives.
+    static NtpFailureReporter errorTrackingReporter(SentryClient& sentry, const SessionSnapshotSource* snapshots);
 
     QCoro::Task<std::expected<QDateTime, AccurateTimeUnavailable>> getAccurateUtcTime();
 

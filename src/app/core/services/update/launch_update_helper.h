@@ -23,11 +23,12 @@ public:
 
     // Env::central_host() followed by the feed path.
     static QUrl defaultFeedUrl();
-    // Captures the failure as an exception through the Sentry client (the process-wide one).
-    static UpdateFailureReporter sentryReporter(SentryClient& client = SentryClient::instance());
+    // Captures the failure as an exception through the run's Sentry client, while it lives.
+    static UpdateFailureReporter sentryReporter(SentryClient& client);
 
+    // Without a reporter, failures are only returned.
     explicit LaunchUpdateHelper(UpdateChecker& checker, QUrl feedUrl = defaultFeedUrl(),
-                                UpdateFailureReporter reporter = sentryReporter());
+                                UpdateFailureReporter reporter = {});
 
     // Sets the feed, checks now, then schedules the hourly checks.
     QCoro::Task<> init();

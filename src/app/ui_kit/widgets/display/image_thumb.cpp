@@ -12,28 +12,28 @@
 #include "ui_kit/widgets/display/kit_style.h"
 #include "ui_kit/widgets/painters/decorative_painters.h"
 
-namespace {
-ImageFileCache*& thumbCache() {
-    static ImageFileCache* cache = nullptr;
-    return cache;
-}
-}  // namespace
-
 ImageThumb::ImageThumb(const QString& imageUrl, qint64 itemId, double width, double height,
                        std::optional<double> radius, QWidget* parent)
-    : QWidget(parent), width_(width), height_(height), radius_(radius) {
+    : QWidget(parent), itemId_(itemId), width_(width), height_(height), radius_(radius) {
     setObjectName(QStringLiteral("imageThumb"));
     setFixedSize(sizeHint());
-    const QString url = imageUrl.trimmed();
-    if (url.isEmpty()) return;
-    ImageFileCache& cache = thumbCache() ? *thumbCache() : ItemImageCacheManager::shared().cache();
-    loadCachedPicture(this, cache, url, ItemImageCacheManager::cacheKey(itemId), [this](std::optional<QImage> image) {
-        if (image) picture_ = *image;
-        update();
-    });
+    url_ = imageUrl.trimmed();
+    load();
 }
 
-void ImageThumb::setCache(ImageFileCache* cache) { thumbCache() = cache; }
+void ImageThumb::load() {
+    if (loadStarted_ || url_.isEmpty()) return;  // without a provider above yet, tried again when shown
+    loadStarted_ = loadProvidedPicture<ItemImageCacheManager>(this, url_, ItemImageCacheManager::cacheKey(itemId_),
+                                                              [this](std::optional<QImage> image) {
+                                                                  if (image) picture_ = *image;
+                                                                  update();
+                                                              });
+}
+
+void ImageThumb::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    load();
+}
 
 double ImageThumb::radius() const { return radius_.value_or(0.15 * height_); }
 

@@ -8,13 +8,6 @@
 #include "ui_kit/widgets/display/cached_picture.h"
 #include "ui_kit/widgets/display/kit_style.h"
 
-namespace {
-ImageFileCache*& cacheOverride() {
-    static ImageFileCache* cache = nullptr;
-    return cache;
-}
-}  // namespace
-
 ProductLogo::ProductLogo(double size, QWidget* parent) : QWidget(parent), size_(size) {
     setObjectName(QStringLiteral("productLogo"));
     setFixedSize(sizeHint());
@@ -27,8 +20,6 @@ void ProductLogo::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     KitIcons::paintPicture(p, QRectF(rect()), QStringLiteral(":/widgets/images/vanto_logo.svg"));
 }
-
-void TenantLogo::setCache(ImageFileCache* cache) { cacheOverride() = cache; }
 
 TenantLogo::TenantLogo(const QString& url, double size, double radius, QWidget* fallback, QWidget* parent)
     : QWidget(parent), url_(url.trimmed()), size_(size), radius_(radius), fallback_(fallback) {
@@ -43,8 +34,12 @@ TenantLogo::TenantLogo(const QString& url, double size, double radius, QWidget* 
         return;
     }
     showing_ = Showing::productLogo;
-    ImageFileCache& cache = cacheOverride() ? *cacheOverride() : TenantLogoCacheManager::shared().cache();
-    loadCachedPicture(this, cache, url_, url_, [this](std::optional<QImage> image) {
+    load();
+}
+
+void TenantLogo::load() {
+    if (loadStarted_ || url_.isEmpty()) return;  // without a provider above yet, tried again when shown
+    loadStarted_ = loadProvidedPicture<TenantLogoCacheManager>(this, url_, url_, [this](std::optional<QImage> image) {
         if (!image) {
             showFallback(true);
             return;
@@ -53,6 +48,12 @@ TenantLogo::TenantLogo(const QString& url, double size, double radius, QWidget* 
         showing_ = Showing::logo;
         update();
     });
+}
+
+void TenantLogo::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    load();
+    if (!loadStarted_ && showing_ == Showing::productLogo) showFallback(true);  // no cache to load from
 }
 
 QSize TenantLogo::sizeHint() const { return QSize(int(std::ceil(size_)), int(std::ceil(size_))); }

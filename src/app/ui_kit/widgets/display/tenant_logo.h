@@ -5,16 +5,13 @@
 #include <QWidget>
 #include <optional>
 
-class ImageFileCache;
-
 // A tenant's logo from its address through the tenant-logo cache, fitted in a square and
 // clipped to a radius. Without an address it shows the fallback (the product logo unless one
-// is given); while loading the product logo; on a failed load the fallback, clipped.
+// is given); while loading the product logo; on a failed load the fallback, clipped. The logo
+// comes through the TenantLogoCacheManager an ancestor provides (Scope).
 class TenantLogo : public QWidget {
 public:
     TenantLogo(const QString& url, double size, double radius, QWidget* fallback = nullptr, QWidget* parent = nullptr);
-    // The cache to load from (the shared tenant-logo cache unless set, for tests).
-    static void setCache(ImageFileCache* cache);
 
     enum class Showing { fallback, productLogo, logo };
     Showing showing() const { return showing_; }
@@ -24,8 +21,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void load();
     void showFallback(bool clipped);
     QString url_;
     double size_;
@@ -33,6 +32,7 @@ private:
     QPointer<QWidget> fallback_;
     Showing showing_ = Showing::productLogo;
     bool clipFallback_ = false;
+    bool loadStarted_ = false;
     QImage logo_;
 };
 

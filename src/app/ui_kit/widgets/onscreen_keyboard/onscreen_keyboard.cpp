@@ -58,18 +58,14 @@ double estimatedOnscreenKeyboardHeight(double windowWidth) {
     return windowWidth >= 840 ? 360 : windowWidth / 3 + 80;
 }
 
-OnscreenKeyboardVisibility& OnscreenKeyboardVisibility::instance() {
-    static OnscreenKeyboardVisibility visibility;
-    return visibility;
-}
-
 void OnscreenKeyboardVisibility::setValue(bool value) {
     if (value_ == value) return;
     value_ = value;
     Q_EMIT changed(value);
 }
 
-OnscreenKeyboardHost::OnscreenKeyboardHost(QWidget* parent) : QWidget(parent) {
+OnscreenKeyboardHost::OnscreenKeyboardHost(OnscreenKeyboardVisibility& visibility, QWidget* parent)
+    : QWidget(parent), visibility_(&visibility) {
     setObjectName(QStringLiteral("onscreenKeyboardHost"));
     hide();
 }
@@ -80,12 +76,12 @@ void OnscreenKeyboardHost::onFieldFocusChanged(QWidget* field, bool focused, std
     if (!useOnscreenKeyboard(field)) return;
     if (focused) {
         field_ = field;
-        OnscreenKeyboardVisibility::instance().setValue(true);
+        if (visibility_) visibility_->setValue(true);
         mode_ = mode.value_or(onscreenKeyboardModeFor(field ? field->locale() : QLocale()));
         open_ = true;
         show();
     } else {
-        OnscreenKeyboardVisibility::instance().setValue(false);
+        if (visibility_) visibility_->setValue(false);
         field_ = nullptr;
     }
 }
@@ -95,5 +91,5 @@ void OnscreenKeyboardHost::close() {
     field_ = nullptr;
     open_ = false;
     hide();
-    OnscreenKeyboardVisibility::instance().setValue(false);
+    if (visibility_) visibility_->setValue(false);
 }

@@ -42,11 +42,11 @@ QString onscreenKeyboardModeFor(const QLocale& locale);
 // 360 from a width of 840, else a third of the width plus 80.
 double estimatedOnscreenKeyboardHeight(double windowWidth);
 
-// The application-wide flag that a field using the on-screen keyboard has the focus.
+// The application-wide flag that a field using the on-screen keyboard has the focus; the run
+// has one, made by the registry.
 class OnscreenKeyboardVisibility : public QObject {
     Q_OBJECT
 public:
-    static OnscreenKeyboardVisibility& instance();
     bool value() const { return value_; }
     void setValue(bool value);
 
@@ -58,11 +58,12 @@ private:
 };
 
 // The one keyboard of the window. Fields report their focus changes; on a platform that
-// does not use the in-app keyboard (every desktop build) it never opens.
+// does not use the in-app keyboard (every desktop build) it never opens. It sets the
+// visibility flag it is given.
 class OnscreenKeyboardHost : public QWidget {
     Q_OBJECT
 public:
-    explicit OnscreenKeyboardHost(QWidget* parent = nullptr);
+    explicit OnscreenKeyboardHost(OnscreenKeyboardVisibility& visibility, QWidget* parent = nullptr);
 
     const KeyboardLayout& keyboardLayout() const { return bilingualKeyboardLayout(); }
     bool isOpen() const { return open_; }
@@ -78,4 +79,5 @@ private:
     bool open_ = false;
     QString mode_ = QStringLiteral("english");
     QPointer<QWidget> field_;
+    QPointer<OnscreenKeyboardVisibility> visibility_;
 };
