@@ -30,11 +30,11 @@ public:
     std::optional<AppTheme> appTheme() const { return appThemeOf(state()); }
 
 protected:
-    QCoro::Task<> onEvent(SettingsEvent event) override;
+    QCoro::Task<> onEvent(SettingsEvent event, Emitter emit) override;
 
 private:
-    QCoro::Task<> onUpdateTheme(SettingsUpdateTheme event);
-    QCoro::Task<> onUpdateLocale(SettingsUpdateLocale event);
+    QCoro::Task<> onUpdateTheme(SettingsUpdateTheme event, Emitter emit);
+    QCoro::Task<> onUpdateLocale(SettingsUpdateLocale event, Emitter emit);
 
     std::shared_ptr<LocaleRepository> localeRepository_;
     std::shared_ptr<ThemeRepository> themeRepository_;
