@@ -119,7 +119,7 @@ TEST_F(InjectionContainerTest, InitBuildsTheSessionChainAndTheIdleSyncEngineOnly
     EXPECT_FALSE(locator.isBuilt<TrustedTimeService>());
 
     auto session = locator.get<AppSessionBloc>();
-    EXPECT_TRUE(session->hasBootstrapped());
+    ASSERT_TRUE(test_support::waitUntil([&] { return session->hasBootstrapped(); }));  // queued by init
     EXPECT_EQ(session->state().status, AppSessionStatus::idle);
     EXPECT_EQ(session->state().snapshot, nullptr);  // no user is stored in an empty profile
     EXPECT_EQ(locator.get<AppSessionBloc>(), session);

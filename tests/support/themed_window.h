@@ -42,6 +42,7 @@ public:
         layout->addWidget(scope_);
         bloc_->add(SettingsUpdateTheme{AppTheme::defaults().copyWith(c.dark ? ThemeMode::dark : ThemeMode::light)});
         bloc_->add(SettingsUpdateLocale{QLocale(QString::fromLatin1(c.language))});
+        QCoreApplication::sendPostedEvents();  // added events are handled after the current step
         ready_ = test_support::waitUntil([&] {
             return std::holds_alternative<SettingsIdle>(bloc_->state()) && scope_->languageCode() == c.language &&
                    scope_->isDark() == c.dark;

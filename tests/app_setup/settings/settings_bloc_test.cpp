@@ -32,6 +32,7 @@ protected:
     // Adds the event and runs the loop until its write has finished.
     static void addAndSettle(SettingsBloc& bloc, SettingsEvent event) {
         bloc.add(std::move(event));
+        QCoreApplication::sendPostedEvents();  // an added event is handled after the current step
         ASSERT_TRUE(test_support::waitUntil(
             [&] { return !std::holds_alternative<SettingsProcessing>(bloc.state()); }));
     }

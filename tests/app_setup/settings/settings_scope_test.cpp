@@ -53,6 +53,7 @@ protected:
 
     void change(const std::function<void()>& action) {
         action();
+        QCoreApplication::sendPostedEvents();  // an added event is handled after the current step
         ASSERT_TRUE(waitUntil([&] { return isIdle(*bloc_); }));
         QApplication::processEvents();
     }

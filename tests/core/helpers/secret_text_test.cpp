@@ -49,8 +49,8 @@ public:
     SnapshotBloc() : Bloc(SnapshotState{}) {}
 
 protected:
-    QCoro::Task<> onEvent(std::variant<SnapshotArrived> event) override {
-        emitState(SnapshotState{std::get<SnapshotArrived>(event).snapshot});
+    QCoro::Task<> onEvent(std::variant<SnapshotArrived> event, Emitter emit) override {
+        emit(SnapshotState{std::get<SnapshotArrived>(event).snapshot});
         co_return;
     }
 };
@@ -73,6 +73,7 @@ TEST(SecretTextTest, NoTextFormOrLogLineHoldsASecret) {
              BlocObserver::setGlobal(std::make_shared<AppBlocObserver>(LoggerLogging::root()));
              SnapshotBloc bloc;
              bloc.add(SnapshotArrived{snapshotWithToken()});
+             QCoreApplication::sendPostedEvents();  // handled after this step: log its transition too
              BlocObserver::setGlobal(nullptr);
              return capture.allMessages().join(u'\n');
          }},

@@ -22,36 +22,36 @@ QCoro::Task<SettingsState> SettingsBloc::loadInitialState(std::shared_ptr<Locale
     co_return SettingsIdle{locale.value_or(std::nullopt), theme.value_or(std::nullopt)};
 }
 
-QCoro::Task<> SettingsBloc::onEvent(SettingsEvent event) {
-    if (auto* theme = std::get_if<SettingsUpdateTheme>(&event)) co_await onUpdateTheme(*theme);
-    else co_await onUpdateLocale(std::get<SettingsUpdateLocale>(event));
+QCoro::Task<> SettingsBloc::onEvent(SettingsEvent event, Emitter emit) {
+    if (auto* theme = std::get_if<SettingsUpdateTheme>(&event)) co_await onUpdateTheme(*theme, emit);
+    else co_await onUpdateLocale(std::get<SettingsUpdateLocale>(event), emit);
 }
 
-QCoro::Task<> SettingsBloc::onUpdateTheme(SettingsUpdateTheme event) {
+QCoro::Task<> SettingsBloc::onUpdateTheme(SettingsUpdateTheme event, Emitter emit) {
     QPointer<SettingsBloc> self(this);
-    emitState(SettingsProcessing{locale(), appTheme()});
+    emit(SettingsProcessing{locale(), appTheme()});
     const Result<void> written = co_await themeRepository_->setTheme(event.appTheme);
     if (!self) co_return;
     if (written) {
-        emitState(SettingsIdle{locale(), event.appTheme});
+        emit(SettingsIdle{locale(), event.appTheme});
         co_return;
     }
-    fail(written.error());
+    fail(written.error(), emit);
 }
 
-QCoro::Task<> SettingsBloc::onUpdateLocale(SettingsUpdateLocale event) {
+QCoro::Task<> SettingsBloc::onUpdateLocale(SettingsUpdateLocale event, Emitter emit) {
     QPointer<SettingsBloc> self(this);
-    emitState(SettingsProcessing{locale(), appTheme()});
+    emit(SettingsProcessing{locale(), appTheme()});
     const Result<void> written = co_await localeRepository_->setLocale(event.locale);
     if (!self) co_return;
     if (written) {
-        emitState(SettingsIdle{QLocale(event.locale.language()), appTheme()});
+        emit(SettingsIdle{QLocale(event.locale.language()), appTheme()});
         co_return;
     }
-    fail(written.error());
+    fail(written.error(), emit);
 }
 
-void SettingsBloc::fail(Failure failure) {
-    emitState(SettingsError{failure, locale(), appTheme()});
+void SettingsBloc::fail(Failure failure, const Emitter& emit) {
+    emit(SettingsError{failure, locale(), appTheme()});
     reportError(failure.en);
 }

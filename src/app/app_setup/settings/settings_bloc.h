@@ -27,12 +27,12 @@ public:
     std::optional<AppTheme> appTheme() const { return appThemeOf(state()); }
 
 protected:
-    QCoro::Task<> onEvent(SettingsEvent event) override;
+    QCoro::Task<> onEvent(SettingsEvent event, Emitter emit) override;
 
 private:
-    QCoro::Task<> onUpdateTheme(SettingsUpdateTheme event);
-    QCoro::Task<> onUpdateLocale(SettingsUpdateLocale event);
-    void fail(Failure failure);
+    QCoro::Task<> onUpdateTheme(SettingsUpdateTheme event, Emitter emit);
+    QCoro::Task<> onUpdateLocale(SettingsUpdateLocale event, Emitter emit);
+    void fail(Failure failure, const Emitter& emit);
 
     std::shared_ptr<LocaleRepository> localeRepository_;
     std::shared_ptr<ThemeRepository> themeRepository_;

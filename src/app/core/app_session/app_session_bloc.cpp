@@ -10,14 +10,13 @@ AppSessionBloc::AppSessionBloc(std::shared_ptr<AppSessionRepository> repository,
     add(AppSessionBootstrapRequested{});
 }
 
-QCoro::Task<> AppSessionBloc::onEvent(AppSessionEvent event) {
-    if (std::holds_alternative<AppSessionBootstrapRequested>(event)) co_await onBootstrap();
+QCoro::Task<> AppSessionBloc::onEvent(AppSessionEvent event, Emitter emit) {
+    if (std::holds_alternative<AppSessionBootstrapRequested>(event)) co_await onBootstrap(emit);
 }
 
 // The stored session is read here once the session's data sources exist; until then the
 // session starts without a snapshot.
-QCoro::Task<> AppSessionBloc::onBootstrap() {
-    auto emit = emitter();
+QCoro::Task<> AppSessionBloc::onBootstrap(Emitter emit) {
     bootstrapped_ = true;
     emit(AppSessionState{state().snapshot, AppSessionStatus::idle});
     co_return;

@@ -39,10 +39,10 @@ public:
     bool hasBootstrapped() const { return bootstrapped_; }
 
 protected:
-    QCoro::Task<> onEvent(AppSessionEvent event) override;
+    QCoro::Task<> onEvent(AppSessionEvent event, Emitter emit) override;
 
 private:
-    QCoro::Task<> onBootstrap();
+    QCoro::Task<> onBootstrap(Emitter emit);
 
     std::shared_ptr<AppSessionRepository> repository_;
     bool bootstrapped_ = false;

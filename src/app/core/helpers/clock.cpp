@@ -49,6 +49,10 @@ Clock& Clock::system() {
 
 QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }
 
+std::chrono::milliseconds SystemClock::elapsed() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 std::unique_ptr<ClockTimer> SystemClock::singleShot(std::chrono::milliseconds delay, std::function<void()> fire) {
     return std::make_unique<QtClockTimer>(delay, false, std::move(fire));
 }
@@ -57,8 +61,9 @@ std::unique_ptr<ClockTimer> SystemClock::every(std::chrono::milliseconds period,
     return std::make_unique<QtClockTimer>(period, true, std::move(fire));
 }
 
+// Timers are due on the monotonic reading, so setNow() neither fires nor delays them.
 struct ManualClock::Scheduled {
-    QDateTime due;
+    std::chrono::milliseconds due;
     std::chrono::milliseconds period{0};
     bool repeat = false;
     std::function<void()> fire;
@@ -84,20 +89,21 @@ ManualClock::~ManualClock() = default;
 
 std::unique_ptr<ClockTimer> ManualClock::singleShot(std::chrono::milliseconds delay, std::function<void()> fire) {
     const quint64 id = nextId_++;
-    timers_[id] = std::make_shared<Scheduled>(Scheduled{now_.addMSecs(delay.count()), delay, false, std::move(fire)});
+    timers_[id] = std::make_shared<Scheduled>(Scheduled{elapsed_ + delay, delay, false, std::move(fire)});
     return std::make_unique<Timer>(this, id, alive_);
 }
 
 std::unique_ptr<ClockTimer> ManualClock::every(std::chrono::milliseconds period, std::function<void()> fire) {
     const quint64 id = nextId_++;
-    timers_[id] = std::make_shared<Scheduled>(Scheduled{now_.addMSecs(period.count()), period, true, std::move(fire)});
+    timers_[id] = std::make_shared<Scheduled>(Scheduled{elapsed_ + period, period, true, std::move(fire)});
     return std::make_unique<Timer>(this, id, alive_);
 }
 
 void ManualClock::cancel(quint64 id) { timers_.erase(id); }
 
 void ManualClock::advance(std::chrono::milliseconds by) {
-    const QDateTime target = now_.addMSecs(by.count());
+    by = std::max(by, std::chrono::milliseconds(0));
+    const std::chrono::milliseconds target = elapsed_ + by;
     for (;;) {
         // The earliest due timer, ties broken by creation order.
         auto next = timers_.end();
@@ -106,10 +112,14 @@ void ManualClock::advance(std::chrono::milliseconds by) {
         if (next == timers_.end()) break;
         const quint64 id = next->first;
         std::shared_ptr<Scheduled> timer = next->second;
-        now_ = std::max(now_, timer->due);
-        if (timer->repeat) timer->due = timer->due.addMSecs(std::max<qint64>(1, timer->period.count()));
+        if (timer->due > elapsed_) {
+            now_ = now_.addMSecs((timer->due - elapsed_).count());
+            elapsed_ = timer->due;
+        }
+        if (timer->repeat) timer->due += std::max(std::chrono::milliseconds(1), timer->period);
         else timers_.erase(id);
         timer->fire();
     }
-    now_ = target;
+    now_ = now_.addMSecs((target - elapsed_).count());
+    elapsed_ = target;
 }

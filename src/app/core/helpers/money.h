@@ -1,9 +1,82 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QString>
+#include <QStringView>
+#include <compare>
+#include <optional>
 
-// Money rounding, in one place: to a number of decimals, ties away from zero, as the amount is
-// written in decimal (1.005 rounds to 1.01, -2.5 to -3 with no decimals).
+// An exact amount of money: a whole number of micro-units (10^-6 of the currency unit).
+// Sums, differences and products by a quantity are exact; a product by a rate is exact to the
+// micro-unit, its remainder rounded ties away from zero. Amounts enter from text, JSON or a
+// SQLite REAL and leave as text or JSON; each figure is rounded to 0.01 once, with round().
+// Arithmetic beyond about ±9.2 trillion units throws std::overflow_error; the readers refuse
+// such amounts instead.
+class Money {
+public:
+    static constexpr qint64 kMicrosPerUnit = 1'000'000;
+    static constexpr int kMaxDecimals = 6;
+
+    constexpr Money() = default;
+    static constexpr Money fromMicros(qint64 micros) { return Money(micros); }
+    static Money fromUnits(qint64 units);
+
+    // A decimal text: optional sign, digits with an optional point and fraction, an optional
+    // exponent ("12", "12.", "12.5", ".5", "-3.005", "1e3"); surrounding spaces are ignored.
+    // More than six decimals round ties away from zero. None for anything else or out of range.
+    static std::optional<Money> parse(QStringView text);
+    // A JSON number or numeric text; none for null, missing, other types or unreadable text.
+    static std::optional<Money> fromJson(const QJsonValue& value);
+    // A binary double (a SQLite REAL), read through its shortest decimal text, so 8.7 is exactly
+    // 8.700000; none for NaN, infinities and out-of-range values.
+    static std::optional<Money> fromDouble(double value);
+
+    qint64 micros() const { return micros_; }
+    // The nearest double, for the SQLite edge and for charts; never for sums or comparisons.
+    double toDouble() const;
+    // The exact amount (not rounded) as the shortest JSON number: 1.305 stays 1.305, 10 is 10.
+    QJsonValue toJson() const;
+
+    // Rounded to 0.01, ties away from zero (1.305 gives 1.31, -2.675 gives -2.68).
+    Money round() const { return roundedTo(2); }
+    // Rounded to 0 to 6 decimals, ties away from zero.
+    Money roundedTo(int decimals) const;
+
+    // Rounded to `decimals` (0 to 6), with exactly that many digits after the point: "12.50".
+    // Never "-0.00".
+    QString text(int decimals = 2) const;
+    // As text(), with thousands separated by commas: "1,234.50".
+    QString groupedText(int decimals = 2) const;
+    QString describe() const { return text(kMaxDecimals); }
+
+    // Multiplied by a rate given as a fraction (0.15 for 15 %).
+    Money timesRate(Money rate) const;
+    // Multiplied by a rate given in percent (15 for 15 %).
+    Money timesPercent(Money percent) const;
+
+    bool isZero() const { return micros_ == 0; }
+    bool isNegative() const { return micros_ < 0; }
+
+    Money operator-() const;
+    Money& operator+=(Money other);
+    Money& operator-=(Money other);
+    Money& operator*=(qint64 quantity);
+    friend Money operator+(Money a, Money b) { return a += b; }
+    friend Money operator-(Money a, Money b) { return a -= b; }
+    friend Money operator*(Money a, qint64 quantity) { return a *= quantity; }
+    friend Money operator*(qint64 quantity, Money a) { return a *= quantity; }
+    friend constexpr auto operator<=>(Money, Money) = default;
+    friend constexpr bool operator==(Money, Money) = default;
+
+private:
+    constexpr explicit Money(qint64 micros) : micros_(micros) {}
+    qint64 micros_ = 0;
+};
+
+// Money rounding and display for amounts still held as double, in one place: to a number of
+// decimals, ties away from zero, as the amount is written in decimal (1.005 rounds to 1.01,
+// -2.5 to -3 with no decimals). Both go through Money, so more than six decimals, NaN,
+// infinities and amounts beyond Money's range come back unchanged.
 namespace money {
 
 double round(double amount, int decimals = 2);

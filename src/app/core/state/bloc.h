@@ -5,6 +5,7 @@
 #include <array>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <variant>
 
 #include "core/helpers/describe.h"
@@ -25,7 +26,9 @@ std::size_t laneOf(const Event& event) {
 
 // An event-driven state holder. Events of one type (one alternative of the Event variant)
 // share a queue; handlers of different types run side by side and interleave at their
-// waits, so a handler re-reads state() after every co_await.
+// waits, so a handler re-reads state() after every co_await. An added event is handled after
+// the current step (posted to the event loop), never inside the call to add(). A handler
+// changes the state only through the Emitter it is handed.
 template <class Event, class State>
 class Bloc : public BlocBase {
 public:
@@ -35,6 +38,70 @@ public:
         if (isClosed()) return;
         if (auto* observer = BlocObserver::global())
             observer->onEvent(*this, describeType(event), describe(event));
+        posted_.push_back(std::move(event));
+        QMetaObject::invokeMethod(this, [this] { dispatchNext(); }, Qt::QueuedConnection);
+    }
+
+protected:
+    // Emits on behalf of one handler run: only while that run is going on and is the newest of
+    // its type (a restartable type's older run is void); each transition is labelled with the
+    // run's event type.
+    class Emitter {
+    public:
+        void operator()(State next) const {
+            if (!bloc_ || superseded()) return;
+            if (run_->finished) {
+                bloc_->reportError(QStringLiteral("A state was emitted after the handler of ") + run_->eventType +
+                                   QStringLiteral(" had finished; it was ignored"));
+                return;
+            }
+            bloc_->emitState(std::move(next), run_->eventType);
+        }
+        bool isDone() const { return !bloc_ || run_->finished || superseded(); }
+
+    private:
+        friend class Bloc;
+        struct Run {
+            QString eventType;
+            std::size_t lane = 0;
+            quint64 generation = 0;
+            bool finished = false;
+        };
+        Emitter(Bloc* bloc, std::shared_ptr<Run> run) : bloc_(bloc), run_(std::move(run)) {}
+        bool superseded() const { return bloc_->lanes_[run_->lane].generation != run_->generation; }
+
+        QPointer<Bloc> bloc_;
+        std::shared_ptr<Run> run_;
+    };
+
+    explicit Bloc(State initial, QObject* parent = nullptr) : BlocBase(parent), state_(std::move(initial)) {}
+
+    virtual QCoro::Task<> onEvent(Event event, Emitter emit) = 0;
+    virtual EventMode modeOf(std::size_t /*alternative*/) const { return EventMode::sequential; }
+
+private:
+    struct Lane {
+        std::deque<Event> queue;
+        bool running = false;
+        int active = 0;
+        quint64 generation = 0;
+    };
+
+    // An equal state changes nothing: no transition, no signal.
+    void emitState(State next, const QString& eventType) {
+        if (isClosed() || next == state_) return;
+        if (auto* observer = BlocObserver::global())
+            observer->onTransition(*this, BlocTransition{eventType, describeType(state_), describeType(next),
+                                                         describe(next)});
+        state_ = std::move(next);
+        Q_EMIT stateChanged();
+    }
+
+    void dispatchNext() {
+        if (posted_.empty()) return;
+        Event event = std::move(posted_.front());
+        posted_.pop_front();
+        if (isClosed()) return;
         const std::size_t index = bloc_detail::laneOf(event);
         Lane& lane = lanes_[index];
         switch (modeOf(index)) {
@@ -55,49 +122,6 @@ public:
             return;
         }
     }
-
-protected:
-    // Emits to the state holder only while its handler is the newest of its type.
-    class Emitter {
-    public:
-        void operator()(State next) const {
-            if (bloc_ && bloc_->lanes_[lane_].generation == generation_) bloc_->emitState(std::move(next));
-        }
-        bool isDone() const { return !bloc_ || bloc_->lanes_[lane_].generation != generation_; }
-
-    private:
-        friend class Bloc;
-        Emitter(Bloc* bloc, std::size_t lane, quint64 generation)
-            : bloc_(bloc), lane_(lane), generation_(generation) {}
-        QPointer<Bloc> bloc_;
-        std::size_t lane_;
-        quint64 generation_;
-    };
-
-    explicit Bloc(State initial, QObject* parent = nullptr) : BlocBase(parent), state_(std::move(initial)) {}
-
-    virtual QCoro::Task<> onEvent(Event event) = 0;
-    virtual EventMode modeOf(std::size_t /*alternative*/) const { return EventMode::sequential; }
-
-    // Call at the very start of a handler, before its first co_await.
-    Emitter emitter() { return Emitter(this, currentLane_, lanes_[currentLane_].generation); }
-
-    void emitState(State next) {
-        if (isClosed() || next == state_) return;
-        if (auto* observer = BlocObserver::global())
-            observer->onTransition(*this, BlocTransition{currentEventType_, describeType(state_),
-                                                         describeType(next), describe(next)});
-        state_ = std::move(next);
-        Q_EMIT stateChanged();
-    }
-
-private:
-    struct Lane {
-        std::deque<Event> queue;
-        bool running = false;
-        int active = 0;
-        quint64 generation = 0;
-    };
 
     void drain(std::size_t index) {
         Lane& lane = lanes_[index];
@@ -121,20 +145,22 @@ private:
     QCoro::Task<> handle(Event event, std::size_t index) {
         QPointer<Bloc> self(this);
         ++lanes_[index].active;
-        currentLane_ = index;
-        currentEventType_ = describeType(event);
+        auto run = std::make_shared<typename Emitter::Run>(
+            typename Emitter::Run{describeType(event), index, lanes_[index].generation, false});
+        const Emitter emit(this, run);
         try {
-            co_await onEvent(std::move(event));
+            QCoro::Task<> handler = onEvent(std::move(event), emit);
+            co_await std::move(handler);
         } catch (const std::exception& e) {
             if (self) reportError(QString::fromUtf8(e.what()));
         } catch (...) {
             if (self) reportError(QStringLiteral("unknown error"));
         }
+        run->finished = true;
         if (self) --lanes_[index].active;
     }
 
     State state_;
+    std::deque<Event> posted_;
     std::array<Lane, bloc_detail::Lanes<Event>::value> lanes_{};
-    std::size_t currentLane_ = 0;
-    QString currentEventType_;
 };

@@ -21,7 +21,7 @@ public:
     PingBloc() : Bloc(PingState{}) {}
 
 protected:
-    QCoro::Task<> onEvent(PingEvent) override { co_return; }
+    QCoro::Task<> onEvent(PingEvent, Emitter) override { co_return; }
 };
 
 class AppBlocObserverTest : public ::testing::Test {
