@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <QJsonDocument>
 #include <QUrlQuery>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "core/helpers/clock.h"
@@ -296,6 +297,25 @@ TEST_F(WebSocketManagerTest, AnAuthorisationWithoutAnswerTimesOutAfterTwentySeco
     clock.advance(19'999ms);
     clock.advance(1ms);
     spin(600ms);
+    EXPECT_TRUE(pusher.frames(QStringLiteral("pusher:subscribe")).isEmpty());
+    EXPECT_TRUE(manager->isConnected());
+}
+
+TEST_F(WebSocketManagerTest, AnEndlessAuthorisationAnswerIsCutOffAndTheChannelSkipped) {
+    auto ended = std::make_shared<std::atomic<int>>(0);
+    LoopbackHttpServer::Response endless;
+    endless.stream = [ended](const LoopbackHttpServer::Writer& write) {
+        const QByteArray chunk = "{\"auth\":\"test-key:" + QByteArray(16 * 1024, 'x');
+        while (write(chunk)) {
+        }
+        ++*ended;
+    };
+    http.on(QStringLiteral("POST"), QStringLiteral("/api/broadcasting/auth"), endless);
+    auto manager = startManager(snapshotOf(DeviceMode::personal));
+    ASSERT_TRUE(http.waitForRequests(2));
+    // Both answers are given up long before their 20 s: the client hangs up on them.
+    ASSERT_TRUE(waitUntil([&] { return ended->load() == 2; }, 2s));
+    spin(50ms);
     EXPECT_TRUE(pusher.frames(QStringLiteral("pusher:subscribe")).isEmpty());
     EXPECT_TRUE(manager->isConnected());
 }
