@@ -46,7 +46,13 @@ void PusherTestServer::accept() {
         lastRequestUrl_ = client->requestUrl();
         connect(client, &QWebSocket::textMessageReceived, this,
                 [this, client](const QString& message) { receive(client, message); });
-        connect(client, &QWebSocket::disconnected, client, &QObject::deleteLater);
+        auto closedByClient = std::make_shared<bool>(false);
+        connect(client, &QWebSocket::aboutToClose, client, [closedByClient] { *closedByClient = true; });
+        connect(client, &QWebSocket::disconnected, this, [this, client, closedByClient] {
+            closings_.append(*closedByClient ? QStringLiteral("%1 %2").arg(client->closeCode()).arg(client->closeReason())
+                                             : QStringLiteral("no close frame"));
+            client->deleteLater();
+        });
         if (!greet_) continue;
         lastSocketId_ = QStringLiteral("%1.%2").arg(1000 + accepted_).arg(424242 + accepted_);
         client->sendTextMessage(text({{QStringLiteral("event"), QStringLiteral("pusher:connection_established")},

@@ -38,6 +38,9 @@ public:
     QList<QJsonObject> frames() const { return frames_; }
     QList<QJsonObject> frames(const QString& event) const;
     void clearFrames() { frames_.clear(); }
+    // How each link that ended was closed, in order: the code and reason of the client's close
+    // frame ("1000 Normal closure"), or "no close frame" when the link just went.
+    QStringList closings() const { return closings_; }
 
     void sendToAll(const QString& text);
     void sendBinaryToAll(const QByteArray& bytes);
@@ -63,6 +66,7 @@ private:
     quint16 port_ = 0;
     QList<QPointer<QWebSocket>> clients_;
     QList<QJsonObject> frames_;
+    QStringList closings_;
     int accepted_ = 0;
     int activityTimeout_ = 120;
     bool answerPings_ = true;

@@ -30,7 +30,8 @@ struct RestCallOptions {
 
 // Every call to the tenant's server or the central server. Failures are thrown as REST exceptions
 // (ServerException, CustomBackendException); a call that cannot be addressed throws the resolver's
-// BaseUrlStateError, a wrong body type RestBodyTypeError, before anything is sent.
+// BaseUrlStateError, a wrong body type RestBodyTypeError, before anything is sent. A success is
+// returned whatever its body (empty, text, JSON); only a caller that decodes it can refuse it.
 class RestClient {
 public:
     virtual ~RestClient() = default;

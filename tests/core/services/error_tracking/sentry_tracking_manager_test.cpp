@@ -3,10 +3,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaMethod>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include "core/helpers/clock.h"
 #include "core/services/error_tracking/error_tracking_setup.h"
+#include "core/services/logging/error_plumbing.h"
 #include "core/services/logging/logger_logging.h"
 #include "support/await.h"
 #include "support/loopback_http_server.h"
@@ -291,6 +293,23 @@ TEST_F(SentryTrackingManagerTest, ValuesAlikeInTheFirst80CharactersShareASignatu
     logger.error(QStringLiteral("first"), head + QStringLiteral("A"), std::nullopt, QStringLiteral("StateError"));
     logger.error(QStringLiteral("second"), head + QStringLiteral("B"), std::nullopt, QStringLiteral("StateError"));
     EXPECT_EQ(sentCount(), 1);
+}
+
+TEST_F(SentryTrackingManagerTest, QtsOwnWarningsAreNoReportsButItsErrorsAre) {
+    auto manager = enabledManager();
+    installErrorPlumbing(logger);
+    const auto uninstall = qScopeGuard([] { uninstallErrorPlumbing(); });
+    qWarning("QWebSocket: a Qt warning");
+    qCritical("a Qt critical message");
+    logger.warning(QStringLiteral("the app's own warning"));
+
+    const auto sent = envelopes();
+    QStringList texts;
+    for (const auto& e : sent) texts << QString::fromUtf8(e.payload);
+    ASSERT_EQ(sent.size(), 2u) << texts.join(u'\n').toStdString();
+    EXPECT_FALSE(texts.join(u'\n').contains(QStringLiteral("a Qt warning")));
+    EXPECT_TRUE(texts.join(u'\n').contains(QStringLiteral("a Qt critical message")));
+    EXPECT_TRUE(texts.join(u'\n').contains(QStringLiteral("the app's own warning")));
 }
 
 TEST_F(SentryTrackingManagerTest, MalformedDsnWarnsOnceAndSendsNothing) {

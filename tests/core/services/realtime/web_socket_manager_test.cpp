@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <QJsonDocument>
 #include <QUrlQuery>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "core/helpers/clock.h"
@@ -96,6 +97,16 @@ protected:
         return manager;
     }
 
+    // An unclaimed device's manager, greeted by the server, whose "task-info" broadcasts land in
+    // taskBroadcasts.
+    std::unique_ptr<WebSocketManager> startGreetedWithTaskHandler() {
+        dispatch.registerHandler(QString::fromLatin1(realtime_feature::taskInfo),
+                                 [this](const QJsonObject& message) { taskBroadcasts.append(message); });
+        auto manager = startManager(snapshotOf(DeviceMode::unClaimed));
+        EXPECT_TRUE(waitUntil([&] { return manager->socketId().has_value(); }));
+        return manager;
+    }
+
     QStringList authorisedChannels() const {
         QStringList channels;
         for (const auto& request : http.requests()) channels << formValue(request, QStringLiteral("channel_name"));
@@ -117,6 +128,7 @@ protected:
     FakeSession session;
     WebSocketNotificationService dispatch;
     WebSocketManagerConfig config;
+    QList<QJsonObject> taskBroadcasts;
 };
 
 TEST_F(WebSocketManagerTest, AStoreDeviceAuthorisesAndSubscribesItsChannelsWithTheLocationToken) {
@@ -289,6 +301,25 @@ TEST_F(WebSocketManagerTest, AnAuthorisationWithoutAnswerTimesOutAfterTwentySeco
     EXPECT_TRUE(manager->isConnected());
 }
 
+TEST_F(WebSocketManagerTest, AnEndlessAuthorisationAnswerIsCutOffAndTheChannelSkipped) {
+    auto ended = std::make_shared<std::atomic<int>>(0);
+    LoopbackHttpServer::Response endless;
+    endless.stream = [ended](const LoopbackHttpServer::Writer& write) {
+        const QByteArray chunk = "{\"auth\":\"test-key:" + QByteArray(16 * 1024, 'x');
+        while (write(chunk)) {
+        }
+        ++*ended;
+    };
+    http.on(QStringLiteral("POST"), QStringLiteral("/api/broadcasting/auth"), endless);
+    auto manager = startManager(snapshotOf(DeviceMode::personal));
+    ASSERT_TRUE(http.waitForRequests(2));
+    // Both answers are given up long before their 20 s: the client hangs up on them.
+    ASSERT_TRUE(waitUntil([&] { return ended->load() == 2; }, 2s));
+    spin(50ms);
+    EXPECT_TRUE(pusher.frames(QStringLiteral("pusher:subscribe")).isEmpty());
+    EXPECT_TRUE(manager->isConnected());
+}
+
 TEST_F(WebSocketManagerTest, ReconnectsAfterTwoFourAndSixSecondsWhenTheServerDropsIt) {
     auto manager = startManager(snapshotOf(DeviceMode::unClaimed));
     ASSERT_TRUE(waitUntil([&] { return manager->socketId().has_value(); }));
@@ -382,11 +413,8 @@ TEST_F(WebSocketManagerTest, PingsAfterSilenceAndReconnectsWhenNoPongComes) {
 }
 
 TEST_F(WebSocketManagerTest, BroadcastsAreDispatchedAndOddFramesIgnored) {
-    QList<QJsonObject> tasks;
-    dispatch.registerHandler(QString::fromLatin1(realtime_feature::taskInfo),
-                             [&](const QJsonObject& message) { tasks.append(message); });
-    auto manager = startManager(snapshotOf(DeviceMode::unClaimed));
-    ASSERT_TRUE(waitUntil([&] { return manager->socketId().has_value(); }));
+    auto manager = startGreetedWithTaskHandler();
+    const QList<QJsonObject>& tasks = taskBroadcasts;
     QList<QString> events;
     QObject::connect(manager.get(), &WebSocketManager::messageReceived,
                      [&](const QJsonObject& frame) { events.append(frame.value(QLatin1String("event")).toString()); });
@@ -430,6 +458,161 @@ private:
     QTemporaryFile file_;
     int saved_ = -1;
 };
+
+// Counts the server's subscription confirmations the manager has seen.
+void countJoins(WebSocketManager& manager, QObject& context, std::shared_ptr<int> joins) {
+    QObject::connect(&manager, &WebSocketManager::messageReceived, &context, [joins](const QJsonObject& frame) {
+        if (realtime_frames::eventOf(frame) == QLatin1String(realtime_frames::kInternalSubscriptionSucceeded)) ++*joins;
+    });
+}
+
+TEST_F(WebSocketManagerTest, ADroppedLinksChannelsReportTheirNewSubscription) {
+    auto manager = startManager(snapshotOf(DeviceMode::store));
+    QStringList resubscribed;
+    QObject::connect(manager.get(), &WebSocketManager::channelResubscribed,
+                     [&](const QString& channel) { resubscribed << channel; });
+    QObject context;
+    auto joins = std::make_shared<int>(0);
+    countJoins(*manager, context, joins);
+    ASSERT_TRUE(waitUntil([&] { return *joins == 3; }));
+    EXPECT_TRUE(resubscribed.isEmpty());  // a first join is no resubscription
+
+    const QStringList channels{QStringLiteral("presence-device.acme"), QStringLiteral("presence-tenant.acme"),
+                               QStringLiteral("private-notify.acme.5")};
+    for (int drop = 1; drop <= 2; ++drop) {
+        SCOPED_TRACE(drop);
+        resubscribed.clear();
+        pusher.dropConnections();
+        ASSERT_TRUE(waitUntil([&] { return manager->hasPendingReconnect(); }));
+        clock.advance(2s);
+        ASSERT_TRUE(waitUntil([&] { return *joins == 3 * (drop + 1); }));
+        resubscribed.sort();
+        EXPECT_EQ(resubscribed, channels);  // each channel once
+    }
+
+    // A rebind is a new identity, not a lost link: its channels start afresh.
+    resubscribed.clear();
+    session.set(snapshotOf(DeviceMode::store, QStringLiteral("globex")));
+    ASSERT_TRUE(waitUntil([&] { return *joins == 12; }));
+    spin(20ms);
+    EXPECT_TRUE(resubscribed.isEmpty());
+}
+
+TEST_F(WebSocketManagerTest, AConfirmationForAChannelNotAskedForIsNoResubscription) {
+    auto manager = startManager(snapshotOf(DeviceMode::unClaimed));
+    QStringList resubscribed;
+    QObject::connect(manager.get(), &WebSocketManager::channelResubscribed,
+                     [&](const QString& channel) { resubscribed << channel; });
+    ASSERT_TRUE(waitUntil([&] { return manager->isConnected() && manager->socketId().has_value(); }));
+    pusher.pushEvent(QString::fromLatin1(realtime_frames::kInternalSubscriptionSucceeded), QStringLiteral("private-x"), {});
+    pusher.dropConnections();
+    ASSERT_TRUE(waitUntil([&] { return manager->hasPendingReconnect(); }));
+    clock.advance(2s);
+    ASSERT_TRUE(waitUntil([&] { return manager->isConnected() && manager->socketId().has_value(); }));
+    pusher.pushEvent(QString::fromLatin1(realtime_frames::kInternalSubscriptionSucceeded), QStringLiteral("private-x"), {});
+    spin(30ms);
+    EXPECT_TRUE(resubscribed.isEmpty());
+}
+
+// Qt's warnings while it is alive.
+class QtWarningCapture {
+public:
+    QtWarningCapture() {
+        captured().clear();
+        previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtWarningMsg || type == QtCriticalMsg) captured() << message;
+        });
+    }
+    ~QtWarningCapture() { qInstallMessageHandler(previous_); }
+    static QStringList& captured() {
+        static QStringList messages;
+        return messages;
+    }
+
+private:
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST_F(WebSocketManagerTest, AFailedLinkIsAbortedAndAHealthyOneClosedNormally) {
+    pusher.setActivityTimeoutSeconds(60);
+    config.pongTimeout = 30s;
+    auto manager = startManager(snapshotOf(DeviceMode::unClaimed));
+    ASSERT_TRUE(waitUntil([&] { return manager->socketId().has_value(); }));
+    QtWarningCapture warnings;
+
+    // The server stops answering: the link is given up without a close frame.
+    pusher.setAnswerPings(false);
+    clock.advance(60s);
+    ASSERT_TRUE(pusher.waitForFrames(QStringLiteral("pusher:ping"), 1));
+    clock.advance(30s);
+    ASSERT_TRUE(waitUntil([&] { return pusher.closings().size() == 1; }));
+    EXPECT_EQ(pusher.closings().last().toStdString(), "no close frame");
+
+    // The server drops the link: nothing is written into the dead socket.
+    clock.advance(2s);
+    ASSERT_TRUE(pusher.waitForConnections(2));
+    ASSERT_TRUE(waitUntil([&] { return manager->isConnected(); }));
+    pusher.dropConnections();
+    ASSERT_TRUE(waitUntil([&] { return manager->hasPendingReconnect(); }));
+    spin(30ms);
+
+    // A rebind leaves a healthy link: closed with 1000.
+    clock.advance(2s);
+    ASSERT_TRUE(waitUntil([&] { return manager->isConnected(); }));
+    const qsizetype before = pusher.closings().size();
+    session.set(snapshotOf(DeviceMode::unClaimed, QStringLiteral("globex")));
+    ASSERT_TRUE(waitUntil([&] { return pusher.closings().size() == before + 1; }));
+    EXPECT_EQ(pusher.closings().last().toStdString(), "1000 Normal closure");
+    EXPECT_TRUE(QtWarningCapture::captured().isEmpty()) << QtWarningCapture::captured().join(u'\n').toStdString();
+}
+
+TEST_F(WebSocketManagerTest, AMessageOverOneMebibyteIsDroppedUnreadAndTheLinkRebuilt) {
+    auto manager = startGreetedWithTaskHandler();
+    const QList<QJsonObject>& tasks = taskBroadcasts;
+    auto broadcast = [](qsizetype size) {
+        const QJsonObject data{{QStringLiteral("feature_type"), QStringLiteral("task-info")},
+                               {QStringLiteral("pad"), QString()}};
+        const QString empty = QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact));
+        const QJsonObject frame{{QStringLiteral("event"), QString::fromLatin1(realtime_frames::kBroadcastNotification)},
+                                {QStringLiteral("channel"), QStringLiteral("private-x")},
+                                {QStringLiteral("data"), empty}};
+        QString text = QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact));
+        text.insert(text.indexOf(QStringLiteral("\\\"\\\"")) + 2, QString(size - text.toUtf8().size(), u'p'));
+        EXPECT_EQ(text.toUtf8().size(), size);
+        return text;
+    };
+
+    pusher.sendToAll(broadcast(WebSocketManager::kMaxIncomingMessageBytes));
+    ASSERT_TRUE(waitUntil([&] { return tasks.size() == 1; }));
+    EXPECT_TRUE(manager->isConnected());
+
+    pusher.sendToAll(broadcast(5 * 1024 * 1024));
+    ASSERT_TRUE(waitUntil([&] { return !manager->isConnected(); }));
+    EXPECT_EQ(tasks.size(), 1);
+    EXPECT_TRUE(manager->hasPendingReconnect());
+    clock.advance(2s);
+    ASSERT_TRUE(pusher.waitForConnections(2));
+    EXPECT_TRUE(waitUntil([&] { return manager->isConnected(); }));
+}
+
+TEST_F(WebSocketManagerTest, ARefusedJoinIsTracedWithItsData) {
+    auto manager = startManager(snapshotOf(DeviceMode::unClaimed));
+    ASSERT_TRUE(waitUntil([&] { return manager->socketId().has_value(); }));
+    DevLog::enabled = true;
+    bool seen = false;
+    QObject::connect(manager.get(), &WebSocketManager::messageReceived, [&](const QJsonObject& frame) {
+        seen = seen || realtime_frames::eventOf(frame) == QLatin1String(realtime_frames::kSubscriptionError);
+    });
+    StderrCapture capture;
+    pusher.pushEvent(QString::fromLatin1(realtime_frames::kSubscriptionError), QStringLiteral("presence-tenant.acme"),
+                     {{QStringLiteral("type"), QStringLiteral("AuthError")}, {QStringLiteral("status"), 403}});
+    EXPECT_TRUE(waitUntil([&] { return seen; }));
+    const QString traces = capture.finish();
+    DevLog::enabled = false;
+    EXPECT_TRUE(traces.contains(QStringLiteral(
+        "✕ JOIN FAILED channel=presence-tenant.acme data={\"status\":403,\"type\":\"AuthError\"}")))
+        << traces.toStdString();
+}
 
 TEST_F(WebSocketManagerTest, NoTokenOrSignatureReachesTheLogsOrTraces) {
     QStringList logged;

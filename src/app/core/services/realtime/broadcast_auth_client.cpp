@@ -66,8 +66,14 @@ QCoro::Task<BroadcastAuthResult> BroadcastAuthClient::authorize(QUrl url, QStrin
     const auto timer = clock_.singleShot(timeout_, [reply] {
         if (reply) reply->abort();
     });
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge] {
+        if (*tooLarge || !reply || reply->bytesAvailable() <= kMaxAnswerBytes) return;
+        *tooLarge = true;
+        QMetaObject::invokeMethod(reply, [reply] { if (reply) reply->abort(); }, Qt::QueuedConnection);
+    });
     co_await reply.data();
-    if (!self || !reply) co_return BroadcastAuthResult{};
+    if (!self || !reply || *tooLarge) co_return BroadcastAuthResult{};
 
     BroadcastAuthResult result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -27,6 +27,8 @@ class BroadcastAuthClient : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{20000};
+    // An authorisation is a few hundred bytes; a larger answer is aborted and counts as failed.
+    static constexpr qint64 kMaxAnswerBytes = 64 * 1024;
 
     explicit BroadcastAuthClient(Clock& clock, std::chrono::milliseconds timeout = kDefaultTimeout,
                                  QObject* parent = nullptr);
