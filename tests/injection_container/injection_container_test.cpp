@@ -10,6 +10,7 @@
 #include "core/app_session/app_session_prefs.h"
 #include "core/app_session/app_session_remote_data_source.h"
 #include "core/auth/auth_failure_stream.h"
+#include "core/auth/bearer_tokens.h"
 #include "core/cache/cache_manager.h"
 #include "core/cache/image_cache/item_image_cache_manager.h"
 #include "core/cache/image_cache/tenant_logo_cache_manager.h"
@@ -176,6 +177,16 @@ TEST_F(InjectionContainerTest, TheSecureStorageReaderReadsTheRegisteredStorage) 
     EXPECT_EQ(test_support::await(locator.get<CacheManager>()->getBool(key)), true);
     test_support::await(locator.get<CacheManager>()->remove(key));
     EXPECT_FALSE(test_support::await(locator.get<SecureStorage>()->contains(key)));
+}
+
+TEST_F(InjectionContainerTest, BearerTokensReachTheRegisteredHttpClientManager) {
+    test_support::await(injection_container::init(locator));
+    test_support::await(locator.get<BearerTokens>()->setUserToken(QStringLiteral("user-token-7")));
+    EXPECT_EQ(locator.get<HttpClientManager>()->userToken(), QStringLiteral("user-token-7"));
+    EXPECT_EQ(test_support::await(locator.get<SecureStorage>()->read(BearerTokens::kUserTokenKey)),
+              QStringLiteral("user-token-7"));
+    test_support::await(locator.get<BearerTokens>()->setUserToken(std::nullopt));
+    EXPECT_EQ(locator.get<HttpClientManager>()->userToken(), std::nullopt);
 }
 
 TEST_F(InjectionContainerTest, TheRestSideReadsTheSessionStateHoldersSnapshot) {

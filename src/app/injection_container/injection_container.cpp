@@ -6,6 +6,8 @@
 #include "core/app_session/app_session_remote_data_source.h"
 #include "core/app_session/app_session_repository.h"
 #include "core/auth/auth_failure_stream.h"
+#include "core/auth/bearer_tokens.h"
+#include "core/auth/token_preferences.h"
 #include "core/cache/cache_manager.h"
 #include "core/cache/image_cache/item_image_cache_manager.h"
 #include "core/cache/image_cache/tenant_logo_cache_manager.h"
@@ -132,6 +134,13 @@ void registerCore(ServiceLocator& l) {
     l.registerLazySingleton<PreferencesDao>(
         [&l] { return std::make_shared<PreferencesDaoImpl>(l.get<PreferencesStore>()); });
     l.registerLazySingleton<SecureStorage>([] { return std::make_shared<KeychainSecureStorage>(); });
+    // The bearer tokens: in memory in the HTTP client manager, persisted in secure storage.
+    l.registerLazySingleton<BearerTokens>([&l] {
+        std::shared_ptr<HttpClientManager> manager = l.get<HttpClientManager>();
+        auto preferences = std::make_shared<PreferencesTokenPreferences>(l.get<PreferencesDao>());
+        return keeping(std::make_unique<BearerTokens>(*manager, l.get<SecureStorage>(), std::move(preferences)),
+                       manager);
+    });
     // The reader of earlier releases' secure-storage items, for the database migrations.
     l.registerLazySingleton<CacheManager>([&l] { return std::make_shared<CacheManager>(l.get<SecureStorage>()); });
     // Trusted time: NTP failures go to error tracking with the session's location.
@@ -144,9 +153,10 @@ void registerCore(ServiceLocator& l) {
     });
     // The local database, opened at its first query; its key lives in secure storage.
     l.registerLazySingleton<AppDatabase>([&l] {
+        std::shared_ptr<SecureStorage> storage = l.get<SecureStorage>();
         AppDatabase::Options options;
-        options.secureStorage = l.get<SecureStorage>().get();  // the registry keeps it for the run
-        return std::make_shared<AppDatabase>(std::move(options));
+        options.secureStorage = storage.get();
+        return keeping(std::make_unique<AppDatabase>(std::move(options)), storage);
     });
     l.registerLazySingleton<AppSessionBloc>(
         [&l] { return std::make_shared<AppSessionBloc>(l.get<AppSessionRepository>()); });

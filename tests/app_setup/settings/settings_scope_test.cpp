@@ -9,6 +9,7 @@
 
 #include "app_setup/initialization/composition_root.h"
 #include "app_setup/settings/settings_scope.h"
+#include "core/state/scope.h"
 #include "core/cache/preferences_store.h"
 #include "core/constant/app_localizations.h"
 #include "core/constant/localization.h"
@@ -135,8 +136,9 @@ TEST_F(SettingsScopeTest, DefaultLocaleWithoutAStoredOneAndOutOfScopeLookups) {
     try {
         SettingsScope::of(&outside);
         FAIL();
-    } catch (const std::invalid_argument& e) {
-        EXPECT_TRUE(QString(e.what()).contains("out_of_scope"));
+    } catch (const ScopeError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Out of scope, not found inherited model a SettingsScope of the exact type"));
+        EXPECT_TRUE(QString(e.what()).startsWith("out_of_scope: "));
     }
 }
 

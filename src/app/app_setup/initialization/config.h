@@ -4,7 +4,7 @@
 
 #include "core/env/env.h"
 
-// The build environments; only `dev` is used, and its name is "staging".
+// The build environments; only `dev` is used.
 enum class Environment { dev };
 
 inline QString environmentName(Environment environment) {

@@ -7,7 +7,7 @@
 
 #include "core/cache/preferences_dao.h"
 
-// The chosen language code under "settings.locale".
+// The chosen language code, under localeKey.
 class LocaleDataSourceLocal : public PreferencesDao {
 public:
     static inline const QString localeKey = QStringLiteral("settings.locale");

@@ -8,8 +8,8 @@
 #include "app_setup/settings/theme_mode_codec.h"
 #include "core/cache/preferences_dao.h"
 
-// The theme in the preferences: "theme.seed_color" (ARGB integer), "theme.mode" (codec text)
-// and "theme.density" (the density's name).
+// The theme in the preferences: the seed colour (ARGB integer), the mode (codec text) and the
+// density (its name), each under its key below.
 class ThemeDataSourceLocal : public PreferencesDao {
 public:
     static inline const QString modeKey = QStringLiteral("theme.mode");

@@ -10,7 +10,7 @@
 class HttpClientManager;
 
 // The bearer-token operations: the manager holds the tokens in memory, secure storage holds
-// their persistent copies ("session.token", "session.location_token"). Never in plain preferences.
+// their persistent copies (under the two keys below). Never in plain preferences.
 // A long-lived service: it must outlive the tasks it starts.
 class BearerTokens {
 public:

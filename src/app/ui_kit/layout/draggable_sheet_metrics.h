@@ -13,7 +13,6 @@ struct DraggableSheetMetrics {
     double contentTopPadding = 20;
     std::chrono::milliseconds toggleDuration{300};
 
-    // A fraction of 0.58 or more counts as expanded.
     static bool isExpandedAt(double fraction) { return fraction >= 0.58; }
     // Moving down by more than a thousandth takes the keyboard focus away.
     static bool movesDown(double previous, double next) { return next < previous - 0.001; }

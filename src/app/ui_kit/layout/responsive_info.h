@@ -13,9 +13,9 @@ struct ResponsiveInfo {
     // The window's width.
     static ResponsiveInfo of(const QWidget* widget);
 
-    // From 920 a screen shows its wide (desktop) shell.
+    // From kWideWidth a screen shows its wide (desktop) shell.
     bool isWide() const { return width >= kWideWidth; }
-    // Below 640: phone width.
+    // Below kPhoneWidth: phone width.
     bool isPhone() const { return width < kPhoneWidth; }
 
     bool operator==(const ResponsiveInfo&) const = default;

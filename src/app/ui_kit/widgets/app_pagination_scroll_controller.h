@@ -9,8 +9,9 @@
 class QAbstractScrollArea;
 class QScrollBar;
 
-// Asks its owner for the next page when a list is scrolled into its last 5 %: at most one
-// request per 500 ms, and only after the offset moved more than 95 pixels since the last one.
+// Asks its owner for the next page when a list is scrolled past kTriggerFraction of its extent:
+// at most one request per kDelayMs, and only after the offset moved more than kMinMovement
+// pixels since the last one.
 class AppPaginationScrollController : public QObject {
     Q_OBJECT
 public:

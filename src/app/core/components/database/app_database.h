@@ -33,9 +33,9 @@ struct WatchSpec {
     QSet<QString> tables;
 };
 
-// The local database: one SQLite file "db.sqlite" in the application data directory, reached through
-// one connection on a database thread of its own. It is opened at the first call (WAL, busy timeout,
-// schema created at version 29). Every call is awaited on the UI thread and never blocks it; writes
+// The local database: one SQLite file in the application data directory, reached through one
+// connection on a database thread of its own. It is opened at the first call (WAL, busy timeout,
+// schema created at schemaVersion). Every call is awaited on the UI thread and never blocks it; writes
 // name the tables they touch, and the watched queries over those tables run again after the commit.
 class AppDatabase : public QObject {
     Q_OBJECT
@@ -45,11 +45,11 @@ public:
     static QString credentialKeyName();
 
     struct Options {
-        // The directory of "db.sqlite"; by default the application data directory.
+        // The directory of the file; by default the application data directory.
         std::function<QString()> directory;
         // Holds the credential key; without one the key lives in memory for this run only.
         SecureStorage* secureStorage = nullptr;
-        // Brings an older file up to version 29 (the upgrade steps); without it such a file is refused.
+        // Brings an older file up to schemaVersion (the upgrade steps); without it such a file is refused.
         std::function<void(db::DbConnection&, int from, int to)> upgrade;
     };
 

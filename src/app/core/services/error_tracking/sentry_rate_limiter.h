@@ -6,7 +6,8 @@
 #include <chrono>
 #include <deque>
 
-// Lets reports out at most once per signature in 30 s and at most 15 in any rolling 60 s.
+// Lets reports out at most once per signature in signatureWindow and at most maxReportsPerWindow
+// in any rollingWindow.
 // Touched only from the UI event loop.
 class SentryRateLimiter {
 public:

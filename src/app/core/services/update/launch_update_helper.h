@@ -14,7 +14,7 @@
 using UpdateFailureReporter = std::function<void(const UpdateCheckError& error, const QJsonObject& context)>;
 
 // Points the update checker at our feed, checks once at launch and then every hour.
-// Failed checks go to error tracking under the "mac_updater" context, never to the log.
+// Failed checks go to error tracking under the contextName context, never to the log.
 class LaunchUpdateHelper {
 public:
     static constexpr auto feedPath = "/macos/update.xml";

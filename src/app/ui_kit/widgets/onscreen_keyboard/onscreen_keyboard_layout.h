@@ -32,7 +32,7 @@ struct KeyboardActionKey {
 
 using KeyboardKey = std::variant<KeyboardTextKey, KeyboardActionKey>;
 
-// An indented row has a spacer of width weight 10 before and after its keys.
+// An indented row has a spacer of width weight kIndentWeight before and after its keys.
 struct KeyboardRow {
     QList<KeyboardKey> keys;
     bool indented = false;

@@ -43,7 +43,7 @@ public:
     db::WatchSubscription watchItemsByCategory(std::optional<qint64> categoryId, QObject* context,
                                                OnValue<std::vector<db::Item>> onValue, OnError onError = {});
     // Active items whose name, sku or barcode contains the text (ASCII case folded; "%", "_" and "\" match
-    // themselves); at most 50 in the global search.
+    // themselves); at most kSearchLimit in the global search.
     db::WatchSubscription searchItems(QString query, QObject* context, OnValue<std::vector<db::Item>> onValue,
                                       OnError onError = {});
     db::WatchSubscription searchItemsInCategory(QString query, qint64 categoryId, QObject* context,

@@ -7,7 +7,7 @@
 
 namespace db {
 
-// Seals credential columns with AES-256-GCM under one 32-byte key. A sealed text reads
+// Seals credential columns with AES-256-GCM under one key of kKeySize bytes. A sealed text reads
 // "enc:v1:" + Base64(nonce | ciphertext | tag); the column name is bound as associated data.
 class CredentialCipher {
 public:

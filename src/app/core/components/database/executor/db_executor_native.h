@@ -33,7 +33,7 @@ struct DbFileOptions {
     // The directory of the file; evaluated once, on the database thread. Empty means there is none.
     std::function<QString()> directory;
     QString fileName = QStringLiteral("db.sqlite");
-    int schemaVersion = 29;
+    int schemaVersion = 0;  // the owner's; AppDatabase gives its own
     // The tables a new file gets, in creation order.
     std::vector<const TableDescriptor*> schema;
     // Brings a file of an older version up to schemaVersion; without it such a file is refused.
@@ -130,7 +130,7 @@ auto DbExecutor::call(std::function<R(DbConnection&)> fn) {
     return DbCallAwaiter<R>(this, std::move(fn));
 }
 
-// The unopened executor of the application's database file "db.sqlite".
+// The unopened executor of the application's database file.
 std::unique_ptr<DbExecutor> createExecutor(DbFileOptions options, std::shared_ptr<const CredentialCipher> cipher);
 
 }  // namespace db

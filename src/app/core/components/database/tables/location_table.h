@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Table "location". The store location the device is bound to; one row, id 1.
+// The store location the device is bound to; one row, id 1.
 #define VANTO_DB_LOCATION_COLUMNS(X) \
     X(id, "id", Integer, NotNull, integer(1), "") \
     X(locationId, "location_id", Integer, NotNull, none(), "") \

@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Table "tenant". The tenants known on this device, with branding, the user's role and access profile in each.
+// The tenants known on this device, with branding, the user's role and access profile in each.
 #define VANTO_DB_TENANT_COLUMNS(X) \
     X(tenantId, "tenant_id", Text, NotNull, none(), "") \
     X(domain, "domain", Text, NotNull, none(), "") \

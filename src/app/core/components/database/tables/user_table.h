@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Table "user". The signed-in user; one row, id 1.
+// The signed-in user; one row, id 1.
 #define VANTO_DB_USER_COLUMNS(X) \
     X(id, "id", Integer, NotNull, integer(1), "") \
     X(userId, "user_id", Integer, NotNull, none(), "") \

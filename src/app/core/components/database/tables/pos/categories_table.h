@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Table "categories". The category tree of the catalog; "name" is JSON text of names by language code.
+// The category tree of the catalog; "name" is JSON text of names by language code.
 #define VANTO_DB_CATEGORIES_COLUMNS(X) \
     X(id, "id", Integer, NotNull, none(), "") \
     X(name, "name", Text, NotNull, none(), "") \

@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Table "category_items". Which item belongs to which category. The references are declared, never enforced.
+// Which item belongs to which category. The references are declared, never enforced.
 #define VANTO_DB_CATEGORY_ITEMS_COLUMNS(X) \
     X(categoryId, "category_id", Integer, NotNull, none(), "REFERENCES categories (id)") \
     X(itemId, "item_id", Integer, NotNull, none(), "REFERENCES items (id)")

@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Table "customers". Customers from the server (positive ids) and created at this device (negative ids).
+// Customers from the server (positive ids) and created at this device (negative ids).
 #define VANTO_DB_CUSTOMERS_COLUMNS(X) \
     X(id, "id", Integer, NotNull, none(), "") \
     X(uuid, "uuid", Text, NotNull, none(), "UNIQUE") \

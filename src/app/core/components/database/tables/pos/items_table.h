@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Table "items". The sellable items with prices, tax rate, codes and stock on hand.
+// The sellable items with prices, tax rate, codes and stock on hand.
 #define VANTO_DB_ITEMS_COLUMNS(X) \
     X(id, "id", Integer, NotNull, none(), "") \
     X(name, "name", Text, NotNull, none(), "") \

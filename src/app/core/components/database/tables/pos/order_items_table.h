@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Table "order_items". The lines of an order.
+// The lines of an order.
 #define VANTO_DB_ORDER_ITEMS_COLUMNS(X) \
     X(id, "id", Integer, NotNull, none(), "PRIMARY KEY AUTOINCREMENT") \
     X(orderId, "order_id", Integer, Nullable, none(), "REFERENCES orders (id)") \

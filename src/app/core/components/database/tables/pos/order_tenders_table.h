@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Table "order_tenders". The payment parts (tenders) of an order.
+// The payment parts (tenders) of an order.
 #define VANTO_DB_ORDER_TENDERS_COLUMNS(X) \
     X(id, "id", Integer, NotNull, none(), "PRIMARY KEY AUTOINCREMENT") \
     X(orderId, "order_id", Integer, NotNull, none(), "REFERENCES orders (id)") \

@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Table "orders". The orders of the point of sale: negative ids were recorded here and await the server's copy.
+// The orders of the point of sale: negative ids were recorded here and await the server's copy.
 #define VANTO_DB_ORDERS_COLUMNS(X) \
     X(id, "id", Integer, NotNull, none(), "PRIMARY KEY AUTOINCREMENT") \
     X(uuid, "uuid", Text, NotNull, none(), "UNIQUE") \

@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Table "pos_sessions". The POS sessions the server opened for this device; "open" is the active one. The two credential
+// The POS sessions the server opened for this device; "open" is the active one. The two credential
 // columns are stored encrypted and masked in every text form.
 #define VANTO_DB_POS_SESSIONS_COLUMNS(X) \
     X(id, "id", Integer, NotNull, none(), "PRIMARY KEY AUTOINCREMENT") \

@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Table "bootstrap_state". The phase of the first full download; one row, id 1.
+// The phase of the first full download; one row, id 1.
 #define VANTO_DB_BOOTSTRAP_STATE_COLUMNS(X) \
     X(id, "id", Integer, NotNull, integer(1), "") \
     X(phase, "phase", Text, NotNull, text("not_started"), "") \

@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Table "dataset_sync_progress". How far the download of each dataset has come.
+// How far the download of each dataset has come.
 #define VANTO_DB_DATASET_SYNC_PROGRESS_COLUMNS(X) \
     X(datasetName, "dataset_name", Text, NotNull, none(), "") \
     X(lastCursor, "last_cursor", Text, Nullable, none(), "") \

@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Table "id_map". Local ids of records created on the device and, once accepted, the server's ids.
+// Local ids of records created on the device and, once accepted, the server's ids.
 #define VANTO_DB_ID_MAP_COLUMNS(X) \
     X(id, "id", Integer, NotNull, none(), "PRIMARY KEY AUTOINCREMENT") \
     X(entityType, "entity_type", Text, NotNull, none(), "") \

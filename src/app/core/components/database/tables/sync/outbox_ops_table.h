@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Table "outbox_ops". The outbox: records created on the device that still have to reach the server.
+// The outbox: records created on the device that still have to reach the server.
 #define VANTO_DB_OUTBOX_OPS_COLUMNS(X) \
     X(id, "id", Integer, NotNull, none(), "PRIMARY KEY AUTOINCREMENT") \
     X(type, "type", Text, NotNull, none(), "") \

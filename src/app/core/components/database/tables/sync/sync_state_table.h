@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Table "sync_state". The change-feed cursor and the times of the last pull and push; one row, id 1.
+// The change-feed cursor and the times of the last pull and push; one row, id 1.
 #define VANTO_DB_SYNC_STATE_COLUMNS(X) \
     X(id, "id", Integer, NotNull, integer(1), "") \
     X(lastCursor, "last_cursor", Text, Nullable, none(), "") \

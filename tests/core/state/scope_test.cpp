@@ -1,0 +1,50 @@
+#include "core/state/scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+namespace {
+
+struct CartHolder {
+    int id = 0;
+};
+
+TEST(ScopeTest, TheNearestProviderAboveAWidgetAnswers) {
+    QWidget root;
+    auto* middle = new QWidget(&root);
+    auto* leaf = new QWidget(middle);
+    CartHolder outer{1};
+    CartHolder inner{2};
+    Scope::provide<CartHolder>(&root, &outer);
+    EXPECT_EQ(&Scope::of<CartHolder>(leaf), &outer);
+    Scope::provide<CartHolder>(middle, &inner);
+    EXPECT_EQ(&Scope::of<CartHolder>(leaf), &inner);
+    EXPECT_EQ(Scope::maybeOf<CartHolder>(&root), &outer);
+}
+
+TEST(ScopeTest, ALookupOutsideItsScopeFailsWithTheOutOfScopeError) {
+    QWidget lonely;
+    EXPECT_EQ(Scope::maybeOf<CartHolder>(&lonely), nullptr);
+    const struct {
+        ScopeError::Kind kind;
+        const char* message;
+    } cases[] = {
+        {ScopeError::Kind::widget, "Out of scope, not found inherited widget a CartHolder of the exact type"},
+        {ScopeError::Kind::model, "Out of scope, not found inherited model a CartHolder of the exact type"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Scope::of<CartHolder>(&lonely, c.kind);
+            FAIL() << "the lookup found something";
+        } catch (const std::invalid_argument& e) {
+            const auto* scopeError = dynamic_cast<const ScopeError*>(&e);
+            ASSERT_NE(scopeError, nullptr);
+            EXPECT_EQ(scopeError->message(), QString::fromLatin1(c.message));
+            EXPECT_EQ(scopeError->typeName(), QStringLiteral("CartHolder"));
+            EXPECT_EQ(std::string(e.what()), std::string("out_of_scope: ") + c.message);
+        }
+    }
+}
+
+}  // namespace
