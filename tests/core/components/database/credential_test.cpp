@@ -75,17 +75,42 @@ TEST(CredentialColumns, KeyLivesInSecureStorageAcrossRuns) {
     EXPECT_TRUE(storedToken(keyless, 7).startsWith("enc:v1:"));
 }
 
-TEST(CredentialColumns, PlainValueOfAnOlderFileIsReadAndSealedAtTheNextWrite) {
+TEST(CredentialColumns, PlainValueOfAnOlderFileIsSealedAtTheOpenAndLeavesNoTraceInTheFileOrItsLog) {
+    // Where an older run left the plain value: checkpointed into the file, or still in the log.
+    for (const bool inTheLog : {false, true}) {
+        SCOPED_TRACE(inTheLog ? "in the log" : "in the file");
+        TempDatabase temp;
+        await(temp.db().upsert(session(9, kToken)));
+        temp.close();
+        auto older = temp.openRaw();
+        if (inTheLog) older->exec("PRAGMA wal_autocheckpoint = 0;");
+        older->exec("INSERT INTO pos_sessions (id, opened_at, status, personal_access_token) "
+                    "VALUES (3, 0, 'open', 'plainOLDtoken')");
+        if (!inTheLog) older.reset();  // the last connection checkpoints and removes the log
+        ASSERT_TRUE(temp.fileBytes().contains("plainOLDtoken"));
+
+        auto& database = temp.reopen();
+        const auto rows = await(database.select<PosSession>());
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows.front().personalAccessToken, "plainOLDtoken");
+        EXPECT_EQ(rows.back().personalAccessToken, kToken);
+        EXPECT_TRUE(storedToken(database, 3).startsWith("enc:v1:"));
+        EXPECT_FALSE(temp.fileBytes().contains("plainOLDtoken"));
+        older.reset();
+        temp.close();
+        EXPECT_FALSE(temp.fileBytes().contains("plainOLDtoken"));
+        EXPECT_EQ(await(temp.reopen().select<PosSession>()).front().personalAccessToken, "plainOLDtoken");
+    }
+}
+
+TEST(CredentialColumns, WritesLeaveAPlainValueOfARawStatementAloneUntilTheNextOpen) {
     TempDatabase temp;
     auto& database = temp.db();
     await(database.customStatement(
-        "INSERT INTO pos_sessions (id, opened_at, status, personal_access_token) VALUES (3, 0, 'open', 'plain-old')"));
-    EXPECT_EQ(await(database.select<PosSession>()).front().personalAccessToken, "plain-old");
-    EXPECT_EQ(storedToken(database, 3), "plain-old");
-    await(database.upsert(session(9, kToken)));  // any write to the table
-    EXPECT_TRUE(storedToken(database, 3).startsWith("enc:v1:"));
-    const auto rows = await(database.select<PosSession>());
-    EXPECT_EQ(rows.front().personalAccessToken, "plain-old");
+        "INSERT INTO pos_sessions (id, opened_at, status, personal_access_token) VALUES (3, 0, 'open', 'plain-raw')"));
+    await(database.upsert(session(9, kToken)));
+    EXPECT_EQ(storedToken(database, 3), "plain-raw");  // no scan per write
+    EXPECT_TRUE(storedToken(temp.reopen(), 3).startsWith("enc:v1:"));
 }
 
 TEST(CredentialColumns, WithoutAReachableKeyringTheValueIsStillSealed) {

@@ -164,23 +164,6 @@ void DbConnection::bindRowidDefault(const TableDescriptor& table, std::vector<Co
     if (ok) values.insert(values.begin(), ColumnValue{&key, id});
 }
 
-void DbConnection::resealPlainSecrets(const TableDescriptor& table) {
-    if (!cipher_ || !cipher_->hasKey()) return;
-    for (const auto& column : table.columns()) {
-        if (!column.secret) continue;
-        const QString name = column.quotedName();
-        const auto rows = query(QStringLiteral("SELECT rowid AS r, %1 AS v FROM %2 WHERE %1 IS NOT NULL AND %1 NOT LIKE "
-                                               "'enc:v1:%'")
-                                    .arg(name, table.quotedName()));
-        for (const auto& row : rows) {
-            const auto plain = row.text(QStringLiteral("v"));
-            if (!plain) continue;
-            execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table.quotedName(), name),
-                    {cipher_->seal(*plain, column.name), *row.integer(QStringLiteral("r"))});
-        }
-    }
-}
-
 qint64 DbConnection::insertValues(const TableDescriptor& table, std::vector<ColumnValue> values, InsertMode mode,
                                   bool upsert) {
     sealSecrets(values);
@@ -217,7 +200,6 @@ qint64 DbConnection::insertValues(const TableDescriptor& table, std::vector<Colu
     bindValues(statement, params);
     step(statement);
     announce(table.name());
-    if (table.hasSecrets()) resealPlainSecrets(table);
     return database_->getLastInsertRowid();
 }
 
@@ -241,10 +223,7 @@ int DbConnection::updateValues(const TableDescriptor& table, std::vector<ColumnV
     bindValues(statement, params);
     step(statement);
     const int changed = database_->getChanges();
-    if (changed > 0) {
-        announce(table.name());
-        if (table.hasSecrets()) resealPlainSecrets(table);
-    }
+    if (changed > 0) announce(table.name());
     return changed;
 }
 

@@ -175,7 +175,6 @@ private:
     int updateValues(const TableDescriptor& table, std::vector<ColumnValue> values, const std::optional<Expr>& where);
     void sealSecrets(std::vector<ColumnValue>& values) const;
     static void bindRowidDefault(const TableDescriptor& table, std::vector<ColumnValue>& values);
-    void resealPlainSecrets(const TableDescriptor& table);
     [[noreturn]] static void throwRowCount(const QString& table, std::size_t count);
     void begin();
     void commit();

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <SQLiteCpp/Database.h>
 
+#include "core/components/database/engine/credential_reseal.h"
+
 namespace db {
 
 DbExecutor::DbExecutor(DbFileOptions options, std::shared_ptr<const CredentialCipher> cipher, QObject* parent)
@@ -92,6 +94,7 @@ void DbExecutor::open() {
     database->exec("PRAGMA busy_timeout = 5000;");
     auto connection = std::make_unique<DbConnection>(std::move(database), cipher_);
     createOrUpgrade(*connection);
+    sealPlainCredentials(*connection, options_.schema);
     connection_ = std::move(connection);
 }
 

@@ -1,7 +1,8 @@
 #include "core/components/database/tables/pos/order_server_copy.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <cmath>
+
+#include "core/helpers/json_read.h"
 
 namespace db {
 
@@ -14,29 +15,13 @@ bool missing(const QJsonObject& json, const char* key) {
 
 // A text as sent: strings as they are, numbers and booleans as text, objects and arrays as compact JSON.
 Value<QString> text(const QJsonObject& json, const char* key) {
-    const auto value = json.value(QLatin1String(key));
-    if (value.isString()) return value.toString();
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        return d == static_cast<double>(static_cast<qint64>(d)) ? QString::number(static_cast<qint64>(d))
-                                                                : QString::number(d, 'g', QLocale::FloatingPointShortest);
-    }
-    if (value.isBool()) return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (value.isObject()) return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    if (value.isArray()) return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    return Value<QString>::absent();
+    if (missing(json, key)) return Value<QString>::absent();
+    return json_read::text(json.value(QLatin1String(key)));
 }
 
 // A JSON number, or a text holding a number.
 std::optional<double> number(const QJsonObject& json, const char* key) {
-    const auto value = json.value(QLatin1String(key));
-    if (value.isDouble()) return value.toDouble();
-    if (value.isString()) {
-        bool ok = false;
-        const double parsed = value.toString().trimmed().toDouble(&ok);
-        if (ok) return parsed;
-    }
-    return std::nullopt;
+    return json_read::optDouble(json, QLatin1String(key));
 }
 
 Value<double> money(const QJsonObject& json, const char* key) {
@@ -45,8 +30,8 @@ Value<double> money(const QJsonObject& json, const char* key) {
 }
 
 Value<qint64> integer(const QJsonObject& json, const char* key) {
-    const auto parsed = number(json, key);
-    return parsed ? Value<qint64>(static_cast<qint64>(*parsed)) : Value<qint64>::absent();
+    const auto parsed = json_read::optInt64(json, QLatin1String(key));
+    return parsed ? Value<qint64>(*parsed) : Value<qint64>::absent();
 }
 
 std::optional<QDateTime> parseDateTime(const QString& text) {
@@ -69,14 +54,13 @@ Value<QDateTime> updatedAt(const QJsonObject& json) {
     return Value<QDateTime>(parseDateTime(json.value(QLatin1String("updated_at")).toString()));
 }
 
+// A JSON boolean as sent, a JSON integer as true unless it is 0; a text, a fraction or nothing is false.
 bool sendToPos(const QJsonObject& json) {
     const auto value = json.value(QLatin1String("send_to_pos"));
     if (value.isBool()) return value.toBool();
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        return d == static_cast<double>(static_cast<qint64>(d)) && d != 0;
-    }
-    return false;
+    if (!value.isDouble()) return false;
+    const double d = value.toDouble();
+    return std::trunc(d) == d && d != 0;
 }
 
 }  // namespace
