@@ -7,7 +7,7 @@
 
 #include "core/helpers/clock.h"
 #include "ui_kit/layout/app_motion.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
@@ -106,7 +106,9 @@ class AppFlashPlacementTest : public AppFlashTest, public ::testing::WithParamIn
 TEST_P(AppFlashPlacementTest, StandsByWidthAndDirection) {
     const PlacementCase c = GetParam();
     window.resize(c.width, 700);
+    // Arabic is the language; its direction comes with it.
     window.setLayoutDirection(c.direction);
+    window.setLocale(QLocale(c.direction == Qt::RightToLeft ? QLocale::Arabic : QLocale::English));
     AppFlash::show(&window, AppFlashStatus::success, QStringLiteral("Placed"));
     QApplication::processEvents();
     FlashStack* stack = AppFlash::overlay();
@@ -123,6 +125,7 @@ TEST_P(AppFlashPlacementTest, StandsByWidthAndDirection) {
         EXPECT_NEAR(g.center().x(), c.width / 2, 1);
     }
     window.setLayoutDirection(Qt::LeftToRight);
+    window.setLocale(QLocale(QLocale::English));
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, AppFlashPlacementTest,
@@ -134,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Placements, AppFlashPlacementTest,
 
 TEST(AppFlashMessageTest, AccentAndIconFollowTheStatus) {
     QWidget host;
-    const AppThemeData& theme = KitStyle::theme(&host);
+    const AppThemeData& theme = ctx::theme(&host);
     struct Case {
         AppFlashStatus status;
         QColor accent;

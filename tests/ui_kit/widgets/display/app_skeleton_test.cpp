@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/layout/app_motion.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
 
 namespace {
@@ -74,7 +74,7 @@ TEST(SkeletonTickerTest, ReducedMotionDrawsStaticBlocksAndStartsNoTimer) {
 TEST(AppSkeletonTest, ABlockOutsideAnyWrapperUsesSurfaceContainerHighest) {
     std::unique_ptr<SkeletonBox> box(AppSkeleton::box(8, 40, 20));
     EXPECT_EQ(box->wrap(), nullptr);
-    EXPECT_EQ(box->fillColor(), KitStyle::scheme(box.get()).surfaceContainerHighest);
+    EXPECT_EQ(box->fillColor(), ctx::colorScheme(box.get()).surfaceContainerHighest);
     std::unique_ptr<SkeletonBox> circle(AppSkeleton::circle());
     EXPECT_EQ(circle->shape(), SkeletonBox::Shape::circle);
     EXPECT_EQ(circle->size(), QSize(40, 40));

@@ -9,7 +9,7 @@
 #include "core/cache/preferences_store.h"
 #include "ui_kit/layout/platform_appearance.h"
 #include "ui_kit/widgets/chips/app_chip.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/app_loading_dialog.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "support/await.h"
@@ -40,7 +40,7 @@ TEST(KitThemeTest, PaintedWidgetsReadTheScopeThemeAndFollowASwitch) {
     ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<SettingsIdle>(bloc->state()) && scope->isDark(); }));
     EXPECT_EQ(chip->backgroundColor(), scope->themeData().colorScheme.surface);
     EXPECT_NE(chip->backgroundColor(), light);
-    EXPECT_TRUE(KitStyle::isDark(chip));
+    EXPECT_TRUE(ctx::isDark(chip));
 }
 
 TEST(AppLoadingDialogTest, CoversTheWindowIgnoresClicksAndCloses) {

@@ -6,12 +6,13 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/widgets/buttons/app_spinner.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/feedback/overlay_host.h"
 #include "ui_kit/widgets/lottie_view.h"
 
 QWidget* makeLoadingIndicator(QWidget* context, int size) {
-    const QColor primary = KitStyle::scheme(context).primary;
+    const QColor primary = ctx::colorScheme(context).primary;
     auto* view = new LottieView(QStringLiteral(":/widgets/animations/loading.json"), QSize(size, size),
                                 ColorLottieDelegates{primary, primary});
     if (view->isLoaded()) {
@@ -59,7 +60,7 @@ void AppLoadingDialog::hideLoading(QWidget* context) {
 
 void AppLoadingDialog::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), withAlpha(KitStyle::scheme(this).outline, 0.3));
+    p.fillRect(rect(), withAlpha(ctx::colorScheme(this).outline, 0.3));
 }
 
 bool AppLoadingDialog::eventFilter(QObject* watched, QEvent* event) {
