@@ -11,6 +11,7 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
+#include "support/kit_settings_guard.h"
 
 using namespace std::chrono_literals;
 
@@ -18,23 +19,18 @@ namespace {
 class AppFlashTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppMotion::setReduceMotion(true);
-        AppFlash::setClock(&clock);
         window.resize(1200, 800);
         window.show();
     }
-    void TearDown() override {
-        AppFlash::clear();
-        AppFlash::setClock(nullptr);
-        AppMotion::setReduceMotion(false);
-        QApplication::processEvents();
-    }
+    void TearDown() override { QApplication::processEvents(); }
     std::vector<FlashCard*> cards() const {
         FlashStack* stack = AppFlash::overlay();
         return stack ? stack->cards() : std::vector<FlashCard*>{};
     }
 
     ManualClock clock;
+    ReduceMotionGuard motion{true};
+    FlashClockGuard flashClock{clock};
     QWidget window;
 };
 
@@ -157,9 +153,9 @@ TEST(AppFlashMessageTest, AccentAndIconFollowTheStatus) {
 }
 
 TEST(ToastTest, ClosedByItsIconBeforeItsTimerIsRemovedOnce) {
-    AppMotion::setReduceMotion(true);
+    ReduceMotionGuard motion(true);
     ManualClock clock;
-    AppFlash::setClock(&clock);
+    FlashClockGuard flashClock(clock);
     QWidget window;
     window.resize(1000, 700);
     window.show();
@@ -176,7 +172,5 @@ TEST(ToastTest, ClosedByItsIconBeforeItsTimerIsRemovedOnce) {
     clock.advance(3000ms);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(second);
-    AppFlash::setClock(nullptr);
-    AppMotion::setReduceMotion(false);
 }
 }  // namespace

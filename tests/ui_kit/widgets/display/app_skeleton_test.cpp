@@ -7,6 +7,7 @@
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
+#include "support/kit_settings_guard.h"
 
 namespace {
 template <class T>
@@ -21,7 +22,7 @@ std::vector<T*> childrenOf(const QWidget* parent) {
 int itemCount(SkeletonWrap* list) { return list->child()->layout()->count() - 1; }
 
 TEST(SkeletonTickerTest, OneTimerPerWindowRunsOnlyWhileASkeletonIsVisible) {
-    AppMotion::setReduceMotion(false);
+    ReduceMotionGuard motion(false);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     SkeletonWrap* first = AppSkeleton::listTile();
@@ -55,7 +56,7 @@ TEST(SkeletonTickerTest, OneTimerPerWindowRunsOnlyWhileASkeletonIsVisible) {
 }
 
 TEST(SkeletonTickerTest, ReducedMotionDrawsStaticBlocksAndStartsNoTimer) {
-    AppMotion::setReduceMotion(true);
+    ReduceMotionGuard motion(true);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     SkeletonWrap* wrap = AppSkeleton::paragraph(&window);
@@ -68,7 +69,6 @@ TEST(SkeletonTickerTest, ReducedMotionDrawsStaticBlocksAndStartsNoTimer) {
     EXPECT_TRUE(ticker == nullptr || !ticker->isRunning());
     EXPECT_EQ(wrap->accessibleName(), QStringLiteral("Loading"));
     for (SkeletonBox* box : childrenOf<SkeletonBox>(wrap)) EXPECT_EQ(box->fillColor(), wrap->baseColor());
-    AppMotion::setReduceMotion(false);
 }
 
 TEST(AppSkeletonTest, ABlockOutsideAnyWrapperUsesSurfaceContainerHighest) {

@@ -51,6 +51,7 @@
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include "support/await.h"
 #include "support/themed_window.h"
+#include "support/kit_settings_guard.h"
 
 using test_support::await;
 using test_support::waitUntil;
@@ -295,7 +296,7 @@ QWidget* cardsColumn(const Lang& tr) {
     return page;
 }
 
-QWidget* feedbackColumn(const Lang& tr, QWidget* context) {
+QWidget* feedbackColumn(const Lang& tr) {
     auto* page = new QWidget;
     QVBoxLayout* c = columnOf(page);
     c->addWidget(heading(tr("Flash messages", "الرسائل")));
@@ -323,7 +324,7 @@ QWidget* feedbackColumn(const Lang& tr, QWidget* context) {
     c->addWidget(new VantoErrorBanner(tr("The device is not bound to a location.", "الجهاز غير مرتبط بموقع."),
                                       new AppTextLink(tr("Bind", "ربط"), [] {})));
     c->addWidget(new SetupSectionLoading(40));
-    c->addWidget(makeLoadingIndicator(context, 70), 0, Qt::AlignHCenter);
+    c->addWidget(makeLoadingIndicator(70), 0, Qt::AlignHCenter);
     c->addStretch();
     return page;
 }
@@ -418,7 +419,7 @@ QWidget* buildGallery(bool ar, QWidget* context) {
     // The top band is left for the flash cards and the toast shown over the page.
     grid->setContentsMargins(28, 170, 28, 24);
     grid->setSpacing(28);
-    QWidget* columns[] = {buttonsColumn(tr, context), cardsColumn(tr), feedbackColumn(tr, context),
+    QWidget* columns[] = {buttonsColumn(tr, context), cardsColumn(tr), feedbackColumn(tr),
                           displayColumn(tr, context)};
     for (QWidget* column : columns) {
         column->setFixedWidth(420);
@@ -428,10 +429,11 @@ QWidget* buildGallery(bool ar, QWidget* context) {
 }
 
 TEST(WidgetsGalleryTest, EveryWidgetInBothLanguagesAndBothThemesRendersToPng) {
-    PlatformAppearance::setPrefersDark(false);
-    AppMotion::setReduceMotion(true);
+    PrefersDarkGuard platformLight(false);
+    ApplicationLookGuard look;
+    ReduceMotionGuard motion(true);
     ManualClock clock;
-    AppFlash::setClock(&clock);
+    FlashClockGuard flashClock(clock);
     for (const GalleryCase& c : allGalleryCases()) {
         ThemedWindow themed(c);
         ASSERT_TRUE(themed.ready());
@@ -457,8 +459,5 @@ TEST(WidgetsGalleryTest, EveryWidgetInBothLanguagesAndBothThemesRendersToPng) {
         clock.advance(std::chrono::seconds(5));
         QApplication::processEvents();
     }
-    AppFlash::setClock(nullptr);
-    AppMotion::setReduceMotion(false);
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 }  // namespace

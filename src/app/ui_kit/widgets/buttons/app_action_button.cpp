@@ -18,6 +18,7 @@ AppActionButton::AppActionButton(const QString& label, std::function<void()> onP
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    spinner_->setColorSource([this] { return currentStyle().foregroundFor(isEnabled()); });
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (acceptsPress() && onPressed_) onPressed_();
     });
@@ -58,9 +59,7 @@ void AppActionButton::refresh() {
     const bool hasHandler = onPressed_ && (!isStyledMode() || options_.enabled);
     setEnabled(hasHandler);
     spinner_->setVisible(options_.isLoading);
-    QPalette pal = spinner_->palette();
-    pal.setColor(QPalette::ButtonText, currentStyle().foregroundFor(hasHandler));
-    spinner_->setPalette(pal);
+    spinner_->update();
     updateGeometry();
     update();
 }
@@ -114,7 +113,7 @@ void AppActionButton::paintEvent(QPaintEvent*) {
 void AppActionButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
         event->type() == QEvent::LayoutDirectionChange)
-        updateGeometry();
+        refresh();
     QAbstractButton::changeEvent(event);
 }
 

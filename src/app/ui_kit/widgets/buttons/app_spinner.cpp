@@ -20,8 +20,17 @@ void AppSpinner::setColor(std::optional<QColor> color) {
     update();
 }
 
+void AppSpinner::setColorSource(std::function<QColor()> source) {
+    colorSource_ = std::move(source);
+    update();
+}
+
 QColor AppSpinner::color() const {
     if (color_) return *color_;
+    if (colorSource_) {
+        const QColor source = colorSource_();
+        return source.isValid() ? source : ctx::colorScheme(this).onPrimary;
+    }
     if (followsText_) {
         const QColor text = palette().color(QPalette::ButtonText);
         return text.isValid() ? text : ctx::colorScheme(this).onPrimary;

@@ -66,11 +66,12 @@ AppFeedbackState::AppFeedbackState(const QString& message, const QString& animat
     auto* outer = new QVBoxLayout(content_);
     outer->setSpacing(12);
     outer->addStretch();
-    const QColor color = stateColor();
-    const ColorScheme& s = ctx::colorScheme(this);
-    const QColor second = s.inversePrimary.isValid() ? s.inversePrimary : s.onPrimary;
     const int h = int(options_.animationHeight);
-    auto* lottie = new LottieView(animation, QSize(h, h), ColorLottieDelegates{color, second});
+    auto* lottie = new LottieView(animation, QSize(h, h), [isError = options_.isError](const QWidget* view) {
+        const ColorScheme& s = ctx::colorScheme(view);
+        return ColorLottieDelegates{isError ? s.error : s.primary,
+                                    s.inversePrimary.isValid() ? s.inversePrimary : s.onPrimary};
+    });
     lottie->setObjectName(QStringLiteral("feedbackAnimation"));
     lottie->setFixedSize(h, h);
     outer->addWidget(lottie, 0, Qt::AlignHCenter);

@@ -36,8 +36,12 @@ AppSuccessSheet::AppSuccessSheet(const QString& title, const QString& message, c
     QWidget* picture = nullptr;
     if (icon.isEmpty()) {
         auto* lottie = new LottieView(QStringLiteral(":/widgets/animations/successfully.json"), QSize(84, 84),
-                                      ColorLottieDelegates{ctx::colors(this).success, ctx::colorScheme(this).secondary});
-        lottie->setFixedSize(84, 84);
+                                      [](const QWidget* view) {
+                                          return ColorLottieDelegates{ctx::colors(view).success,
+                                                                      ctx::colorScheme(view).secondary};
+                                      });
+        lottie->setObjectName(QStringLiteral("successAnimation"));
+        lottie->setPlayback(LottiePlayback::once);
         picture = lottie;
     } else {
         picture = new SheetIcon(icon);
