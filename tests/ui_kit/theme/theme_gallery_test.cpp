@@ -18,6 +18,7 @@
 #include "ui_kit/widgets/text_style_helpers.h"
 #include "support/await.h"
 #include "support/themed_window.h"
+#include "support/kit_settings_guard.h"
 
 using test_support::await;
 using test_support::waitUntil;
@@ -169,7 +170,8 @@ QWidget* buildGallery(const SettingsScope& scope) {
 }
 
 TEST(ThemeGalleryTest, EachThemeInEachLanguageRendersToPng) {
-    PlatformAppearance::setPrefersDark(false);
+    PrefersDarkGuard platformLight(false);
+    ApplicationLookGuard look;
     for (const GalleryCase& c : allGalleryCases()) {
         ThemedWindow themed(c);
         ASSERT_TRUE(themed.ready());
@@ -192,6 +194,5 @@ TEST(ThemeGalleryTest, EachThemeInEachLanguageRendersToPng) {
         }
         EXPECT_EQ(window.layoutDirection(), QString(c.language) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
     }
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ui_kit/layout/brand_gradients.h"
 #include "ui_kit/theme/app_theme_data.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "support/kit_settings_guard.h"
 
 namespace {
 void expectMargins(const QMarginsF& m, double h, double v, const char* what) {
@@ -124,10 +125,12 @@ TEST(ContextDefaultsTest, WidgetOutsideAnyScopeGetsTheDesktopLightDefaults) {
 
 TEST(AppMotionTest, ReduceMotionZeroesEveryToken) {
     using namespace std::chrono_literals;
-    AppMotion::setReduceMotion(true);
-    for (auto d : {AppMotion::fast, AppMotion::shortDuration, AppMotion::medium, AppMotion::longDuration})
-        EXPECT_EQ(AppMotion::fromContext(nullptr, d), 0ms);
-    AppMotion::setReduceMotion(false);
+    {
+        ReduceMotionGuard motion(true);
+        for (auto d : {AppMotion::fast, AppMotion::shortDuration, AppMotion::medium, AppMotion::longDuration})
+            EXPECT_EQ(AppMotion::fromContext(nullptr, d), 0ms);
+    }
+    ReduceMotionGuard motion(false);
     EXPECT_EQ(AppMotion::fromContext(nullptr, AppMotion::medium), 300ms);
     EXPECT_EQ(AppMotion::longDuration, 450ms);
 }

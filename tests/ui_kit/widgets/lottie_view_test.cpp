@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/await.h"
+#include "support/kit_settings_guard.h"
+#include "ui_kit/widgets/feedback/app_success_sheet.h"
 #include "ui_kit/widgets/lottie_view.h"
 
 namespace {
@@ -34,5 +37,58 @@ TEST(LottieViewTest, PrimaryLayersTakeTheFirstColour) {
     LottieView missing(dir.filePath("none.json"), QSize(20, 20));
     EXPECT_FALSE(missing.isLoaded());
     EXPECT_EQ(missing.renderFrame(0).pixelColor(1, 1).alpha(), 0);
+}
+// Three frames at 60 per second: a single play ends within 50 ms.
+QByteArray shortAnimation() {
+    QByteArray text(kSquare);
+    text.replace("\"fr\":30", "\"fr\":60");
+    text.replace("\"op\":30", "\"op\":3");
+    return text;
+}
+
+TEST(LottieViewTest, ASinglePlayStopsOnItsLastFrameAndReducedMotionStartsThere) {
+    {
+        ReduceMotionGuard motion(false);
+        LottieView view(QString(), QSize(20, 20));
+        ASSERT_TRUE(view.setData(shortAnimation(), QStringLiteral("short")));
+        view.setPlayback(LottiePlayback::once);
+        view.show();
+        EXPECT_TRUE(view.isPlaying());
+        EXPECT_EQ(view.currentFrame(), 0);
+        ASSERT_TRUE(test_support::waitUntil([&] { return !view.isPlaying(); }));
+        EXPECT_EQ(view.currentFrame(), view.frameCount() - 1);
+        view.hide();
+        view.show();
+        EXPECT_FALSE(view.isPlaying()) << "a single play is not repeated when shown again";
+    }
+    {
+        ReduceMotionGuard motion(true);
+        LottieView loop(QString(), QSize(20, 20));
+        ASSERT_TRUE(loop.setData(shortAnimation(), QStringLiteral("short")));
+        loop.show();
+        EXPECT_FALSE(loop.isPlaying());
+        EXPECT_EQ(loop.currentFrame(), 0);
+    }
+    EXPECT_FALSE(LottieView(QString(), QSize(20, 20)).setData("not lottie", QStringLiteral("bad")));
+}
+
+TEST(AppSuccessSheetTest, ItsAnimationPlaysOnceAndUnderReducedMotionShowsTheLastFrame) {
+    for (const bool reduce : {false, true}) {
+        ReduceMotionGuard motion(reduce);
+        AppSuccessSheet sheet(QStringLiteral("Paid"), {}, QStringLiteral("Done"), [] {});
+        sheet.show();
+        auto* animation = sheet.findChild<LottieView*>(QStringLiteral("successAnimation"));
+        ASSERT_NE(animation, nullptr);
+        ASSERT_TRUE(animation->isLoaded());
+        EXPECT_EQ(animation->playback(), LottiePlayback::once);
+        if (reduce) {
+            EXPECT_FALSE(animation->isPlaying());
+            EXPECT_EQ(animation->currentFrame(), animation->frameCount() - 1);
+            // The last frame shows the tick, not an empty disc: its pixels differ from the first's.
+            EXPECT_NE(animation->renderFrame(animation->currentFrame()), animation->renderFrame(0));
+        } else {
+            EXPECT_TRUE(animation->isPlaying());
+        }
+    }
 }
 }  // namespace

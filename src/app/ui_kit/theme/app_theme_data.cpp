@@ -62,7 +62,7 @@ const AppThemeData& defaultLightTheme() {
 QPalette generatePalette(const AppThemeData& theme) {
     const ColorScheme& s = theme.colorScheme;
     QPalette p;
-    const QColor window = theme.isDark() ? s.surface : QColor::fromRgba(0xFFF7FAFC);
+    const QColor window = theme.isDark() ? s.surface : theme.pageBackground();
     p.setColor(QPalette::Window, window);
     p.setColor(QPalette::WindowText, s.onSurface);
     p.setColor(QPalette::Base, theme.isDark() ? s.surfaceContainerLow : QColor(Qt::white));

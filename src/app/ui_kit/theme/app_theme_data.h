@@ -44,6 +44,8 @@ struct AppThemeData {
     QString styleSheet;
 
     bool isDark() const { return inputs.dark; }
+    // The page background: 0xFF1C1D20 in the dark theme, else 0xFFF7FAFC.
+    QColor pageBackground() const { return QColor::fromRgba(colorScheme.dark ? 0xFF1C1D20 : 0xFFF7FAFC); }
     QFont font(TextRole role) const { return textTheme[role].toFont(); }
     // The body font every widget starts from.
     QFont baseFont() const { return font(TextRole::bodyMedium); }

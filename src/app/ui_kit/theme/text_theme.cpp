@@ -36,6 +36,18 @@ constexpr RoleRow kRows[kTextRoleCount] = {
 
 QString textRoleName(TextRole role) { return QString::fromLatin1(kRows[static_cast<int>(role)].name); }
 
+QFont::Weight fontWeightOf(int cssWeight) {
+    if (cssWeight >= 850) return QFont::Black;
+    if (cssWeight >= 750) return QFont::ExtraBold;
+    if (cssWeight >= 650) return QFont::Bold;
+    if (cssWeight >= 550) return QFont::DemiBold;
+    if (cssWeight >= 450) return QFont::Medium;
+    if (cssWeight >= 350) return QFont::Normal;
+    if (cssWeight >= 250) return QFont::Light;
+    if (cssWeight >= 150) return QFont::ExtraLight;
+    return QFont::Thin;
+}
+
 QFont TextStyle::toFont() const {
     QFont font;
     QStringList families{family};

@@ -31,6 +31,9 @@ struct TextStyle {
     bool operator==(const TextStyle&) const = default;
 };
 
+// A Qt font weight from a CSS weight (100-900).
+QFont::Weight fontWeightOf(int cssWeight);
+
 struct TextTheme {
     std::array<TextStyle, kTextRoleCount> styles;
     const TextStyle& operator[](TextRole role) const { return styles[static_cast<int>(role)]; }

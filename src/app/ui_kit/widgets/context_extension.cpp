@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/constant/app_localizations.h"
+#include "ui_kit/layout/responsive_info.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 
 namespace ctx {
@@ -17,12 +18,18 @@ const ColorScheme& colorScheme(const QWidget* widget) { return theme(widget).col
 const TextTheme& textTheme(const QWidget* widget) { return theme(widget).textTheme; }
 const AppDensity& density(const QWidget* widget) { return theme(widget).density; }
 const AppColors& colors(const QWidget* widget) { return theme(widget).colors; }
+const TextStyle& textStyle(const QWidget* widget, TextRole role) { return theme(widget).textTheme[role]; }
+
+QFont font(const QWidget* widget, TextRole role, int weight, double size) {
+    TextStyle style = textStyle(widget, role);
+    if (weight > 0) style.weight = weight;
+    if (size > 0) style.size = size;
+    return style.toFont();
+}
 AppSurfaces surfaces(const QWidget* widget) { return AppSurfaces(theme(widget)); }
 bool isDark(const QWidget* widget) { return theme(widget).colorScheme.dark; }
 
-QColor pageBackground(const QWidget* widget) {
-    return QColor::fromRgba(isDark(widget) ? 0xFF1C1D20 : 0xFFF7FAFC);
-}
+QColor pageBackground(const QWidget* widget) { return theme(widget).pageBackground(); }
 
 AppTheme appTheme(const QWidget* widget) {
     if (const KitThemeHolder* holder = KitThemeHolder::maybeOf(widget)) return holder->appTheme();
@@ -46,6 +53,10 @@ bool isAr(const QWidget* widget) {
 Qt::LayoutDirection direction(const QWidget* widget) {
     return widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
 }
+
+bool isRtl(const QWidget* widget) { return direction(widget) == Qt::RightToLeft; }
+
+bool isWide(const QWidget* widget) { return responsive(widget).isWide(); }
 
 QString tr2(const QWidget* widget, const QString& en, const QString& ar) { return loc(widget).isEnglish() ? en : ar; }
 

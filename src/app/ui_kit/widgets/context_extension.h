@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QLocale>
 #include <QString>
 
@@ -13,8 +14,10 @@
 class QWidget;
 class AppLocalizations;
 
-// What every screen reads from its place in the window: the theme of the nearest settings
-// scope (the default light theme outside any), the texts, the language and the direction.
+// What every screen reads from its place in the window: the theme of the nearest theme holder
+// (the default light theme outside any), the texts, the language and the direction. This is the
+// kit's one theme façade: custom-painted widgets read their tokens here when they paint, so a
+// theme change that repaints the window shows the new tokens.
 namespace ctx {
 
 const AppThemeData& theme(const QWidget* widget);
@@ -22,10 +25,13 @@ const ColorScheme& colorScheme(const QWidget* widget);
 const TextTheme& textTheme(const QWidget* widget);
 const AppDensity& density(const QWidget* widget);
 const AppColors& colors(const QWidget* widget);
+const TextStyle& textStyle(const QWidget* widget, TextRole role);
+// The font of a text role; weight (100-900) and size override the role's when given.
+QFont font(const QWidget* widget, TextRole role, int weight = 0, double size = 0);
 AppSurfaces surfaces(const QWidget* widget);
 // The theme's colour scheme is dark.
 bool isDark(const QWidget* widget);
-// 0xFF1C1D20 when dark, else 0xFFF7FAFC.
+// The theme's page background.
 QColor pageBackground(const QWidget* widget);
 
 // The settings' theme value (the default theme outside a scope).
@@ -39,6 +45,9 @@ QString locale(const QWidget* widget);
 // The settings' locale is Arabic (by script).
 bool isAr(const QWidget* widget);
 Qt::LayoutDirection direction(const QWidget* widget);
+bool isRtl(const QWidget* widget);
+// The window is at least 920 wide: screens take their wide layout.
+bool isWide(const QWidget* widget);
 
 // An English/Arabic pair for the widget's language: English when the localizations are the
 // English ones, Arabic otherwise.

@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QHash>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <cmath>
+
+#include "ui_kit/widgets/kit_icons.h"
 
 IconGlyph IconGlyph::tabler(const QString& name) {
     static QHash<QString, IconGlyph> cache;
@@ -56,13 +56,12 @@ QByteArray IconGlyph::toSvg(const QColor& color) const {
 
 QPixmap IconGlyph::render(double size, const QColor& color, double devicePixelRatio) const {
     const int px = std::max(1, static_cast<int>(std::ceil(size * devicePixelRatio)));
-    QPixmap pixmap(px, px);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(toSvg(color));
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(0, 0, px, px));
-    painter.end();
+    QImage image = KitIcons::renderSvg(toSvg(color), QSize(px, px));
+    if (image.isNull()) {
+        image = QImage(px, px, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
+    QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }

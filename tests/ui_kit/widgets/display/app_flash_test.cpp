@@ -7,10 +7,11 @@
 
 #include "core/helpers/clock.h"
 #include "ui_kit/layout/app_motion.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
+#include "support/kit_settings_guard.h"
 
 using namespace std::chrono_literals;
 
@@ -18,23 +19,18 @@ namespace {
 class AppFlashTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppMotion::setReduceMotion(true);
-        AppFlash::setClock(&clock);
         window.resize(1200, 800);
         window.show();
     }
-    void TearDown() override {
-        AppFlash::clear();
-        AppFlash::setClock(nullptr);
-        AppMotion::setReduceMotion(false);
-        QApplication::processEvents();
-    }
+    void TearDown() override { QApplication::processEvents(); }
     std::vector<FlashCard*> cards() const {
         FlashStack* stack = AppFlash::overlay();
         return stack ? stack->cards() : std::vector<FlashCard*>{};
     }
 
     ManualClock clock;
+    ReduceMotionGuard motion{true};
+    FlashClockGuard flashClock{clock};
     QWidget window;
 };
 
@@ -106,7 +102,9 @@ class AppFlashPlacementTest : public AppFlashTest, public ::testing::WithParamIn
 TEST_P(AppFlashPlacementTest, StandsByWidthAndDirection) {
     const PlacementCase c = GetParam();
     window.resize(c.width, 700);
+    // Arabic is the language; its direction comes with it.
     window.setLayoutDirection(c.direction);
+    window.setLocale(QLocale(c.direction == Qt::RightToLeft ? QLocale::Arabic : QLocale::English));
     AppFlash::show(&window, AppFlashStatus::success, QStringLiteral("Placed"));
     QApplication::processEvents();
     FlashStack* stack = AppFlash::overlay();
@@ -123,6 +121,7 @@ TEST_P(AppFlashPlacementTest, StandsByWidthAndDirection) {
         EXPECT_NEAR(g.center().x(), c.width / 2, 1);
     }
     window.setLayoutDirection(Qt::LeftToRight);
+    window.setLocale(QLocale(QLocale::English));
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, AppFlashPlacementTest,
@@ -134,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Placements, AppFlashPlacementTest,
 
 TEST(AppFlashMessageTest, AccentAndIconFollowTheStatus) {
     QWidget host;
-    const AppThemeData& theme = KitStyle::theme(&host);
+    const AppThemeData& theme = ctx::theme(&host);
     struct Case {
         AppFlashStatus status;
         QColor accent;
@@ -154,9 +153,9 @@ TEST(AppFlashMessageTest, AccentAndIconFollowTheStatus) {
 }
 
 TEST(ToastTest, ClosedByItsIconBeforeItsTimerIsRemovedOnce) {
-    AppMotion::setReduceMotion(true);
+    ReduceMotionGuard motion(true);
     ManualClock clock;
-    AppFlash::setClock(&clock);
+    FlashClockGuard flashClock(clock);
     QWidget window;
     window.resize(1000, 700);
     window.show();
@@ -173,7 +172,5 @@ TEST(ToastTest, ClosedByItsIconBeforeItsTimerIsRemovedOnce) {
     clock.advance(3000ms);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(second);
-    AppFlash::setClock(nullptr);
-    AppMotion::setReduceMotion(false);
 }
 }  // namespace

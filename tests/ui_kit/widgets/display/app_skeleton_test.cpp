@@ -5,8 +5,9 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/layout/app_motion.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
+#include "support/kit_settings_guard.h"
 
 namespace {
 template <class T>
@@ -21,7 +22,7 @@ std::vector<T*> childrenOf(const QWidget* parent) {
 int itemCount(SkeletonWrap* list) { return list->child()->layout()->count() - 1; }
 
 TEST(SkeletonTickerTest, OneTimerPerWindowRunsOnlyWhileASkeletonIsVisible) {
-    AppMotion::setReduceMotion(false);
+    ReduceMotionGuard motion(false);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     SkeletonWrap* first = AppSkeleton::listTile();
@@ -55,7 +56,7 @@ TEST(SkeletonTickerTest, OneTimerPerWindowRunsOnlyWhileASkeletonIsVisible) {
 }
 
 TEST(SkeletonTickerTest, ReducedMotionDrawsStaticBlocksAndStartsNoTimer) {
-    AppMotion::setReduceMotion(true);
+    ReduceMotionGuard motion(true);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     SkeletonWrap* wrap = AppSkeleton::paragraph(&window);
@@ -68,13 +69,12 @@ TEST(SkeletonTickerTest, ReducedMotionDrawsStaticBlocksAndStartsNoTimer) {
     EXPECT_TRUE(ticker == nullptr || !ticker->isRunning());
     EXPECT_EQ(wrap->accessibleName(), QStringLiteral("Loading"));
     for (SkeletonBox* box : childrenOf<SkeletonBox>(wrap)) EXPECT_EQ(box->fillColor(), wrap->baseColor());
-    AppMotion::setReduceMotion(false);
 }
 
 TEST(AppSkeletonTest, ABlockOutsideAnyWrapperUsesSurfaceContainerHighest) {
     std::unique_ptr<SkeletonBox> box(AppSkeleton::box(8, 40, 20));
     EXPECT_EQ(box->wrap(), nullptr);
-    EXPECT_EQ(box->fillColor(), KitStyle::scheme(box.get()).surfaceContainerHighest);
+    EXPECT_EQ(box->fillColor(), ctx::colorScheme(box.get()).surfaceContainerHighest);
     std::unique_ptr<SkeletonBox> circle(AppSkeleton::circle());
     EXPECT_EQ(circle->shape(), SkeletonBox::Shape::circle);
     EXPECT_EQ(circle->size(), QSize(40, 40));

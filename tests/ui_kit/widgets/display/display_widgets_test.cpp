@@ -22,7 +22,8 @@
 #include "ui_kit/widgets/display/app_stepper.h"
 #include "ui_kit/widgets/display/gradient_progress_bar.h"
 #include "ui_kit/widgets/display/image_thumb.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/display/qr_scan_overlay.h"
 #include "ui_kit/widgets/display/sar_price.h"
@@ -35,7 +36,7 @@
 #include "ui_kit/widgets/painters/decorative_backgrounds.h"
 
 namespace {
-const ColorScheme& scheme() { return KitStyle::scheme(nullptr); }
+const ColorScheme& scheme() { return ctx::colorScheme(nullptr); }
 
 // The kit's widgets have no meta-object of their own: find them by their C++ type.
 template <class T>

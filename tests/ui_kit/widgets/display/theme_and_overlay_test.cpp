@@ -9,11 +9,16 @@
 #include "app_setup/settings/settings_scope.h"
 #include "core/cache/preferences_store.h"
 #include "ui_kit/layout/platform_appearance.h"
+#include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/chips/app_chip.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
+#include "ui_kit/widgets/lottie_view.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/app_loading_dialog.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "support/await.h"
+#include "support/kit_settings_guard.h"
 
 using test_support::await;
 using test_support::waitUntil;
@@ -22,7 +27,7 @@ namespace {
 TEST(KitThemeTest, PaintedWidgetsReadTheScopeThemeAndFollowASwitch) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    PlatformAppearance::setPrefersDark(false);
+    PrefersDarkGuard platformLight(false);
     auto store = await(PreferencesStore::open(dir.filePath(QStringLiteral("prefs.json"))));
     auto bloc = await(CompositionRoot::initSettingsBloc(store));
     QWidget window;
@@ -41,7 +46,65 @@ TEST(KitThemeTest, PaintedWidgetsReadTheScopeThemeAndFollowASwitch) {
     ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<SettingsIdle>(bloc->state()) && scope->isDark(); }));
     EXPECT_EQ(chip->backgroundColor(), scope->themeData().colorScheme.surface);
     EXPECT_NE(chip->backgroundColor(), light);
-    EXPECT_TRUE(KitStyle::isDark(chip));
+    EXPECT_TRUE(ctx::isDark(chip));
+}
+
+// Pixels of an image within a small distance of a colour (antialiased edges aside).
+int pixelsNear(const QImage& image, const QColor& color) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = QColor::fromRgba(image.pixel(x, y));
+            if (c.alpha() > 250 && std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) +
+                                           std::abs(c.blue() - color.blue()) <= 6)
+                ++count;
+        }
+    return count;
+}
+
+TEST(KitThemeTest, AnimationsAndSpinnersBuiltInLightTakeTheDarkColoursAfterASwitch) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PrefersDarkGuard platformLight(false);
+    auto store = await(PreferencesStore::open(dir.filePath(QStringLiteral("prefs.json"))));
+    auto bloc = await(SettingsBloc::load(store));
+    bloc->add(SettingsUpdateTheme{AppTheme::defaults().copyWith(ThemeMode::light)});
+    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<SettingsIdle>(bloc->state()); }));
+    QWidget window;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* state = new AppFeedbackState(QStringLiteral("Failed"), QStringLiteral(":/widgets/animations/error.json"),
+                                       AppFeedbackState::Options{.isError = true, .onRetry = {}, .animationHeight = 80});
+    AppActionButton::Options loading;
+    loading.isLoading = true;
+    auto* button = new AppActionButton(QStringLiteral("Save"), [] {}, loading);
+    column->addWidget(state);
+    column->addWidget(button);
+    auto* scope = new SettingsScope(bloc.get(), content, &window, SettingsScope::Options{.applyToApplication = false});
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(scope);
+    window.resize(600, 500);
+    window.show();
+    auto* animation = state->findChild<LottieView*>(QStringLiteral("feedbackAnimation"));
+    auto* spinner = button->findChild<AppSpinner*>();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_NE(spinner, nullptr);
+    const ColorScheme light = scope->themeData().colorScheme;
+    ASSERT_GT(pixelsNear(animation->renderFrame(animation->frameCount() / 2), light.error), 0);
+
+    bloc->add(SettingsUpdateTheme{AppTheme::defaults().copyWith(ThemeMode::dark)});
+    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<SettingsIdle>(bloc->state()) && scope->isDark(); }));
+    QApplication::processEvents();
+    const ColorScheme dark = scope->themeData().colorScheme;
+    ASSERT_NE(dark.error, light.error);
+    ASSERT_NE(dark.onPrimary, light.onPrimary);
+    const QImage frame = animation->renderFrame(animation->frameCount() / 2);
+    EXPECT_GT(pixelsNear(frame, dark.error), 0) << "the animation shows the dark error colour";
+    EXPECT_EQ(pixelsNear(frame, light.error), 0) << "no layer keeps the light error colour";
+    EXPECT_EQ(spinner->color(), dark.onPrimary);
+    const QImage ring = spinner->grab().toImage();
+    EXPECT_GT(pixelsNear(ring, dark.onPrimary), 0) << "the spinner paints in the dark on-primary colour";
+    EXPECT_EQ(pixelsNear(ring, light.onPrimary), 0);
 }
 
 TEST(AppLoadingDialogTest, CoversTheWindowIgnoresClicksAndCloses) {

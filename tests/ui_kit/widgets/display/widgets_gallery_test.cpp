@@ -32,7 +32,7 @@
 #include "ui_kit/widgets/display/app_stepper.h"
 #include "ui_kit/widgets/display/gradient_progress_bar.h"
 #include "ui_kit/widgets/display/image_thumb.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/display/qr_scan_overlay.h"
 #include "ui_kit/widgets/display/sar_price.h"
@@ -51,6 +51,7 @@
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include "support/await.h"
 #include "support/themed_window.h"
+#include "support/kit_settings_guard.h"
 
 using test_support::await;
 using test_support::waitUntil;
@@ -64,7 +65,7 @@ struct Lang {
 KitText* heading(const QString& text) {
     auto* t = new KitText(text, TextRole::titleSmall);
     t->setWeight(700);
-    t->setColor([](const QWidget* w) { return KitStyle::scheme(w).onSurfaceVariant; });
+    t->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
     return t;
 }
 
@@ -170,14 +171,14 @@ QWidget* buttonsColumn(const Lang& tr, QWidget* context) {
     auto* fingerprint = new BiometricButton([] { return true; }, {BiometricType::fingerprint}, [] {});
     fingerprint->setFixedWidth(110);
     c->addWidget(row({circleOn, circleOff}));
-    c->addWidget(row({framed(biometric, QSize(110, 100), KitStyle::scheme(context).primary),
-                      framed(fingerprint, QSize(110, 100), KitStyle::scheme(context).primary)}));
+    c->addWidget(row({framed(biometric, QSize(110, 100), ctx::colorScheme(context).primary),
+                      framed(fingerprint, QSize(110, 100), ctx::colorScheme(context).primary)}));
     auto* copy = new AppCopyableText(QStringLiteral("INV-2026-000123"), tr("Invoice INV-2026-000123", "فاتورة INV-2026-000123"));
     copy->setFixedWidth(300);
     c->addWidget(copy);
 
     c->addWidget(heading(tr("Chips and badges", "الشرائح والشارات")));
-    const AppColors& colors = KitStyle::colors(context);
+    const AppColors& colors = ctx::colors(context);
     c->addWidget(flowRows({new AppStatusChip(tr("Completed", "مكتمل"), colors.success),
                            new AppStatusChip(tr("Low stock", "مخزون منخفض"), colors.warning),
                            new AppStatusChip(tr("In transit", "قيد التوصيل"), colors.info),
@@ -199,10 +200,10 @@ QWidget* buttonsColumn(const Lang& tr, QWidget* context) {
     }
     VantoBadge::Options withIcon;
     withIcon.icon = QStringLiteral("info-circle");
-    withIcon.iconColor = KitStyle::scheme(context).primary;
+    withIcon.iconColor = ctx::colorScheme(context).primary;
     withIcon.uppercase = true;
     badges.push_back(new VantoBadge(VantoBadgeTone::primary, tr("Details", "التفاصيل"), withIcon));
-    const ColorScheme& s = KitStyle::scheme(context);
+    const ColorScheme& s = ctx::colorScheme(context);
     badges.push_back(VantoBadge::custom(s.onTertiaryContainer, s.tertiaryContainer, s.onTertiaryContainer,
                                         tr("Custom", "مخصص")));
     badges.push_back(new AppCountBadge(7, true));
@@ -295,7 +296,7 @@ QWidget* cardsColumn(const Lang& tr) {
     return page;
 }
 
-QWidget* feedbackColumn(const Lang& tr, QWidget* context) {
+QWidget* feedbackColumn(const Lang& tr) {
     auto* page = new QWidget;
     QVBoxLayout* c = columnOf(page);
     c->addWidget(heading(tr("Flash messages", "الرسائل")));
@@ -323,7 +324,7 @@ QWidget* feedbackColumn(const Lang& tr, QWidget* context) {
     c->addWidget(new VantoErrorBanner(tr("The device is not bound to a location.", "الجهاز غير مرتبط بموقع."),
                                       new AppTextLink(tr("Bind", "ربط"), [] {})));
     c->addWidget(new SetupSectionLoading(40));
-    c->addWidget(makeLoadingIndicator(context, 70), 0, Qt::AlignHCenter);
+    c->addWidget(makeLoadingIndicator(70), 0, Qt::AlignHCenter);
     c->addStretch();
     return page;
 }
@@ -336,12 +337,12 @@ QWidget* displayColumn(const Lang& tr, QWidget* context) {
     big.role = TextRole::titleLarge;
     big.weight = 700;
     SarPrice::Style accent;
-    accent.color = KitStyle::colors(context).success;
+    accent.color = ctx::colors(context).success;
     c->addWidget(row({new SarPrice(QStringLiteral("1,250.00"), big), new SarPrice(QStringLiteral("86.25"), accent, QStringLiteral("+")),
-                      new SarIcon(20), new RiyalIcon(20, KitStyle::scheme(context).primary)}));
+                      new SarIcon(20), new RiyalIcon(20, ctx::colorScheme(context).primary)}));
     c->addWidget(row({new TenantLogo({}, 48, 10), new ImageThumb({}, 1, 40, 40), new ImageThumb({}, 2, 64, 64)}));
     auto* progress = new GradientProgressBar(60, {QColor(0x2A, 0x82, 0xD5), QColor(0x0D, 0x01, 0x34)},
-                                             KitStyle::scheme(context).surfaceContainerHighest);
+                                             ctx::colorScheme(context).surfaceContainerHighest);
     c->addWidget(progress);
     c->addWidget(heading(tr("Fields", "الحقول")));
     c->addWidget(new FieldTitle(tr("Email", "البريد الإلكتروني"), true));
@@ -350,7 +351,7 @@ QWidget* displayColumn(const Lang& tr, QWidget* context) {
     otpRow->setContentsMargins(0, 0, 0, 0);
     otpRow->setSpacing(12);
     otp->setLayoutDirection(Qt::LeftToRight);  // code boxes always run left to right
-    const QColor primary = KitStyle::scheme(context).primary;
+    const QColor primary = ctx::colorScheme(context).primary;
     otpRow->addWidget(new OtpBox(QStringLiteral("4"), false, primary));
     otpRow->addWidget(new OtpBox(QStringLiteral("7"), false, primary));
     otpRow->addWidget(new OtpBox({}, true, primary));
@@ -364,12 +365,12 @@ QWidget* displayColumn(const Lang& tr, QWidget* context) {
     c->addWidget(pills);
     StepButton::Options minus;
     minus.icon = QStringLiteral("minus");
-    minus.iconColor = KitStyle::scheme(context).onSurface;
-    minus.fillColor = KitStyle::scheme(context).onPrimary;
+    minus.iconColor = ctx::colorScheme(context).onSurface;
+    minus.fillColor = ctx::colorScheme(context).onPrimary;
     minus.disabled = true;
     StepButton::Options plus;
     plus.icon = QStringLiteral("plus");
-    plus.iconColor = KitStyle::scheme(context).onPrimary;
+    plus.iconColor = ctx::colorScheme(context).onPrimary;
     plus.fillColor = primary;
     c->addWidget(row({new StepButton(minus, [] {}), new StepButton(plus, [] {})}));
 
@@ -398,7 +399,7 @@ QWidget* displayColumn(const Lang& tr, QWidget* context) {
     dots->setGeometry(150, 0, 240, 170);
     bannerLayout->addWidget(band, 0, 0);
     c->addWidget(banner);
-    auto* glassy = framed(new QWidget, QSize(402, 110), KitStyle::scheme(context).surfaceContainer);
+    auto* glassy = framed(new QWidget, QSize(402, 110), ctx::colorScheme(context).surfaceContainer);
     (new GlassyShapes(glassy))->setGeometry(0, 0, 402, 110);
     c->addWidget(glassy);
     auto* wash = new AppGradientBackground(framed(new QWidget, QSize(10, 60)));
@@ -418,7 +419,7 @@ QWidget* buildGallery(bool ar, QWidget* context) {
     // The top band is left for the flash cards and the toast shown over the page.
     grid->setContentsMargins(28, 170, 28, 24);
     grid->setSpacing(28);
-    QWidget* columns[] = {buttonsColumn(tr, context), cardsColumn(tr), feedbackColumn(tr, context),
+    QWidget* columns[] = {buttonsColumn(tr, context), cardsColumn(tr), feedbackColumn(tr),
                           displayColumn(tr, context)};
     for (QWidget* column : columns) {
         column->setFixedWidth(420);
@@ -428,10 +429,11 @@ QWidget* buildGallery(bool ar, QWidget* context) {
 }
 
 TEST(WidgetsGalleryTest, EveryWidgetInBothLanguagesAndBothThemesRendersToPng) {
-    PlatformAppearance::setPrefersDark(false);
-    AppMotion::setReduceMotion(true);
+    PrefersDarkGuard platformLight(false);
+    ApplicationLookGuard look;
+    ReduceMotionGuard motion(true);
     ManualClock clock;
-    AppFlash::setClock(&clock);
+    FlashClockGuard flashClock(clock);
     for (const GalleryCase& c : allGalleryCases()) {
         ThemedWindow themed(c);
         ASSERT_TRUE(themed.ready());
@@ -457,8 +459,5 @@ TEST(WidgetsGalleryTest, EveryWidgetInBothLanguagesAndBothThemesRendersToPng) {
         clock.advance(std::chrono::seconds(5));
         QApplication::processEvents();
     }
-    AppFlash::setClock(nullptr);
-    AppMotion::setReduceMotion(false);
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 }  // namespace

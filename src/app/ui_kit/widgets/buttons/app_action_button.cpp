@@ -7,7 +7,8 @@
 #include <cmath>
 
 #include "ui_kit/widgets/buttons/app_spinner.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
 
 AppActionButton::AppActionButton(const QString& label, std::function<void()> onPressed, Options options,
                                  QWidget* parent)
@@ -17,6 +18,7 @@ AppActionButton::AppActionButton(const QString& label, std::function<void()> onP
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    spinner_->setColorSource([this] { return currentStyle().foregroundFor(isEnabled()); });
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (acceptsPress() && onPressed_) onPressed_();
     });
@@ -57,16 +59,14 @@ void AppActionButton::refresh() {
     const bool hasHandler = onPressed_ && (!isStyledMode() || options_.enabled);
     setEnabled(hasHandler);
     spinner_->setVisible(options_.isLoading);
-    QPalette pal = spinner_->palette();
-    pal.setColor(QPalette::ButtonText, currentStyle().foregroundFor(hasHandler));
-    spinner_->setPalette(pal);
+    spinner_->update();
     updateGeometry();
     update();
 }
 
 QSize AppActionButton::sizeHint() const {
     const ButtonStyle style = currentStyle();
-    const QFontMetricsF fm(KitStyle::font(this, isStyledMode() ? TextRole::labelMedium : style.textRole));
+    const QFontMetricsF fm(ctx::font(this, isStyledMode() ? TextRole::labelMedium : style.textRole));
     double content = fm.horizontalAdvance(text());
     if (!options_.icon.isEmpty()) content += iconSize() + iconGap();
     const double h = std::max(style.minHeight, style.padding.top() + style.padding.bottom() + fm.height());
@@ -93,7 +93,7 @@ void AppActionButton::paintEvent(QPaintEvent*) {
         spinner_->move(int((width() - spinner_->width()) / 2), int((height() - spinner_->height()) / 2));
         return;
     }
-    const QFont font = KitStyle::font(this, isStyledMode() ? TextRole::labelMedium : style.textRole);
+    const QFont font = ctx::font(this, isStyledMode() ? TextRole::labelMedium : style.textRole);
     const QFontMetricsF fm(font);
     const double textWidth = fm.horizontalAdvance(text());
     const double total = textWidth + (options_.icon.isEmpty() ? 0 : iconSize() + iconGap());
@@ -113,7 +113,7 @@ void AppActionButton::paintEvent(QPaintEvent*) {
 void AppActionButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
         event->type() == QEvent::LayoutDirectionChange)
-        updateGeometry();
+        refresh();
     QAbstractButton::changeEvent(event);
 }
 

@@ -1,10 +1,12 @@
 #include "ui_kit/widgets/buttons/app_button_styles.h"
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/layout/app_spacing.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/theme/color_blend.h"
 
 ButtonStyle AppButtonStyles::resolve(const QWidget* context, const QColor& background, const QColor& foreground,
                                      const ResolveOptions& options) {
-    const ColorScheme& s = KitStyle::scheme(context);
+    const ColorScheme& s = ctx::colorScheme(context);
     ButtonStyle style;
     style.background = background;
     style.foreground = foreground;
@@ -15,7 +17,7 @@ ButtonStyle AppButtonStyles::resolve(const QWidget* context, const QColor& backg
     style.overlay = withAlpha(foreground, 0.08);
     style.minWidth = options.minWidth;
     style.minHeight = options.minHeight;
-    style.padding = options.padding.value_or(QMarginsF(options.horizontalPadding, 0, options.horizontalPadding, 0));
+    style.padding = options.padding.value_or(AppSpacing::symmetric(options.horizontalPadding, 0));
     style.radius = 8;
     style.textRole = options.textRole.value_or(TextRole::labelLarge);
     style.shrinkTapTarget = options.shrinkTapTarget;
@@ -24,7 +26,7 @@ ButtonStyle AppButtonStyles::resolve(const QWidget* context, const QColor& backg
 
 ButtonStyle AppButtonStyles::primary(const QWidget* context, std::optional<QColor> color,
                                      std::optional<QColor> foreground, double horizontalPadding) {
-    const ColorScheme& s = KitStyle::scheme(context);
+    const ColorScheme& s = ctx::colorScheme(context);
     ResolveOptions options;
     options.horizontalPadding = horizontalPadding;
     return resolve(context, color.value_or(s.primary), foreground.value_or(s.onPrimary), options);
@@ -32,21 +34,21 @@ ButtonStyle AppButtonStyles::primary(const QWidget* context, std::optional<QColo
 
 ButtonStyle AppButtonStyles::secondary(const QWidget* context, std::optional<QColor> color,
                                        std::optional<QColor> foreground) {
-    const ColorScheme& s = KitStyle::scheme(context);
+    const ColorScheme& s = ctx::colorScheme(context);
     const QColor base = color.value_or(s.primary);
     ResolveOptions options;
-    options.borderColor = withAlpha(base, KitStyle::isDark(context) ? 0.25 : 0.1);
+    options.borderColor = withAlpha(base, ctx::isDark(context) ? 0.25 : 0.1);
     options.disabledBackground = withAlpha(s.onSurface, 0.04);
     return resolve(context, withAlpha(base, 0.02), foreground.value_or(s.outline), options);
 }
 
 ButtonStyle AppButtonStyles::pill(const QWidget* context, bool filled) {
-    const ColorScheme& s = KitStyle::scheme(context);
+    const ColorScheme& s = ctx::colorScheme(context);
     ResolveOptions options;
     if (!filled) options.borderColor = withAlpha(s.outlineVariant, 0.5);
     options.minHeight = 58;
     options.minWidth = 50;
-    options.padding = QMarginsF(14, 10, 14, 10);
+    options.padding = AppSpacing::symmetric(14, 10);
     options.textRole = TextRole::labelMedium;
     options.shrinkTapTarget = true;
     return resolve(context, filled ? s.primary : QColor(Qt::transparent), filled ? s.onPrimary : s.outline, options);

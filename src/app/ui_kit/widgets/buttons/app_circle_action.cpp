@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/theme/color_blend.h"
 
 namespace {
 constexpr double kDiameter = 56, kGap = 10;
@@ -21,16 +23,16 @@ AppCircleAction::AppCircleAction(const QString& icon, const QString& label, std:
     setSizePolicy(policy);
 }
 
-QFont AppCircleAction::labelFont() const { return KitStyle::font(this, TextRole::labelLarge); }
+QFont AppCircleAction::labelFont() const { return ctx::font(this, TextRole::labelLarge); }
 
 QColor AppCircleAction::pictureColor() const {
-    const ColorScheme& s = KitStyle::scheme(this);
+    const ColorScheme& s = ctx::colorScheme(this);
     const QColor tint = s.surfaceTint.isValid() ? s.surfaceTint : s.primary;
     return enabled_ ? tint : withAlpha(tint, 0.4);
 }
 
 QColor AppCircleAction::labelColor() const {
-    const QColor outline = KitStyle::scheme(this).outline;
+    const QColor outline = ctx::colorScheme(this).outline;
     return enabled_ ? outline : withAlpha(outline, 0.4);
 }
 
@@ -52,7 +54,7 @@ int AppCircleAction::heightForWidth(int width) const {
 void AppCircleAction::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const ColorScheme& s = KitStyle::scheme(this);
+    const ColorScheme& s = ctx::colorScheme(this);
     const QFont font = labelFont();
     const QFontMetricsF fm(font);
     const double labelW = std::min<double>(fm.horizontalAdvance(label_), width());

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
@@ -17,9 +17,9 @@ AppCopyableText::AppCopyableText(const QString& value, const QString& displayTex
     row->setSpacing(6);
     text_ = new KitText(displayText.isEmpty() ? value : displayText, TextRole::bodySmall);
     text_->setMaxLines(wrap ? 0 : 1);
-    text_->setColor([](const QWidget* w) { return KitStyle::scheme(w).onSurface; });
+    text_->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurface; });
     row->addWidget(text_, 1);
-    copy_ = new KitIconButton(QStringLiteral("copy"), 13, 20, [](const QWidget* w) { return KitStyle::scheme(w).outline; });
+    copy_ = new KitIconButton(QStringLiteral("copy"), 13, 20, [](const QWidget* w) { return ctx::colorScheme(w).outline; });
     copy_->setObjectName(QStringLiteral("copyButton"));
     connect(copy_, &QAbstractButton::clicked, this, [this] { copy(); });
     row->addWidget(copy_, 0, Qt::AlignVCenter);
@@ -27,6 +27,6 @@ AppCopyableText::AppCopyableText(const QString& value, const QString& displayTex
 
 void AppCopyableText::copy() {
     QGuiApplication::clipboard()->setText(value_);
-    showCustomSnackBarOverlay(this, KitStyle::text(this, QStringLiteral("Copied"), QStringLiteral("تم النسخ")), false,
+    showCustomSnackBarOverlay(this, ctx::tr2(this, QStringLiteral("Copied"), QStringLiteral("تم النسخ")), false,
                               std::chrono::milliseconds(1000));
 }

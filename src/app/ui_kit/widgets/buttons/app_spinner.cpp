@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
 
 AppSpinner::AppSpinner(double size, double strokeWidth, std::optional<QColor> color, QWidget* parent)
     : QWidget(parent), size_(size), stroke_(strokeWidth), color_(std::move(color)) {
@@ -20,13 +20,22 @@ void AppSpinner::setColor(std::optional<QColor> color) {
     update();
 }
 
+void AppSpinner::setColorSource(std::function<QColor()> source) {
+    colorSource_ = std::move(source);
+    update();
+}
+
 QColor AppSpinner::color() const {
     if (color_) return *color_;
+    if (colorSource_) {
+        const QColor source = colorSource_();
+        return source.isValid() ? source : ctx::colorScheme(this).onPrimary;
+    }
     if (followsText_) {
         const QColor text = palette().color(QPalette::ButtonText);
-        return text.isValid() ? text : KitStyle::scheme(this).onPrimary;
+        return text.isValid() ? text : ctx::colorScheme(this).onPrimary;
     }
-    return KitStyle::scheme(this).primary;
+    return ctx::colorScheme(this).primary;
 }
 
 QSize AppSpinner::sizeHint() const { return QSize(int(std::ceil(size_)), int(std::ceil(size_))); }

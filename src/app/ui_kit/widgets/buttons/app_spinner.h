@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 // An indeterminate circular progress indicator in a square of `size`. It animates only while
@@ -14,6 +15,9 @@ public:
     // Follow the surrounding text colour (the button's foreground), on-primary when none.
     void setFollowsText(bool follows) { followsText_ = follows; }
     void setColor(std::optional<QColor> color);
+    // A colour asked for at every paint (the foreground of the button it sits in), so it follows
+    // a theme switch; it wins over the palette's text colour.
+    void setColorSource(std::function<QColor()> source);
     QColor color() const;
     bool isAnimating() const { return timer_.isActive(); }
     QSize sizeHint() const override;
@@ -28,6 +32,7 @@ private:
     double stroke_;
     std::optional<QColor> color_;
     bool followsText_ = false;
+    std::function<QColor()> colorSource_;
     QTimer timer_;
     QElapsedTimer clock_;
 };

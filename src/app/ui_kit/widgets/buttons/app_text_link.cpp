@@ -6,7 +6,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
 
 namespace {
 constexpr double kPadH = 8, kPadV = 4, kGap = 4;
@@ -20,7 +21,7 @@ AppTextLink::AppTextLink(const QString& label, std::function<void()> onTap, Opti
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-QColor AppTextLink::color() const { return options_.color.value_or(KitStyle::scheme(this).primary); }
+QColor AppTextLink::color() const { return options_.color.value_or(ctx::colorScheme(this).primary); }
 
 double AppTextLink::glyphSize() const {
     switch (options_.size) {
@@ -35,7 +36,7 @@ QFont AppTextLink::labelFont() const {
     const TextRole role = options_.size == AppTextLinkSize::small    ? TextRole::titleSmall
                           : options_.size == AppTextLinkSize::medium ? TextRole::titleMedium
                                                                      : TextRole::titleLarge;
-    return KitStyle::font(this, role, options_.weight == AppTextLinkWeight::tight ? 500 : 700);
+    return ctx::font(this, role, options_.weight == AppTextLinkWeight::tight ? 500 : 700);
 }
 
 QSize AppTextLink::sizeHint() const {

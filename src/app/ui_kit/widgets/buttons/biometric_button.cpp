@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/kit_icons.h"
 
 namespace {
 const QColor kTint(0xEE, 0xEF, 0xF0);

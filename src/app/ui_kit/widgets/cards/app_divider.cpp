@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/theme/color_blend.h"
 
 AppDivider::AppDivider(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
     setObjectName(QStringLiteral("appDivider"));
@@ -34,7 +35,7 @@ AppDivider* AppDivider::standard(bool vertical) {
 
 QColor AppDivider::lineColor() const {
     if (options_.color) return options_.color(this);
-    const ColorScheme& s = KitStyle::scheme(this);
+    const ColorScheme& s = ctx::colorScheme(this);
     return options_.thickness >= 1 ? s.outlineVariant : withAlpha(s.outline, options_.opacity);
 }
 

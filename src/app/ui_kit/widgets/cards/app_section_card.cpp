@@ -9,7 +9,9 @@
 #include "ui_kit/widgets/cards/app_divider.h"
 #include "ui_kit/widgets/cards/kit_tap_area.h"
 #include "ui_kit/widgets/chips/vanto_badge.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
 namespace {
@@ -62,7 +64,7 @@ TitleWithBadge::TitleWithBadge(const QString& title, std::optional<int> count, s
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     title_ = new KitText(title, TextRole::bodySmall);
-    title_->setColor([](const QWidget* w) { return withAlpha(KitStyle::scheme(w).outline, 0.8); });
+    title_->setColor([](const QWidget* w) { return withAlpha(ctx::colorScheme(w).outline, 0.8); });
     row->addWidget(title_, 0);
     if (count) {
         row->addSpacing(8);
@@ -103,12 +105,12 @@ AppSectionCard* AppSectionCard::titled(QWidget* child, const QString& title) {
     return titled(child, title, TitledOptions{}, nullptr);
 }
 
-bool AppSectionCard::compactHeader() const { return options_.collapsible && !KitStyle::isWide(this) && !options_.isModal; }
+bool AppSectionCard::compactHeader() const { return options_.collapsible && !ctx::isWide(this) && !options_.isModal; }
 
 bool AppSectionCard::isFramed() const {
     if (options_.isModal) return true;
     if (!options_.tinted) return false;
-    return options_.collapsible ? !compactHeader() : KitStyle::isWide(this);
+    return options_.collapsible ? !compactHeader() : ctx::isWide(this);
 }
 
 void AppSectionCard::toggle() {
@@ -130,7 +132,7 @@ void AppSectionCard::rebuild() {
     header_ = nullptr;
     divider_ = nullptr;
     const double m = isFramed() ? 7 : 0;
-    column_->setContentsMargins(int(m), int(m), int(m), int(m + (KitStyle::isWide(this) ? 0 : 4)));
+    column_->setContentsMargins(int(m), int(m), int(m), int(m + (ctx::isWide(this) ? 0 : 4)));
     if (hasHeader()) {
         if (!options_.collapsible) {
             header_ = new QWidget;
@@ -150,8 +152,8 @@ void AppSectionCard::rebuild() {
                 row->addSpacing(8);
             }
             row->addWidget(new Glyph([this] { return isExpanded() ? QStringLiteral("arrow-up") : QStringLiteral("arrow-down"); },
-                                     18, [](const QWidget* w) { return KitStyle::scheme(w).primary; }, 30,
-                                     [](const QWidget* w) { return withAlpha(KitStyle::scheme(w).primary, 0.1); }));
+                                     18, [](const QWidget* w) { return ctx::colorScheme(w).primary; }, 30,
+                                     [](const QWidget* w) { return withAlpha(ctx::colorScheme(w).primary, 0.1); }));
         } else {
             header_ = new QWidget;
             auto* row = new QHBoxLayout(header_);
@@ -165,7 +167,7 @@ void AppSectionCard::rebuild() {
             startRow->addWidget(options_.headerStart);
             startRow->addSpacing(6);
             startRow->addWidget(new Glyph([this] { return isExpanded() ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down"); },
-                                          17, [](const QWidget* w) { return KitStyle::scheme(w).outline; }));
+                                          17, [](const QWidget* w) { return ctx::colorScheme(w).outline; }));
             startRow->addStretch(1);
             row->addWidget(start, 1);
             if (options_.headerTrailing) row->addWidget(options_.headerTrailing);
@@ -176,7 +178,7 @@ void AppSectionCard::rebuild() {
             const double indent = compact ? 16 : 20;
             AppDivider::Options d;
             d.thickness = 1;
-            d.color = [](const QWidget* w) { return withAlpha(KitStyle::scheme(w).outlineVariant, 0.2); };
+            d.color = [](const QWidget* w) { return withAlpha(ctx::colorScheme(w).outlineVariant, 0.2); };
             d.indent = indent;
             d.endIndent = indent;
             divider_ = new AppDivider(d);
@@ -202,8 +204,8 @@ QRectF AppSectionCard::frameRect() const {
 void AppSectionCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const ColorScheme& s = KitStyle::scheme(this);
-    const bool wide = KitStyle::isWide(this);
+    const ColorScheme& s = ctx::colorScheme(this);
+    const bool wide = ctx::isWide(this);
     if (isFramed()) {
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(s.outlineVariant, 0.09));
@@ -223,7 +225,7 @@ void AppSectionCard::paintEvent(QPaintEvent*) {
             p.drawRoundedRect(frame.translated(0, i * 1.3), 12, 12);
         }
     }
-    const QColor fill = KitStyle::isDark(this) ? (s.surfaceContainerLow.isValid() ? s.surfaceContainerLow : s.surface)
+    const QColor fill = ctx::isDark(this) ? (s.surfaceContainerLow.isValid() ? s.surfaceContainerLow : s.surface)
                                                 : QColor(Qt::white);
     const QColor border = wide ? (s.surfaceContainerLowest.isValid() ? s.surfaceContainerLowest : s.surface) : s.outline;
     p.setBrush(fill);

@@ -5,7 +5,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/layout/app_spacing.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
 namespace {
@@ -26,7 +29,7 @@ protected:
         p.drawEllipse(QRectF(rect()));
         const double g = 0.45 * width();
         KitIcons::paint(p, QRectF((width() - g) / 2, (height() - g) / 2, g, g), icon_,
-                        selected_ ? kAccent : KitStyle::scheme(this).onSurfaceVariant);
+                        selected_ ? kAccent : ctx::colorScheme(this).onSurfaceVariant);
     }
 
 private:
@@ -41,10 +44,10 @@ QWidget* choiceContent(const QString& icon, const QString& title, const QString&
     auto* content = new QWidget;
     auto* titleText = new KitText(title, TextRole::labelLarge);
     titleText->setObjectName(QStringLiteral("choiceTitle"));
-    titleText->setColor([selected](const QWidget* w) { return selected ? kAccent : KitStyle::scheme(w).onSurface; });
+    titleText->setColor([selected](const QWidget* w) { return selected ? kAccent : ctx::colorScheme(w).onSurface; });
     auto* subtitleText = new KitText(subtitle, TextRole::bodySmall);
     subtitleText->setObjectName(QStringLiteral("choiceSubtitle"));
-    subtitleText->setColor([](const QWidget* w) { return KitStyle::scheme(w).onSurfaceVariant; });
+    subtitleText->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
     if (horizontal) {
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
@@ -103,7 +106,7 @@ void AppSelectableCard::setSelected(bool selected) {
 void AppSelectableCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const ColorScheme& s = KitStyle::scheme(this);
+    const ColorScheme& s = ctx::colorScheme(this);
     const double b = borderWidth();
     p.setPen(QPen(selected_ ? kAccent : s.outlineVariant, b));
     p.setBrush(selected_ ? withAlpha(kAccent, 0.06) : s.surface);
@@ -118,7 +121,7 @@ void AppSelectableCard::mouseReleaseEvent(QMouseEvent* event) {
 AppIconChoiceCard::AppIconChoiceCard(const QString& icon, const QString& title, const QString& subtitle, bool selected,
                                      std::function<void()> onTap, bool horizontal, QWidget* parent)
     : AppSelectableCard(choiceContent(icon, title, subtitle, selected, horizontal), selected, std::move(onTap),
-                        QMarginsF(16, 16, 16, 16), horizontal ? (Qt::AlignLeading | Qt::AlignVCenter) : Qt::AlignCenter,
+                        AppSpacing::all(16), horizontal ? (Qt::AlignLeading | Qt::AlignVCenter) : Qt::AlignCenter,
                         parent) {
     setObjectName(QStringLiteral("appIconChoiceCard"));
     if (horizontal) layout()->itemAt(0)->setAlignment(Qt::Alignment());

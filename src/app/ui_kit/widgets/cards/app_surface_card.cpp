@@ -5,22 +5,24 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "ui_kit/layout/app_spacing.h"
 #include "ui_kit/layout/app_radius.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/theme/color_blend.h"
+#include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/display/kit_text.h"
-
 
 AppSurfaceCard::AppSurfaceCard(QWidget* child, QMarginsF margin, bool clip, QWidget* parent)
     : QWidget(parent), margin_(margin), clip_(clip), holder_(new QWidget) {
     setObjectName(QStringLiteral("appSurfaceCard"));
-    holderLayout(holder_, child, QMarginsF(35, 35, 35, 35));
+    holderLayout(holder_, child, AppSpacing::all(35));
     holderLayout(this, holder_, margin);
 }
 
 void AppSurfaceCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const ColorScheme& s = KitStyle::scheme(this);
+    const ColorScheme& s = ctx::colorScheme(this);
     p.setPen(QPen(withAlpha(s.outlineVariant, 0.15), 1));
     p.setBrush(s.surface);
     p.drawRoundedRect(QRectF(rect()).marginsRemoved(margin_).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);

@@ -5,7 +5,7 @@
 #include <QTextLayout>
 #include <cmath>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
 
 AppTwoToneHeading::AppTwoToneHeading(const QString& text, const QString& highlight, QWidget* parent)
     : QWidget(parent), runs_(runsOf(text, highlight)) {
@@ -36,7 +36,7 @@ std::vector<AppTwoToneHeading::Run> AppTwoToneHeading::runsOf(const QString& tex
 QColor AppTwoToneHeading::accentColor() { return QColor(0x2A, 0x82, 0xD5); }
 
 QFont AppTwoToneHeading::headingFont() const {
-    QFont f = KitStyle::font(this, TextRole::titleLarge, 700);
+    QFont f = ctx::font(this, TextRole::titleLarge, 700);
     f.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
     return f;
 }
@@ -57,7 +57,7 @@ void AppTwoToneHeading::paintEvent(QPaintEvent*) {
         QTextLayout::FormatRange range;
         range.start = int(all.size());
         range.length = int(run.text.size());
-        range.format.setForeground(run.accent ? accentColor() : KitStyle::scheme(this).onSurface);
+        range.format.setForeground(run.accent ? accentColor() : ctx::colorScheme(this).onSurface);
         formats << range;
         all += run.text;
     }

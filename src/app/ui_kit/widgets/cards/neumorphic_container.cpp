@@ -4,20 +4,22 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "ui_kit/layout/app_spacing.h"
 #include "ui_kit/layout/app_radius.h"
-#include "ui_kit/widgets/display/kit_style.h"
-
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/theme/color_blend.h"
+#include "ui_kit/widgets/holder_layout.h"
 
 NeumorphicContainer::NeumorphicContainer(QWidget* child, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("neumorphicContainer"));
-    holderLayout(this, child, QMarginsF(6, 6, 6, 6));
+    holderLayout(this, child, AppSpacing::all(6));
 }
 
 void NeumorphicContainer::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const bool dark = KitStyle::isDark(this);
-    const ColorScheme& s = KitStyle::scheme(this);
+    const bool dark = ctx::isDark(this);
+    const ColorScheme& s = ctx::colorScheme(this);
     const QRectF body = QRectF(rect()).adjusted(6, 6, -6, -6);
     const double r = std::min(35.0, body.height() / 2);
     if (!dark) {
@@ -44,7 +46,7 @@ DecorationContainer::DecorationContainer(QWidget* child, QWidget* parent) : QWid
 void DecorationContainer::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const ColorScheme& s = KitStyle::scheme(this);
+    const ColorScheme& s = ctx::colorScheme(this);
     const QRectF r(rect());
     QLinearGradient gradient(r.topRight(), r.topLeft());
     gradient.setColorAt(0, withAlpha(s.primary, 0.99));

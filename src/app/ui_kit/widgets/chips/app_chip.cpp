@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/theme/color_blend.h"
 
 namespace {
 constexpr double kIconSize = 14, kGap = 4;
@@ -33,18 +35,18 @@ void AppChip::setLabel(const QString& label) {
 }
 
 QColor AppChip::backgroundColor() const {
-    return options_.background ? options_.background(this) : KitStyle::scheme(this).surface;
+    return options_.background ? options_.background(this) : ctx::colorScheme(this).surface;
 }
 
 QColor AppChip::borderColor() const {
-    return options_.borderColor ? options_.borderColor(this) : withAlpha(KitStyle::scheme(this).outline, 0.2);
+    return options_.borderColor ? options_.borderColor(this) : withAlpha(ctx::colorScheme(this).outline, 0.2);
 }
 
 QColor AppChip::foregroundColor() const {
-    return options_.foreground ? options_.foreground(this) : KitStyle::scheme(this).onSurface;
+    return options_.foreground ? options_.foreground(this) : ctx::colorScheme(this).onSurface;
 }
 
-QFont AppChip::labelFont() const { return KitStyle::font(this, options_.textRole, options_.weight); }
+QFont AppChip::labelFont() const { return ctx::font(this, options_.textRole, options_.weight); }
 
 QSize AppChip::sizeHint() const {
     const QFontMetricsF fm(labelFont());
@@ -127,20 +129,20 @@ AppFilterChip::AppFilterChip(const QString& label, bool selected, std::function<
                       .onTap = std::move(onTap),
                       .background =
                           [selected, colors](const QWidget* w) {
-                              const ColorScheme& s = KitStyle::scheme(w);
+                              const ColorScheme& s = ctx::colorScheme(w);
                               return selected ? colors.selectedBackground.value_or(
-                                                    withAlpha(s.primary, KitStyle::isDark(w) ? 0.16 : 0.08))
+                                                    withAlpha(s.primary, ctx::isDark(w) ? 0.16 : 0.08))
                                               : colors.background.value_or(s.surface);
                           },
                       .borderColor =
                           [selected, colors](const QWidget* w) {
-                              const ColorScheme& s = KitStyle::scheme(w);
+                              const ColorScheme& s = ctx::colorScheme(w);
                               return selected ? colors.selectedBorderColor.value_or(withAlpha(s.primary, 0.28))
                                               : colors.borderColor.value_or(withAlpha(s.outline, 0.28));
                           },
                       .foreground =
                           [selected, colors](const QWidget* w) {
-                              const ColorScheme& s = KitStyle::scheme(w);
+                              const ColorScheme& s = ctx::colorScheme(w);
                               return selected ? colors.selectedForeground.value_or(s.primary)
                                               : colors.foreground.value_or(s.onSurfaceVariant);
                           },
@@ -185,9 +187,9 @@ AppRemovableChip::AppRemovableChip(const QString& label, std::function<void()> o
     : AppChip(label,
               Options{.leadingIcon = {},
                       .onTap = {},
-                      .background = [color](const QWidget* w) { return withAlpha(color.value_or(KitStyle::scheme(w).primary), 0.08); },
-                      .borderColor = [color](const QWidget* w) { return withAlpha(color.value_or(KitStyle::scheme(w).primary), 0.3); },
-                      .foreground = [](const QWidget* w) { return KitStyle::scheme(w).onSurface; },
+                      .background = [color](const QWidget* w) { return withAlpha(color.value_or(ctx::colorScheme(w).primary), 0.08); },
+                      .borderColor = [color](const QWidget* w) { return withAlpha(color.value_or(ctx::colorScheme(w).primary), 0.3); },
+                      .foreground = [](const QWidget* w) { return ctx::colorScheme(w).onSurface; },
                       .padding = QMarginsF(8, 4, 8 + 16 + 4, 4),
                       .borderRadius = 8.0,
                       .textRole = TextRole::labelSmall,
@@ -195,7 +197,7 @@ AppRemovableChip::AppRemovableChip(const QString& label, std::function<void()> o
                       .centred = false},
               parent) {
     setObjectName(QStringLiteral("appRemovableChip"));
-    auto* remove = new RemoveButton(std::move(onRemove), [this, color] { return color.value_or(KitStyle::scheme(this).primary); });
+    auto* remove = new RemoveButton(std::move(onRemove), [this, color] { return color.value_or(ctx::colorScheme(this).primary); });
     remove->setParent(this);
     auto placeRemove = [this, remove] {
         const int x = layoutDirection() == Qt::RightToLeft ? 8 : width() - 8 - 16;

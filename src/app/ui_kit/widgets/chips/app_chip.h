@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "ui_kit/layout/app_spacing.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
 // The base pill: an optional leading glyph (4 apart) and a label, filled and bordered 0.6.
@@ -30,7 +31,7 @@ public:
     QColor backgroundColor() const;
     QColor borderColor() const;
     QColor foregroundColor() const;
-    QMarginsF padding() const { return options_.padding.value_or(QMarginsF(8, 4, 8, 4)); }
+    QMarginsF padding() const { return options_.padding.value_or(AppSpacing::symmetric(8, 4)); }
     double radius() const { return options_.borderRadius.value_or(7); }
     bool isTappable() const { return bool(options_.onTap); }
     QFont labelFont() const;
@@ -71,7 +72,7 @@ public:
             foreground;
     };
     AppFilterChip(const QString& label, bool selected, std::function<void()> onTap, const QString& icon = {},
-                  Colors colors = {}, QMarginsF padding = QMarginsF(12, 8, 12, 8), QWidget* parent = nullptr);
+                  Colors colors = {}, QMarginsF padding = AppSpacing::symmetric(12, 8), QWidget* parent = nullptr);
     bool isSelected() const { return selected_; }
 
 private:

@@ -5,7 +5,10 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/layout/app_spacing.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/painters/decorative_painters.h"
 
 namespace {
@@ -41,7 +44,7 @@ VantoBadge* VantoBadge::custom(const QColor& iconColor, const QColor& background
 }
 
 VantoBadge::Palette VantoBadge::tonePalette(const QWidget* context, VantoBadgeTone tone) {
-    const ColorScheme& s = KitStyle::scheme(context);
+    const ColorScheme& s = ctx::colorScheme(context);
     switch (tone) {
     case VantoBadgeTone::primary: return {s.primary, orElse(s.primaryContainer, s.primary), s.primary};
     case VantoBadgeTone::secondary: return {s.secondary, orElse(s.secondaryContainer, s.secondary), s.secondary};
@@ -60,21 +63,21 @@ VantoBadge::Palette VantoBadge::tonePalette(const QWidget* context, VantoBadgeTo
 
 VantoBadge::Palette VantoBadge::palette() const { return custom_ ? *custom_ : tonePalette(this, tone_); }
 
-bool VantoBadge::iconOnly() const { return options_.compact && !KitStyle::isWide(this); }
+bool VantoBadge::iconOnly() const { return options_.compact && !ctx::isWide(this); }
 
 QMarginsF VantoBadge::padding() const {
     const bool sm = options_.size == VantoBadgeSize::sm;
     if (iconOnly()) {
         const double p = sm ? 7 : 9;
-        return QMarginsF(p, p, p, p);
+        return AppSpacing::all(p);
     }
-    return sm ? QMarginsF(15, 10, 15, 10) : QMarginsF(14, 9, 14, 9);
+    return sm ? AppSpacing::symmetric(15, 10) : AppSpacing::symmetric(14, 9);
 }
 
 QString VantoBadge::shownLabel() const { return options_.uppercase ? label_.toUpper() : label_; }
 
 QFont VantoBadge::labelFont() const {
-    QFont f = KitStyle::font(this, options_.textRole);
+    QFont f = ctx::font(this, options_.textRole);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     return f;
 }
@@ -87,7 +90,7 @@ QSize VantoBadge::sizeHint() const {
         return QSize(int(std::ceil(pad.left() + pad.right() + g)), int(std::ceil(pad.top() + pad.bottom() + g)));
     }
     const QFontMetricsF fm(labelFont());
-    const double lineH = std::ceil(KitStyle::textStyle(this, options_.textRole).size * 1.2);
+    const double lineH = std::ceil(ctx::textStyle(this, options_.textRole).size * 1.2);
     const double natural = fm.horizontalAdvance(shownLabel());
     const double textW = std::min(natural, kMaxLabelWidth);
     const int lines = natural > kMaxLabelWidth ? 2 : 1;
@@ -138,16 +141,16 @@ AppCountBadge::AppCountBadge(int count, bool highlighted, Colors colors, QWidget
 }
 
 QColor AppCountBadge::textColor() const {
-    return highlighted_ ? colors_.activeColor.value_or(KitStyle::scheme(this).onPrimary)
+    return highlighted_ ? colors_.activeColor.value_or(ctx::colorScheme(this).onPrimary)
                         : colors_.inactiveColor.value_or(QColor(0x94, 0xA3, 0xB8));
 }
 
 QColor AppCountBadge::fillColor() const {
-    return highlighted_ ? colors_.activeBgColor.value_or(KitStyle::scheme(this).primary)
+    return highlighted_ ? colors_.activeBgColor.value_or(ctx::colorScheme(this).primary)
                         : colors_.inactiveBgColor.value_or(QColor(0xEE, 0xF2, 0xF8));
 }
 
-QFont AppCountBadge::countFont() const { return KitStyle::font(this, TextRole::labelSmall, 0, 10); }
+QFont AppCountBadge::countFont() const { return ctx::font(this, TextRole::labelSmall, 0, 10); }
 
 QSize AppCountBadge::sizeHint() const {
     const QFontMetricsF fm(countFont());
@@ -176,10 +179,10 @@ NewRibbon::NewRibbon(std::optional<bool> mirrored, QWidget* parent) : QWidget(pa
 
 bool NewRibbon::mirrored() const { return mirrored_.value_or(layoutDirection() == Qt::RightToLeft); }
 
-QString NewRibbon::text() const { return KitStyle::text(this, QStringLiteral("New"), QStringLiteral("جديد")); }
+QString NewRibbon::text() const { return ctx::tr2(this, QStringLiteral("New"), QStringLiteral("جديد")); }
 
 QSize NewRibbon::sizeHint() const {
-    const QFontMetricsF fm(KitStyle::font(this, TextRole::labelSmall, 600));
+    const QFontMetricsF fm(ctx::font(this, TextRole::labelSmall, 600));
     // The fold hangs 5 below the body.
     return QSize(int(std::ceil(14 + 16 + fm.horizontalAdvance(text()))), int(std::ceil(8 + fm.height())) + 5);
 }
@@ -187,10 +190,10 @@ QSize NewRibbon::sizeHint() const {
 void NewRibbon::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QSizeF body(width(), height() - 5);
-    NewRibbonPainter{KitStyle::scheme(this).primary, mirrored()}.paint(p, body);
+    NewRibbonPainter{ctx::colorScheme(this).primary, mirrored()}.paint(p, body);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    p.setFont(KitStyle::font(this, TextRole::labelSmall, 600));
-    p.setPen(KitStyle::scheme(this).onPrimary);
+    p.setFont(ctx::font(this, TextRole::labelSmall, 600));
+    p.setPen(ctx::colorScheme(this).onPrimary);
     const double start = 14, end = 16;
     const QRectF textRect(rtl ? end : start, 4, body.width() - start - end, body.height() - 8);
     p.drawText(textRect, Qt::AlignCenter, text());

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/layout/brand_gradients.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
 
 AppGradientBackground::AppGradientBackground(QWidget* child, Kind kind, QList<QColor> colors, QWidget* parent)
     : QWidget(parent), kind_(kind), colors_(std::move(colors)) {
@@ -22,12 +22,12 @@ QLinearGradient AppGradientBackground::gradient() const {
         return g;
     }
     if (kind_ == Kind::page) {
-        const ColorScheme& s = KitStyle::scheme(this);
+        const ColorScheme& s = ctx::colorScheme(this);
         g.setColorAt(0, mixColor(s.primary, s.surface, 0.8));
-        g.setColorAt(0.14, KitStyle::pageBackground(this));
+        g.setColorAt(0.14, ctx::pageBackground(this));
         return g;
     }
-    if (KitStyle::isDark(this)) {
+    if (ctx::isDark(this)) {
         g.setColorAt(0, Qt::transparent);
         g.setColorAt(0.8, Qt::transparent);
         return g;

@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/painters/decorative_backgrounds.h"
 
@@ -12,7 +14,7 @@ namespace {
 constexpr int kNode = 34;
 
 QColor mutedOf(const QWidget* w) {
-    const ColorScheme& s = KitStyle::scheme(w);
+    const ColorScheme& s = ctx::colorScheme(w);
     return s.onSurfaceVariant.isValid() ? s.onSurfaceVariant : s.onSurface;
 }
 
@@ -27,7 +29,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const ColorScheme& s = KitStyle::scheme(this);
+        const ColorScheme& s = ctx::colorScheme(this);
         const bool on = state_ != StepState::pending;
         const double bw = on ? 1.5 : 1;
         p.setPen(QPen(on ? s.primary : s.outlineVariant, bw));
@@ -83,7 +85,7 @@ void AppStepper::buildHorizontal() {
         caption->setWeight(600);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         caption->setColor([state](const QWidget* w) {
-            return state != StepState::pending ? KitStyle::scheme(w).primary : mutedOf(w);
+            return state != StepState::pending ? ctx::colorScheme(w).primary : mutedOf(w);
         });
         column->addWidget(caption, 0, Qt::AlignHCenter);
         row->addWidget(step, 0, Qt::AlignTop);
@@ -132,7 +134,7 @@ void AppStepper::buildVertical() {
         title->setWeight(600);
         title->setFontSize(12);
         title->setColor([state](const QWidget* w) {
-            return state != StepState::pending ? KitStyle::scheme(w).onSurface : mutedOf(w);
+            return state != StepState::pending ? ctx::colorScheme(w).onSurface : mutedOf(w);
         });
         auto* caption = new KitText(steps_[size_t(i)].subtitle, TextRole::labelSmall);
         caption->setColor([](const QWidget* w) { return withAlpha(mutedOf(w), 0.7); });

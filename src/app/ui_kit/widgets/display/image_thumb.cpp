@@ -9,7 +9,8 @@
 #include "ui_kit/layout/app_radius.h"
 #include "ui_kit/layout/brand_gradients.h"
 #include "ui_kit/widgets/display/cached_picture.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/painters/decorative_painters.h"
 
 ImageThumb::ImageThumb(const QString& imageUrl, qint64 itemId, double width, double height,
@@ -45,7 +46,7 @@ void ImageThumb::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const ColorScheme& s = KitStyle::scheme(this);
+    const ColorScheme& s = ctx::colorScheme(this);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), radius(), radius());
     p.setClipPath(shape);

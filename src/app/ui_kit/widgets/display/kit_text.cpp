@@ -7,7 +7,7 @@
 #include <QTextLayout>
 #include <cmath>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
 
 KitText::KitText(const QString& text, TextRole role, QWidget* parent) : QWidget(parent), text_(text), role_(role) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -49,7 +49,7 @@ void KitText::setColor(const QColor& color) {
     setColor([color](const QWidget*) { return color; });
 }
 
-QColor KitText::color() const { return color_ ? color_(this) : KitStyle::scheme(this).onSurface; }
+QColor KitText::color() const { return color_ ? color_(this) : ctx::colorScheme(this).onSurface; }
 
 void KitText::setMaxLines(int lines) {
     maxLines_ = lines;
@@ -83,7 +83,7 @@ void KitText::setAlignment(Qt::Alignment alignment) {
 }
 
 QFont KitText::textFont() const {
-    QFont f = KitStyle::font(this, role_, weight_, size_);
+    QFont f = ctx::font(this, role_, weight_, size_);
     if (letterSpacing_ > -1000) f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing_);
     f.setUnderline(underline_);
     return f;
@@ -94,7 +94,7 @@ QString KitText::shownText() const { return uppercase_ ? text_.toUpper() : text_
 double KitText::lineHeightPx() const {
     const QFont f = textFont();
     const QFontMetricsF fm(f);
-    const TextStyle& style = KitStyle::textStyle(this, role_);
+    const TextStyle& style = ctx::textStyle(this, role_);
     const double factor = lineHeight_ > 0 ? lineHeight_ : style.height;
     const double size = size_ > 0 ? size_ : style.size;
     return std::max(fm.height(), std::ceil(size * factor));

@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/painters/decorative_painters.h"
 
 QrScanOverlay::QrScanOverlay(QWidget* parent) : QWidget(parent) {
@@ -22,7 +23,7 @@ void QrScanOverlay::paintEvent(QPaintEvent*) {
     veil.addRect(QRectF(rect()));
     QPainterPath hole;
     hole.addRoundedRect(windowRect(), 20, 20);
-    p.fillPath(veil.subtracted(hole), withAlpha(KitStyle::scheme(this).primary, 0.5));
+    p.fillPath(veil.subtracted(hole), withAlpha(ctx::colorScheme(this).primary, 0.5));
     const QRectF frame = frameRect();
     p.translate(frame.topLeft());
     BorderPainter{}.paint(p, frame.size());

@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
 
 namespace {
 const QString kSign = QStringLiteral(":/widgets/images/sar.svg");
@@ -16,7 +17,7 @@ SarIcon::SarIcon(double size, std::optional<QColor> color, QWidget* parent)
     setFixedSize(sizeHint());
 }
 
-QColor SarIcon::color() const { return color_.value_or(KitStyle::scheme(this).onSurface); }
+QColor SarIcon::color() const { return color_.value_or(ctx::colorScheme(this).onSurface); }
 
 QSize SarIcon::sizeHint() const { return QSize(int(std::ceil(size_)), int(std::ceil(size_))); }
 
@@ -48,13 +49,13 @@ SarPrice::SarPrice(const QString& amount, Style style, const QString& prefix, QW
 
 double SarPrice::fontSize() const {
     if (style_.fontSize) return *style_.fontSize;
-    const double size = KitStyle::textStyle(this, style_.role).size;
+    const double size = ctx::textStyle(this, style_.role).size;
     return size > 0 ? size : 14;
 }
 
-QColor SarPrice::textColor() const { return style_.color.value_or(KitStyle::scheme(this).onSurface); }
+QColor SarPrice::textColor() const { return style_.color.value_or(ctx::colorScheme(this).onSurface); }
 
-QFont SarPrice::textFont() const { return KitStyle::font(this, style_.role, style_.weight, fontSize()); }
+QFont SarPrice::textFont() const { return ctx::font(this, style_.role, style_.weight, fontSize()); }
 
 QSize SarPrice::sizeHint() const {
     const QFontMetricsF fm(textFont());

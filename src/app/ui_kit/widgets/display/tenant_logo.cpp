@@ -6,7 +6,7 @@
 
 #include "core/cache/image_cache/tenant_logo_cache_manager.h"
 #include "ui_kit/widgets/display/cached_picture.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/kit_icons.h"
 
 ProductLogo::ProductLogo(double size, QWidget* parent) : QWidget(parent), size_(size) {
     setObjectName(QStringLiteral("productLogo"));

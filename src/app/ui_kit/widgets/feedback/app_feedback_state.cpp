@@ -5,7 +5,8 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/layout/horizontal_spacing.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/lottie_view.h"
 
@@ -18,9 +19,9 @@ public:
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
-    QString label() const { return KitStyle::text(this, QStringLiteral("Re-try"), QStringLiteral("إعادة المحاولة")); }
+    QString label() const { return ctx::tr2(this, QStringLiteral("Re-try"), QStringLiteral("إعادة المحاولة")); }
     QSize sizeHint() const override {
-        const QFontMetricsF fm(KitStyle::font(this, TextRole::labelSmall));
+        const QFontMetricsF fm(ctx::font(this, TextRole::labelSmall));
         return QSize(int(fm.horizontalAdvance(label())) + 14, int(fm.height() * 1.6) + 7);
     }
 
@@ -28,9 +29,9 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QFont font = KitStyle::font(this, TextRole::labelSmall);
+        const QFont font = ctx::font(this, TextRole::labelSmall);
         const QFontMetricsF fm(font);
-        const QColor outline = KitStyle::scheme(this).outline;
+        const QColor outline = ctx::colorScheme(this).outline;
         const double textW = fm.horizontalAdvance(label());
         const double x = (width() - textW) / 2;
         const double baseline = 7 + fm.ascent();
@@ -65,11 +66,12 @@ AppFeedbackState::AppFeedbackState(const QString& message, const QString& animat
     auto* outer = new QVBoxLayout(content_);
     outer->setSpacing(12);
     outer->addStretch();
-    const QColor color = stateColor();
-    const ColorScheme& s = KitStyle::scheme(this);
-    const QColor second = s.inversePrimary.isValid() ? s.inversePrimary : s.onPrimary;
     const int h = int(options_.animationHeight);
-    auto* lottie = new LottieView(animation, QSize(h, h), ColorLottieDelegates{color, second});
+    auto* lottie = new LottieView(animation, QSize(h, h), [isError = options_.isError](const QWidget* view) {
+        const ColorScheme& s = ctx::colorScheme(view);
+        return ColorLottieDelegates{isError ? s.error : s.primary,
+                                    s.inversePrimary.isValid() ? s.inversePrimary : s.onPrimary};
+    });
     lottie->setObjectName(QStringLiteral("feedbackAnimation"));
     lottie->setFixedSize(h, h);
     outer->addWidget(lottie, 0, Qt::AlignHCenter);
@@ -89,7 +91,7 @@ AppFeedbackState::AppFeedbackState(const QString& message, const QString& animat
 }
 
 QColor AppFeedbackState::stateColor() const {
-    return options_.isError ? KitStyle::scheme(this).error : KitStyle::scheme(this).primary;
+    return options_.isError ? ctx::colorScheme(this).error : ctx::colorScheme(this).primary;
 }
 
 void AppFeedbackState::resizeEvent(QResizeEvent* event) {

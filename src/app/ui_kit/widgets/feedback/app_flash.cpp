@@ -12,7 +12,9 @@
 
 #include "core/helpers/clock.h"
 #include "ui_kit/layout/app_motion.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
 #include "ui_kit/widgets/feedback/overlay_host.h"
@@ -50,7 +52,7 @@ private:
 };
 
 QColor onSurfaceVariantOf(const QWidget* w) {
-    const ColorScheme& s = KitStyle::scheme(w);
+    const ColorScheme& s = ctx::colorScheme(w);
     return s.onSurfaceVariant.isValid() ? s.onSurfaceVariant : s.onSurface;
 }
 }  // namespace
@@ -67,7 +69,7 @@ AppFlashMessage::AppFlashMessage(AppFlashStatus status, const QString& title, co
     title_->setObjectName(QStringLiteral("appFlashTitle"));
     title_->setWeight(700);
     title_->setMaxLines(0);
-    title_->setColor([](const QWidget* w) { return KitStyle::scheme(w).onSurface; });
+    title_->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurface; });
     auto* text = new QWidget;
     auto* textColumn = new QVBoxLayout(text);
     textColumn->setContentsMargins(0, 0, 0, 0);
@@ -112,8 +114,8 @@ AppFlashMessage::AppFlashMessage(AppFlashStatus status, const QString& title, co
 }
 
 QColor AppFlashMessage::accent() const {
-    const ColorScheme& s = KitStyle::scheme(this);
-    const AppColors& c = KitStyle::colors(this);
+    const ColorScheme& s = ctx::colorScheme(this);
+    const AppColors& c = ctx::colors(this);
     switch (status_) {
     case AppFlashStatus::error: return s.error;
     case AppFlashStatus::warning: return c.warning;
@@ -136,7 +138,7 @@ QString AppFlashMessage::iconName() const {
 }
 
 QColor AppFlashMessage::background() const {
-    return blendOver(withAlpha(accent(), KitStyle::isDark(this) ? 0.22 : 0.1), KitStyle::scheme(this).surface);
+    return blendOver(withAlpha(accent(), ctx::isDark(this) ? 0.22 : 0.1), ctx::colorScheme(this).surface);
 }
 
 void AppFlashMessage::paintEvent(QPaintEvent*) {
@@ -308,7 +310,7 @@ void FlashStack::place() {
     const int hostWidth = host->width();
     const int w = std::min(460, hostWidth);
     int x = (hostWidth - w) / 2;
-    if (KitStyle::isWide(host)) x = KitStyle::isArabic(host) ? 0 : hostWidth - w;
+    if (ctx::isWide(host)) x = ctx::isAr(host) ? 0 : hostWidth - w;
     int h = layout()->totalHeightForWidth(w);
     setGeometry(x, 0, w, std::max(0, h));
     layout()->activate();

@@ -6,26 +6,30 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/widgets/buttons/app_spinner.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/feedback/overlay_host.h"
 #include "ui_kit/widgets/lottie_view.h"
 
-QWidget* makeLoadingIndicator(QWidget* context, int size) {
-    const QColor primary = KitStyle::scheme(context).primary;
+QWidget* makeLoadingIndicator(int size) {
     auto* view = new LottieView(QStringLiteral(":/widgets/animations/loading.json"), QSize(size, size),
-                                ColorLottieDelegates{primary, primary});
+                                [](const QWidget* w) {
+                                    const QColor primary = ctx::colorScheme(w).primary;
+                                    return ColorLottieDelegates{primary, primary};
+                                });
     if (view->isLoaded()) {
         view->setObjectName(QStringLiteral("loadingAnimation"));
         return view;
     }
     delete view;
-    return new AppSpinner(size * 0.6, 4, primary);
+    // Without a colour of its own the spinner paints in the primary colour of where it stands.
+    return new AppSpinner(size * 0.6, 4);
 }
 
 AppLoadingDialog::AppLoadingDialog(QWidget* host) : QWidget(host) {
     setObjectName(QStringLiteral("appLoadingDialog"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(makeLoadingIndicator(host), 0, Qt::AlignCenter);
+    layout->addWidget(makeLoadingIndicator(), 0, Qt::AlignCenter);
     host->installEventFilter(this);
     setGeometry(host->rect());
     setFocusPolicy(Qt::StrongFocus);
@@ -59,7 +63,7 @@ void AppLoadingDialog::hideLoading(QWidget* context) {
 
 void AppLoadingDialog::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), withAlpha(KitStyle::scheme(this).outline, 0.3));
+    p.fillRect(rect(), withAlpha(ctx::colorScheme(this).outline, 0.3));
 }
 
 bool AppLoadingDialog::eventFilter(QObject* watched, QEvent* event) {

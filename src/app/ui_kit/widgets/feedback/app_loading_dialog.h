@@ -20,4 +20,4 @@ protected:
 };
 
 // The loading animation alone (the dialog's content).
-QWidget* makeLoadingIndicator(QWidget* context, int size = 70);
+QWidget* makeLoadingIndicator(int size = 70);

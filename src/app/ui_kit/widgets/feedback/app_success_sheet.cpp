@@ -4,7 +4,8 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/widgets/buttons/app_action_button.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/lottie_view.h"
 
@@ -17,7 +18,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        KitIcons::paint(p, QRectF(rect()), name_, KitStyle::colors(this).success);
+        KitIcons::paint(p, QRectF(rect()), name_, ctx::colors(this).success);
     }
 
 private:
@@ -35,8 +36,12 @@ AppSuccessSheet::AppSuccessSheet(const QString& title, const QString& message, c
     QWidget* picture = nullptr;
     if (icon.isEmpty()) {
         auto* lottie = new LottieView(QStringLiteral(":/widgets/animations/successfully.json"), QSize(84, 84),
-                                      ColorLottieDelegates{KitStyle::colors(this).success, KitStyle::scheme(this).secondary});
-        lottie->setFixedSize(84, 84);
+                                      [](const QWidget* view) {
+                                          return ColorLottieDelegates{ctx::colors(view).success,
+                                                                      ctx::colorScheme(view).secondary};
+                                      });
+        lottie->setObjectName(QStringLiteral("successAnimation"));
+        lottie->setPlayback(LottiePlayback::once);
         picture = lottie;
     } else {
         picture = new SheetIcon(icon);
@@ -55,7 +60,7 @@ AppSuccessSheet::AppSuccessSheet(const QString& title, const QString& message, c
         body->setMaxLines(0);
         body->setLineHeight(1.6);
         body->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        body->setColor([](const QWidget* w) { return KitStyle::scheme(w).onSurfaceVariant; });
+        body->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
         column->addWidget(body);
     }
     column->addSpacing(20);

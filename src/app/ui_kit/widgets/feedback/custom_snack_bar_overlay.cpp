@@ -9,9 +9,12 @@
 #include <QVariantAnimation>
 #include <cmath>
 
+#include "ui_kit/layout/app_spacing.h"
 #include "core/helpers/clock.h"
 #include "ui_kit/layout/app_motion.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/widgets/feedback/overlay_host.h"
 
@@ -52,24 +55,24 @@ ToastOverlay::~ToastOverlay() {
 
 QColor ToastOverlay::fill() const { return withAlpha(isError_ ? kRed900 : kGreen800, 0.92); }
 
-double ToastOverlay::radius() const { return KitStyle::isWide(this) ? 20 : 5; }
+double ToastOverlay::radius() const { return ctx::isWide(this) ? 20 : 5; }
 
 QMarginsF ToastOverlay::padding() const {
     const QWidget* host = parentWidget();
     const double w = host ? host->width() : 800, h = host ? host->height() : 600;
-    return QMarginsF(0.015 * w, 0.012 * h, 0.015 * w, 0.012 * h);
+    return AppSpacing::symmetric(0.015 * w, 0.012 * h);
 }
 
 void ToastOverlay::place() {
     QWidget* host = parentWidget();
     if (!host) return;
-    const bool wide = KitStyle::isWide(host);
+    const bool wide = ctx::isWide(host);
     const double w = host->width(), h = host->height();
     const double inset = wide ? 0.3 * w : 5;
     const double top = wide ? 0.03 * h : 0;
     const double width = std::max(120.0, w - 2 * inset);
     const QMarginsF pad = padding();
-    const QFontMetricsF fm(KitStyle::font(this, TextRole::bodyMedium, 600));
+    const QFontMetricsF fm(ctx::font(this, TextRole::bodyMedium, 600));
     const double textWidth = width - pad.left() - pad.right() - kIcon - 12 - 8 - kClose;
     const int lines = fm.horizontalAdvance(text_) > textWidth ? 2 : 1;
     const double height = pad.top() + pad.bottom() + std::max(kIcon, lines * fm.lineSpacing());
@@ -97,7 +100,7 @@ void ToastOverlay::paintEvent(QPaintEvent*) {
     KitIcons::paint(p, QRectF(iconX, (height() - kIcon) / 2, kIcon, kIcon),
                     isError_ ? QStringLiteral("alert-circle") : QStringLiteral("circle-check"), Qt::white);
     KitIcons::paint(p, closeRect(), QStringLiteral("x"), withAlpha(Qt::white, 0.6));
-    const QFont font = KitStyle::font(this, TextRole::bodyMedium, 600);
+    const QFont font = ctx::font(this, TextRole::bodyMedium, 600);
     p.setFont(font);
     p.setPen(Qt::white);
     const double left = rtl ? pad.left() + kClose + 8 : pad.left() + kIcon + 12;

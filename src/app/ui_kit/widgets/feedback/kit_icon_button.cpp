@@ -3,7 +3,9 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/theme/color_blend.h"
 
 KitIconButton::KitIconButton(const QString& icon, double iconSize, double side, ThemeColor color, QWidget* parent)
     : QAbstractButton(parent), icon_(icon), iconSize_(iconSize), side_(side), color_(std::move(color)) {
@@ -17,7 +19,7 @@ QSize KitIconButton::sizeHint() const { return QSize(int(std::ceil(side_)), int(
 void KitIconButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor c = color_ ? color_(this) : KitStyle::scheme(this).onSurfaceVariant;
+    const QColor c = color_ ? color_(this) : ctx::colorScheme(this).onSurfaceVariant;
     if (hovered_ || isDown()) {
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(c, isDown() ? 0.16 : 0.08));

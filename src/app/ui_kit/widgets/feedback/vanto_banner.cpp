@@ -5,7 +5,9 @@
 
 #include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/buttons/app_text_link.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
 namespace {
@@ -17,7 +19,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        KitIcons::paint(p, QRectF(rect()), QStringLiteral("alert-triangle"), KitStyle::scheme(this).error);
+        KitIcons::paint(p, QRectF(rect()), QStringLiteral("alert-triangle"), ctx::colorScheme(this).error);
     }
 };
 }  // namespace
@@ -35,7 +37,7 @@ VantoBanner::VantoBanner(const QString& message, AppTextLink* action, VantoBanne
     text->setMaxLines(0);
     text->setLineHeight(1.4);
     text->setColor([](const QWidget* w) {
-        const ColorScheme& s = KitStyle::scheme(w);
+        const ColorScheme& s = ctx::colorScheme(w);
         return s.onErrorContainer.isValid() ? s.onErrorContainer : s.onError;
     });
     row->addWidget(text, 1, Qt::AlignTop);
@@ -48,7 +50,7 @@ VantoBanner::VantoBanner(const QString& message, AppTextLink* action, VantoBanne
 void VantoBanner::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const ColorScheme& s = KitStyle::scheme(this);
+    const ColorScheme& s = ctx::colorScheme(this);
     const QColor fill = s.errorContainer.isValid() ? s.errorContainer : s.error;
     p.setPen(QPen(withAlpha(s.error, 0.35), 1));
     p.setBrush(withAlpha(fill, 0.35));

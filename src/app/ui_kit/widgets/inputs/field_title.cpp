@@ -7,7 +7,7 @@
 #include <QVariantAnimation>
 #include <cmath>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
 
 FieldTitle::FieldTitle(const QString& title, bool isRequired, QWidget* parent)
     : QWidget(parent), title_(title), required_(isRequired) {
@@ -16,13 +16,13 @@ FieldTitle::FieldTitle(const QString& title, bool isRequired, QWidget* parent)
 }
 
 QSize FieldTitle::sizeHint() const {
-    const QFontMetricsF fm(KitStyle::font(this, TextRole::labelLarge));
+    const QFontMetricsF fm(ctx::font(this, TextRole::labelLarge));
     return QSize(int(std::ceil(4 + fm.horizontalAdvance(shownText()))) + 1, int(std::ceil(fm.height())) + 8);
 }
 
 void FieldTitle::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QFont font = KitStyle::font(this, TextRole::labelLarge);
+    const QFont font = ctx::font(this, TextRole::labelLarge);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     QTextLayout layout(shownText(), font);
     QTextOption option(rtl ? Qt::AlignRight : Qt::AlignLeft);
@@ -32,13 +32,13 @@ void FieldTitle::paintEvent(QPaintEvent*) {
     QTextLayout::FormatRange base;
     base.start = 0;
     base.length = int(title_.size());
-    base.format.setForeground(KitStyle::scheme(this).onSurface);
+    base.format.setForeground(ctx::colorScheme(this).onSurface);
     formats << base;
     if (required_) {
         QTextLayout::FormatRange mark;
         mark.start = int(title_.size());
         mark.length = 2;
-        mark.format.setForeground(KitStyle::scheme(this).error);
+        mark.format.setForeground(ctx::colorScheme(this).error);
         formats << mark;
     }
     layout.setFormats(formats);

@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/theme/color_blend.h"
 
 OtpCursor::OtpCursor(QColor color, QWidget* parent) : QWidget(parent), color_(color), blink_(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("otpCursor"));
@@ -62,13 +63,13 @@ void OtpBox::resizeEvent(QResizeEvent* event) {
 void OtpBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const ColorScheme& s = KitStyle::scheme(this);
+    const ColorScheme& s = ctx::colorScheme(this);
     const double bw = active_ ? 1.5 : 1;
     p.setPen(QPen(active_ ? accent_ : withAlpha(s.outline, 0.2), bw));
-    p.setBrush(KitStyle::isDark(this) ? withAlpha(Qt::white, 0.02) : QColor(Qt::white));
+    p.setBrush(ctx::isDark(this) ? withAlpha(Qt::white, 0.02) : QColor(Qt::white));
     p.drawRoundedRect(QRectF(rect()).adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2), 8, 8);
     if (!digit_.isEmpty()) {
-        p.setFont(KitStyle::font(this, TextRole::labelLarge, 600));
+        p.setFont(ctx::font(this, TextRole::labelLarge, 600));
         p.setPen(s.onSurface);
         p.drawText(rect(), Qt::AlignCenter, digit_);
     }

@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/theme/color_blend.h"
 
 StepButton::StepButton(Options options, std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), onTap_(std::move(onTap)) {
@@ -14,11 +16,11 @@ StepButton::StepButton(Options options, std::function<void()> onTap, QWidget* pa
 }
 
 QColor StepButton::currentFill() const {
-    return options_.disabled ? withAlpha(KitStyle::scheme(this).surfaceContainerHighest, 0.5) : options_.fillColor;
+    return options_.disabled ? withAlpha(ctx::colorScheme(this).surfaceContainerHighest, 0.5) : options_.fillColor;
 }
 
 QColor StepButton::currentIconColor() const {
-    return options_.disabled ? withAlpha(KitStyle::scheme(this).onSurface, 0.3) : options_.iconColor;
+    return options_.disabled ? withAlpha(ctx::colorScheme(this).onSurface, 0.3) : options_.iconColor;
 }
 
 void StepButton::paintEvent(QPaintEvent*) {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "ui_kit/layout/app_radius.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/theme/color_blend.h"
 
 namespace {
 struct Dot {

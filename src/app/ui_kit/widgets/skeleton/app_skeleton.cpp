@@ -7,9 +7,11 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "ui_kit/layout/app_spacing.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/layout/device_class.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/theme/color_blend.h"
 
 namespace {
 constexpr char kTickerName[] = "skeletonTicker";
@@ -44,7 +46,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor base = KitStyle::scheme(this).surfaceContainerHighest;
+        QColor base = ctx::colorScheme(this).surfaceContainerHighest;
         for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
             if (auto* wrap = dynamic_cast<const SkeletonWrap*>(w)) {
                 base = wrap->baseColor();
@@ -144,11 +146,11 @@ SkeletonWrap::~SkeletonWrap() {
 bool SkeletonWrap::animates() const { return AppMotion::fromContext(this, kPeriod).count() > 0; }
 
 QColor SkeletonWrap::baseColor() const {
-    return base_.isValid() ? base_ : KitStyle::scheme(this).surfaceContainerHighest;
+    return base_.isValid() ? base_ : ctx::colorScheme(this).surfaceContainerHighest;
 }
 
 QColor SkeletonWrap::highlightColor() const {
-    return highlight_.isValid() ? highlight_ : KitStyle::scheme(this).surfaceBright;
+    return highlight_.isValid() ? highlight_ : ctx::colorScheme(this).surfaceBright;
 }
 
 void SkeletonWrap::changeEvent(QEvent* event) {
@@ -191,8 +193,8 @@ void SkeletonWrap::advanceShimmer() {
         lastBand_ = QRect();
         return;
     }
-    base_ = KitStyle::scheme(this).surfaceContainerHighest;
-    highlight_ = KitStyle::scheme(this).surfaceBright;
+    base_ = ctx::colorScheme(this).surfaceContainerHighest;
+    highlight_ = ctx::colorScheme(this).surfaceBright;
     const QRect band = bandRect(ticker_->phase(kPeriod));
     // Outside the old and the new strip every block keeps its base colour.
     const QRect dirty = band.united(lastBand_);
@@ -252,7 +254,7 @@ SkeletonWrap* SkeletonBox::wrap() const {
 
 QColor SkeletonBox::fillColor() const {
     if (SkeletonWrap* w = wrap()) return w->baseColor();
-    return KitStyle::scheme(this).surfaceContainerHighest;
+    return ctx::colorScheme(this).surfaceContainerHighest;
 }
 
 void SkeletonBox::paintEvent(QPaintEvent*) {
@@ -306,7 +308,7 @@ SkeletonWrap* AppSkeleton::card(const QWidget* context, std::optional<double> he
         col->addWidget(image);
     }
     auto* body = new QWidget;
-    auto* b = column(body, 0, QMarginsF(pad, pad, pad, pad));
+    auto* b = column(body, 0, AppSpacing::all(pad));
     b->addWidget(line(160), 0, Qt::AlignLeading);
     b->addSpacing(8);
     b->addWidget(line({}, 10));
@@ -332,7 +334,7 @@ SkeletonWrap* AppSkeleton::card(const QWidget* context, std::optional<double> he
 namespace {
 // A padded row of a 40 circle and two text lines; the caller adds what follows the lines.
 QHBoxLayout* avatarAndLines(QWidget* tile, Qt::Alignment lineAlignment, int linesStretch) {
-    auto* r = row(tile, 0, QMarginsF(16, 8, 16, 8));
+    auto* r = row(tile, 0, AppSpacing::symmetric(16, 8));
     r->addWidget(AppSkeleton::circle(40));
     r->addSpacing(12);
     auto* texts = new QWidget;
@@ -369,7 +371,7 @@ QWidget* AppSkeleton::bareGridCard() {
     auto* c = column(panel);
     c->addWidget(box(0), 1);
     auto* texts = new QWidget;
-    auto* t = column(texts, 0, QMarginsF(12, 12, 12, 12));
+    auto* t = column(texts, 0, AppSpacing::all(12));
     t->addWidget(line(120, 12), 0, Qt::AlignLeading);
     t->addSpacing(4);
     t->addWidget(line(80, 10), 0, Qt::AlignLeading);
@@ -406,7 +408,7 @@ SkeletonWrap* AppSkeleton::tableRow(const QWidget* context) {
 
 SkeletonWrap* AppSkeleton::profileCard() {
     auto* content = new QWidget;
-    auto* c = column(content, 0, QMarginsF(16, 16, 16, 16));
+    auto* c = column(content, 0, AppSpacing::all(16));
     c->addWidget(circle(72), 0, Qt::AlignHCenter);
     c->addSpacing(12);
     c->addWidget(line(180, 16), 0, Qt::AlignHCenter);
@@ -433,7 +435,7 @@ SkeletonWrap* AppSkeleton::statsRow(const QWidget* context) {
     auto* r = row(content, 12);
     for (int i = 0; i < tiles; ++i) {
         auto* tile = new SkeletonPanel(0.4, 12);
-        auto* t = column(tile, 0, QMarginsF(16, 16, 16, 16));
+        auto* t = column(tile, 0, AppSpacing::all(16));
         // The blocks narrow with a tile that is narrower than they are.
         SkeletonBox* label = box(4, {}, 10);
         label->setMaximumWidth(80);

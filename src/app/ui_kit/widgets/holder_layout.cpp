@@ -1,0 +1,11 @@
+#include "ui_kit/widgets/holder_layout.h"
+
+#include <QWidget>
+
+QVBoxLayout* holderLayout(QWidget* owner, QWidget* child, QMarginsF margins) {
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(margins.toMargins());
+    layout->setSpacing(0);
+    if (child) layout->addWidget(child);
+    return layout;
+}
