@@ -1,0 +1,4 @@
+#pragma once
+
+// What a user signs in with.
+enum class IdentifierType { email, phone };

@@ -1,0 +1,70 @@
+#include "ui_kit/widgets/inputs/phone_number_rules.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include <phonenumbers/phonenumberutil.h>
+
+using i18n::phonenumbers::PhoneNumber;
+using i18n::phonenumbers::PhoneNumberUtil;
+
+QString PhoneCountry::flag() const {
+    QString out;
+    for (QChar c : regionCode.toUpper()) {
+        if (c < QLatin1Char('A') || c > QLatin1Char('Z')) return {};
+        const char32_t symbol = 0x1F1E6 + (c.unicode() - 'A');
+        out += QString::fromUcs4(&symbol, 1);
+    }
+    return out;
+}
+
+namespace {
+QString nameOf(const QString& region, bool arabic) {
+    const QLocale::Territory t = QLocale::codeToTerritory(region);
+    if (t == QLocale::AnyTerritory) return region;
+    if (!arabic) return QLocale::territoryToString(t);
+    // The territory's own name in Arabic, from the Arabic locale of that territory when there is one.
+    const QLocale ar(QLocale::Arabic, t);
+    if (ar.territory() == t) return ar.nativeTerritoryName();
+    return QLocale::territoryToString(t);
+}
+
+QList<PhoneCountry> load(bool arabic) {
+    const PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
+    std::set<std::string> regions;
+    util->GetSupportedRegions(&regions);
+    QList<PhoneCountry> out;
+    for (const std::string& r : regions) {
+        const QString code = QString::fromStdString(r);
+        out.append(PhoneCountry{code, util->GetCountryCodeForRegion(r), nameOf(code, arabic)});
+    }
+    std::sort(out.begin(), out.end(), [](const PhoneCountry& a, const PhoneCountry& b) {
+        return QString::localeAwareCompare(a.name, b.name) < 0;
+    });
+    return out;
+}
+}  // namespace
+
+const QList<PhoneCountry>& PhoneNumberRules::countries(bool arabic) {
+    static const QList<PhoneCountry> en = load(false);
+    static const QList<PhoneCountry> ar = load(true);
+    return arabic ? ar : en;
+}
+
+PhoneCountry PhoneNumberRules::country(const QString& regionCode, bool arabic) {
+    for (const PhoneCountry& c : countries(arabic))
+        if (c.regionCode == regionCode) return c;
+    return PhoneCountry{regionCode, 0, regionCode};
+}
+
+bool PhoneNumberRules::isValidMobile(const QString& nationalNumber, const QString& regionCode) {
+    const PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
+    PhoneNumber number;
+    if (util->Parse(nationalNumber.toStdString(), regionCode.toStdString(), &number) != PhoneNumberUtil::NO_PARSING_ERROR)
+        return false;
+    if (!util->IsValidNumberForRegion(number, regionCode.toStdString())) return false;
+    const PhoneNumberUtil::PhoneNumberType type = util->GetNumberType(number);
+    return type == PhoneNumberUtil::MOBILE || type == PhoneNumberUtil::FIXED_LINE_OR_MOBILE;
+}

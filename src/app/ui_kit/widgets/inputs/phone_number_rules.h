@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One country of the phone field: its region code ("SA"), dial code (966) and name.
+struct PhoneCountry {
+    QString regionCode;
+    int dialCode = 0;
+    QString name;
+    // The flag as regional indicator symbols.
+    QString flag() const;
+    bool operator==(const PhoneCountry&) const = default;
+};
+
+// Phone number rules of the numbering plan library.
+struct PhoneNumberRules {
+    // Every region the library knows, by name in the given language.
+    static const QList<PhoneCountry>& countries(bool arabic);
+    static PhoneCountry country(const QString& regionCode, bool arabic = false);
+    // A national number (digits, spaces and dashes) that is a mobile number of the region.
+    static bool isValidMobile(const QString& nationalNumber, const QString& regionCode);
+};
