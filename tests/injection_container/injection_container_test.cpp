@@ -5,8 +5,8 @@
 #include <QFile>
 
 #include "core/app_session/app_session_bloc.h"
-#include "core/app_session/app_session_local_data_source.h"
-#include "core/app_session/app_session_prefs.h"
+#include "core/app_session/data/app_session_local_data_source.h"
+#include "core/app_session/data/app_session_prefs.h"
 #include "core/app_session/app_session_remote_data_source.h"
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/catalog_dao.h"

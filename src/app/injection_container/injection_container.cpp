@@ -1,10 +1,11 @@
 #include "injection_container/injection_container.h"
 
 #include "core/app_session/app_session_bloc.h"
-#include "core/app_session/app_session_local_data_source.h"
-#include "core/app_session/app_session_prefs.h"
+#include "core/app_session/data/app_session_local_data_source.h"
+#include "core/app_session/data/app_session_prefs.h"
 #include "core/app_session/app_session_remote_data_source.h"
 #include "core/app_session/app_session_repository.h"
+#include "core/cache/caching_secure_storage.h"
 #include "core/cache/keychain_secure_storage.h"
 #include "core/cache/preferences_dao.h"
 #include "core/cache/preferences_store.h"
@@ -85,7 +86,9 @@ void registerCoreBeforePreferences(ServiceLocator& l) {
 void registerCore(ServiceLocator& l) {
     l.registerLazySingleton<PreferencesDao>(
         [&l] { return std::make_shared<PreferencesDaoImpl>(l.get<PreferencesStore>()); });  // C3
-    l.registerLazySingleton<SecureStorage>([] { return std::make_shared<KeychainSecureStorage>(); });
+    // One caching store over the keyring for every credential (tokens, saved password, keys).
+    l.registerLazySingleton<SecureStorage>(
+        [] { return std::make_shared<CachingSecureStorage>(std::make_shared<KeychainSecureStorage>()); });
     l.registerLazySingleton<TrustedTimeService>([&l] {
         auto snapshots = l.get<SessionSnapshotSource>();
         auto utcTime = std::make_shared<UtcTimeHelper>(Clock::system(), UtcTimeHelper::defaultServers(),
@@ -107,7 +110,7 @@ void registerCore(ServiceLocator& l) {
     registerDao<UserDao>(l, &AppDatabase::userDao);          // C12
     registerDao<LocationDao>(l, &AppDatabase::locationDao);  // C13
     l.registerLazySingleton<AppSessionPrefs>(
-        [&l] { return std::make_shared<AppSessionPrefs>(l.get<PreferencesDao>()); });  // C14
+        [&l] { return std::make_shared<AppSessionPrefs>(l.get<PreferencesDao>(), l.get<SecureStorage>()); });  // C14
     l.registerLazySingleton<BaseUrlResolver>(
         [&l] { return std::make_shared<BaseUrlResolver>(l.get<SessionSnapshotSource>()); });  // C15
     l.registerLazySingleton<AppSessionLocalDataSource>([&l] {
