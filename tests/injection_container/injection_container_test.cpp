@@ -6,8 +6,8 @@
 #include <QUuid>
 
 #include "core/app_session/app_session_bloc.h"
-#include "core/app_session/app_session_local_data_source.h"
-#include "core/app_session/app_session_prefs.h"
+#include "core/app_session/data/app_session_local_data_source.h"
+#include "core/app_session/data/app_session_prefs.h"
 #include "core/app_session/app_session_remote_data_source.h"
 #include "core/auth/auth_failure_stream.h"
 #include "core/auth/bearer_tokens.h"

@@ -1,8 +1,8 @@
 #include "injection_container/injection_container.h"
 
 #include "core/app_session/app_session_bloc.h"
-#include "core/app_session/app_session_local_data_source.h"
-#include "core/app_session/app_session_prefs.h"
+#include "core/app_session/data/app_session_local_data_source.h"
+#include "core/app_session/data/app_session_prefs.h"
 #include "core/app_session/app_session_remote_data_source.h"
 #include "core/app_session/app_session_repository.h"
 #include "core/auth/auth_failure_stream.h"
@@ -11,6 +11,7 @@
 #include "core/cache/cache_manager.h"
 #include "core/cache/image_cache/item_image_cache_manager.h"
 #include "core/cache/image_cache/tenant_logo_cache_manager.h"
+#include "core/cache/caching_secure_storage.h"
 #include "core/cache/keychain_secure_storage.h"
 #include "core/cache/preferences_dao.h"
 #include "core/cache/preferences_store.h"
@@ -133,7 +134,9 @@ void registerCoreBeforePreferences(ServiceLocator& l) {
 void registerCore(ServiceLocator& l) {
     l.registerLazySingleton<PreferencesDao>(
         [&l] { return std::make_shared<PreferencesDaoImpl>(l.get<PreferencesStore>()); });
-    l.registerLazySingleton<SecureStorage>([] { return std::make_shared<KeychainSecureStorage>(); });
+    // One caching store over the keyring for every credential (tokens, saved password, keys).
+    l.registerLazySingleton<SecureStorage>(
+        [] { return std::make_shared<CachingSecureStorage>(std::make_shared<KeychainSecureStorage>()); });
     // The bearer tokens: in memory in the HTTP client manager, persisted in secure storage.
     l.registerLazySingleton<BearerTokens>([&l] {
         std::shared_ptr<HttpClientManager> manager = l.get<HttpClientManager>();
@@ -170,7 +173,7 @@ void registerCore(ServiceLocator& l) {
     registerDao<LocationDao>(l, &AppDatabase::locationDao);
     // The session chain: its typed preferences, the base URLs, the local and remote sources.
     l.registerLazySingleton<AppSessionPrefs>(
-        [&l] { return std::make_shared<AppSessionPrefs>(l.get<PreferencesDao>()); });
+        [&l] { return std::make_shared<AppSessionPrefs>(l.get<PreferencesDao>(), l.get<SecureStorage>()); });
     l.registerLazySingleton<BaseUrlResolver>(
         [&l] { return std::make_shared<BaseUrlResolver>(l.get<SessionSnapshotSource>()); });
     l.registerLazySingleton<AppSessionLocalDataSource>([&l] {
