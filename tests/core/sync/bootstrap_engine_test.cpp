@@ -1,0 +1,154 @@
+#include "sync_fixture.h"
+
+#include "core/sync/engine/bootstrap_engine.h"
+#include "core/sync/engine/pull_engine.h"
+
+using test_support::await;
+using test_support::awaitCatching;
+
+namespace {
+
+std::vector<QJsonObject> records(const QString& kind, int n) {
+    std::vector<QJsonObject> out;
+    for (int i = 1; i <= n; ++i) {
+        if (kind == u"categories") {
+            out.push_back({{"id", i}, {"name", QJsonObject{{"en", QStringLiteral("Cat %1").arg(i)}}}});
+        } else if (kind == u"items") {
+            out.push_back({{"id", i},
+                           {"name", QJsonObject{{"en", QStringLiteral("Item %1").arg(i)}, {"ar", QStringLiteral("صنف")}}},
+                           {"price", 2.5},
+                           {"quantity", 3},
+                           {"categories", QJsonArray{QJsonObject{{"id", 1 + i % 3}}}},
+                           {"image_view_url", ""}});
+        } else {
+            out.push_back({{"id", i}, {"global_id", QStringLiteral("g%1").arg(i)}, {"full_name", "C"}, {"phone_number", "05"}});
+        }
+    }
+    return out;
+}
+
+class Bootstrap : public SyncFixture {
+protected:
+    void SetUp() override {
+        tenant.setDataset("categories", records("categories", 3));
+        tenant.setDataset("items", records("items", 450));
+        tenant.setDataset("customers", records("customers", 20));
+        tenant.setLatestSyncId(4711);
+    }
+    std::unique_ptr<BootstrapEngine> freshEngine() { return std::make_unique<BootstrapEngine>(*syncDao, *catalogDao, remote); }
+    static std::string messageOf(std::exception_ptr error) {
+        try {
+            if (error) std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "none";
+    }
+};
+
+}  // namespace
+
+TEST_F(Bootstrap, DownloadsEveryDatasetPageByPageAndSeedsTheCursor) {
+    auto engine = freshEngine();
+    EXPECT_TRUE(await(engine->run([] { return false; })));
+    const auto queries = tenant.readQueries();
+    ASSERT_EQ(queries.size(), 1u + 5u + 1u);
+    EXPECT_EQ(queries[0],
+              QStringLiteral("/categories?per_page=1000&sync-tables=%5B%22categories%22%2C%22items%22%2C%22customers%22%5D"));
+    EXPECT_EQ(queries[1], QStringLiteral("/items?per_page=100"));
+    EXPECT_EQ(queries[2], QStringLiteral("/items?per_page=100&cursor=100"));
+    EXPECT_EQ(queries[6], QStringLiteral("/customers?per_page=1000"));
+    EXPECT_EQ(count("SELECT count(*) FROM items"), 450);
+    EXPECT_EQ(count("SELECT count(*) FROM category_items"), 450);
+    EXPECT_EQ(count("SELECT count(*) FROM customers"), 20);
+    EXPECT_EQ(count("SELECT count(*) FROM items WHERE name = '{\"ar\":\"صنف\",\"en\":\"Item 7\"}' AND quantity = 3"), 1);
+    EXPECT_EQ(await(syncDao->getBootstrapPhase()), QStringLiteral("completed"));
+    EXPECT_EQ(await(syncDao->getLastCursor()), QStringLiteral("4711"));
+    const auto items = await(syncDao->getDatasetProgress("items"));
+    EXPECT_EQ(items->downloadedRecords, 450);
+    EXPECT_EQ(items->totalRecords, 450);
+    EXPECT_TRUE(items->isComplete);
+    EXPECT_FALSE(await(engine->run([] { return false; })));  // nothing left to do: no request
+    EXPECT_EQ(tenant.readQueries().size(), queries.size());
+}
+
+TEST_F(Bootstrap, AStopOnItemsPageThreeResumesThereInANewProcess) {
+    tenant.failBootstrapPage("items", 2);
+    auto first = freshEngine();
+    EXPECT_NE(awaitCatching(first->run([] { return false; })), nullptr);
+    EXPECT_EQ(await(syncDao->getBootstrapPhase()), QStringLiteral("in_progress"));
+    EXPECT_EQ(await(syncDao->getDatasetProgress("items"))->lastCursor, QStringLiteral("200"));
+    first.reset();
+
+    // A new process: fresh engine and data-access objects over the reopened file.
+    temp.reopen();
+    syncDao = std::make_shared<SyncDao>(temp.db(), clock);
+    catalogDao = std::make_shared<CatalogDao>(temp.db(), clock);
+    tenant.clearRequests();
+    auto second = freshEngine();
+    EXPECT_TRUE(await(second->run([] { return false; })));
+    EXPECT_EQ(tenant.readQueries().front(), QStringLiteral("/items?per_page=100&cursor=200"));
+    EXPECT_EQ(count("SELECT count(*) FROM items"), 450);
+    EXPECT_EQ(await(syncDao->getDatasetProgress("items"))->downloadedRecords, 450);
+    EXPECT_EQ(await(syncDao->getLastCursor()), QStringLiteral("4711"));
+}
+
+TEST_F(Bootstrap, AResumedRunWithNothingLeftStillLeavesTheCursorAndAFreshRunSendsTheTablesAgain) {
+    auto first = freshEngine();
+    EXPECT_TRUE(await(first->run([] { return false; })));
+    // Every dataset complete, yet the phase was left "in_progress" (killed before the end).
+    await(syncDao->setBootstrapPhase("in_progress"));
+    auto resumed = freshEngine();
+    tenant.clearRequests();
+    EXPECT_TRUE(await(resumed->run([] { return false; })));
+    EXPECT_TRUE(tenant.readQueries().empty());
+    EXPECT_EQ(await(syncDao->getLastCursor()), QStringLiteral("4711"));
+
+    // A second reload in the same process: cleared, the list sent again, its own position kept.
+    await(syncDao->clearCatalogAndResetForReload());
+    tenant.setLatestSyncId(5000);
+    tenant.clearRequests();
+    EXPECT_TRUE(await(first->run([] { return false; })));
+    EXPECT_TRUE(tenant.readQueries().front().contains(QStringLiteral("sync-tables=")));
+    EXPECT_EQ(await(syncDao->getLastCursor()), QStringLiteral("5000"));
+}
+
+TEST_F(Bootstrap, BadPagesFailTheRunWithClearMessages) {
+    const struct {
+        const char* body;
+        const char* message;
+    } cases[] = {
+        {R"({"status": "error", "type": "auth", "message": "Expired"})", "Bootstrap API error (auth): Expired"},
+        {R"({"status": "error"})", "Bootstrap API error (unknown): Unknown error"},
+        {R"({"data": {"categories": [{"id": 1}], "pagination": {"has_more_pages": true}}})",
+         "Bootstrap API error (paging): more pages but no cursor"},
+        {R"({"data": {"categories": [{"id": 1}], "pagination": {"has_more_pages": true, "next_cursor": 5}}})",
+         "JSON field \"next_cursor\" is not a text"},
+        {R"({"latest_sync_id": "12", "data": {}})", "JSON field \"latest_sync_id\" is not an integer"},
+        {R"({"data": {"categories": [{"name": {}}]}})", "JSON field \"id\" is missing"},
+    };
+    for (const auto& c : cases) {
+        await(syncDao->clearCatalogAndResetForReload());
+        tenant.server().onNext("POST", "/api/pos/sync/pull", {200, c.body, "application/json", {}, {}});
+        auto engine = freshEngine();
+        EXPECT_EQ(messageOf(awaitCatching(engine->run([] { return false; }))), c.message) << c.body;
+        EXPECT_EQ(count("SELECT count(*) FROM categories"), 0) << c.body;
+    }
+    // A cursor that does not move is refused the same way.
+    await(syncDao->clearCatalogAndResetForReload());
+    const QByteArray loop = R"({"data": {"categories": [{"id": 1}], "pagination": {"has_more_pages": true, "next_cursor": "c1"}}})";
+    tenant.server().onNext("POST", "/api/pos/sync/pull", {200, loop, "application/json", {}, {}});
+    tenant.server().onNext("POST", "/api/pos/sync/pull", {200, loop, "application/json", {}, {}});
+    auto engine = freshEngine();
+    EXPECT_EQ(messageOf(awaitCatching(engine->run([] { return false; }))), BootstrapEngine::kNoCursorMessage.toStdString());
+}
+
+TEST_F(Bootstrap, CancellationAfterAPageKeepsThatPageCounted) {
+    auto engine = freshEngine();
+    int pages = 0;
+    auto error = awaitCatching(engine->run([&] { return count("SELECT count(*) FROM items") >= 100 && ++pages > 0; }));
+    ASSERT_NE(error, nullptr);
+    EXPECT_THROW(std::rethrow_exception(error), BootstrapCancelledException);
+    EXPECT_EQ(await(syncDao->getDatasetProgress("items"))->downloadedRecords, 100);
+    EXPECT_EQ(await(syncDao->getBootstrapPhase()), QStringLiteral("in_progress"));
+}

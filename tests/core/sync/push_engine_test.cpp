@@ -1,0 +1,207 @@
+#include "sync_fixture.h"
+
+#include "core/sync/engine/id_reconciler.h"
+#include "core/sync/engine/push_engine.h"
+
+using Fault = ScriptedSyncTenant::Fault;
+using test_support::await;
+
+namespace {
+
+struct FaultCase {
+    const char* name;
+    std::function<void(ScriptedSyncTenant&)> script;
+    const char* firstError;  // part of the first recorded failure
+};
+
+class PushFaults : public SyncFixture, public ::testing::WithParamInterface<FaultCase> {};
+
+}  // namespace
+
+// Each fault ends with every sale stored on the server exactly once and replaced locally by its copy.
+TEST_P(PushFaults, EndsWithEverySaleStoredOnceAndReconciled) {
+    const FaultCase& c = GetParam();
+    tenant.setTransferTimeout(std::chrono::milliseconds(300));
+    c.script(tenant);
+    writeLocalCustomer(-3);
+    writeSale(-1, QStringLiteral("R-0001"));
+    writeSale(-2, QStringLiteral("R-0002"), -3);
+
+    PushEngine& push = engine().pushEngine();
+    QString firstError;
+    for (int round = 0; round < 12 && !outbox().empty(); ++round) {
+        await(push.drain());
+        for (const auto& entry : outbox())
+            if (firstError.isEmpty() && entry.lastError) firstError = *entry.lastError;
+        clock.advance(std::chrono::seconds(300));
+    }
+    EXPECT_TRUE(outbox().empty());
+    if (std::string(c.name) == "none") {
+        EXPECT_TRUE(firstError.isEmpty()) << firstError.toStdString();
+    } else {
+        EXPECT_FALSE(firstError.isEmpty());
+        EXPECT_TRUE(firstError.contains(QString::fromUtf8(c.firstError))) << firstError.toStdString();
+    }
+    for (const auto& [uuid, times] : tenant.storedOrders()) EXPECT_EQ(times, 1) << uuid.toStdString();
+    EXPECT_EQ(tenant.storedOrders().size(), 2u);
+    EXPECT_EQ(tenant.storedCustomers(), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM orders WHERE id < 0"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM orders"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM order_items WHERE order_id > 0"), 4);
+    EXPECT_EQ(count("SELECT count(*) FROM order_tenders WHERE order_id > 0"), 4);
+    EXPECT_EQ(count("SELECT count(*) FROM customers WHERE id = 812"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM orders WHERE customer_id = 812"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM id_map WHERE backend_id IS NULL"), 0);
+    // Every request for one entry carried the same key; the order for the customer went out after it.
+    std::map<QString, QString> pathOfKey;
+    for (const auto& p : tenant.pushes()) {
+        if (pathOfKey.count(p.idempotencyKey)) {
+            EXPECT_EQ(pathOfKey[p.idempotencyKey], p.path);
+        }
+        pathOfKey[p.idempotencyKey] = p.path;
+    }
+    for (const auto& p : tenant.pushes()) {
+        if (p.path != u"/syncOrders") continue;
+        const QJsonObject order = p.entry.value("order").toObject();
+        if (order.value("uuid").toString() == u"R-0002") {
+            EXPECT_EQ(order.value("customer_id").toInteger(), 812);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PushFaults,
+    ::testing::Values(
+        FaultCase{"none", [](ScriptedSyncTenant&) {}, ""},
+        FaultCase{"server_error_three_times",
+                  [](ScriptedSyncTenant& t) { t.queuePushFaults(Fault::serverError, 3); }, "HTTP 500"},
+        FaultCase{"stored_then_timed_out", [](ScriptedSyncTenant& t) { t.queuePushFault(Fault::storedThenTimedOut); }, ""},
+        FaultCase{"dropped_connection", [](ScriptedSyncTenant& t) { t.queuePushFault(Fault::storedThenDropped); }, ""},
+        FaultCase{"one_id_for_two_keys",
+                  [](ScriptedSyncTenant& t) {
+                      // the customer and the first sale go through; the second is answered with the first's id
+                      t.queuePushFaults(Fault::none, 2);
+                      t.queuePushFault(Fault::idOfAnotherOrder);
+                  },
+                  "The server answered for another order"},
+        FaultCase{"status_error", [](ScriptedSyncTenant& t) { t.queuePushFault(Fault::statusError); },
+                  "No backend ID found in response for customer"},
+        FaultCase{"unauthorized", [](ScriptedSyncTenant& t) { t.queuePushFault(Fault::unauthorized); }, "HTTP 401"},
+        FaultCase{"failing_customer_holds_its_order",
+                  [](ScriptedSyncTenant& t) { t.queuePushFaults(Fault::serverError, 2); }, "HTTP 500"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SyncFixture, AnAnswerForAnotherOrderFailsWithoutTouchingEitherAndRetriesWithTheSameKey) {
+    writeSale(-1, QStringLiteral("R-A"));
+    await(engine().pushEngine().drain());
+    ASSERT_EQ(count("SELECT count(*) FROM orders WHERE id = 981"), 1);
+    writeSale(-2, QStringLiteral("R-B"));
+    tenant.queuePushFault(Fault::idOfAnotherOrder);
+    await(engine().pushEngine().drain());
+    auto entries = outbox();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.front().lastError, IdReconciler::kForeignAnswer);
+    EXPECT_EQ(count("SELECT count(*) FROM orders WHERE id = -2"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM order_items WHERE order_id = 981"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM orders WHERE id = 981 AND uuid = 'R-A'"), 1);
+    clock.advance(std::chrono::seconds(2));
+    await(engine().pushEngine().drain());
+    EXPECT_TRUE(outbox().empty());
+    EXPECT_EQ(count("SELECT count(*) FROM orders WHERE id = 982 AND uuid = 'R-B'"), 1);
+    const auto pushes = tenant.pushes();
+    EXPECT_EQ(pushes[1].idempotencyKey, QStringLiteral("R-B"));
+    EXPECT_EQ(pushes[2].idempotencyKey, QStringLiteral("R-B"));
+}
+
+TEST_F(SyncFixture, RetryDelaysGrowToThreeHundredSecondsAndAClockSetBackWaitsNoLonger) {
+    writeSale(-1, QStringLiteral("R-1"));
+    tenant.queuePushFaults(Fault::serverError, 10);
+    std::vector<qint64> delays;
+    for (int i = 0; i < 10; ++i) {
+        await(engine().pushEngine().drain());
+        const auto entry = outbox().front();
+        delays.push_back(clock.now().secsTo(entry.nextRetryAt));
+        clock.advance(std::chrono::seconds(delays.back()));
+    }
+    EXPECT_EQ(delays, (std::vector<qint64>{2, 4, 8, 16, 32, 64, 128, 256, 300, 300}));
+    EXPECT_EQ(outbox().front().attempts, 10);
+
+    // Failed again, then the clock goes back an hour: the entry is still due within 300 s.
+    tenant.queuePushFault(Fault::serverError);
+    await(engine().pushEngine().drain());
+    clock.setNow(clock.now().addSecs(-3600));
+    clock.advance(std::chrono::seconds(300));
+    await(engine().pushEngine().drain());
+    EXPECT_TRUE(outbox().empty());
+}
+
+TEST_F(SyncFixture, AnOrderWaitingForItsCustomerIsNotTouchedAndTenHeldEntriesDoNotStarveOthers) {
+    writeLocalCustomer(-3);
+    for (int i = 1; i <= 11; ++i) writeSale(-i, QStringLiteral("R-%1").arg(i), -3);
+    writeSale(-20, QStringLiteral("R-free"));
+    tenant.queuePushFault(Fault::serverError);  // the customer fails and backs off
+    await(engine().pushEngine().drain());
+    const auto entries = outbox();
+    for (const auto& entry : entries) {
+        if (entry.type == u"order" && entry.dependsOnLocalId) {
+            EXPECT_EQ(entry.attempts, 0);
+            EXPECT_EQ(entry.status, QStringLiteral("pending"));
+            EXPECT_FALSE(entry.lastError.has_value());
+        }
+    }
+    EXPECT_EQ(tenant.storedCount(QStringLiteral("R-free")), 1);
+    EXPECT_EQ(entries.size(), 12u);
+}
+
+TEST_F(SyncFixture, AnEntryWhoseOrderIsGoneIsRemovedWithoutARequest) {
+    writeSale(-1, QStringLiteral("R-1"));
+    await(temp.db().customStatement("DELETE FROM order_items; DELETE FROM order_tenders;"));
+    await(temp.db().customStatement("DELETE FROM orders"));
+    await(engine().pushEngine().drain());
+    EXPECT_TRUE(outbox().empty());
+    EXPECT_TRUE(tenant.pushes().empty());
+}
+
+TEST_F(SyncFixture, ATruncatedOrNonObjectAnswerIsAFailedAttempt) {
+    writeSale(-1, QStringLiteral("R-1"));
+    tenant.server().onNext("POST", "/api/pos/sync/push", {200, "[1,2]", "application/json", {}, {}});
+    await(engine().pushEngine().drain());
+    ASSERT_EQ(outbox().size(), 1u);
+    EXPECT_EQ(outbox().front().attempts, 1);
+    tenant.server().onNext("POST", "/api/pos/sync/push", {200, "{\"id\": 9", "application/json", {}, {}});
+    clock.advance(std::chrono::seconds(2));
+    await(engine().pushEngine().drain());
+    EXPECT_EQ(outbox().front().attempts, 2);
+    clock.advance(std::chrono::seconds(4));
+    await(engine().pushEngine().drain());
+    EXPECT_TRUE(outbox().empty());
+}
+
+TEST_F(SyncFixture, TheDrainTimerTicksEveryFifteenSecondsAndADrainRunningRefusesAnother) {
+    PushEngine& push = engine().pushEngine();
+    writeSale(-1, QStringLiteral("R-1"));
+    auto first = push.drain();
+    EXPECT_TRUE(push.isDraining());
+    await(push.drain());  // returns at once
+    await(std::move(first));
+    EXPECT_EQ(tenant.pushes().size(), 1u);
+    push.startPeriodicDrain();
+    writeSale(-2, QStringLiteral("R-2"));
+    clock.advance(std::chrono::seconds(14));
+    test_support::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(tenant.pushes().size(), 1u);
+    clock.advance(std::chrono::seconds(1));
+    ASSERT_TRUE(test_support::waitUntil([&] { return outbox().empty(); }));
+    push.stopPeriodicDrain();
+    EXPECT_FALSE(push.hasDrainTimer());
+}
+
+TEST(PushEngineShapes, UnwrapsAnswersAndNamesPaths) {
+    auto parse = [](const char* text) { return QJsonDocument::fromJson(text).object(); };
+    EXPECT_EQ(PushEngine::unwrapResponse(parse(R"({"results":[{"customer":{"id":7}}]})"), "customer"), parse(R"({"id":7})"));
+    EXPECT_EQ(PushEngine::unwrapResponse(parse(R"({"data":{"id":"15"}})"), "order"), parse(R"({"id":"15"})"));
+    EXPECT_EQ(PushEngine::unwrapResponse(parse(R"({"order":{"id":3},"ok":1})"), "order"), parse(R"({"id":3})"));
+    EXPECT_EQ(PushEngine::queryPath("pos_session"), QStringLiteral("/sessions"));
+    EXPECT_EQ(PushEngine::queryPath("inventory_movement"), QStringLiteral("/inventory-movements"));
+    EXPECT_EQ(PushEngine::queryPath("gift"), QStringLiteral("/gift"));
+}

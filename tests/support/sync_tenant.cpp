@@ -1,0 +1,240 @@
+#include "support/sync_tenant.h"
+
+#include <QJsonDocument>
+#include <QUrlQuery>
+
+namespace {
+
+const QString kTenant = QStringLiteral("acme");
+
+}  // namespace
+
+ScriptedSyncTenant::ScriptedSyncTenant(Clock& clock) {
+    auto transport = std::make_unique<TestTransport>();
+    transport->mapTenant(kTenant, server_);
+    manager_ = std::make_unique<HttpClientManager>(std::move(transport), clock);
+    manager_->setLocationToken(QStringLiteral("location-token-7"));
+    manager_->setDeviceMode(DeviceMode::store);
+    snapshot_ = snapshot();
+    snapshots_ = std::make_shared<FunctionSnapshotSource>([this] { return snapshot_; });
+    client_ = std::make_shared<RestClientHttp>(manager_->client(), std::make_shared<BaseUrlResolver>(snapshots_), snapshots_);
+    server_.setFallback([this](const LoopbackHttpServer::Request& request) { return answer(request); });
+}
+
+ScriptedSyncTenant::~ScriptedSyncTenant() = default;
+
+AppSessionSnapshotPtr ScriptedSyncTenant::snapshot() {
+    auto snapshot = std::make_shared<AppSessionSnapshot>();
+    TenantEntity tenant;
+    tenant.id = kTenant;
+    snapshot->tenants = {tenant};
+    snapshot->activeTenant = tenant;
+    LocationEntity location;
+    location.id = 7;
+    snapshot->location = location;
+    snapshot->deviceMode = DeviceMode::store;
+    return snapshot;
+}
+
+void ScriptedSyncTenant::setTransferTimeout(std::chrono::milliseconds timeout) {
+    manager_->client().setTransferTimeout(timeout);
+}
+
+void ScriptedSyncTenant::setDataset(const QString& name, std::vector<QJsonObject> records) {
+    std::lock_guard lock(mutex_);
+    datasets_[name] = std::move(records);
+}
+
+void ScriptedSyncTenant::setLatestSyncId(std::optional<qint64> id) {
+    std::lock_guard lock(mutex_);
+    latestSyncId_ = id;
+}
+
+void ScriptedSyncTenant::failBootstrapPage(const QString& name, int page) {
+    std::lock_guard lock(mutex_);
+    failingPages_[name].push_back(page);
+}
+
+void ScriptedSyncTenant::queueChangePage(QJsonObject page) {
+    std::lock_guard lock(mutex_);
+    changePages_.push_back(std::move(page));
+}
+
+void ScriptedSyncTenant::setCustomerSearchAnswer(QJsonObject answer) {
+    std::lock_guard lock(mutex_);
+    searchAnswer_ = std::move(answer);
+}
+
+void ScriptedSyncTenant::queuePushFault(Fault fault) { queuePushFaults(fault, 1); }
+
+void ScriptedSyncTenant::queuePushFaults(Fault fault, int times) {
+    std::lock_guard lock(mutex_);
+    for (int i = 0; i < times; ++i) faults_.push_back(fault);
+}
+
+void ScriptedSyncTenant::setFullOrderAnswers(bool full) {
+    std::lock_guard lock(mutex_);
+    fullAnswers_ = full;
+}
+
+int ScriptedSyncTenant::storedCount(const QString& uuid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = orders_.find(uuid);
+    return it == orders_.end() ? 0 : it->second;
+}
+
+std::map<QString, int> ScriptedSyncTenant::storedOrders() const {
+    std::lock_guard lock(mutex_);
+    return orders_;
+}
+
+int ScriptedSyncTenant::storedCustomers() const {
+    std::lock_guard lock(mutex_);
+    return customers_;
+}
+
+std::vector<ScriptedSyncTenant::PushRecord> ScriptedSyncTenant::pushes() const {
+    std::lock_guard lock(mutex_);
+    return pushes_;
+}
+
+std::vector<QString> ScriptedSyncTenant::readQueries() const {
+    std::lock_guard lock(mutex_);
+    return readQueries_;
+}
+
+void ScriptedSyncTenant::clearRequests() {
+    std::lock_guard lock(mutex_);
+    pushes_.clear();
+    readQueries_.clear();
+    server_.clearRequests();
+}
+
+LoopbackHttpServer::Response ScriptedSyncTenant::json(int status, const QJsonObject& body) {
+    return LoopbackHttpServer::Response{status, QJsonDocument(body).toJson(QJsonDocument::Compact), "application/json", {}, {}};
+}
+
+LoopbackHttpServer::Response ScriptedSyncTenant::answer(const LoopbackHttpServer::Request& request) {
+    const QJsonObject envelope = QJsonDocument::fromJson(request.body).object();
+    if (request.method != u"POST") return json(404, {});
+    if (request.path.endsWith(QStringLiteral("/sync/pull"))) {
+        std::lock_guard lock(mutex_);
+        return read(envelope.value(QStringLiteral("query")).toString());
+    }
+    if (request.path.endsWith(QStringLiteral("/sync/push"))) return push(request, envelope);
+    return json(404, {});
+}
+
+LoopbackHttpServer::Response ScriptedSyncTenant::read(const QString& query) {
+    readQueries_.push_back(query);
+    const int mark = query.indexOf(QLatin1Char('?'));
+    const QString path = mark < 0 ? query : query.left(mark);
+    const QUrlQuery params(mark < 0 ? QString() : query.mid(mark + 1));
+    auto param = [&params](const char* name) {
+        return params.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
+    };
+
+    if (path == u"/sync") {
+        if (changePages_.empty()) {
+            QJsonObject empty{{QStringLiteral("data"), QJsonObject()}, {QStringLiteral("has_more"), false}};
+            if (params.hasQueryItem(QStringLiteral("last_sync_id")))
+                empty.insert(QStringLiteral("last_sync_id"), param("last_sync_id").toLongLong());
+            return json(200, empty);
+        }
+        QJsonObject page = changePages_.front();
+        changePages_.pop_front();
+        return json(200, page);
+    }
+    if (path == u"/customers" && params.hasQueryItem(QStringLiteral("search"))) return json(200, searchAnswer_);
+
+    const QString name = path.mid(1);
+    const auto dataset = datasets_.find(name);
+    if (dataset == datasets_.end()) return json(404, {{QStringLiteral("message"), QStringLiteral("Not found")}});
+    const int perPage = param("per_page").toInt();
+    const int offset = params.hasQueryItem(QStringLiteral("cursor")) ? param("cursor").toInt() : 0;
+    const int page = perPage > 0 ? offset / perPage : 0;
+    auto& failing = failingPages_[name];
+    const auto fail = std::find(failing.begin(), failing.end(), page);
+    if (fail != failing.end()) {
+        failing.erase(fail);
+        return json(500, {{QStringLiteral("message"), QStringLiteral("Page failed")}});
+    }
+    const auto& records = dataset->second;
+    QJsonArray slice;
+    for (int i = offset; i < std::min<int>(offset + perPage, static_cast<int>(records.size())); ++i) slice.append(records[i]);
+    const bool more = offset + perPage < static_cast<int>(records.size());
+    QJsonObject pagination{{QStringLiteral("has_more_pages"), more},
+                           {QStringLiteral("total_") + name + QStringLiteral("_rows"), static_cast<qint64>(records.size())}};
+    pagination.insert(QStringLiteral("next_cursor"),
+                      more ? QJsonValue(QString::number(offset + perPage)) : QJsonValue(QJsonValue::Null));
+    QJsonObject body{{QStringLiteral("data"), QJsonObject{{name, slice}, {QStringLiteral("pagination"), pagination}}}};
+    if (latestSyncId_) body.insert(QStringLiteral("latest_sync_id"), *latestSyncId_);
+    return json(200, body);
+}
+
+LoopbackHttpServer::Response ScriptedSyncTenant::push(const LoopbackHttpServer::Request& request,
+                                                      const QJsonObject& envelope) {
+    std::lock_guard lock(mutex_);
+    const QString key = request.header(QStringLiteral("Idempotency-Key"));
+    const QString path = envelope.value(QStringLiteral("query")).toString();
+    const QJsonObject entry =
+        envelope.value(QStringLiteral("data")).toObject().value(QStringLiteral("payload")).toArray().first().toObject();
+    pushes_.push_back({path, key, request.header(QStringLiteral("Authorization")), entry});
+
+    const auto replay = answered_.find(key);
+    if (replay != answered_.end()) return replay->second;
+
+    std::optional<Fault> fault;
+    if (!faults_.empty()) {
+        fault = faults_.front();
+        faults_.pop_front();
+    }
+    if (fault == Fault::serverError) return json(500, {{QStringLiteral("message"), QStringLiteral("Server Error")}});
+    if (fault == Fault::unauthorized) return json(401, {{QStringLiteral("message"), QStringLiteral("Unauthenticated.")}});
+    if (fault == Fault::statusError)
+        return json(200, {{QStringLiteral("status"), QStringLiteral("error")}, {QStringLiteral("message"), QStringLiteral("Rejected")}});
+
+    QJsonObject body;
+    if (path == u"/syncCustomers") {
+        ++customers_;
+        body = {{QStringLiteral("id"), nextCustomerId_++}};
+        const QJsonObject customer = entry.value(QStringLiteral("customer")).toObject();
+        for (const QString& field : {QStringLiteral("full_name"), QStringLiteral("phone_number")})
+            body.insert(field, customer.value(field));
+    } else {
+        const QJsonObject order = entry.value(QStringLiteral("order")).toObject();
+        const QString uuid = order.value(QStringLiteral("uuid")).toString();
+        if (fault == Fault::idOfAnotherOrder && !orderIds_.empty()) {
+            const auto& [otherUuid, otherId] = *orderIds_.begin();
+            return json(200, {{QStringLiteral("id"), otherId}, {QStringLiteral("uuid"), otherUuid}});
+        }
+        ++orders_[uuid];
+        const qint64 id = nextOrderId_++;
+        orderIds_[uuid] = id;
+        body = {{QStringLiteral("id"), id}, {QStringLiteral("uuid"), uuid},
+                {QStringLiteral("reference_number"), order.value(QStringLiteral("reference_number"))},
+                {QStringLiteral("status"), QStringLiteral("completed")}};
+        if (fullAnswers_) {
+            QJsonArray lines;
+            for (const QJsonValue& line : entry.value(QStringLiteral("order_lines")).toArray()) {
+                QJsonObject copy = line.toObject();
+                copy.insert(QStringLiteral("id"), nextLineId_++);
+                lines.append(copy);
+            }
+            QJsonArray payments;
+            for (const QJsonValue& tender : entry.value(QStringLiteral("payment_tenders")).toArray()) {
+                const QJsonObject t = tender.toObject();
+                payments.append(QJsonObject{{QStringLiteral("id"), nextLineId_++},
+                                            {QStringLiteral("payment_method"), t.value(QStringLiteral("method"))},
+                                            {QStringLiteral("amount"), t.value(QStringLiteral("amount"))}});
+            }
+            body.insert(QStringLiteral("order_items"), lines);
+            body.insert(QStringLiteral("payments"), payments);
+        }
+    }
+    LoopbackHttpServer::Response response = json(200, body);
+    answered_[key] = response;
+    if (fault == Fault::storedThenTimedOut) response.delay = std::chrono::milliseconds(800);
+    if (fault == Fault::storedThenDropped) response.headers.insert("Content-Length", QByteArray::number(response.body.size() + 50));
+    return response;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "core/app_session/domain/session_snapshot_source.h"
+#include "core/helpers/clock.h"
+#include "core/networking/http_client_manager.h"
+#include "core/networking/rest_client_http.h"
+#include "support/loopback_http_server.h"
+#include "support/test_transport.h"
+
+// A scripted POS tenant ("acme") for the sync engine on the loopback server, with a REST client that
+// reaches it. It answers the sync tunnel: bootstrap datasets paged by cursor, change-feed pages, the
+// customer search and the pushes of orders and customers. A push stores its sale (counted by uuid) and
+// the first answer given for an Idempotency-Key is replayed for every later request with that key.
+// Faults are scripted per push and answer the next pushes in order.
+class ScriptedSyncTenant {
+public:
+    enum class Fault {
+        none,                // answered normally
+        serverError,         // 500, nothing stored
+        storedThenTimedOut,  // stored and answered after the client's time-out
+        storedThenDropped,   // stored, then the connection drops mid-answer
+        idOfAnotherOrder,    // 200 with the id given to an earlier sale (not remembered)
+        statusError,         // 200 with {"status": "error"} (not remembered)
+        unauthorized,        // 401
+    };
+    struct PushRecord {
+        QString path;
+        QString idempotencyKey;
+        QString authorization;
+        QJsonObject entry;  // the one element of "payload"
+    };
+
+    explicit ScriptedSyncTenant(Clock& clock = Clock::system());
+    ~ScriptedSyncTenant();
+
+    LoopbackHttpServer& server() { return server_; }
+    HttpClientManager& manager() { return *manager_; }
+    const std::shared_ptr<RestClientHttp>& client() const { return client_; }
+    void setTransferTimeout(std::chrono::milliseconds timeout);
+
+    // Bootstrap datasets ("categories", "items", "customers") and the feed position every page reports.
+    void setDataset(const QString& name, std::vector<QJsonObject> records);
+    void setLatestSyncId(std::optional<qint64> id);
+    // The n-th (0-based) page of a dataset answers 500 once.
+    void failBootstrapPage(const QString& name, int page);
+    // Change-feed pages, answered in order; then empty pages.
+    void queueChangePage(QJsonObject page);
+    void setCustomerSearchAnswer(QJsonObject answer);
+
+    void queuePushFault(Fault fault);
+    void queuePushFaults(Fault fault, int times);
+    // The next push to this path answers with this id and body (as a success, remembered).
+    void setFullOrderAnswers(bool full);
+
+    // What the tenant holds.
+    int storedCount(const QString& uuid) const;
+    std::map<QString, int> storedOrders() const;  // uuid → times stored
+    int storedCustomers() const;
+    std::vector<PushRecord> pushes() const;
+    std::vector<QString> readQueries() const;
+    void clearRequests();
+
+    static AppSessionSnapshotPtr snapshot();
+
+private:
+    LoopbackHttpServer::Response answer(const LoopbackHttpServer::Request& request);
+    LoopbackHttpServer::Response read(const QString& query);
+    LoopbackHttpServer::Response push(const LoopbackHttpServer::Request& request, const QJsonObject& envelope);
+    static LoopbackHttpServer::Response json(int status, const QJsonObject& body);
+
+    LoopbackHttpServer server_;
+    std::unique_ptr<HttpClientManager> manager_;
+    AppSessionSnapshotPtr snapshot_;
+    std::shared_ptr<FunctionSnapshotSource> snapshots_;
+    std::shared_ptr<RestClientHttp> client_;
+
+    mutable std::mutex mutex_;
+    std::map<QString, std::vector<QJsonObject>> datasets_;
+    std::map<QString, std::vector<int>> failingPages_;
+    std::optional<qint64> latestSyncId_;
+    std::deque<QJsonObject> changePages_;
+    QJsonObject searchAnswer_;
+    std::deque<Fault> faults_;
+    bool fullAnswers_ = false;
+    std::map<QString, LoopbackHttpServer::Response> answered_;  // by idempotency key
+    std::map<QString, int> orders_;
+    std::map<QString, qint64> orderIds_;  // uuid → server id
+    int customers_ = 0;
+    qint64 nextOrderId_ = 981;
+    qint64 nextCustomerId_ = 812;
+    qint64 nextLineId_ = 1;
+    std::vector<PushRecord> pushes_;
+    std::vector<QString> readQueries_;
+};
