@@ -12,7 +12,7 @@ const QString kTenant = QStringLiteral("acme");
 ScriptedSyncTenant::ScriptedSyncTenant(Clock& clock) {
     auto transport = std::make_unique<TestTransport>();
     transport->mapTenant(kTenant, server_);
-    manager_ = std::make_unique<HttpClientManager>(std::move(transport), clock);
+    manager_ = std::make_unique<HttpClientManager>(authFailures_, std::move(transport), clock);
     manager_->setLocationToken(QStringLiteral("location-token-7"));
     manager_->setDeviceMode(DeviceMode::store);
     snapshot_ = snapshot();

@@ -15,6 +15,7 @@
 
 #include "core/app_session/domain/session_snapshot_source.h"
 #include "core/helpers/clock.h"
+#include "core/auth/auth_failure_stream.h"
 #include "core/networking/http_client_manager.h"
 #include "core/networking/rest_client_http.h"
 #include "support/loopback_http_server.h"
@@ -82,6 +83,7 @@ private:
     static LoopbackHttpServer::Response json(int status, const QJsonObject& body);
 
     LoopbackHttpServer server_;
+    AuthFailureStream authFailures_;
     std::unique_ptr<HttpClientManager> manager_;
     AppSessionSnapshotPtr snapshot_;
     std::shared_ptr<FunctionSnapshotSource> snapshots_;

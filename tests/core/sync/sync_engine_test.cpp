@@ -98,10 +98,19 @@ TEST_F(Engine, AResumedCompleteBootstrapStillPulls) {
 
 namespace {
 
+// A session holder whose next state the test sets; any event emits it.
 struct SessionHolder : public Bloc<AppSessionEvent, AppSessionState> {
     SessionHolder() : Bloc(AppSessionState{}) {}
-    void set(AppSessionState state) { emitState(std::move(state)); }
-    QCoro::Task<> onEvent(AppSessionEvent) override { co_return; }
+    void set(AppSessionState state) {
+        next_ = std::move(state);
+        add(AppSessionBootstrapRequested{});
+        QCoreApplication::processEvents();
+    }
+    QCoro::Task<> onEvent(AppSessionEvent, Emitter emit) override {
+        emit(next_);
+        co_return;
+    }
+    AppSessionState next_;
 };
 
 AppSessionState idleAt(std::optional<int> location) {

@@ -67,7 +67,7 @@ TEST(KitThemeTest, AnimationsAndSpinnersBuiltInLightTakeTheDarkColoursAfterASwit
     ASSERT_TRUE(dir.isValid());
     PrefersDarkGuard platformLight(false);
     auto store = await(PreferencesStore::open(dir.filePath(QStringLiteral("prefs.json"))));
-    auto bloc = await(SettingsBloc::load(store));
+    auto bloc = await(CompositionRoot::initSettingsBloc(store));
     bloc->add(SettingsUpdateTheme{AppTheme::defaults().copyWith(ThemeMode::light)});
     ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<SettingsIdle>(bloc->state()); }));
     QWidget window;

@@ -4,7 +4,8 @@
 #include <QKeyEvent>
 
 #include "ui_kit/widgets/context_extension.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/theme/color_blend.h"
+#include "ui_kit/theme/text_theme.h"
 
 BareLineEdit::BareLineEdit(Look look, QWidget* parent) : QLineEdit(parent), look_(std::move(look)) {
     setFrame(false);

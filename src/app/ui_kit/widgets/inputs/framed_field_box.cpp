@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "ui_kit/widgets/context_extension.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/theme/color_blend.h"
 
 FramedFieldBox::FramedFieldBox(InputDecoration decoration, QWidget* parent)
     : QWidget(parent), decoration_(std::move(decoration)) {}

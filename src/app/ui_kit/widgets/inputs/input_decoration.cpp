@@ -1,7 +1,7 @@
 #include "ui_kit/widgets/inputs/input_decoration.h"
 
 #include "ui_kit/widgets/context_extension.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/theme/color_blend.h"
 
 InputDecoration outlinedInputDecoration(const QWidget* context) {
     const ColorScheme& s = ctx::colorScheme(context);

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/widgets/context_extension.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/widgets/context_extension.h"
-#include "ui_kit/widgets/display/kit_style.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/country_picker_popup.h"

@@ -7,7 +7,7 @@
 #include "core/helpers/clock.h"
 #include "ui_kit/layout/input_kind.h"
 #include "ui_kit/widgets/context_extension.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/text_controller.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ui_kit/widgets/context_extension.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/theme/color_blend.h"
 
 KbdHint::KbdHint(const QString& label, QWidget* parent) : QWidget(parent), label_(label) {
     setObjectName(QStringLiteral("kbdHint"));

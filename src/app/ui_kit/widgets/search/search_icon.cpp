@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/widgets/kit_icons.h"
 
 SearchIcon::SearchIcon(double size, ThemeColor color, QWidget* parent)
     : QWidget(parent), size_(size), color_(std::move(color)) {

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "ui_kit/widgets/context_extension.h"
-#include "ui_kit/widgets/display/kit_style.h"
+#include "ui_kit/theme/color_blend.h"
+#include "ui_kit/theme/text_theme.h"
+#include "ui_kit/widgets/kit_icons.h"
 
 namespace {
 constexpr int kSide = 36;

@@ -110,7 +110,9 @@ public:
                 }
                 state->outcome.touched = connection->takeTouched();
             }
-            QMetaObject::invokeMethod(home.get(), [state, home] { state->handle.resume(); }, Qt::QueuedConnection);
+            // The resumption holds no reference to `home`: a queued event dropped under Qt's event
+            // lock must not release the last one, whose deleter posts.
+            QMetaObject::invokeMethod(home.get(), [state] { state->handle.resume(); }, Qt::QueuedConnection);
         });
     }
     DbOutcome<R> await_resume() { return std::move(state_->outcome); }
