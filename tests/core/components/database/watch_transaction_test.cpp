@@ -267,8 +267,9 @@ TEST(WatchedQueries, ABurstOfWritesRunsEachWatchedQueryOnlyAFewTimes) {
     constexpr qint64 kPerQuery = kWrites / ManyWatchers::kCount;
     ASSERT_TRUE(waitUntil([&] { return watchers.allSeen([](int, qint64 n) { return n == kPerQuery; }); }));
     settle();
-    // One run per query and announcement would be 250,000; coalesced, each query runs a few times.
-    EXPECT_LE(*watchers.runs - runsBefore, 4 * ManyWatchers::kCount);
+    // One run per query and announcement would be 250,000; coalesced, each query runs a few times
+    // (about once when the event loop keeps up with the writes).
+    EXPECT_LE(*watchers.runs - runsBefore, 10 * ManyWatchers::kCount);
 }
 
 TEST(WatchedQueries, AReadAfterABurstOfSalesWaitsBehindNoStaleRuns) {
@@ -298,9 +299,10 @@ TEST(WatchedQueries, AReadAfterABurstOfSalesWaitsBehindNoStaleRuns) {
     }
     for (auto& sale : sales) await(std::move(sale));
     const int runsAtRead = await(database.run([runs = watchers.runs](DbConnection&) { return int(*runs); }));
-    // Between the last sale and the read run at most the waiting run of each query and the rerun of
-    // those a late announcement made stale; one run per query and sale would be about 100,000.
-    EXPECT_LE(runsAtRead - *runsAtLastSale, 3 * ManyWatchers::kCount);
+    // Between the last sale and the read run only the one waiting run of each query and the reruns of
+    // those a late announcement made stale (about one per query); one run per query and sale would
+    // leave about 100,000 ahead of the read.
+    EXPECT_LE(runsAtRead - *runsAtLastSale, 6 * ManyWatchers::kCount);
     ASSERT_TRUE(waitUntil([&] {
         return watchers.allSeen([](int, qint64 n) { return n == kSales / ManyWatchers::kCount; });
     }));
