@@ -48,4 +48,38 @@ TEST(ReadPath, ABadStatementFailsAndTheConnectionStaysUsable) {
     EXPECT_EQ(rows.front().integer("one"), 1);
 }
 
+TEST(ReadPath, JoinedRowsMapEachSideByItsPrefixAndAMissingColumnIsADatabaseError) {
+    TempDatabase temp;
+    auto& database = temp.db();
+    auto customer = CustomersCompanion::insert("c-5", "g-5", "Sara", "0500");
+    customer.id = 5;
+    await(database.insert(customer));
+    for (const qint64 id : {qint64{-1}, qint64{-2}}) {
+        auto order = OrdersCompanion::insert(QStringLiteral("u%1").arg(id), "completed");
+        order.id = id;
+        if (id == -1) order.customerId = 5;
+        await(database.insert(order));
+    }
+    const QString sql = QStringLiteral(
+        "SELECT orders.id AS \"o.id\", orders.uuid AS \"o.uuid\", customers.full_name AS name, "
+        "customers.id AS \"c.id\" FROM orders LEFT JOIN customers ON customers.id = orders.customer_id "
+        "ORDER BY orders.id DESC");
+    const auto rows = await(database.run([sql](DbConnection& c) {
+        std::vector<std::pair<qint64, std::optional<QString>>> seen;
+        c.forEachRow(sql, {}, [&](const ResultCursor& row) {
+            seen.emplace_back(*row.integer("o.id"), row.isNull("c.id") ? std::nullopt : row.text("name"));
+        });
+        return seen;
+    }));
+    EXPECT_EQ(rows, (std::vector<std::pair<qint64, std::optional<QString>>>{{-1, "Sara"}, {-2, std::nullopt}}));
+
+    // A row type whose columns the select does not carry, and a value by a name it does not have.
+    EXPECT_THROW(await(database.run([sql](DbConnection& c) { return c.selectMapped<Order>(sql, {}, "o"); })),
+                 DatabaseError);
+    EXPECT_THROW(await(database.run([sql](DbConnection& c) {
+                     c.forEachRow(sql, {}, [](const ResultCursor& row) { row.text("nope"); });
+                 })),
+                 DatabaseError);
+}
+
 }  // namespace

@@ -113,14 +113,17 @@ TEST(WatchedQueries, ResultOfAnAbandonedRunIsNeverDelivered) {
     await(database.customSelect("SELECT 1"));  // opened
     CountingWatch watch;
     std::vector<qint64> seen;
-    // The write is queued first; the query's first run follows it, and the write's announcement abandons it.
+    // The write is queued first and the query's first run follows it. The write's announcement either
+    // comes before that run starts (the run then reads it: one run) or after (the run is abandoned and
+    // a second one delivers).
     auto write = database.insert(entry("a"));
     auto subscription = watch.listen(database, seen);
     await(std::move(write));
     ASSERT_TRUE(waitUntil([&] { return !seen.empty(); }));
     settle();
     EXPECT_EQ(seen, (std::vector<qint64>{1}));
-    EXPECT_EQ(*watch.runs, 2);
+    EXPECT_GE(*watch.runs, 1);
+    EXPECT_LE(*watch.runs, 2);
 }
 
 TEST(WatchedQueries, WhatReRunsAndWhatDoesNot) {
@@ -210,4 +213,97 @@ TEST(WatchedQueries, ContextEndsTheListening) {
     await(database.insert(entry("a")));
     settle();
     EXPECT_EQ(deliveries, 1);
+}
+
+namespace {
+
+// Many watched queries over one table, each with its own bound value, counting the runs they execute.
+struct ManyWatchers {
+    static constexpr int kCount = 50;
+    std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
+    std::vector<std::vector<qint64>> seen = std::vector<std::vector<qint64>>(kCount);
+    std::vector<WatchSubscription> subscriptions;
+
+    ManyWatchers(AppDatabase& database, const QString& table, const QString& column) {
+        const QString sql = QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 = ?").arg(table, column);
+        for (int i = 0; i < kCount; ++i) {
+            const DbValues params{qint64{i}};
+            subscriptions.push_back(database.watch<qint64>(
+                {sql, params, {table}},
+                [counter = runs, sql, params](DbConnection& c) {
+                    ++*counter;
+                    return *c.query(sql, params).front().integer("n");
+                },
+                nullptr, [this, i](const qint64& n) { seen[static_cast<std::size_t>(i)].push_back(n); }));
+        }
+    }
+    bool allSeen(const std::function<bool(int, qint64)>& fresh) const {
+        for (int i = 0; i < kCount; ++i) {
+            const auto& values = seen[static_cast<std::size_t>(i)];
+            if (values.empty() || !fresh(i, values.back())) return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(WatchedQueries, ABurstOfWritesRunsEachWatchedQueryOnlyAFewTimes) {
+    TempDatabase temp;
+    auto& database = temp.db();
+    ManyWatchers watchers(database, "outbox_ops", "priority");
+    ASSERT_TRUE(waitUntil([&] { return watchers.allSeen([](int, qint64 n) { return n == 0; }); }));
+    const int runsBefore = *watchers.runs;
+    EXPECT_EQ(runsBefore, ManyWatchers::kCount);
+
+    constexpr int kWrites = 5'000;
+    std::vector<QCoro::Task<qint64>> writes;
+    for (int i = 0; i < kWrites; ++i) {
+        auto op = entry(QStringLiteral("k%1").arg(i));
+        op.priority = i % ManyWatchers::kCount;
+        writes.push_back(database.insert(op));
+    }
+    for (auto& write : writes) await(std::move(write));
+    constexpr qint64 kPerQuery = kWrites / ManyWatchers::kCount;
+    ASSERT_TRUE(waitUntil([&] { return watchers.allSeen([](int, qint64 n) { return n == kPerQuery; }); }));
+    settle();
+    // One run per query and announcement would be 250,000; coalesced, each query runs a few times
+    // (about once when the event loop keeps up with the writes).
+    EXPECT_LE(*watchers.runs - runsBefore, 10 * ManyWatchers::kCount);
+}
+
+TEST(WatchedQueries, AReadAfterABurstOfSalesWaitsBehindNoStaleRuns) {
+    TempDatabase temp;
+    auto& database = temp.db();
+    ManyWatchers watchers(database, "orders", "pos_session_id");
+    ASSERT_TRUE(waitUntil([&] { return watchers.allSeen([](int, qint64) { return true; }); }));
+
+    constexpr int kSales = 2'000;
+    auto runsAtLastSale = std::make_shared<int>(0);
+    std::vector<QCoro::Task<>> sales;
+    for (int i = 1; i <= kSales; ++i) {
+        sales.push_back(database.transaction([i, runs = watchers.runs, runsAtLastSale](DbConnection& c) {
+            auto order = OrdersCompanion::insert(QStringLiteral("R-%1").arg(i), "completed");
+            order.id = -i;
+            order.posSessionId = i % ManyWatchers::kCount;
+            c.insert(order);
+            c.insert(OrderTendersCompanion::insert(-i, "Cash", 10.0, "idle"));
+            auto line = OrderItemsCompanion::insert(1);
+            line.orderId = -i;
+            c.insert(line);
+            auto outbox = OutboxOpsCompanion::insert("order", QString::number(-i), "create", "{}", QStringLiteral("R-%1").arg(i));
+            outbox.priority = 20;
+            c.insert(outbox);
+            if (i == kSales) *runsAtLastSale = *runs;
+        }));
+    }
+    for (auto& sale : sales) await(std::move(sale));
+    const int runsAtRead = await(database.run([runs = watchers.runs](DbConnection&) { return int(*runs); }));
+    // Between the last sale and the read run only the one waiting run of each query and the reruns of
+    // those a late announcement made stale (about one per query); one run per query and sale would
+    // leave about 100,000 ahead of the read.
+    EXPECT_LE(runsAtRead - *runsAtLastSale, 6 * ManyWatchers::kCount);
+    ASSERT_TRUE(waitUntil([&] {
+        return watchers.allSeen([](int, qint64 n) { return n == kSales / ManyWatchers::kCount; });
+    }));
 }

@@ -29,32 +29,17 @@ AppDatabase::AppDatabase(Options options, QObject* parent)
     file.upgrade = options_.upgrade;
     executor_ = db::createExecutor(std::move(file), cipher_);
     db::DbExecutor* executor = executor_.get();
-    hub_ = std::make_unique<db::WatchHub>(
-        [this, executor](db::WatchHub::Runner run, std::function<void(std::any, std::exception_ptr)> done) {
-            auto post = [executor, run = std::move(run), done = std::move(done)] {
-                executor->post([run, done](db::DbConnection* connection, std::exception_ptr openError) {
-                    if (openError) {
-                        done({}, openError);
-                        return;
-                    }
-                    try {
-                        done(run(*connection), nullptr);
-                    } catch (...) {
-                        done({}, std::current_exception());
-                    }
-                    connection->takeTouched();  // a watched query writes nothing worth announcing
-                });
-            };
-            if (keyReady_) {
-                post();
-                return;
-            }
-            detached([](AppDatabase* self, std::function<void()> post) -> QCoro::Task<> {
-                QPointer<AppDatabase> alive(self);
-                co_await self->ensureKey();
-                if (alive) post();
-            }(this, std::move(post)));
-        });
+    hub_ = std::make_unique<db::WatchHub>([this, executor](db::WatchHub::Job job) {
+        if (keyReady_) {
+            executor->post(std::move(job));
+            return;
+        }
+        detached([](AppDatabase* self, db::DbExecutor* executor, db::WatchHub::Job job) -> QCoro::Task<> {
+            QPointer<AppDatabase> alive(self);
+            co_await self->ensureKey();
+            if (alive) executor->post(std::move(job));
+        }(this, executor, std::move(job)));
+    });
 }
 
 AppDatabase::~AppDatabase() {

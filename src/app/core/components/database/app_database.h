@@ -142,6 +142,8 @@ public:
                                             std::function<void(const db::DatabaseError&)> onError = {});
 
     int liveWatchedQueries() const { return hub_->liveQueries(); }
+    // Watched-query runs executed so far (for tests and benchmarks).
+    quint64 executedWatchRuns() const { return hub_->executedRuns(); }
 
     // The error of a failed call as a database error.
     static db::DatabaseError toError(std::exception_ptr error);

@@ -9,8 +9,8 @@
 
 #include "core/components/database/engine/db_connection.h"
 
-// Small pieces the data-access objects share: aliased select lists for joins, a statement loop that
-// maps joined rows, and the secondary indexes the queries rely on.
+// Small pieces the data-access objects share: aliased select lists for joins and the secondary indexes
+// the queries rely on.
 namespace dao {
 
 // "t"."c" AS "prefix.c" for every column of the table, for mapping one side of a join.
@@ -25,12 +25,6 @@ inline db::SelectSpec where(db::Expr filter) {
 
 // The stored form of a time: whole seconds since the epoch.
 inline db::DbValue seconds(const QDateTime& time) { return db::dateTimeValue(time); }
-
-// Prepares and binds a code-written select and calls `row(current)` with each result row (a db::StatementRow).
-template <class F>
-void forEachRow(db::DbConnection& c, const QString& sql, const db::DbValues& params, F&& row) {
-    c.forEachRow(sql, params, std::forward<F>(row));
-}
 
 // Secondary indexes that the schema does not declare and the point of sale's queries need (barcode
 // lookup, bulk link rewrites, per-session and per-order reads). Created once per database, outside any

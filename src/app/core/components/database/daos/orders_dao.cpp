@@ -74,19 +74,10 @@ const QString kSessionCategoriesSql =
 
 std::vector<OrderWithCustomer> ordersWithCustomers(DbConnection& c, const QString& sql, const db::DbValues& params) {
     std::vector<OrderWithCustomer> rows;
-    std::vector<int> orderIndexes, customerIndexes;
-    int customerId = -1;
-    dao::forEachRow(c, sql, params, [&](const db::StatementRow& statement) {
-        if (orderIndexes.empty()) {
-            orderIndexes = db::columnIndexes<db::Order>(statement, QStringLiteral("o"));
-            customerIndexes = db::columnIndexes<db::Customer>(statement, QStringLiteral("c"));
-            customerId = statement.getColumnIndex("c.id");
-        }
-        OrderWithCustomer row{std::nullopt, db::mapRow<db::Order>(statement, orderIndexes, c.cipher())};
-        if (!statement.getColumn(customerId).isNull()) {
-            row.customer = db::mapRow<db::Customer>(statement, customerIndexes, c.cipher());
-        }
-        rows.push_back(std::move(row));
+    c.forEachRow(sql, params, [&](const db::ResultCursor& row) {
+        OrderWithCustomer entry{std::nullopt, row.row<db::Order>(QStringLiteral("o"))};
+        if (!row.isNull(QStringLiteral("c.id"))) entry.customer = row.row<db::Customer>(QStringLiteral("c"));
+        rows.push_back(std::move(entry));
     });
     return rows;
 }
@@ -104,12 +95,6 @@ std::vector<PaidTender> paidTenders(DbConnection& c, qint64 posSessionId) {
                            row.real(QStringLiteral("amount")).value_or(0.0), row.text(QStringLiteral("card_scheme"))});
     }
     return tenders;
-}
-
-std::optional<QString> columnText(const db::StatementRow& row, int index) {
-    const auto column = row.getColumn(index);
-    if (column.isNull()) return std::nullopt;
-    return QString::fromUtf8(column.getText(), column.getBytes());
 }
 
 bool hasCardScheme(const std::optional<QString>& scheme) {
@@ -203,17 +188,8 @@ db::WatchSubscription OrdersDao::watchOrderItems(qint64 orderId, QObject* contex
     auto query = [params, indexes = indexes_](DbConnection& c) {
         indexes.ensure(c);
         std::vector<OrderItemWithCatalogName> rows;
-        std::vector<int> indexesOfLine;
-        int catalogName = -1;
-        dao::forEachRow(c, kOrderItemsSql, params, [&](const db::StatementRow& statement) {
-            if (indexesOfLine.empty()) {
-                indexesOfLine = db::columnIndexes<db::OrderItem>(statement);
-                catalogName = statement.getColumnIndex("catalog_name");
-            }
-            const auto name = statement.getColumn(catalogName);
-            std::optional<QString> catalog;
-            if (!name.isNull()) catalog = QString::fromUtf8(name.getText(), name.getBytes());
-            rows.push_back({std::move(catalog), db::mapRow<db::OrderItem>(statement, indexesOfLine, c.cipher())});
+        c.forEachRow(kOrderItemsSql, params, [&](const db::ResultCursor& row) {
+            rows.push_back({row.text(QStringLiteral("catalog_name")), row.row<db::OrderItem>()});
         });
         return rows;
     };
@@ -280,20 +256,12 @@ SessionDiscountSummary OrdersDao::sessionDiscountSummary(DbConnection& c, qint64
 std::vector<SessionItemWithCategories> OrdersDao::sessionItemsWithCategories(DbConnection& c, qint64 posSessionId) {
     const db::DbValues params{posSessionId};
     std::vector<SessionItemWithCategories> result;
-    std::vector<int> indexes;
-    int catalogId = -1, catalogName = -1, catalogSku = -1;
     bool anyItem = false;
-    dao::forEachRow(c, kSessionLinesSql, params, [&](const db::StatementRow& row) {
-        if (indexes.empty()) {
-            indexes = db::columnIndexes<db::OrderItem>(row);
-            catalogId = row.getColumnIndex("catalog_id");
-            catalogName = row.getColumnIndex("catalog_name");
-            catalogSku = row.getColumnIndex("catalog_sku");
-        }
-        SessionItemWithCategories entry{std::nullopt, {}, db::mapRow<db::OrderItem>(row, indexes, c.cipher()), std::nullopt};
-        if (!row.getColumn(catalogId).isNull()) {
-            entry.catalogName = columnText(row, catalogName);
-            entry.sku = columnText(row, catalogSku);
+    c.forEachRow(kSessionLinesSql, params, [&](const db::ResultCursor& row) {
+        SessionItemWithCategories entry{std::nullopt, {}, row.row<db::OrderItem>(), std::nullopt};
+        if (!row.isNull(QStringLiteral("catalog_id"))) {
+            entry.catalogName = row.text(QStringLiteral("catalog_name"));
+            entry.sku = row.text(QStringLiteral("catalog_sku"));
         }
         anyItem = anyItem || entry.item.itemId.value_or(0) > 0;
         result.push_back(std::move(entry));
@@ -301,8 +269,9 @@ std::vector<SessionItemWithCategories> OrdersDao::sessionItemsWithCategories(DbC
     if (!anyItem) return result;
 
     QHash<qint64, QStringList> categories;
-    dao::forEachRow(c, kSessionCategoriesSql, params, [&](const db::StatementRow& row) {
-        categories[row.getColumn(0).getInt64()].append(columnText(row, 1).value_or(QString()));
+    c.forEachRow(kSessionCategoriesSql, params, [&](const db::ResultCursor& row) {
+        categories[row.integer(QStringLiteral("item_id")).value_or(0)].append(
+            row.text(QStringLiteral("name")).value_or(QString()));
     });
     for (auto& entry : result) {
         const qint64 itemId = entry.item.itemId.value_or(0);

@@ -22,9 +22,7 @@ const QString kSummarySql = QStringLiteral(
 SessionDao::SessionDao(AppDatabase& database) : database_(database) {}
 
 std::optional<db::PosSession> SessionDao::activeSession(DbConnection& c) {
-    auto rows = c.select<db::PosSession>(activeSpec());
-    if (rows.empty()) return std::nullopt;
-    return std::move(rows.front());
+    return c.selectSingleOrNull<db::PosSession>(activeSpec());
 }
 
 QCoro::Task<std::optional<db::PosSession>> SessionDao::getActiveSession() {

@@ -7,30 +7,23 @@ using db::DbConnection;
 
 namespace {
 
-std::optional<db::UserData> firstUser(DbConnection& c) {
+// The table keeps one row; should a file hold more, the first one counts.
+db::SelectSpec firstRow() {
     db::SelectSpec selection;
     selection.limit = 1;
-    auto rows = c.select<db::UserData>(selection);
-    if (rows.empty()) return std::nullopt;
-    return std::move(rows.front());
+    return selection;
 }
 
 }  // namespace
 
 QCoro::Task<std::optional<db::UserData>> UserDao::get() {
-    auto work = [](DbConnection& c) { return firstUser(c); };
+    auto work = [](DbConnection& c) { return c.selectSingleOrNull<db::UserData>(firstRow()); };
     return database_.run(std::move(work));
 }
 
 db::WatchSubscription UserDao::watch(QObject* context, std::function<void(const std::optional<db::UserData>&)> onValue,
                                      std::function<void(const db::DatabaseError&)> onError) {
-    db::SelectSpec selection;
-    selection.limit = 1;
-    WatchSpec watchSpec{QStringLiteral("first:") + DbConnection::selectStatement(db::UserData::table(), selection),
-                        DbConnection::selectParams(selection),
-                        {db::UserData::table().name()}};
-    return database_.watch<std::optional<db::UserData>>(std::move(watchSpec), &firstUser, context, std::move(onValue),
-                                                        std::move(onError));
+    return database_.watchSingleOrNull<db::UserData>(firstRow(), context, std::move(onValue), std::move(onError));
 }
 
 void UserDao::upsert(DbConnection& c, const db::UserCompanion& row) {

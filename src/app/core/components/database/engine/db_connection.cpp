@@ -29,40 +29,8 @@ DatabaseError toDatabaseError(const SQLite::Exception& e) {
 
 const DbValue& ResultRow::value(const QString& name) const {
     const auto index = names_->indexOf(name);
-    if (index < 0) throw DatabaseError(DatabaseError::Kind::Sqlite, QStringLiteral("No result column %1").arg(name));
+    if (index < 0) throw noResultColumn(name);
     return values_[static_cast<std::size_t>(index)];
-}
-
-std::optional<qint64> ResultRow::integer(const QString& name) const {
-    const auto& v = value(name);
-    if (const auto* i = std::get_if<qint64>(&v)) return *i;
-    if (const auto* d = std::get_if<double>(&v)) return static_cast<qint64>(*d);
-    if (const auto* t = std::get_if<QString>(&v)) {
-        bool ok = false;
-        const qint64 parsed = t->toLongLong(&ok);
-        if (ok) return parsed;
-    }
-    return std::nullopt;
-}
-
-std::optional<double> ResultRow::real(const QString& name) const {
-    const auto& v = value(name);
-    if (const auto* d = std::get_if<double>(&v)) return *d;
-    if (const auto* i = std::get_if<qint64>(&v)) return static_cast<double>(*i);
-    if (const auto* t = std::get_if<QString>(&v)) {
-        bool ok = false;
-        const double parsed = t->toDouble(&ok);
-        if (ok) return parsed;
-    }
-    return std::nullopt;
-}
-
-std::optional<QString> ResultRow::text(const QString& name) const {
-    const auto& v = value(name);
-    if (const auto* t = std::get_if<QString>(&v)) return *t;
-    if (const auto* i = std::get_if<qint64>(&v)) return QString::number(*i);
-    if (const auto* d = std::get_if<double>(&v)) return QString::number(*d, 'g', QLocale::FloatingPointShortest);
-    return std::nullopt;
 }
 
 DbConnection::DbConnection(std::unique_ptr<SQLite::Database> database, std::shared_ptr<const CredentialCipher> cipher)
@@ -246,17 +214,15 @@ int DbConnection::remove(const TableDescriptor& table, const std::optional<Expr>
 std::vector<ResultRow> DbConnection::query(const QString& sql, const DbValues& params) {
     std::vector<ResultRow> rows;
     std::shared_ptr<const QStringList> names;
-    int count = 0;
-    forEachRow(sql, params, [&](const StatementRow& row) {
+    forEachRow(sql, params, [&](const ResultCursor& row) {
         if (!names) {
             auto list = std::make_shared<QStringList>();
-            count = row.getColumnCount();
-            for (int i = 0; i < count; ++i) list->append(row.getColumnName(i));
+            for (int i = 0; i < row.columnCount(); ++i) list->append(row.columnName(i));
             names = std::move(list);
         }
         DbValues values;
-        values.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) values.push_back(row.value(i));
+        values.reserve(static_cast<std::size_t>(names->size()));
+        for (int i = 0; i < names->size(); ++i) values.push_back(row.value(i));
         rows.emplace_back(names, std::move(values));
     });
     return rows;

@@ -15,6 +15,7 @@
 #include "core/components/database/engine/database_error.h"
 #include "core/components/database/engine/expr.h"
 #include "core/components/database/engine/read_statement.h"
+#include "core/components/database/engine/result_cursor.h"
 #include "core/components/database/engine/row_codec.h"
 #include "core/components/database/engine/table_descriptor.h"
 
@@ -30,9 +31,9 @@ public:
         : names_(std::move(names)), values_(std::move(values)) {}
     const DbValue& value(const QString& name) const;
     bool isNull(const QString& name) const { return db::isNull(value(name)); }
-    std::optional<qint64> integer(const QString& name) const;
-    std::optional<double> real(const QString& name) const;
-    std::optional<QString> text(const QString& name) const;
+    std::optional<qint64> integer(const QString& name) const { return integerOf(value(name)); }
+    std::optional<double> real(const QString& name) const { return realOf(value(name)); }
+    std::optional<QString> text(const QString& name) const { return textOf(value(name)); }
     const QStringList& names() const { return *names_; }
     const DbValues& values() const { return values_; }
 
@@ -96,25 +97,21 @@ public:
     template <RowType Row>
     std::vector<Row> selectMapped(const QString& sql, const DbValues& params, const QString& prefix = {}) {
         std::vector<Row> rows;
-        std::vector<int> indexes;
-        forEachRow(sql, params, [&](const StatementRow& row) {
-            if (indexes.empty()) indexes = columnIndexes<Row>(row, prefix);
-            rows.push_back(mapRow<Row>(row, indexes, cipher_.get()));
-        });
+        forEachRow(sql, params, [&](const ResultCursor& row) { rows.push_back(row.row<Row>(prefix)); });
         return rows;
     }
-    // Prepares (from the read cache) and binds a code-written select and calls `body(row)` for each result
-    // row; the statement is reset when the loop ends or fails.
+    // The one read loop: prepares (from the read cache) and binds a code-written select and calls
+    // `body(cursor)` for each result row; the statement is reset when the loop ends or fails.
     template <class F>
     void forEachRow(const QString& sql, const DbValues& params, F&& body) {
         const auto statement = prepareRead(sql);
         ReadReset reset{*statement};
         statement->bind(params);
-        const StatementRow row = statement->row();
-        while (statement->step()) body(row);
+        const ResultCursor cursor(statement->row(), cipher_.get());
+        while (statement->step()) body(cursor);
     }
 
-    // Raw select and raw statement; a raw statement announces nothing.
+    // Raw select (values by result-column name) and raw statement; a raw statement announces nothing.
     std::vector<ResultRow> query(const QString& sql, const DbValues& params = {});
     void execute(const QString& sql, const DbValues& params = {});
 

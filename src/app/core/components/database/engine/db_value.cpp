@@ -1,6 +1,6 @@
 #include "core/components/database/engine/db_value.h"
 
-#include <SQLiteCpp/Column.h>
+#include <QLocale>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
@@ -39,19 +39,36 @@ void bindValues(SQLite::Statement& statement, const DbValues& values) {
     for (std::size_t i = 0; i < values.size(); ++i) bindValue(statement, static_cast<int>(i) + 1, values[i]);
 }
 
-DbValue columnValue(const SQLite::Column& column) {
-    switch (column.getType()) {
-    case SQLITE_INTEGER:
-        return static_cast<qint64>(column.getInt64());
-    case SQLITE_FLOAT:
-        return column.getDouble();
-    case SQLITE_TEXT:
-        return QString::fromUtf8(column.getText(), column.getBytes());
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(column.getBlob()), column.getBytes());
-    default:
-        return std::monostate{};
+namespace {
+
+// A number as stored, or from a text that holds one.
+template <class T, class Parse>
+std::optional<T> numberOf(const DbValue& value, Parse parse) {
+    if (const auto* i = std::get_if<qint64>(&value)) return static_cast<T>(*i);
+    if (const auto* d = std::get_if<double>(&value)) return static_cast<T>(*d);
+    if (const auto* t = std::get_if<QString>(&value)) {
+        bool ok = false;
+        const T parsed = parse(*t, &ok);
+        if (ok) return parsed;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<qint64> integerOf(const DbValue& value) {
+    return numberOf<qint64>(value, [](const QString& text, bool* ok) { return text.toLongLong(ok); });
+}
+
+std::optional<double> realOf(const DbValue& value) {
+    return numberOf<double>(value, [](const QString& text, bool* ok) { return text.toDouble(ok); });
+}
+
+std::optional<QString> textOf(const DbValue& value) {
+    if (const auto* t = std::get_if<QString>(&value)) return *t;
+    if (const auto* i = std::get_if<qint64>(&value)) return QString::number(*i);
+    if (const auto* d = std::get_if<double>(&value)) return QString::number(*d, 'g', QLocale::FloatingPointShortest);
+    return std::nullopt;
 }
 
 QString valuesKey(const DbValues& values) {

@@ -10,7 +10,6 @@
 
 namespace SQLite {
 class Statement;
-class Column;
 }  // namespace SQLite
 
 namespace db {
@@ -29,8 +28,10 @@ QDateTime dateTimeFromSeconds(qint64 seconds);
 // Binds the value to the 1-based parameter index.
 void bindValue(SQLite::Statement& statement, int index, const DbValue& value);
 void bindValues(SQLite::Statement& statement, const DbValues& values);
-// Reads a result column as stored.
-DbValue columnValue(const SQLite::Column& column);
+// A stored value read leniently: numbers from texts that hold them, texts from numbers; NULL gives none.
+std::optional<qint64> integerOf(const DbValue& value);
+std::optional<double> realOf(const DbValue& value);
+std::optional<QString> textOf(const DbValue& value);
 
 // A stable key of a list of bound values (type and value), for telling queries apart.
 QString valuesKey(const DbValues& values);

@@ -1,20 +1,10 @@
 #include "core/components/database/engine/read_statement.h"
 
 #include <SQLiteCpp/Exception.h>
-#include <cstring>
 
 #include "core/components/database/engine/db_connection.h"
 
 namespace db {
-
-int StatementRow::getColumnIndex(const char* name) const {
-    const int count = getColumnCount();
-    for (int i = 0; i < count; ++i) {
-        const char* columnName = sqlite3_column_name(statement_, i);
-        if (columnName && std::strcmp(columnName, name) == 0) return i;
-    }
-    throw SQLite::Exception("Unknown column name.");
-}
 
 DbValue StatementRow::value(int index) const {
     switch (sqlite3_column_type(statement_, index)) {

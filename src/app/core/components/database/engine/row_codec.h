@@ -5,20 +5,15 @@
 #include <QJsonValue>
 #include <QLocale>
 #include <QStringList>
-#include <SQLiteCpp/Column.h>
-#include <SQLiteCpp/Statement.h>
-#include <array>
 #include <concepts>
 #include <vector>
 
-#include "core/components/database/engine/credential_cipher.h"
-#include "core/components/database/engine/database_error.h"
 #include "core/components/database/engine/db_value.h"
 #include "core/components/database/engine/table_descriptor.h"
 #include "core/components/database/engine/value.h"
 
-// The generic parts of every row type and value set: mapping, text forms, JSON maps and column maps,
-// all driven by the table's descriptor and the field order of the declaration.
+// The generic parts of every row type and value set: text forms, JSON maps and column maps, all driven
+// by the table's descriptor and the field order of the declaration. Rows are read by ResultCursor.
 namespace db {
 
 template <class T>
@@ -80,104 +75,6 @@ bool isNullField(const T&) {
 template <class T>
 bool isNullField(const std::optional<T>& value) {
     return !value.has_value();
-}
-
-// The local date-times of the last stored seconds read on this thread, so the lines of one order (which
-// share their times) convert once. Forgotten whenever a statement is prepared, so it never outlives a query.
-class DateTimeMemo {
-public:
-    static QDateTime fromSeconds(qint64 seconds) {
-        auto& memo = local();
-        for (const auto& slot : memo.slots_) {
-            if (slot.valid && slot.seconds == seconds) return slot.value;
-        }
-        auto& slot = memo.slots_[memo.next_];
-        memo.next_ = (memo.next_ + 1) % kSlots;
-        slot = {true, seconds, dateTimeFromSeconds(seconds)};
-        return slot.value;
-    }
-    static void forget() { local() = DateTimeMemo{}; }
-
-private:
-    static constexpr std::size_t kSlots = 2;
-    struct Slot {
-        bool valid = false;
-        qint64 seconds = 0;
-        QDateTime value;
-    };
-    static DateTimeMemo& local() {
-        thread_local DateTimeMemo memo;
-        return memo;
-    }
-    std::array<Slot, kSlots> slots_{};
-    std::size_t next_ = 0;
-};
-
-// Reads one result column into a field; a NULL in a non-null column is an error. The source is a
-// SQLite::Statement or a StatementRow of the read cache.
-template <class Source>
-struct FieldReader {
-    const Source& statement;
-    const ColumnDescriptor& column;
-    int index;
-    const CredentialCipher* cipher;
-
-    void fail() const {
-        throw DatabaseError(DatabaseError::Kind::Sqlite,
-                            QStringLiteral("Column %1 is NULL, but not nullable").arg(column.name));
-    }
-    static void read(const auto& c, qint64& out) { out = c.getInt64(); }
-    static void read(const auto& c, double& out) { out = c.getDouble(); }
-    static void read(const auto& c, bool& out) { out = c.getInt64() != 0; }
-    static void read(const auto& c, QDateTime& out) { out = DateTimeMemo::fromSeconds(c.getInt64()); }
-    static void read(const auto& c, QString& out) {
-        const char* text = c.getText();
-        out = QString::fromUtf8(text, c.getBytes());
-    }
-    template <class T>
-    void operator()(T& out) const {
-        const auto c = statement.getColumn(index);
-        if (c.isNull()) fail();
-        read(c, out);
-    }
-    template <class T>
-    void operator()(std::optional<T>& out) const {
-        const auto c = statement.getColumn(index);
-        if (c.isNull()) {
-            out.reset();
-            return;
-        }
-        T value{};
-        read(c, value);
-        out = std::move(value);
-        if constexpr (std::is_same_v<T, QString>) {
-            if (column.secret) out = cipher ? cipher->open(*out, column.name) : std::nullopt;
-        }
-    }
-};
-
-// The result-column positions of a table's columns, each named by its SQL name or prefix + "." + name.
-template <RowType Row, class Source>
-std::vector<int> columnIndexes(const Source& statement, const QString& prefix = {}) {
-    std::vector<int> indexes;
-    for (const auto& column : Row::table().columns()) {
-        const QString name = prefix.isEmpty() ? column.name : prefix + QLatin1Char('.') + column.name;
-        indexes.push_back(statement.getColumnIndex(name.toUtf8().constData()));
-    }
-    return indexes;
-}
-
-// The row type of the current result row.
-template <RowType Row, class Source>
-Row mapRow(const Source& statement, const std::vector<int>& indexes, const CredentialCipher* cipher) {
-    Row row;
-    const auto& columns = Row::table().columns();
-    std::size_t i = 0;
-    row.forEachField([&](auto& field) {
-        FieldReader<Source>{statement, columns[i], indexes[i], cipher}(field);
-        ++i;
-    });
-    return row;
 }
 
 // "OutboxOp(id: 1, type: order, …)"; credentials masked.

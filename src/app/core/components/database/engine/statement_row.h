@@ -33,13 +33,11 @@ public:
     explicit StatementRow(sqlite3_stmt* statement) : statement_(statement) {}
 
     StatementColumn getColumn(int index) const { return {statement_, index}; }
-    bool isColumnNull(int index) const { return getColumn(index).isNull(); }
     int getColumnCount() const { return sqlite3_column_count(statement_); }
-    QString getColumnName(int index) const { return QString::fromUtf8(sqlite3_column_name(statement_, index)); }
+    const char* columnNameUtf8(int index) const { return sqlite3_column_name(statement_, index); }
+    QString getColumnName(int index) const { return QString::fromUtf8(columnNameUtf8(index)); }
     // The column's value as stored.
     DbValue value(int index) const;
-    // The position of the first result column of that name; throws when there is none.
-    int getColumnIndex(const char* name) const;
 
 private:
     sqlite3_stmt* statement_;

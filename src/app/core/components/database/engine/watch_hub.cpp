@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include "core/components/database/engine/db_connection.h"
+
 namespace db {
 
 WatchSubscription& WatchSubscription::operator=(WatchSubscription&& other) noexcept {
@@ -47,7 +49,7 @@ WatchSubscription WatchHub::listen(const QString& key, QSet<QString> tables, Run
     if (entry->hasLast) {
         // A listener joining a live query gets the last result without a new run.
         QTimer::singleShot(0, this, [this, key, id] { deliverLast(key, id); });
-    } else if (!entry->running) {
+    } else if (entry->inFlight == 0) {
         schedule(entry);
     }
     return WatchSubscription(QPointer<WatchHub>(this), key, id);
@@ -59,11 +61,10 @@ void WatchHub::announce(const QSet<QString>& tables) {
         if (entry->tables.intersects(tables)) affected.push_back(entry);
     }
     for (auto& entry : affected) {
-        ++entry->generation;  // a run in flight is abandoned
+        ++entry->gate->generation;  // a run in flight is abandoned
         entry->hasLast = false;
         entry->last.reset();
         entry->lastError = nullptr;
-        entry->running = false;
         schedule(entry);
     }
 }
@@ -72,28 +73,50 @@ void WatchHub::schedule(const std::shared_ptr<Entry>& entry) {
     bool anyActive = false;
     for (const auto& [id, listener] : entry->listeners) anyActive = anyActive || isActive(listener);
     if (!anyActive) return;
-    entry->running = true;
-    const quint64 generation = entry->generation;
+    // A run that has not started yet will read the newest announcement when it does: no second one.
+    if (entry->gate->queued.exchange(true)) return;
+    ++entry->inFlight;
     const QString key = entry->key;
     // The hub outlives the database thread (the executor stops first), and an event posted to it is
     // dropped if it is gone, so the raw pointer is safe here.
     WatchHub* hub = this;
-    dispatch_(entry->run, [hub, key, generation](std::any value, std::exception_ptr error) {
+    dispatch_([hub, key, gate = entry->gate, run = entry->run, executed = executedRuns_](
+                  DbConnection* connection, std::exception_ptr openError) {
+        gate->queued = false;  // before reading the generation: a later announcement sends a new run
+        if (gate->retired) return;
+        const quint64 generation = gate->generation;
+        std::any value;
+        std::exception_ptr error = openError;
+        if (!error) {
+            ++*executed;
+            try {
+                value = run(*connection);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            connection->takeTouched();  // a watched query writes nothing worth announcing
+        }
         QMetaObject::invokeMethod(
             hub,
-            [hub, key, generation, value = std::move(value), error]() mutable {
-                hub->finished(key, generation, std::move(value), error);
+            [hub, key, gate, generation, value = std::move(value), error]() mutable {
+                hub->finished(key, gate.get(), generation, std::move(value), error);
             },
             Qt::QueuedConnection);
     });
 }
 
-void WatchHub::finished(const QString& key, quint64 generation, std::any value, std::exception_ptr error) {
+void WatchHub::finished(const QString& key, const RunGate* gate, quint64 generation, std::any value,
+                        std::exception_ptr error) {
     auto it = entries_.find(key);
-    if (it == entries_.end()) return;
+    if (it == entries_.end() || it->second->gate.get() != gate) return;
     auto entry = it->second;
-    if (entry->generation != generation) return;  // computed before an announcement: never delivered
-    entry->running = false;
+    --entry->inFlight;
+    if (entry->gate->generation != generation) {
+        // Computed before an announcement: never delivered. The announcement sent a newer run, unless no
+        // listener was active then.
+        if (entry->inFlight == 0 && !entry->hasLast) schedule(entry);
+        return;
+    }
     entry->hasLast = true;
     entry->last = std::move(value);
     entry->lastError = error;
@@ -104,7 +127,7 @@ void WatchHub::finished(const QString& key, quint64 generation, std::any value, 
         if (found == entry->listeners.end() || !isActive(found->second)) continue;
         const Listener listener = found->second;  // the callback may cancel itself
         deliver(listener, *entry);
-        if (entry->generation != generation) break;  // a listener's write announced meanwhile
+        if (entry->gate->generation != generation) break;  // a listener's write announced meanwhile
     }
 }
 
@@ -134,7 +157,9 @@ void WatchHub::remove(const QString& key, quint64 id) {
     // Stops at the end of this turn of the event loop, unless a listener comes back within it.
     QTimer::singleShot(0, this, [this, key] {
         auto again = entries_.find(key);
-        if (again != entries_.end() && again->second->listeners.empty()) entries_.erase(again);
+        if (again == entries_.end() || !again->second->listeners.empty()) return;
+        again->second->gate->retired = true;  // a run still waiting is skipped
+        entries_.erase(again);
     });
 }
 
@@ -148,7 +173,7 @@ void WatchHub::setPaused(const QString& key, quint64 id, bool paused) {
     if (paused) return;
     if (entry->hasLast) {
         QTimer::singleShot(0, this, [this, key, id] { deliverLast(key, id); });
-    } else if (!entry->running) {
+    } else if (entry->inFlight == 0) {
         schedule(entry);
     }
 }
