@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "ui_kit/widgets/painters/decorative_painters.h"
+#include "ui_kit/widgets/painters/border_painter.h"
+#include "ui_kit/widgets/painters/dotted_field_painter.h"
+#include "ui_kit/widgets/painters/new_ribbon_painter.h"
 
 namespace {
 template <class Painter>
