@@ -10,6 +10,12 @@
 #include "core/helpers/clock.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
+#include "ui_kit/widgets/painters/box_shadow.h"
+
+namespace {
+// Under each card: black at 0.12, 4 down, blur 16.
+const BoxShadow kShadow{QColor(0, 0, 0, 31), QPointF(0, 4), 16};
+}  // namespace
 
 FlashCard::FlashCard(AppFlashItem item, std::function<void(int)> onDismissed, QWidget* parent)
     : QWidget(parent), item_(std::move(item)), onDismissed_(std::move(onDismissed)),
@@ -70,18 +76,11 @@ void FlashCard::resizeEvent(QResizeEvent* event) {
 }
 
 void FlashCard::paintEvent(QPaintEvent*) {
-    // The soft shadow under the card: black at 0.12, 4 down, about 16 blur.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(progress_);
     const QRectF card = QRectF(message_->geometry()).intersected(QRectF(rect()).adjusted(0, 0, 0, -8));
-    p.setPen(Qt::NoPen);
-    for (int i = 4; i >= 1; --i) {
-        p.setBrush(QColor(0, 0, 0, int(255 * 0.12 / 4)));
-        const double grow = i * 2.0;
-        p.drawRoundedRect(card.translated(0, 4).adjusted(-grow / 2, -grow / 4, grow / 2, grow / 2), 12 + grow / 2,
-                          12 + grow / 2);
-    }
+    kShadow.paint(p, card, 12);
 }
 
 void FlashCard::discard() {
