@@ -378,10 +378,10 @@ QWidget* displayColumn(const Lang& tr, QWidget* context) {
     c->addWidget(heading(tr("Skeletons", "الهياكل")));
     c->addWidget(AppSkeleton::listTile());
     c->addWidget(AppSkeleton::avatar());
-    c->addWidget(AppSkeleton::paragraph(context));
+    c->addWidget(AppSkeleton::paragraph());
     c->addWidget(row({AppSkeleton::button(), AppSkeleton::chip(90)}));
-    c->addWidget(AppSkeleton::statsRow(context));
-    c->addWidget(AppSkeleton::tableRow(context));
+    c->addWidget(AppSkeleton::statsRow());
+    c->addWidget(AppSkeleton::tableRow());
     auto* card = AppSkeleton::card(context, {}, true, true);
     card->setFixedWidth(260);
     c->addWidget(card);
