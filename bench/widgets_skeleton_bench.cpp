@@ -12,11 +12,11 @@
 namespace {
 constexpr int kRows = 200;
 
-QWidget* rows(QWidget* context) {
+QWidget* rows() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setSpacing(0);
-    for (int i = 0; i < kRows; ++i) column->addWidget(i % 2 ? AppSkeleton::listTile() : AppSkeleton::tableRow(context));
+    for (int i = 0; i < kRows; ++i) column->addWidget(i % 2 ? AppSkeleton::listTile() : AppSkeleton::tableRow());
     return content;
 }
 
@@ -41,7 +41,7 @@ void BM_SkeletonFrameInListPane(benchmark::State& state) {
     auto* layout = new QVBoxLayout(&window);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
-    scroll->setWidget(rows(&window));
+    scroll->setWidget(rows());
     layout->addWidget(scroll);
     window.show();
     QApplication::processEvents();
@@ -59,7 +59,7 @@ void BM_SkeletonFrameAllRowsVisible(benchmark::State& state) {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(rows(&window));
+    layout->addWidget(rows());
     window.resize(1400, layout->sizeHint().height());
     window.show();
     QApplication::processEvents();

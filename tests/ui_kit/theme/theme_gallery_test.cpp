@@ -18,6 +18,7 @@
 #include "ui_kit/widgets/text_style_helpers.h"
 #include "support/await.h"
 #include "support/themed_window.h"
+#include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 
 using test_support::await;
@@ -27,7 +28,7 @@ namespace {
 // A colour chip with its role name under it.
 QWidget* swatch(const QString& name, const QColor& color, const QColor& text) {
     auto* chip = new QLabel(name);
-    chip->setFixedSize(116, 44);
+    chip->setFixedSize(122, 44);
     chip->setAlignment(Qt::AlignCenter);
     chip->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 11px;")
                             .arg(color.name(QColor::HexArgb), text.name()));
@@ -182,6 +183,9 @@ TEST(ThemeGalleryTest, EachThemeInEachLanguageRendersToPng) {
         QApplication::processEvents();
         scope->setChild(buildGallery(*scope));
         QApplication::processEvents();
+        const QStringList problems = test_support::galleryProblems(window, c.arabic());
+        EXPECT_TRUE(problems.isEmpty()) << c.language << (c.dark ? " dark" : " light") << ":\n"
+                                        << problems.join(QLatin1Char('\n')).toStdString();
         const QImage image = window.grab().toImage();
         const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("theme_gallery"));
         ASSERT_TRUE(image.save(path)) << path.toStdString();

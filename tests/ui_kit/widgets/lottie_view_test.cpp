@@ -4,25 +4,21 @@
 #include <QTemporaryDir>
 
 #include "support/await.h"
+#include "support/lottie_samples.h"
 #include "support/kit_settings_guard.h"
 #include "ui_kit/widgets/feedback/app_success_sheet.h"
 #include "ui_kit/widgets/lottie_view.h"
 
 namespace {
-// A 20 x 20 animation: one black square in a layer named "primary".
-constexpr char kSquare[] = R"({"v":"5.7.0","fr":30,"ip":0,"op":30,"w":20,"h":20,"layers":[{"ty":4,"nm":"primary",
-"ind":1,"ip":0,"op":30,"st":0,"ks":{"o":{"a":0,"k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[10,10,0]},
-"a":{"a":0,"k":[0,0,0]},"s":{"a":0,"k":[100,100,100]}},"shapes":[{"ty":"gr","nm":"group","it":[
-{"ty":"rc","nm":"box","p":{"a":0,"k":[0,0]},"s":{"a":0,"k":[20,20]},"r":{"a":0,"k":0}},
-{"ty":"fl","nm":"fill","c":{"a":0,"k":[0,0,0,1]},"o":{"a":0,"k":100}},
-{"ty":"tr","p":{"a":0,"k":[0,0]},"a":{"a":0,"k":[0,0]},"s":{"a":0,"k":[100,100]},"r":{"a":0,"k":0},"o":{"a":0,"k":100}}]}]}]})";
+using test_support::kSquareLottie;
+
 
 TEST(LottieViewTest, PrimaryLayersTakeTheFirstColour) {
     QTemporaryDir dir;
     const QString path = dir.filePath("square.json");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kSquare);
+    file.write(kSquareLottie);
     file.close();
 
     LottieView plain(path, QSize(20, 20));
@@ -40,7 +36,7 @@ TEST(LottieViewTest, PrimaryLayersTakeTheFirstColour) {
 }
 // Three frames at 60 per second: a single play ends within 50 ms.
 QByteArray shortAnimation() {
-    QByteArray text(kSquare);
+    QByteArray text(kSquareLottie);
     text.replace("\"fr\":30", "\"fr\":60");
     text.replace("\"op\":30", "\"op\":3");
     return text;

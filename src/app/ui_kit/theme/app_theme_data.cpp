@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui_kit/theme/theme_style_sheet.h"
+
 QString ThemeInputs::fontFamily() const { return arabic ? QStringLiteral("Almarai") : QStringLiteral("Poppins"); }
 
 QStringList ThemeInputs::fallbackFonts() const {

@@ -70,6 +70,4 @@ private:
 // The default theme of a widget outside any settings scope: light, desktop, pointer, comfortable.
 const AppThemeData& defaultLightTheme();
 
-// The style sheet of a theme (component styles and text roles).
-QString generateStyleSheet(const AppThemeData& theme);
 QPalette generatePalette(const AppThemeData& theme);

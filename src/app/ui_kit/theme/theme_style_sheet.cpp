@@ -1,16 +1,14 @@
+#include "ui_kit/theme/theme_style_sheet.h"
+
 #include <QStringList>
 #include <cmath>
 
 #include "ui_kit/theme/app_theme_data.h"
+#include "ui_kit/theme/color_blend.h"
 
 namespace {
 QString css(const QColor& c) {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
-QColor alpha(QColor c, double a) {
-    c.setAlphaF(static_cast<float>(a));
-    return c;
 }
 
 int px(double v) { return static_cast<int>(std::lround(v)); }
@@ -31,8 +29,8 @@ QString generateStyleSheet(const AppThemeData& theme) {
     const TextTheme& t = theme.textTheme;
     const bool touch = theme.inputs.inputKind == InputKind::touch;
     const QString label = font(t[TextRole::labelLarge]);
-    const QString disabledFg = css(alpha(s.onSurface, 0.38));
-    const QString disabledBg = css(alpha(s.onSurface, 0.12));
+    const QString disabledFg = css(withAlpha(s.onSurface, 0.38));
+    const QString disabledBg = css(withAlpha(s.onSurface, 0.12));
     const QColor card = theme.isDark() ? s.surfaceContainer : s.onPrimary;
     QStringList rules;
 
@@ -107,7 +105,7 @@ QString generateStyleSheet(const AppThemeData& theme) {
     rules << QStringLiteral("QScrollBar:horizontal { height: 8px; background: transparent; }");
     rules << QStringLiteral(
                  "QScrollBar::handle { background: %1; border-radius: 4px; min-height: 24px; min-width: 24px; }")
-                 .arg(css(alpha(s.onSurfaceVariant, 0.4)));
+                 .arg(css(withAlpha(s.onSurfaceVariant, 0.4)));
     rules << QStringLiteral(
                  "QScrollBar::add-line, QScrollBar::sub-line, QScrollBar::add-page, QScrollBar::sub-page { "
                  "background: none; border: none; width: 0px; height: 0px; }");

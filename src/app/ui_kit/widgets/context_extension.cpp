@@ -1,10 +1,15 @@
 #include "ui_kit/widgets/context_extension.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QWidget>
 
 #include "core/constant/app_localizations.h"
 #include "ui_kit/layout/responsive_info.h"
+#include "ui_kit/widgets/feedback/overlay_host.h"
+#include "ui_kit/widgets/feedback/snack_bar.h"
+#include "ui_kit/widgets/kit_navigator.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 
 namespace ctx {
@@ -59,6 +64,36 @@ bool isRtl(const QWidget* widget) { return direction(widget) == Qt::RightToLeft;
 bool isWide(const QWidget* widget) { return responsive(widget).isWide(); }
 
 QString tr2(const QWidget* widget, const QString& en, const QString& ar) { return loc(widget).isEnglish() ? en : ar; }
+
+int deviceSizeWidth(const QWidget* widget) { return widget ? widget->window()->width() : 0; }
+int deviceSizeHeight(const QWidget* widget) { return widget ? widget->window()->height() : 0; }
+
+void safePop(QWidget* widget) {
+    if (!widget) return;
+    QDialog* dialog = nullptr;
+    for (QWidget* w = widget; w && !dialog; w = w->parentWidget()) dialog = qobject_cast<QDialog*>(w);
+    if (dialog) {
+        QWidget* top = QApplication::activeModalWidget();
+        if (top && top != dialog) return;  // a modal above this one: not ours to close
+        dialog->reject();
+        return;
+    }
+    if (KitNavigator* navigator = Scope::maybeOf<KitNavigator>(widget)) navigator->pop();
+}
+
+void showSnackBarMessage(QWidget* widget, const QString& iconName, const QString& message, bool isError) {
+    if (QWidget* host = overlayHostOf(widget)) new SnackBar(host, iconName, message, isError);
+}
+
+void clearSnackBarStack(QWidget* widget) {
+    for (SnackBar* bar : SnackBar::shownIn(overlayHostOf(widget))) bar->close();
+}
+
+void throwOutOfScope(const char* kind, const QString& typeName) {
+    throw std::invalid_argument(QStringLiteral("out_of_scope: Out of scope, not found inherited %1 a %2 of the exact type")
+                                    .arg(QLatin1String(kind), typeName)
+                                    .toStdString());
+}
 
 }  // namespace ctx
 

@@ -4,6 +4,10 @@
 #include <QFont>
 #include <QLocale>
 #include <QString>
+#include <stdexcept>
+
+#include "core/helpers/type_name.h"
+#include "core/state/scope.h"
 
 #include "ui_kit/theme/app_theme.h"
 #include "ui_kit/layout/app_colors.h"
@@ -52,6 +56,39 @@ bool isWide(const QWidget* widget);
 // An English/Arabic pair for the widget's language: English when the localizations are the
 // English ones, Arabic otherwise.
 QString tr2(const QWidget* widget, const QString& en, const QString& ar);
+
+// The width and height of the window the widget stands in.
+int deviceSizeWidth(const QWidget* widget);
+int deviceSizeHeight(const QWidget* widget);
+
+// Closes the widget's route: its dialog, unless another modal dialog lies above it (then
+// nothing happens); outside a dialog, the navigator provided above it pops.
+void safePop(QWidget* widget);
+
+// Shows a snack bar in the window's messenger; it does not persist.
+void showSnackBarMessage(QWidget* widget, const QString& iconName, const QString& message, bool isError = false);
+// Removes every snack bar of the window's messenger.
+void clearSnackBarStack(QWidget* widget);
+
+// The "out_of_scope" argument error of a lookup that found nothing above the widget.
+[[noreturn]] void throwOutOfScope(const char* kind, const QString& typeName);
+
+// The nearest object of type T provided above the widget (Scope). Qt widgets follow changes
+// through signals, so `listen` and the aspect only tell what the caller will connect to.
+template <class T>
+T* inhMaybeOf(const QWidget* widget, bool /*listen*/ = false) {
+    return Scope::maybeOf<T>(widget);
+}
+template <class T>
+T& inhOf(const QWidget* widget, bool listen = false) {
+    if (T* found = inhMaybeOf<T>(widget, listen)) return *found;
+    throwOutOfScope("widget", typeNameOf<T>());
+}
+template <class T, class Aspect = int>
+T& inheritFrom(const QWidget* widget, Aspect /*aspect*/ = {}) {
+    if (T* found = Scope::maybeOf<T>(widget)) return *found;
+    throwOutOfScope("model", typeNameOf<T>());
+}
 
 }  // namespace ctx
 

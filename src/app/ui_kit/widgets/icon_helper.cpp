@@ -1,9 +1,10 @@
 #include "ui_kit/widgets/icon_helper.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <cmath>
+
+#include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/network_icon.h"
 
 namespace {
 bool isNetwork(const QString& text) {
@@ -21,26 +22,7 @@ QLabel* pixmapLabel(const QPixmap& pixmap, int size, QWidget* parent) {
 }
 
 QPixmap tintedSvg(const QString& path, int size, const std::optional<QColor>& color) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(path);
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(0, 0, size, size));
-    if (color) {
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), *color);
-    }
-    return pixmap;
-}
-
-// A rounded grey box that stands in for a picture being fetched.
-QWidget* placeholder(int size, const std::optional<QColor>& color, QWidget* parent) {
-    auto* box = new QLabel(parent);
-    box->setObjectName(QStringLiteral("iconPlaceholder"));
-    box->setFixedSize(size, size);
-    box->setStyleSheet(QStringLiteral("background: %1; border-radius: 15px;")
-                           .arg(color.value_or(QColor(0x9E, 0x9E, 0x9E)).name()));
-    return box;
+    return QPixmap::fromImage(KitIcons::renderPicture(path, QSize(size, size), color.value_or(QColor())));
 }
 }  // namespace
 
@@ -82,8 +64,9 @@ QWidget* IconHelper::getIconWidget(const IconSource& icon, double size, std::opt
     }
     case IconKind::networkLottie:
     case IconKind::networkSvg:
-        // Network pictures are fetched through the image cache; until then a placeholder shows.
-        return placeholder(px, color, parent);
+        return new NetworkIcon(std::get<QString>(icon), kindOf(icon) == IconKind::networkSvg ? NetworkIcon::Kind::svg
+                                                                                            : NetworkIcon::Kind::lottie,
+                               px, color, delegates, parent);
     case IconKind::fallback: break;
     }
     QWidget* label = pixmapLabel(IconGlyph::missingImage().render(size, glyphColor), px, parent);

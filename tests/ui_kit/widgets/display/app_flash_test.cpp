@@ -173,4 +173,27 @@ TEST(ToastTest, ClosedByItsIconBeforeItsTimerIsRemovedOnce) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(second);
 }
+TEST(ToastTest, CastsItsShadowBelowItself) {
+    ReduceMotionGuard motion(true);
+    ManualClock clock;
+    FlashClockGuard flashClock(clock);
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("background: white;"));
+    window.setAutoFillBackground(true);
+    window.resize(1000, 700);
+    window.show();
+    ToastOverlay* toast = showCustomSnackBarOverlay(&window, QStringLiteral("Printed"));
+    ASSERT_NE(toast, nullptr);
+    QApplication::processEvents();
+    const QRect box = toast->toastGeometry();
+    EXPECT_EQ(box.top(), int(0.03 * 700));
+    EXPECT_EQ(box.width(), 1000 - 2 * 300);
+    const QImage image = window.grab().toImage();
+    const int x = box.center().x();
+    auto darkness = [&](int y) { return 255 - qGray(image.pixel(x, y)); };
+    EXPECT_GT(darkness(box.bottom() + 3), 20) << "just under the toast: its shadow, 4 down";
+    EXPECT_GT(darkness(box.bottom() + 3), darkness(box.bottom() + 12)) << "fading with the blur";
+    EXPECT_LT(darkness(box.bottom() + 18), 3) << "beyond offset and blur: the page";
+    EXPECT_LT(darkness(box.bottom() + 3), darkness(box.center().y())) << "lighter than the toast itself";
+}
 }  // namespace

@@ -59,7 +59,7 @@ TEST(SkeletonTickerTest, ReducedMotionDrawsStaticBlocksAndStartsNoTimer) {
     ReduceMotionGuard motion(true);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    SkeletonWrap* wrap = AppSkeleton::paragraph(&window);
+    SkeletonWrap* wrap = AppSkeleton::paragraph();
     layout->addWidget(wrap);
     window.resize(800, 600);
     window.show();
@@ -97,12 +97,38 @@ TEST(AppSkeletonTest, PatternsTakeTheirCountsFromTheWindowWidth) {
         ASSERT_NE(gridLayout, nullptr);
         EXPECT_EQ(gridLayout->count(), 6) << c.width;
         EXPECT_EQ(gridLayout->columnCount(), std::min(c.gridColumns, 6)) << c.width;
-        SkeletonWrap* row = AppSkeleton::tableRow(&window);
+        auto* layout = new QVBoxLayout(&window);
+        SkeletonWrap* row = AppSkeleton::tableRow();
+        layout->addWidget(row);
+        window.show();
+        QApplication::processEvents();
         EXPECT_EQ(int(childrenOf<SkeletonBox>(row).size()), c.tableCells) << c.width;
         delete list;
         delete grid;
-        delete row;
     }
+}
+
+TEST(AppSkeletonTest, PatternsBuildForTheWindowTheyArePlacedInAndFollowItsTier) {
+    QWidget window;
+    window.resize(500, 600);
+    auto* layout = new QVBoxLayout(&window);
+    SkeletonWrap* table = AppSkeleton::tableRow();
+    SkeletonWrap* stats = AppSkeleton::statsRow();
+    SkeletonWrap* lines = AppSkeleton::paragraph();
+    EXPECT_TRUE(childrenOf<SkeletonBox>(table).empty()) << "nothing is built before it is placed";
+    for (SkeletonWrap* pattern : {table, stats, lines}) layout->addWidget(pattern);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(childrenOf<SkeletonBox>(table).size(), 4u) << "mobile";
+    EXPECT_EQ(childrenOf<SkeletonBox>(stats).size(), 2u * 2u) << "two tiles of two blocks";
+    ASSERT_EQ(childrenOf<SkeletonBox>(lines).size(), 3u);
+    EXPECT_EQ(childrenOf<SkeletonBox>(lines).front()->height(), 12);
+
+    window.resize(1700, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(childrenOf<SkeletonBox>(table).size(), 7u) << "large desktop";
+    EXPECT_EQ(childrenOf<SkeletonBox>(stats).size(), 5u * 2u);
+    EXPECT_EQ(childrenOf<SkeletonBox>(lines).front()->height(), 16);
 }
 
 TEST(AppSkeletonTest, ABuilderThatGivesNothingGetsTheBareTile) {

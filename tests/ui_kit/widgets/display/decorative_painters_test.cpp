@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "ui_kit/widgets/painters/decorative_painters.h"
+#include "ui_kit/widgets/painters/border_painter.h"
+#include "ui_kit/widgets/painters/dotted_field_painter.h"
+#include "ui_kit/widgets/painters/new_ribbon_painter.h"
 
 namespace {
 template <class Painter>
@@ -27,7 +29,13 @@ void expectMirrors(Painter plain, QSize size) {
         for (int x = 0; x < size.width(); ++x)
             if (qAbs(qAlpha(flipped.pixel(x, y)) - qAlpha(drawn.pixel(x, y))) > 8) ++differing;
     EXPECT_LT(differing, size.width() * size.height() / 200);
-    EXPECT_NE(render(plain, size), QImage(size, QImage::Format_ARGB32_Premultiplied));
+    // The comparison means something only when the painter drew: count its painted pixels.
+    const QImage image = render(plain, size);
+    int painted = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 8) ++painted;
+    EXPECT_GT(painted, 20);
 }
 
 TEST(DecorativePaintersTest, MirroredPaintersDrawTheFlippedPicture) {

@@ -51,6 +51,7 @@
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include "support/await.h"
 #include "support/themed_window.h"
+#include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 
 using test_support::await;
@@ -377,10 +378,10 @@ QWidget* displayColumn(const Lang& tr, QWidget* context) {
     c->addWidget(heading(tr("Skeletons", "الهياكل")));
     c->addWidget(AppSkeleton::listTile());
     c->addWidget(AppSkeleton::avatar());
-    c->addWidget(AppSkeleton::paragraph(context));
+    c->addWidget(AppSkeleton::paragraph());
     c->addWidget(row({AppSkeleton::button(), AppSkeleton::chip(90)}));
-    c->addWidget(AppSkeleton::statsRow(context));
-    c->addWidget(AppSkeleton::tableRow(context));
+    c->addWidget(AppSkeleton::statsRow());
+    c->addWidget(AppSkeleton::tableRow());
     auto* card = AppSkeleton::card(context, {}, true, true);
     card->setFixedWidth(260);
     c->addWidget(card);
@@ -445,6 +446,9 @@ TEST(WidgetsGalleryTest, EveryWidgetInBothLanguagesAndBothThemesRendersToPng) {
         QApplication::processEvents();
         scope->setChild(buildGallery(ar, scope));
         QApplication::processEvents();
+        const QStringList problems = test_support::galleryProblems(window, c.arabic());
+        EXPECT_TRUE(problems.isEmpty()) << c.language << (c.dark ? " dark" : " light") << ":\n"
+                                        << problems.join(QLatin1Char('\n')).toStdString();
         AppFlash::show(scope, AppFlashStatus::success, ar ? QStringLiteral("تم حفظ الطلب") : QStringLiteral("Order saved"),
                        ar ? QStringLiteral("الطلب رقم 1024") : QStringLiteral("Order 1024 is on its way."), true);
         AppFlash::show(scope, AppFlashStatus::error, ar ? QStringLiteral("تعذر الطباعة") : QStringLiteral("Printing failed"),

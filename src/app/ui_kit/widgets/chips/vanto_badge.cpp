@@ -9,7 +9,7 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/theme/color_blend.h"
-#include "ui_kit/widgets/painters/decorative_painters.h"
+#include "ui_kit/widgets/painters/new_ribbon_painter.h"
 
 namespace {
 const QColor kGreen(0x4C, 0xAF, 0x50);

@@ -11,7 +11,7 @@
 #include "ui_kit/widgets/display/cached_picture.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
-#include "ui_kit/widgets/painters/decorative_painters.h"
+
 
 ImageThumb::ImageThumb(const QString& imageUrl, qint64 itemId, double width, double height,
                        std::optional<double> radius, QWidget* parent)

@@ -5,7 +5,7 @@
 
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/theme/color_blend.h"
-#include "ui_kit/widgets/painters/decorative_painters.h"
+#include "ui_kit/widgets/painters/border_painter.h"
 
 QrScanOverlay::QrScanOverlay(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("qrScanOverlay"));

@@ -17,11 +17,14 @@
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/widgets/feedback/overlay_host.h"
+#include "ui_kit/widgets/painters/box_shadow.h"
 
 namespace {
 const QColor kGreen800(0x2E, 0x7D, 0x32);
 const QColor kRed900(0xB7, 0x1C, 0x1C);
 constexpr double kIcon = 24, kClose = 20;
+// Black at 26 %, 4 down, blur 12; the widget is larger than the toast by its reach.
+const BoxShadow kShadow{QColor(0, 0, 0, 66), QPointF(0, 4), 12};
 }  // namespace
 
 ToastOverlay::ToastOverlay(QWidget* host, const QString& text, bool isError, std::chrono::milliseconds displayTime)
@@ -77,41 +80,49 @@ void ToastOverlay::place() {
     const int lines = fm.horizontalAdvance(text_) > textWidth ? 2 : 1;
     const double height = pad.top() + pad.bottom() + std::max(kIcon, lines * fm.lineSpacing());
     const double slide = -(1 - progress_) * (top + height);
-    setGeometry(QRectF((w - width) / 2, top + slide, width, height).toRect());
+    const QRectF toast((w - width) / 2, top + slide, width, height);
+    setGeometry(toast.marginsAdded(kShadow.extent()).toRect());
 }
+
+QRectF ToastOverlay::box() const { return QRectF(rect()).marginsRemoved(kShadow.extent()); }
+
+QRect ToastOverlay::toastGeometry() const { return box().translated(pos()).toRect(); }
 
 QRectF ToastOverlay::closeRect() const {
     const QMarginsF pad = padding();
+    const QRectF b = box();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const double x = rtl ? pad.left() : width() - pad.right() - kClose;
-    return QRectF(x, (height() - kClose) / 2, kClose, kClose);
+    const double x = rtl ? b.left() + pad.left() : b.right() - pad.right() - kClose;
+    return QRectF(x, b.top() + (b.height() - kClose) / 2, kClose, kClose);
 }
 
 void ToastOverlay::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(progress_);
+    const QRectF b = box();
+    kShadow.paint(p, b, radius());
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), radius(), radius());
+    shape.addRoundedRect(b, radius(), radius());
     p.fillPath(shape, fill());
     const QMarginsF pad = padding();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const double iconX = rtl ? width() - pad.right() - kIcon : pad.left();
-    KitIcons::paint(p, QRectF(iconX, (height() - kIcon) / 2, kIcon, kIcon),
+    const double iconX = rtl ? b.right() - pad.right() - kIcon : b.left() + pad.left();
+    KitIcons::paint(p, QRectF(iconX, b.top() + (b.height() - kIcon) / 2, kIcon, kIcon),
                     isError_ ? QStringLiteral("alert-circle") : QStringLiteral("circle-check"), Qt::white);
     KitIcons::paint(p, closeRect(), QStringLiteral("x"), withAlpha(Qt::white, 0.6));
     const QFont font = ctx::font(this, TextRole::bodyMedium, 600);
     p.setFont(font);
     p.setPen(Qt::white);
-    const double left = rtl ? pad.left() + kClose + 8 : pad.left() + kIcon + 12;
-    const double textWidth = width() - pad.left() - pad.right() - kIcon - 12 - 8 - kClose;
+    const double left = b.left() + (rtl ? pad.left() + kClose + 8 : pad.left() + kIcon + 12);
+    const double textWidth = b.width() - pad.left() - pad.right() - kIcon - 12 - 8 - kClose;
     const QFontMetricsF fm(font);
     QString shown = text_;
     if (fm.horizontalAdvance(text_) > 2 * textWidth) shown = fm.elidedText(text_, Qt::ElideRight, 2 * textWidth - fm.averageCharWidth());
     QTextOption option(rtl ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     option.setWrapMode(QTextOption::WordWrap);
     option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    p.drawText(QRectF(left, pad.top(), textWidth, height() - pad.top() - pad.bottom()), shown, option);
+    p.drawText(QRectF(left, b.top() + pad.top(), textWidth, b.height() - pad.top() - pad.bottom()), shown, option);
 }
 
 void ToastOverlay::mouseReleaseEvent(QMouseEvent* event) {

@@ -22,6 +22,8 @@ public:
     bool isError() const { return isError_; }
     QColor fill() const;
     void place();
+    // The toast's own box in the host (the widget also covers its shadow around it).
+    QRect toastGeometry() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,6 +31,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QRectF box() const;
     QRectF closeRect() const;
     double radius() const;
     QMarginsF padding() const;

@@ -6,7 +6,11 @@
 #include <functional>
 #include <optional>
 
-#include "ui_kit/widgets/painters/decorative_painters.h"
+#include "ui_kit/widgets/painters/dotted_field_painter.h"
+#include "ui_kit/widgets/painters/glassy_shapes_painter.h"
+#include "ui_kit/widgets/painters/orbit_pattern_painter.h"
+#include "ui_kit/widgets/painters/step_line_painter.h"
+#include "ui_kit/widgets/painters/top_corner_grid_painter.h"
 
 // A widget that fills itself with one decoration and ignores the mouse. The painter is made
 // from the theme and direction at paint time; the picture is cached and redrawn only when the

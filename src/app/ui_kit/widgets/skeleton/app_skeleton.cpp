@@ -19,9 +19,48 @@ constexpr char kTickerName[] = "skeletonTicker";
 DeviceClass classOf(const QWidget* context) { return context ? deviceClassWith(context) : DeviceClass::desktop; }
 
 template <class T>
-T perTier(const QWidget* context, T handheld, T mobile, T tablet, T desktop, T large) {
-    return valueFor(classOf(context), PerDeviceClass<T>{handheld, mobile, tablet, desktop, large});
+T perTier(DeviceClass tier, T handheld, T mobile, T tablet, T desktop, T large) {
+    return valueFor(tier, PerDeviceClass<T>{handheld, mobile, tablet, desktop, large});
 }
+
+template <class T>
+T perTier(const QWidget* context, T handheld, T mobile, T tablet, T desktop, T large) {
+    return perTier(classOf(context), handheld, mobile, tablet, desktop, large);
+}
+
+// A pattern's content, built from the device class of the window it is placed in: once when it
+// is first polished there, and again whenever a resize of the window moves it to another tier.
+class PlacedPattern : public QWidget {
+public:
+    using Build = std::function<void(QWidget* content, DeviceClass tier)>;
+    explicit PlacedPattern(Build build) : build_(std::move(build)) { setObjectName(QStringLiteral("skeletonPattern")); }
+
+    std::optional<DeviceClass> builtFor() const { return built_; }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Polish || (event->type() == QEvent::ParentChange && built_)) buildForPlace();
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (built_) buildForPlace();
+    }
+
+private:
+    void buildForPlace() {
+        const DeviceClass tier = deviceClassWith(this);
+        if (built_ == tier) return;
+        built_ = tier;
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
+        delete layout();
+        build_(this, tier);
+        updateGeometry();
+    }
+
+    Build build_;
+    std::optional<DeviceClass> built_;
+};
 
 QVBoxLayout* column(QWidget* owner, double spacing = 0, QMarginsF margins = {}) {
     auto* layout = new QVBoxLayout(owner);
@@ -397,13 +436,13 @@ SkeletonWrap* AppSkeleton::grid(const QWidget* context, std::optional<int> colum
     return wrap(content);
 }
 
-SkeletonWrap* AppSkeleton::tableRow(const QWidget* context) {
-    const int cells = perTier<int>(context, 3, 4, 5, 6, 7);
-    auto* content = new QWidget;
-    content->setFixedHeight(48);
-    auto* r = row(content, 12);
-    for (int i = 0; i < cells; ++i) r->addWidget(box(4, {}, 12), 1, Qt::AlignVCenter);
-    return wrap(content);
+SkeletonWrap* AppSkeleton::tableRow() {
+    return wrap(new PlacedPattern([](QWidget* content, DeviceClass tier) {
+        const int cells = perTier<int>(tier, 3, 4, 5, 6, 7);
+        content->setFixedHeight(48);
+        auto* r = row(content, 12);
+        for (int i = 0; i < cells; ++i) r->addWidget(box(4, {}, 12), 1, Qt::AlignVCenter);
+    }));
 }
 
 SkeletonWrap* AppSkeleton::profileCard() {
@@ -429,24 +468,24 @@ SkeletonWrap* AppSkeleton::profileCard() {
     return wrap(content);
 }
 
-SkeletonWrap* AppSkeleton::statsRow(const QWidget* context) {
-    const int tiles = perTier<int>(context, 2, 2, 4, 4, 5);
-    auto* content = new QWidget;
-    auto* r = row(content, 12);
-    for (int i = 0; i < tiles; ++i) {
-        auto* tile = new SkeletonPanel(0.4, 12);
-        auto* t = column(tile, 0, AppSpacing::all(16));
-        // The blocks narrow with a tile that is narrower than they are.
-        SkeletonBox* label = box(4, {}, 10);
-        label->setMaximumWidth(80);
-        SkeletonBox* value = box(4, {}, 20);
-        value->setMaximumWidth(100);
-        addStretchBlock(t, label, 1.0);
-        t->addSpacing(8);
-        addStretchBlock(t, value, 1.0);
-        r->addWidget(tile, 1);
-    }
-    return wrap(content);
+SkeletonWrap* AppSkeleton::statsRow() {
+    return wrap(new PlacedPattern([](QWidget* content, DeviceClass tier) {
+        const int tiles = perTier<int>(tier, 2, 2, 4, 4, 5);
+        auto* r = row(content, 12);
+        for (int i = 0; i < tiles; ++i) {
+            auto* tile = new SkeletonPanel(0.4, 12);
+            auto* t = column(tile, 0, AppSpacing::all(16));
+            // The blocks narrow with a tile that is narrower than they are.
+            SkeletonBox* label = box(4, {}, 10);
+            label->setMaximumWidth(80);
+            SkeletonBox* value = box(4, {}, 20);
+            value->setMaximumWidth(100);
+            addStretchBlock(t, label, 1.0);
+            t->addSpacing(8);
+            addStretchBlock(t, value, 1.0);
+            r->addWidget(tile, 1);
+        }
+    }));
 }
 
 SkeletonWrap* AppSkeleton::listTile() {
@@ -482,12 +521,12 @@ SkeletonWrap* AppSkeleton::avatar() {
     return wrap(content);
 }
 
-SkeletonWrap* AppSkeleton::paragraph(const QWidget* context) {
-    const double h = perTier<double>(context, 12, 12, 14, 14, 16);
-    auto* content = new QWidget;
-    auto* c = column(content, 8);
-    c->addWidget(line({}, h));
-    c->addWidget(line({}, h));
-    addStretchBlock(c, line({}, h), 0.6);
-    return wrap(content);
+SkeletonWrap* AppSkeleton::paragraph() {
+    return wrap(new PlacedPattern([](QWidget* content, DeviceClass tier) {
+        const double h = perTier<double>(tier, 12, 12, 14, 14, 16);
+        auto* c = column(content, 8);
+        c->addWidget(line({}, h));
+        c->addWidget(line({}, h));
+        addStretchBlock(c, line({}, h), 0.6);
+    }));
 }

@@ -99,8 +99,9 @@ private:
     QMarginsF margin_;
 };
 
-// The loading placeholders. Patterns go through wrap(); `context` is the widget the pattern is
-// placed in (its window's device class picks the per-tier values; none counts as desktop).
+// The loading placeholders. Patterns go through wrap(); for card, list and grid `context` is the
+// widget the pattern is placed in (its window's device class picks the per-tier values; none
+// counts as desktop).
 struct AppSkeleton {
     using ItemBuilder = std::function<QWidget*(int index)>;
 
@@ -117,14 +118,16 @@ struct AppSkeleton {
                               double spacing = 16, double aspectRatio = 0.75, QMarginsF padding = {});
     static SkeletonWrap* wrap(QWidget* child, const QString& semanticLabel = {});
 
-    static SkeletonWrap* tableRow(const QWidget* context);
+    // The patterns below build their content where they are placed: the device class of their
+    // window picks the per-tier values, again after a resize that changes it.
+    static SkeletonWrap* tableRow();
     static SkeletonWrap* profileCard();
-    static SkeletonWrap* statsRow(const QWidget* context);
+    static SkeletonWrap* statsRow();
     static SkeletonWrap* listTile();
     static SkeletonWrap* button();
     static SkeletonWrap* formField();
     static SkeletonWrap* avatar();
-    static SkeletonWrap* paragraph(const QWidget* context);
+    static SkeletonWrap* paragraph();
 
     // The bare rows and cards the list and grid use when a builder gives nothing.
     static QWidget* bareListTile();

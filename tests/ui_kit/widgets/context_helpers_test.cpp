@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QVBoxLayout>
+
+#include "core/helpers/clock.h"
+#include "core/helpers/type_name.h"
+#include "support/kit_settings_guard.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/feedback/snack_bar.h"
+#include "ui_kit/widgets/kit_navigator.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+struct CartScopeValue {
+    int items = 0;
+};
+
+std::string failureOf(const std::function<void()>& lookup) {
+    try {
+        lookup();
+    } catch (const std::invalid_argument& e) {
+        return e.what();
+    }
+    return "no failure";
+}
+
+TEST(ContextHelpersTest, TypedLookupsFindWhatIsProvidedAndNameWhatIsMissing) {
+    QWidget root;
+    auto* child = new QWidget(&root);
+    QWidget outside;
+    CartScopeValue cart{3};
+    Scope::provide<CartScopeValue>(&root, &cart);
+    EXPECT_EQ(ctx::inhOf<CartScopeValue>(child).items, 3);
+    EXPECT_EQ(&ctx::inheritFrom<CartScopeValue>(child), &cart);
+    EXPECT_EQ(ctx::inhMaybeOf<CartScopeValue>(&outside, true), nullptr);
+    const std::string name = typeNameOf<CartScopeValue>().toStdString();
+    EXPECT_EQ(failureOf([&] { ctx::inhOf<CartScopeValue>(&outside); }),
+              "out_of_scope: Out of scope, not found inherited widget a " + name + " of the exact type");
+    EXPECT_EQ(failureOf([&] { ctx::inheritFrom<CartScopeValue>(&outside); }),
+              "out_of_scope: Out of scope, not found inherited model a " + name + " of the exact type");
+}
+
+TEST(ContextHelpersTest, DeviceSizeIsTheWindowsSize) {
+    QWidget window;
+    auto* inner = new QWidget(&window);
+    inner->resize(50, 40);
+    window.resize(900, 700);
+    EXPECT_EQ(ctx::deviceSizeWidth(inner), 900);
+    EXPECT_EQ(ctx::deviceSizeHeight(inner), 700);
+}
+
+TEST(ContextHelpersTest, SnackBarsTakeTheirColoursCloseThemselvesAndAreClearedTogether) {
+    ManualClock clock;
+    FlashClockGuard flashClock(clock);
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    ctx::showSnackBarMessage(&window, QStringLiteral("circle-check"), QStringLiteral("Saved"));
+    ctx::showSnackBarMessage(&window, QStringLiteral("alert-circle"), QStringLiteral("Failed"), true);
+    std::vector<SnackBar*> bars = SnackBar::shownIn(&window);
+    ASSERT_EQ(bars.size(), 2u);
+    const ColorScheme& s = ctx::colorScheme(&window);
+    EXPECT_EQ(bars[0]->background(), s.inverseSurface);
+    EXPECT_EQ(bars[0]->contentColor(), s.onPrimary);
+    EXPECT_EQ(bars[1]->background().rgb(), s.error.rgb());
+    EXPECT_NEAR(bars[1]->background().alphaF(), 0.8, 0.01);
+    EXPECT_EQ(bars[1]->contentColor(), s.onError);
+    EXPECT_EQ(bars[1]->messageText()->text(), QStringLiteral("Failed"));
+    EXPECT_EQ(bars[1]->geometry().bottom(), 700 - 8 - 1) << "along the bottom of the window";
+
+    clock.advance(4001ms);
+    EXPECT_TRUE(SnackBar::shownIn(&window).empty()) << "a snack bar does not persist";
+
+    ctx::showSnackBarMessage(&window, QStringLiteral("circle-check"), QStringLiteral("One"));
+    ctx::showSnackBarMessage(&window, QStringLiteral("circle-check"), QStringLiteral("Two"));
+    ctx::clearSnackBarStack(&window);
+    EXPECT_TRUE(SnackBar::shownIn(&window).empty());
+    EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+class CountingNavigator : public KitNavigator {
+public:
+    void pop() override { ++pops; }
+    int pops = 0;
+};
+
+TEST(ContextHelpersTest, SafePopClosesOnlyTheTopmostRoute) {
+    QWidget window;
+    CountingNavigator navigator;
+    Scope::provide<KitNavigator>(&window, &navigator);
+    auto* page = new QWidget(&window);
+    window.show();
+    ctx::safePop(page);
+    EXPECT_EQ(navigator.pops, 1) << "outside a dialog the navigator pops";
+
+    auto* lower = new QDialog(&window);
+    auto* lowerContent = new QWidget(lower);
+    lower->setModal(true);
+    lower->show();
+    auto* upper = new QDialog(&window);
+    upper->setModal(true);
+    upper->show();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), upper);
+    ctx::safePop(lowerContent);
+    EXPECT_TRUE(lower->isVisible()) << "a dialog below another one is not closed";
+    ctx::safePop(upper);
+    EXPECT_FALSE(upper->isVisible());
+    ctx::safePop(lowerContent);
+    EXPECT_FALSE(lower->isVisible());
+    EXPECT_EQ(navigator.pops, 1);
+}
+}  // namespace
