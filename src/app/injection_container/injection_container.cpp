@@ -2,6 +2,7 @@
 
 #include "core/app_session/app_session_bloc.h"
 #include "core/app_session/data/app_session_local_data_source.h"
+#include "core/app_session/data/app_session_migration_store.h"
 #include "core/app_session/data/app_session_prefs.h"
 #include "core/app_session/app_session_remote_data_source.h"
 #include "core/app_session/app_session_repository.h"
@@ -17,6 +18,7 @@
 #include "core/components/database/daos/sync_dao.h"
 #include "core/components/database/daos/tenant_dao.h"
 #include "core/components/database/daos/user_dao.h"
+#include "core/components/database/migrations/migration_environment.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "core/networking/base_url_resolver.h"
@@ -98,6 +100,10 @@ void registerCore(ServiceLocator& l) {
     l.registerLazySingleton<AppDatabase>([&l] {
         AppDatabase::Options options;
         options.secureStorage = l.get<SecureStorage>().get();  // the registry keeps it for the run
+        // The upgrade of an older file reaches the session entries and the legacy secure items.
+        options.migrations = std::make_shared<MigrationEnvironment>(
+            MigrationEnvironment{std::make_shared<AppSessionMigrationStore>(l.get<AppSessionPrefs>()),
+                                 l.get<SecureStorage>(), std::make_shared<ErrorTrackingMigrationReporter>()});
         return std::make_shared<AppDatabase>(std::move(options));
     });  // C5
     l.registerLazySingleton<AppSessionBloc>(
