@@ -15,7 +15,7 @@ static void BM_OpenNewFileAndCreateSchema(benchmark::State& state) {
         const QString path = dir.path();
         state.ResumeTiming();
         {
-            AppDatabase database(AppDatabase::Options{[path] { return path; }, &storage, {}});
+            AppDatabase database(AppDatabase::Options{[path] { return path; }, &storage, {}, {}});
             QCoro::waitFor(database.customSelect(QStringLiteral("SELECT 1")));
         }
     }

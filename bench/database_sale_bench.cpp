@@ -13,7 +13,7 @@ static void BM_SaleWith50LinesAnd2Tenders(benchmark::State& state) {
     QTemporaryDir dir;
     InMemorySecureStorage storage;
     const QString path = dir.path();
-    AppDatabase database(AppDatabase::Options{[path] { return path; }, &storage, {}});
+    AppDatabase database(AppDatabase::Options{[path] { return path; }, &storage, {}, {}});
     QCoro::waitFor(database.customSelect(QStringLiteral("SELECT 1")));
     qint64 orderId = 0;
     for (auto _ : state) {

@@ -23,7 +23,7 @@ constexpr int kWatchers = 50;
 class WatchedDatabase {
 public:
     WatchedDatabase(const QString& table, const QString& column)
-        : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}}) {
+        : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}, {}}) {
         const QString sql = QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 = ?").arg(table, column);
         for (int i = 0; i < kWatchers; ++i) {
             const DbValues params{qint64{i}};

@@ -22,7 +22,7 @@ inline int ordersPerSession() { return 2'000 / scale(); }
 
 class Fixture {
 public:
-    Fixture() : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}}) {
+    Fixture() : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}, {}}) {
         const qint64 items = itemCount();
         const qint64 orders = orderCount();
         const qint64 perSession = ordersPerSession();

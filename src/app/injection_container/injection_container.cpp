@@ -2,6 +2,7 @@
 
 #include "core/app_session/app_session_bloc.h"
 #include "core/app_session/data/app_session_local_data_source.h"
+#include "core/app_session/data/app_session_migration_store.h"
 #include "core/app_session/data/app_session_prefs.h"
 #include "core/app_session/app_session_remote_data_source.h"
 #include "core/app_session/app_session_repository.h"
@@ -23,6 +24,7 @@
 #include "core/components/database/daos/sync_dao.h"
 #include "core/components/database/daos/tenant_dao.h"
 #include "core/components/database/daos/user_dao.h"
+#include "core/components/database/migrations/migration_environment.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "core/networking/base_url_resolver.h"
@@ -159,6 +161,10 @@ void registerCore(ServiceLocator& l) {
         std::shared_ptr<SecureStorage> storage = l.get<SecureStorage>();
         AppDatabase::Options options;
         options.secureStorage = storage.get();
+        // The upgrade of an older file reaches the session entries and the legacy secure items.
+        options.migrations = std::make_shared<MigrationEnvironment>(MigrationEnvironment{
+            std::make_shared<AppSessionMigrationStore>(l.get<AppSessionPrefs>()), storage,
+            std::make_shared<ErrorTrackingMigrationReporter>(l.get<SentryClient>())});
         return keeping(std::make_unique<AppDatabase>(std::move(options)), storage);
     });
     l.registerLazySingleton<AppSessionBloc>(

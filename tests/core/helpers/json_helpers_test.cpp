@@ -83,3 +83,20 @@ TEST(MoneyTest, RoundsTiesAwayFromZeroAsWrittenInDecimal) {
 }
 
 }  // namespace
+
+TEST(OrderedJsonTest, WritesScalarsAsQtWritesThem) {
+    auto qtForm = [](const QJsonValue& value) {
+        const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        return wrapped.mid(1, wrapped.size() - 2);
+    };
+    QString every;
+    for (char16_t c = 1; c < 0x3000; ++c) every.append(QChar(c));
+    for (const QString& text : {every, QStringLiteral("a\"b\\c\nd\u2028e"), QString(), QStringLiteral("😀 مرحبا")}) {
+        EXPECT_EQ(ordered_json::encode(QJsonValue(text)), qtForm(QJsonValue(text)));
+    }
+    EXPECT_EQ(ordered_json::encodeTexts({QStringLiteral("a\"b"), QStringLiteral("c")}),
+              QJsonDocument(QJsonArray{QStringLiteral("a\"b"), QStringLiteral("c")}).toJson(QJsonDocument::Compact));
+    for (const QJsonValue& value : {QJsonValue(true), QJsonValue(false), QJsonValue(QJsonValue::Null), QJsonValue(1.5)}) {
+        EXPECT_EQ(ordered_json::encode(value), qtForm(value));
+    }
+}

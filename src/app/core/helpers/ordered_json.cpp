@@ -6,8 +6,54 @@
 
 namespace ordered_json {
 
+namespace {
+
+// A JSON string as QJsonDocument writes it: quotes, backslashes and control characters escaped,
+// everything else as UTF-8. Runs of plain bytes are copied whole.
+void appendQuoted(QByteArray& out, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    const char* data = utf8.constData();
+    const qsizetype size = utf8.size();
+    out.append('"');
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(data + plain, i - plain);
+        plain = i + 1;
+        switch (c) {
+            case '"': out.append("\\\"", 2); break;
+            case '\\': out.append("\\\\", 2); break;
+            case '\b': out.append("\\b", 2); break;
+            case '\f': out.append("\\f", 2); break;
+            case '\n': out.append("\\n", 2); break;
+            case '\r': out.append("\\r", 2); break;
+            case '\t': out.append("\\t", 2); break;
+            default: {
+                static const char hex[] = "0123456789abcdef";
+                const char escaped[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
+                out.append(escaped, 6);
+            }
+        }
+    }
+    out.append(data + plain, size - plain);
+    out.append('"');
+}
+
+QByteArray quoted(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size() + 2);
+    appendQuoted(out, text);
+    return out;
+}
+
+}  // namespace
+
 QByteArray encode(const QJsonValue& value) {
     switch (value.type()) {
+        case QJsonValue::String: return quoted(value.toString());
+        case QJsonValue::Bool: return value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+        case QJsonValue::Null: return QByteArrayLiteral("null");
         case QJsonValue::Object: return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
         case QJsonValue::Array: return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
         case QJsonValue::Undefined: return QByteArrayLiteral("null");
@@ -17,6 +63,20 @@ QByteArray encode(const QJsonValue& value) {
             return wrapped.mid(1, wrapped.size() - 2);
         }
     }
+}
+
+QByteArray encodeTexts(const QStringList& texts) {
+    QByteArray out;
+    qsizetype length = 2;
+    for (const auto& text : texts) length += text.size() + 3;
+    out.reserve(length);
+    out.append('[');
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i > 0) out.append(',');
+        appendQuoted(out, texts[i]);
+    }
+    out.append(']');
+    return out;
 }
 
 }  // namespace ordered_json

@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 class OrderedJsonArray;
@@ -42,4 +43,6 @@ private:
 namespace ordered_json {
 // One JSON value as compact text (objects from QJsonObject come out with sorted keys).
 QByteArray encode(const QJsonValue& value);
+// A list of texts as a compact JSON array.
+QByteArray encodeTexts(const QStringList& texts);
 }  // namespace ordered_json

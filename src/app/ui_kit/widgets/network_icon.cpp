@@ -56,7 +56,14 @@ void NetworkIcon::showEvent(QShowEvent* event) {
     // Fetched once placed, so the cache the window provides is found.
     started_ = true;
     ImageFileCache* cache = Scope::maybeOf<ImageFileCache>(this);
-    if (!cache) cache = &ItemImageCacheManager::shared().cache();
+    if (!cache) {
+        auto* manager = Scope::maybeOf<ItemImageCacheManager>(this);
+        if (manager) cache = &manager->cache();
+    }
+    if (!cache) {
+        loaded(std::nullopt);  // no cache provided above: nothing is fetched
+        return;
+    }
     detached(NetworkIconLoad::run(QPointer<NetworkIcon>(this), cache, url_));
 }
 

@@ -51,7 +51,7 @@ TEST(DatabaseCrashChild, WritesASaleAndWaitsToBeKilled) {
     const QString directory = qEnvironmentVariable(kCrashDirVariable);
     if (directory.isEmpty()) GTEST_SKIP() << "runs only as the child of the crash test";
     InMemorySecureStorage storage;
-    AppDatabase database(AppDatabase::Options{[directory] { return directory; }, &storage, {}});
+    AppDatabase database(AppDatabase::Options{[directory] { return directory; }, &storage, {}, {}});
     await(database.transaction([](DbConnection& c) { writeSale(c, -1, "R-1"); }));
     await(database.transaction([](DbConnection& c) {
         writeSale(c, -2, "R-2");

@@ -194,7 +194,7 @@ TEST(AppDatabaseSchema, OlderFileRunsTheUpgradeThenStores29) {
 }
 
 TEST(AppDatabaseSchema, NoDataDirectoryFailsEveryStatement) {
-    AppDatabase database(AppDatabase::Options{[] { return QString(); }, nullptr, {}});
+    AppDatabase database(AppDatabase::Options{[] { return QString(); }, nullptr, {}, {}});
     EXPECT_THROW(touch(database), db::DatabaseError);
     EXPECT_THROW(touch(database), db::DatabaseError);
 }

@@ -16,7 +16,7 @@ namespace {
 
 struct StoredSession {
     std::optional<db::UserData> user;
-    std::vector<db::TenantData> tenants;
+    QList<TenantEntity> tenants;
     std::optional<db::LocationData> location;
 };
 
@@ -31,7 +31,8 @@ std::optional<db::UserData> firstUser(DbConnection& c) {
 QList<TenantEntity> toEntities(const std::vector<db::TenantData>& rows) {
     QList<TenantEntity> tenants;
     tenants.reserve(static_cast<qsizetype>(rows.size()));
-    for (const auto& row : rows) tenants << session_mappers::toEntity(row);
+    session_mappers::TextPool pool;
+    for (const auto& row : rows) tenants << session_mappers::toEntity(row, &pool);
     return tenants;
 }
 
@@ -78,12 +79,13 @@ bool AppSessionLocalDataSource::shouldBackfillInitialSetup(const std::optional<T
 
 QCoro::Task<AppSessionSnapshotPtr> AppSessionLocalDataSource::readSnapshot() {
     const auto prefs = prefs_;
-    // The three tables in one read: no user row, nothing more is read.
+    // The three tables in one read, the tenants mapped on the database thread: no user row, nothing
+    // more is read.
     auto work = [](DbConnection& c) {
         StoredSession session;
         session.user = firstUser(c);
         if (!session.user) return session;
-        session.tenants = c.select<db::TenantData>();
+        session.tenants = toEntities(c.select<db::TenantData>());
         session.location = c.selectSingleOrNull<db::LocationData>();
         return session;
     };
@@ -92,7 +94,7 @@ QCoro::Task<AppSessionSnapshotPtr> AppSessionLocalDataSource::readSnapshot() {
 
     auto snapshot = std::make_shared<AppSessionSnapshot>();
     DeviceMode mode = storedMode();
-    snapshot->tenants = toEntities(stored.tenants);
+    snapshot->tenants = std::move(stored.tenants);
     snapshot->activeTenant = activeOrFirst(snapshot->tenants, prefs->activeTenantId().read());
     co_await getOrCreateDeviceUuid();
     std::optional<QString> deviceName = prefs->deviceName().read();

@@ -78,7 +78,54 @@ QString text(const QByteArray& json) { return QString::fromUtf8(json); }
 
 }  // namespace
 
-QStringList readPermissions(const QString& json) {
+namespace {
+
+// The compact form the writers produce, ["a","b"] with no escapes, read without a JSON parser;
+// none for anything else.
+std::optional<QStringList> readPlainTextList(QStringView json, TextPool* pool) {
+    const qsizetype end = json.size() - 1;
+    if (end < 1 || json[0] != u'[' || json[end] != u']') return std::nullopt;
+    QStringList items;
+    if (end == 1) return items;
+    items.reserve(end / 16);
+    const QChar* data = json.data();
+    qsizetype at = 1;
+    while (true) {
+        if (data[at] != u'"') return std::nullopt;
+        qsizetype close = at + 1;
+        for (; close < end; ++close) {
+            const char16_t c = data[close].unicode();
+            if (c == u'"') break;
+            if (c == u'\\' || c < 0x20) return std::nullopt;
+        }
+        if (close >= end) return std::nullopt;
+        const QStringView item(data + at + 1, close - at - 1);
+        items << (pool ? pool->text(item) : item.toString());
+        at = close + 1;
+        if (at == end) return items;
+        if (data[at] != u',') return std::nullopt;
+        ++at;
+    }
+}
+
+}  // namespace
+
+QString TextPool::text(QStringView view) {
+    if (const auto it = texts_.constFind(view); it != texts_.constEnd()) return *it;
+    QString copy = view.toString();
+    texts_.insert(QStringView(copy), copy);
+    return copy;
+}
+
+const QStringList* TextPool::permissions(const QString& json) const {
+    const auto it = permissions_.constFind(json);
+    return it == permissions_.constEnd() ? nullptr : &*it;
+}
+
+namespace {
+
+QStringList parsePermissions(const QString& json, TextPool* pool) {
+    if (auto plain = readPlainTextList(json, pool)) return std::move(*plain);
     QStringList permissions;
     try {
         const QJsonValue value = parse(json);
@@ -88,6 +135,16 @@ QStringList readPermissions(const QString& json) {
     } catch (const Unreadable&) {
     }
     return permissions;
+}
+
+}  // namespace
+
+QStringList readPermissions(const QString& json, TextPool* pool) {
+    if (!pool) return parsePermissions(json, nullptr);
+    if (const QStringList* known = pool->permissions(json)) return *known;
+    QStringList read = parsePermissions(json, pool);
+    pool->keepPermissions(json, read);
+    return read;
 }
 
 QList<DepartmentEntity> readDepartments(const QString& json) {
@@ -195,9 +252,9 @@ LocationEntity toEntity(const db::LocationData& row) {
     return location;
 }
 
-TenantEntity toEntity(const db::TenantData& row) {
+TenantEntity toEntity(const db::TenantData& row, TextPool* pool) {
     TenantEntity tenant;
-    tenant.permissions = readPermissions(row.permissionJson);
+    tenant.permissions = readPermissions(row.permissionJson, pool);
     tenant.departments = readDepartments(row.departmentsJson);
     const PerTenantUser user = readPerTenantUser(row.userJson);
     if (row.locationJson) tenant.location = readLocation(*row.locationJson);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,9 +15,22 @@
 // readers of those texts never throw: an unreadable text falls back column by column.
 namespace session_mappers {
 
+// Equal texts read from several rows share one copy (a user's tenants mostly list the same permissions).
+class TextPool {
+public:
+    QString text(QStringView view);
+    // The permission list of a stored text read before, if any.
+    const QStringList* permissions(const QString& json) const;
+    void keepPermissions(const QString& json, const QStringList& permissions) { permissions_.insert(json, permissions); }
+
+private:
+    QHash<QStringView, QString> texts_;  // each key views its own value
+    QHash<QString, QStringList> permissions_;
+};
+
 UserInfo toEntity(const db::UserData& row);
 LocationEntity toEntity(const db::LocationData& row);
-TenantEntity toEntity(const db::TenantData& row);
+TenantEntity toEntity(const db::TenantData& row, TextPool* pool = nullptr);
 
 // Insert value sets; the row ids, the update times and the tenant's device columns take the defaults.
 db::UserCompanion toCompanion(const UserInfo& user);
@@ -32,7 +46,7 @@ struct PerTenantUser {
 };
 
 // The JSON column readers.
-QStringList readPermissions(const QString& json);
+QStringList readPermissions(const QString& json, TextPool* pool = nullptr);
 QList<DepartmentEntity> readDepartments(const QString& json);
 PerTenantUser readPerTenantUser(const std::optional<QString>& json);
 std::optional<LocationEntity> readLocation(const QString& json);

@@ -10,6 +10,7 @@
 #include "core/components/database/daos/sync_dao.h"
 #include "core/components/database/daos/tenant_dao.h"
 #include "core/components/database/daos/user_dao.h"
+#include "core/components/database/migrations/migration_manager.h"
 #include "core/helpers/detached.h"
 #include "core/services/logging/logger_logging.h"
 
@@ -27,6 +28,10 @@ AppDatabase::AppDatabase(Options options, QObject* parent)
     file.schemaVersion = schemaVersion;
     file.schema = db::allSchemaEntities();
     file.upgrade = options_.upgrade;
+    if (!file.upgrade && options_.migrations) {
+        migrationManager_ = std::make_unique<MigrationManager>(*options_.migrations);
+        file.upgrade = migrationManager_->getMigrationStrategy();
+    }
     executor_ = db::createExecutor(std::move(file), cipher_);
     db::DbExecutor* executor = executor_.get();
     hub_ = std::make_unique<db::WatchHub>([this, executor](db::WatchHub::Job job) {
@@ -43,6 +48,7 @@ AppDatabase::AppDatabase(Options options, QObject* parent)
 }
 
 AppDatabase::~AppDatabase() {
+    if (migrationManager_) migrationManager_->abandon();  // an upgrade waiting on this thread gives up
     executor_.reset();  // finishes the queued calls and closes the file first
     hub_.reset();
 }

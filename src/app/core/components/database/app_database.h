@@ -25,6 +25,8 @@ class SyncDao;
 class TenantDao;
 class UserDao;
 class LocationDao;
+class MigrationManager;
+struct MigrationEnvironment;
 
 // What a watched query reads: its SQL text and bound values (its identity) and the tables it reads.
 struct WatchSpec {
@@ -51,6 +53,9 @@ public:
         SecureStorage* secureStorage = nullptr;
         // Brings an older file up to schemaVersion (the upgrade steps); without it such a file is refused.
         std::function<void(db::DbConnection&, int from, int to)> upgrade;
+        // What the upgrade steps reach outside the file; with it (and no upgrade above) an older file
+        // runs the steps of MigrationManager.
+        std::shared_ptr<MigrationEnvironment> migrations;
     };
 
     explicit AppDatabase(Options options, QObject* parent = nullptr);
@@ -164,6 +169,7 @@ private:
     std::optional<QFuture<void>> keyLoading_;
     bool openFailureReported_ = false;
     std::unique_ptr<db::WatchHub> hub_;
+    std::unique_ptr<MigrationManager> migrationManager_;  // outlives the executor
     std::unique_ptr<db::DbExecutor> executor_;  // stops before the hub goes
 
     std::unique_ptr<CatalogDao> catalogDao_;

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "ui_kit/widgets/context_extension.h"
-#include "ui_kit/widgets/value_helpers.h"
+#include "ui_kit/widgets/string_extension.h"
 
 Validator Validators::getValidator(const QWidget* context, KeyboardKind kind) {
     switch (kind) {

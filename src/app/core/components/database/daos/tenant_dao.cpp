@@ -22,11 +22,7 @@ TenantDao::TenantDao(AppDatabase& database, Clock& clock) : database_(database),
 
 // JSON texts.
 
-QByteArray TenantDao::permissionsJson(const QStringList& permissions) {
-    OrderedJsonArray array;
-    for (const auto& permission : permissions) array.append(QJsonValue(permission));
-    return array.toJson();
-}
+QByteArray TenantDao::permissionsJson(const QStringList& permissions) { return ordered_json::encodeTexts(permissions); }
 
 QByteArray TenantDao::solutionsJson(const QList<TenantSolution>& solutions) {
     OrderedJsonArray array;
