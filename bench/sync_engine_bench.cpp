@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <map>
 #include <benchmark/benchmark.h>
 
 #include "core/cache/secure_storage.h"
@@ -108,25 +109,75 @@ public:
     }
 };
 
-void BM_BootstrapOverLoopback(benchmark::State& state) {
-    const int items = 100'000 / scale(), categories = 1'000 / scale(), customers = 20'000 / scale();
-    ScriptedSyncTenant tenant;
+struct Catalog {
+    std::map<QString, std::vector<QJsonObject>> datasets;
+};
+
+Catalog fullCatalog(int items, int categories, int customers) {
+    Catalog out;
     std::vector<QJsonObject> records;
     for (int i = 1; i <= categories; ++i)
         records.push_back({{"id", i}, {"name", QJsonObject{{"en", QStringLiteral("Category %1").arg(i)}, {"ar", "فئة"}}}});
-    tenant.setDataset("categories", records);
+    out.datasets["categories"] = records;
     records.clear();
     for (int i = 1; i <= items; ++i)
         records.push_back({{"id", i}, {"name", QJsonObject{{"en", QStringLiteral("Item %1").arg(i)}, {"ar", "صنف"}}},
                            {"sku", QStringLiteral("SKU-%1").arg(i)}, {"barcode", 6281000000000LL + i}, {"price", 10.5},
                            {"tax_percent", 15}, {"quantity", 12}, {"categories", QJsonArray{QJsonObject{{"id", 1 + i % categories}}}},
                            {"image_view_url", ""}});
-    tenant.setDataset("items", records);
+    out.datasets["items"] = records;
     records.clear();
     for (int i = 1; i <= customers; ++i)
         records.push_back({{"id", i}, {"uuid", QStringLiteral("cu-%1").arg(i)}, {"global_id", QStringLiteral("g%1").arg(i)},
                            {"full_name", "Customer"}, {"phone_number", QStringLiteral("05%1").arg(i)}});
-    tenant.setDataset("customers", records);
+    out.datasets["customers"] = records;
+    return out;
+}
+
+// The bootstrap's pages as the tunnel gives them, answered at once: the client's own time.
+class CatalogRemote final : public SyncRemoteDataSource {
+public:
+    explicit CatalogRemote(const Catalog& catalog) : SyncRemoteDataSource(nullptr), catalog_(catalog) {}
+    QCoro::Task<QJsonObject> fetchBootstrapBatch(std::optional<QString> cursor, int perPage, QString path,
+                                                 std::optional<QStringList>) override {
+        const auto& records = catalog_.datasets.at(path.mid(1));
+        const int offset = cursor ? cursor->toInt() : 0;
+        QJsonArray slice;
+        for (int i = offset; i < std::min<int>(offset + perPage, static_cast<int>(records.size())); ++i) slice.append(records[i]);
+        const bool more = offset + perPage < static_cast<int>(records.size());
+        QJsonObject pagination{{"has_more_pages", more}};
+        pagination.insert("next_cursor", more ? QJsonValue(QString::number(offset + perPage)) : QJsonValue(QJsonValue::Null));
+        // Through its JSON text, as an answer arrives.
+        const QByteArray text = QJsonDocument(QJsonObject{{"latest_sync_id", 4711},
+                                                          {"data", QJsonObject{{path.mid(1), slice}, {"pagination", pagination}}}})
+                                    .toJson(QJsonDocument::Compact);
+        co_return QJsonDocument::fromJson(text).object();
+    }
+
+private:
+    const Catalog& catalog_;
+};
+
+void BM_BootstrapInstantRemote(benchmark::State& state) {
+    const Catalog catalog = fullCatalog(100'000 / scale(), 1'000 / scale(), 20'000 / scale());
+    double stall = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Store store;
+        BootstrapEngine engine(*store.syncDao, *store.catalogDao, std::make_shared<CatalogRemote>(catalog));
+        state.ResumeTiming();
+        StallMeter meter;
+        benchmark::DoNotOptimize(wait(engine.run([] { return false; })));
+        stall = std::max(stall, meter.longestMs());
+    }
+    state.counters["max_ui_stall_ms"] = stall;
+}
+BENCHMARK(BM_BootstrapInstantRemote)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+void BM_BootstrapOverLoopback(benchmark::State& state) {
+    const int items = 100'000 / scale();
+    ScriptedSyncTenant tenant;
+    for (auto& [name, records] : fullCatalog(items, 1'000 / scale(), 20'000 / scale()).datasets) tenant.setDataset(name, records);
     tenant.setLatestSyncId(4711);
     double stall = 0;
     for (auto _ : state) {
