@@ -9,21 +9,24 @@ const QString kTenant = QStringLiteral("acme");
 
 }  // namespace
 
-ScriptedSyncTenant::ScriptedSyncTenant(Clock& clock) {
+SyncTenantClient::SyncTenantClient(int port, Clock& clock) {
     auto transport = std::make_unique<TestTransport>();
-    transport->mapTenant(kTenant, server_);
-    manager_ = std::make_unique<HttpClientManager>(authFailures_, std::move(transport), clock);
-    manager_->setLocationToken(QStringLiteral("location-token-7"));
-    manager_->setDeviceMode(DeviceMode::store);
-    snapshot_ = snapshot();
-    snapshots_ = std::make_shared<FunctionSnapshotSource>([this] { return snapshot_; });
-    client_ = std::make_shared<RestClientHttp>(manager_->client(), std::make_shared<BaseUrlResolver>(snapshots_), snapshots_);
+    transport->mapHost(TestTransport::tenantHost(kTenant), port);
+    manager = std::make_unique<HttpClientManager>(authFailures, std::move(transport), clock);
+    manager->setLocationToken(QStringLiteral("location-token-7"));
+    manager->setDeviceMode(DeviceMode::store);
+    snapshot = makeSnapshot();
+    snapshots = std::make_shared<FunctionSnapshotSource>([s = snapshot] { return s; });
+    client = std::make_shared<RestClientHttp>(manager->client(), std::make_shared<BaseUrlResolver>(snapshots), snapshots);
+}
+
+ScriptedSyncTenant::ScriptedSyncTenant(Clock& clock) : connection_(server_.port(), clock) {
     server_.setFallback([this](const LoopbackHttpServer::Request& request) { return answer(request); });
 }
 
 ScriptedSyncTenant::~ScriptedSyncTenant() = default;
 
-AppSessionSnapshotPtr ScriptedSyncTenant::snapshot() {
+AppSessionSnapshotPtr SyncTenantClient::makeSnapshot() {
     auto snapshot = std::make_shared<AppSessionSnapshot>();
     TenantEntity tenant;
     tenant.id = kTenant;
@@ -37,7 +40,7 @@ AppSessionSnapshotPtr ScriptedSyncTenant::snapshot() {
 }
 
 void ScriptedSyncTenant::setTransferTimeout(std::chrono::milliseconds timeout) {
-    manager_->client().setTransferTimeout(timeout);
+    connection_.manager->client().setTransferTimeout(timeout);
 }
 
 void ScriptedSyncTenant::setDataset(const QString& name, std::vector<QJsonObject> records) {

@@ -21,6 +21,18 @@
 #include "support/loopback_http_server.h"
 #include "support/test_transport.h"
 
+// A REST client whose tenant ("acme", location 7, store mode, location token) is the loopback port.
+struct SyncTenantClient {
+    explicit SyncTenantClient(int port, Clock& clock = Clock::system());
+    AuthFailureStream authFailures;
+    std::unique_ptr<HttpClientManager> manager;
+    AppSessionSnapshotPtr snapshot;
+    std::shared_ptr<FunctionSnapshotSource> snapshots;
+    std::shared_ptr<RestClientHttp> client;
+
+    static AppSessionSnapshotPtr makeSnapshot();
+};
+
 // A scripted POS tenant ("acme") for the sync engine on the loopback server, with a REST client that
 // reaches it. It answers the sync tunnel: bootstrap datasets paged by cursor, change-feed pages, the
 // customer search and the pushes of orders and customers. A push stores its sale (counted by uuid) and
@@ -48,8 +60,8 @@ public:
     ~ScriptedSyncTenant();
 
     LoopbackHttpServer& server() { return server_; }
-    HttpClientManager& manager() { return *manager_; }
-    const std::shared_ptr<RestClientHttp>& client() const { return client_; }
+    HttpClientManager& manager() { return *connection_.manager; }
+    const std::shared_ptr<RestClientHttp>& client() const { return connection_.client; }
     void setTransferTimeout(std::chrono::milliseconds timeout);
 
     // Bootstrap datasets ("categories", "items", "customers") and the feed position every page reports.
@@ -74,8 +86,6 @@ public:
     std::vector<QString> readQueries() const;
     void clearRequests();
 
-    static AppSessionSnapshotPtr snapshot();
-
 private:
     LoopbackHttpServer::Response answer(const LoopbackHttpServer::Request& request);
     LoopbackHttpServer::Response read(const QString& query);
@@ -83,11 +93,7 @@ private:
     static LoopbackHttpServer::Response json(int status, const QJsonObject& body);
 
     LoopbackHttpServer server_;
-    AuthFailureStream authFailures_;
-    std::unique_ptr<HttpClientManager> manager_;
-    AppSessionSnapshotPtr snapshot_;
-    std::shared_ptr<FunctionSnapshotSource> snapshots_;
-    std::shared_ptr<RestClientHttp> client_;
+    SyncTenantClient connection_;
 
     mutable std::mutex mutex_;
     std::map<QString, std::vector<QJsonObject>> datasets_;

@@ -107,9 +107,15 @@ QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancell
 
         const bool complete = !hasMore || records.isEmpty();
         if (!complete && (!nextCursor || nextCursor == cursor)) throw BootstrapError(kNoCursorMessage.toStdString());
-        if (!records.isEmpty()) co_await storePage(dataset, records);
         downloaded += records.size();
-        co_await syncDao_.updateDatasetProgress(dataset.name, downloaded, complete, nextCursor, total);
+        db::DatasetSyncProgressCompanion progress;
+        progress.datasetName = dataset.name;
+        progress.lastCursor = nextCursor;
+        progress.totalRecords = total;
+        progress.downloadedRecords = downloaded;
+        progress.isComplete = complete;
+        progress.updatedAt = syncDao_.clock().now();
+        co_await storePage(dataset, records, progress);
         trace()(dataset.name + QStringLiteral(": ") + QString::number(downloaded) + QStringLiteral(" records"));
         if (isCancelled && isCancelled()) break;
         if (complete) co_return;
@@ -119,31 +125,40 @@ QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancell
     throw BootstrapCancelledException();
 }
 
-QCoro::Task<> BootstrapEngine::storePage(const Dataset& dataset, QJsonArray records) {
+// The page's records and then its progress row, in one transaction: a page is never counted without
+// its records, nor stored twice as two halves.
+QCoro::Task<> BootstrapEngine::storePage(const Dataset& dataset, QJsonArray records,
+                                         db::DatasetSyncProgressCompanion progress) {
+    std::vector<db::CategoriesCompanion> categories;
+    CatalogDao::ItemsWithCategories items;
+    std::vector<db::CustomersCompanion> customers;
+    ImagePreWarmQueue::Batch images;
+    const auto size = static_cast<std::size_t>(records.size());
     if (dataset.name == QLatin1String("categories")) {
-        std::vector<db::CategoriesCompanion> categories;
-        categories.reserve(static_cast<std::size_t>(records.size()));
+        categories.reserve(size);
         for (const QJsonValue& record : records) categories.push_back(CategoryDtoMapper::fromMap(record.toObject()).toCompanion());
-        co_await catalogDao_.upsertCategories(std::move(categories));
     } else if (dataset.name == QLatin1String("items")) {
-        CatalogDao::ItemsWithCategories items;
-        items.reserve(static_cast<std::size_t>(records.size()));
-        ImagePreWarmQueue::Batch images;
+        items.reserve(size);
         for (const QJsonValue& value : records) {
             const QJsonObject record = value.toObject();
             items.push_back(record_store::item(record, false));
             const QJsonValue url = record.value(QStringLiteral("image_view_url"));
             images.emplace_back(items.back().first.id.value(), url.isString() ? url.toString() : QString());
         }
-        co_await catalogDao_.upsertItemsWithCategories(std::move(items));
-        if (images_) images_->enqueue(std::move(images));
     } else {
-        std::vector<db::CustomersCompanion> customers;
-        customers.reserve(static_cast<std::size_t>(records.size()));
+        customers.reserve(size);
         for (const QJsonValue& record : records) customers.push_back(CustomerDtoMapper::fromMap(record.toObject()).toCompanion());
-        auto work = [customers = std::move(customers)](db::DbConnection& c) {
-            for (const auto& customer : customers) record_store::storeCustomer(c, customer);
-        };
-        co_await syncDao_.database().transaction(std::move(work));
     }
+    auto work = [categories = std::move(categories), items = std::move(items), customers = std::move(customers),
+                 progress = std::move(progress), indexes = indexes_](db::DbConnection& c) {
+        indexes.ensure(c);
+        c.transaction([&](db::DbConnection& t) {
+            if (!categories.empty()) CatalogDao::upsertCategories(t, categories);
+            if (!items.empty()) CatalogDao::upsertItemsWithCategories(t, items);
+            for (const auto& customer : customers) record_store::storeCustomer(t, customer);
+            t.upsert(progress);
+        });
+    };
+    co_await syncDao_.database().run(std::move(work));
+    if (images_ && !images.empty()) images_->enqueue(std::move(images));
 }

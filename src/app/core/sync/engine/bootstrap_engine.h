@@ -9,6 +9,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/components/database/daos/dao_support.h"
+#include "core/components/database/tables/all_tables.h"
+
 class CatalogDao;
 class ItemImageCacheManager;
 class SyncDao;
@@ -48,7 +51,7 @@ public:
 private:
     struct Dataset;
     QCoro::Task<> syncDataset(Dataset dataset, CancelTest isCancelled);
-    QCoro::Task<> storePage(const Dataset& dataset, QJsonArray records);
+    QCoro::Task<> storePage(const Dataset& dataset, QJsonArray records, db::DatasetSyncProgressCompanion progress);
     static void throwIfCancelled(const CancelTest& isCancelled);
 
     SyncDao& syncDao_;
@@ -57,5 +60,5 @@ private:
     std::shared_ptr<ImagePreWarmQueue> images_;
     std::optional<qint64> syncIdStart_;
     std::optional<qint64> syncIdEnd_;
-    bool sentSyncTables_ = false;
+    dao::SupportIndexes indexes_;
 };

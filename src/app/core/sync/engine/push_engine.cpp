@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include "core/components/database/app_database.h"
+#include "core/components/database/daos/dao_support.h"
 #include "core/components/database/daos/session_dao.h"
 #include "core/components/database/daos/sync_dao.h"
 #include "core/helpers/detached.h"
@@ -125,27 +126,57 @@ QCoro::Task<> PushEngine::drain() {
     if (*alive) draining_ = false;
 }
 
+namespace {
+
+// What one entry needs before its request, read in one call on the connection.
+struct Prepared {
+    bool held = false;
+    std::exception_ptr buildError;
+    std::optional<PayloadParts> payload;
+    std::optional<QString> token;
+};
+
+}  // namespace
+
 QCoro::Task<bool> PushEngine::processOp(db::OutboxOp entry) {
-    if (entry.dependsOnType && entry.dependsOnLocalId) {
-        const bool resolved = co_await syncDao_.isDependencyResolved(*entry.dependsOnType, *entry.dependsOnLocalId);
-        if (!resolved) co_return false;
-    }
-    co_await syncDao_.markSending(entry.id);
-    std::exception_ptr failure;
-    try {
-        const auto payload = co_await payloadBuilder_.build(entry.entityId, entry.type);
-        if (!payload) {
-            co_await syncDao_.markAcked(entry.id);
-            co_return true;
+    // The dependency check, the "sending" mark, the payload and the session's token in one call.
+    auto prepare = [entry, indexes = indexes_](db::DbConnection& c) {
+        indexes.ensure(c);  // the per-order reads and rewrites of the payload and the reconciliation
+        Prepared out;
+        if (entry.dependsOnType && entry.dependsOnLocalId &&
+            !SyncDao::getBackendId(c, *entry.dependsOnType, *entry.dependsOnLocalId)) {
+            out.held = true;
+            return out;
         }
-        const QJsonObject body = QJsonDocument::fromJson(requestBody(entry, *payload)).object();
-        const auto session = co_await sessionDao_.getActiveSession();
-        const std::optional<QString> token = session ? session->personalAccessToken : std::nullopt;
-        const QJsonObject answer = co_await remote_->pushOperation(token, entry.idempotencyKey, body, queryPath(entry.type));
-        co_await reconcile(entry, unwrapResponse(answer, entry.type));
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
+        db::OutboxOpsCompanion sending;
+        sending.status = QStringLiteral("sending");
+        c.update(sending, db::OutboxOp::table().col(QStringLiteral("id")).eq(entry.id));
+        try {
+            out.payload = PayloadBuilder::build(c, entry.entityId, entry.type);
+            const auto session = SessionDao::activeSession(c);
+            if (session) out.token = session->personalAccessToken;
+        } catch (...) {
+            out.buildError = std::current_exception();
+        }
+        return out;
+    };
+    const Prepared prepared = co_await syncDao_.database().run(std::move(prepare));
+    if (prepared.held) co_return false;
+    std::exception_ptr failure = prepared.buildError;
+    if (!failure) {
+        try {
+            if (!prepared.payload) {
+                co_await syncDao_.markAcked(entry.id);
+                co_return true;
+            }
+            const QJsonObject body = QJsonDocument::fromJson(requestBody(entry, *prepared.payload)).object();
+            const QJsonObject answer =
+                co_await remote_->pushOperation(prepared.token, entry.idempotencyKey, body, queryPath(entry.type));
+            co_await reconcile(entry, unwrapResponse(answer, entry.type));
+            co_return true;
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     const QString text = failureText(failure);
     trace()(QStringLiteral("entry ") + QString::number(entry.id) + QStringLiteral(" failed"), text);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+#include "core/components/database/daos/dao_support.h"
 #include "core/components/database/tables/all_tables.h"
 #include "core/helpers/clock.h"
 #include "core/sync/engine/payload_builder.h"
@@ -53,6 +54,7 @@ private:
     PayloadBuilder& payloadBuilder_;
     IdReconciler& reconciler_;
     Clock& clock_;
+    dao::SupportIndexes indexes_;
     bool draining_ = false;
     std::unique_ptr<ClockTimer> timer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
