@@ -431,7 +431,6 @@ QWidget* buildGallery(bool ar, QWidget* context) {
 
 TEST(WidgetsGalleryTest, EveryWidgetInBothLanguagesAndBothThemesRendersToPng) {
     PrefersDarkGuard platformLight(false);
-    ApplicationLookGuard look;
     ReduceMotionGuard motion(true);
     ManualClock clock;
     FlashClockGuard flashClock(clock);
