@@ -12,6 +12,7 @@
 #include "app_setup/settings/settings_scope.h"
 #include "core/cache/preferences_store.h"
 #include "support/await.h"
+#include "support/kit_settings_guard.h"
 
 // One theme in one language: the cases a gallery renders.
 struct GalleryCase {
@@ -30,7 +31,8 @@ inline std::vector<GalleryCase> allGalleryCases() {
 }
 
 // A window whose root is a SettingsScope showing the case's theme and language, over a
-// preferences file of its own.
+// preferences file of its own. The application's palette, font and direction, which the scope
+// sets, are put back when it ends.
 class ThemedWindow {
 public:
     explicit ThemedWindow(const GalleryCase& c) {
@@ -54,6 +56,7 @@ public:
     SettingsScope& scope() { return *scope_; }
 
 private:
+    ApplicationLookGuard look_;
     QTemporaryDir dir_;
     std::shared_ptr<PreferencesStore> store_;
     std::unique_ptr<SettingsBloc> bloc_;

@@ -172,7 +172,6 @@ QWidget* buildGallery(const SettingsScope& scope) {
 
 TEST(ThemeGalleryTest, EachThemeInEachLanguageRendersToPng) {
     PrefersDarkGuard platformLight(false);
-    ApplicationLookGuard look;
     for (const GalleryCase& c : allGalleryCases()) {
         ThemedWindow themed(c);
         ASSERT_TRUE(themed.ready());

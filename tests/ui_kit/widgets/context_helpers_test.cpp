@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QPointer>
 #include <QDialog>
 #include <QVBoxLayout>
 
 #include "core/helpers/clock.h"
 #include "core/helpers/type_name.h"
 #include "support/kit_settings_guard.h"
+#include "ui_kit/widgets/buttons/app_copyable_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/snack_bar.h"
@@ -53,7 +56,7 @@ TEST(ContextHelpersTest, DeviceSizeIsTheWindowsSize) {
     EXPECT_EQ(ctx::deviceSizeHeight(inner), 700);
 }
 
-TEST(ContextHelpersTest, SnackBarsTakeTheirColoursCloseThemselvesAndAreClearedTogether) {
+TEST(ContextHelpersTest, SnackBarsTakeTheirColoursShowOneAtATimeAndAreClearedTogether) {
     ManualClock clock;
     FlashClockGuard flashClock(clock);
     QWidget window;
@@ -63,23 +66,52 @@ TEST(ContextHelpersTest, SnackBarsTakeTheirColoursCloseThemselvesAndAreClearedTo
     ctx::showSnackBarMessage(&window, QStringLiteral("alert-circle"), QStringLiteral("Failed"), true);
     std::vector<SnackBar*> bars = SnackBar::shownIn(&window);
     ASSERT_EQ(bars.size(), 2u);
+    QPointer<SnackBar> saved = bars[0];
+    QPointer<SnackBar> failed = bars[1];
+    EXPECT_TRUE(saved->isPresented() && saved->isVisible());
+    EXPECT_FALSE(failed->isPresented() || failed->isVisible()) << "the second waits for the first";
     const ColorScheme& s = ctx::colorScheme(&window);
-    EXPECT_EQ(bars[0]->background(), s.inverseSurface);
-    EXPECT_EQ(bars[0]->contentColor(), s.onPrimary);
-    EXPECT_EQ(bars[1]->background().rgb(), s.error.rgb());
-    EXPECT_NEAR(bars[1]->background().alphaF(), 0.8, 0.01);
-    EXPECT_EQ(bars[1]->contentColor(), s.onError);
-    EXPECT_EQ(bars[1]->messageText()->text(), QStringLiteral("Failed"));
-    EXPECT_EQ(bars[1]->geometry().bottom(), 700 - 8 - 1) << "along the bottom of the window";
+    EXPECT_EQ(saved->background(), s.inverseSurface);
+    EXPECT_EQ(saved->contentColor(), s.onPrimary);
+    EXPECT_EQ(failed->background().rgb(), s.error.rgb());
+    EXPECT_NEAR(failed->background().alphaF(), 0.8, 0.01);
+    EXPECT_EQ(failed->contentColor(), s.onError);
+    EXPECT_EQ(failed->messageText()->text(), QStringLiteral("Failed"));
 
     clock.advance(4001ms);
-    EXPECT_TRUE(SnackBar::shownIn(&window).empty()) << "a snack bar does not persist";
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(saved) << "a snack bar does not persist";
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->isVisible());
+    EXPECT_EQ(failed->geometry().bottom(), 700 - 8 - 1) << "along the bottom of the window";
+    clock.advance(4001ms);
+    EXPECT_TRUE(SnackBar::shownIn(&window).empty());
 
     ctx::showSnackBarMessage(&window, QStringLiteral("circle-check"), QStringLiteral("One"));
     ctx::showSnackBarMessage(&window, QStringLiteral("circle-check"), QStringLiteral("Two"));
     ctx::clearSnackBarStack(&window);
     EXPECT_TRUE(SnackBar::shownIn(&window).empty());
-    EXPECT_EQ(clock.pendingTimers(), 0);
+    EXPECT_EQ(clock.pendingTimers(), 0) << "nothing waiting comes up after a clear";
+}
+
+TEST(ContextHelpersTest, CopyingAValueShowsCopiedForOneSecond) {
+    ManualClock clock;
+    FlashClockGuard flashClock(clock);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* copyable = new AppCopyableText(QStringLiteral("INV-12"), QStringLiteral("Invoice 12"), false);
+    layout->addWidget(copyable);
+    window.resize(600, 400);
+    window.show();
+    copyable->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("INV-12"));
+    const std::vector<SnackBar*> bars = SnackBar::shownIn(&window);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0]->messageText()->text(), QStringLiteral("Copied"));
+    clock.advance(999ms);
+    EXPECT_EQ(SnackBar::shownIn(&window).size(), 1u);
+    clock.advance(2ms);
+    EXPECT_TRUE(SnackBar::shownIn(&window).empty());
 }
 
 class CountingNavigator : public KitNavigator {

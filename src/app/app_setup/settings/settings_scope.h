@@ -57,7 +57,6 @@ public:
     // The theme in force, and whether it is the dark one (system mode asks the platform).
     const AppThemeData& themeData() const { return holder_.theme(); }
     std::shared_ptr<const AppThemeData> themeDataPtr() const { return holder_.themePtr(); }
-    KitThemeHolder& kitTheme() { return holder_; }
     bool isDark() const;
 
     // A tenant's brand colours (nothing: the built-in schemes).

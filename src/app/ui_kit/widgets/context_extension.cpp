@@ -82,11 +82,11 @@ void safePop(QWidget* widget) {
 }
 
 void showSnackBarMessage(QWidget* widget, const QString& iconName, const QString& message, bool isError) {
-    if (QWidget* host = overlayHostOf(widget)) new SnackBar(host, iconName, message, isError);
+    SnackBar::show(overlayHostOf(widget), iconName, message, isError);
 }
 
 void clearSnackBarStack(QWidget* widget) {
-    for (SnackBar* bar : SnackBar::shownIn(overlayHostOf(widget))) bar->close();
+    SnackBar::clear(overlayHostOf(widget));
 }
 
 void throwOutOfScope(const char* kind, const QString& typeName) {

@@ -34,18 +34,12 @@
 #include "ui_kit/widgets/inputs/range_pill.h"
 #include "ui_kit/widgets/inputs/step_button.h"
 #include "ui_kit/widgets/painters/decorative_backgrounds.h"
+#include "support/children_of_type.h"
+
+using test_support::childrenOf;
 
 namespace {
 const ColorScheme& scheme() { return ctx::colorScheme(nullptr); }
-
-// The kit's widgets have no meta-object of their own: find them by their C++ type.
-template <class T>
-std::vector<T*> childrenOf(const QWidget* parent) {
-    std::vector<T*> found;
-    for (QWidget* w : parent->findChildren<QWidget*>())
-        if (auto* t = dynamic_cast<T*>(w)) found.push_back(t);
-    return found;
-}
 
 // A shown window of a given width holding one widget.
 struct Host {

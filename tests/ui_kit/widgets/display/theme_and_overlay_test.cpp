@@ -78,8 +78,10 @@ TEST(KitThemeTest, AnimationsAndSpinnersBuiltInLightTakeTheDarkColoursAfterASwit
     AppActionButton::Options loading;
     loading.isLoading = true;
     auto* button = new AppActionButton(QStringLiteral("Save"), [] {}, loading);
+    QWidget* loadingIndicator = makeLoadingIndicator(70);
     column->addWidget(state);
     column->addWidget(button);
+    column->addWidget(loadingIndicator);
     auto* scope = new SettingsScope(bloc.get(), content, &window, SettingsScope::Options{.applyToApplication = false});
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(scope);
@@ -91,6 +93,15 @@ TEST(KitThemeTest, AnimationsAndSpinnersBuiltInLightTakeTheDarkColoursAfterASwit
     ASSERT_NE(spinner, nullptr);
     const ColorScheme light = scope->themeData().colorScheme;
     ASSERT_GT(pixelsNear(animation->renderFrame(animation->frameCount() / 2), light.error), 0);
+    auto* loadingAnimation = dynamic_cast<LottieView*>(loadingIndicator);
+    ASSERT_NE(loadingAnimation, nullptr);
+    auto loadingPixels = [&](const QColor& c) {
+        int n = 0;
+        for (int f = 0; f < loadingAnimation->frameCount(); f += std::max(1, loadingAnimation->frameCount() / 6))
+            n += pixelsNear(loadingAnimation->renderFrame(f), c);
+        return n;
+    };
+    ASSERT_GT(loadingPixels(light.primary), 0);
 
     bloc->add(SettingsUpdateTheme{AppTheme::defaults().copyWith(ThemeMode::dark)});
     ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<SettingsIdle>(bloc->state()) && scope->isDark(); }));
@@ -101,6 +112,8 @@ TEST(KitThemeTest, AnimationsAndSpinnersBuiltInLightTakeTheDarkColoursAfterASwit
     const QImage frame = animation->renderFrame(animation->frameCount() / 2);
     EXPECT_GT(pixelsNear(frame, dark.error), 0) << "the animation shows the dark error colour";
     EXPECT_EQ(pixelsNear(frame, light.error), 0) << "no layer keeps the light error colour";
+    EXPECT_GT(loadingPixels(dark.primary), 0) << "the loading animation takes the dark primary colour";
+    EXPECT_EQ(loadingPixels(light.primary), 0);
     EXPECT_EQ(spinner->color(), dark.onPrimary);
     const QImage ring = spinner->grab().toImage();
     EXPECT_GT(pixelsNear(ring, dark.onPrimary), 0) << "the spinner paints in the dark on-primary colour";

@@ -33,6 +33,7 @@
 #include "ui_kit/widgets/display/gradient_progress_bar.h"
 #include "ui_kit/widgets/display/image_thumb.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/feedback/snack_bar.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/display/qr_scan_overlay.h"
 #include "ui_kit/widgets/display/sar_price.h"
@@ -431,7 +432,6 @@ QWidget* buildGallery(bool ar, QWidget* context) {
 
 TEST(WidgetsGalleryTest, EveryWidgetInBothLanguagesAndBothThemesRendersToPng) {
     PrefersDarkGuard platformLight(false);
-    ApplicationLookGuard look;
     ReduceMotionGuard motion(true);
     ManualClock clock;
     FlashClockGuard flashClock(clock);
@@ -454,12 +454,21 @@ TEST(WidgetsGalleryTest, EveryWidgetInBothLanguagesAndBothThemesRendersToPng) {
         AppFlash::show(scope, AppFlashStatus::error, ar ? QStringLiteral("تعذر الطباعة") : QStringLiteral("Printing failed"),
                        {}, true);
         showCustomSnackBarOverlay(scope, ar ? QStringLiteral("تم إرسال الإيصال") : QStringLiteral("Receipt sent"));
+        ctx::showSnackBarMessage(scope, QStringLiteral("printer"),
+                                 ar ? QStringLiteral("الطابعة جاهزة للطباعة") : QStringLiteral("The printer is ready"));
         QApplication::processEvents();
         const QImage image = window.grab().toImage();
         const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("widgets_gallery"));
         ASSERT_TRUE(image.save(path)) << path.toStdString();
         EXPECT_EQ(AppFlash::overlay()->cards().size(), 2u);
+        // The overlays lie over the page by design: each is checked on its own.
+        for (const QWidget* overlay : {static_cast<const QWidget*>(AppFlash::overlay()),
+                                       static_cast<const QWidget*>(SnackBar::shownIn(scope).front())}) {
+            const QStringList overlayProblems = test_support::galleryProblems(*overlay, c.arabic());
+            EXPECT_TRUE(overlayProblems.isEmpty()) << overlayProblems.join(QLatin1Char('\n')).toStdString();
+        }
         AppFlash::clear();
+        ctx::clearSnackBarStack(scope);
         clock.advance(std::chrono::seconds(5));
         QApplication::processEvents();
     }

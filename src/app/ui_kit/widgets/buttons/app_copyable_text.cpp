@@ -6,7 +6,8 @@
 
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
-#include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
+#include "ui_kit/widgets/feedback/overlay_host.h"
+#include "ui_kit/widgets/feedback/snack_bar.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
 
 AppCopyableText::AppCopyableText(const QString& value, const QString& displayText, bool wrap, QWidget* parent)
@@ -27,6 +28,6 @@ AppCopyableText::AppCopyableText(const QString& value, const QString& displayTex
 
 void AppCopyableText::copy() {
     QGuiApplication::clipboard()->setText(value_);
-    showCustomSnackBarOverlay(this, ctx::tr2(this, QStringLiteral("Copied"), QStringLiteral("تم النسخ")), false,
-                              std::chrono::milliseconds(1000));
+    SnackBar::show(overlayHostOf(this), {}, ctx::tr2(this, QStringLiteral("Copied"), QStringLiteral("تم النسخ")), false,
+                   std::chrono::milliseconds(1000));
 }

@@ -37,13 +37,13 @@ private:
 
 SnackBar::SnackBar(QWidget* host, const QString& iconName, const QString& message, bool isError,
                    std::chrono::milliseconds displayTime)
-    : QWidget(host), isError_(isError) {
+    : QWidget(host), isError_(isError), displayTime_(displayTime) {
     setObjectName(QLatin1String(kSnackBarName));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(AppSpacing::symmetric(16, 14).toMargins());
     row->setSpacing(0);
-    row->addWidget(new SnackIcon(iconName, this), 1);
+    if (!iconName.isEmpty()) row->addWidget(new SnackIcon(iconName, this), 1);
     message_ = new KitText(message, TextRole::titleSmall);
     message_->setObjectName(QStringLiteral("snackBarMessage"));
     message_->setMaxLines(0);
@@ -51,10 +51,24 @@ SnackBar::SnackBar(QWidget* host, const QString& iconName, const QString& messag
     message_->setColor([this](const QWidget*) { return contentColor(); });
     row->addWidget(message_, 9);
     host->installEventFilter(this);
+    hide();
+}
+
+SnackBar* SnackBar::show(QWidget* host, const QString& iconName, const QString& message, bool isError,
+                         std::chrono::milliseconds displayTime) {
+    if (!host) return nullptr;
+    const bool waits = !shownIn(host).empty();
+    auto* bar = new SnackBar(host, iconName, message, isError, displayTime);
+    if (!waits) bar->present();
+    return bar;
+}
+
+void SnackBar::present() {
+    presented_ = true;
     place();
-    show();
+    QWidget::show();
     raise();
-    timer_ = AppFlash::clock().singleShot(displayTime, [this] { close(); });
+    timer_ = AppFlash::clock().singleShot(displayTime_, [this] { close(); });
 }
 
 SnackBar::~SnackBar() {
@@ -76,15 +90,28 @@ std::vector<SnackBar*> SnackBar::shownIn(const QWidget* host) {
     std::vector<SnackBar*> bars;
     if (!host) return bars;
     for (QWidget* child : host->findChildren<QWidget*>(QLatin1String(kSnackBarName), Qt::FindDirectChildrenOnly))
-        if (auto* bar = dynamic_cast<SnackBar*>(child); bar && !bar->isHidden()) bars.push_back(bar);
+        if (auto* bar = dynamic_cast<SnackBar*>(child); bar && !bar->closed_) bars.push_back(bar);
     return bars;
 }
 
 void SnackBar::close() {
+    if (closed_) return;
+    closed_ = true;
     if (timer_) timer_->stop();
     timer_.reset();
     hide();
     deleteLater();
+    if (!presented_) return;
+    for (SnackBar* next : shownIn(parentWidget())) {
+        next->present();
+        break;
+    }
+}
+
+void SnackBar::clear(const QWidget* host) {
+    std::vector<SnackBar*> bars = shownIn(host);
+    // The waiting ones go first, so closing the shown one presents nothing.
+    for (auto it = bars.rbegin(); it != bars.rend(); ++it) (*it)->close();
 }
 
 void SnackBar::place() {

@@ -8,16 +8,11 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include "support/kit_settings_guard.h"
+#include "support/children_of_type.h"
+
+using test_support::childrenOf;
 
 namespace {
-template <class T>
-std::vector<T*> childrenOf(const QWidget* parent) {
-    std::vector<T*> found;
-    for (QWidget* w : parent->findChildren<QWidget*>())
-        if (auto* t = dynamic_cast<T*>(w)) found.push_back(t);
-    return found;
-}
-
 // Rows of the list pattern: the direct children of its content.
 int itemCount(SkeletonWrap* list) { return list->child()->layout()->count() - 1; }
 
