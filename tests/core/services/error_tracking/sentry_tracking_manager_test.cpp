@@ -234,7 +234,7 @@ TEST_F(SentryTrackingManagerTest, SixteenthReportInAMinuteIsDroppedAndTheWindowR
     }
     EXPECT_EQ(sentCount(), 15);
 
-    clock.setNow(QDateTime(QDate(2026, 1, 1), QTime(8, 1), Qt::UTC));  // exactly 60 s after the first
+    clock.advance(44s);  // exactly 60 s after the first
     logger.error(QStringLiteral("a new failure"));
     EXPECT_EQ(sentCount(), 16);
 }
