@@ -125,6 +125,7 @@ void AppDataGrid::attach(GridController* controller) {
     QWidget* focused = QApplication::focusWidget();
     if (focused && isTextField(focused) && !isAncestorOf(focused)) blockFocusWhileTyping(focused);
     rowsSignature_ = rowsSignature(inputRows_);
+    heldSignature_ = rowsSignature(model_->rows());
     if (options_.onStateManager) options_.onStateManager(controller_);
 }
 
@@ -144,9 +145,11 @@ void AppDataGrid::setInput(GridColumns columns, GridRows rows) {
     inputColumns_ = std::move(columns);
     inputRows_ = std::move(rows);
     if (!controller_ || syncing_) return;
-    const quint64 signature = rowsSignature(inputRows_);
+    const auto [prefix, signature] = rowsSignatures(inputRows_, model_->rows().size());
+    pendingPrefix_ = prefix;
     if (signature == rowsSignature_) {
         model_->syncColumns(inputColumns_);
+        view_->viewport()->update();
         footer_->refresh();
         return;
     }
@@ -177,8 +180,9 @@ void AppDataGrid::runSync() {
     syncing_ = true;
     const qsizetype n = model_->rows().size();
     const qsizetype m = inputRows_.size();
-    if (n >= 1 && n < m && rowsSignature(inputRows_, n) == rowsSignature(model_->rows())) model_->appendRows(inputRows_, n);
+    if (n >= 1 && n < m && pendingPrefix_ == heldSignature_) model_->appendRows(inputRows_, n);
     else model_->replaceRows(inputRows_);
+    heldSignature_ = rowsSignature_;
     syncing_ = false;
     footer_->refresh();
     if (!field) return;

@@ -68,7 +68,9 @@ private:
     QTableView* view_;
     GridFooter* footer_;
     GridController* controller_ = nullptr;
-    quint64 rowsSignature_ = 0;
+    quint64 rowsSignature_ = 0;   // of the latest input
+    quint64 heldSignature_ = 0;   // of the rows the model holds
+    quint64 pendingPrefix_ = 0;   // of the latest input's first rows, as many as the model holds
     bool syncing_ = false;
     bool syncScheduled_ = false;
     bool clearing_ = false;

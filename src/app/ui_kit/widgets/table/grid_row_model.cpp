@@ -56,8 +56,6 @@ void GridRowModel::syncColumns(const GridColumns& columns) {
                 mine.enableHideColumnMenuItem = given.enableHideColumnMenuItem;
                 break;
             }
-    if (!rows_.isEmpty() && !columns_.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(int(rows_.size()) - 1, int(columns_.size()) - 1), {Qt::DisplayRole});
 }
 
 void GridRowModel::appendRows(const GridRows& rows, qsizetype from) {

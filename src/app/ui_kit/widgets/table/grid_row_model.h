@@ -22,7 +22,8 @@ public:
     const GridColumn* column(int section) const;
     int sectionOf(const QString& field) const;
     void setColumns(GridColumns columns);
-    // Renderers and switches from columns of the same fields, without touching rows.
+    // Renderers and switches from columns of the same fields, without touching rows or
+    // signalling: the view repaints what it shows.
     void syncColumns(const GridColumns& columns);
     // The rows from `from` on, appended.
     void appendRows(const GridRows& rows, qsizetype from);
