@@ -1,30 +1,32 @@
 #include "ui_kit/widgets/table/custom_data_column.h"
 
-GridColumn CustomDataColumn::createTextColumn(const QString& field, const QString& title, TextOptions o) {
+namespace {
+GridColumn readOnlyColumn(const QString& field, const QString& title, GridColumnType type, bool contextMenu,
+                          bool filterMenuItem, bool sorting, double minWidth, double width) {
     GridColumn c;
     c.title = title;
     c.field = field;
-    c.type = GridColumnType::text;
-    c.enableContextMenu = o.enableContextMenu;
+    c.type = type;
+    c.enableContextMenu = contextMenu;
+    c.enableFilterMenuItem = filterMenuItem;
+    c.enableSorting = sorting;
+    c.minWidth = minWidth;
+    c.width = width;
+    return c;
+}
+}  // namespace
+
+GridColumn CustomDataColumn::createTextColumn(const QString& field, const QString& title, TextOptions o) {
+    GridColumn c = readOnlyColumn(field, title, GridColumnType::text, o.enableContextMenu, o.enableFilterMenuItem,
+                                  o.enableSorting, o.minWidth, o.width);
     c.enableDropToResize = o.enableDropToResize;
-    c.enableFilterMenuItem = o.enableFilterMenuItem;
-    c.enableSorting = o.enableSorting;
-    c.minWidth = o.minWidth;
-    c.width = o.width;
     return c;
 }
 
 GridColumn CustomDataColumn::createNumberColumn(const QString& field, const QString& title, NumberOptions o) {
-    GridColumn c;
-    c.title = title;
-    c.field = field;
-    c.type = GridColumnType::number;
+    GridColumn c = readOnlyColumn(field, title, GridColumnType::number, o.enableContextMenu, o.enableFilterMenuItem,
+                                  o.enableSorting, o.minWidth, o.width);
     c.numberFormat = o.numberFormat;
     c.footerRenderer = std::move(o.footerRenderer);
-    c.enableContextMenu = o.enableContextMenu;
-    c.enableFilterMenuItem = o.enableFilterMenuItem;
-    c.enableSorting = o.enableSorting;
-    c.minWidth = o.minWidth;
-    c.width = o.width;
     return c;
 }
