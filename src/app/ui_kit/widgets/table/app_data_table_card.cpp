@@ -186,6 +186,8 @@ AppDataTableCard::Body AppDataTableCard::body() const {
     return Body::empty;
 }
 
+GridController* AppDataTableCard::stateManager() const { return stateManager_.data(); }
+
 bool AppDataTableCard::progressShown() const { return !progress_->isHidden(); }
 bool AppDataTableCard::errorOverGridShown() const { return !overGrid_->isHidden() && body() == Body::grid; }
 

@@ -52,7 +52,7 @@ public:
     AppSearchBar* searchBar() const { return search_; }
     AppToolbarIconButton* columnsButton() const { return columnsButton_; }
     AppDataGrid* grid() const { return grid_; }
-    GridController* stateManager() const { return stateManager_; }
+    GridController* stateManager() const;
     bool gridShown() const { return gridShown_; }
     const QSet<QString>& hiddenFields() const { return hiddenFields_; }
     // What the body shows now.

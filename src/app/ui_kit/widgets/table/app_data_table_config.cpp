@@ -60,5 +60,6 @@ void AppDataTableConfig::onLoaded(const QWidget*, GridController* controller) {
         if (!c || !c->isMounted()) return;
         c->fitColumnsToWidth();
         for (const GridColumn& column : c->columns()) c->autoFitColumn(column.field);
+        c->fitColumnsToWidth();  // the fitted columns share the width again
     });
 }

@@ -56,16 +56,23 @@ void GridController::autoFitColumn(const QString& field) {
 
 void GridController::fitColumnsToWidth() {
     const int available = view_->viewport()->width();
+    // From the widths the columns have now (set, or fitted to their content).
     double total = 0;
     for (int i = 0; i < model_->columns().size(); ++i)
-        if (!view_->isColumnHidden(i)) total += model_->columns()[i].width;
+        if (!view_->isColumnHidden(i)) total += view_->columnWidth(i);
     if (total <= 0 || available <= 0) return;
-    const double scale = std::max(1.0, available / total);
+    const double scale = available / total;
+    if (scale <= 1.0) return;  // wider than the space: the grid scrolls
+    int used = 0, last = -1;
     for (int i = 0; i < model_->columns().size(); ++i) {
         if (view_->isColumnHidden(i)) continue;
         const GridColumn& c = model_->columns()[i];
-        view_->setColumnWidth(i, int(std::max(c.minWidth, c.width * scale)));
+        const int w = int(std::max(c.minWidth, view_->columnWidth(i) * scale));
+        view_->setColumnWidth(i, w);
+        used += w;
+        last = i;
     }
+    if (last >= 0 && used < available) view_->setColumnWidth(last, view_->columnWidth(last) + available - used);
 }
 
 GridFilterType GridController::defaultFilterType(const QString& field) const {

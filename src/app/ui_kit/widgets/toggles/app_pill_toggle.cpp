@@ -58,7 +58,8 @@ QFont AppPillToggle::labelFont() const {
 
 double AppPillToggle::segmentWidth(int index) const {
     const AppPillSegment& s = segments_[index];
-    const double content = s.icon.isEmpty() ? QFontMetricsF(labelFont()).horizontalAdvance(s.text) : kIcon;
+    // At least an icon's width, so a single letter ("ع") is not squeezed against the edge.
+    const double content = s.icon.isEmpty() ? std::max(kIcon, QFontMetricsF(labelFont()).boundingRect(s.text).width()) : kIcon;
     return std::ceil(content + 2 * options_.horizontalPadding);
 }
 
