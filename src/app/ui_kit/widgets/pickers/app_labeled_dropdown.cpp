@@ -3,33 +3,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_style.h"
 #include "ui_kit/widgets/display/kit_text.h"
-
-namespace {
-// The selector's box: low surface-container fill, a faint outline, radius 8.
-class SelectorBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const ColorScheme& s = ctx::colorScheme(this);
-        p.setPen(QPen(withAlpha(s.outline, 0.18), 0.6));
-        p.setBrush(s.surfaceContainerLow);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        const double g = 16;
-        const double x = layoutDirection() == Qt::RightToLeft ? 12 : width() - 12 - g;
-        KitIcons::paint(p, QRectF(x, (height() - g) / 2, g, g), QStringLiteral("chevron-down"), s.onSurfaceVariant);
-    }
-};
-}  // namespace
+#include "ui_kit/widgets/inputs/outlined_box.h"
 
 AppLabeledDropdown::AppLabeledDropdown(const QString& label, QVariant value, QList<AppDropdownOption> options,
                                        std::function<void(const QVariant&)> onChanged, QWidget* parent)
@@ -42,7 +21,13 @@ AppLabeledDropdown::AppLabeledDropdown(const QString& label, QVariant value, QLi
     label_->setWeight(600);
     label_->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
     column->addWidget(label_);
-    box_ = new SelectorBox(this);
+    // The selector: low surface-container fill, a faint outline, radius 8 and the chevron.
+    box_ = new OutlinedBox({.fill = [](const QWidget* w) { return ctx::colorScheme(w).surfaceContainerLow; },
+                            .border = [](const QWidget* w) { return withAlpha(ctx::colorScheme(w).outline, 0.18); },
+                            .borderWidth = 0.6,
+                            .radius = 8,
+                            .chevron = true},
+                           this);
     box_->setFixedHeight(40);
     column->addWidget(box_);
     auto* row = new QHBoxLayout(box_);
