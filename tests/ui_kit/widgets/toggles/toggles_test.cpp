@@ -115,7 +115,8 @@ TEST(SettingsTogglesTest, ThemeAndLocaleTogglesFollowAndSetTheScope) {
     QApplication::processEvents();
     EXPECT_EQ(locale->value().toString(), QStringLiteral("ar"));
     EXPECT_EQ(locale->height(), 36 + 3);
-    EXPECT_EQ(theme->selectedIndex(), 0);  // light
+    // Light, once the window's theme event has been handled.
+    EXPECT_TRUE(test_support::waitUntil([&] { return theme->selectedIndex() == 0; }));
     QTest::mouseClick(theme, Qt::LeftButton, {}, theme->segmentRect(1).center());
     ASSERT_TRUE(test_support::waitUntil([&] { return window.scope().isDark(); }));
     EXPECT_EQ(window.scope().theme().mode, ThemeMode::dark);
