@@ -69,6 +69,22 @@ public:
         return std::make_unique<AppDatabase>(options);
     }
     static void touch(AppDatabase& db) { await(db.customSelect(QStringLiteral("SELECT 1"))); }
+    // Opens the file and returns the message of the database error that the open fails with.
+    QString failedOpen() {
+        auto db = open();
+        const auto error = awaitCatching(db->customSelect(QStringLiteral("SELECT 1")));
+        if (!error) return QStringLiteral("no error");
+        try {
+            std::rethrow_exception(error);
+        } catch (const db::DatabaseError& e) {
+            return e.message();
+        } catch (...) {
+        }
+        return QStringLiteral("another error");
+    }
+    void removeFile() {
+        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(f.database.filePath() + QLatin1String(suffix));
+    }
     int intOf(const char* sql) { return f.database.openRaw()->execAndGet(sql).getInt(); }
     std::string textOf(const char* sql) { return f.database.openRaw()->execAndGet(sql).getString(); }
     QStringList columns(const QString& table) {
@@ -201,15 +217,8 @@ TEST_F(Upgrade, ARequiredNullFailsItsStepAndIsReported) {
         raw->exec("ALTER TABLE tenant RENAME TO t0; CREATE TABLE tenant AS SELECT * FROM t0; DROP TABLE t0;"
                   "UPDATE tenant SET domain = NULL;");
     }
-    auto db = open();
-    const auto error = awaitCatching(db->customSelect(QStringLiteral("SELECT 1")));
-    ASSERT_NE(error, nullptr);
-    try {
-        std::rethrow_exception(error);
-    } catch (const db::DatabaseError& e) {
-        EXPECT_TRUE(e.message().contains("domain")) << e.message().toStdString();
-    }
-    db.reset();
+    const QString message = failedOpen();
+    EXPECT_TRUE(message.contains("domain")) << message.toStdString();
     EXPECT_EQ(intOf("PRAGMA user_version"), 26);
     EXPECT_EQ(intOf("SELECT count(*) FROM tenant WHERE domain IS NULL"), 1);
     ASSERT_EQ(report.contexts.size(), 1);
@@ -221,15 +230,8 @@ TEST_F(Upgrade, ANewerFileIsRefusedUntouched) {
         auto raw = f.database.openRaw(SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         raw->exec("CREATE TABLE later (x INTEGER); PRAGMA user_version = 30;");
     }
-    auto db = open();
-    const auto error = awaitCatching(db->customSelect(QStringLiteral("SELECT 1")));
-    ASSERT_NE(error, nullptr);
-    try {
-        std::rethrow_exception(error);
-    } catch (const db::DatabaseError& e) {
-        EXPECT_TRUE(e.message().contains("30") && e.message().contains("29")) << e.message().toStdString();
-    }
-    db.reset();
+    const QString message = failedOpen();
+    EXPECT_TRUE(message.contains("schema version 30") && message.contains("29")) << message.toStdString();
     EXPECT_EQ(intOf("PRAGMA user_version"), 30);
     EXPECT_TRUE(report.breadcrumbs.isEmpty());
 }
@@ -248,7 +250,7 @@ TEST_F(Upgrade, LaterFixturesReachTheCurrentShape) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
-        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(f.database.filePath() + QLatin1String(suffix));
+        removeFile();
         writeFixture(f.database.filePath(), c.version);
         auto db = open();
         touch(*db);
@@ -306,7 +308,7 @@ TEST_F(Upgrade, SessionEntriesComeFromLegacyItemsOnlyWhereStillEmpty) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(f.database.filePath() + QLatin1String(suffix));
+        removeFile();
         await(f.store->clear());
         f.keyring = std::make_shared<CountingSecureStorage>();
         f.secure = std::make_shared<CachingSecureStorage>(f.keyring);
