@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QJsonDocument>
+#include <numeric>
 
 #include "core/app_session/data/app_session_migration_store.h"
 #include "core/components/database/migrations/migration_manager.h"
@@ -361,4 +362,15 @@ PRAGMA user_version = 8;
     EXPECT_EQ(intOf("SELECT count(DISTINCT uuid) FROM orders WHERE uuid <> ''"), 3);
     EXPECT_EQ(intOf("SELECT count(*) FROM outbox_ops"), 0);
     EXPECT_TRUE(columns(QStringLiteral("outbox_ops")).contains(QStringLiteral("priority")));
+}
+
+TEST(MigrationSteps, EveryVersionFrom2To29HasAStep) {
+    std::vector<int> versions;
+    for (const auto& [version, step] : MigrationManager::migrations()) {
+        versions.push_back(version);
+        EXPECT_TRUE(static_cast<bool>(step)) << version;
+    }
+    std::vector<int> expected(28);
+    std::iota(expected.begin(), expected.end(), 2);
+    EXPECT_EQ(versions, expected);
 }
