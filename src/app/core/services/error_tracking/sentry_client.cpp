@@ -64,7 +64,16 @@ QCoro::Task<QString> SentryClient::captureException(SentryException exception, S
     return captureEvent(std::move(event));
 }
 
+void SentryClient::addBreadcrumb(SentryBreadcrumb breadcrumb) {
+    if (!isEnabled()) return;
+    if (!breadcrumb.timestamp.isValid()) breadcrumb.timestamp = (options_.clock ? *options_.clock : Clock::system()).now();
+    breadcrumbs_.push_back(std::move(breadcrumb));
+    constexpr std::size_t kKept = 100;
+    if (breadcrumbs_.size() > kKept) breadcrumbs_.erase(breadcrumbs_.begin());
+}
+
 SentryEvent SentryClient::completed(SentryEvent event) const {
+    if (event.breadcrumbs.empty()) event.breadcrumbs = breadcrumbs_;
     if (event.eventId.isEmpty()) event.eventId = newEventId();
     if (!event.timestamp.isValid()) event.timestamp = (options_.clock ? *options_.clock : Clock::system()).now();
     if (event.environment.isEmpty()) event.environment = options_.environment;

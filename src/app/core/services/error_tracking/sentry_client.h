@@ -57,6 +57,10 @@ public:
     QCoro::Task<QString> captureException(SentryException exception, SentryScope scope = {});
     QCoro::Task<QString> captureEvent(SentryEvent event);
 
+    // Keeps the breadcrumb (the latest 100) for the events that follow; nothing while disabled.
+    void addBreadcrumb(SentryBreadcrumb breadcrumb);
+    const std::vector<SentryBreadcrumb>& breadcrumbs() const { return breadcrumbs_; }
+
     // Captures started and not yet answered.
     int pendingCount() const { return pending_; }
 
@@ -67,6 +71,7 @@ private:
     SentryOptions options_;
     std::optional<SentryDsn> dsn_;
     quint64 generation_ = 0;
+    std::vector<SentryBreadcrumb> breadcrumbs_;
     int pending_ = 0;
     QNetworkAccessManager* network_ = nullptr;
 };

@@ -69,5 +69,15 @@ QJsonObject SentryEvent::toJson() const {
         for (auto it = contexts.cbegin(); it != contexts.cend(); ++it) contextsJson.insert(it.key(), it.value());
         json.insert(QStringLiteral("contexts"), contextsJson);
     }
+    if (!breadcrumbs.empty()) {
+        QJsonArray values;
+        for (const auto& crumb : breadcrumbs) {
+            values.append(QJsonObject{{QStringLiteral("timestamp"), crumb.timestamp.toUTC().toString(Qt::ISODateWithMs)},
+                                      {QStringLiteral("category"), crumb.category},
+                                      {QStringLiteral("message"), crumb.message},
+                                      {QStringLiteral("level"), sentryLevelName(crumb.level)}});
+        }
+        json.insert(QStringLiteral("breadcrumbs"), QJsonObject{{QStringLiteral("values"), values}});
+    }
     return json;
 }

@@ -26,6 +26,14 @@ struct SentryScope {
     SentryScope& withResponseStatus(int statusCode);
 };
 
+// A step that led up to an event; the client keeps the latest ones and sends them with the next event.
+struct SentryBreadcrumb {
+    QString category;
+    QString message;
+    SentryLevel level = SentryLevel::info;
+    QDateTime timestamp = {};
+};
+
 // An event on its way to the error-tracking service.
 struct SentryEvent {
     QString eventId;  // 32 lower-case hex digits
@@ -36,6 +44,7 @@ struct SentryEvent {
     std::optional<QString> message;  // the formatted message
     std::vector<SentryException> exceptions;
     QMap<QString, QJsonObject> contexts;
+    std::vector<SentryBreadcrumb> breadcrumbs;
 
     // The "status_code" of the "response" context, when present.
     std::optional<int> responseStatusCode() const;

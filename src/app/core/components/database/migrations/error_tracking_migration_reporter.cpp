@@ -2,9 +2,9 @@
 #include "core/services/error_tracking/sentry_client.h"
 #include "core/services/logging/logger_logging.h"
 
-// The client keeps no breadcrumb trail yet: the breadcrumb goes to the log, which error tracking reads.
 QCoro::Task<> ErrorTrackingMigrationReporter::breadcrumb(QString category, QString message) {
-    LoggerLogging::root().info(category + QStringLiteral(": ") + message);
+    LoggerLogging::root().info(message);
+    SentryClient::instance().addBreadcrumb(SentryBreadcrumb{std::move(category), std::move(message)});
     co_return;
 }
 
