@@ -374,3 +374,28 @@ TEST(MigrationSteps, EveryVersionFrom2To29HasAStep) {
     std::iota(expected.begin(), expected.end(), 2);
     EXPECT_EQ(versions, expected);
 }
+
+TEST_F(Upgrade, Version1GetsItsFirstColumnsThenEverythingElse) {
+    {
+        auto raw = f.database.openRaw(SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        raw->exec(R"(
+CREATE TABLE tenant (id TEXT, domain TEXT, company_name_ar TEXT, company_name_en TEXT, company_domain TEXT);
+CREATE TABLE location (id INTEGER NOT NULL DEFAULT 1 PRIMARY KEY, name_ar TEXT NOT NULL, name_en TEXT NOT NULL,
+  is_active INTEGER NOT NULL, code TEXT NOT NULL, location_token TEXT);
+CREATE TABLE user (id INTEGER PRIMARY KEY, user_id INTEGER, name TEXT, email TEXT, phone_number TEXT,
+  active_tenant TEXT, token TEXT, is_location_user INTEGER);
+CREATE TABLE permision (id INTEGER PRIMARY KEY, name TEXT);
+INSERT INTO location (name_ar, name_en, is_active, code) VALUES ('a', 'b', 1, 'c');
+INSERT INTO permision (name) VALUES ('x');
+PRAGMA user_version = 1;
+)");
+    }
+    auto db = open();
+    touch(*db);
+    db.reset();
+    EXPECT_EQ(intOf("PRAGMA user_version"), 29);
+    for (const auto* table : AppDatabase::allSchemaEntities()) {
+        EXPECT_EQ(columns(table->name()), declared(*table)) << table->name().toStdString();
+    }
+    EXPECT_EQ(intOf("SELECT count(*) FROM location"), 0);
+}

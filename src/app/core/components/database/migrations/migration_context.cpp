@@ -24,7 +24,7 @@ std::shared_ptr<SecureStorage> MigrationContext::legacy() {
 }
 
 void MigrationContext::post(std::function<void()> job) {
-    QObject* home = home_.data();
+    QObject* home = home_;
     if (!home || home->thread() == QThread::currentThread()) {
         throw db::DatabaseError(db::DatabaseError::Kind::OpenFailed,
                                 QStringLiteral("The upgrade cannot reach the thread that made the database"));

@@ -2,7 +2,6 @@
 
 #include <QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <atomic>
 #include <functional>
 #include <future>
@@ -46,7 +45,7 @@ private:
 
     db::DbConnection& connection_;
     const MigrationEnvironment& environment_;
-    QPointer<QObject> home_;
+    QObject* home_;  // lives on the thread that made the database, as long as the database
     std::shared_ptr<std::atomic<bool>> abandoned_;
 };
 
