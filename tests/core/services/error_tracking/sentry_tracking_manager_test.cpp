@@ -270,6 +270,20 @@ TEST_F(SentryTrackingManagerTest, CaptureCarriesNamedScopeContexts) {
     EXPECT_EQ(context[QStringLiteral("trace")].toString(), QStringLiteral("frame"));
 }
 
+TEST_F(SentryTrackingManagerTest, BreadcrumbsGoWithTheNextEvent) {
+    auto manager = enabledManager();
+    client.addBreadcrumb(
+        SentryBreadcrumb{.category = QStringLiteral("db.migration"), .message = QStringLiteral("DB migration starting: v20 → v29")});
+    test_support::await(client.captureException(SentryException{.type = QStringLiteral("DatabaseError")}));
+    const auto all = envelopes();
+    ASSERT_EQ(all.size(), 1u);
+    const QJsonArray values = all[0].event[QStringLiteral("breadcrumbs")][QStringLiteral("values")].toArray();
+    ASSERT_EQ(values.size(), 1);
+    EXPECT_EQ(values[0][QStringLiteral("category")].toString(), QStringLiteral("db.migration"));
+    EXPECT_EQ(values[0][QStringLiteral("message")].toString(), QStringLiteral("DB migration starting: v20 → v29"));
+    EXPECT_EQ(values[0][QStringLiteral("level")].toString(), QStringLiteral("info"));
+}
+
 TEST_F(SentryTrackingManagerTest, SignatureCutsTo80Characters) {
     const QString value81 = QString(81, QLatin1Char('v'));
     SentryEvent withException;
