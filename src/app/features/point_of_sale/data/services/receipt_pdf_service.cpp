@@ -150,6 +150,8 @@ void ReceiptPdfService::paint(QPagedPaintDevice& device, const ReceiptData& data
 QCoro::Task<PrintableDocument> ReceiptPdfService::generate(ReceiptData data) {
     if (!DocumentCanvas::ensureFonts()) throw std::runtime_error("The receipt fonts could not be loaded");
     auto receipt = std::make_shared<const ReceiptData>(std::move(data));
-    co_return co_await renderDocument([receipt](QPagedPaintDevice& device) { paint(device, *receipt); },
+    // Named first: a capturing lambda inside a co_await expression loses its captures.
+    std::function<void(QPagedPaintDevice&)> routine = [receipt](QPagedPaintDevice& device) { paint(device, *receipt); };
+    co_return co_await renderDocument(std::move(routine),
                                       QStringLiteral("Simplified Tax Invoice"));
 }

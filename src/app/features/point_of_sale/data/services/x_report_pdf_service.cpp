@@ -370,6 +370,8 @@ void XReportPdfService::paint(QPagedPaintDevice& device, const XReportData& data
 QCoro::Task<PrintableDocument> XReportPdfService::generate(XReportData data) {
     if (!DocumentCanvas::ensureFonts()) throw std::runtime_error("The report fonts could not be loaded");
     auto report = std::make_shared<const XReportData>(std::move(data));
-    co_return co_await renderDocument([report](QPagedPaintDevice& device) { paint(device, *report); },
+    // Named first: a capturing lambda inside a co_await expression loses its captures.
+    std::function<void(QPagedPaintDevice&)> routine = [report](QPagedPaintDevice& device) { paint(device, *report); };
+    co_return co_await renderDocument(std::move(routine),
                                       QStringLiteral("Daily Sales Report X"));
 }
