@@ -42,7 +42,9 @@ QCoro::Task<std::optional<QVariant>> ModalHost::show(QWidget* context, std::uniq
 
 QCoro::Task<std::optional<QVariant>> ModalHost::result(QPointer<ModalRoute> route) {
     if (!route) co_return std::nullopt;
-    const auto [value, hasResult] = co_await qCoro(route.data(), &ModalRoute::finished);
+    QPointer<ModalCompletion> completion = route->completion();
+    if (!completion || completion->isDone()) co_return std::nullopt;
+    const auto [value, hasResult] = co_await qCoro(completion.data(), &ModalCompletion::finished);
     if (!hasResult) co_return std::nullopt;
     co_return value;
 }

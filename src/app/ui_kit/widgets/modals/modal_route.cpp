@@ -64,7 +64,7 @@ private:
 }  // namespace
 
 ModalRoute::ModalRoute(std::unique_ptr<ModalPresentation> presentation, QWidget* content, QWidget* host)
-    : QWidget(host), presentation_(std::move(presentation)), panel_(new ModalPanel(this)), content_(content),
+    : QWidget(host), presentation_(std::move(presentation)), completion_(new ModalCompletion), panel_(new ModalPanel(this)), content_(content),
       animation_(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("modalRoute"));
     setFocusPolicy(Qt::StrongFocus);
@@ -86,6 +86,7 @@ ModalRoute::~ModalRoute() {
     if (!finished_) {
         finished_ = true;
         Q_EMIT finished(QVariant(), false);
+        if (completion_) completion_->complete(QVariant(), false);
     }
 }
 
@@ -178,6 +179,7 @@ void ModalRoute::complete() {
     hide();
     const std::optional<QVariant> result = result_;
     Q_EMIT finished(result.value_or(QVariant()), result.has_value());
+    if (completion_) completion_->complete(result.value_or(QVariant()), result.has_value());
     deleteLater();
 }
 

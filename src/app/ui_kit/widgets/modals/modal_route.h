@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "ui_kit/widgets/modals/modal_completion.h"
 #include "ui_kit/widgets/modals/modal_presentation.h"
 
 class QVariantAnimation;
@@ -39,6 +40,8 @@ public:
     void finishTransition();
     void relayout();
 
+    // What a launcher waits on.
+    ModalCompletion* completion() const { return completion_; }
     // The route a widget stands in, if any.
     static ModalRoute* enclosing(const QWidget* widget);
 
@@ -64,6 +67,7 @@ private:
     QRect restingRect() const;
 
     std::unique_ptr<ModalPresentation> presentation_;
+    QPointer<ModalCompletion> completion_;
     QWidget* panel_;
     QPointer<QWidget> content_;
     QVariantAnimation* animation_;
