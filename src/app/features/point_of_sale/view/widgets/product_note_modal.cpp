@@ -23,7 +23,7 @@ class ProductPreview : public QWidget {
 public:
     explicit ProductPreview(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("productPreview"));
-        setFixedHeight(std::clamp(int(ctx::deviceSizeHeight(parent) * 0.25), 120, 260));
+        setFixedHeight(std::clamp(int(ctx::deviceSizeHeight(parent->parentWidget() ? parent->parentWidget() : parent) * 0.25), 120, 220));
     }
 
 protected:
@@ -44,10 +44,10 @@ QString tr2(const QWidget* w, const char* en, const char* ar) { return ctx::tr2(
 
 }  // namespace
 
-PosProductNotePage::PosProductNotePage(int quantity, PosItemEntity item, QString note, PosNoteOnAdd onAdd, QWidget* parent)
-    : QWidget(parent), item_(std::move(item)), onAdd_(std::move(onAdd)), quantity_(quantity) {
+PosProductNotePage::PosProductNotePage(int quantity, PosItemEntity item, QString note, PosNoteOnAdd onAdd, bool compact,
+                                       QWidget* parent)
+    : QWidget(parent), item_(std::move(item)), onAdd_(std::move(onAdd)), quantity_(quantity), compact_(compact) {
     setObjectName(QStringLiteral("productNotePage"));
-    compact_ = ctx::deviceSizeWidth(this) < 920;
     const QString language = ctx::locale(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -125,6 +125,7 @@ void PosProductNotePage::refresh() {
     caption_->setVisible(!note_->toPlainText().trimmed().isEmpty());
     add_->setActionEnabled(!submitting_ && quantity_ >= 1);
     add_->setLoading(submitting_);
+    add_->setEnabled(!submitting_ && quantity_ >= 1);
 }
 
 QCoro::Task<> PosProductNotePage::handleAdd() {
@@ -142,6 +143,7 @@ QCoro::Task<> PosProductNotePage::handleAdd() {
 }
 
 QWidget* PosProductNoteModal::show(QWidget* context, int quantity, PosItemEntity item, QString note, PosNoteOnAdd onAdd) {
+    const bool compact = ctx::deviceSizeWidth(context) < 920;
     return showPosDialogModalSheet(
-        context, {[=](QDialog* sheet) { return new PosProductNotePage(quantity, item, note, onAdd, sheet); }, true});
+        context, {[=](QDialog* sheet) { return new PosProductNotePage(quantity, item, note, onAdd, compact, sheet); }, true});
 }

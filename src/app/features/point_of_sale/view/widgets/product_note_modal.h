@@ -17,11 +17,11 @@ class QuantityStepper;
 using PosNoteOnAdd = std::function<QCoro::Task<>(int quantity, QString note)>;
 
 // The page of the product note modal: the product, a note, a quantity stepper and
-// "Add to order". Small windows (below 920) take the compact layout where the quantity can be
-// typed.
+// "Add to order". The compact layout (windows below 920) lets the quantity be typed.
 class PosProductNotePage : public QWidget {
 public:
-    PosProductNotePage(int quantity, PosItemEntity item, QString note, PosNoteOnAdd onAdd, QWidget* parent = nullptr);
+    PosProductNotePage(int quantity, PosItemEntity item, QString note, PosNoteOnAdd onAdd, bool compact,
+                       QWidget* parent = nullptr);
 
     int quantity() const { return quantity_; }
     bool isCompact() const { return compact_; }
