@@ -39,14 +39,36 @@ QImage PdfProbe::render(int page, double dpi) const {
 
 QStringList PdfProbe::codes(int page, double dpi) const {
     const QImage image = render(page, dpi).convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(image.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::Code128);
-    hints.setTryHarder(true);
+    const auto view = [&image](int top, int height) {
+        return ZXing::ImageView(image.constBits() + qsizetype(top) * image.bytesPerLine(), image.width(), height,
+                                ZXing::ImageFormat::Lum, static_cast<int>(image.bytesPerLine()));
+    };
     QStringList found;
-    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints))
+    ZXing::DecodeHints qr;
+    qr.setFormats(ZXing::BarcodeFormat::QRCode);
+    for (const ZXing::Result& result : ZXing::ReadBarcodes(view(0, image.height()), qr))
         if (result.isValid()) found << QString::fromStdString(result.text());
+
+    // Linear codes one strip at a time (reading many at once merges rows of equal codes), each
+    // code counted once where it lies.
+    ZXing::DecodeHints linear;
+    linear.setFormats(ZXing::BarcodeFormat::Code128);
+    linear.setTryRotate(false);
+    const int strip = std::max(8, int(dpi * 6 / 72));
+    std::vector<std::pair<QString, int>> seen;  // text, centre row
+    for (int top = 0; top + strip <= image.height(); top += strip / 2) {
+        {
+            const ZXing::Result result = ZXing::ReadBarcode(view(top, strip), linear);
+            if (!result.isValid()) continue;
+            const QString text = QString::fromStdString(result.text());
+            const int centre = top + strip / 2;
+            const bool known = std::any_of(seen.begin(), seen.end(), [&](const auto& s) {
+                return s.first == text && std::abs(s.second - centre) <= strip * 2;
+            });
+            if (!known) found << text;
+            seen.emplace_back(text, centre);
+        }
+    }
     return found;
 }
 

@@ -142,15 +142,10 @@ void DocumentCanvas::text(const QRectF& rect, const QString& text, const QFont& 
     const double y = rect.top() + (rect.height() - metrics.height()) / 2;
     painter_->setFont(f);
     painter_->setPen(color);
-    if (rtl) {
-        // Shaped right to left within its own width.
-        QTextOption option(Qt::AlignRight | Qt::AlignVCenter);
-        option.setTextDirection(Qt::RightToLeft);
-        option.setWrapMode(QTextOption::NoWrap);
-        painter_->drawText(QRectF(x, y, w + 0.5, metrics.height()), text, option);
-        return;
-    }
-    painter_->drawStaticText(QPointF(x, y), prepared(text, f, false));
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+    option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    painter_->drawText(QRectF(x, y, w + 0.5, metrics.height()), text, option);
 }
 
 void DocumentCanvas::fill(const QRectF& rect, const QColor& color) {
