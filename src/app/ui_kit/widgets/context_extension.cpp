@@ -100,12 +100,6 @@ void clearSnackBarStack(QWidget* widget) {
     SnackBar::clear(overlayHostOf(widget));
 }
 
-void throwOutOfScope(const char* kind, const QString& typeName) {
-    throw std::invalid_argument(QStringLiteral("out_of_scope: Out of scope, not found inherited %1 a %2 of the exact type")
-                                    .arg(QLatin1String(kind), typeName)
-                                    .toStdString());
-}
-
 }  // namespace ctx
 
 QString languageCodeOf(const QLocale& locale) {
