@@ -1,11 +1,11 @@
 #include "injection_container/injection_container.h"
 
-#include "core/app_session/app_session_bloc.h"
+#include "core/app_session/application/app_session_bloc.h"
 #include "core/app_session/data/app_session_local_data_source.h"
 #include "core/app_session/data/app_session_migration_store.h"
 #include "core/app_session/data/app_session_prefs.h"
-#include "core/app_session/app_session_remote_data_source.h"
-#include "core/app_session/app_session_repository.h"
+#include "core/app_session/data/app_session_remote_data_source.h"
+#include "core/app_session/data/app_session_repository.h"
 #include "core/auth/auth_failure_stream.h"
 #include "core/auth/bearer_tokens.h"
 #include "core/auth/token_preferences.h"
@@ -169,8 +169,12 @@ void registerCore(ServiceLocator& l) {
             std::make_shared<ErrorTrackingMigrationReporter>(l.get<SentryClient>())});
         return keeping(std::make_unique<AppDatabase>(std::move(options)), storage);
     });
-    l.registerLazySingleton<AppSessionBloc>(
-        [&l] { return std::make_shared<AppSessionBloc>(l.get<AppSessionRepository>()); });
+    // The session state holder: its bootstrap loads the stored tokens into the REST client first.
+    l.registerLazySingleton<AppSessionBloc>([&l] {
+        AppSessionBloc::Collaborators collaborators{l.get<BearerTokens>(), l.get<HttpClientManager>(),
+                                                    l.get<TenantLogoCacheManager>()};
+        return std::make_shared<AppSessionBloc>(l.get<AppSessionRepository>(), std::move(collaborators));
+    });
     // The database's own data-access objects.
     registerDao<CatalogDao>(l, &AppDatabase::catalogDao);
     registerDao<OrdersDao>(l, &AppDatabase::ordersDao);
