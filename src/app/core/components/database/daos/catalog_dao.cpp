@@ -9,33 +9,105 @@ namespace {
 db::Col categoryCol(const char* name) { return db::Category::table().col(QString::fromLatin1(name)); }
 db::Col itemCol(const char* name) { return db::Item::table().col(QString::fromLatin1(name)); }
 
+// Rows the point of sale may sell: active and not deleted by the server.
+const QString kSellable = QStringLiteral("\"items\".\"is_active\" = 1 AND \"items\".\"deleted_at\" IS NULL");
+
 const QString kItemsOfCategorySql = QStringLiteral(
     "SELECT \"items\".* FROM \"items\" INNER JOIN \"category_items\" ON \"category_items\".\"item_id\" = \"items\".\"id\" "
-    "WHERE \"items\".\"is_active\" = 1 AND \"category_items\".\"category_id\" = ?1");
+    "WHERE ") + kSellable + QStringLiteral(" AND \"category_items\".\"category_id\" = ?1");
 
-// lower() and LIKE both fold ASCII letters only, so the match equals lower(column) LIKE pattern.
-const QString kTextMatch = QStringLiteral(
-    "(lower(\"items\".\"name\") LIKE ?1 ESCAPE '\\' OR lower(\"items\".\"sku\") LIKE ?1 ESCAPE '\\' "
-    "OR lower(\"items\".\"barcode\") LIKE ?1 ESCAPE '\\')");
+// The search runs over the search index's text (the names' values, sku and barcode): a trigram
+// phrase for three characters and more, a LIKE scan of the same text for shorter ones.
+const QString kFromSearch = QStringLiteral(
+    "SELECT \"items\".* FROM \"items_search\" INNER JOIN \"items\" ON \"items\".\"id\" = \"items_search\".\"rowid\" ");
+const QString kInCategory = QStringLiteral(
+    "INNER JOIN \"category_items\" ON \"category_items\".\"item_id\" = \"items\".\"id\" AND "
+    "\"category_items\".\"category_id\" = ?2 ");
+const QString kTrigramMatch = QStringLiteral("\"items_search\" MATCH ?1");
+const QString kShortMatch = QStringLiteral("\"items_search\".\"body\" LIKE ?1 ESCAPE '\\'");
 
-const QString kSearchSql = QStringLiteral("SELECT \"items\".* FROM \"items\" WHERE ") + kTextMatch +
-                           QStringLiteral(" AND \"items\".\"is_active\" = 1 LIMIT 50");
+QString searchSql(bool shortTerm, bool inCategory) {
+    return kFromSearch + (inCategory ? kInCategory : QString()) + QStringLiteral("WHERE ") +
+           (shortTerm ? kShortMatch : kTrigramMatch) + QStringLiteral(" AND ") + kSellable +
+           (inCategory ? QString() : QStringLiteral(" LIMIT 50"));
+}
 
-const QString kSearchInCategorySql =
-    QStringLiteral(
-        "SELECT \"items\".* FROM \"items\" INNER JOIN \"category_items\" ON \"category_items\".\"item_id\" = "
-        "\"items\".\"id\" WHERE ") +
-    kTextMatch + QStringLiteral(" AND \"items\".\"is_active\" = 1 AND \"category_items\".\"category_id\" = ?2");
+// An active row first, then any other row that is not deleted.
+const QString kBarcodeSql = QStringLiteral(
+    "SELECT \"items\".* FROM \"items\" WHERE \"items\".\"barcode\" = ?1 AND \"items\".\"deleted_at\" IS NULL "
+    "ORDER BY \"items\".\"is_active\" DESC LIMIT 1");
 
-const QString kBarcodeSql = QStringLiteral("SELECT \"items\".* FROM \"items\" WHERE \"items\".\"barcode\" = ?1 LIMIT 1");
+// The searched text of an item row: its name's values (or the plain name), sku and barcode, apart.
+QString searchBody(const QString& row) {
+    return QStringLiteral(
+               "coalesce(CASE WHEN json_valid(%1.\"name\") AND json_type(%1.\"name\") = 'object' THEN "
+               "(SELECT group_concat(\"value\", char(31)) FROM json_each(%1.\"name\") "
+               "WHERE \"type\" IN ('text', 'integer', 'real')) ELSE %1.\"name\" END, '') || char(31) || "
+               "coalesce(%1.\"sku\", '') || char(31) || coalesce(%1.\"barcode\", '')")
+        .arg(row);
+}
 
-QSet<QString> itemTables(bool withLinks) {
+// The number of characters (not UTF-16 units) of a text.
+qsizetype characterCount(const QString& text) { return text.toUcs4().size(); }
+
+}  // namespace
+
+QSet<QString> CatalogDao::itemTables(bool withLinks) {
     QSet<QString> tables{db::Item::table().name()};
     if (withLinks) tables.insert(db::CategoryItem::table().name());
     return tables;
 }
 
-}  // namespace
+const QStringList& CatalogDao::SearchIndex::statements() {
+    static const QStringList list{
+        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS items_search USING fts5(body, tokenize = 'trigram')"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS items_search_insert AFTER INSERT ON items BEGIN "
+                       "INSERT OR REPLACE INTO items_search (rowid, body) VALUES (new.id, %1); END")
+            .arg(searchBody(QStringLiteral("new"))),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS items_search_update AFTER UPDATE OF id, name, sku, barcode ON items "
+                       "BEGIN DELETE FROM items_search WHERE rowid = old.id; "
+                       "INSERT OR REPLACE INTO items_search (rowid, body) VALUES (new.id, %1); END")
+            .arg(searchBody(QStringLiteral("new"))),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS items_search_delete AFTER DELETE ON items BEGIN "
+                       "DELETE FROM items_search WHERE rowid = old.id; END"),
+    };
+    return list;
+}
+
+void CatalogDao::SearchIndex::ensure(DbConnection& c) const {
+    if (done_->load() || c.inTransaction()) return;
+    c.transaction([](DbConnection& t) {
+        for (const auto& statement : statements()) t.execute(statement);
+        // A file whose items changed while the triggers were missing (an older build, a rebuilt table).
+        const auto counts = t.query(QStringLiteral(
+            "SELECT (SELECT count(*) FROM items) AS items, (SELECT count(*) FROM items_search) AS indexed"));
+        if (counts.empty() || counts.front().integer(QStringLiteral("items")) != counts.front().integer(QStringLiteral("indexed"))) {
+            t.execute(QStringLiteral("DELETE FROM items_search"));
+            t.execute(QStringLiteral("INSERT INTO items_search (rowid, body) SELECT id, %1 FROM items")
+                          .arg(searchBody(QStringLiteral("items"))));
+        }
+    });
+    done_->store(true);
+}
+
+CatalogDao::ItemQuery CatalogDao::itemsByCategory(std::optional<qint64> categoryId) {
+    if (categoryId) return {kItemsOfCategorySql, {*categoryId}, true};
+    return {QStringLiteral("SELECT \"items\".* FROM \"items\" WHERE ") + kSellable, {}, false};
+}
+
+CatalogDao::ItemQuery CatalogDao::search(const QString& query) {
+    const bool shortTerm = characterCount(query) < 3;
+    const QString term = shortTerm ? searchPattern(query)
+                                   : QLatin1Char('"') + QString(query).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                                         QLatin1Char('"');
+    return {searchSql(shortTerm, false), {term}, false};
+}
+
+CatalogDao::ItemQuery CatalogDao::searchInCategory(const QString& query, qint64 categoryId) {
+    ItemQuery selection = search(query);
+    const bool shortTerm = characterCount(query) < 3;
+    return {searchSql(shortTerm, true), {selection.params.front(), categoryId}, true};
+}
 
 CatalogDao::CatalogDao(AppDatabase& database, Clock& clock) : database_(database), clock_(clock) {}
 
@@ -59,30 +131,20 @@ db::WatchSubscription CatalogDao::watchSubCategories(qint64 parentId, QObject* c
 
 db::WatchSubscription CatalogDao::watchItemsByCategory(std::optional<qint64> categoryId, QObject* context,
                                                        OnValue<std::vector<db::Item>> onValue, OnError onError) {
-    if (!categoryId) {
-        auto selection = dao::where(itemCol("is_active").eq(qint64{1}));
-        return database_.watchSelect<db::Item>(std::move(selection), context, std::move(onValue), std::move(onError));
-    }
-    const db::DbValues params{*categoryId};
-    auto query = [params](DbConnection& c) { return c.selectMapped<db::Item>(kItemsOfCategorySql, params); };
-    return database_.watch<std::vector<db::Item>>({kItemsOfCategorySql, params, itemTables(true)}, std::move(query),
-                                                  context, std::move(onValue), std::move(onError));
+    return watchItems(itemsByCategory(categoryId), [](const db::Item& row) { return row; }, context, std::move(onValue),
+                      std::move(onError));
 }
 
 db::WatchSubscription CatalogDao::searchItems(QString query, QObject* context, OnValue<std::vector<db::Item>> onValue,
                                               OnError onError) {
-    const db::DbValues params{searchPattern(query)};
-    auto run = [params](DbConnection& c) { return c.selectMapped<db::Item>(kSearchSql, params); };
-    return database_.watch<std::vector<db::Item>>({kSearchSql, params, itemTables(false)}, std::move(run), context,
-                                                  std::move(onValue), std::move(onError));
+    return watchItems(search(query), [](const db::Item& row) { return row; }, context, std::move(onValue),
+                      std::move(onError));
 }
 
 db::WatchSubscription CatalogDao::searchItemsInCategory(QString query, qint64 categoryId, QObject* context,
                                                         OnValue<std::vector<db::Item>> onValue, OnError onError) {
-    const db::DbValues params{searchPattern(query), categoryId};
-    auto run = [params](DbConnection& c) { return c.selectMapped<db::Item>(kSearchInCategorySql, params); };
-    return database_.watch<std::vector<db::Item>>({kSearchInCategorySql, params, itemTables(true)}, std::move(run),
-                                                  context, std::move(onValue), std::move(onError));
+    return watchItems(searchInCategory(query, categoryId), [](const db::Item& row) { return row; }, context,
+                      std::move(onValue), std::move(onError));
 }
 
 QCoro::Task<std::optional<db::Item>> CatalogDao::findItemByBarcode(QString barcode) {

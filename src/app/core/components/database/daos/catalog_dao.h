@@ -2,19 +2,24 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <atomic>
+#include <memory>
+#include <type_traits>
 #include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "core/components/database/app_database.h"
 #include "core/components/database/daos/dao_support.h"
 #include "core/components/database/engine/db_connection.h"
 #include "core/components/database/engine/watch_hub.h"
 #include "core/components/database/tables/all_tables.h"
 #include "core/helpers/clock.h"
 
-class AppDatabase;
 
 // The point-of-sale catalog: live category and item lists, text search and barcode lookup for the
 // point of sale; bulk upserts, stock figures and the clear before a reload for the sync engine.
@@ -39,16 +44,32 @@ public:
                                               OnError onError = {});
     db::WatchSubscription watchSubCategories(qint64 parentId, QObject* context,
                                              OnValue<std::vector<db::Category>> onValue, OnError onError = {});
-    // Active items; of one category (direct links only) when an id is given.
+    // What a live item query runs: its SQL, bound values and whether it reads the category links.
+    struct ItemQuery {
+        QString sql;
+        db::DbValues params;
+        bool readsLinks = false;
+    };
+    // Sellable items (active, not deleted); of one category (direct links only) when an id is given.
+    static ItemQuery itemsByCategory(std::optional<qint64> categoryId);
+    // Sellable items whose name (any language's value of a JSON name, or the whole plain text), sku or
+    // barcode contains the text, case folded; "%", "_" and "\" match themselves. At most kSearchLimit
+    // in the global search.
+    static ItemQuery search(const QString& query);
+    static ItemQuery searchInCategory(const QString& query, qint64 categoryId);
+
+    // A live item query whose rows are mapped on the database thread; one mapper per result type.
+    template <class Map, class T = std::invoke_result_t<Map, const db::Item&>>
+    db::WatchSubscription watchItems(ItemQuery query, Map map, QObject* context, OnValue<std::vector<T>> onValue,
+                                     OnError onError = {});
+
     db::WatchSubscription watchItemsByCategory(std::optional<qint64> categoryId, QObject* context,
                                                OnValue<std::vector<db::Item>> onValue, OnError onError = {});
-    // Active items whose name, sku or barcode contains the text (ASCII case folded; "%", "_" and "\" match
-    // themselves); at most kSearchLimit in the global search.
     db::WatchSubscription searchItems(QString query, QObject* context, OnValue<std::vector<db::Item>> onValue,
                                       OnError onError = {});
     db::WatchSubscription searchItemsInCategory(QString query, qint64 categoryId, QObject* context,
                                                 OnValue<std::vector<db::Item>> onValue, OnError onError = {});
-    // The item with exactly this barcode (active or not), or none.
+    // The item with exactly this barcode that is not deleted, an active one first, or none.
     QCoro::Task<std::optional<db::Item>> findItemByBarcode(QString barcode);
 
     QCoro::Task<> upsertCategories(std::vector<db::CategoriesCompanion> categories);
@@ -66,8 +87,35 @@ public:
     static void upsertItemsWithCategories(db::DbConnection& c, const ItemsWithCategories& items);
     static void clearCatalog(db::DbConnection& c);
 
+    // The full-text index of the item search (trigram), kept beside the declared tables by triggers on
+    // items; made and filled on first use outside a transaction, and refilled when it lost step.
+    class SearchIndex {
+    public:
+        static const QStringList& statements();
+        void ensure(db::DbConnection& c) const;
+
+    private:
+        std::shared_ptr<std::atomic<bool>> done_ = std::make_shared<std::atomic<bool>>(false);
+    };
+
 private:
+    static QSet<QString> itemTables(bool withLinks);
     AppDatabase& database_;
     Clock& clock_;
     dao::SupportIndexes indexes_;
+    SearchIndex searchIndex_;
 };
+
+template <class Map, class T>
+db::WatchSubscription CatalogDao::watchItems(ItemQuery query, Map map, QObject* context, OnValue<std::vector<T>> onValue,
+                                             OnError onError) {
+    auto run = [sql = query.sql, params = query.params, map = std::move(map),
+                searchIndex = searchIndex_](db::DbConnection& c) {
+        searchIndex.ensure(c);
+        std::vector<T> rows;
+        c.forEachRow(sql, params, [&rows, &map](const db::ResultCursor& row) { rows.push_back(map(row.row<db::Item>())); });
+        return rows;
+    };
+    return database_.template watch<std::vector<T>>({query.sql, query.params, itemTables(query.readsLinks)}, std::move(run), context,
+                                       std::move(onValue), std::move(onError));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "features/point_of_sale/domain/repositories/pos_catalog_repository.h"
+
+class CatalogDao;
+
+// The catalog's local source: each operation runs one CatalogDao query; item rows are mapped to
+// entities on the database thread.
+class POSLocaleDataSource : public PosCatalogRepository {
+public:
+    explicit POSLocaleDataSource(std::shared_ptr<CatalogDao> dao);
+
+    db::WatchSubscription watchRootCategories(QObject* context, OnList<PosCategoryEntity> onValue,
+                                              OnError onError = {}) override;
+    db::WatchSubscription watchSubcategories(qint64 parentId, QObject* context, OnList<PosCategoryEntity> onValue,
+                                             OnError onError = {}) override;
+    db::WatchSubscription watchItemsByCategory(std::optional<qint64> categoryId, QObject* context,
+                                               OnList<PosItemEntity> onValue, OnError onError = {}) override;
+    db::WatchSubscription searchItems(QString query, QObject* context, OnList<PosItemEntity> onValue,
+                                      OnError onError = {}) override;
+    db::WatchSubscription searchItemsInCategory(QString query, qint64 categoryId, QObject* context,
+                                                OnList<PosItemEntity> onValue, OnError onError = {}) override;
+    QCoro::Task<std::optional<PosItemEntity>> findByBarcode(QString barcode) override;
+
+private:
+    std::shared_ptr<CatalogDao> dao_;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/components/database/engine/database_error.h"
+#include "core/components/database/engine/watch_hub.h"
+#include "features/point_of_sale/domain/entities/pos_category_entity.h"
+#include "features/point_of_sale/domain/entities/pos_item_entity.h"
+
+// The catalog as the point of sale reads it: five live lists (each delivered at once and again on
+// every change of the tables it reads, until the subscription ends) and the barcode lookup.
+// Database errors pass through unchanged.
+class PosCatalogRepository {
+public:
+    template <class T>
+    using OnList = std::function<void(const std::vector<T>&)>;
+    using OnError = std::function<void(const db::DatabaseError&)>;
+
+    virtual ~PosCatalogRepository() = default;
+    virtual db::WatchSubscription watchRootCategories(QObject* context, OnList<PosCategoryEntity> onValue,
+                                                      OnError onError = {}) = 0;
+    virtual db::WatchSubscription watchSubcategories(qint64 parentId, QObject* context,
+                                                     OnList<PosCategoryEntity> onValue, OnError onError = {}) = 0;
+    virtual db::WatchSubscription watchItemsByCategory(std::optional<qint64> categoryId, QObject* context,
+                                                       OnList<PosItemEntity> onValue, OnError onError = {}) = 0;
+    virtual db::WatchSubscription searchItems(QString query, QObject* context, OnList<PosItemEntity> onValue,
+                                              OnError onError = {}) = 0;
+    virtual db::WatchSubscription searchItemsInCategory(QString query, qint64 categoryId, QObject* context,
+                                                        OnList<PosItemEntity> onValue, OnError onError = {}) = 0;
+    virtual QCoro::Task<std::optional<PosItemEntity>> findByBarcode(QString barcode) = 0;
+};
