@@ -21,6 +21,7 @@
 #include "core/components/database/daos/user_dao.h"
 #include "features/authenticate/data/auth_conversions.h"
 #include "features/authenticate/data/models/user_response.h"
+#include "support/session_bench_store.h"
 
 namespace {
 
@@ -63,25 +64,13 @@ public:
 
 struct Session {
     Session() {
-        const QString path = dir.path();
-        database = std::make_shared<AppDatabase>(AppDatabase::Options{[path] { return path; }, &keyStorage, {}, {}});
-        auto preferences = QCoro::waitFor(PreferencesStore::open(dir.filePath(QStringLiteral("preferences.json"))));
-        prefs = std::make_shared<AppSessionPrefs>(std::make_shared<PreferencesDaoImpl>(preferences),
-                                                  std::make_shared<InMemorySecureStorage>());
-        AppDatabase& db = *database;
-        auto local = std::make_shared<AppSessionLocalDataSource>(
-            database, std::shared_ptr<TenantDao>(database, &db.tenantDao()),
-            std::shared_ptr<UserDao>(database, &db.userDao()), std::shared_ptr<LocationDao>(database, &db.locationDao()),
-            prefs);
-        bloc = std::make_shared<AppSessionBloc>(std::make_shared<AppSessionRepositoryImpl>(local, std::make_shared<NoProfile>()));
+        bloc = std::make_shared<AppSessionBloc>(
+            std::make_shared<AppSessionRepositoryImpl>(store.source, std::make_shared<NoProfile>()));
         while (!bloc->hasBootstrapped()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     ~Session() { bloc->close(); }
 
-    QTemporaryDir dir;
-    InMemorySecureStorage keyStorage;
-    std::shared_ptr<AppDatabase> database;
-    std::shared_ptr<AppSessionPrefs> prefs;
+    SessionBenchStore store;
     std::shared_ptr<AppSessionBloc> bloc;
 };
 
