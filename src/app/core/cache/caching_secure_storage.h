@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QHash>
 #include <memory>
 #include <optional>
@@ -7,8 +8,9 @@
 #include "core/cache/secure_storage.h"
 
 // A write-through cache over secure storage: each key is read from the backing store at most once a
-// run, and every write or removal goes to the backing store and to the cache. Everybody who reads
-// credentials shares the one instance, so each item has one home.
+// run (reads of a key already on its way wait for that one), and every write or removal goes to the
+// backing store and to the cache. Everybody who reads credentials shares the one instance, so each
+// item has one home.
 class CachingSecureStorage final : public SecureStorage {
 public:
     explicit CachingSecureStorage(std::shared_ptr<SecureStorage> backing) : backing_(std::move(backing)) {}
@@ -24,4 +26,5 @@ public:
 private:
     std::shared_ptr<SecureStorage> backing_;
     QHash<QString, std::optional<QString>> cache_;
+    QHash<QString, QFuture<void>> reading_;  // keys whose backing read has not answered yet
 };

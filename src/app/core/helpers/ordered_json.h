@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <QStringList>
 #include <utility>
 
@@ -41,6 +42,11 @@ private:
 };
 
 namespace ordered_json {
+// The value, or JSON null when there is none.
+template <class T>
+QJsonValue orNull(const std::optional<T>& value) {
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
 // One JSON value as compact text (objects from QJsonObject come out with sorted keys).
 QByteArray encode(const QJsonValue& value);
 // A list of texts as a compact JSON array.

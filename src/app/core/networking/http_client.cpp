@@ -202,14 +202,14 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
 
         // Transfer time-out: aborts after `timeout` without any progress.
         auto timedOut = std::make_shared<bool>(false);
-        auto lastActivity = std::make_shared<qint64>(clock.nowMs());
+        auto lastActivity = std::make_shared<qint64>(clock.elapsed().count());
         auto timer = std::make_shared<std::unique_ptr<ClockTimer>>();
         QPointer<QNetworkReply> watched(reply);
         std::function<void(std::chrono::milliseconds)> arm;
         arm = [&clock, timer, timedOut, lastActivity, watched, timeout, &arm](std::chrono::milliseconds delay) {
             *timer = clock.singleShot(delay, [&clock, timedOut, lastActivity, watched, timeout, &arm] {
                 if (!watched || watched->isFinished()) return;
-                const auto silent = std::chrono::milliseconds(clock.nowMs() - *lastActivity);
+                const auto silent = std::chrono::milliseconds(clock.elapsed().count() - *lastActivity);
                 if (silent >= timeout) {
                     *timedOut = true;
                     watched->abort();
@@ -219,7 +219,7 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
             });
         };
         arm(timeout);
-        auto touch = [&clock, lastActivity](qint64, qint64) { *lastActivity = clock.nowMs(); };
+        auto touch = [&clock, lastActivity](qint64, qint64) { *lastActivity = clock.elapsed().count(); };
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply, touch);
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, touch);
 

@@ -40,8 +40,14 @@ public:
     void setLocale(const QLocale& locale);
     void setReduceMotion(std::optional<bool> reduce);
 
+    // A kit widget asks for another locale or theme mode; whoever feeds the holder applies it.
+    void requestLocale(const QLocale& locale) { Q_EMIT localeRequested(locale); }
+    void requestThemeMode(ThemeMode mode) { Q_EMIT themeModeRequested(mode); }
+
 Q_SIGNALS:
     void changed();
+    void localeRequested(const QLocale& locale);
+    void themeModeRequested(ThemeMode mode);
 
 private:
     std::shared_ptr<const AppThemeData> theme_;

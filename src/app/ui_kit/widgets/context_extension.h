@@ -70,24 +70,20 @@ void showSnackBarMessage(QWidget* widget, const QString& iconName, const QString
 // Removes every snack bar of the window's messenger.
 void clearSnackBarStack(QWidget* widget);
 
-// The "out_of_scope" argument error of a lookup that found nothing above the widget.
-[[noreturn]] void throwOutOfScope(const char* kind, const QString& typeName);
-
 // The nearest object of type T provided above the widget (Scope). Qt widgets follow changes
 // through signals, so `listen` and the aspect only tell what the caller will connect to.
 template <class T>
 T* inhMaybeOf(const QWidget* widget, bool /*listen*/ = false) {
     return Scope::maybeOf<T>(widget);
 }
+// Both throw ScopeError when nothing above the widget provides a T.
 template <class T>
-T& inhOf(const QWidget* widget, bool listen = false) {
-    if (T* found = inhMaybeOf<T>(widget, listen)) return *found;
-    throwOutOfScope("widget", typeNameOf<T>());
+T& inhOf(const QWidget* widget, bool /*listen*/ = false) {
+    return Scope::of<T>(widget);
 }
 template <class T, class Aspect = int>
 T& inheritFrom(const QWidget* widget, Aspect /*aspect*/ = {}) {
-    if (T* found = Scope::maybeOf<T>(widget)) return *found;
-    throwOutOfScope("model", typeNameOf<T>());
+    return Scope::of<T>(widget, ScopeError::Kind::model);
 }
 
 }  // namespace ctx

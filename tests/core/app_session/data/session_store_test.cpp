@@ -76,6 +76,17 @@ TEST(SessionMappers, JsonColumnsFallBackOneByOne) {
     EXPECT_EQ(broken.id, QStringLiteral("t"));
 }
 
+TEST(SessionMappers, SharedTextsNeverMixListsUp) {
+    using namespace session_mappers;
+    TextPool pool;
+    const QStringList texts[] = {{"a", "b"}, {"a", "c"}, {"a", "b"}, {"c"}, {}, {"b", "a", "x"}};
+    for (const auto& list : texts) {
+        const QString json = QString::fromUtf8(TenantDao::permissionsJson(list));
+        EXPECT_EQ(readPermissions(json, &pool), list) << json.toStdString();
+    }
+    EXPECT_EQ(readPermissions(QStringLiteral(R"([ "spaced" , "a\"b" ])"), &pool), (QStringList{"spaced", "a\"b"}));
+}
+
 TEST(SessionMappers, WritesTenantAndLocationValueSets) {
     auto t = tenant(QStringLiteral("acme"));
     const auto values = session_mappers::toCompanion(t);

@@ -234,7 +234,7 @@ TEST_F(SentryTrackingManagerTest, SixteenthReportInAMinuteIsDroppedAndTheWindowR
     }
     EXPECT_EQ(sentCount(), 15);
 
-    clock.setNow(QDateTime(QDate(2026, 1, 1), QTime(8, 1), Qt::UTC));  // exactly 60 s after the first
+    clock.advance(44s);  // exactly 60 s after the first
     logger.error(QStringLiteral("a new failure"));
     EXPECT_EQ(sentCount(), 16);
 }
@@ -268,6 +268,20 @@ TEST_F(SentryTrackingManagerTest, CaptureCarriesNamedScopeContexts) {
     const QJsonObject context = all[0].event[QStringLiteral("contexts")][QStringLiteral("mac_updater")].toObject();
     EXPECT_EQ(context[QStringLiteral("feedURL")].toString(), QStringLiteral("https://c.example/macos/update.xml"));
     EXPECT_EQ(context[QStringLiteral("trace")].toString(), QStringLiteral("frame"));
+}
+
+TEST_F(SentryTrackingManagerTest, BreadcrumbsGoWithTheNextEvent) {
+    auto manager = enabledManager();
+    client.addBreadcrumb(
+        SentryBreadcrumb{.category = QStringLiteral("db.migration"), .message = QStringLiteral("DB migration starting: v20 → v29")});
+    test_support::await(client.captureException(SentryException{.type = QStringLiteral("DatabaseError")}));
+    const auto all = envelopes();
+    ASSERT_EQ(all.size(), 1u);
+    const QJsonArray values = all[0].event[QStringLiteral("breadcrumbs")][QStringLiteral("values")].toArray();
+    ASSERT_EQ(values.size(), 1);
+    EXPECT_EQ(values[0][QStringLiteral("category")].toString(), QStringLiteral("db.migration"));
+    EXPECT_EQ(values[0][QStringLiteral("message")].toString(), QStringLiteral("DB migration starting: v20 → v29"));
+    EXPECT_EQ(values[0][QStringLiteral("level")].toString(), QStringLiteral("info"));
 }
 
 TEST_F(SentryTrackingManagerTest, SignatureCutsTo80Characters) {

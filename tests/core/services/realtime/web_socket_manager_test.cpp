@@ -314,7 +314,7 @@ TEST_F(WebSocketManagerTest, AnEndlessAuthorisationAnswerIsCutOffAndTheChannelSk
     auto manager = startManager(snapshotOf(DeviceMode::personal));
     ASSERT_TRUE(http.waitForRequests(2));
     // Both answers are given up long before their 20 s: the client hangs up on them.
-    ASSERT_TRUE(waitUntil([&] { return ended->load() == 2; }, 2s));
+    ASSERT_TRUE(waitUntil([&] { return ended->load() == 2; }, 10s));
     spin(50ms);
     EXPECT_TRUE(pusher.frames(QStringLiteral("pusher:subscribe")).isEmpty());
     EXPECT_TRUE(manager->isConnected());

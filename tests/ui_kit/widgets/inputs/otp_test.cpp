@@ -25,6 +25,7 @@ TEST(AppOtpInputTest, FillsBoxesAndCompletesOnTheFourthDigit) {
     QApplication::setActiveWindow(&input);
     input.field()->setFocus();
     QTest::keyClicks(input.field(), QStringLiteral("1a23"));
+    QApplication::processEvents();
     EXPECT_EQ(code.text(), QStringLiteral("123"));
     EXPECT_EQ(input.activeIndex(), 3);
     QTest::keyClicks(input.field(), QStringLiteral("45"));

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -32,6 +33,8 @@ struct Step {
     std::chrono::milliseconds after{0};
 };
 
+enum class Input { bar, component, field };
+
 struct BarCase {
     const char* name;
     std::chrono::milliseconds debounce;
@@ -40,6 +43,7 @@ struct BarCase {
     QStringList changed;
     QStringList submitted;
     int cleared;
+    Input input = Input::bar;
 };
 
 class AppSearchBarTest : public ::testing::TestWithParam<BarCase> {};
@@ -49,27 +53,58 @@ TEST_P(AppSearchBarTest, ReportsEditsAfterTheDebounce) {
     ManualClock clock;
     TextController controller(c.start);
     Reports r;
-    AppSearchBar bar(&controller, {.semanticLabel = QStringLiteral("Search"),
-                                   .onChanged = [&](const QString& t) { r.changed << t; },
-                                   .onSubmitted = [&](const QString& t) { r.submitted << t; },
-                                   .onCleared = [&] { ++r.cleared; },
-                                   .debounce = c.debounce,
-                                   .clock = &clock});
-    bar.show();
-    bar.field()->setFocus();
-    bar.field()->end(false);
+    const auto changed = [&](const QString& t) { r.changed << t; };
+    const auto submitted = [&](const QString& t) { r.submitted << t; };
+    const auto cleared = [&] { ++r.cleared; };
+    std::unique_ptr<QWidget> widget;
+    QLineEdit* field = nullptr;
+    std::function<void()> clear;
+    switch (c.input) {
+        case Input::bar: {
+            auto* bar = new AppSearchBar(&controller, {.semanticLabel = QStringLiteral("Search"),
+                                                       .onChanged = changed,
+                                                       .onSubmitted = submitted,
+                                                       .onCleared = cleared,
+                                                       .debounce = c.debounce,
+                                                       .clock = &clock});
+            field = bar->field();
+            clear = [bar] { bar->clear(); };
+            widget.reset(bar);
+            break;
+        }
+        case Input::component: {
+            auto* component =
+                new SearchComponent(&controller, {.onChanged = changed, .onSubmit = submitted, .onClear = cleared});
+            field = component->field();
+            clear = [component] { component->findChild<QAbstractButton*>("searchComponentClear")->click(); };
+            widget.reset(component);
+            break;
+        }
+        case Input::field: {
+            auto* f = new SearchField(&controller, {.onChanged = changed, .onSubmitted = submitted, .onClear = cleared});
+            field = f->field();
+            clear = [f] { f->findChild<QAbstractButton*>("searchFieldClear")->click(); };
+            widget.reset(f);
+            break;
+        }
+    }
+    widget->show();
+    field->setFocus();
+    field->end(false);
     for (const Step& s : c.steps) {
-        if (s.input == QLatin1String("<bs>")) QTest::keyClick(bar.field(), Qt::Key_Backspace);
-        else if (s.input == QLatin1String("<submit>")) QTest::keyClick(bar.field(), Qt::Key_Return);
-        else if (s.input == QLatin1String("<clear>")) bar.clear();
-        else QTest::keyClicks(bar.field(), s.input);
+        if (s.input == QLatin1String("<bs>")) QTest::keyClick(field, Qt::Key_Backspace);
+        else if (s.input == QLatin1String("<submit>")) QTest::keyClick(field, Qt::Key_Return);
+        else if (s.input == QLatin1String("<clear>")) clear();
+        else typeText(field, s.input);
         clock.advance(s.after);
     }
     clock.advance(1s);
     EXPECT_EQ(r.changed, c.changed);
     EXPECT_EQ(r.submitted, c.submitted);
     EXPECT_EQ(r.cleared, c.cleared);
-    EXPECT_FALSE(bar.hasPendingReport());
+    if (auto* bar = dynamic_cast<AppSearchBar*>(widget.get())) {
+        EXPECT_FALSE(bar->hasPendingReport());
+    }
 }
 
 const QString kEmpty;
@@ -89,7 +124,17 @@ INSTANTIATE_TEST_SUITE_P(
         BarCase{"zeroDebounceReportsEveryEdit", 0ms, {}, {{"ab", 0ms}}, {"a", "ab"}, {}, 0},
         BarCase{"emptiedBeforeAnyReportDoesNotClear", 300ms, {}, {{"a", 10ms}, {"<bs>", 0ms}}, {kEmpty}, {}, 0},
         BarCase{"clearButtonAlwaysCallsCleared", 300ms, {}, {{"<clear>", 0ms}}, {kEmpty}, {}, 1},
-        BarCase{"startTextCountsAsReported", 300ms, QStringLiteral("x"), {{"<bs>", 0ms}}, {kEmpty}, {}, 1}),
+        BarCase{"startTextCountsAsReported", 300ms, QStringLiteral("x"), {{"<bs>", 0ms}}, {kEmpty}, {}, 1},
+        // The English-only box reports at once, with what its rule kept.
+        BarCase{"componentDropsALetterOutsideEnglish", 0ms, {}, {{"abé", 0ms}}, {"a", "ab", "ab"}, {}, 0,
+                Input::component},
+        BarCase{"componentSubmitsTrimmedTextOnly", 0ms, {}, {{"  ", 0ms}, {"<submit>", 0ms}, {"tea", 0ms}, {"<submit>", 0ms}},
+                {" ", "  ", "t", "te", "tea"}, {"tea"}, 0, Input::component},
+        BarCase{"componentClearCallsClear", 0ms, {}, {{"ab", 0ms}, {"<clear>", 0ms}}, {"a", "ab"}, {}, 1, Input::component},
+        // The plain field reports each edit; emptying it also clears; its button reports all three.
+        BarCase{"fieldEmptiedByEditing", 0ms, {}, {{"a", 0ms}, {"<bs>", 0ms}}, {"a", kEmpty}, {}, 1, Input::field},
+        BarCase{"fieldClearButton", 0ms, {}, {{"ab", 0ms}, {"<clear>", 0ms}}, {"a", "ab", kEmpty}, {kEmpty}, 1,
+                Input::field}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppSearchBarLooks, ClearButtonFollowsTheControllerAndKeyCapShowsForPointers) {

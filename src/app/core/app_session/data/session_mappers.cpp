@@ -100,9 +100,12 @@ std::optional<QStringList> readPlainTextList(QStringView json, TextPool* pool) {
         }
         if (close >= end) return std::nullopt;
         const QStringView item(data + at + 1, close - at - 1);
-        items << (pool ? pool->text(item) : item.toString());
+        items << (pool ? pool->text(item, items.size()) : item.toString());
         at = close + 1;
-        if (at == end) return items;
+        if (at == end) {
+            if (pool) pool->listDone(items);
+            return items;
+        }
         if (data[at] != u',') return std::nullopt;
         ++at;
     }
@@ -110,7 +113,8 @@ std::optional<QStringList> readPlainTextList(QStringView json, TextPool* pool) {
 
 }  // namespace
 
-QString TextPool::text(QStringView view) {
+QString TextPool::text(QStringView view, qsizetype position) {
+    if (position < previous_.size() && previous_[position] == view) return previous_[position];
     if (const auto it = texts_.constFind(view); it != texts_.constEnd()) return *it;
     QString copy = view.toString();
     texts_.insert(QStringView(copy), copy);

@@ -18,7 +18,9 @@ namespace session_mappers {
 // Equal texts read from several rows share one copy (a user's tenants mostly list the same permissions).
 class TextPool {
 public:
-    QString text(QStringView view);
+    // The text at this position of a list; the previous list's text at the same position is tried first.
+    QString text(QStringView view, qsizetype position);
+    void listDone(const QStringList& list) { previous_ = list; }
     // The permission list of a stored text read before, if any.
     const QStringList* permissions(const QString& json) const;
     void keepPermissions(const QString& json, const QStringList& permissions) { permissions_.insert(json, permissions); }
@@ -26,6 +28,7 @@ public:
 private:
     QHash<QStringView, QString> texts_;  // each key views its own value
     QHash<QString, QStringList> permissions_;
+    QStringList previous_;
 };
 
 UserInfo toEntity(const db::UserData& row);

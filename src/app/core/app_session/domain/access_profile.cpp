@@ -7,10 +7,7 @@
 
 namespace {
 
-template <class T>
-QJsonValue orNull(const std::optional<T>& value) {
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
+using ordered_json::orNull;
 
 QString flag(const std::optional<bool>& value) {
     return value ? (*value ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null");

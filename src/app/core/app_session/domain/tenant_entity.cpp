@@ -5,12 +5,11 @@
 
 #include "core/app_session/domain/user_info.h"
 #include "core/helpers/json_read.h"
+#include "core/helpers/ordered_json.h"
 
 namespace {
 
-QJsonValue orNull(const std::optional<QString>& value) {
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
+using ordered_json::orNull;
 
 QString orNullText(const std::optional<QString>& value) { return value.value_or(QStringLiteral("null")); }
 

@@ -56,6 +56,7 @@ QJsonObject SentryBreadcrumb::toJson() const {
         {QStringLiteral("level"), sentryLevelName(level)},
     };
     if (!category.isEmpty()) json.insert(QStringLiteral("category"), category);
+    if (!message.isEmpty()) json.insert(QStringLiteral("message"), message);
     if (!data.isEmpty()) json.insert(QStringLiteral("data"), data);
     return json;
 }

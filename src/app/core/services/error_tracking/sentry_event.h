@@ -31,6 +31,7 @@ struct SentryBreadcrumb {
     QDateTime timestamp = {};
     QString type = QStringLiteral("default");
     QString category = {};
+    QString message = {};
     SentryLevel level = SentryLevel::info;
     QJsonObject data = {};
 

@@ -11,7 +11,7 @@
 // Touched only from the UI event loop.
 class SentryRateLimiter {
 public:
-    using Micros = std::chrono::microseconds;  // time since the epoch
+    using Micros = std::chrono::microseconds;  // a monotonic reading (or time since the epoch)
 
     static constexpr Micros signatureWindow{30'000'000};
     static constexpr Micros rollingWindow{60'000'000};

@@ -63,7 +63,8 @@ QCoro::Task<> SentryTrackingManager::report(LogMessage message) {
 std::optional<SentryEvent> SentryTrackingManager::beforeSend(SentryEvent event) {
     const std::optional<int> status = event.responseStatusCode();
     if (status && *status <= 499) return std::nullopt;
-    if (!rateLimiter_.allow(signatureOf(event), clock_.now())) return std::nullopt;
+    const auto now = std::chrono::duration_cast<SentryRateLimiter::Micros>(clock_.elapsed());
+    if (!rateLimiter_.allow(signatureOf(event), now)) return std::nullopt;
     return event;
 }
 

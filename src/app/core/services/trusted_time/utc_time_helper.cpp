@@ -54,14 +54,14 @@ QCoro::Task<std::expected<QDateTime, AccurateTimeUnavailable>> UtcTimeHelper::ge
         if (answer) {
             const QDateTime network = answer->networkTime;
             offsetMs_ = network.toMSecsSinceEpoch() - clock_.nowMs();
-            measuredAtMs_ = clock_.nowMs();
+            measuredAtMs_ = clock_.elapsed().count();
             co_return network;
         }
         lastError = answer.error();
         if (reporter_) co_await reporter_(server.host, answer.error());
     }
     if (offsetMs_ && measuredAtMs_) {
-        const qint64 elapsed = clock_.nowMs() - *measuredAtMs_;
+        const qint64 elapsed = clock_.elapsed().count() - *measuredAtMs_;
         if (elapsed >= 0 && elapsed < std::chrono::milliseconds(kFallbackWindow).count())
             co_return QDateTime::fromMSecsSinceEpoch(clock_.nowMs() + *offsetMs_, Qt::UTC);
     }

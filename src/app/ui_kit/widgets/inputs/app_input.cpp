@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -109,8 +110,15 @@ AppInput::AppInput(TextController* controller, const QString& semanticLabel, Kin
         QFont f = ctx::textTheme(this)[role].toFont();
         multi_->setFont(f);
         const int lineH = QFontMetrics(f).lineSpacing();
-        multi_->setMinimumHeight(lineH * kind_.minLines + 8);
-        multi_->setMaximumHeight(lineH * kind_.maxLines + 8);
+        // It grows with its lines from the minimum to the maximum, then scrolls.
+        const auto fit = [this, lineH] {
+            const int blocks = multi_->document()->blockCount();
+            const int lines = std::clamp(blocks, kind_.minLines, kind_.maxLines);
+            multi_->setFixedHeight(lineH * lines + 2 * int(multi_->document()->documentMargin()) + 6);
+            multi_->setVerticalScrollBarPolicy(blocks > kind_.maxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        };
+        fit();
+        connect(multi_, &QPlainTextEdit::blockCountChanged, this, fit);
         multi_->setReadOnly(options_.readOnly);
         row->addWidget(multi_, 1);
         connect(multi_, &QPlainTextEdit::textChanged, this, [this] {

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/inputs/otp_box.h"
@@ -84,12 +85,20 @@ void AppOtpInput::rebuildBoxes() {
         box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         boxes_->addWidget(box, 1);
+        box->show();
     }
     boxesHost_->lower();
 }
 
 bool AppOtpInput::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == field_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) rebuildBoxes();
+    // Boxes are made anew after the event: a focus change may come while the window tears down.
+    if (watched == field_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !rebuildPending_) {
+        rebuildPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            rebuildPending_ = false;
+            rebuildBoxes();
+        });
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -109,5 +118,6 @@ void AppOtpInput::showEvent(QShowEvent* event) {
 void AppOtpInput::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     boxesHost_->setGeometry(rect());
-    field_->setGeometry(rect());
+    // The field only takes the keys: a point in the corner, so its own caret never shows.
+    field_->setGeometry(0, 0, 1, 1);
 }

@@ -48,4 +48,5 @@ private:
     QWidget* boxesHost_;
     QHBoxLayout* boxes_;
     bool focusDone_ = false;
+    bool rebuildPending_ = false;
 };

@@ -1,11 +1,6 @@
 #include "ui_kit/widgets/inputs/country_picker_popup.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QListWidget>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "ui_kit/widgets/context_extension.h"
@@ -14,7 +9,7 @@
 #include "ui_kit/widgets/inputs/phone_number_rules.h"
 
 CountryPickerPopup::CountryPickerPopup(QWidget* window, std::function<void(const QString&)> onPicked)
-    : QFrame(window), onPicked_(std::move(onPicked)) {
+    : AnchoredPopup(window, Look{}), onPicked_(std::move(onPicked)) {
     setObjectName(QStringLiteral("countryPicker"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
@@ -37,7 +32,6 @@ CountryPickerPopup::CountryPickerPopup(QWidget* window, std::function<void(const
     });
     connect(list_, &QListWidget::itemActivated, list_, &QListWidget::itemClicked);
     fill(QString());
-    hide();
 }
 
 void CountryPickerPopup::fill(const QString& filter) {
@@ -54,42 +48,7 @@ void CountryPickerPopup::fill(const QString& filter) {
 }
 
 void CountryPickerPopup::openBelow(const QWidget* anchor) {
-    QWidget* win = parentWidget();
-    const int w = std::min(360, win->width() - 16);
-    const int h = std::min(420, win->height() - 16);
-    QPoint at = anchor->mapTo(win, QPoint(0, anchor->height() + 4));
-    if (at.y() + h > win->height()) at.setY(std::max(8, (win->height() - h) / 2));
-    at.setX(std::clamp(at.x(), 8, std::max(8, win->width() - w - 8)));
-    setGeometry(at.x(), at.y(), w, h);
     filter_->clear();
-    qApp->installEventFilter(this);  // removed again when it hides
-    show();
-    raise();
+    AnchoredPopup::openBelow(anchor, QSize(360, 420));
     filter_->setFocus(Qt::PopupFocusReason);
-}
-
-bool CountryPickerPopup::eventFilter(QObject* watched, QEvent* event) {
-    if (!isVisible()) return false;
-    if (event->type() == QEvent::MouseButtonPress) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w != this && !isAncestorOf(w)) hide();
-    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        hide();
-        return true;
-    }
-    return false;
-}
-
-void CountryPickerPopup::hideEvent(QHideEvent* event) {
-    qApp->removeEventFilter(this);
-    QFrame::hideEvent(event);
-}
-
-void CountryPickerPopup::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const ColorScheme& s = ctx::colorScheme(this);
-    p.setPen(QPen(withAlpha(s.outlineVariant, 0.6), 1));
-    p.setBrush(s.surfaceContainerHigh);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }

@@ -31,7 +31,8 @@ PhoneFieldView::PhoneFieldView(PhoneController* controller, Options options, QWi
     country_->setFlat(true);
     country_->setCursor(Qt::PointingHandCursor);
     country_->setFont(ctx::textTheme(this)[TextRole::bodyLarge].toFont());
-    country_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 4px; }"));
+    country_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 4px; color: %1; }")
+                                .arg(ctx::colorScheme(this).onSurface.name()));
     row->addWidget(country_);
     line_ = new BareLineEdit({.role = TextRole::bodyLarge, .textColor = {}, .hintColor = {}, .cursorColor = {}}, box_);
     line_->setObjectName(QStringLiteral("phoneNumber"));

@@ -27,7 +27,7 @@ QuantityStepper::QuantityStepper(Options options, QWidget* parent)
     row->setSpacing(int(m.gap));
     field_ = new BareLineEdit({.role = TextRole::labelMedium, .textColor = {}, .hintColor = {}, .cursorColor = {}}, this);
     field_->setObjectName(QStringLiteral("quantityField"));
-    field_->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    field_->setAlignment(Qt::AlignCenter);
     field_->setMaxLength(kMaxDigits);
     field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{0,7}$")), field_));
     field_->setInputMethodHints(Qt::ImhDigitsOnly);

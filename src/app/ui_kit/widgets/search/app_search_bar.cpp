@@ -49,6 +49,7 @@ AppSearchBar::AppSearchBar(TextController* controller, Options options, QWidget*
             return focused_ ? ctx::colorScheme(w).primary : ctx::colorScheme(w).onSurfaceVariant;
         });
     leading->setParent(this);
+    leading_ = leading;
     row->addWidget(leading, 0, Qt::AlignVCenter);
     row->addSpacing(10);
     row->addWidget(field_, 1);
@@ -69,7 +70,7 @@ AppSearchBar::AppSearchBar(TextController* controller, Options options, QWidget*
     connect(field_, &BareLineEdit::focusChanged, this, [this](bool focused) {
         focused_ = focused;
         update();
-        for (QWidget* child : findChildren<SearchIcon*>()) child->update();
+        leading_->update();
     });
     connect(field_, &BareLineEdit::tapped, this, [this] {
         if (options_.onTap) options_.onTap();

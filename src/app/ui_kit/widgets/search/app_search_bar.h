@@ -77,6 +77,7 @@ private:
     BareLineEdit* field_;
     KitIconButton* clearButton_;
     KbdHint* hint_ = nullptr;
+    QWidget* leading_ = nullptr;
     std::unique_ptr<ClockTimer> pending_;
     QString lastReported_;
     bool hovered_ = false;

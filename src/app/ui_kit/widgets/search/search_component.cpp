@@ -1,7 +1,6 @@
 #include "ui_kit/widgets/search/search_component.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -10,26 +9,12 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
+#include "ui_kit/widgets/inputs/outlined_box.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/search/search_icon.h"
 
 namespace {
 QColor faintSecondary(const QWidget* w) { return withAlpha(ctx::colorScheme(w).secondary, 0.5); }
-
-// The outlined box of the field.
-class OutlinedBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(withAlpha(ctx::colorScheme(this).outlineVariant, 0.4), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
 }  // namespace
 
 SearchComponent::SearchComponent(TextController* controller, Options options, QWidget* parent)
@@ -38,7 +23,8 @@ SearchComponent::SearchComponent(TextController* controller, Options options, QW
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* box = new OutlinedBox(this);
+    auto* box = new OutlinedBox(
+        {.fill = {}, .border = [](const QWidget* w) { return withAlpha(ctx::colorScheme(w).outlineVariant, 0.4); }}, this);
     box->setFixedHeight(48);
     column->addWidget(box);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

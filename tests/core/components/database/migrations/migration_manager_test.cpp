@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QJsonDocument>
+#include <numeric>
 
 #include "core/app_session/data/app_session_migration_store.h"
 #include "core/components/database/migrations/migration_manager.h"
 #include "support/await_catching.h"
 #include "support/db_fixtures/db_fixtures.h"
+#include "support/log_capture.h"
 #include "support/session_fixture.h"
 
 using namespace test_support;
@@ -54,7 +56,7 @@ private:
 };
 
 class Upgrade : public ::testing::Test {
-protected:
+public:
     void SetUp() override { QDir().mkpath(f.database.directory()); }
 
     // Opens the fixture's file with the upgrade; the first statement runs the open.
@@ -68,6 +70,22 @@ protected:
         return std::make_unique<AppDatabase>(options);
     }
     static void touch(AppDatabase& db) { await(db.customSelect(QStringLiteral("SELECT 1"))); }
+    // Opens the file and returns the message of the database error that the open fails with.
+    QString failedOpen() {
+        auto db = open();
+        const auto error = awaitCatching(db->customSelect(QStringLiteral("SELECT 1")));
+        if (!error) return QStringLiteral("no error");
+        try {
+            std::rethrow_exception(error);
+        } catch (const db::DatabaseError& e) {
+            return e.message();
+        } catch (...) {
+        }
+        return QStringLiteral("another error");
+    }
+    void removeFile() {
+        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(f.database.filePath() + QLatin1String(suffix));
+    }
     int intOf(const char* sql) { return f.database.openRaw()->execAndGet(sql).getInt(); }
     std::string textOf(const char* sql) { return f.database.openRaw()->execAndGet(sql).getString(); }
     QStringList columns(const QString& table) {
@@ -95,7 +113,13 @@ TEST_F(Upgrade, NewFileGetsTheSchemaWithoutBreadcrumb) {
     touch(*db);
     db.reset();
     EXPECT_EQ(intOf("PRAGMA user_version"), 29);
-    EXPECT_EQ(intOf("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"), 16);
+    QStringList tables;
+    auto raw = f.database.openRaw();
+    SQLite::Statement names(*raw, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid");
+    while (names.executeStep()) tables << QString::fromStdString(names.getColumn(0).getString());
+    QStringList declaredOrder;
+    for (const auto* table : AppDatabase::allSchemaEntities()) declaredOrder << table->name();
+    EXPECT_EQ(tables, declaredOrder);
     EXPECT_TRUE(report.breadcrumbs.isEmpty());
 }
 
@@ -106,9 +130,13 @@ TEST_F(Upgrade, Version18StoreDeviceReachesTheCurrentShapeAndSession) {
     legacy("pass", "old-password");
     legacy("device_uuid", "uuid-18");
     legacy("session.first_entry", "1");
+    LogCapture log;
     auto db = open();
     touch(*db);
     db.reset();
+    for (const QString& line : log.allMessages()) {
+        EXPECT_FALSE(line.contains("old-password") || line.contains("user-legacy-token")) << line.toStdString();
+    }
     EXPECT_EQ(intOf("PRAGMA user_version"), 29);
     for (const auto* table : AppDatabase::allSchemaEntities()) {
         EXPECT_EQ(columns(table->name()), declared(*table)) << table->name().toStdString();
@@ -183,20 +211,28 @@ TEST_F(Upgrade, AFailedStepRollsEverythingBackAndTheNextOpenFinishes) {
     EXPECT_EQ(await(f.prefs->token().read()), std::nullopt);
 }
 
+TEST_F(Upgrade, ARequiredNullFailsItsStepAndIsReported) {
+    writeFixture(f.database.filePath(), 26);
+    {
+        auto raw = f.database.openRaw();
+        raw->exec("ALTER TABLE tenant RENAME TO t0; CREATE TABLE tenant AS SELECT * FROM t0; DROP TABLE t0;"
+                  "UPDATE tenant SET domain = NULL;");
+    }
+    const QString message = failedOpen();
+    EXPECT_TRUE(message.contains("domain")) << message.toStdString();
+    EXPECT_EQ(intOf("PRAGMA user_version"), 26);
+    EXPECT_EQ(intOf("SELECT count(*) FROM tenant WHERE domain IS NULL"), 1);
+    ASSERT_EQ(report.contexts.size(), 1);
+    EXPECT_EQ(report.contexts.front().value("failed_at_version").toInt(), 27);
+}
+
 TEST_F(Upgrade, ANewerFileIsRefusedUntouched) {
     {
         auto raw = f.database.openRaw(SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         raw->exec("CREATE TABLE later (x INTEGER); PRAGMA user_version = 30;");
     }
-    auto db = open();
-    const auto error = awaitCatching(db->customSelect(QStringLiteral("SELECT 1")));
-    ASSERT_NE(error, nullptr);
-    try {
-        std::rethrow_exception(error);
-    } catch (const db::DatabaseError& e) {
-        EXPECT_TRUE(e.message().contains("30") && e.message().contains("29")) << e.message().toStdString();
-    }
-    db.reset();
+    const QString message = failedOpen();
+    EXPECT_TRUE(message.contains("schema version 30") && message.contains("29")) << message.toStdString();
     EXPECT_EQ(intOf("PRAGMA user_version"), 30);
     EXPECT_TRUE(report.breadcrumbs.isEmpty());
 }
@@ -215,7 +251,7 @@ TEST_F(Upgrade, LaterFixturesReachTheCurrentShape) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
-        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(f.database.filePath() + QLatin1String(suffix));
+        removeFile();
         writeFixture(f.database.filePath(), c.version);
         auto db = open();
         touch(*db);
@@ -232,4 +268,134 @@ TEST_F(Upgrade, LaterFixturesReachTheCurrentShape) {
         }
     }
     EXPECT_TRUE(columns(QStringLiteral("pos_sessions")).contains(QStringLiteral("pos_configuration")));
+}
+
+TEST_F(Upgrade, SessionEntriesComeFromLegacyItemsOnlyWhereStillEmpty) {
+    struct Case {
+        const char* name;
+        std::function<void(Upgrade&)> arrange;
+        int isUserDevice;
+        std::function<void(Upgrade&)> verify;
+    } cases[] = {
+        {"a set token wins over the legacy one",
+         [](Upgrade& t) {
+             t.legacy("token", "legacy");
+             await(t.f.prefs->token().set(QStringLiteral("current")));
+             await(t.f.prefs->deviceMode().set(QStringLiteral("personal")));
+         },
+         0,
+         [](Upgrade& t) {
+             EXPECT_EQ(await(t.f.prefs->token().read()), QStringLiteral("current"));
+             EXPECT_EQ(t.f.prefs->deviceMode().read(), QStringLiteral("personal"));  // step 23: personal keeps it
+         }},
+        {"an active tenant without mode derives nothing",
+         [](Upgrade& t) { await(t.f.prefs->activeTenantId().set(QStringLiteral("other"))); }, 0,
+         [](Upgrade& t) {
+             EXPECT_EQ(t.f.prefs->deviceMode().read(), std::nullopt);
+             EXPECT_EQ(t.f.prefs->deviceId().read(), std::nullopt);
+         }},
+        {"a user device becomes location-personal", [](Upgrade&) {}, 1,
+         [](Upgrade& t) {
+             EXPECT_EQ(t.f.prefs->deviceMode().read(), QStringLiteral("locationPersonal"));
+             EXPECT_EQ(t.f.prefs->deviceName().read(), QStringLiteral("Till"));
+         }},
+        {"an empty legacy uuid is deleted, not copied", [](Upgrade& t) { t.legacy("device_uuid", ""); }, 0,
+         [](Upgrade& t) {
+             EXPECT_EQ(t.f.prefs->deviceUuid().read(), std::nullopt);
+             EXPECT_FALSE(await(t.f.keyring->items.contains(QStringLiteral("device_uuid"))));
+         }},
+        {"a legacy e-mail is kept even when empty", [](Upgrade& t) { t.legacy("email", ""); }, 0,
+         [](Upgrade& t) { EXPECT_EQ(t.f.prefs->savedEmail().read(), QString()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeFile();
+        await(f.store->clear());
+        f.keyring = std::make_shared<CountingSecureStorage>();
+        f.secure = std::make_shared<CachingSecureStorage>(f.keyring);
+        f.prefs = std::make_shared<AppSessionPrefs>(f.preferences, f.secure);
+        writeFixture(f.database.filePath(), 20);
+        f.database.openRaw()->exec("UPDATE tenant SET is_user_device = " + std::to_string(c.isUserDevice));
+        c.arrange(*this);
+        auto db = open();
+        touch(*db);
+        db.reset();
+        EXPECT_EQ(intOf("PRAGMA user_version"), 29);
+        c.verify(*this);
+    }
+}
+
+TEST_F(Upgrade, QuantitiesMoveIntoItemsAndExistingUuidsStay) {
+    {
+        auto raw = f.database.openRaw(SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        raw->exec(R"(
+CREATE TABLE tenant (tenant_id TEXT NOT NULL PRIMARY KEY, domain TEXT NOT NULL, company_name_ar TEXT NOT NULL,
+  company_name_en TEXT NOT NULL, company_domain TEXT NOT NULL, secondary_color TEXT NOT NULL, primary_color TEXT NOT NULL,
+  gradient_start_color TEXT NOT NULL, gradient_end_color TEXT NOT NULL, logo_square_path TEXT NOT NULL,
+  is_user_device INTEGER NOT NULL DEFAULT 0, device_id TEXT, device_name TEXT);
+CREATE TABLE location (id INTEGER NOT NULL DEFAULT 1 PRIMARY KEY, location_id INTEGER NOT NULL, name_ar TEXT NOT NULL,
+  name_en TEXT NOT NULL, is_active INTEGER NOT NULL, code TEXT NOT NULL, location_token TEXT);
+CREATE TABLE user (id INTEGER NOT NULL DEFAULT 1 PRIMARY KEY, user_id INTEGER NOT NULL, name TEXT NOT NULL, email TEXT,
+  phone_number TEXT);
+CREATE TABLE items (id INTEGER NOT NULL PRIMARY KEY, name TEXT NOT NULL);
+CREATE TABLE item_quantities (id INTEGER NOT NULL PRIMARY KEY, item_id INTEGER NOT NULL, quantity INTEGER NOT NULL DEFAULT 0,
+  minimum_quantity INTEGER NOT NULL DEFAULT 0, location_id INTEGER NOT NULL DEFAULT 1, created_at INTEGER NULL,
+  updated_at INTEGER NULL, deleted_at INTEGER NULL);
+CREATE TABLE orders (id INTEGER PRIMARY KEY AUTOINCREMENT, status TEXT NOT NULL, uuid TEXT);
+CREATE TABLE customers (id INTEGER NOT NULL PRIMARY KEY, global_id TEXT NOT NULL, full_name TEXT NOT NULL,
+  phone_number TEXT NOT NULL);
+CREATE TABLE outbox_ops (id INTEGER PRIMARY KEY AUTOINCREMENT, type TEXT NOT NULL, entity_id TEXT NOT NULL,
+  operation TEXT NOT NULL, payload_json TEXT NOT NULL, idempotency_key TEXT NOT NULL UNIQUE);
+CREATE TABLE pos_sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, opened_at INTEGER NOT NULL, status TEXT NOT NULL);
+INSERT INTO items VALUES (1, 'with'), (2, 'without');
+INSERT INTO item_quantities (item_id, quantity, minimum_quantity) VALUES (1, 7, 3);
+INSERT INTO orders (status, uuid) VALUES ('done', 'kept-uuid'), ('done', ''), ('done', NULL);
+PRAGMA user_version = 8;
+)");
+    }
+    auto db = open();
+    touch(*db);
+    db.reset();
+    EXPECT_EQ(textOf("SELECT group_concat(quantity || '/' || minimum_quantity) FROM items ORDER BY id"), "7/3,0/0");
+    EXPECT_EQ(intOf("SELECT count(*) FROM sqlite_master WHERE name = 'item_quantities'"), 0);
+    EXPECT_EQ(textOf("SELECT uuid FROM orders WHERE id = 1"), "kept-uuid");
+    EXPECT_EQ(intOf("SELECT count(DISTINCT uuid) FROM orders WHERE uuid <> ''"), 3);
+    EXPECT_EQ(intOf("SELECT count(*) FROM outbox_ops"), 0);
+    EXPECT_TRUE(columns(QStringLiteral("outbox_ops")).contains(QStringLiteral("priority")));
+}
+
+TEST(MigrationSteps, EveryVersionFrom2To29HasAStep) {
+    std::vector<int> versions;
+    for (const auto& [version, step] : MigrationManager::migrations()) {
+        versions.push_back(version);
+        EXPECT_TRUE(static_cast<bool>(step)) << version;
+    }
+    std::vector<int> expected(28);
+    std::iota(expected.begin(), expected.end(), 2);
+    EXPECT_EQ(versions, expected);
+}
+
+TEST_F(Upgrade, Version1GetsItsFirstColumnsThenEverythingElse) {
+    {
+        auto raw = f.database.openRaw(SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        raw->exec(R"(
+CREATE TABLE tenant (id TEXT, domain TEXT, company_name_ar TEXT, company_name_en TEXT, company_domain TEXT);
+CREATE TABLE location (id INTEGER NOT NULL DEFAULT 1 PRIMARY KEY, name_ar TEXT NOT NULL, name_en TEXT NOT NULL,
+  is_active INTEGER NOT NULL, code TEXT NOT NULL, location_token TEXT);
+CREATE TABLE user (id INTEGER PRIMARY KEY, user_id INTEGER, name TEXT, email TEXT, phone_number TEXT,
+  active_tenant TEXT, token TEXT, is_location_user INTEGER);
+CREATE TABLE permision (id INTEGER PRIMARY KEY, name TEXT);
+INSERT INTO location (name_ar, name_en, is_active, code) VALUES ('a', 'b', 1, 'c');
+INSERT INTO permision (name) VALUES ('x');
+PRAGMA user_version = 1;
+)");
+    }
+    auto db = open();
+    touch(*db);
+    db.reset();
+    EXPECT_EQ(intOf("PRAGMA user_version"), 29);
+    for (const auto* table : AppDatabase::allSchemaEntities()) {
+        EXPECT_EQ(columns(table->name()), declared(*table)) << table->name().toStdString();
+    }
+    EXPECT_EQ(intOf("SELECT count(*) FROM location"), 0);
 }

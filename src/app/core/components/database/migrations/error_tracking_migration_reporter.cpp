@@ -7,7 +7,7 @@ QCoro::Task<> ErrorTrackingMigrationReporter::breadcrumb(QString category, QStri
     SentryBreadcrumb crumb;
     crumb.timestamp = QDateTime::currentDateTimeUtc();
     crumb.category = std::move(category);
-    crumb.data = QJsonObject{{QStringLiteral("message"), message}};
+    crumb.message = message;
     client_->addBreadcrumb(std::move(crumb));
     co_return;
 }

@@ -7,24 +7,24 @@
 
 void detachedFulfil(QCoro::Task<> task) { detached(std::move(task)); }
 
-MigrationSessionStore& MigrationContext::session() {
+std::shared_ptr<MigrationSessionStore> MigrationContext::session() {
     if (!environment_.session) {
         throw db::DatabaseError(db::DatabaseError::Kind::OpenFailed,
                                 QStringLiteral("The upgrade needs the session store, which was not given"));
     }
-    return *environment_.session;
+    return environment_.session;
 }
 
-SecureStorage& MigrationContext::legacy() {
+std::shared_ptr<SecureStorage> MigrationContext::legacy() {
     if (!environment_.legacyStorage) {
         throw db::DatabaseError(db::DatabaseError::Kind::OpenFailed,
                                 QStringLiteral("The upgrade needs secure storage, which was not given"));
     }
-    return *environment_.legacyStorage;
+    return environment_.legacyStorage;
 }
 
 void MigrationContext::post(std::function<void()> job) {
-    QObject* home = home_.data();
+    QObject* home = home_;
     if (!home || home->thread() == QThread::currentThread()) {
         throw db::DatabaseError(db::DatabaseError::Kind::OpenFailed,
                                 QStringLiteral("The upgrade cannot reach the thread that made the database"));
@@ -40,7 +40,7 @@ void MigrationContext::await(std::function<QCoro::Task<>()> work) {
 }
 
 std::optional<QString> MigrationContext::legacyString(const QString& key) {
-    SecureStorage* storage = &legacy();
+    std::shared_ptr<SecureStorage> storage = legacy();
     return await<std::optional<QString>>([storage, key] { return storage->read(key); });
 }
 
@@ -52,11 +52,11 @@ std::optional<bool> MigrationContext::legacyBool(const QString& key) {
 }
 
 bool MigrationContext::legacyContains(const QString& key) {
-    SecureStorage* storage = &legacy();
+    std::shared_ptr<SecureStorage> storage = legacy();
     return await<bool>([storage, key] { return storage->contains(key); });
 }
 
 void MigrationContext::legacyRemove(const QString& key) {
-    SecureStorage* storage = &legacy();
+    std::shared_ptr<SecureStorage> storage = legacy();
     await<bool>([storage, key] { return storage->remove(key); });
 }

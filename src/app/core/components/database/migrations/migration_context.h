@@ -2,7 +2,6 @@
 
 #include <QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <atomic>
 #include <functional>
 #include <future>
@@ -23,8 +22,9 @@ public:
 
     db::DbConnection& db() { return connection_; }
     const MigrationEnvironment& environment() const { return environment_; }
-    // The session store; throws when the database was made without one.
-    MigrationSessionStore& session();
+    // The session store; throws when the database was made without one. Tasks hold it by this pointer,
+    // so it outlives a task that is still running when the database closes.
+    std::shared_ptr<MigrationSessionStore> session();
     // The legacy secure-storage items, read and deleted by key.
     std::optional<QString> legacyString(const QString& key);
     // true for "true", false for "false", none for any other text or no item.
@@ -41,11 +41,11 @@ private:
     void post(std::function<void()> job);
     template <class T>
     T wait(std::future<T>& future);
-    SecureStorage& legacy();
+    std::shared_ptr<SecureStorage> legacy();
 
     db::DbConnection& connection_;
     const MigrationEnvironment& environment_;
-    QPointer<QObject> home_;
+    QObject* home_;  // lives on the thread that made the database, as long as the database
     std::shared_ptr<std::atomic<bool>> abandoned_;
 };
 

@@ -16,8 +16,13 @@ const std::map<int, MigrationStep>& MigrationManager::migrations() {
     return steps;
 }
 
+// Error tracking that fails never decides the upgrade.
 void MigrationManager::report(std::function<QCoro::Task<>()> work, MigrationContext& context) {
-    if (environment_.reporter) context.await(std::move(work));
+    if (!environment_.reporter) return;
+    try {
+        context.await(std::move(work));
+    } catch (const std::exception&) {
+    }
 }
 
 void MigrationManager::onUpgrade(db::DbConnection& c, int from, int to) {
@@ -44,11 +49,7 @@ void MigrationManager::onUpgrade(db::DbConnection& c, int from, int to) {
             {QStringLiteral("migration"), QJsonObject{{QStringLiteral("from_version"), from},
                                                       {QStringLiteral("to_version"), to},
                                                       {QStringLiteral("failed_at_version"), current}}}};
-        try {
-            report([reporter, error, contexts] { return reporter->capture(error, contexts); }, context);
-        } catch (...) {
-            // The step's own error is the one that matters.
-        }
+        report([reporter, error, contexts] { return reporter->capture(error, contexts); }, context);
         std::rethrow_exception(error);
     }
 }

@@ -115,9 +115,8 @@ void migrateToV5(MigrationContext& m) {
 }
 
 void clearSessionState(MigrationContext& m) {
-    MigrationSessionStore& session = m.session();
-    session.clearSessionRows(m.db());
-    MigrationSessionStore* store = &session;
+    std::shared_ptr<MigrationSessionStore> store = m.session();
+    store->clearSessionRows(m.db());
     m.await([store] { return store->clearSessionEntries(); });
 }
 

@@ -135,26 +135,26 @@ void rebuildLocation(db::DbConnection& c) {
 // A session entry through the store, waited for on the database thread.
 struct Entries {
     MigrationContext& m;
-    MigrationSessionStore* store;
-    explicit Entries(MigrationContext& context) : m(context), store(&context.session()) {}
+    std::shared_ptr<MigrationSessionStore> store;
+    explicit Entries(MigrationContext& context) : m(context), store(context.session()) {}
     bool has(MigrationSessionEntry e) {
-        auto* s = store;
+        auto s = store;
         return m.await<bool>([s, e] { return s->has(e); });
     }
     std::optional<QString> text(MigrationSessionEntry e) {
-        auto* s = store;
+        auto s = store;
         return m.await<std::optional<QString>>([s, e] { return s->text(e); });
     }
     void set(MigrationSessionEntry e, QString value) {
-        auto* s = store;
+        auto s = store;
         m.await([s, e, value] { return s->setText(e, value); });
     }
     void setFlag(MigrationSessionEntry e, bool value) {
-        auto* s = store;
+        auto s = store;
         m.await([s, e, value] { return s->setFlag(e, value); });
     }
     void remove(MigrationSessionEntry e) {
-        auto* s = store;
+        auto s = store;
         m.await([s, e] { return s->remove(e); });
     }
 };

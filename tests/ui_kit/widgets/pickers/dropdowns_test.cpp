@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTest>
+
+#include "core/helpers/clock.h"
+#include "core/networking/rest_exceptions.h"
+#include "ui_kit/widgets/inputs/app_form.h"
+#include "ui_kit/widgets/pickers/app_labeled_dropdown.h"
+#include "ui_kit/widgets/pickers/drop_down_custom.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(AppLabeledDropdownTest, AnAbsentValueIsTheAllOption) {
+    QList<QVariant> reports;
+    AppLabeledDropdown d(QStringLiteral("Status"), QVariant(),
+                         {{QVariant(), QStringLiteral("All")}, {QStringLiteral("active"), QStringLiteral("Active")}},
+                         [&](const QVariant& v) { reports << v; });
+    EXPECT_EQ(d.selectedLabel(), QStringLiteral("All"));
+    d.setValue(QStringLiteral("active"));
+    EXPECT_EQ(d.selectedLabel(), QStringLiteral("Active"));
+    Q_EMIT d.combo()->activated(0);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_FALSE(reports[0].isValid());
+}
+
+// A window holding one dropdown whose loader answers after 100 ms on a manual clock.
+struct DropFixture {
+    ManualClock clock;
+    QWidget window;
+    int calls = 0;
+    std::function<QVariantList()> answer = [] { return QVariantList{"Tea", "Coffee"}; };
+    QVariantList picked;
+    DropDownCustom* drop = nullptr;
+
+    explicit DropFixture(bool required = true, DropDownMode mode = DropDownMode::form) {
+        DropDownCustom::Options o;
+        o.isSameItem = [](const QVariant& a, const QVariant& b) { return a == b; };
+        o.loadItems = [this]() -> QCoro::Task<QVariantList> {
+            ++calls;
+            co_await clock.sleep(100ms);
+            co_return answer();
+        };
+        o.emptyString = QStringLiteral("No data found");
+        o.itemLabel = [](const QVariant& v) { return v.toString(); };
+        o.label = QStringLiteral("Category");
+        o.mode = mode;
+        o.onChanged = [this](const QVariant& v) { picked << v; };
+        o.isRequired = required;
+        if (mode == DropDownMode::custom) o.dropdownBuilder = [](const QVariant&) { return new QWidget; };
+        drop = new DropDownCustom(o, &window);
+        drop->setGeometry(20, 20, 300, 56);
+        window.resize(600, 500);
+        window.show();
+    }
+};
+
+TEST(DropDownCustomTest, RequiredAndEmptyFailsWithSelectAndTheLabel) {
+    DropFixture f;
+    EXPECT_FALSE(AppForm::validate(&f.window));
+    EXPECT_EQ(f.drop->shownError(), QStringLiteral("Select Category"));
+    DropFixture optional(false);
+    EXPECT_TRUE(AppForm::validate(&optional.window));
+}
+
+TEST(DropDownCustomTest, LoadsAtEveryOpeningAndPicks) {
+    DropFixture f;
+    QTest::mousePress(f.drop, Qt::LeftButton);
+    EXPECT_EQ(f.drop->menuState(), DropDownCustom::MenuState::loading);
+    QTest::mouseRelease(f.drop, Qt::LeftButton);
+    EXPECT_EQ(f.drop->menuState(), DropDownCustom::MenuState::loading);
+    f.clock.advance(100ms);
+    ASSERT_EQ(f.drop->menuState(), DropDownCustom::MenuState::items);
+    ASSERT_EQ(f.drop->menuList()->count(), 2);
+    QListWidget* list = f.drop->menuList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(f.picked, QVariantList{QStringLiteral("Coffee")});
+    EXPECT_FALSE(f.drop->isOpen());
+    EXPECT_EQ(f.drop->shownText(), QStringLiteral("Coffee"));
+    EXPECT_TRUE(f.drop->validate());
+    f.drop->open();
+    f.clock.advance(100ms);
+    EXPECT_EQ(f.calls, 2);
+    EXPECT_TRUE(f.drop->menuList()->item(1)->isSelected());
+}
+
+TEST(DropDownCustomTest, AResultAfterTheMenuClosedIsDropped) {
+    DropFixture f;
+    f.drop->open();
+    f.drop->close();
+    f.answer = [] { return QVariantList{"Late"}; };
+    f.clock.advance(100ms);
+    EXPECT_EQ(f.drop->menuState(), DropDownCustom::MenuState::closed);
+    // Reopened meanwhile: only the newer load fills the menu.
+    f.drop->open();
+    f.clock.advance(50ms);
+    f.drop->close();
+    f.drop->open();
+    f.answer = [] { return QVariantList{"Fresh"}; };
+    f.clock.advance(60ms);
+    EXPECT_EQ(f.drop->menuState(), DropDownCustom::MenuState::loading);
+    f.clock.advance(40ms);
+    ASSERT_EQ(f.drop->menuList()->count(), 1);
+    EXPECT_EQ(f.drop->menuList()->item(0)->text(), QStringLiteral("Fresh"));
+}
+
+TEST(DropDownCustomTest, EmptyAndFailedLoadsShowTheirTexts) {
+    struct Case {
+        std::function<QVariantList()> answer;
+        DropDownCustom::MenuState state;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {[] { return QVariantList{}; }, DropDownCustom::MenuState::empty, QStringLiteral("No data found")},
+        {[]() -> QVariantList {
+             throw ServerException(BilingualMessage{QStringLiteral("Server down"), QStringLiteral("الخادم متوقف")}, 500,
+                                   QStringLiteral("cause"));
+         },
+         DropDownCustom::MenuState::failed, QStringLiteral("Server down")},
+        {[]() -> QVariantList { throw std::runtime_error("disk full"); }, DropDownCustom::MenuState::failed,
+         QStringLiteral("disk full")},
+        {[]() -> QVariantList { throw 42; }, DropDownCustom::MenuState::failed, QStringLiteral("Error")},
+    };
+    for (const Case& c : cases) {
+        DropFixture f;
+        f.answer = c.answer;
+        f.drop->open();
+        f.clock.advance(100ms);
+        EXPECT_EQ(f.drop->menuState(), c.state);
+        EXPECT_EQ(f.drop->menuMessage(), c.message);
+    }
+    const auto rest = std::make_exception_ptr(
+        ServerException(BilingualMessage{QStringLiteral("Down"), QStringLiteral("متوقف")}, 500, QString()));
+    EXPECT_EQ(DropDownCustom::failureText(rest, true), QStringLiteral("متوقف"));
+    EXPECT_EQ(DropDownCustom::failureText(nullptr, false), QStringLiteral("Error"));
+}
+
+TEST(DropDownCustomTest, CustomModeHasNoCheck) {
+    DropFixture f(true, DropDownMode::custom);
+    EXPECT_TRUE(f.drop->validate());
+    f.drop->open();
+    f.clock.advance(100ms);
+    EXPECT_EQ(f.drop->menuList()->count(), 2);
+}
+
+}  // namespace
