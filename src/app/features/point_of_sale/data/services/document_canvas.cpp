@@ -17,6 +17,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 #include <qrencode.h>
+#include <stdexcept>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
@@ -110,9 +111,18 @@ DocumentCanvas::DocumentCanvas(QPaintDevice& device, QPainter* painter)
 
 DocumentCanvas::~DocumentCanvas() = default;
 
-QPageLayout DocumentCanvas::pointLayout(QSizeF size, const QMarginsF& margins) {
+QPageLayout DocumentCanvas::pointLayout(QSizeF size) {
     return QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
-                       margins, QPageLayout::Point);
+                       QMarginsF(), QPageLayout::Point);
+}
+
+void DocumentCanvas::paintPages(QPagedPaintDevice& device, QSizeF firstPage, const std::function<void(QPainter&)>& draw) {
+    if (!ensureFonts()) throw std::runtime_error("The document fonts could not be loaded");
+    device.setPageLayout(pointLayout(firstPage));
+    QPainter painter;
+    if (!painter.begin(&device)) throw std::runtime_error("The document could not be painted on this device");
+    draw(painter);
+    painter.end();
 }
 
 QFont DocumentCanvas::font(bool bold, double sizePt) const {
@@ -141,7 +151,7 @@ const DocumentCanvas::Shaped& DocumentCanvas::shaped(const QString& text, const 
         QTextLine line = layout.createLine();
         line.setLineWidth(1e6);
         layout.endLayout();
-        found = shaped_.insert(key, Shaped{layout.glyphRuns(), line.naturalTextWidth()});
+        found = shaped_.insert(key, Shaped{layout.glyphRuns(), line.naturalTextWidth(), lineHeight(f)});
     }
     return found.value();
 }
@@ -156,7 +166,7 @@ void DocumentCanvas::text(const QRectF& rect, const QString& text, const QFont& 
     double x = rect.left();
     if (alignment & Qt::AlignHCenter) x = rect.left() + (rect.width() - w) / 2;
     else if (alignment & Qt::AlignRight) x = rect.right() - w;
-    const double y = rect.top() + (rect.height() - lineHeight(f)) / 2;
+    const double y = rect.top() + (rect.height() - runs.height) / 2;
     painter_->setPen(color);
     // Laid out once per document, from the left in either direction.
     for (const QGlyphRun& run : runs.runs) painter_->drawGlyphRun(QPointF(x, y), run);
@@ -229,6 +239,7 @@ double DocumentCanvas::riyal(double x, double centreY, double height, const QCol
 }
 
 QCoro::Task<PrintableDocument> renderDocument(std::function<void(QPagedPaintDevice& device)> routine, QString title) {
+    if (!DocumentCanvas::ensureFonts()) throw std::runtime_error("The document fonts could not be loaded");
     QFuture<QByteArray> rendering = QtConcurrent::run([routine, title] {
         QByteArray bytes;
         QBuffer buffer(&bytes);

@@ -69,13 +69,17 @@ public:
     double riyal(double x, double centreY, double height, const QColor& color);
     double riyalWidth(double height) const;
 
-    // Starts painting a page of the given size in points (none to measure only).
-    static QPageLayout pointLayout(QSizeF size, const QMarginsF& margins = {});
+    // A page of the given size in points, without margins.
+    static QPageLayout pointLayout(QSizeF size);
+    // Sets the first page's size and runs `draw` with a painter on the device; fails when the
+    // fonts are missing or the device cannot be painted.
+    static void paintPages(QPagedPaintDevice& device, QSizeF firstPage, const std::function<void(QPainter&)>& draw);
 
 private:
     struct Shaped {
         QList<QGlyphRun> runs;
         double width = 0;
+        double height = 0;  // the font's line height
     };
     const Shaped& shaped(const QString& text, const QFont& font, bool rtl);
 
@@ -87,4 +91,13 @@ private:
 };
 
 // Paints the routine into a PDF on a worker thread; the document keeps the routine for printing.
+// Fails when the embedded fonts are missing.
 QCoro::Task<PrintableDocument> renderDocument(std::function<void(QPagedPaintDevice& device)> routine, QString title);
+
+// The same for a document's data and its painting function (the document keeps the data).
+template <class Data>
+QCoro::Task<PrintableDocument> renderDocument(Data data, void (*paint)(QPagedPaintDevice&, const Data&), QString title) {
+    auto kept = std::make_shared<const Data>(std::move(data));
+    std::function<void(QPagedPaintDevice&)> routine = [kept, paint](QPagedPaintDevice& device) { paint(device, *kept); };
+    return renderDocument(std::move(routine), std::move(title));
+}
