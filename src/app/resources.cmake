@@ -21,6 +21,9 @@ set(VANTO_TABLER_ICONS
   circle-check circle-x corner-down-left dots-vertical edit eye eye-off filter home info-circle
   keyboard language lock logout mail menu-2 minus moon phone photo-off plus printer qrcode
   refresh search settings space sun trash user x)
+# The showcase pages' glyphs.
+list(APPEND VANTO_TABLER_ICONS arrow-left dots hand-finger layout-columns layout-grid layout-list list map palette
+  layout-dashboard pin star tag truck-delivery)
 
 set(_vanto_font_paths "")
 foreach(font IN LISTS VANTO_FONT_FILES)
