@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QUuid>
 
-#include "core/app_session/app_session_bloc.h"
+#include "core/app_session/application/app_session_bloc.h"
 #include "core/app_session/data/app_session_local_data_source.h"
 #include "core/app_session/data/app_session_prefs.h"
-#include "core/app_session/app_session_remote_data_source.h"
+#include "core/app_session/data/app_session_remote_data_source.h"
 #include "core/auth/auth_failure_stream.h"
 #include "core/auth/bearer_tokens.h"
 #include "core/cache/cache_manager.h"
@@ -127,8 +127,8 @@ TEST_F(InjectionContainerTest, InitBuildsTheSessionChainAndTheIdleSyncEngineOnly
     EXPECT_FALSE(locator.get<SyncEngine>()->isRunning());
     EXPECT_EQ(locator.get<PreferencesDao>()->store(), locator.get<PreferencesStore>());
 
-    // The database is built over an executor that has not touched the file yet.
-    EXPECT_FALSE(QFile::exists(AppDatabase::defaultDirectory() + QStringLiteral("/db.sqlite")));
+    // The session's bootstrap read the stored session: the file is open.
+    EXPECT_TRUE(QFile::exists(AppDatabase::defaultDirectory() + QStringLiteral("/db.sqlite")));
 }
 
 TEST_F(InjectionContainerTest, DataAccessObjectsAreTheDatabasesOwn) {

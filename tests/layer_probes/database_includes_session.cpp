@@ -1,2 +1,2 @@
 // Must not build: the database sits below the session.
-#include "core/app_session/app_session_bloc.h"
+#include "core/app_session/application/app_session_bloc.h"

@@ -3,7 +3,7 @@
 set(VANTO_LAYER_PROBES
   kit_includes_app_setup:vanto_ui_kit:app_setup/settings/settings_scope.h
   helpers_include_networking:vanto_base:core/networking/rest_client_http.h
-  database_includes_session:vanto_database:core/app_session/app_session_bloc.h)
+  database_includes_session:vanto_database:core/app_session/application/app_session_bloc.h)
 foreach(probe IN LISTS VANTO_LAYER_PROBES)
   string(REPLACE ":" ";" parts ${probe})
   list(GET parts 0 name)

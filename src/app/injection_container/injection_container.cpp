@@ -1,11 +1,11 @@
 #include "injection_container/injection_container.h"
 
-#include "core/app_session/app_session_bloc.h"
+#include "core/app_session/application/app_session_bloc.h"
 #include "core/app_session/data/app_session_local_data_source.h"
 #include "core/app_session/data/app_session_migration_store.h"
 #include "core/app_session/data/app_session_prefs.h"
-#include "core/app_session/app_session_remote_data_source.h"
-#include "core/app_session/app_session_repository.h"
+#include "core/app_session/data/app_session_remote_data_source.h"
+#include "core/app_session/data/app_session_repository.h"
 #include "core/auth/auth_failure_stream.h"
 #include "core/auth/bearer_tokens.h"
 #include "core/auth/token_preferences.h"
@@ -39,6 +39,7 @@
 #include "core/sync/data_sources/sync_remote_data_source.h"
 #include "core/sync/engine/sync_engine.h"
 #include "core/sync/pos_sync_session_gate.h"
+#include "features/point_of_sale/pos_sessions_registration.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
 namespace injection_container {
@@ -87,7 +88,7 @@ QCoro::Task<> init(ServiceLocator& locator) {
     locator.registerSingleton<PosSyncSessionGate>(std::move(gate));
 }
 
-void registerFeatures(ServiceLocator& /*locator*/) {
+void registerFeatures(ServiceLocator& locator) {
     // Each feature adds its rows here, in this order, as it joins the application:
     //  1. feature state holders, use cases, the orders-management stack and the catalog use case;
     //  2. the delivery feature's own registration;
@@ -96,6 +97,7 @@ void registerFeatures(ServiceLocator& /*locator*/) {
     //  4. the thermal print service's printer configuration source;
     //  5. the form-factor detection;
     //  6. the POS printer service, the card terminal and its state holder.
+    pos_sessions_registration::registerAll(locator);
 }
 
 void registerCoreBeforePreferences(ServiceLocator& l) {
@@ -167,8 +169,12 @@ void registerCore(ServiceLocator& l) {
             std::make_shared<ErrorTrackingMigrationReporter>(l.get<SentryClient>())});
         return keeping(std::make_unique<AppDatabase>(std::move(options)), storage);
     });
-    l.registerLazySingleton<AppSessionBloc>(
-        [&l] { return std::make_shared<AppSessionBloc>(l.get<AppSessionRepository>()); });
+    // The session state holder: its bootstrap loads the stored tokens into the REST client first.
+    l.registerLazySingleton<AppSessionBloc>([&l] {
+        AppSessionBloc::Collaborators collaborators{l.get<BearerTokens>(), l.get<HttpClientManager>(),
+                                                    l.get<TenantLogoCacheManager>()};
+        return std::make_shared<AppSessionBloc>(l.get<AppSessionRepository>(), std::move(collaborators));
+    });
     // The database's own data-access objects.
     registerDao<CatalogDao>(l, &AppDatabase::catalogDao);
     registerDao<OrdersDao>(l, &AppDatabase::ordersDao);

@@ -103,7 +103,7 @@ struct SessionHolder : public Bloc<AppSessionEvent, AppSessionState> {
     SessionHolder() : Bloc(AppSessionState{}) {}
     void set(AppSessionState state) {
         next_ = std::move(state);
-        add(AppSessionBootstrapRequested{});
+        add(AppSessionBootstrap{});
         QCoreApplication::processEvents();
     }
     QCoro::Task<> onEvent(AppSessionEvent, Emitter emit) override {

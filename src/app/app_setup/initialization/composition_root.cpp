@@ -5,7 +5,7 @@
 #include "app_setup/settings/locale_data_source_local.h"
 #include "app_setup/settings/settings_bloc.h"
 #include "app_setup/settings/theme_data_source_local.h"
-#include "core/app_session/app_session_bloc.h"
+#include "core/app_session/application/app_session_bloc.h"
 #include "core/cache/image_cache/item_image_cache_manager.h"
 #include "core/cache/image_cache/tenant_logo_cache_manager.h"
 #include "core/cache/preferences_store.h"

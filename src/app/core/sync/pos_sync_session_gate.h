@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/app_session/app_session_bloc.h"
+#include "core/app_session/application/app_session_bloc.h"
 
 // Follows the session state holder and remembers the bound store location of its idle states: the
 // first one seen, then every change. It starts and stops nothing.

@@ -9,7 +9,9 @@
 #include "ui_kit/layout/responsive_info.h"
 #include "ui_kit/widgets/feedback/overlay_host.h"
 #include "ui_kit/widgets/feedback/snack_bar.h"
+#include "ui_kit/widgets/frame/app_page_frame.h"
 #include "ui_kit/widgets/kit_navigator.h"
+#include "ui_kit/widgets/modals/modal_route.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 
 namespace ctx {
@@ -70,6 +72,15 @@ int deviceSizeHeight(const QWidget* widget) { return widget ? widget->window()->
 
 void safePop(QWidget* widget) {
     if (!widget) return;
+    // The kit's own routes first: the modal route or the page frame's drawer the widget is in.
+    if (ModalRoute* route = ModalRoute::enclosing(widget)) {
+        route->pop();
+        return;
+    }
+    if (AppPageFrame* frame = AppPageFrame::drawerFrameOf(widget)) {
+        frame->closeDrawer();
+        return;
+    }
     QDialog* dialog = nullptr;
     for (QWidget* w = widget; w && !dialog; w = w->parentWidget()) dialog = qobject_cast<QDialog*>(w);
     if (dialog) {

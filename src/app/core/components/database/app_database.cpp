@@ -139,6 +139,9 @@ QCoro::Task<> AppDatabase::loadKey() {
     QPointer<AppDatabase> self(this);
     QByteArray key;
     SecureStorage* storage = options_.secureStorage;
+    // The upgrade environment shares the key's storage: held, it outlives a read in flight when
+    // the database goes first.
+    const std::shared_ptr<MigrationEnvironment> environment = options_.migrations;
     if (!storage) {
         LoggerLogging::root().warning(
             QStringLiteral("No secure storage for the database credential key; credentials stay readable for this run only"));

@@ -82,7 +82,7 @@ bool DbConnection::step(SQLite::Statement& statement) {
     }
 }
 
-void DbConnection::validateSlots(const TableDescriptor& table, const QString& describedValues,
+void DbConnection::validateSlots(const TableDescriptor& table, const std::function<QString()>& describeValues,
                                  const std::vector<SlotState>& states, Validation mode) {
     QString lines;
     const auto& columns = table.columns();
@@ -98,7 +98,7 @@ void DbConnection::validateSlots(const TableDescriptor& table, const QString& de
     }
     if (lines.isEmpty()) return;
     throw DatabaseError(DatabaseError::Kind::InvalidData,
-                        QStringLiteral("Sorry, ") + describedValues +
+                        QStringLiteral("Sorry, ") + describeValues() +
                             QStringLiteral(" cannot be used for that because: \n") + lines);
 }
 

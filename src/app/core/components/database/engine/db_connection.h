@@ -56,19 +56,19 @@ public:
     // Writes. Each validates its value set first (Sorry, … cannot be used for that because: …).
     template <CompanionType C>
     qint64 insert(const C& values, InsertMode mode = InsertMode::Insert) {
-        validateSlots(C::table(), values.describe(), slotStates(values), Validation::Insert);
+        validateSlots(C::table(), [&values] { return values.describe(); }, slotStates(values), Validation::Insert);
         return insertValues(C::table(), columnValues(values), mode, false);
     }
     // Insert, or on a conflict on the primary key set every present column.
     template <CompanionType C>
     qint64 upsert(const C& values) {
-        validateSlots(C::table(), values.describe(), slotStates(values), Validation::Insert);
+        validateSlots(C::table(), [&values] { return values.describe(); }, slotStates(values), Validation::Insert);
         return insertValues(C::table(), columnValues(values), InsertMode::Insert, true);
     }
     // UPDATE … SET the present columns WHERE the filter; no present slot sends nothing and returns 0.
     template <CompanionType C>
     int update(const C& values, const std::optional<Expr>& where) {
-        validateSlots(C::table(), values.describe(), slotStates(values), Validation::Update);
+        validateSlots(C::table(), [&values] { return values.describe(); }, slotStates(values), Validation::Update);
         return updateValues(C::table(), columnValues(values), where);
     }
     // DELETE FROM the table WHERE the filter (every row without one).
@@ -148,7 +148,8 @@ public:
     QSet<QString> takeTouched();
 
     // Validation of a value set's slots against the table (exact messages of the integrity report).
-    static void validateSlots(const TableDescriptor& table, const QString& describedValues,
+    // The value set's text form is made only for the report of a failure.
+    static void validateSlots(const TableDescriptor& table, const std::function<QString()>& describeValues,
                               const std::vector<SlotState>& states, Validation mode);
 
     // The SQL text and bound values of a typed select.

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPageLayout>
+#include <QPointF>
+#include <QRectF>
+#include <QStaticText>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+struct PrintableDocument;
+class QSvgRenderer;
+
+// A bar or module pattern to fill: dark runs as rectangles on a grid of `columns` × `rows`.
+struct CodeMatrix {
+    int columns = 0;
+    int rows = 0;
+    std::vector<QRect> runs;  // in module units
+    bool isEmpty() const { return runs.empty(); }
+
+    // A QR code of the text at error correction level L; empty when the text cannot be encoded.
+    static CodeMatrix qr(const QString& text);
+    // A Code 128 bar pattern without quiet zone or human-readable text; empty when it cannot be.
+    static CodeMatrix code128(const QString& text);
+};
+
+// Painting in points on any paged device: the painter is scaled so one unit is one point and
+// fonts are sized to match, so measuring and painting agree on every device. Without a painter
+// it only measures (a layout pass). Texts drawn repeatedly are laid out once.
+class DocumentCanvas {
+public:
+    // Registers the embedded faces; false when Almarai is missing.
+    static bool ensureFonts();
+    static bool hasArabic(const QString& text);
+
+    DocumentCanvas(QPaintDevice& device, QPainter* painter);
+    ~DocumentCanvas();
+
+    bool painting() const { return painter_ != nullptr; }
+    QPainter* painter() const { return painter_; }
+
+    QFont font(bool bold, double sizePt) const;
+    double lineHeight(const QFont& font) const;
+    double width(const QFont& font, const QString& text) const;
+
+    // One line of text in the rectangle, vertically centred; right to left when `rtl`.
+    void text(const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
+              Qt::Alignment alignment, bool rtl = false);
+    void fill(const QRectF& rect, const QColor& color);
+    void roundedBox(const QRectF& rect, double radius, const QColor& fill, const QColor& border, double borderWidth);
+    void line(QPointF from, QPointF to, const QColor& color, double width, bool dashed = false);
+    void matrix(const QRectF& rect, const CodeMatrix& code, const QColor& color);
+    void image(const QRectF& rect, const QImage& image);
+    // The riyal sign, `height` tall, its left edge at x; returns its width.
+    double riyal(double x, double centreY, double height, const QColor& color);
+    double riyalWidth(double height) const;
+
+    // Starts painting a page of the given size in points (none to measure only).
+    static QPageLayout pointLayout(QSizeF size, const QMarginsF& margins = {});
+
+private:
+    QStaticText& prepared(const QString& text, const QFont& font, bool rtl);
+
+    QPaintDevice& device_;
+    QPainter* painter_;
+    double dpi_;
+    std::unique_ptr<QSvgRenderer> riyal_;
+    QHash<QString, QStaticText> texts_;
+};
+
+// Paints the routine into a PDF on a worker thread; the document keeps the routine for printing.
+QCoro::Task<PrintableDocument> renderDocument(std::function<void(QPagedPaintDevice& device)> routine, QString title);

@@ -1,0 +1,539 @@
+#include "features/point_of_sale/view/catalog_pane.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "features/point_of_sale/view/widgets/pos_catalog_loading_views.h"
+#include "features/point_of_sale/view/widgets/product_card.h"
+#include "features/point_of_sale/view/widgets/product_note_modal.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/inputs/text_controller.h"
+#include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/lottie_view.h"
+#include "ui_kit/widgets/search/search_field.h"
+
+namespace {
+
+constexpr int kGridGap = 5;
+constexpr int kNarrowHeight = 90;
+constexpr int kNarrowGap = 8;
+
+QString tr2(const QWidget* w, const char* en, const char* ar) { return ctx::tr2(w, QString::fromUtf8(en), QString::fromUtf8(ar)); }
+
+double ratioFor(int columns) { return columns == 1 ? 2.5 : columns == 2 ? 1.8 : 1.7; }
+
+// Draws the cards in view; the quantities come from the cart's shown tab at paint time.
+class ProductCardDelegate : public QStyledItemDelegate {
+public:
+    ProductCardDelegate(QWidget* themed, PosOrdersBloc& orders, bool narrow)
+        : QStyledItemDelegate(themed), themed_(themed), orders_(orders), narrow_(narrow) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return narrow_ ? QSize(option.rect.width(), kNarrowHeight) : cell_;
+    }
+    void setCell(QSize cell) { cell_ = cell; }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto* model = static_cast<const ProductListModel*>(index.model());
+        const PosItemEntity& item = model->item(index.row());
+        p->save();
+        p->setLayoutDirection(option.direction);
+        const QRectF card = narrow_ ? QRectF(option.rect) : QRectF(option.rect).adjusted(0, 0, -kGridGap, -kGridGap);
+        ProductCard::paint(*p, card, item, int(orders_.getItemQty(item.id)), ProductCard::lookFor(themed_, narrow_), themed_);
+        p->restore();
+    }
+
+private:
+    QWidget* themed_;
+    PosOrdersBloc& orders_;
+    bool narrow_;
+    QSize cell_{240, 140};
+};
+
+QPushButton* chip(const QString& text, bool selected, const QString& fill, const QString& onFill, int height, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QStringLiteral("categoryChip"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedHeight(height);
+    button->setMinimumWidth(50);
+    button->setCheckable(false);
+    button->setProperty("selected", selected);
+    button->setStyleSheet(selected ? QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; "
+                                                    "padding: 0 14px; font-weight: 600; }")
+                                         .arg(fill, onFill)
+                                   : QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; "
+                                                    "border-radius: 12px; padding: 0 14px; }")
+                                         .arg(onFill, fill));
+    return button;
+}
+
+}  // namespace
+
+void ProductListModel::setItems(const std::vector<PosItemEntity>& items) {
+    bool sameIds = items.size() == items_.size();
+    for (std::size_t i = 0; sameIds && i < items.size(); ++i) sameIds = items[i].id == items_[i].id;
+    if (!sameIds) {
+        beginResetModel();
+        items_ = items;
+        endResetModel();
+        return;
+    }
+    int first = -1;
+    int last = -1;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i] == items_[i]) continue;
+        items_[i] = items[i];
+        if (first < 0) first = int(i);
+        last = int(i);
+    }
+    if (first >= 0) Q_EMIT dataChanged(index(first), index(last));
+}
+
+int ProductListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(items_.size()); }
+
+QVariant ProductListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(items_.size())) return {};
+    if (role == Qt::DisplayRole) return items_[std::size_t(index.row())].name;
+    return {};
+}
+
+CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextController* searchController,
+                         Options options, QWidget* parent)
+    : QWidget(parent), catalog_(catalog), orders_(orders), search_(searchController), options_(std::move(options)),
+      clock_(options_.clock ? *options_.clock : Clock::system()) {
+    setObjectName(options_.isNarrow ? QStringLiteral("catalogPaneNarrow") : QStringLiteral("catalogPane"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto searchRule = [this](const QString& text) {
+        if (!text.trimmed().isEmpty()) catalog_.add(PosCatalogSearched{text});
+        else catalog_.add(PosCatalogSearchCleared{});
+    };
+    searchField_ = new SearchField(search_, {tr2(this, "search", "بحث"), searchRule, searchRule,
+                                            [this] { catalog_.add(PosCatalogSearchCleared{}); }, std::nullopt,
+                                            options_.isNarrow ? 38.0 : 50.0, ctx::colorScheme(this).surface},
+                                   this);
+    searchField_->setObjectName(QStringLiteral("catalogSearch"));
+    if (options_.isNarrow) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        row->addWidget(searchField_, 1);
+        auto* scanner = new QPushButton(this);
+        scanner->setObjectName(QStringLiteral("scannerToggle"));
+        scanner->setFixedSize(40, 40);
+        scanner->setIcon(KitIcons::pixmap(QStringLiteral("qrcode"), 18, ctx::colorScheme(this).onPrimary));
+        scanner->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 12px; }")
+                                   .arg(ctx::colorScheme(this).primary.name()));
+        connect(scanner, &QPushButton::clicked, this, [this] {
+            if (options_.onToggleScanner) options_.onToggleScanner();
+        });
+        row->addWidget(scanner);
+        column->addLayout(row);
+    } else {
+        column->addWidget(searchField_);
+    }
+
+    categoryRow_ = new QWidget(this);
+    categoryRow_->setObjectName(QStringLiteral("categoryRow"));
+    categoryLayout_ = new QHBoxLayout(categoryRow_);
+    categoryLayout_->setContentsMargins(0, 0, 0, 0);
+    categoryLayout_->setSpacing(6);
+    categoryRow_->setFixedHeight(options_.isNarrow ? 38 : 40);
+    column->addWidget(categoryRow_);
+
+    body_ = new QStackedWidget(this);
+    items_ = new QListView(body_);
+    items_->setObjectName(QStringLiteral("catalogItems"));
+    model_ = new ProductListModel(items_);
+    items_->setModel(model_);
+    items_->setItemDelegate(new ProductCardDelegate(this, orders_, options_.isNarrow));
+    items_->setFrameShape(QFrame::NoFrame);
+    items_->setSelectionMode(QAbstractItemView::NoSelection);
+    items_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    items_->setUniformItemSizes(true);
+    items_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    items_->setMouseTracking(false);
+    if (options_.isNarrow) {
+        items_->setViewMode(QListView::ListMode);
+        items_->setSpacing(kNarrowGap / 2);
+    } else {
+        items_->setViewMode(QListView::IconMode);
+        items_->setMovement(QListView::Static);
+        items_->setResizeMode(QListView::Adjust);
+        items_->setWrapping(true);
+        items_->setSpacing(0);
+    }
+    items_->viewport()->installEventFilter(this);
+    items_->installEventFilter(this);
+    body_->addWidget(items_);
+
+    empty_ = new QWidget(body_);
+    empty_->setObjectName(QStringLiteral("catalogEmpty"));
+    auto* emptyColumn = new QVBoxLayout(empty_);
+    emptyColumn->addStretch();
+    const int animation = std::max(80, int(ctx::deviceSizeHeight(this) * 0.15));
+    auto* lottie = new LottieView(QStringLiteral(":/widgets/animations/empty_box_lottie.json"), QSize(animation, animation),
+                                  LottieColors([](const QWidget* w) {
+                                      return ColorLottieDelegates{ctx::colorScheme(w).primary, ctx::colorScheme(w).secondary};
+                                  }),
+                                  empty_);
+    emptyColumn->addWidget(lottie, 0, Qt::AlignHCenter);
+    emptyLabel_ = new QLabel(tr2(this, "No Items Found", "لم بتم العثور على منتجات"), empty_);
+    emptyLabel_->setObjectName(QStringLiteral("emptyText"));
+    emptyLabel_->setTextFormat(Qt::PlainText);
+    emptyLabel_->setFont(ctx::font(this, TextRole::labelLarge));
+    emptyLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(ctx::colorScheme(this).outline.name()));
+    emptyColumn->addWidget(emptyLabel_, 0, Qt::AlignHCenter);
+    emptyColumn->addStretch();
+    body_->addWidget(empty_);
+    column->addWidget(body_, 1);
+
+    connect(&catalog_, &BlocBase::stateChanged, this, [this] { catalogChanged(); });
+    connect(&orders_, &BlocBase::stateChanged, items_->viewport(), qOverload<>(&QWidget::update));
+
+    std::weak_ptr<bool> alive = alive_;
+    initialTimer_ = clock_.singleShot(kInitialLoading, [this, alive] {
+        if (alive.expired() || !initialLoading_) return;
+        initialLoading_ = false;
+        refreshItems();
+        rebuildCategories();
+    });
+    if (options_.bootstrapPhase) {
+        bootstrapSubscription_ = options_.bootstrapPhase(this, [this](const QString& phase) {
+            const bool running = phase == kBootstrapInProgress;
+            if (running == bootstrapInProgress_) return;
+            bootstrapInProgress_ = running;
+            refreshItems();
+            rebuildCategories();
+        });
+    }
+    lastState_ = catalog_.state();
+    if (!catalog_.state().items.empty() || !catalog_.state().categories.empty()) hasSeenData_ = true;
+    model_->setItems(catalog_.state().items);
+    refreshItems();
+    rebuildCategories();
+}
+
+CatalogPane::~CatalogPane() {
+    bootstrapSubscription_.cancel();
+    reloadTimer_.reset();
+}
+
+int CatalogPane::columnsFor(int width) {
+    if (width >= 980) return 4;
+    if (width >= 720) return 3;
+    if (width >= 520) return 2;
+    return 1;
+}
+
+int CatalogPane::gridColumns() const { return options_.isNarrow ? 1 : columnsFor(items_->width()); }
+
+bool CatalogPane::isLoading() const {
+    return (initialLoading_ || reloadLoading_ || bootstrapInProgress_) && catalog_.state().searchQuery.trimmed().isEmpty();
+}
+
+bool CatalogPane::loadingShown() const { return body_->currentWidget() == loading_ && loading_ != nullptr; }
+bool CatalogPane::emptyViewShown() const { return body_->currentWidget() == empty_; }
+QString CatalogPane::emptyText() const { return emptyLabel_->text(); }
+
+void CatalogPane::catalogChanged() {
+    const PosCatalogState& state = catalog_.state();
+    if (lastState_ && *lastState_ == state) return;
+    const bool itemsReplaced = !lastState_ || lastState_->items != state.items;
+    applyInitialLoadingRule(state);
+    applyReloadRule(state);
+    if (itemsReplaced) model_->setItems(state.items);
+    refreshItems();
+    rebuildCategories();
+}
+
+void CatalogPane::applyInitialLoadingRule(const PosCatalogState& state) {
+    if (!state.categories.empty() || !state.items.empty()) hasSeenData_ = true;
+    if (!initialLoading_) return;
+    if (state.items.empty() && state.searchQuery.trimmed().isEmpty()) return;
+    std::weak_ptr<bool> alive = alive_;
+    QTimer::singleShot(0, this, [this, alive] {
+        if (alive.expired() || !initialLoading_) return;
+        initialLoading_ = false;
+        refreshItems();
+        rebuildCategories();
+    });
+}
+
+void CatalogPane::applyReloadRule(const PosCatalogState& state) {
+    const std::optional<PosCatalogState> previous = lastState_;
+    lastState_ = state;
+    if (!state.items.empty()) {
+        hasSeenData_ = true;
+        reloadTimedOut_ = false;
+    }
+    if (!state.items.empty() || !state.categories.empty()) reloadTimedOut_ = false;
+    if (initialLoading_) return;
+    if (!state.searchQuery.trimmed().isEmpty()) {
+        endReloadWait();
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    if (reloadLoading_) {
+        if (!state.items.empty()) {
+            QTimer::singleShot(0, this, [this, alive] {
+                if (!alive.expired()) endReloadWait();
+            });
+        }
+        return;
+    }
+    if (reloadTimedOut_) return;
+    if (previous && (previous->selectedCategoryId != state.selectedCategoryId ||
+                     previous->selectedSubcategoryId != state.selectedSubcategoryId ||
+                     previous->searchQuery != state.searchQuery))
+        return;
+    const bool emptied = state.items.empty() && state.categories.empty() && previous &&
+                         (!previous->items.empty() || !previous->categories.empty());
+    if (emptied && hasSeenData_) {
+        QTimer::singleShot(0, this, [this, alive] {
+            if (!alive.expired()) startReloadWait();
+        });
+    }
+}
+
+void CatalogPane::startReloadWait() {
+    if (reloadLoading_) return;
+    reloadLoading_ = true;
+    refreshItems();
+    rebuildCategories();
+    reloadTimer_.reset();
+    std::weak_ptr<bool> alive = alive_;
+    reloadTimer_ = clock_.singleShot(kReloadLimit, [this, alive] {
+        if (alive.expired() || !reloadLoading_) return;
+        reloadLoading_ = false;
+        reloadTimedOut_ = true;
+        refreshItems();
+        rebuildCategories();
+    });
+}
+
+void CatalogPane::endReloadWait() {
+    if (!reloadLoading_) return;
+    reloadTimer_.reset();
+    reloadLoading_ = false;
+    refreshItems();
+    rebuildCategories();
+}
+
+void CatalogPane::refreshItems() {
+    const bool noItems = catalog_.state().items.empty();
+    if (noItems && isLoading()) {
+        const int columns = gridColumns();
+        if (!loading_ || loadingColumns_ != columns) {
+            if (loading_) {
+                body_->removeWidget(loading_);
+                loading_->deleteLater();
+            }
+            loading_ = options_.isNarrow ? PosCatalogLoadingViews::narrowItems(body_) : PosCatalogLoadingViews::wideItems(columns, body_);
+            loadingColumns_ = columns;
+            body_->addWidget(loading_);
+        }
+        body_->setCurrentWidget(loading_);
+        return;
+    }
+    if (noItems && !options_.isNarrow) {
+        body_->setCurrentWidget(empty_);
+        return;
+    }
+    body_->setCurrentWidget(items_);
+    layoutGrid();
+}
+
+void CatalogPane::layoutGrid() {
+    if (options_.isNarrow) return;
+    const int columns = gridColumns();
+    const int width = items_->viewport()->width();
+    const int cellWidth = std::max(1, width / columns);
+    const int cellHeight = int((cellWidth - kGridGap) / ratioFor(columns)) + kGridGap;
+    const QSize cell(cellWidth, cellHeight);
+    if (items_->gridSize() == cell) return;
+    static_cast<ProductCardDelegate*>(items_->itemDelegate())->setCell(cell);
+    items_->setGridSize(cell);
+}
+
+void CatalogPane::rebuildCategories() {
+    const PosCatalogState& state = catalog_.state();
+    const bool compact = options_.isNarrow;
+    const bool loadingStrip = isLoading() && state.categories.empty();
+    QString key = QStringLiteral("%1|%2|%3|%4|").arg(loadingStrip).arg(state.selectedCategoryId.value_or(-1))
+                      .arg(state.selectedSubcategoryId.value_or(-1)).arg(state.searchQuery);
+    for (const auto& c : state.categories) {
+        key += QString::number(c.id) + c.name + QLatin1Char('[');
+        for (const auto& s : c.subcategories) key += QString::number(s.id) + s.name + QLatin1Char(',');
+        key += QLatin1Char(']');
+    }
+    key += ctx::locale(this);
+    if (key == categoryKey_) return;
+    categoryKey_ = key;
+    while (QLayoutItem* child = categoryLayout_->takeAt(0)) {
+        if (child->widget()) child->widget()->deleteLater();
+        delete child;
+    }
+    const int height = compact ? 38 : 40;
+    if (loadingStrip) {
+        categoryLayout_->addWidget(PosCatalogLoadingViews::categoryStrip(compact, categoryRow_), 1);
+        return;
+    }
+    const QString language = ctx::locale(this);
+    const ColorScheme& scheme = ctx::colorScheme(this);
+    const PosCategoryEntity* main = nullptr;
+    for (const auto& c : state.categories) {
+        if (state.selectedCategoryId && c.id == *state.selectedCategoryId) {
+            main = &c;
+            break;
+        }
+    }
+    auto strip = [&](QWidget* parent) {
+        auto* area = new QScrollArea(parent);
+        area->setObjectName(QStringLiteral("chipStrip"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setWidgetResizable(true);
+        area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        auto* content = new QWidget(area);
+        content->setStyleSheet(QStringLiteral("background: transparent;"));
+        auto* row = new QHBoxLayout(content);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        area->setWidget(content);
+        return std::pair{area, row};
+    };
+    const QString selectedFill = scheme.secondary.name();
+    const QString selectedText = scheme.onSecondary.name();
+    const QString idleBorder = scheme.outlineVariant.name();
+    const QString idleText = scheme.onSurface.name();
+    auto addChip = [&](QHBoxLayout* row, const QString& text, bool selected, std::function<void()> onTap) {
+        QPushButton* button = selected ? chip(text, true, selectedFill, selectedText, height, row->parentWidget())
+                                       : chip(text, false, idleBorder, idleText, height, row->parentWidget());
+        connect(button, &QPushButton::clicked, this, std::move(onTap));
+        row->addWidget(button);
+    };
+    if (main && !main->subcategories.empty()) {
+        QPushButton* mainChip = chip(PosCatalogBloc::displayName(main->name, language), true, scheme.primary.name(),
+                                     scheme.onPrimary.name(), height, categoryRow_);
+        mainChip->setObjectName(QStringLiteral("mainCategoryChip"));
+        connect(mainChip, &QPushButton::clicked, this, [this] { catalog_.add(PosCatalogCategorySelected{std::nullopt}); });
+        categoryLayout_->addWidget(mainChip);
+        auto [area, row] = strip(categoryRow_);
+        addChip(row, tr2(this, "All", "الكل"), !state.selectedSubcategoryId,
+                [this] { catalog_.add(PosCatalogSubcategorySelected{std::nullopt}); });
+        for (const auto& sub : main->subcategories) {
+            const bool selected = state.selectedSubcategoryId == sub.id;
+            const qint64 id = sub.id;
+            addChip(row, PosCatalogBloc::displayName(sub.name, language), selected, [this, selected, id] {
+                catalog_.add(PosCatalogSubcategorySelected{selected ? std::nullopt : std::optional<qint64>(id)});
+            });
+        }
+        row->addStretch();
+        categoryLayout_->addWidget(area, 1);
+        return;
+    }
+    std::vector<const PosCategoryEntity*> chips;
+    std::optional<qint64> selectedId;
+    if (!state.selectedCategoryId) {
+        for (const auto& c : state.categories) chips.push_back(&c);
+    } else if (main) {
+        for (const auto& c : state.categories) chips.push_back(&c);
+        selectedId = state.selectedCategoryId;
+    } else {
+        selectedId = state.selectedSubcategoryId;
+    }
+    auto [area, row] = strip(categoryRow_);
+    addChip(row, tr2(this, "All", "الكل"), !selectedId, [this] { catalog_.add(PosCatalogCategorySelected{std::nullopt}); });
+    for (const PosCategoryEntity* c : chips) {
+        const bool selected = selectedId == c->id;
+        const qint64 id = c->id;
+        addChip(row, PosCatalogBloc::displayName(c->name, language), selected, [this, selected, id] {
+            catalog_.add(PosCatalogCategorySelected{selected ? std::nullopt : std::optional<qint64>(id)});
+        });
+    }
+    row->addStretch();
+    categoryLayout_->addWidget(area, 1);
+}
+
+QRect CatalogPane::cardRect(int row) const {
+    const QRect cell = items_->visualRect(model_->index(row));
+    return options_.isNarrow ? cell : cell.adjusted(0, 0, -kGridGap, -kGridGap);
+}
+
+QRect CatalogPane::stepperRect(int row) const {
+    const ProductCard::Look look = ProductCard::lookFor(this, options_.isNarrow);
+    return ProductCard::stepperRect(QRectF(cardRect(row)), look, items_->layoutDirection() == Qt::RightToLeft).toAlignedRect();
+}
+
+void CatalogPane::quantityChanged(const PosItemEntity& item, int quantity) {
+    const qint64 current = orders_.getItemQty(item.id);
+    if (quantity <= 0) orders_.add(PosOrdersRemoveItem{item.id});
+    else if (current > 0) orders_.add(PosOrdersUpdateQuantity{item.id, quantity, std::nullopt});
+    else orders_.add(PosOrdersAddItem{item, 1});
+}
+
+void CatalogPane::openNote(const PosItemEntity& item) {
+    int quantity = 0;
+    QString note;
+    if (orders_.state().hasTabs()) {
+        if (const PosCartLineEntity* line = orders_.state().activeTab().order.items.find(item.id)) {
+            quantity = int(line->quantity);
+            note = line->note.value_or(QString());
+        }
+    }
+    QPointer<CatalogPane> self(this);
+    PosProductNoteModal::show(this, quantity, item, note, [self, item](int chosen, QString chosenNote) -> QCoro::Task<> {
+        if (!self) co_return;
+        if (chosen <= 0) {
+            self->orders_.add(PosOrdersRemoveItem{item.id});
+            co_return;
+        }
+        if (self->orders_.getItemQty(item.id) == 0) self->orders_.add(PosOrdersAddItem{item, 1});
+        self->orders_.add(PosOrdersUpdateQuantity{item.id, chosen, chosenNote});
+        co_return;
+    });
+}
+
+bool CatalogPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == items_ && event->type() == QEvent::Resize) {
+        layoutGrid();
+        if (loadingShown() && loadingColumns_ != gridColumns()) refreshItems();
+    }
+    if (watched == items_->viewport() && event->type() == QEvent::Resize) layoutGrid();
+    if (watched == items_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QModelIndex index = items_->indexAt(pos);
+        if (!index.isValid()) return false;
+        const PosItemEntity item = model_->item(index.row());
+        const QRectF stepper = stepperRect(index.row());
+        const int quantity = int(orders_.getItemQty(item.id));
+        switch (pos::QuantityStepper::partAt(stepper, pos, pos::QtyStepperSize::sm, this)) {
+        case pos::QuantityStepper::Part::minus:
+            if (quantity > 0) quantityChanged(item, quantity - 1);
+            return true;
+        case pos::QuantityStepper::Part::plus:
+            if (quantity < 999) quantityChanged(item, quantity + 1);
+            return true;
+        case pos::QuantityStepper::Part::none:
+            if (stepper.contains(pos)) return true;
+            break;
+        }
+        openNote(item);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/helpers/clock.h"
+#include "features/point_of_sale/view/bootstrap_phase_source.h"
+#include "features/point_of_sale/view/pos_catalog_bloc.h"
+#include "features/point_of_sale/view/pos_orders_bloc.h"
+
+class QLabel;
+class QListView;
+class QStackedWidget;
+class QHBoxLayout;
+class TextController;
+class SearchField;
+
+// The catalog's items for the list view; a new list with the same ids in the same order
+// only repaints the rows that changed.
+class ProductListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setItems(const std::vector<PosItemEntity>& items);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    const PosItemEntity& item(int row) const { return items_[std::size_t(row)]; }
+
+private:
+    std::vector<PosItemEntity> items_;
+};
+
+// The product browser: search, category chips (with sub-categories once a main category that
+// has some is chosen) and the products as cards, a grid when wide and a list when narrow. While
+// the catalog is still empty at start, while the first download runs and while a reload has
+// emptied it, placeholders stand in for an empty result.
+class CatalogPane : public QWidget {
+public:
+    struct Options {
+        bool isNarrow = false;
+        std::function<void()> onToggleScanner{};
+        BootstrapPhaseSource bootstrapPhase{};
+        Clock* clock = nullptr;  // the system clock when absent
+    };
+    static constexpr std::chrono::milliseconds kInitialLoading{2500};
+    static constexpr std::chrono::seconds kReloadLimit{30};
+
+    CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextController* searchController, Options options,
+                QWidget* parent = nullptr);
+    ~CatalogPane() override;
+
+    // 4 from 980 up, 3 from 720, 2 from 520, else 1.
+    static int columnsFor(int width);
+    int gridColumns() const;
+    bool loadingShown() const;
+    bool emptyViewShown() const;
+    QString emptyText() const;
+    QListView* itemView() const { return items_; }
+    ProductListModel* itemModel() const { return model_; }
+    QWidget* categoryRow() const { return categoryRow_; }
+    // The card of a row, and its stepper, in the view's viewport.
+    QRect cardRect(int row) const;
+    QRect stepperRect(int row) const;
+    // A card's actions, as a tap on them does.
+    void quantityChanged(const PosItemEntity& item, int quantity);
+    void openNote(const PosItemEntity& item);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void catalogChanged();
+    void applyInitialLoadingRule(const PosCatalogState& state);
+    void applyReloadRule(const PosCatalogState& state);
+    void startReloadWait();
+    void endReloadWait();
+    void refreshItems();
+    void rebuildCategories();
+    void layoutGrid();
+    bool isLoading() const;
+
+    PosCatalogBloc& catalog_;
+    PosOrdersBloc& orders_;
+    TextController* search_;
+    Options options_;
+    Clock& clock_;
+    SearchField* searchField_ = nullptr;
+    QWidget* categoryRow_ = nullptr;
+    QHBoxLayout* categoryLayout_ = nullptr;
+    QStackedWidget* body_ = nullptr;
+    QListView* items_ = nullptr;
+    ProductListModel* model_ = nullptr;
+    QWidget* loading_ = nullptr;
+    int loadingColumns_ = -1;
+    QWidget* empty_ = nullptr;
+    QLabel* emptyLabel_ = nullptr;
+    bool initialLoading_ = true;
+    bool reloadLoading_ = false;
+    bool hasSeenData_ = false;
+    bool reloadTimedOut_ = false;
+    bool bootstrapInProgress_ = false;
+    std::optional<PosCatalogState> lastState_;
+    std::unique_ptr<ClockTimer> initialTimer_;
+    std::unique_ptr<ClockTimer> reloadTimer_;
+    db::WatchSubscription bootstrapSubscription_;
+    QString categoryKey_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,57 @@
+#include "features/point_of_sale/view/widgets/pos_paint.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QWidget>
+
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
+
+namespace pos_paint {
+
+double price(QPainter& p, const QRectF& box, const QString& amount, const QFont& font, const QColor& color,
+             Qt::Alignment alignment) {
+    const QFontMetricsF fm(font);
+    const QString text = amount + QLatin1Char(' ');
+    const double sign = 0.9 * font.pixelSize();
+    const double width = fm.horizontalAdvance(text) + sign;
+    double x = box.left();
+    if (alignment & Qt::AlignRight) x = box.right() - width;
+    else if (alignment & Qt::AlignHCenter) x = box.center().x() - width / 2;
+    p.save();
+    p.setFont(font);
+    p.setPen(color);
+    // Digits and the sign keep their order in both directions.
+    p.drawText(QRectF(x, box.top(), fm.horizontalAdvance(text) + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    KitIcons::paintPicture(p, QRectF(x + fm.horizontalAdvance(text), box.center().y() - sign / 2, sign, sign),
+                           QStringLiteral(":/widgets/images/sar.svg"), color);
+    p.restore();
+    return width;
+}
+
+void pictureBox(QPainter& p, const QRectF& box, double radius, const QWidget* themed) {
+    const ColorScheme& scheme = ctx::colorScheme(themed);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(scheme.surfaceBright.isValid() ? scheme.surfaceBright : scheme.surface);
+    p.drawRoundedRect(box, radius, radius);
+    const double icon = std::clamp(box.height() / 2, 16.0, 48.0);
+    KitIcons::paint(p, QRectF(box.center().x() - icon / 2, box.center().y() - icon / 2, icon, icon), QStringLiteral("photo"),
+                    scheme.outline);
+    p.restore();
+}
+
+void textLine(QPainter& p, const QRectF& box, const QString& text, const QFont& font, const QColor& color,
+              Qt::Alignment alignment) {
+    const QFontMetricsF fm(font);
+    p.save();
+    p.setFont(font);
+    p.setPen(color);
+    const Qt::Alignment visual = QStyle::visualAlignment(p.layoutDirection(), alignment);
+    p.drawText(box, int(visual), fm.elidedText(text, Qt::ElideRight, box.width()));
+    p.restore();
+}
+
+}  // namespace pos_paint

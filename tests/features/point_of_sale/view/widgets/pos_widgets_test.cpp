@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/helpers/clock.h"
+#include "features/point_of_sale/view/catalog_pane.h"
+#include "features/point_of_sale/view/order_pane.h"
+#include "features/point_of_sale/view/widgets/product_note_modal.h"
+#include "features/point_of_sale/view/widgets/quantity_stepper.h"
+#include "support/await.h"
+#include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/inputs/text_controller.h"
+#include "features/point_of_sale/view/widgets/pos_widgets_fixture.h"
+
+namespace {
+
+Money m(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+KeypadKey digit(const char* d) { return {KeypadKeyType::number, QString::fromLatin1(d), {}, {}, {}}; }
+const KeypadKey kDot{KeypadKeyType::dot, QStringLiteral("."), {}, {}, {}};
+const KeypadKey kDel{KeypadKeyType::backspace, QStringLiteral("Del"), QStringLiteral("backspace"), {}, {}};
+KeypadKey field(KeypadMode mode) { return {KeypadKeyType::selectField, QStringLiteral("f"), {}, mode, {}}; }
+
+TEST(PosQuantityStepper, ClampsTypingAndShowsTheDeleteIconAtOne) {
+    std::vector<int> reported;
+    pos::QuantityStepper stepper({0, 999, 5, [&](int v) { reported.push_back(v); }, true, pos::QtyStepperSize::sm});
+    QTest::keyClick(stepper.field(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(stepper.field(), Qt::Key_Backspace);
+    EXPECT_EQ(stepper.text(), QStringLiteral("0"));
+    QTest::keyClick(stepper.field(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(stepper.field(), QStringLiteral("1500"));
+    EXPECT_EQ(stepper.text(), QStringLiteral("999"));
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.front(), 0);
+    EXPECT_EQ(reported.back(), 999);
+
+    reported.clear();
+    stepper.setValue(1);
+    EXPECT_TRUE(stepper.minusDeletes());
+    stepper.minusButton()->click();
+    EXPECT_EQ(reported, (std::vector<int>{0}));
+    stepper.setValue(0);
+    stepper.minusButton()->click();
+    stepper.setValue(999);
+    stepper.plusButton()->click();
+    EXPECT_EQ(reported, (std::vector<int>{0}));
+}
+
+class OrderPaneTest : public ::testing::Test, protected PosWidgetsFixture {
+protected:
+    OrderPaneTest() : pane(orders) { pane.resize(380, 800); }
+    void send(PosOrdersEvent e) {
+        orders.add(std::move(e));
+        settle();
+    }
+    void tap(const KeypadKey& key) {
+        pane.onKeyTap(key);
+        settle();
+    }
+    const PosCartLineEntity& line(qint64 id) { return *orders.state().activeTab().order.items.find(id); }
+    OrderPane pane;
+};
+
+TEST_F(OrderPaneTest, KeypadEditsTheSelectedLine) {
+    tap(digit("1"));  // no tab: nothing
+    send(PosOrdersCreateNewOrder{});
+    send(PosOrdersAddItem{item(1, "Tea", "شاي", "10"), 1});
+    tap(digit("0"));
+    EXPECT_EQ(line(1).quantity, 1);
+    tap(digit("5"));
+    EXPECT_EQ(line(1).quantity, 5);
+    tap(kDot);
+    EXPECT_EQ(pane.inputText(), QStringLiteral("05"));
+
+    tap(field(KeypadMode::price));
+    EXPECT_EQ(pane.inputText(), QStringLiteral("10.00"));
+    send(PosOrdersKeyInput{QString()});
+    for (const char* k : {"1", "2"}) tap(digit(k));
+    tap(kDot);
+    EXPECT_EQ(line(1).unitPrice, m("12"));  // "12." prices 12
+    tap(kDot);
+    EXPECT_EQ(pane.inputText(), QStringLiteral("12."));
+    tap(digit("5"));
+    EXPECT_EQ(line(1).unitPrice, m("12.5"));
+
+    tap(field(KeypadMode::discount));
+    send(PosOrdersKeyInput{QString()});
+    for (const char* k : {"1", "5", "0"}) tap(digit(k));
+    EXPECT_EQ(line(1).discountPercent, m("100"));
+    EXPECT_TRUE(pane.discountRowShown());
+}
+
+TEST_F(OrderPaneTest, DeleteOnAnEmptyQuantityStepsDownAndRemoves) {
+    send(PosOrdersCreateNewOrder{});
+    send(PosOrdersAddItem{item(1, "Tea", "شاي", "10"), 2});
+    EXPECT_FALSE(pane.discountRowShown());
+    tap(kDel);
+    EXPECT_EQ(line(1).quantity, 1);
+    tap(kDel);
+    EXPECT_TRUE(orders.state().activeTab().order.items.empty());
+    EXPECT_FALSE(pane.continueButton()->isEnabled());
+}
+
+TEST_F(OrderPaneTest, ALockedLineKeepsItsQuantityPriceAndRemoveButton) {
+    send(PosOrdersCreateNewOrder{});
+    send(PosOrdersAddItem{item(4, "Tea", "شاي", "10", "0"), 2});
+    send(PosOrdersAddTender{QStringLiteral("Card"), m("20"), QStringLiteral("card")});
+    send(PosOrdersBeginCollection{});
+    send(PosOrdersUpdateTenderStatus{QStringLiteral("card"), TenderStatus::approved, {}, {}, {}, {}});
+    send(PosOrdersPauseCollection{});
+    EXPECT_TRUE(pane.lockBannerShown());
+    tap(kDel);
+    tap(field(KeypadMode::price));
+    EXPECT_EQ(orders.state().activeTab().order.activeField, KeypadMode::qty);
+    EXPECT_EQ(line(4).quantity, 2);
+    EXPECT_TRUE(pane.lineModel()->isLocked(0));
+    send(PosOrdersAddItem{item(9, "Water", "ماء", "2"), 1});
+    EXPECT_FALSE(pane.lineModel()->isLocked(1));
+}
+
+TEST_F(OrderPaneTest, ScannerFocusShowsTheSelectedLineOnly) {
+    send(PosOrdersCreateNewOrder{});
+    send(PosOrdersAddItem{item(1, "Tea", "شاي", "10"), 1});
+    send(PosOrdersAddItem{item(2, "Water", "ماء", "2"), 1});
+    send(PosOrdersChangeView{});
+    EXPECT_EQ(pane.lineModel()->rowCount(), 1);
+    EXPECT_FALSE(pane.totalsShown());
+    EXPECT_EQ(pane.titleText(), QStringLiteral("Item Details"));
+    OrderPane drawer(orders, true);
+    EXPECT_EQ(drawer.lineModel()->rowCount(), 2);
+    EXPECT_TRUE(drawer.totalsShown());
+    EXPECT_EQ(drawer.continueButton()->height(), 52);
+}
+
+TEST_F(OrderPaneTest, TotalsShowTheExactFigures) {
+    send(PosOrdersCreateNewOrder{});
+    send(PosOrdersAddItem{item(1, "Tea", "شاي", "8.70"), 1});
+    EXPECT_EQ(pane.totalText(), QStringLiteral("10.01"));
+}
+
+class CatalogPaneTest : public ::testing::Test, protected PosWidgetsFixture {
+protected:
+    std::unique_ptr<CatalogPane> makePane(bool narrow = false) {
+        return std::make_unique<CatalogPane>(catalog, orders, &search, CatalogPane::Options{narrow, {}, phase(), &clock});
+    }
+    BootstrapPhaseSource phase() {
+        return [this](QObject*, std::function<void(const QString&)> onValue) {
+            phaseListener = std::move(onValue);
+            return db::WatchSubscription();
+        };
+    }
+    ManualClock clock;
+    TextController search;
+    std::function<void(const QString&)> phaseListener;
+};
+
+TEST_F(CatalogPaneTest, ColumnsFollowTheGridWidth) {
+    EXPECT_EQ(CatalogPane::columnsFor(979), 3);
+    EXPECT_EQ(CatalogPane::columnsFor(980), 4);
+    EXPECT_EQ(CatalogPane::columnsFor(519), 1);
+    EXPECT_EQ(CatalogPane::columnsFor(520), 2);
+    auto pane = makePane();
+    catalog.add(PosCatalogItemsUpdated{sampleItems()});
+    settle();
+    pane->itemView()->setFixedWidth(980);
+    pane->resize(980, 600);
+    pane->show();
+    settle();
+    EXPECT_EQ(pane->gridColumns(), 4);
+}
+
+TEST_F(CatalogPaneTest, AnEmptyCatalogLoadsForTwoAndAHalfSecondsThenShowsTheEmptyView) {
+    auto pane = makePane();
+    pane->resize(900, 600);
+    EXPECT_TRUE(pane->loadingShown());
+    phaseListener(QStringLiteral("in_progress"));
+    clock.advance(std::chrono::milliseconds(2600));
+    EXPECT_TRUE(pane->loadingShown());  // the first download is running
+    phaseListener(QStringLiteral("completed"));
+    EXPECT_TRUE(pane->emptyViewShown());
+    EXPECT_EQ(pane->emptyText(), QStringLiteral("No Items Found"));
+}
+
+TEST_F(CatalogPaneTest, AReloadThatEmptiesTheCatalogWaitsAtMostThirtySeconds) {
+    catalog.add(PosCatalogItemsUpdated{sampleItems()});
+    settle();
+    auto pane = makePane();
+    clock.advance(std::chrono::milliseconds(2600));
+    catalog.add(PosCatalogItemsUpdated{{}});
+    settle();
+    EXPECT_TRUE(pane->loadingShown());
+    clock.advance(std::chrono::seconds(31));
+    EXPECT_TRUE(pane->emptyViewShown());
+}
+
+TEST_F(CatalogPaneTest, CardActionsChangeTheCart) {
+    orders.add(PosOrdersCreateNewOrder{});
+    settle();
+    auto pane = makePane();
+    const PosItemEntity tea = sampleItems().front();
+    pane->quantityChanged(tea, 1);
+    settle();
+    EXPECT_EQ(orders.getItemQty(1), 1);
+    pane->quantityChanged(tea, 2);
+    settle();
+    EXPECT_EQ(orders.getItemQty(1), 2);
+    pane->quantityChanged(tea, 0);
+    settle();
+    EXPECT_EQ(orders.getItemQty(1), 0);
+}
+
+// An emptied note was passed as none and kept the old note.
+TEST(PosProductNotePage, AnEmptiedNoteIsHandedOverAsEmpty) {
+    std::optional<std::pair<int, QString>> added;
+    PosProductNotePage page(2, PosWidgetsFixture::item(1, "Tea", "شاي", "10"), QStringLiteral("no ice"),
+                            [&](int q, QString note) -> QCoro::Task<> {
+                                added = {q, note};
+                                co_return;
+                            },
+                            false);
+    EXPECT_TRUE(page.captionShown());
+    page.noteField()->setPlainText(QStringLiteral("   "));
+    EXPECT_FALSE(page.captionShown());
+    test_support::await(page.handleAdd());
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->first, 2);
+    EXPECT_TRUE(added->second.isEmpty());
+}
+
+TEST(PosProductNotePage, AProductNotInTheTabStartsAtZeroWithAddDisabled) {
+    PosProductNotePage page(0, PosWidgetsFixture::item(1, "Tea", "شاي", "10"), QString(),
+                            [](int, QString) -> QCoro::Task<> { co_return; }, false);
+    EXPECT_FALSE(page.addButton()->isEnabled());
+    EXPECT_FALSE(page.stepper()->field()->isEnabled());
+    page.stepper()->plusButton()->click();
+    EXPECT_EQ(page.quantity(), 1);
+    EXPECT_TRUE(page.addButton()->isEnabled());
+    PosProductNotePage compact(0, PosWidgetsFixture::item(1, "Tea", "شاي", "10"), QString(),
+                               [](int, QString) -> QCoro::Task<> { co_return; }, true);
+    EXPECT_TRUE(compact.stepper()->field()->isEnabled());
+}
+
+}  // namespace
