@@ -26,6 +26,8 @@
 #include "ui_kit/widgets/feedback/app_success_sheet.h"
 #include "ui_kit/widgets/inputs/app_input.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
+#include "ui_kit/widgets/modals/app_modal.h"
+#include "ui_kit/widgets/modals/modal_host.h"
 
 using showcase::columnOn;
 using showcase::rowOn;
@@ -440,24 +442,20 @@ QWidget* makeSuccessSheetSection(QWidget* parent) {
     c->addWidget(showcase::classHeader(QStringLiteral("AppSuccessSheet"), QStringLiteral("Bottom-sheet success content. Tap to present it.")));
     AppActionButton::Options o;
     o.style = AppButtonStyles::secondaryStyle();
-    auto* sheetHost = new QWidget;
-    sheetHost->setObjectName(QStringLiteral("successSheetPreview"));
-    QVBoxLayout* h = columnOn(sheetHost);
-    sheetHost->hide();
     auto* button = new AppActionButton(
         QStringLiteral("Show success sheet"),
-        [sheetHost, h] {
-            // Shown in place until the modal launchers reach this branch.
-            if (!sheetHost->layout()->count()) {
-                h->addWidget(new AppSuccessSheet(QStringLiteral("You're all set!"),
-                                                 QStringLiteral("Everything is configured and ready to go."),
-                                                 QStringLiteral("Continue"), [sheetHost] { sheetHost->hide(); }));
-            }
-            sheetHost->show();
+        [w] {
+            auto* content = new AppSuccessSheet(QStringLiteral("You're all set!"), QStringLiteral("Everything is configured and ready to go."),
+                                                QStringLiteral("Continue"), [] {});
+            content->button()->setOnPressed([content] {
+                if (ModalHost* host = ModalHost::maybeOf(content)) host->pop();
+            });
+            content->setObjectName(QStringLiteral("successSheet"));
+            // The route owns the content; the task ends when the sheet closes.
+            [[maybe_unused]] auto shown = AppModal::sheet(w, content);
         },
         o);
     button->setObjectName(QStringLiteral("showSuccessSheet"));
     c->addWidget(button, 0, Qt::AlignLeading);
-    c->addWidget(sheetHost);
     return w;
 }

@@ -38,6 +38,8 @@ LayoutShowcasePage::LayoutShowcasePage(QWidget* parent) : QWidget(parent) {
     tabs_->setObjectName(QStringLiteral("showcaseTabs"));
     tabs_->setDrawBase(false);
     tabs_->setElideMode(Qt::ElideRight);
+    // The tabs never widen the window: they scroll or share the width they are given.
+    tabs_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     for (const ShowcaseSection& s : sections()) tabs_->addTab(s.title);
     h->addWidget(tabs_);
     c->addWidget(header);

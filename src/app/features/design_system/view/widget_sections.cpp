@@ -290,11 +290,6 @@ QWidget* demoDetail(const QString& title, const QString& body = {}) {
     return w;
 }
 
-QWidget* splitBox(DesktopSplitView* split, int height) {
-    split->setFixedHeight(height);
-    return split;
-}
-
 QWidget* panesSection(QWidget*) {
     auto* w = new QWidget;
     QVBoxLayout* c = columnOn(w);
@@ -310,20 +305,37 @@ QWidget* panesSection(QWidget*) {
     chipWrap->setContentsMargins(8, 8, 8, 8);
     sc->addWidget(chipWrap);
     sc->addWidget(AppDivider::hairline());
-    DesktopSplitView::Config first;
-    first.topLevels = {strip};
-    first.leftTitle = QStringLiteral("Tasks");
-    first.left = demoList(6, 1);
-    first.right = demoDetail(QStringLiteral("Item 2"));
-    first.leftFlex = 2;
-    first.rightFlex = 1;
-    first.leftPadding = QMarginsF(0, 0, 0, 0);
-    auto* one = new DesktopSplitView(first);
-    one->setObjectName(QStringLiteral("split1"));
-    c->addWidget(caption(QStringLiteral("1. Master / detail · leftTitle · flex 2:1 · topLevels strip")));
-    c->addWidget(gap(8));
-    c->addWidget(splitBox(one, 320));
-    c->addWidget(gap(32));
+    // One example: a caption over a split of the given height, named for the tests.
+    struct Example {
+        QList<QWidget*> topLevels;
+        QWidget* left;
+        QWidget* right;
+        QString leftTitle;
+        QWidget* rightHeader;
+        int rightFlex;
+    };
+    auto example = [c](const QString& title, const Example& e, const QString& name, int height, bool last = false) {
+        DesktopSplitView::Config config;
+        config.topLevels = e.topLevels;
+        config.left = e.left;
+        config.right = e.right;
+        config.leftTitle = e.leftTitle;
+        config.rightHeader = e.rightHeader;
+        config.rightFlex = e.rightFlex;
+        config.leftFlex = 2;
+        config.leftPadding = QMarginsF(0, 0, 0, 0);
+        auto* split = new DesktopSplitView(std::move(config));
+        split->setObjectName(name);
+        split->setFixedHeight(height);
+        c->addWidget(caption(title));
+        c->addWidget(gap(8));
+        c->addWidget(split);
+        if (!last) c->addWidget(gap(32));
+    };
+    example(QStringLiteral("1. Master / detail · leftTitle · flex 2:1 · topLevels strip"),
+            {.topLevels = {strip}, .left = demoList(6, 1), .right = demoDetail(QStringLiteral("Item 2")),
+             .leftTitle = QStringLiteral("Tasks"), .rightHeader = nullptr, .rightFlex = 1},
+            QStringLiteral("split1"), 320);
     auto* header = new QWidget;
     QHBoxLayout* hr = rowOn(header, 8);
     hr->setContentsMargins(20, 12, 20, 8);
@@ -331,35 +343,21 @@ QWidget* panesSection(QWidget*) {
     AppToolbarIconButton::Options trash;
     trash.color = [](const QWidget* x) { return ctx::colorScheme(x).error; };
     hr->addWidget(new AppToolbarIconButton(QStringLiteral("trash"), QStringLiteral("Delete"), [] {}, trash));
-    DesktopSplitView::Config second;
-    second.leftTitle = QStringLiteral("Inbox");
-    second.left = demoList(5, 2);
-    second.rightHeader = header;
-    second.right = demoDetail({}, QStringLiteral("Right-pane header carries the title + actions; the body keeps a clean content surface. "
-                                                 "Use this shape for thread / document reading flows."));
-    second.leftFlex = 2;
-    second.rightFlex = 3;
-    second.leftPadding = QMarginsF(0, 0, 0, 0);
-    auto* two = new DesktopSplitView(second);
-    two->setObjectName(QStringLiteral("split2"));
-    c->addWidget(caption(QStringLiteral("2. Detail-heavy · flex 2:3 · rightHeader")));
-    c->addWidget(gap(8));
-    c->addWidget(splitBox(two, 280));
-    c->addWidget(gap(32));
-    DesktopSplitView::Config third;
-    third.leftTitle = QStringLiteral("Customers");
-    third.left = demoList(4, std::nullopt);
-    third.right = new DesktopEmptyPane(QStringLiteral("Nothing selected"), QStringLiteral("Pick an item from the list to see its details."),
-                                       new showcase::GlyphIcon(QStringLiteral("hand-finger"), 48,
-                                                               [](const QWidget* x) { return ctx::colorScheme(x).outline; }));
-    third.leftFlex = 2;
-    third.rightFlex = 1;
-    third.leftPadding = QMarginsF(0, 0, 0, 0);
-    auto* three = new DesktopSplitView(third);
-    three->setObjectName(QStringLiteral("split3"));
-    c->addWidget(caption(QStringLiteral("3. Empty state · DesktopEmptyPane")));
-    c->addWidget(gap(8));
-    c->addWidget(splitBox(three, 260));
+    example(QStringLiteral("2. Detail-heavy · flex 2:3 · rightHeader"),
+            {.topLevels = {},
+             .left = demoList(5, 2),
+             .right = demoDetail({}, QStringLiteral("Right-pane header carries the title + actions; the body keeps a clean content "
+                                                    "surface. Use this shape for thread / document reading flows.")),
+             .leftTitle = QStringLiteral("Inbox"), .rightHeader = header, .rightFlex = 3},
+            QStringLiteral("split2"), 280);
+    example(QStringLiteral("3. Empty state · DesktopEmptyPane"),
+            {.topLevels = {},
+             .left = demoList(4, std::nullopt),
+             .right = new DesktopEmptyPane(QStringLiteral("Nothing selected"), QStringLiteral("Pick an item from the list to see its details."),
+                                           new showcase::GlyphIcon(QStringLiteral("hand-finger"), 48,
+                                                                   [](const QWidget* x) { return ctx::colorScheme(x).outline; })),
+             .leftTitle = QStringLiteral("Customers"), .rightHeader = nullptr, .rightFlex = 1},
+            QStringLiteral("split3"), 260, true);
     return w;
 }
 
