@@ -39,6 +39,8 @@
 #include "core/sync/data_sources/sync_remote_data_source.h"
 #include "core/sync/engine/sync_engine.h"
 #include "core/sync/pos_sync_session_gate.h"
+#include "features/point_of_sale/data/services/device_type_detector.h"
+#include "features/point_of_sale/pos_customers_registration.h"
 #include "features/point_of_sale/pos_sessions_registration.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
@@ -98,6 +100,8 @@ void registerFeatures(ServiceLocator& locator) {
     //  5. the form-factor detection;
     //  6. the POS printer service, the card terminal and its state holder.
     pos_sessions_registration::registerAll(locator);
+    pos_customers_registration::registerAll(locator);
+    DeviceTypeDetector::detectFormFactor();
 }
 
 void registerCoreBeforePreferences(ServiceLocator& l) {
