@@ -44,6 +44,7 @@
 #include "core/sync/pos_sync_session_gate.h"
 #include "features/admin/admin_registration.h"
 #include "features/authenticate/authenticate_registration.h"
+#include "features/point_of_sale/pos_carts_registration.h"
 #include "features/point_of_sale/pos_sessions_registration.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
@@ -104,6 +105,7 @@ void registerFeatures(ServiceLocator& locator) {
     //  4. the thermal print service's printer configuration source;
     //  5. the form-factor detection;
     //  6. the POS printer service, the card terminal and its state holder.
+    pos_carts_registration::registerAll(locator);
     pos_sessions_registration::registerAll(locator);
 }
 
