@@ -103,6 +103,11 @@ RedirectInput redirectInputOf(const AuthBloc* auth, const AppSessionBloc* sessio
 AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_ptr<AuthBloc> auth, QWidget* parent) {
     auto* router = new AppRouter(parent);
     for (AppRoute route : all()) router->setPageBuilder(route, pageFor);
+    // The start screen starts the authentication.
+    router->setPageBuilder(AppRoute::splash, [auth](const RouteMatch& match) {
+        if (auth) auth->add(AuthStarted{});
+        return pageFor(match);
+    });
     router->setRedirect([session, auth](const QString& location) -> std::optional<QString> {
         const RedirectDecision decision = resolveAppRedirect(redirectInputOf(auth.get(), session.get(), location));
         if (decision.choosePersonalMode && session && session->state().snapshot &&
