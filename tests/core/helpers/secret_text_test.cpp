@@ -9,6 +9,7 @@
 #include "core/services/logging/app_bloc_observer.h"
 #include "core/services/logging/logger_logging.h"
 #include "core/state/bloc.h"
+#include "features/point_of_sale/view/state/pos_session_gate_event.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 const QString locationToken = QStringLiteral("loc-SECRET-1");
 const QString accessToken = QStringLiteral("pat-SECRET-2");
 const QString terminalJwt = QStringLiteral("jwt-SECRET-3");
+const QString cashierPin = QStringLiteral("PIN-SECRET-4");
 
 AppSessionSnapshot snapshotWithToken() {
     AppSessionSnapshot snapshot;
@@ -67,6 +69,8 @@ TEST(SecretTextTest, NoTextFormOrLogLineHoldsASecret) {
         {"pos session row as JSON",
          [] { return QString::fromUtf8(QJsonDocument(sessionWithCredentials().toJson()).toJson()); }},
         {"pos session value set", [] { return db::PosSessionsCompanion::fromRow(sessionWithCredentials()).describe(); }},
+        {"session gate close event",
+         [] { return describe(PosSessionGateEvent(PosSessionGateCloseSession{7, cashierPin, Money(), std::nullopt})); }},
         {"state-holder observer log",
          [] {
              LogCapture capture;
@@ -81,7 +85,7 @@ TEST(SecretTextTest, NoTextFormOrLogLineHoldsASecret) {
     for (const TextCase& c : cases) {
         const QString text = c.text();
         EXPECT_FALSE(text.isEmpty()) << c.name;
-        for (const QString& secret : {locationToken, accessToken, terminalJwt})
+        for (const QString& secret : {locationToken, accessToken, terminalJwt, cashierPin})
             EXPECT_FALSE(text.contains(secret)) << c.name << " shows " << secret.toStdString() << ":\n"
                                                 << text.toStdString();
     }
