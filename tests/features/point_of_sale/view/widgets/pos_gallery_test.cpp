@@ -94,9 +94,17 @@ TEST_P(PosGalleryTest, OrderAndCatalogPanes) {
     const QStringList problems = test_support::galleryProblems(window, c.arabic());
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 
+    // The modal sheet takes the screen's language, though it is a window of its own.
+    QWidget* sheet = PosProductNoteModal::show(wide, 1, items[0], QString(), [](int, QString) -> QCoro::Task<> { co_return; });
+    settle();
+    EXPECT_EQ(sheet->locale().language(), wide->locale().language());
+    sheet->close();
+    settle();
+
     // The note modal's small layout, in a narrow window of its own.
     QWidget small(&themed.scope());
     small.setWindowFlag(Qt::Window);
+    small.setLocale(wide->locale());  // as the modal sheet does
     small.resize(420, 760);
     auto* smallLayout = new QVBoxLayout(&small);
     auto* compact = new PosProductNotePage(0, items[2], QString(), [](int, QString) -> QCoro::Task<> { co_return; }, true, &small);

@@ -30,6 +30,8 @@ QDialog* showPosDialogModalSheet(QWidget* context, PosModalSheetOptions options)
     sheet->setObjectName(QStringLiteral("posModalSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setModal(true);
+    // A window does not take its parent's language: the sheet's texts follow the screen's.
+    sheet->setLocale(context->locale());
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     if (options.childBuilder) layout->addWidget(options.childBuilder(sheet));

@@ -118,6 +118,7 @@ PosProductNotePage::PosProductNotePage(int quantity, PosItemEntity item, QString
     actions->addStretch();
     actions->addWidget(add_);
     column->addLayout(actions);
+    column->addStretch();
     refresh();
 }
 
