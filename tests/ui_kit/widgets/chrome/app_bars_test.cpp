@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "support/await.h"
 #include "ui_kit/widgets/app_bar/adaptive_app_bar.h"
@@ -269,4 +270,21 @@ TEST(AdaptiveAppBarTest, PicksTheWideSearchBarFrom920AndTheCompactBarBelow) {
     w.window.resize(800, 800);
     QApplication::processEvents();
     EXPECT_FALSE(bar->isWideBar());
+}
+
+TEST(WideAppBarTest, TheRowShowsAfterTheBarMovesIntoAnotherParent) {
+    ChromeWindow w({1400, 800});
+    auto* bar = new WideAppBar(WideAppBar::Options{.showBack = true}, &w.window);
+    bar->show();
+    QApplication::processEvents();
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    l->addWidget(bar);
+    page->setParent(&w.window);
+    page->resize(1400, 800);
+    page->show();
+    QApplication::processEvents();
+    QWidget* back = bar->findChild<QWidget*>("appBarBack");
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->isVisible());
 }
