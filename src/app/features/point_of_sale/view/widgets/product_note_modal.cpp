@@ -1,13 +1,12 @@
 #include "features/point_of_sale/view/widgets/product_note_modal.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
-#include "features/point_of_sale/view/widgets/pos_modal_sheet.h"
+#include "features/point_of_sale/view/widgets/modals/pos_dialog_modal_sheet.h"
 #include "features/point_of_sale/view/widgets/quantity_stepper.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -133,11 +132,15 @@ QCoro::Task<> PosProductNotePage::handleAdd() {
     if (!self) co_return;
     submitting_ = false;
     refresh();
-    if (auto* dialog = qobject_cast<QDialog*>(window())) dialog->accept();
+    ctx::safePop(this);
 }
 
-QWidget* PosProductNoteModal::show(QWidget* context, int quantity, PosItemEntity item, QString note, PosNoteOnAdd onAdd) {
+QCoro::Task<> PosProductNoteModal::show(QWidget* context, int quantity, PosItemEntity item, QString note,
+                                        PosNoteOnAdd onAdd) {
     const bool compact = ctx::deviceSizeWidth(context) < 920;
-    return showPosDialogModalSheet(
-        context, {[=](QDialog* sheet) { return new PosProductNotePage(quantity, item, note, onAdd, compact, sheet); }, true});
+    PosDialogModalSheetOptions options;
+    options.isDismissible = true;
+    // Made under the context, so it reads the screen's theme and language, then moved into the sheet.
+    options.childBuilder = [=](QWidget* under) { return new PosProductNotePage(quantity, item, note, onAdd, compact, under); };
+    co_await showPosDialogModalSheet(context, std::move(options));
 }
