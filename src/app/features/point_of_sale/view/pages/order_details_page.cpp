@@ -15,6 +15,7 @@
 
 #include "core/helpers/detached.h"
 #include "features/point_of_sale/application/create_order_use_case.h"
+#include "features/point_of_sale/view/widgets/pos_page_header.h"
 #include "features/point_of_sale/view/pages/order_reprint.h"
 #include "features/point_of_sale/view/widgets/modals/tenders_modal.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_items_table.h"
@@ -88,21 +89,9 @@ OrderDetailsPage::OrderDetailsPage(CreateOrderUseCase& useCase, qint64 id, std::
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (options_.appBarBuilder) {
-        column->addWidget(options_.appBarBuilder(this));
-    } else {
-        auto* back = new QPushButton(QStringLiteral("←"), this);
-        back->setObjectName(QStringLiteral("backButton"));
-        back->setFlat(true);
-        connect(back, &QPushButton::clicked, this, [this] {
-            if (options_.onBack) options_.onBack();
-        });
-        auto* bar = new QHBoxLayout;
-        bar->setContentsMargins(16, 8, 16, 0);
-        bar->addWidget(back);
-        bar->addStretch(1);
-        column->addLayout(bar);
-    }
+    column->addWidget(buildPosPageHeader(this, options_.appBarBuilder, [this] {
+        if (options_.onBack) options_.onBack();
+    }));
     auto* host = new QWidget(this);
     stack_ = new QStackedLayout(host);
     noOrder_ = new QLabel(host);
@@ -236,6 +225,7 @@ void OrderDetailsPage::render() {
     more->setText(QStringLiteral("⋮"));
     more->setToolTip(ctx::tr2(this, "view more details", "عرض المزيد من التفاصيل"));
     more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton { border: none; } QToolButton::menu-indicator { image: none; }"));
     auto* menu = new QMenu(more);
     menu->addAction(ctx::tr2(this, "Print Receipt", "طباعة إيصال"), this, [this] { printReceipt(); });
     menu->addAction(ctx::tr2(this, "Email Receipt", "إرسال إيصال بالبريد"), this, [this] { showMenuToast(1); });
@@ -275,6 +265,8 @@ void OrderDetailsPage::render() {
     QFont underlined = ctx::font(this, TextRole::labelMedium);
     underlined.setUnderline(true);
     view->setFont(underlined);
+    view->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; padding: 0; }")
+                            .arg(scheme.primary.name()));
     connect(view, &QPushButton::clicked, this, [this] { openTenders(); });
     auto* paymentCard = metricCard(
         summary, ctx::tr2(this, "Payment Breakdown", "تفاصيل الدفع"),
