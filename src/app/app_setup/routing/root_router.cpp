@@ -6,6 +6,8 @@
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/routing/stream_refresh_notifier.h"
 #include "features/authenticate/view/auth_bloc.h"
+#include "features/design_system/view/design_system_page.h"
+#include "features/design_system/view/layout_showcase_page.h"
 #include "features/global_search/domain/global_search_prefill.h"
 
 using namespace AppRouteNavigation;
@@ -50,7 +52,7 @@ QWidget* pageFor(const RouteMatch& m) {
         case AppRoute::inventoryAddProduct: return page("InventoryAddProductPage");
         case AppRoute::inventoryAddScanner: return page("InventoryAddScannerPage");
         case AppRoute::inventoryScanner: return page("InventoryScannerPage");
-        case AppRoute::layoutShowcase: return page("LayoutShowcasePage");
+        case AppRoute::layoutShowcase: return new LayoutShowcasePage;
         case AppRoute::posLanding: return page("PosShellPage");
         case AppRoute::customersPage: return page("CustomersPage", prefillArguments(m, false));
         case AppRoute::posOrderHistory: return page("OrderHistoryTablePage");
@@ -80,7 +82,7 @@ QWidget* pageFor(const RouteMatch& m) {
         case AppRoute::ordersDeliverySubOrderAssign: return page("PartialOrderAssign");
         case AppRoute::ordersDeliveryWallet: return page("WalletPage");
         case AppRoute::ordersDeliveryWalletTransfer: return page("TransferWalletPage");
-        case AppRoute::designSystem: return page("DesignSystemPage");
+        case AppRoute::designSystem: return new DesignSystemPage;
     }
     return page("?");
 }
