@@ -1,5 +1,6 @@
 #include "injection_container/injection_container.h"
 
+#include "core/app_session/application/app_realtime_session.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/app_session/data/app_session_local_data_source.h"
 #include "core/app_session/data/app_session_migration_store.h"
@@ -32,6 +33,8 @@
 #include "core/networking/rest_client_http.h"
 #include "core/services/device/audio_player_singleton_notification.h"
 #include "core/services/error_tracking/http_breadcrumbs.h"
+#include "core/services/realtime/web_socket_manager.h"
+#include "core/services/realtime/web_socket_notification_service.h"
 #include "core/services/error_tracking/sentry_client.h"
 #include "core/services/trusted_time/trusted_time_service.h"
 #include "core/services/trusted_time/utc_time_helper.h"
@@ -39,6 +42,9 @@
 #include "core/sync/data_sources/sync_remote_data_source.h"
 #include "core/sync/engine/sync_engine.h"
 #include "core/sync/pos_sync_session_gate.h"
+#include "features/admin/admin_registration.h"
+#include "features/authenticate/authenticate_registration.h"
+#include "features/point_of_sale/pos_carts_registration.h"
 #include "features/point_of_sale/data/services/device_type_detector.h"
 #include "features/point_of_sale/pos_customers_registration.h"
 #include "features/point_of_sale/pos_sessions_registration.h"
@@ -93,12 +99,15 @@ QCoro::Task<> init(ServiceLocator& locator) {
 void registerFeatures(ServiceLocator& locator) {
     // Each feature adds its rows here, in this order, as it joins the application:
     //  1. feature state holders, use cases, the orders-management stack and the catalog use case;
+    registerAuthenticate(locator);
+    registerAdmin(locator);
     //  2. the delivery feature's own registration;
     //  3. point-of-sale and inventory use cases, repositories, data sources, state holders,
     //     the receipt and report documents and the printer configuration store;
     //  4. the thermal print service's printer configuration source;
     //  5. the form-factor detection;
     //  6. the POS printer service, the card terminal and its state holder.
+    pos_carts_registration::registerAll(locator);
     pos_sessions_registration::registerAll(locator);
     pos_customers_registration::registerAll(locator);
     DeviceTypeDetector::detectFormFactor();
@@ -178,6 +187,19 @@ void registerCore(ServiceLocator& l) {
         AppSessionBloc::Collaborators collaborators{l.get<BearerTokens>(), l.get<HttpClientManager>(),
                                                     l.get<TenantLogoCacheManager>()};
         return std::make_shared<AppSessionBloc>(l.get<AppSessionRepository>(), std::move(collaborators));
+    });
+    // The realtime socket over the session: created, bound and connected at its first lookup.
+    l.registerLazySingleton<RealtimeSession>([&l] {
+        auto bloc = l.get<AppSessionBloc>();
+        return std::make_shared<AppRealtimeSession>(std::move(bloc), l.get<HttpClientManager>(), l.get<AppSessionPrefs>());
+    });
+    l.registerLazySingleton<WebSocketNotificationService>([] { return std::make_shared<WebSocketNotificationService>(); });
+    l.registerLazySingleton<WebSocketManager>([&l] {
+        std::shared_ptr<RealtimeSession> session = l.get<RealtimeSession>();
+        std::shared_ptr<WebSocketNotificationService> dispatch = l.get<WebSocketNotificationService>();
+        auto* manager = new WebSocketManager(*session, *dispatch, Clock::system());
+        manager->start();
+        return std::shared_ptr<WebSocketManager>(manager, [session, dispatch](WebSocketManager* owned) { delete owned; });
     });
     // The database's own data-access objects.
     registerDao<CatalogDao>(l, &AppDatabase::catalogDao);

@@ -53,10 +53,10 @@ QJsonObject compiledConfig() {
     return {};
 }
 
-TEST(EnvTest, TheTablesHoldTwentyFiveAndFortyFourValues) {
+TEST(EnvTest, TheTablesHoldTwentySixAndFortyFourValues) {
     int env = 0, routes = 0;
     for (const Getter& getter : getters()) (getter.section == QLatin1String("env") ? env : routes)++;
-    EXPECT_EQ(env, 25);
+    EXPECT_EQ(env, 26);
     EXPECT_EQ(routes, 44);
 }
 

@@ -12,6 +12,7 @@
 #include "features/point_of_sale/view/pos_customers_event.h"
 #include "features/point_of_sale/view/pos_customers_state.h"
 #include "features/point_of_sale/view/pos_scanner_event.h"
+#include "features/point_of_sale/view/state/pos_session_gate_event.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -28,6 +29,7 @@ const QString scannedCode = QStringLiteral("SECRET-6-code");
 PosCustomerEntity customerWithDetails() {
     return PosCustomerEntity{5, customerName, customerPhone, customerEmail};
 }
+const QString cashierPin = QStringLiteral("PIN-SECRET-4");
 
 AppSessionSnapshot snapshotWithToken() {
     AppSessionSnapshot snapshot;
@@ -99,6 +101,8 @@ TEST(SecretTextTest, NoTextFormOrLogLineHoldsASecret) {
                     describe(PosScannerState(PosScannerSearching{scannedCode})) +
                     describe(PosScannerState(PosScannerNotFound{scannedCode}));
          }},
+        {"session gate close event",
+         [] { return describe(PosSessionGateEvent(PosSessionGateCloseSession{7, cashierPin, Money(), std::nullopt})); }},
         {"state-holder observer log",
          [] {
              LogCapture capture;
@@ -113,7 +117,7 @@ TEST(SecretTextTest, NoTextFormOrLogLineHoldsASecret) {
     for (const TextCase& c : cases) {
         const QString text = c.text();
         EXPECT_FALSE(text.isEmpty()) << c.name;
-        for (const QString& secret : {locationToken, accessToken, terminalJwt, customerName, customerPhone,
+        for (const QString& secret : {locationToken, accessToken, terminalJwt, cashierPin, customerName, customerPhone,
                                       customerEmail, scannedCode})
             EXPECT_FALSE(text.contains(secret)) << c.name << " shows " << secret.toStdString() << ":\n"
                                                 << text.toStdString();

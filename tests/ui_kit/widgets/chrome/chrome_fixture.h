@@ -20,6 +20,7 @@ struct ChromeWindow {
         holder.setLocale(QLocale(arabic ? QLocale::Arabic : QLocale::English));
         hooks.provideOn(&window);
         window.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        window.setLocale(QLocale(arabic ? QLocale::Arabic : QLocale::English));
         window.resize(size);
         window.show();
         QApplication::processEvents();

@@ -1,6 +1,10 @@
 #include "features/admin/view/admin_session_bloc.h"
 
+#include <QPointer>
+
 #include "core/app_session/application/app_session_bloc.h"
+#include "features/admin/application/admin_use_case.h"
+#include "features/authenticate/view/auth_bloc.h"
 
 AdminSessionBloc::AdminSessionBloc(std::shared_ptr<AdminUseCase> useCase, std::shared_ptr<AppSessionBloc> appSession,
                                    QObject* parent)
@@ -27,7 +31,24 @@ QCoro::Task<> AdminSessionBloc::onEvent(AdminSessionEvent event, Emitter emit) {
     emit(AdminSessionIdle{});
 }
 
-QCoro::Task<> AdminSessionBloc::login(AdminSessionLoginRequested, Emitter emit) {
+// An answer that does not decode ends the sign-in in failed with the server-error text (so the
+// modal and the unauthorized-response guard never wait on authenticating), and is reported.
+QCoro::Task<> AdminSessionBloc::login(AdminSessionLoginRequested event, Emitter emit) {
+    QPointer<AdminSessionBloc> self(this);
+    const auto useCase = useCase_;
     emit(AdminSessionAuthenticating{});
-    co_return;
+    std::exception_ptr error;
+    std::optional<Result<UserEntity>> result;
+    try {
+        result = co_await (*useCase)(std::move(event.creds));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self) co_return;
+    if (error) {
+        emit(AdminSessionFailed{AuthBloc::serverErrorFailure()});
+        std::rethrow_exception(error);
+    }
+    if (*result) emit(AdminSessionActive{(*result)->token});  // the administrator's records are dropped
+    else emit(AdminSessionFailed{result->error()});
 }

@@ -54,10 +54,14 @@ public:
     AuthStatus status() const { return state().accessState.status; }
     bool isAccessLoading() const { return state().accessState.flow.isLoading(); }
 
+    // The failure of an answer that did not decode: the server-error text.
+    static Failure serverErrorFailure();
+
 protected:
     QCoro::Task<> onEvent(AuthEvent event, Emitter emit) override;
 
 private:
+    QCoro::Task<> dispatch(AuthEvent event, Emitter emit);
     QCoro::Task<> started(Emitter emit);
     QCoro::Task<> loginRequest(AuthLoginRequest event, Emitter emit);
     QCoro::Task<> requestIdentityReset(AuthRequestIdentityReset event, Emitter emit);

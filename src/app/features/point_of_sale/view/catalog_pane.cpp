@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -176,7 +177,6 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
         items_->setSpacing(0);
     }
     items_->viewport()->installEventFilter(this);
-    items_->installEventFilter(this);
     body_->addWidget(items_);
 
     empty_ = new QWidget(body_);
@@ -189,6 +189,7 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
                                       return ColorLottieDelegates{ctx::colorScheme(w).primary, ctx::colorScheme(w).secondary};
                                   }),
                                   empty_);
+    lottie->setFixedSize(animation, animation);
     emptyColumn->addWidget(lottie, 0, Qt::AlignHCenter);
     emptyLabel_ = new QLabel(tr2(this, "No Items Found", "لم بتم العثور على منتجات"), empty_);
     emptyLabel_->setObjectName(QStringLiteral("emptyText"));
@@ -199,6 +200,7 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
     emptyColumn->addStretch();
     body_->addWidget(empty_);
     column->addWidget(body_, 1);
+    body_->installEventFilter(this);
 
     connect(&catalog_, &BlocBase::stateChanged, this, [this] { catalogChanged(); });
     connect(&orders_, &BlocBase::stateChanged, items_->viewport(), qOverload<>(&QWidget::update));
@@ -238,7 +240,7 @@ int CatalogPane::columnsFor(int width) {
     return 1;
 }
 
-int CatalogPane::gridColumns() const { return options_.isNarrow ? 1 : columnsFor(items_->width()); }
+int CatalogPane::gridColumns() const { return options_.isNarrow ? 1 : columnsFor(body_->width()); }
 
 bool CatalogPane::isLoading() const {
     return (initialLoading_ || reloadLoading_ || bootstrapInProgress_) && catalog_.state().searchQuery.trimmed().isEmpty();
@@ -359,7 +361,8 @@ void CatalogPane::refreshItems() {
 void CatalogPane::layoutGrid() {
     if (options_.isNarrow) return;
     const int columns = gridColumns();
-    const int width = items_->viewport()->width();
+    // The view keeps room for its scroll bar when it wraps the items.
+    const int width = items_->viewport()->width() - items_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 1;
     const int cellWidth = std::max(1, width / columns);
     const int cellHeight = int((cellWidth - kGridGap) / ratioFor(columns)) + kGridGap;
     const QSize cell(cellWidth, cellHeight);
@@ -509,7 +512,7 @@ void CatalogPane::openNote(const PosItemEntity& item) {
 }
 
 bool CatalogPane::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == items_ && event->type() == QEvent::Resize) {
+    if (watched == body_ && event->type() == QEvent::Resize) {
         layoutGrid();
         if (loadingShown() && loadingColumns_ != gridColumns()) refreshItems();
     }

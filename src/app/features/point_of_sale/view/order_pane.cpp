@@ -167,6 +167,13 @@ OrderPane::OrderPane(PosOrdersBloc& bloc, bool inDrawer, QWidget* parent)
     customer_ = new QPushButton(header_);
     customer_->setObjectName(QStringLiteral("customerChip"));
     customer_->setCursor(Qt::PointingHandCursor);
+    {
+        QColor tint = ctx::colorScheme(this).primary;
+        tint.setAlphaF(0.1f);
+        customer_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; "
+                                                "padding: 6px 14px; font-weight: 600; }")
+                                     .arg(tint.name(QColor::HexArgb), ctx::colorScheme(this).primary.name()));
+    }
     connect(customer_, &QPushButton::clicked, this, [this] {
         if (onSelectCustomer_) onSelectCustomer_();
     });
@@ -196,6 +203,7 @@ OrderPane::OrderPane(PosOrdersBloc& bloc, bool inDrawer, QWidget* parent)
     lines_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     lines_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     lines_->viewport()->installEventFilter(this);
+    lines_->setMinimumHeight(kRowHeight + 8);
     column->addWidget(lines_, 1);
 
     totals_ = new QWidget(this);

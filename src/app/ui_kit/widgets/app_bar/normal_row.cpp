@@ -46,6 +46,7 @@ NormalRow::NormalRow(Options options, QWidget* parent) : QWidget(parent), option
         l->addWidget(b, 0, Qt::AlignVCenter);
     }
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->show();
+    place();
 }
 
 QSize NormalRow::sizeHint() const { return QSize(320, 65); }

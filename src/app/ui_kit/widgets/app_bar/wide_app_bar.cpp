@@ -180,25 +180,38 @@ void WideAppBar::keepCallerWidgets() {
 }
 
 void WideAppBar::rebuild() {
+    // A change noticed while building (a child's first show) builds once more afterwards.
+    if (rebuilding_) {
+        pending_ = true;
+        return;
+    }
+    rebuilding_ = true;
     narrow_ = !ctx::isWide(this);
     setLayoutDirection(ctx::isAr(this) ? Qt::RightToLeft : Qt::LeftToRight);
     keepCallerWidgets();
-    if (row_) {
-        layout()->removeWidget(row_);
-        delete row_;
-        row_ = nullptr;
+    for (QWidget* old : findChildren<QWidget*>(QStringLiteral("appBarRow"), Qt::FindDirectChildrenOnly)) {
+        layout()->removeWidget(old);
+        delete old;
     }
+    row_ = nullptr;
     bell_ = nullptr;
     company_ = location_ = nullptr;
     row_ = options_.searchLayout ? buildSearch() : buildDefault();
     layout()->addWidget(row_);
+    row_->show();
     for (QWidget* w : options_.leading)
         if (w) w->show();
     for (QWidget* w : options_.actions)
         if (w) w->show();
     if (options_.titleWidget) options_.titleWidget->show();
     ++builds_;
+    layout()->activate();
     update();
+    rebuilding_ = false;
+    if (pending_) {
+        pending_ = false;
+        rebuild();
+    }
 }
 
 QString WideAppBar::companyName() const {

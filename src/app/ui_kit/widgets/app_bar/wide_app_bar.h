@@ -109,4 +109,6 @@ private:
     QPointer<ChromeHooks> hooks_;
     bool narrow_ = false;
     int builds_ = 0;
+    bool rebuilding_ = false;
+    bool pending_ = false;
 };

@@ -8,14 +8,16 @@
 #include "features/point_of_sale/data/repositories/pos_catalog_repository_impl.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
+#include "support/await.h"
 #include "support/temp_database.h"
 
 // The two point-of-sale holders over a temporary database, with sample items and categories.
 struct PosWidgetsFixture {
     PosWidgetsFixture()
         : dao(&database.db().catalogDao(), [](CatalogDao*) {}),
-          catalog(std::make_shared<WatchCatalogUseCase>(
-              std::make_shared<PosCatalogRepositoryImpl>(std::make_shared<POSLocaleDataSource>(dao)))) {}
+          useCase(std::make_shared<WatchCatalogUseCase>(
+              std::make_shared<PosCatalogRepositoryImpl>(std::make_shared<POSLocaleDataSource>(dao)))),
+          catalog(useCase) {}
 
     static PosItemEntity item(qint64 id, const char* en, const char* ar, const char* price, const char* tax = "15",
                               std::optional<const char*> description = std::nullopt) {
@@ -41,12 +43,41 @@ struct PosWidgetsFixture {
         drinks.subcategories = {cat(11, "Hot", "ساخن"), cat(12, "Cold", "بارد")};
         return {drinks, cat(2, "Bakery", "مخبوزات"), cat(3, "Snacks", "وجبات خفيفة")};
     }
+    // The sample catalog in the database: items 1, 2, 4 and 6 under "Drinks", 3 under "Bakery".
+    void storeSamples() {
+        std::vector<db::CategoriesCompanion> categories;
+        auto category = [&](const PosCategoryEntity& c, std::optional<qint64> parent) {
+            db::CategoriesCompanion values = db::CategoriesCompanion::insert(c.name);
+            values.id = c.id;
+            values.parentId = parent;
+            values.isActive = true;
+            categories.push_back(values);
+        };
+        for (const auto& c : sampleCategories()) {
+            category(c, std::nullopt);
+            for (const auto& sub : c.subcategories) category(sub, c.id);
+        }
+        test_support::await(dao->upsertCategories(categories));
+        CatalogDao::ItemsWithCategories items;
+        for (const auto& i : sampleItems()) {
+            db::ItemsCompanion values = db::ItemsCompanion::insert(i.name);
+            values.id = i.id;
+            values.price = i.price.toDouble();
+            values.taxPercent = i.taxPercent->toDouble();
+            values.description = i.description;
+            values.isActive = true;
+            const std::vector<qint64> links = i.id == 3 ? std::vector<qint64>{2} : i.id == 5 ? std::vector<qint64>{} : std::vector<qint64>{1};
+            items.emplace_back(values, links);
+        }
+        test_support::await(dao->upsertItemsWithCategories(items));
+    }
     void settle() {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
 
     test_support::TempDatabase database;
     std::shared_ptr<CatalogDao> dao;
+    std::shared_ptr<WatchCatalogUseCase> useCase;
     PosOrdersBloc orders;
     PosCatalogBloc catalog;
 };

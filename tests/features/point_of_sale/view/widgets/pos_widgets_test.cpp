@@ -170,6 +170,9 @@ TEST_F(CatalogPaneTest, ColumnsFollowTheGridWidth) {
     pane->show();
     settle();
     EXPECT_EQ(pane->gridColumns(), 4);
+    EXPECT_EQ(pane->cardRect(3).top(), pane->cardRect(0).top()) << pane->itemView()->viewport()->width() << " "
+                                                                << pane->itemView()->gridSize().width() << " "
+                                                                << pane->cardRect(3).left();
 }
 
 TEST_F(CatalogPaneTest, AnEmptyCatalogLoadsForTwoAndAHalfSecondsThenShowsTheEmptyView) {

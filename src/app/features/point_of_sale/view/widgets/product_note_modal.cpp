@@ -88,6 +88,8 @@ PosProductNotePage::PosProductNotePage(int quantity, PosItemEntity item, QString
     note_->setObjectName(QStringLiteral("noteField"));
     note_->setPlaceholderText(tr2(this, "Notes", "ملاحظات"));
     note_->setFrameShape(QFrame::NoFrame);
+    note_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: none; border-radius: 10px; padding: 6px; }")
+                             .arg(ctx::colorScheme(this).surfaceContainerHigh.name(), ctx::colorScheme(this).onSurface.name()));
     note_->setFixedHeight(QFontMetrics(note_->font()).lineSpacing() * 3 + 12);
     connect(note_, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
     column->addWidget(note_);

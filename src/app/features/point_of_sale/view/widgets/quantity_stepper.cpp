@@ -100,13 +100,15 @@ QuantityStepper::QuantityStepper(Options options, QWidget* parent) : QWidget(par
     plus_->setObjectName(QStringLiteral("stepperPlus"));
     field_ = new QLineEdit(QString::number(options_.value), this);
     field_->setObjectName(QStringLiteral("stepperField"));
-    field_->setFixedWidth(int(spec.field));
+    field_->setFixedSize(int(spec.field), int(spec.button));
     field_->setAlignment(Qt::AlignCenter);
     field_->setFrame(false);
     field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), field_));
     field_->setInputMethodHints(Qt::ImhDigitsOnly);
     field_->setEnabled(options_.inputEnabled);
-    field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; margin: 0; min-height: 0; color: %1; "
+                                             "font-weight: 600; }")
+                              .arg(ctx::colorScheme(this).outline.name()));
     row->addWidget(minus_);
     row->addWidget(field_);
     row->addWidget(plus_);

@@ -1,0 +1,117 @@
+#include "app_setup/routing/root_router.h"
+
+#include <QPointer>
+
+#include "app_setup/routing/route_placeholder_page.h"
+#include "core/app_session/application/app_session_bloc.h"
+#include "core/routing/stream_refresh_notifier.h"
+#include "features/authenticate/view/auth_bloc.h"
+#include "features/global_search/domain/global_search_prefill.h"
+
+using namespace AppRouteNavigation;
+
+namespace {
+
+QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+QStringList prefillArguments(const RouteMatch& match, bool withPayload) {
+    const std::optional<GlobalSearchPrefill> prefill = match.extraAs<GlobalSearchPrefill>();
+    QStringList args{QStringLiteral("initial search: ") + (prefill ? prefill->query : QStringLiteral("none"))};
+    if (withPayload)
+        args << QStringLiteral("initial order: ") +
+                    (prefill && prefill->payload.has_value() ? QStringLiteral("given") : QStringLiteral("none"));
+    return args;
+}
+
+// The integer id of the order-details location, when its query holds one.
+std::optional<int> orderIdOf(const RouteMatch& match) {
+    bool ok = false;
+    const int id = match.query.queryItemValue(QStringLiteral("id")).toInt(&ok);
+    return ok ? std::optional<int>(id) : std::nullopt;
+}
+
+QWidget* pageFor(const RouteMatch& m) {
+    auto page = [&m](const char* screen, QStringList args = {}) -> QWidget* {
+        return new RoutePlaceholderPage(QString::fromLatin1(screen), m, std::move(args));
+    };
+    switch (m.route) {
+        case AppRoute::splash: return page("SplashView");
+        case AppRoute::logIn: return page("LoginScreen");
+        case AppRoute::resetPassword: return page("ResetPasswordPage");
+        case AppRoute::modeChoice: return page("ModeChoicePage");
+        case AppRoute::deviceSetup: {
+            const std::optional<int> step = m.extraAs<int>();
+            return page("SetupPage", {QStringLiteral("step: ") + (step ? QString::number(*step) : QStringLiteral("none"))});
+        }
+        case AppRoute::landing: return page("StoreModeLandingScreen");
+        case AppRoute::attendance: return page("AttendanceScreen");
+        case AppRoute::orders: return page("OrdersPage", prefillArguments(m, true));
+        case AppRoute::inventory: return page("InventoryScreen", prefillArguments(m, false));
+        case AppRoute::inventoryAddProduct: return page("InventoryAddProductPage");
+        case AppRoute::inventoryAddScanner: return page("InventoryAddScannerPage");
+        case AppRoute::inventoryScanner: return page("InventoryScannerPage");
+        case AppRoute::layoutShowcase: return page("LayoutShowcasePage");
+        case AppRoute::posLanding: return page("PosShellPage");
+        case AppRoute::customersPage: return page("CustomersPage", prefillArguments(m, false));
+        case AppRoute::posOrderHistory: return page("OrderHistoryTablePage");
+        case AppRoute::posOrderDetails: {
+            if (const std::optional<int> id = orderIdOf(m))
+                return page("OrderDetailsPage", {QStringLiteral("order id: ") + QString::number(*id)});
+            return page("OrderHistoryTablePage");
+        }
+        case AppRoute::posCameraScanner: {
+            const bool given = m.extraAs<std::function<void()>>().has_value();
+            return page("CameraScannerPane", {QStringLiteral("on scanned: ") + (given ? QStringLiteral("given")
+                                                                                       : QStringLiteral("does nothing"))});
+        }
+        case AppRoute::adminPanel: return page("AdminPanelPage");
+        case AppRoute::tasksLanding: return page("TasksPage");
+        case AppRoute::taskDetails:
+            return page("TaskDetailsPage", {QStringLiteral("flags: false, false")});
+        case AppRoute::ordersDelivery: return page("OrdersDeliveryPage");
+        case AppRoute::ordersDeliveryScan:
+            return page("ScanOrderPage", {QStringLiteral("flag: ") + boolText(m.extraAs<bool>().value_or(false))});
+        case AppRoute::ordersDeliveryDetails:
+            return page("OrderDetailsPage (delivery)",
+                        {QStringLiteral("arguments: ") + (m.extra.has_value() ? QStringLiteral("given") : QStringLiteral("none"))});
+        case AppRoute::ordersDeliveryOnSite:
+            return page("OnSiteOrderPage",
+                        {QStringLiteral("arguments: ") + (m.extra.has_value() ? QStringLiteral("given") : QStringLiteral("none"))});
+        case AppRoute::ordersDeliverySubOrderAssign: return page("PartialOrderAssign");
+        case AppRoute::ordersDeliveryWallet: return page("WalletPage");
+        case AppRoute::ordersDeliveryWalletTransfer: return page("TransferWalletPage");
+        case AppRoute::designSystem: return page("DesignSystemPage");
+    }
+    return page("?");
+}
+
+}  // namespace
+
+RedirectInput redirectInputOf(const AuthBloc* auth, const AppSessionBloc* session, const QString& location) {
+    RedirectInput input;
+    const AuthStatus status = auth ? auth->status() : AuthStatus::unknown;
+    input.authenticated = status == AuthStatus::authenticated;
+    input.guest = status == AuthStatus::guest;
+    if (session) {
+        input.sessionStatus = session->state().status;
+        input.snapshot = session->state().snapshot;
+    }
+    input.location = location;
+    return input;
+}
+
+AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_ptr<AuthBloc> auth, QWidget* parent) {
+    auto* router = new AppRouter(parent);
+    for (AppRoute route : all()) router->setPageBuilder(route, pageFor);
+    router->setRedirect([session, auth](const QString& location) -> std::optional<QString> {
+        const RedirectDecision decision = resolveAppRedirect(redirectInputOf(auth.get(), session.get(), location));
+        if (decision.choosePersonalMode && session && session->state().snapshot &&
+            session->state().snapshot->activeTenant)
+            session->add(AppSessionChoosePersonalMode{*session->state().snapshot->activeTenant, false});
+        return decision.path();
+    });
+    auto* notifier = new StreamRefreshNotifier({auth.get(), session.get()}, router);
+    QObject::connect(notifier, &StreamRefreshNotifier::notify, router, &AppRouter::refresh);
+    router->go(resolvePath(AppRoute::splash));
+    return router;
+}

@@ -1,0 +1,20 @@
+#include "features/admin/admin_registration.h"
+
+#include "core/app_session/application/app_session_bloc.h"
+#include "features/admin/application/admin_use_case.h"
+#include "features/admin/data/admin_access_repository_impl.h"
+#include "features/admin/view/admin_session_bloc.h"
+#include "features/authenticate/data/auth_remote_data_source.h"
+#include "injection_container/service_locator.h"
+
+void registerAdmin(ServiceLocator& l) {
+    l.registerLazySingleton<AdminAccessRepository>([&l] {
+        auto remote = l.get<AuthRemoteDataSource>();
+        return std::make_shared<AdminAccessRepositoryImpl>(std::move(remote), l.get<AppSessionBloc>());
+    });
+    l.registerLazySingleton<AdminUseCase>([&l] { return std::make_shared<AdminUseCase>(l.get<AdminAccessRepository>()); });
+    l.registerLazySingleton<AdminSessionBloc>([&l] {
+        auto useCase = l.get<AdminUseCase>();
+        return std::make_shared<AdminSessionBloc>(std::move(useCase), l.get<AppSessionBloc>());
+    });
+}
