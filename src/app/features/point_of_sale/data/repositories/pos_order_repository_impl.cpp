@@ -137,11 +137,9 @@ QCoro::Task<std::vector<PosCustomerEntity>> PosOrderRepositoryImpl::searchCustom
     std::vector<PosCustomerEntity> customers;
     for (const QJsonValue& element : found)
         if (element.isObject()) {
-            try {
-                customers.push_back(PosCustomerEntity::fromJson(element.toObject()));
-            } catch (const std::invalid_argument&) {
-                // An element without an integer id cannot be picked; the others still can.
-            }
+            // An element without an integer id cannot be picked; the others still can.
+            if (Result<PosCustomerEntity> customer = PosCustomerEntity::fromJson(element.toObject()))
+                customers.push_back(std::move(*customer));
         }
     co_return customers;
 }
