@@ -81,6 +81,7 @@ CustomersPage::CustomersPage(PosCustomersBloc* customers, std::optional<QString>
     list_->setItemDelegate(new CustomerCard(list_));
     list_->setUniformItemSizes(true);
     list_->setFrameShape(QFrame::NoFrame);
+    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     stack_->addWidget(list_);
