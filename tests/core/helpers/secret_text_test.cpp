@@ -9,10 +9,10 @@
 #include "core/services/logging/app_bloc_observer.h"
 #include "core/services/logging/logger_logging.h"
 #include "core/state/bloc.h"
+#include "features/point_of_sale/view/state/pos_session_gate_event.h"
 #include "features/point_of_sale/view/pos_customers_event.h"
 #include "features/point_of_sale/view/pos_customers_state.h"
 #include "features/point_of_sale/view/pos_scanner_event.h"
-#include "features/point_of_sale/view/state/pos_session_gate_event.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -20,6 +20,7 @@ namespace {
 const QString locationToken = QStringLiteral("loc-SECRET-1");
 const QString accessToken = QStringLiteral("pat-SECRET-2");
 const QString terminalJwt = QStringLiteral("jwt-SECRET-3");
+const QString cashierPin = QStringLiteral("PIN-SECRET-4");
 // Personal details and scanned codes count as secrets for the log.
 const QString customerName = QStringLiteral("Noura-SECRET-4");
 const QString customerPhone = QStringLiteral("0598765432");
@@ -29,7 +30,6 @@ const QString scannedCode = QStringLiteral("SECRET-6-code");
 PosCustomerEntity customerWithDetails() {
     return PosCustomerEntity{5, customerName, customerPhone, customerEmail};
 }
-const QString cashierPin = QStringLiteral("PIN-SECRET-4");
 
 AppSessionSnapshot snapshotWithToken() {
     AppSessionSnapshot snapshot;
@@ -81,6 +81,8 @@ TEST(SecretTextTest, NoTextFormOrLogLineHoldsASecret) {
         {"pos session row as JSON",
          [] { return QString::fromUtf8(QJsonDocument(sessionWithCredentials().toJson()).toJson()); }},
         {"pos session value set", [] { return db::PosSessionsCompanion::fromRow(sessionWithCredentials()).describe(); }},
+        {"session gate close event",
+         [] { return describe(PosSessionGateEvent(PosSessionGateCloseSession{7, cashierPin, Money(), std::nullopt})); }},
         {"pos customer", [] { return customerWithDetails().describe(); }},
         {"customers events",
          [] {
@@ -101,8 +103,6 @@ TEST(SecretTextTest, NoTextFormOrLogLineHoldsASecret) {
                     describe(PosScannerState(PosScannerSearching{scannedCode})) +
                     describe(PosScannerState(PosScannerNotFound{scannedCode}));
          }},
-        {"session gate close event",
-         [] { return describe(PosSessionGateEvent(PosSessionGateCloseSession{7, cashierPin, Money(), std::nullopt})); }},
         {"state-holder observer log",
          [] {
              LogCapture capture;
@@ -117,8 +117,8 @@ TEST(SecretTextTest, NoTextFormOrLogLineHoldsASecret) {
     for (const TextCase& c : cases) {
         const QString text = c.text();
         EXPECT_FALSE(text.isEmpty()) << c.name;
-        for (const QString& secret : {locationToken, accessToken, terminalJwt, cashierPin, customerName, customerPhone,
-                                      customerEmail, scannedCode})
+        for (const QString& secret : {locationToken, accessToken, terminalJwt, cashierPin, customerName,
+                                      customerPhone, customerEmail, scannedCode})
             EXPECT_FALSE(text.contains(secret)) << c.name << " shows " << secret.toStdString() << ":\n"
                                                 << text.toStdString();
     }
