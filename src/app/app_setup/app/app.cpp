@@ -1,11 +1,12 @@
 #include "app_setup/app/app.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
+#include "app_setup/app/material_context.h"
 #include "app_setup/settings/settings_bloc.h"
 #include "app_setup/settings/settings_scope.h"
 #include "core/app_session/application/app_session_bloc.h"
+#include "core/app_session/application/app_session_scope.h"
 #include "core/cache/image_cache/item_image_cache_manager.h"
 #include "core/cache/image_cache/tenant_logo_cache_manager.h"
 #include "core/state/scope.h"
@@ -18,19 +19,21 @@ App::App(CompositionResult composition, QWidget* parent) : QWidget(parent), comp
         Scope::provide<TenantLogoCacheManager>(this, dependencies.tenantLogoCache.get());
     if (dependencies.itemImageCache) Scope::provide<ItemImageCacheManager>(this, dependencies.itemImageCache.get());
 
-    auto* placeholder = new QLabel(QStringLiteral("VANTO Dudedev"));
-    placeholder->setObjectName(QStringLiteral("appRootPlaceholder"));
-    placeholder->setAlignment(Qt::AlignCenter);
-
+    // From the outside in: the session scope, the settings scope, the shell.
+    QWidget* shell = new MaterialContext;
+    if (dependencies.settingsBloc) {
+        auto* settings = new SettingsScope(dependencies.settingsBloc.get(), shell);
+        settings->setObjectName(QStringLiteral("settingsScope"));
+        shell = settings;
+    }
+    if (dependencies.appSessionBloc) {
+        auto* session = new AppSessionScope(dependencies.appSessionBloc.get(), shell);
+        session->setObjectName(QStringLiteral("appSessionScope"));
+        shell = session;
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (dependencies.settingsBloc) {
-        auto* settings = new SettingsScope(dependencies.settingsBloc.get(), placeholder);
-        settings->setObjectName(QStringLiteral("settingsScope"));
-        layout->addWidget(settings);
-    } else {
-        layout->addWidget(placeholder);
-    }
+    layout->addWidget(shell);
 }
 
 App::~App() = default;

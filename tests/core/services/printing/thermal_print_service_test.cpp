@@ -167,7 +167,7 @@ TEST_F(ThermalPrintServiceTest, LoadNeedsNameAndUrlAndMendsAnEntryOfTheWrongKind
     await(store_->setString(QStringLiteral("printer.connection_type"), QStringLiteral("system")));
     await(store_->setString(QStringLiteral("printer.enabled"), QStringLiteral("yes")));
     EXPECT_FALSE(source_->load().has_value());
-    QTRY_VERIFY(!store_->contains(QStringLiteral("printer.enabled")));  // the last of the four
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !store_->contains(QStringLiteral("printer.enabled")); }, 2000));  // the last of the four
     for (const char* key : {"printer.name", "printer.url", "printer.connection_type", "printer.enabled"})
         EXPECT_FALSE(store_->contains(QString::fromLatin1(key))) << key;
 

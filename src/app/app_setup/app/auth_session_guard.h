@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "core/app_session/domain/app_session_snapshot.h"
+#include "core/auth/unauthorized_failure.h"
+#include "core/routing/app_route.h"
+#include "features/authenticate/view/auth_state.h"
+
+class AuthFailureStream;
+class Clock;
+
+// What the 401 policy reads and sends: the sign-in, admin and session state holders, the
+// root navigator, the error flash and error tracking.
+class AuthGuardTargets {
+public:
+    enum class Level { info, warning };
+
+    virtual ~AuthGuardTargets() = default;
+    virtual bool hasNavigator() const = 0;
+    virtual bool signInRunning() const = 0;
+    virtual bool adminAuthenticating() const = 0;
+    virtual AuthStatus authStatus() const = 0;
+    virtual std::optional<AppRoute> currentRoute() const = 0;
+    virtual QString location() const = 0;
+    virtual AppSessionSnapshotPtr snapshot() const = 0;
+
+    virtual void endAdminSession() = 0;
+    virtual void signOutExpired() = 0;
+    virtual void downgradeToPersonalMode() = 0;
+    virtual void unbindDevice() = 0;
+    // An error flash over the root navigator: English and Arabic, the current language's shown.
+    virtual void showError(const QString& en, const QString& ar) = 0;
+    virtual void report(const QString& message, Level level, const QJsonObject& context) = 0;
+};
+
+// Applies the session policy to the 401 failures of the stream, at most once every two
+// seconds (on the monotonic clock), so a burst of failing requests acts once. Shows its child.
+class AuthSessionGuard : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kWindow{2000};
+
+    AuthSessionGuard(AuthFailureStream& stream, Clock& clock, std::shared_ptr<AuthGuardTargets> targets,
+                     QWidget* child = nullptr, QWidget* parent = nullptr);
+    ~AuthSessionGuard() override;
+
+    // Handles one failure (the stream's slot).
+    void onFailure(const UnauthorizedFailure& failure);
+
+private:
+    void applyPolicy(const UnauthorizedFailure& failure);
+
+    Clock& clock_;
+    std::shared_ptr<AuthGuardTargets> targets_;
+    std::optional<std::chrono::milliseconds> lastAccepted_;
+    QMetaObject::Connection subscription_;
+};

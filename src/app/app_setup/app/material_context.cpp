@@ -1,0 +1,140 @@
+#include "app_setup/app/material_context.h"
+
+#include <QJsonDocument>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "app_setup/app/app_shortcuts.h"
+#include "app_setup/app/auth_session_guard.h"
+#include "app_setup/routing/root_router.h"
+#include "app_setup/settings/settings_scope.h"
+#include "core/app_session/application/app_session_bloc.h"
+#include "core/app_session/application/app_session_scope.h"
+#include "core/auth/auth_failure_stream.h"
+#include "core/helpers/clock.h"
+#include "core/helpers/detached.h"
+#include "core/routing/app_router.h"
+#include "core/services/error_tracking/sentry_client.h"
+#include "core/services/logging/logger_logging.h"
+#include "features/admin/view/admin_session_bloc.h"
+#include "features/admin/view/admin_session_event.h"
+#include "features/authenticate/view/auth_bloc.h"
+#include "injection_container/service_locator.h"
+#include "ui_kit/widgets/feedback/app_flash.h"
+#include "ui_kit/widgets/hex_color.h"
+
+namespace app_globals {
+
+namespace {
+template <class T>
+std::shared_ptr<T> registered() {
+    return sl.isRegistered<T>() ? sl.get<T>() : nullptr;
+}
+}  // namespace
+
+std::shared_ptr<AuthBloc> authBloc() {
+    static const std::shared_ptr<AuthBloc> bloc = registered<AuthBloc>();
+    return bloc;
+}
+
+std::shared_ptr<AppSessionBloc> appSessionBloc() {
+    static const std::shared_ptr<AppSessionBloc> bloc = registered<AppSessionBloc>();
+    return bloc;
+}
+
+AppRouter* rootRouter() {
+    static QPointer<AppRouter> router;
+    if (!router) router = buildRootRouter(appSessionBloc(), authBloc());
+    return router;
+}
+
+}  // namespace app_globals
+
+namespace {
+
+// The 401 policy's reach: the global state holders, the registry's admin session, the root
+// navigator, the error flash and error tracking.
+class RootGuardTargets final : public AuthGuardTargets {
+public:
+    bool hasNavigator() const override { return NavigationService::navigator() != nullptr; }
+    bool signInRunning() const override { return auth() && auth()->isAccessLoading(); }
+    bool adminAuthenticating() const override { return admin() && admin()->isAuthenticating(); }
+    AuthStatus authStatus() const override { return auth() ? auth()->status() : AuthStatus::unknown; }
+    std::optional<AppRoute> currentRoute() const override {
+        return hasNavigator() ? NavigationService::navigator()->currentRoute() : std::nullopt;
+    }
+    QString location() const override { return hasNavigator() ? NavigationService::navigator()->location() : QString(); }
+    AppSessionSnapshotPtr snapshot() const override {
+        auto session = app_globals::appSessionBloc();
+        return session ? session->state().snapshot : nullptr;
+    }
+    void endAdminSession() override {
+        if (auto a = admin()) a->add(AdminSessionEndRequested{});
+    }
+    void signOutExpired() override {
+        if (auto a = auth()) a->add(AuthLogoutRequest{true});
+    }
+    void downgradeToPersonalMode() override {
+        if (auto s = app_globals::appSessionBloc()) s->add(AppSessionDowngradeToPersonalMode{});
+    }
+    void unbindDevice() override {
+        if (auto s = app_globals::appSessionBloc()) s->add(AppSessionUnbindDevice{});
+    }
+    void showError(const QString& en, const QString& ar) override {
+        AppRouter* navigator = NavigationService::navigator();
+        if (!navigator) return;
+        const SettingsScope* settings = SettingsScope::maybeOf(navigator);
+        AppFlash::show(navigator, AppFlashStatus::error, settings && settings->isArabic() ? ar : en);
+    }
+    void report(const QString& message, Level level, const QJsonObject& context) override {
+        LoggerLogging::root().log(level == Level::info ? 800 : 900,
+                                  message + QStringLiteral(" ") + QString::fromUtf8(QJsonDocument(context).toJson(QJsonDocument::Compact)));
+        if (!sl.isRegistered<SentryClient>()) return;
+        SentryScope scope;
+        scope.contexts.insert(QStringLiteral("auth.guard"), context);
+        detached([](std::shared_ptr<SentryClient> client, QString text, SentryLevel lvl, SentryScope s) -> QCoro::Task<> {
+            co_await client->captureMessage(std::move(text), lvl, std::move(s));
+        }(sl.get<SentryClient>(), message, level == Level::info ? SentryLevel::info : SentryLevel::warning, scope));
+    }
+
+private:
+    static std::shared_ptr<AuthBloc> auth() { return app_globals::authBloc(); }
+    static std::shared_ptr<AdminSessionBloc> admin() {
+        return sl.isRegistered<AdminSessionBloc>() ? sl.get<AdminSessionBloc>() : nullptr;
+    }
+};
+
+}  // namespace
+
+MaterialContext::MaterialContext(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("materialContext"));
+    AppRouter* router = app_globals::rootRouter();
+    auto* shortcuts = new AppShortcuts(router, router);
+    QWidget* top = shortcuts;
+    if (sl.isRegistered<AuthFailureStream>()) {
+        top = new AuthSessionGuard(*sl.get<AuthFailureStream>(), Clock::system(), std::make_shared<RootGuardTargets>(),
+                                   shortcuts);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(top);
+    if (auto session = app_globals::appSessionBloc())
+        connect(session.get(), &BlocBase::stateChanged, this, &MaterialContext::applyTenantColors);
+    QMetaObject::invokeMethod(this, &MaterialContext::applyTenantColors, Qt::QueuedConnection);
+}
+
+MaterialContext::~MaterialContext() = default;
+
+void MaterialContext::applyTenantColors() {
+    SettingsScope* settings = SettingsScope::maybeOf(this);
+    if (!settings) return;
+    auto session = app_globals::appSessionBloc();
+    const AppSessionSnapshotPtr snapshot = session ? session->state().snapshot : nullptr;
+    std::optional<std::pair<QColor, QColor>> brand;
+    if (snapshot && snapshot->activeTenant) {
+        const std::optional<QColor> primary = HexColor::tryFromHex(snapshot->activeTenant->primaryColor);
+        const std::optional<QColor> secondary = HexColor::tryFromHex(snapshot->activeTenant->secondaryColor);
+        if (primary && secondary) brand = std::make_pair(*primary, *secondary);
+    }
+    settings->setBrandColors(brand);
+}

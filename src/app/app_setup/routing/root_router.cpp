@@ -1,0 +1,147 @@
+#include "app_setup/routing/root_router.h"
+
+#include <QPointer>
+
+#include "app_setup/routing/route_placeholder_page.h"
+#include "core/app_session/application/app_session_bloc.h"
+#include "core/routing/stream_refresh_notifier.h"
+#include "features/authenticate/view/auth_bloc.h"
+#include "features/design_system/view/design_system_page.h"
+#include "features/design_system/view/layout_showcase_page.h"
+#include "features/global_search/domain/global_search_prefill.h"
+#include "core/sync/engine/sync_engine.h"
+#include "features/point_of_sale/view/pages/customers_page.h"
+#include "features/point_of_sale/view/pos_customers_bloc.h"
+#include "injection_container/service_locator.h"
+
+using namespace AppRouteNavigation;
+
+namespace {
+
+QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+QStringList prefillArguments(const RouteMatch& match, bool withPayload) {
+    const std::optional<GlobalSearchPrefill> prefill = match.extraAs<GlobalSearchPrefill>();
+    QStringList args{QStringLiteral("initial search: ") + (prefill ? prefill->query : QStringLiteral("none"))};
+    if (withPayload)
+        args << QStringLiteral("initial order: ") +
+                    (prefill && prefill->payload.has_value() ? QStringLiteral("given") : QStringLiteral("none"));
+    return args;
+}
+
+// The integer id of the order-details location, when its query holds one.
+std::optional<int> orderIdOf(const RouteMatch& match) {
+    bool ok = false;
+    const int id = match.query.queryItemValue(QStringLiteral("id")).toInt(&ok);
+    return ok ? std::optional<int>(id) : std::nullopt;
+}
+
+// The customers page over the app-wide customers state holder, when the registry can build it.
+QWidget* customersPage(const RouteMatch& m) {
+    PosCustomersBloc* customers = nullptr;
+    try {
+        if (sl.isRegistered<PosCustomersBloc>()) customers = sl.get<PosCustomersBloc>().get();
+    } catch (const std::exception&) {
+        customers = nullptr;  // its order store is not registered in this build
+    }
+    BootstrapPhaseSource phase;
+    if (sl.isRegistered<SyncEngine>()) {
+        std::shared_ptr<SyncEngine> sync = sl.get<SyncEngine>();
+        phase = [sync](QObject* context, std::function<void(const QString&)> onValue) {
+            return sync->watchBootstrapPhase(context, std::move(onValue));
+        };
+    }
+    const std::optional<GlobalSearchPrefill> prefill = m.extraAs<GlobalSearchPrefill>();
+    return new CustomersPage(customers, prefill ? std::optional<QString>(prefill->query) : std::nullopt, phase);
+}
+
+QWidget* pageFor(const RouteMatch& m) {
+    auto page = [&m](const char* screen, QStringList args = {}) -> QWidget* {
+        return new RoutePlaceholderPage(QString::fromLatin1(screen), m, std::move(args));
+    };
+    switch (m.route) {
+        case AppRoute::splash: return page("SplashView");
+        case AppRoute::logIn: return page("LoginScreen");
+        case AppRoute::resetPassword: return page("ResetPasswordPage");
+        case AppRoute::modeChoice: return page("ModeChoicePage");
+        case AppRoute::deviceSetup: {
+            const std::optional<int> step = m.extraAs<int>();
+            return page("SetupPage", {QStringLiteral("step: ") + (step ? QString::number(*step) : QStringLiteral("none"))});
+        }
+        case AppRoute::landing: return page("StoreModeLandingScreen");
+        case AppRoute::attendance: return page("AttendanceScreen");
+        case AppRoute::orders: return page("OrdersPage", prefillArguments(m, true));
+        case AppRoute::inventory: return page("InventoryScreen", prefillArguments(m, false));
+        case AppRoute::inventoryAddProduct: return page("InventoryAddProductPage");
+        case AppRoute::inventoryAddScanner: return page("InventoryAddScannerPage");
+        case AppRoute::inventoryScanner: return page("InventoryScannerPage");
+        case AppRoute::layoutShowcase: return new LayoutShowcasePage;
+        case AppRoute::posLanding: return page("PosShellPage");
+        case AppRoute::customersPage: return customersPage(m);
+        case AppRoute::posOrderHistory: return page("OrderHistoryTablePage");
+        case AppRoute::posOrderDetails: {
+            if (const std::optional<int> id = orderIdOf(m))
+                return page("OrderDetailsPage", {QStringLiteral("order id: ") + QString::number(*id)});
+            return page("OrderHistoryTablePage");
+        }
+        case AppRoute::posCameraScanner: {
+            const bool given = m.extraAs<std::function<void()>>().has_value();
+            return page("CameraScannerPane", {QStringLiteral("on scanned: ") + (given ? QStringLiteral("given")
+                                                                                       : QStringLiteral("does nothing"))});
+        }
+        case AppRoute::adminPanel: return page("AdminPanelPage");
+        case AppRoute::tasksLanding: return page("TasksPage");
+        case AppRoute::taskDetails:
+            return page("TaskDetailsPage", {QStringLiteral("flags: false, false")});
+        case AppRoute::ordersDelivery: return page("OrdersDeliveryPage");
+        case AppRoute::ordersDeliveryScan:
+            return page("ScanOrderPage", {QStringLiteral("flag: ") + boolText(m.extraAs<bool>().value_or(false))});
+        case AppRoute::ordersDeliveryDetails:
+            return page("OrderDetailsPage (delivery)",
+                        {QStringLiteral("arguments: ") + (m.extra.has_value() ? QStringLiteral("given") : QStringLiteral("none"))});
+        case AppRoute::ordersDeliveryOnSite:
+            return page("OnSiteOrderPage",
+                        {QStringLiteral("arguments: ") + (m.extra.has_value() ? QStringLiteral("given") : QStringLiteral("none"))});
+        case AppRoute::ordersDeliverySubOrderAssign: return page("PartialOrderAssign");
+        case AppRoute::ordersDeliveryWallet: return page("WalletPage");
+        case AppRoute::ordersDeliveryWalletTransfer: return page("TransferWalletPage");
+        case AppRoute::designSystem: return new DesignSystemPage;
+    }
+    return page("?");
+}
+
+}  // namespace
+
+RedirectInput redirectInputOf(const AuthBloc* auth, const AppSessionBloc* session, const QString& location) {
+    RedirectInput input;
+    const AuthStatus status = auth ? auth->status() : AuthStatus::unknown;
+    input.authenticated = status == AuthStatus::authenticated;
+    input.guest = status == AuthStatus::guest;
+    if (session) {
+        input.sessionStatus = session->state().status;
+        input.snapshot = session->state().snapshot;
+    }
+    input.location = location;
+    return input;
+}
+
+AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_ptr<AuthBloc> auth, QWidget* parent) {
+    auto* router = new AppRouter(parent);
+    for (AppRoute route : all()) router->setPageBuilder(route, pageFor);
+    // The start screen starts the authentication.
+    router->setPageBuilder(AppRoute::splash, [auth](const RouteMatch& match) {
+        if (auth) auth->add(AuthStarted{});
+        return pageFor(match);
+    });
+    router->setRedirect([session, auth](const QString& location) -> std::optional<QString> {
+        const RedirectDecision decision = resolveAppRedirect(redirectInputOf(auth.get(), session.get(), location));
+        if (decision.choosePersonalMode && session && session->state().snapshot &&
+            session->state().snapshot->activeTenant)
+            session->add(AppSessionChoosePersonalMode{*session->state().snapshot->activeTenant, false});
+        return decision.path();
+    });
+    auto* notifier = new StreamRefreshNotifier({auth.get(), session.get()}, router);
+    QObject::connect(notifier, &StreamRefreshNotifier::notify, router, &AppRouter::refresh);
+    router->go(resolvePath(AppRoute::splash));
+    return router;
+}

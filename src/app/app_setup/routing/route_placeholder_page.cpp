@@ -1,0 +1,27 @@
+#include "app_setup/routing/route_placeholder_page.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+RoutePlaceholderPage::RoutePlaceholderPage(const QString& screen, const RouteMatch& match, QStringList arguments,
+                                           QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("routePage_") + AppRouteNavigation::describe(match.route).mid(9));
+    auto* column = new QVBoxLayout(this);
+    column->setAlignment(Qt::AlignCenter);
+    auto add = [&](const QString& text, const char* name, int pointSize, bool bold) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setAlignment(Qt::AlignCenter);
+        QFont font = label->font();
+        font.setPointSize(pointSize);
+        font.setBold(bold);
+        label->setFont(font);
+        column->addWidget(label);
+    };
+    add(screen, "routeScreen", 20, true);
+    add(AppRouteNavigation::describe(match.route) + QStringLiteral("  ·  ") + match.location, "routeLocation", 11,
+        false);
+    if (arguments.isEmpty()) arguments << QStringLiteral("no arguments");
+    add(arguments.join(QStringLiteral("\n")), "routeArguments", 11, false);
+}

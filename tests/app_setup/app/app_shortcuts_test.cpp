@@ -1,0 +1,60 @@
+#include "app_setup/app/app_shortcuts.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "core/routing/app_router.h"
+#include "features/global_search/view/global_search_modal.h"
+
+namespace {
+
+TEST(AppShortcutsTest, EscapeClosesTheModalFirstThenPagesButNeverTheFirst) {
+    auto* router = new AppRouter;
+    router->setAnimated(false);
+    AppShortcuts shortcuts(router, router);
+    auto* field = new QLineEdit(&shortcuts);
+    shortcuts.resize(600, 400);
+    shortcuts.show();
+    QApplication::setActiveWindow(&shortcuts);
+    field->setFocus();
+
+    router->go(AppRoute::landing);
+    (void)router->push(AppRoute::orders);
+    ASSERT_EQ(router->depth(), 2);
+
+    QDialog dialog(&shortcuts);
+    dialog.setModal(true);
+    dialog.open();
+    shortcuts.dismissRoute();
+    EXPECT_FALSE(dialog.isVisible());  // the dialog went first
+    EXPECT_EQ(router->depth(), 2);
+
+    field->setFocus();
+    shortcuts.dismissRoute();
+    EXPECT_EQ(router->depth(), 1);
+    shortcuts.dismissRoute();
+    shortcuts.dismissRoute();
+    EXPECT_EQ(router->depth(), 1);  // Escape never pops the first route
+    EXPECT_EQ(router->currentRoute(), AppRoute::landing);
+
+    // Ctrl+K and Meta+K open the palette; a held key opens it once.
+    QTest::keyClick(field, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return GlobalSearchModal::isOpen(); }, 2000));
+    QTest::keyClick(field, Qt::Key_K, Qt::ControlModifier, -1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("globalSearchPalette")) static_cast<QDialog*>(w)->reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !GlobalSearchModal::isOpen(); }, 2000));
+    QApplication::setActiveWindow(&shortcuts);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_K, Qt::MetaModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return GlobalSearchModal::isOpen(); }, 2000));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("globalSearchPalette")) static_cast<QDialog*>(w)->reject();
+}
+
+}  // namespace
