@@ -20,8 +20,11 @@ set(VANTO_TABLER_ICONS
   calendar check chevron-down chevron-left chevron-right chevron-up chevrons-down chevrons-up
   circle-check circle-x corner-down-left dots-vertical edit eye eye-off filter home info-circle
   keyboard language lock logout mail menu-2 minus moon phone photo-off plus printer qrcode
-  refresh search settings space sun trash user x
+  refresh search settings space sun trash user user-plus user-search x
   arrow-left arrow-right circle-arrow-up headset message-circle shield)
+# The showcase pages' glyphs.
+list(APPEND VANTO_TABLER_ICONS dots hand-finger layout-columns layout-grid layout-list list map palette
+  layout-dashboard pin star tag truck-delivery)
 
 set(_vanto_font_paths "")
 foreach(font IN LISTS VANTO_FONT_FILES)

@@ -20,6 +20,8 @@ int PdfProbe::pageCount() const { return document_->pageCount(); }
 QSizeF PdfProbe::pageSize(int page) const { return document_->pagePointSize(page); }
 QString PdfProbe::text(int page) const { return document_->getAllText(page).text(); }
 
+QRectF PdfProbe::textBounds(int page) const { return document_->getAllText(page).boundingRectangle(); }
+
 QString PdfProbe::allText() const {
     QString all;
     for (int page = 0; page < pageCount(); ++page) all += text(page) + u'\n';

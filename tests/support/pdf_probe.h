@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,8 @@ public:
     QSizeF pageSize(int page) const;
     QString text(int page) const;
     QString allText() const;
+    // Where the page's text lies, in points.
+    QRectF textBounds(int page) const;
     // The page at the given resolution, drawn on white.
     QImage render(int page, double dpi = 200) const;
     // Every QR code or linear barcode zxing-cpp reads on the rendered page.

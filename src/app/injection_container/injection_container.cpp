@@ -55,6 +55,8 @@
 #include "features/task_management/task_management_registration.h"
 #include "features/admin/admin_registration.h"
 #include "features/authenticate/authenticate_registration.h"
+#include "features/point_of_sale/pos_carts_registration.h"
+#include "features/point_of_sale/pos_customers_registration.h"
 #include "features/point_of_sale/pos_sessions_registration.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
@@ -122,7 +124,9 @@ void registerFeatures(ServiceLocator& locator) {
     registerOrdersDelivery(locator);
     //  3. point-of-sale and inventory use cases, repositories, data sources, state holders,
     //     the receipt and report documents and the printer configuration store;
+    pos_carts_registration::registerAll(locator);
     pos_sessions_registration::registerAll(locator);
+    pos_customers_registration::registerAll(locator);
     pos_printing_registration::registerPrinterConfig(locator);
     //  4. the thermal print service's printer configuration source; 5. the form-factor detection;
     pos_printing_registration::configurePrinting(locator);

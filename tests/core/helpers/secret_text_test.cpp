@@ -10,6 +10,9 @@
 #include "core/services/logging/logger_logging.h"
 #include "core/state/bloc.h"
 #include "features/point_of_sale/view/state/pos_session_gate_event.h"
+#include "features/point_of_sale/view/pos_customers_event.h"
+#include "features/point_of_sale/view/pos_customers_state.h"
+#include "features/point_of_sale/view/pos_scanner_event.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -18,6 +21,15 @@ const QString locationToken = QStringLiteral("loc-SECRET-1");
 const QString accessToken = QStringLiteral("pat-SECRET-2");
 const QString terminalJwt = QStringLiteral("jwt-SECRET-3");
 const QString cashierPin = QStringLiteral("PIN-SECRET-4");
+// Personal details and scanned codes count as secrets for the log.
+const QString customerName = QStringLiteral("Noura-SECRET-4");
+const QString customerPhone = QStringLiteral("0598765432");
+const QString customerEmail = QStringLiteral("noura@SECRET-5.sa");
+const QString scannedCode = QStringLiteral("SECRET-6-code");
+
+PosCustomerEntity customerWithDetails() {
+    return PosCustomerEntity{5, customerName, customerPhone, customerEmail};
+}
 
 AppSessionSnapshot snapshotWithToken() {
     AppSessionSnapshot snapshot;
@@ -71,6 +83,26 @@ TEST(SecretTextTest, NoTextFormOrLogLineHoldsASecret) {
         {"pos session value set", [] { return db::PosSessionsCompanion::fromRow(sessionWithCredentials()).describe(); }},
         {"session gate close event",
          [] { return describe(PosSessionGateEvent(PosSessionGateCloseSession{7, cashierPin, Money(), std::nullopt})); }},
+        {"pos customer", [] { return customerWithDetails().describe(); }},
+        {"customers events",
+         [] {
+             return describe(PosCustomersEvent(PosCustomersSearched{customerPhone})) +
+                    describe(PosCustomersEvent(PosCustomersSearched{customerName})) +
+                    describe(PosCustomersEvent(
+                        PosCustomersCreateRequested{customerPhone, customerName, customerName, customerEmail})) +
+                    describe(PosCustomersEvent(PosCustomersUpdated{{customerWithDetails()}}));
+         }},
+        {"customers states",
+         [] {
+             return PosCustomersState{PosCustomersSearching{{customerWithDetails()}, customerEmail}}.describe() +
+                    PosCustomersState{PosCustomersLoaded{{customerWithDetails()}}}.describe();
+         }},
+        {"scanner events and states",
+         [] {
+             return describe(PosScannerEvent(PosScannerBarcodeReceived{scannedCode})) +
+                    describe(PosScannerState(PosScannerSearching{scannedCode})) +
+                    describe(PosScannerState(PosScannerNotFound{scannedCode}));
+         }},
         {"state-holder observer log",
          [] {
              LogCapture capture;
@@ -85,7 +117,8 @@ TEST(SecretTextTest, NoTextFormOrLogLineHoldsASecret) {
     for (const TextCase& c : cases) {
         const QString text = c.text();
         EXPECT_FALSE(text.isEmpty()) << c.name;
-        for (const QString& secret : {locationToken, accessToken, terminalJwt, cashierPin})
+        for (const QString& secret : {locationToken, accessToken, terminalJwt, cashierPin, customerName,
+                                      customerPhone, customerEmail, scannedCode})
             EXPECT_FALSE(text.contains(secret)) << c.name << " shows " << secret.toStdString() << ":\n"
                                                 << text.toStdString();
     }

@@ -2,7 +2,7 @@
 
 #include "core/cache/preferences_store.h"
 #include "core/services/printing/thermal_print_service.h"
-#include "features/point_of_sale/application/device_type_detector.h"
+#include "features/point_of_sale/data/services/device_type_detector.h"
 #include "features/point_of_sale/data/services/thermal_printer_service_impl.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "injection_container/service_locator.h"

@@ -177,3 +177,19 @@ TEST_F(PosCatalogDataTest, CategoriesMapWithoutSubcategories) {
 }
 
 }  // namespace
+
+#include "features/point_of_sale/data/mappers/pos_catalog_mappers.h"
+
+namespace {
+// The mapper's quick reading of a REAL agrees with Money's reading through the decimal text.
+TEST(PosCatalogMappers, PricesReadAsTheirDecimalText) {
+    for (double price : {8.7, 0.1, 10.004999999999999, 1.0000005, 12345.678901, 2.675, -3.005, 1e12 + 0.5, 0.0}) {
+        db::Item row;
+        row.price = price;
+        row.taxPercent = price;
+        const PosItemEntity entity = toEntity(row);
+        EXPECT_EQ(entity.price, *Money::fromDouble(price)) << price;
+        EXPECT_EQ(entity.taxPercent, Money::fromDouble(price)) << price;
+    }
+}
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "features/point_of_sale/domain/entities/receipt_data.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 
 namespace {
@@ -176,8 +177,7 @@ TEST_F(PosOrdersBlocTest, AStoredSaleTakesOnlyTabEvents) {
     EXPECT_EQ(lineIds(), (std::vector<qint64>{4}));
     EXPECT_EQ(active().order.items.find(4)->quantity, 1);
 
-    auto receipt = std::shared_ptr<const ReceiptData>(reinterpret_cast<const ReceiptData*>(new int(1)),
-                                                      [](const ReceiptData* p) { delete reinterpret_cast<const int*>(p); });
+    auto receipt = std::make_shared<const ReceiptData>();
     send(PosOrdersCollectionComplete{receipt, std::nullopt});
     const PosOrdersState done = bloc.state();
     send(PosOrdersCancelCollection{}, PosOrdersPauseCollection{}, PosOrdersBeginCollection{}, PosOrdersAddItem{item(9), 1},

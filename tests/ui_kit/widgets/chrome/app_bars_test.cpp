@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "support/await.h"
 #include "ui_kit/widgets/app_bar/adaptive_app_bar.h"
@@ -269,4 +270,34 @@ TEST(AdaptiveAppBarTest, PicksTheWideSearchBarFrom920AndTheCompactBarBelow) {
     w.window.resize(800, 800);
     QApplication::processEvents();
     EXPECT_FALSE(bar->isWideBar());
+}
+
+TEST(WideAppBarTest, TheRowShowsAfterTheBarMovesIntoAnotherParent) {
+    ChromeWindow w({1400, 800});
+    auto* bar = new WideAppBar(WideAppBar::Options{.showBack = true}, &w.window);
+    bar->show();
+    QApplication::processEvents();
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    l->addWidget(bar);
+    page->setParent(&w.window);
+    page->resize(1400, 800);
+    page->show();
+    QApplication::processEvents();
+    QWidget* back = bar->findChild<QWidget*>("appBarBack");
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->isVisible());
+}
+
+TEST(WideAppBarTest, LongNamesEndInAnEllipsisInsideTheBar) {
+    ChromeWindow w({920, 800});
+    const QString longName = QString(QStringLiteral("Very Long Company Name ")).repeated(8);
+    WideAppBar* bar = wideBar(w, WideAppBar::Options{.showModePill = true, .title = longName, .subtitle = longName});
+    auto* company = child<KitText>(bar, "appBarCompany");
+    auto* location = child<KitText>(bar, "appBarLocation");
+    ASSERT_TRUE(company && location);
+    EXPECT_TRUE(company->isElidedAt(company->width()));
+    EXPECT_TRUE(location->isElidedAt(location->width()));
+    EXPECT_LE(location->mapTo(bar, QPoint(location->width(), 0)).x(), bar->width());
+    EXPECT_GT(company->width(), 40);
 }

@@ -1,5 +1,6 @@
 #include "core/app_session/application/app_session_bloc.h"
 
+#include <QCoroSignal>
 #include <QPointer>
 
 #include "core/auth/bearer_tokens.h"
@@ -74,6 +75,30 @@ void AppSessionBloc::preloadLogo(const QString& path) {
 }
 
 QCoro::Task<> AppSessionBloc::onEvent(AppSessionEvent event, Emitter emit) {
+    QPointer<AppSessionBloc> self(this);
+    const quint64 ticket = nextTicket_++;
+    while (serving_ != ticket) {
+        co_await qCoro(this, &AppSessionBloc::turnAdvanced);
+        if (!self) co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        co_await run(std::move(event), emit);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) advanceTurn();
+    if (failure) std::rethrow_exception(failure);
+}
+
+// On a later pass of the event loop: what a handler posted before it returned (the bootstrap's
+// reset) runs first.
+void AppSessionBloc::advanceTurn() {
+    ++serving_;
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT turnAdvanced(); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> AppSessionBloc::run(AppSessionEvent event, Emitter emit) {
     // The services a handler is waiting on live until it resumes, even when this holder is gone.
     const std::shared_ptr<AppSessionRepository> repository = repository_;
     const Collaborators collaborators = collaborators_;

@@ -16,7 +16,8 @@ class HttpClientManager;
 class TenantLogoCacheManager;
 
 // The application session state holder: one for the whole run, in the service registry. All its
-// events share one queue (one handler for the whole union), so no two of its handlers interleave.
+// events share one queue, whatever their kind: each is handled to its end, in arrival order,
+// before the next starts, so no two of its handlers interleave.
 // It re-reads the snapshot after every change and when the user, tenant or location table changes,
 // keeps the REST client's device mode in step, and tells registered SessionResettable objects when
 // a session starts, changes (true) or ends (false). It is also where the REST side reads the
@@ -54,12 +55,18 @@ public:
 
 Q_SIGNALS:
     void permissionsSyncingChanged(bool syncing);
+    // The next queued event may run (internal).
+    void turnAdvanced();
 
 protected:
     QCoro::Task<> onEvent(AppSessionEvent event, Emitter emit) override;
+    // Every kind enters at once; onEvent then queues it behind the ones that came first.
+    EventMode modeOf(std::size_t) const override { return EventMode::concurrent; }
 
 private:
+    QCoro::Task<> run(AppSessionEvent event, Emitter emit);
     QCoro::Task<> handle(AppSessionEvent event, Emitter emit);
+    void advanceTurn();
     QCoro::Task<> onBootstrap(Emitter emit);
     QCoro::Task<> onSnapshotChanged(Emitter emit);
     QCoro::Task<> onRefreshPermissions();
@@ -79,6 +86,8 @@ private:
     std::shared_ptr<AppSessionRepository> repository_;
     Collaborators collaborators_;
     bool bootstrapped_ = false;
+    quint64 nextTicket_ = 0;  // the one queue: tickets in arrival order
+    quint64 serving_ = 0;
     bool permissionsSyncing_ = false;
     QList<SessionResettable*> resettables_;
     db::WatchSubscription userSub_;

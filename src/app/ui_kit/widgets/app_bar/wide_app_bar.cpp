@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "core/app_session/application/app_session_bloc.h"
+#include "core/app_session/application/app_session_scope.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 #include "ui_kit/widgets/app_bar/dot_divider.h"
@@ -144,6 +146,11 @@ void WideAppBar::bind() {
         themeHolder_ = holder;
         if (holder) connect(holder, &KitThemeHolder::changed, this, &WideAppBar::rebuild);
     }
+    if (AppSessionScope* session = AppSessionScope::maybeOf(this); session != session_) {
+        if (session_) disconnect(session_, nullptr, this, nullptr);
+        session_ = session;
+        if (session) connect(session, &AppSessionScope::snapshotChanged, this, &WideAppBar::rebuild);
+    }
     if (ChromeHooks* hooks = ChromeHooks::maybeOf(this); hooks != hooks_) {
         if (hooks_) disconnect(hooks_, nullptr, this, nullptr);
         hooks_ = hooks;
@@ -180,25 +187,38 @@ void WideAppBar::keepCallerWidgets() {
 }
 
 void WideAppBar::rebuild() {
+    // A change noticed while building (a child's first show) builds once more afterwards.
+    if (rebuilding_) {
+        pending_ = true;
+        return;
+    }
+    rebuilding_ = true;
     narrow_ = !ctx::isWide(this);
     setLayoutDirection(ctx::isAr(this) ? Qt::RightToLeft : Qt::LeftToRight);
     keepCallerWidgets();
-    if (row_) {
-        layout()->removeWidget(row_);
-        delete row_;
-        row_ = nullptr;
+    for (QWidget* old : findChildren<QWidget*>(QStringLiteral("appBarRow"), Qt::FindDirectChildrenOnly)) {
+        layout()->removeWidget(old);
+        delete old;
     }
+    row_ = nullptr;
     bell_ = nullptr;
     company_ = location_ = nullptr;
     row_ = options_.searchLayout ? buildSearch() : buildDefault();
     layout()->addWidget(row_);
+    row_->show();
     for (QWidget* w : options_.leading)
         if (w) w->show();
     for (QWidget* w : options_.actions)
         if (w) w->show();
     if (options_.titleWidget) options_.titleWidget->show();
     ++builds_;
+    layout()->activate();
     update();
+    rebuilding_ = false;
+    if (pending_) {
+        pending_ = false;
+        rebuild();
+    }
 }
 
 QString WideAppBar::companyName() const {

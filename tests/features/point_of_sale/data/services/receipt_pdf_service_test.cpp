@@ -58,6 +58,9 @@ TEST(ReceiptPdfServiceTest, AShortReceiptIsOneRollPageWithItsTextsFontsAndReadab
     pdf.save(artifacts() + QStringLiteral("/receipt.pdf"));
     ASSERT_EQ(pdf.pageCount(), 1);
     EXPECT_EQ(pdf.pageSize(0).toSize(), QSize(201, 567));
+    // The roll has no side margins: glyph boxes may touch its edges.
+    EXPECT_TRUE(QRectF(QPointF(), pdf.pageSize(0)).adjusted(-2, -2, 2, 2).contains(pdf.textBounds(0)))
+        << pdf.textBounds(0).x() << " " << pdf.textBounds(0).right();
 
     const QString text = pdf.text(0);
     EXPECT_TRUE(text.contains(QStringLiteral("فاتورة ضريبية مبسطة")));  // in logical order

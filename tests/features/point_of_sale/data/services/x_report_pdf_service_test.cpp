@@ -62,6 +62,7 @@ TEST(XReportPdfServiceTest, AnA4ReportWithItsFiguresHeaderAndReadableBarcodes) {
     pdf.render(0, 150).save(artifacts() + QStringLiteral("/x_report_ar.png"));
     ASSERT_GE(pdf.pageCount(), 1);
     EXPECT_EQ(pdf.pageSize(0).toSize(), QSize(595, 842));
+    EXPECT_TRUE(QRectF(28, 28, 595 - 56, 842 - 56).adjusted(-1, -1, 1, 1).contains(pdf.textBounds(0)));
 
     const QString text = pdf.allText();
     for (const QString& expected :

@@ -1,8 +1,17 @@
 #include "features/point_of_sale/data/mappers/pos_catalog_mappers.h"
 
+#include <cmath>
+
 namespace {
+// Money::fromDouble reads a REAL through its shortest decimal text. Below 10^9 a value that the
+// nearest whole number of micro-units gives back exactly has that same reading, without the text.
 std::optional<Money> amount(const std::optional<double>& value) {
     if (!value) return std::nullopt;
+    if (std::isfinite(*value) && std::fabs(*value) < 1e9) {
+        const double scaled = std::round(*value * double(Money::kMicrosPerUnit));
+        const Money candidate = Money::fromMicros(qint64(scaled));
+        if (candidate.toDouble() == *value) return candidate;
+    }
     return Money::fromDouble(*value);
 }
 }  // namespace

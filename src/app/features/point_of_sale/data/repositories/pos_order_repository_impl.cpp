@@ -135,13 +135,11 @@ QCoro::Task<PosCustomerEntity> PosOrderRepositoryImpl::createCustomer(std::optio
 QCoro::Task<std::vector<PosCustomerEntity>> PosOrderRepositoryImpl::searchCustomersRemote(QString query) {
     const QJsonArray found = co_await customers_->searchCustomersRemote(query);
     std::vector<PosCustomerEntity> customers;
-    for (const QJsonValue& element : found)
-        if (element.isObject()) {
-            try {
-                customers.push_back(PosCustomerEntity::fromJson(element.toObject()));
-            } catch (const std::invalid_argument&) {
-                // An element without an integer id cannot be picked; the others still can.
-            }
-        }
+    for (const QJsonValue& element : found) {
+        if (!element.isObject()) continue;
+        // An element without an integer id cannot be picked; the others still can.
+        Result<PosCustomerEntity> customer = PosCustomerEntity::fromJson(element.toObject());
+        if (customer) customers.push_back(std::move(*customer));
+    }
     co_return customers;
 }

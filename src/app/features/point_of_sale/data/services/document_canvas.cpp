@@ -11,10 +11,13 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QSvgRenderer>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 #include <qrencode.h>
+#include <stdexcept>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
@@ -25,6 +28,7 @@ namespace {
 
 const QString kFamily = QStringLiteral("Almarai");
 const QString kRiyal = QStringLiteral(":/widgets/images/sar.svg");
+constexpr int kRiyalPixels = 96;
 
 }  // namespace
 
@@ -47,6 +51,20 @@ CodeMatrix CodeMatrix::qr(const QString& text) {
     }
     QRcode_free(encoded);
     return code;
+}
+
+const QImage& CodeMatrix::image(const QColor& color) const {
+    // One module per pixel: a document that draws the same code again refers to the same image.
+    if (image_.isNull() || image_.color(1) != color.rgb()) {
+        image_ = QImage(columns, rows, QImage::Format_Mono);
+        image_.setColor(0, qRgb(255, 255, 255));
+        image_.setColor(1, color.rgb());
+        image_.fill(0);
+        for (const QRect& run : runs)
+            for (int x = run.left(); x <= run.right(); ++x)
+                for (int y = run.top(); y <= run.bottom(); ++y) image_.setPixel(x, y, 1);
+    }
+    return image_;
 }
 
 CodeMatrix CodeMatrix::code128(const QString& text) {
@@ -93,9 +111,18 @@ DocumentCanvas::DocumentCanvas(QPaintDevice& device, QPainter* painter)
 
 DocumentCanvas::~DocumentCanvas() = default;
 
-QPageLayout DocumentCanvas::pointLayout(QSizeF size, const QMarginsF& margins) {
+QPageLayout DocumentCanvas::pointLayout(QSizeF size) {
     return QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
-                       margins, QPageLayout::Point);
+                       QMarginsF(), QPageLayout::Point);
+}
+
+void DocumentCanvas::paintPages(QPagedPaintDevice& device, QSizeF firstPage, const std::function<void(QPainter&)>& draw) {
+    if (!ensureFonts()) throw std::runtime_error("The document fonts could not be loaded");
+    device.setPageLayout(pointLayout(firstPage));
+    QPainter painter;
+    if (!painter.begin(&device)) throw std::runtime_error("The document could not be painted on this device");
+    draw(painter);
+    painter.end();
 }
 
 QFont DocumentCanvas::font(bool bold, double sizePt) const {
@@ -110,42 +137,39 @@ QFont DocumentCanvas::font(bool bold, double sizePt) const {
 
 double DocumentCanvas::lineHeight(const QFont& f) const { return QFontMetricsF(f, &device_).height(); }
 
-double DocumentCanvas::width(const QFont& f, const QString& text) const {
-    return QFontMetricsF(f, &device_).horizontalAdvance(text);
-}
 
-QStaticText& DocumentCanvas::prepared(const QString& text, const QFont& f, bool rtl) {
+const DocumentCanvas::Shaped& DocumentCanvas::shaped(const QString& text, const QFont& f, bool rtl) {
     const QString key = f.key() + QChar(rtl ? u'R' : u'L') + text;
-    auto found = texts_.find(key);
-    if (found == texts_.end()) {
-        QStaticText staticText(text);
-        staticText.setTextFormat(Qt::PlainText);
-        staticText.setPerformanceHint(QStaticText::AggressiveCaching);
-        QTextOption option;
+    auto found = shaped_.find(key);
+    if (found == shaped_.end()) {
+        QTextLayout layout(text, f, &device_);
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
         option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
         option.setWrapMode(QTextOption::NoWrap);
-        staticText.setTextOption(option);
-        staticText.prepare(painter_ ? painter_->transform() : QTransform(), f);
-        found = texts_.insert(key, staticText);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e6);
+        layout.endLayout();
+        found = shaped_.insert(key, Shaped{layout.glyphRuns(), line.naturalTextWidth(), lineHeight(f)});
     }
     return found.value();
 }
 
+double DocumentCanvas::width(const QFont& f, const QString& text) { return shaped(text, f, false).width; }
+
 void DocumentCanvas::text(const QRectF& rect, const QString& text, const QFont& f, const QColor& color,
                           Qt::Alignment alignment, bool rtl) {
     if (!painter_ || text.isEmpty()) return;
-    const QFontMetricsF metrics(f, &device_);
-    const double w = metrics.horizontalAdvance(text);
+    const Shaped& runs = shaped(text, f, rtl);
+    const double w = runs.width;
     double x = rect.left();
     if (alignment & Qt::AlignHCenter) x = rect.left() + (rect.width() - w) / 2;
     else if (alignment & Qt::AlignRight) x = rect.right() - w;
-    const double y = rect.top() + (rect.height() - metrics.height()) / 2;
-    painter_->setFont(f);
+    const double y = rect.top() + (rect.height() - runs.height) / 2;
     painter_->setPen(color);
-    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
-    option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setWrapMode(QTextOption::NoWrap);
-    painter_->drawText(QRectF(x, y, w + 0.5, metrics.height()), text, option);
+    // Laid out once per document, from the left in either direction.
+    for (const QGlyphRun& run : runs.runs) painter_->drawGlyphRun(QPointF(x, y), run);
 }
 
 void DocumentCanvas::fill(const QRectF& rect, const QColor& color) {
@@ -172,16 +196,9 @@ void DocumentCanvas::line(QPointF from, QPointF to, const QColor& color, double 
 
 void DocumentCanvas::matrix(const QRectF& rect, const CodeMatrix& code, const QColor& color) {
     if (!painter_ || code.isEmpty()) return;
-    const double sx = rect.width() / code.columns;
-    const double sy = rect.height() / code.rows;
     painter_->save();
-    painter_->setRenderHint(QPainter::Antialiasing, false);
-    painter_->setPen(Qt::NoPen);
-    painter_->setBrush(color);
-    QPainterPath path;
-    for (const QRect& run : code.runs)
-        path.addRect(QRectF(rect.left() + run.x() * sx, rect.top() + run.y() * sy, run.width() * sx, run.height() * sy));
-    painter_->drawPath(path);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_->drawImage(rect, code.image(color));
     painter_->restore();
 }
 
@@ -200,18 +217,29 @@ double DocumentCanvas::riyalWidth(double height) const { return height; }
 double DocumentCanvas::riyal(double x, double centreY, double height, const QColor& color) {
     const double w = riyalWidth(height);
     if (!painter_) return w;
-    if (!riyal_) {
-        // The sign in the text colour: its drawing strokes in black.
+    auto found = riyals_.find(color.rgba());
+    if (found == riyals_.end()) {
+        // The sign in the text colour (its drawing strokes in black), rendered once per colour at
+        // print resolution, so every amount refers to the same image.
         QFile file(kRiyal);
         QByteArray svg = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         svg.replace("#000000", color.name().toLatin1());
-        riyal_ = std::make_unique<QSvgRenderer>(svg);
+        QSvgRenderer renderer(svg);
+        QImage sign(kRiyalPixels, kRiyalPixels, QImage::Format_ARGB32_Premultiplied);
+        sign.fill(Qt::transparent);
+        if (renderer.isValid()) {
+            QPainter recorder(&sign);
+            recorder.setRenderHint(QPainter::Antialiasing);
+            renderer.render(&recorder);
+        }
+        found = riyals_.insert(color.rgba(), sign);
     }
-    if (riyal_->isValid()) riyal_->render(painter_, QRectF(x, centreY - height / 2, w, height));
+    painter_->drawImage(QRectF(x, centreY - height / 2, w, height), found.value());
     return w;
 }
 
 QCoro::Task<PrintableDocument> renderDocument(std::function<void(QPagedPaintDevice& device)> routine, QString title) {
+    if (!DocumentCanvas::ensureFonts()) throw std::runtime_error("The document fonts could not be loaded");
     QFuture<QByteArray> rendering = QtConcurrent::run([routine, title] {
         QByteArray bytes;
         QBuffer buffer(&bytes);

@@ -5,9 +5,11 @@
 #include <QFont>
 #include <QHash>
 #include <QPageLayout>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
-#include <QStaticText>
+#include <QGlyphRun>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -24,11 +26,16 @@ struct CodeMatrix {
     int rows = 0;
     std::vector<QRect> runs;  // in module units
     bool isEmpty() const { return runs.empty(); }
+    // The pattern as an image of one pixel per module in the colour, made once.
+    const QImage& image(const QColor& color) const;
 
     // A QR code of the text at error correction level L; empty when the text cannot be encoded.
     static CodeMatrix qr(const QString& text);
     // A Code 128 bar pattern without quiet zone or human-readable text; empty when it cannot be.
     static CodeMatrix code128(const QString& text);
+
+private:
+    mutable QImage image_;
 };
 
 // Painting in points on any paged device: the painter is scaled so one unit is one point and
@@ -48,7 +55,7 @@ public:
 
     QFont font(bool bold, double sizePt) const;
     double lineHeight(const QFont& font) const;
-    double width(const QFont& font, const QString& text) const;
+    double width(const QFont& font, const QString& text);
 
     // One line of text in the rectangle, vertically centred; right to left when `rtl`.
     void text(const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
@@ -62,18 +69,35 @@ public:
     double riyal(double x, double centreY, double height, const QColor& color);
     double riyalWidth(double height) const;
 
-    // Starts painting a page of the given size in points (none to measure only).
-    static QPageLayout pointLayout(QSizeF size, const QMarginsF& margins = {});
+    // A page of the given size in points, without margins.
+    static QPageLayout pointLayout(QSizeF size);
+    // Sets the first page's size and runs `draw` with a painter on the device; fails when the
+    // fonts are missing or the device cannot be painted.
+    static void paintPages(QPagedPaintDevice& device, QSizeF firstPage, const std::function<void(QPainter&)>& draw);
 
 private:
-    QStaticText& prepared(const QString& text, const QFont& font, bool rtl);
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        double width = 0;
+        double height = 0;  // the font's line height
+    };
+    const Shaped& shaped(const QString& text, const QFont& font, bool rtl);
 
     QPaintDevice& device_;
     QPainter* painter_;
     double dpi_;
-    std::unique_ptr<QSvgRenderer> riyal_;
-    QHash<QString, QStaticText> texts_;
+    QHash<QRgb, QImage> riyals_;
+    QHash<QString, Shaped> shaped_;
 };
 
 // Paints the routine into a PDF on a worker thread; the document keeps the routine for printing.
+// Fails when the embedded fonts are missing.
 QCoro::Task<PrintableDocument> renderDocument(std::function<void(QPagedPaintDevice& device)> routine, QString title);
+
+// The same for a document's data and its painting function (the document keeps the data).
+template <class Data>
+QCoro::Task<PrintableDocument> renderDocument(Data data, void (*paint)(QPagedPaintDevice&, const Data&), QString title) {
+    auto kept = std::make_shared<const Data>(std::move(data));
+    std::function<void(QPagedPaintDevice&)> routine = [kept, paint](QPagedPaintDevice& device) { paint(device, *kept); };
+    return renderDocument(std::move(routine), std::move(title));
+}

@@ -138,20 +138,12 @@ QSizeF ReceiptPdfService::pageSize(QPaintDevice& device, const ReceiptData& data
 
 void ReceiptPdfService::paint(QPagedPaintDevice& device, const ReceiptData& data) {
     if (!DocumentCanvas::ensureFonts()) throw std::runtime_error("The receipt fonts could not be loaded");
-    device.setPageLayout(DocumentCanvas::pointLayout(pageSize(device, data)));
-    QPainter painter;
-    if (!painter.begin(&device)) throw std::runtime_error("The receipt could not be painted on this device");
-    // Full-page coordinates: the page has no margins of its own.
-    DocumentCanvas canvas(device, &painter);
-    layout(canvas, data);
-    painter.end();
+    DocumentCanvas::paintPages(device, pageSize(device, data), [&](QPainter& painter) {
+        DocumentCanvas canvas(device, &painter);
+        layout(canvas, data);
+    });
 }
 
 QCoro::Task<PrintableDocument> ReceiptPdfService::generate(ReceiptData data) {
-    if (!DocumentCanvas::ensureFonts()) throw std::runtime_error("The receipt fonts could not be loaded");
-    auto receipt = std::make_shared<const ReceiptData>(std::move(data));
-    // Named first: a capturing lambda inside a co_await expression loses its captures.
-    std::function<void(QPagedPaintDevice&)> routine = [receipt](QPagedPaintDevice& device) { paint(device, *receipt); };
-    co_return co_await renderDocument(std::move(routine),
-                                      QStringLiteral("Simplified Tax Invoice"));
+    return renderDocument(std::move(data), &ReceiptPdfService::paint, QStringLiteral("Simplified Tax Invoice"));
 }

@@ -359,19 +359,10 @@ QString XReportPdfService::cashierText(const QString& name, const QString& emplo
 }
 
 void XReportPdfService::paint(QPagedPaintDevice& device, const XReportData& data) {
-    if (!DocumentCanvas::ensureFonts()) throw std::runtime_error("The report fonts could not be loaded");
-    device.setPageLayout(DocumentCanvas::pointLayout(QSizeF(kPageWidth, kPageHeight)));
-    QPainter painter;
-    if (!painter.begin(&device)) throw std::runtime_error("The report could not be painted on this device");
-    Report(device, painter, data).paint();
-    painter.end();
+    DocumentCanvas::paintPages(device, QSizeF(kPageWidth, kPageHeight),
+                               [&](QPainter& painter) { Report(device, painter, data).paint(); });
 }
 
 QCoro::Task<PrintableDocument> XReportPdfService::generate(XReportData data) {
-    if (!DocumentCanvas::ensureFonts()) throw std::runtime_error("The report fonts could not be loaded");
-    auto report = std::make_shared<const XReportData>(std::move(data));
-    // Named first: a capturing lambda inside a co_await expression loses its captures.
-    std::function<void(QPagedPaintDevice&)> routine = [report](QPagedPaintDevice& device) { paint(device, *report); };
-    co_return co_await renderDocument(std::move(routine),
-                                      QStringLiteral("Daily Sales Report X"));
+    return renderDocument(std::move(data), &XReportPdfService::paint, QStringLiteral("Daily Sales Report X"));
 }

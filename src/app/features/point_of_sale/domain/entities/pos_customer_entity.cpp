@@ -1,29 +1,42 @@
 #include "features/point_of_sale/domain/entities/pos_customer_entity.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "features/point_of_sale/domain/entities/pos_fields_text.h"
 
 namespace {
-std::optional<QString> optionalText(const QJsonValue& value) {
-    if (!value.isString()) return std::nullopt;
-    return value.toString();
+
+Failure decodeFailure(const char* key) {
+    const QString text = QStringLiteral("customer \"%1\" has the wrong type").arg(QLatin1StringView(key));
+    return Failure::of(text, text);
 }
+
+// Missing or null gives none; any other non-text value fails.
+std::optional<std::optional<QString>> optionalText(const QJsonObject& json, const char* key) {
+    const QJsonValue value = json.value(QLatin1StringView(key));
+    if (value.isUndefined() || value.isNull()) return std::optional<QString>();
+    if (!value.isString()) return std::nullopt;
+    return std::optional<QString>(value.toString());
+}
+
 }  // namespace
 
-PosCustomerEntity PosCustomerEntity::fromJson(const QJsonObject& json) {
+Result<PosCustomerEntity> PosCustomerEntity::fromJson(const QJsonObject& json) {
     const QJsonValue id = json.value(QStringLiteral("id"));
     const double number = id.toDouble();
-    if (!id.isDouble() || std::trunc(number) != number) throw std::invalid_argument("customer id is not an integer");
-    return PosCustomerEntity{qint64(number), json.value(QStringLiteral("full_name")).toString(),
-                             optionalText(json.value(QStringLiteral("phone_number"))),
-                             optionalText(json.value(QStringLiteral("email")))};
+    if (!id.isDouble() || std::trunc(number) != number || std::abs(number) > 9.0e15)
+        return std::unexpected(decodeFailure("id"));
+    const auto fullName = optionalText(json, "full_name");
+    if (!fullName) return std::unexpected(decodeFailure("full_name"));
+    const auto phone = optionalText(json, "phone_number");
+    if (!phone) return std::unexpected(decodeFailure("phone_number"));
+    const auto email = optionalText(json, "email");
+    if (!email) return std::unexpected(decodeFailure("email"));
+    return PosCustomerEntity{qint64(number), fullName->value_or(QString()), *phone, *email};
 }
 
 QString PosCustomerEntity::describe() const {
     using namespace pos_text;
-    // Contact details stay out of logs.
-    return record(QStringLiteral("PosCustomerEntity"), {{"id", of(id)}, {"fullName", of(fullName)},
-                                                        {"phoneNumber", masked(phoneNumber)}, {"email", masked(email)}});
+    return record(QStringLiteral("PosCustomerEntity"), {{"id", of(id)}, {"fullName", lengthOf(fullName)},
+                                                        {"phoneNumber", lengthOf(phoneNumber)}, {"email", lengthOf(email)}});
 }

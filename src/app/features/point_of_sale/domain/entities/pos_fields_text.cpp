@@ -17,5 +17,7 @@ QString of(bool value) { return value ? QStringLiteral("true") : QStringLiteral(
 QString of(Money value) { return value.describe(); }
 QString of(const std::optional<Money>& value) { return value ? value->describe() : QStringLiteral("null"); }
 QString masked(const std::optional<QString>& value) { return value ? QStringLiteral("<hidden>") : QStringLiteral("null"); }
+QString lengthOf(const QString& value) { return QStringLiteral("<%1 chars>").arg(value.size()); }
+QString lengthOf(const std::optional<QString>& value) { return value ? lengthOf(*value) : QStringLiteral("null"); }
 
 }  // namespace pos_text

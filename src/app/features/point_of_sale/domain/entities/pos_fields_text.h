@@ -23,5 +23,8 @@ QString of(Money value);
 QString of(const std::optional<Money>& value);
 // "<hidden>" when set, "null" otherwise.
 QString masked(const std::optional<QString>& value);
+// A personal detail by its length only: "<n chars>", or "null".
+QString lengthOf(const QString& value);
+QString lengthOf(const std::optional<QString>& value);
 
 }  // namespace pos_text

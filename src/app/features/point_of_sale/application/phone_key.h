@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "core/helpers/failure.h"
+
+// The key by which point-of-sale customers are matched: the ASCII digits (other decimal digits
+// read as ASCII), then at most one leading "00", one "966" and one "0" dropped in that order.
+QString normalizePhoneKey(const QString& phone);
+
+// "-" for none or blanks; a Saudi mobile key as "966" + key; any other text trimmed.
+QString formatPosPhoneForDisplay(const std::optional<QString>& phone);
+
+// The phone as typed with white space and hyphens removed, other decimal digits read as ASCII.
+QString normalizePosPhoneInput(const QString& phone);
+
+// The cashier's phone field: none when valid, else "Required" or the invalid-number message.
+std::optional<Failure> validatePosPhone(const QString& phone);
