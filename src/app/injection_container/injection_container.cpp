@@ -47,6 +47,7 @@
 #include "features/point_of_sale/pos_carts_registration.h"
 #include "features/point_of_sale/data/services/device_type_detector.h"
 #include "features/point_of_sale/pos_customers_registration.h"
+#include "features/point_of_sale/pos_orders_registration.h"
 #include "features/point_of_sale/pos_sessions_registration.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
@@ -109,6 +110,7 @@ void registerFeatures(ServiceLocator& locator) {
     //  6. the POS printer service, the card terminal and its state holder.
     pos_carts_registration::registerAll(locator);
     pos_sessions_registration::registerAll(locator);
+    pos_orders_registration::registerAll(locator);
     pos_customers_registration::registerAll(locator);
     DeviceTypeDetector::detectFormFactor();
 }

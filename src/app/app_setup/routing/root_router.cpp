@@ -7,6 +7,9 @@
 #include "core/routing/stream_refresh_notifier.h"
 #include "features/authenticate/view/auth_bloc.h"
 #include "features/global_search/domain/global_search_prefill.h"
+#include "features/point_of_sale/application/create_order_use_case.h"
+#include "features/point_of_sale/view/pages/pos_order_routes.h"
+#include "injection_container/service_locator.h"
 
 using namespace AppRouteNavigation;
 
@@ -103,6 +106,7 @@ RedirectInput redirectInputOf(const AuthBloc* auth, const AppSessionBloc* sessio
 AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_ptr<AuthBloc> auth, QWidget* parent) {
     auto* router = new AppRouter(parent);
     for (AppRoute route : all()) router->setPageBuilder(route, pageFor);
+    if (sl.isRegistered<CreateOrderUseCase>()) installPosOrderRoutes(router, sl);
     router->setRedirect([session, auth](const QString& location) -> std::optional<QString> {
         const RedirectDecision decision = resolveAppRedirect(redirectInputOf(auth.get(), session.get(), location));
         if (decision.choosePersonalMode && session && session->state().snapshot &&
