@@ -31,7 +31,7 @@ struct Shot {
 // Grows the window to the full height of what it shows, checks it and saves it.
 void shoot(QWidget& window, int width, int contentHeight, int chromeHeight, const GalleryCase& c, const QString& stem,
            const QString& caption, std::vector<Shot>& shots, std::vector<QFuture<bool>>& saves) {
-    window.resize(width, std::max(950, chromeHeight + contentHeight));
+    window.resize(width, std::max(950, chromeHeight + contentHeight + 8));
     settle(2);
     const QStringList problems = test_support::galleryProblems(window, c.arabic());
     EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << (c.dark ? " dark" : " light") << ":\n"
