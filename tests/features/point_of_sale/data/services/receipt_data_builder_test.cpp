@@ -13,13 +13,27 @@ ReceiptDataBuilder builderWith(AppSessionSnapshotPtr snapshot) {
     return ReceiptDataBuilder(std::make_shared<FunctionSnapshotSource>(std::move(snapshot)), [] { return kNow; });
 }
 
-ReceiptDataBuilder::Tender tender(const char* method, const char* amount, bool approved) {
-    return {ReceiptTender{QString::fromLatin1(method), m(amount), {}, {}}, approved};
+TenderEntity tender(const char* method, const char* amount, TenderStatus status) {
+    TenderEntity t;
+    t.method = QString::fromLatin1(method);
+    t.amount = m(amount);
+    t.status = status;
+    return t;
+}
+
+PosCartLineEntity line(const QString& name, qint64 quantity, const char* price, const char* tax, const char* discount) {
+    PosCartLineEntity l;
+    l.name = name;
+    l.quantity = quantity;
+    l.unitPrice = m(price);
+    l.taxRate = m(tax);
+    l.discountPercent = m(discount);
+    return l;
 }
 
 TEST(ReceiptDataBuilderTest, LinesIncludeVatAfterTheirDiscount) {
     const ReceiptLineItem item =
-        ReceiptDataBuilder::lineItem({QStringLiteral("{\"en\":\"Tea\",\"ar\":\"شاي\"}"), 2, m("10"), m("15"), m("10")});
+        ReceiptDataBuilder::lineItem(line(QStringLiteral("{\"en\":\"Tea\",\"ar\":\"شاي\"}"), 2, "10", "15", "10"));
     EXPECT_EQ(item.name, QStringLiteral("Tea"));
     EXPECT_EQ(item.quantity, 2);
     EXPECT_EQ(item.unitPrice, m("11.5"));
@@ -42,8 +56,11 @@ TEST(ReceiptDataBuilderTest, LineNamesTakeEnglishThenArabicThenTheText) {
 }
 
 TEST(ReceiptDataBuilderTest, PrintsApprovedAndCashTendersOnly) {
-    const std::vector<ReceiptDataBuilder::Tender> tenders = {
-        tender("Card", "5", false), tender("CASH", "3", false), tender("Card", "4", true), tender("cash", "1", false)};
+    const std::vector<TenderEntity> tenders = {tender("Card", "5", TenderStatus::pending),
+                                               tender("CASH", "3", TenderStatus::idle),
+                                               tender("Card", "4", TenderStatus::approved),
+                                               tender("Card", "6", TenderStatus::declined),
+                                               tender("cash", "1", TenderStatus::failed)};
     const auto printed = ReceiptDataBuilder::printedTenders(tenders);
     ASSERT_EQ(printed.size(), 3u);
     EXPECT_EQ(printed[0].method, QStringLiteral("CASH"));
@@ -84,8 +101,9 @@ TEST(ReceiptDataBuilderTest, FillsTheSellerStoreAndCashierFromTheSession) {
     snapshot->user.name = QStringLiteral("Sara");
 
     const ReceiptData receipt = builderWith(snapshot).build(
-        {{QStringLiteral("Tea"), 3, m("10"), m("15"), m("0")}}, QStringLiteral("20250301-B01-000001"), QStringLiteral("QR"),
-        {tender("Cash", "40", false), tender("Card", "40", false)}, m("0"), m("30"), m("4.5"), m("34.5"));
+        {line(QStringLiteral("Tea"), 3, "10", "15", "0")}, QStringLiteral("20250301-B01-000001"), QStringLiteral("QR"),
+        {tender("Cash", "40", TenderStatus::idle), tender("Card", "40", TenderStatus::pending)}, m("0"), m("30"), m("4.5"),
+        m("34.5"));
     EXPECT_EQ(receipt.sellerNameAr, tenant.companyNameAr);
     EXPECT_EQ(receipt.vatNumber, tenant.vatNumber);
     EXPECT_FALSE(receipt.crNumber.has_value());

@@ -20,17 +20,16 @@ QString ReceiptDataBuilder::lineName(const QString& name) {
     return name;
 }
 
-ReceiptLineItem ReceiptDataBuilder::lineItem(const Line& line) {
-    const Money base = line.unitPrice * line.quantity;
-    const Money afterDiscount = base - base.timesPercent(line.discountPercent);
-    return ReceiptLineItem{lineName(line.name), line.quantity, line.unitPrice + line.unitPrice.timesPercent(line.taxPercent),
-                           afterDiscount + afterDiscount.timesPercent(line.taxPercent)};
+ReceiptLineItem ReceiptDataBuilder::lineItem(const PosCartLineEntity& line) {
+    return ReceiptLineItem{lineName(line.name), line.quantity, line.unitPrice + line.unitPrice.timesPercent(line.taxRate),
+                           line.lineTotal() + line.lineTax()};
 }
 
-std::vector<ReceiptTender> ReceiptDataBuilder::printedTenders(const std::vector<Tender>& tenders) {
+std::vector<ReceiptTender> ReceiptDataBuilder::printedTenders(const std::vector<TenderEntity>& tenders) {
     std::vector<ReceiptTender> printed;
-    for (const Tender& entry : tenders)
-        if (entry.approved || entry.tender.method.toLower() == QLatin1String("cash")) printed.push_back(entry.tender);
+    for (const TenderEntity& tender : tenders)
+        if (tender.status == TenderStatus::approved || tender.method.toLower() == QLatin1String("cash"))
+            printed.push_back(ReceiptTender{tender.method, tender.amount, tender.cardScheme, tender.approvalCode});
     return printed;
 }
 
@@ -41,8 +40,8 @@ Money ReceiptDataBuilder::change(const std::vector<ReceiptTender>& paid, Money t
     return excess > Money() ? excess : Money();
 }
 
-ReceiptData ReceiptDataBuilder::build(const std::vector<Line>& lines, const QString& invoiceNumber,
-                                      const QString& qrData, const std::vector<Tender>& tenders, Money discount,
+ReceiptData ReceiptDataBuilder::build(const std::vector<PosCartLineEntity>& lines, const QString& invoiceNumber,
+                                      const QString& qrData, const std::vector<TenderEntity>& tenders, Money discount,
                                       Money subtotal, Money vat, Money total, std::optional<QDateTime> at) const {
     const AppSessionSnapshotPtr snapshot = snapshots_ ? snapshots_->currentSnapshot() : nullptr;
     ReceiptData receipt;
@@ -62,7 +61,7 @@ ReceiptData ReceiptDataBuilder::build(const std::vector<Line>& lines, const QStr
     receipt.invoiceNumber = invoiceNumber;
     receipt.dateTime = at ? *at : (trustedNow_ ? trustedNow_() : QDateTime::currentDateTime());
     receipt.items.reserve(lines.size());
-    for (const Line& line : lines) receipt.items.push_back(lineItem(line));
+    for (const PosCartLineEntity& line : lines) receipt.items.push_back(lineItem(line));
     receipt.subtotal = subtotal;
     receipt.discount = discount;
     receipt.taxableAmount = subtotal - discount;
