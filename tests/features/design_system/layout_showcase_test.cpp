@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "core/helpers/clock.h"
+#include "features/point_of_sale/data/services/device_type_detector.h"
 #include "features/design_system/view/design_system_page.h"
 #include "features/design_system/view/layout_examples.h"
 #include "features/design_system/view/layout_showcase_page.h"
@@ -125,6 +126,8 @@ TEST(LayoutShowcaseTest, FixedReadingsOfTheTokenTabs) {
     EXPECT_TRUE(sizeVsInput.contains("Input kind:  pointer"));
     EXPECT_TRUE(sizeVsInput.contains("Min tap target: 32dp (32dp pointer)"));
     EXPECT_TRUE(sizeVsInput.contains("→ Interaction: hover + right-click, 32dp targets"));
+    // The start-up detection on this window's 1400 x 950: its shorter side makes it a tablet.
+    DeviceTypeDetector::detectFormFactor(s.themed.window().windowHandle());
     EXPECT_TRUE(paintedText(s.open(18), QStringLiteral("tablet baseline (820×1180)")));
     EXPECT_EQ(valueOf(s.open(14), QStringLiteral("reduceMotion")), "false");
     EXPECT_EQ(valueOf(s.page->body(13), QStringLiteral("AppMotion.long")), "450ms");

@@ -7,6 +7,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/helpers/clock.h"
+#include "features/point_of_sale/data/services/device_type_detector.h"
 #include "features/design_system/showcase_fixture.h"
 #include "features/design_system/view/design_system_page.h"
 #include "features/design_system/view/layout_showcase_page.h"
@@ -76,6 +77,8 @@ TEST(ShowcaseGalleryTest, EveryTabAndTheDesignSystemPageInBothLanguagesAndThemes
         QWidget& window = themed.window();
         window.resize(1400, 950);
         window.show();
+        // The start-up detection on the app window's usual size (a tablet by its shorter side).
+        DeviceTypeDetector::detectFormFactor(window.windowHandle());
         auto* page = new LayoutShowcasePage;
         themed.scope().setChild(page);
         settle();
