@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "core/helpers/clock.h"
+#include "app_setup/routing/root_router.h"
 #include "features/point_of_sale/data/services/device_type_detector.h"
 #include "features/design_system/view/design_system_page.h"
 #include "features/design_system/view/layout_examples.h"
@@ -303,4 +304,17 @@ TEST(DesignSystemPageTest, ChipHighlightToggleLoadingSpinnerAndTheSections) {
     EXPECT_TRUE(paintedText(page, QStringLiteral("Design System")));
 }
 
+}  // namespace
+
+namespace {
+TEST(ShowcaseRoutesTest, TheTwoRoutesOpenTheShowcasePages) {
+    std::unique_ptr<AppRouter> router(buildRootRouter(nullptr, nullptr));
+    router->setRedirect([](const QString&) -> std::optional<QString> { return std::nullopt; });
+    router->go(AppRoute::layoutShowcase);
+    settle();
+    EXPECT_TRUE(qobject_cast<LayoutShowcasePage*>(router->currentPage()));
+    router->go(AppRoute::designSystem);
+    settle();
+    EXPECT_TRUE(qobject_cast<DesignSystemPage*>(router->currentPage()));
+}
 }  // namespace
