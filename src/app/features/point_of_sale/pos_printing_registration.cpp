@@ -3,6 +3,7 @@
 #include "core/cache/preferences_store.h"
 #include "core/services/printing/thermal_print_service.h"
 #include "features/point_of_sale/data/services/device_type_detector.h"
+#include "features/point_of_sale/data/services/near_pay_service_impl.h"
 #include "features/point_of_sale/data/services/thermal_printer_service_impl.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "injection_container/service_locator.h"
@@ -22,7 +23,10 @@ void configurePrinting(ServiceLocator& l) {
 void registerPrinterService(ServiceLocator& l) {
     l.registerLazySingleton<ThermalPrinterServiceContract>(
         [&l] { return std::make_shared<ThermalPrinterServiceImpl>(l.get<PrinterConfigDatasource>()); });
-    l.registerLazySingleton<NearPayBloc>([] { return std::make_shared<NearPayBloc>(); });
+    l.registerLazySingleton<NearPayServiceContract>([] { return std::make_shared<NearPayServiceImpl>(); });
+    l.registerLazySingleton<NearPayBloc>([&l] {
+        return std::make_shared<NearPayBloc>(l.get<NearPayServiceContract>(), l.get<PosOrdersBloc>().get());
+    });
 }
 
 }  // namespace pos_printing_registration
