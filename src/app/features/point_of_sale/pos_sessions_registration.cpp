@@ -5,16 +5,12 @@
 #include "core/components/database/daos/session_dao.h"
 #include "core/helpers/clock.h"
 #include "core/networking/rest_client_http.h"
-#include "core/cache/preferences_store.h"
-#include "core/services/printing/print_platform.h"
-#include "core/services/printing/printer_config_datasource.h"
 #include "core/services/trusted_time/trusted_time_service.h"
 #include "core/sync/engine/sync_engine.h"
 #include "features/point_of_sale/data/datasources/pos_session_layers.h"
 #include "features/point_of_sale/data/datasources/pos_session_remote_data_source.h"
 #include "features/point_of_sale/data/services/receipt_data_builder.h"
 #include "features/point_of_sale/data/services/receipt_pdf_service.h"
-#include "features/point_of_sale/data/services/thermal_printer_service_impl.h"
 #include "features/point_of_sale/data/services/x_report_data_builder.h"
 #include "features/point_of_sale/data/services/x_report_pdf_service.h"
 #include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
@@ -50,17 +46,6 @@ void registerAll(ServiceLocator& l) {
                                                     Clock::system());
     });
     l.registerLazySingleton<XReportPdfService>([] { return std::make_shared<XReportPdfService>(); });
-
-    // The receipt printer: the saved choice and the system's printing service.
-    if (!l.isRegistered<PrinterConfigDatasource>())
-        l.registerLazySingleton<PrinterConfigDatasource>(
-            [&l] { return std::make_shared<PrinterConfigDatasource>(l.get<PreferencesStore>()); });
-    if (!l.isRegistered<PrintPlatform>())
-        l.registerLazySingleton<PrintPlatform>([] { return std::make_shared<QtPrintPlatform>(); });
-    l.registerLazySingleton<ThermalPrinterServiceContract>([&l] {
-        return std::make_shared<ThermalPrinterServiceImpl>(l.get<PrinterConfigDatasource>(), l.get<PrintPlatform>(),
-                                                           Clock::system());
-    });
 }
 
 }  // namespace pos_sessions_registration

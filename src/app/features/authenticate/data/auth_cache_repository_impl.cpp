@@ -25,12 +25,12 @@ QCoro::Task<Result<std::optional<CachedCredentials>>> AuthCacheRepositoryImpl::l
     const auto storage = storage_;
     try {
         const std::optional<QString> text = co_await storage->read(kKey);
-        if (!text) co_return std::optional<CachedCredentials>{};
+        if (!text) co_return Result<std::optional<CachedCredentials>>(std::nullopt);
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &error);
         if (error.error != QJsonParseError::NoError)
             co_return std::unexpected(storageFailure(QStringLiteral("FormatException: ") + error.errorString()));
-        if (!document.isObject()) co_return std::optional<CachedCredentials>{};
+        if (!document.isObject()) co_return Result<std::optional<CachedCredentials>>(std::nullopt);
         co_return CachedCredentials::fromMap(document.object());
     } catch (const std::exception& e) {
         co_return std::unexpected(storageFailure(textOf(e)));
@@ -42,7 +42,7 @@ QCoro::Task<Result<std::monostate>> AuthCacheRepositoryImpl::store(CachedCredent
     try {
         if (!co_await storage->write(kKey, QString::fromUtf8(credentials.toJson())))
             co_return std::unexpected(storageFailure(QStringLiteral("the credentials could not be written")));
-        co_return std::monostate{};
+        co_return Result<std::monostate>(std::monostate{});
     } catch (const std::exception& e) {
         co_return std::unexpected(storageFailure(textOf(e)));
     }
@@ -53,7 +53,7 @@ QCoro::Task<Result<std::monostate>> AuthCacheRepositoryImpl::clear() {
     try {
         if (!co_await storage->remove(kKey))
             co_return std::unexpected(storageFailure(QStringLiteral("the credentials could not be deleted")));
-        co_return std::monostate{};
+        co_return Result<std::monostate>(std::monostate{});
     } catch (const std::exception& e) {
         co_return std::unexpected(storageFailure(textOf(e)));
     }

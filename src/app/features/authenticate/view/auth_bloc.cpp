@@ -125,7 +125,8 @@ QCoro::Task<> AuthBloc::loginRequest(AuthLoginRequest event, Emitter emit) {
     if (session.appSession) session.appSession->add(AppSessionSignedIn{entity.user, entity.tenants});
     // The plain password is kept only where a biometric sign-in can use it.
     std::optional<bool> cached;
-    const bool biometricsAvailable = session.biometrics && co_await session.biometrics->isAvailable();
+    bool biometricsAvailable = false;
+    if (session.biometrics) biometricsAvailable = co_await session.biometrics->isAvailable();
     if (biometricsAvailable) {
         CachedCredentials credentials{params.identifier, params.type, params.password};
         const Result<std::monostate> stored = co_await (*useCases.cacheCredentials)(std::move(credentials));

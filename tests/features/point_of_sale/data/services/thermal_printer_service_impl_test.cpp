@@ -119,17 +119,17 @@ protected:
 TEST_F(ThermalPrinterServiceImplTest, ReadsTheSavedPrinterAtConstructionAndKeepsChangesInStore) {
     await(configs_->save(config()));
     auto printers = service();
-    ASSERT_TRUE(printers->currentConfig());
-    EXPECT_EQ(printers->currentConfig()->name, QStringLiteral("Front Desk"));
+    ASSERT_TRUE(printers->config());
+    EXPECT_EQ(printers->config()->name, QStringLiteral("Front Desk"));
 
     await(printers->clearConfig());
-    EXPECT_FALSE(printers->currentConfig());
-    EXPECT_FALSE(service()->currentConfig());
+    EXPECT_FALSE(printers->config());
+    EXPECT_FALSE(service()->config());
 
     await(printers->saveConfig(config(QStringLiteral("10.0.0.7"), QStringLiteral("network"))));
-    EXPECT_EQ(service()->currentConfig(), printers->currentConfig());
-    await(printers->loadConfig());
-    EXPECT_EQ(printers->currentConfig()->connectionType, QStringLiteral("network"));
+    EXPECT_EQ(service()->config(), printers->config());
+    printers->loadConfig();
+    EXPECT_EQ(printers->config()->connectionType, QStringLiteral("network"));
 }
 
 TEST_F(ThermalPrinterServiceImplTest, ListsOnlyAvailablePrintersInOrderAndGivesUpAfterFiveSeconds) {

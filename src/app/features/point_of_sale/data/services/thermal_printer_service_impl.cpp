@@ -34,10 +34,7 @@ QString ThermalPrinterServiceImpl::notAvailableText(const QString& name) {
     return QStringLiteral("Printer ") + name + QStringLiteral(" is not available");
 }
 
-QCoro::Task<> ThermalPrinterServiceImpl::loadConfig() {
-    currentConfig_ = configs_->load();
-    co_return;
-}
+void ThermalPrinterServiceImpl::loadConfig() { currentConfig_ = configs_->load(); }
 
 QCoro::Task<> ThermalPrinterServiceImpl::saveConfig(PrinterConfig config) {
     co_await configs_->save(config);

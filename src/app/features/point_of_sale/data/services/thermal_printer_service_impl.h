@@ -7,7 +7,7 @@
 
 #include "core/services/printing/print_platform.h"
 #include "core/services/printing/printer_config_datasource.h"
-#include "features/point_of_sale/domain/services/thermal_printer_service.h"
+#include "features/point_of_sale/domain/thermal_printer_service_contract.h"
 
 class Clock;
 
@@ -26,14 +26,14 @@ public:
     ThermalPrinterServiceImpl(std::shared_ptr<PrinterConfigDatasource> configs, std::shared_ptr<PrintPlatform> platform,
                               Clock& clock);
 
-    std::optional<PrinterConfig> currentConfig() const override { return currentConfig_; }
+    const std::optional<PrinterConfig>& config() const override { return currentConfig_; }
 
     QCoro::Task<std::vector<DiscoveredPrinter>> listAvailablePrinters() override;
     QCoro::Task<PrintResult> printReceipt(PrintableDocument receipt) override;
     QCoro::Task<PrintResult> printViaDialog(PrintableDocument document) override;
     QCoro::Task<PrintResult> testPrint() override;
 
-    QCoro::Task<> loadConfig() override;
+    void loadConfig() override;
     QCoro::Task<> saveConfig(PrinterConfig config) override;
     QCoro::Task<> clearConfig() override;
 

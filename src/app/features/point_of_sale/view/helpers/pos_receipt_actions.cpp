@@ -5,7 +5,7 @@
 
 #include "core/state/scope.h"
 #include "features/point_of_sale/data/services/thermal_printer_service_impl.h"
-#include "features/point_of_sale/domain/services/thermal_printer_service.h"
+#include "features/point_of_sale/domain/thermal_printer_service_contract.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 
@@ -17,7 +17,7 @@ QCoro::Task<> PosReceiptActions::printReceipt(QWidget* context, std::optional<Pr
 QCoro::Task<> PosReceiptActions::printReceipt(QWidget* context, ThermalPrinterServiceContract* service,
                                               std::optional<PrintableDocument> receipt) {
     QPointer<QWidget> screen(context);
-    if (!service || !service->currentConfig() || !receipt) {
+    if (!service || !service->config() || !receipt) {
         if (screen) showCustomSnackBarOverlay(screen, QStringLiteral("Printer not configured"), true);
         co_return;
     }

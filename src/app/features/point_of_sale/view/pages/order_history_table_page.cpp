@@ -10,10 +10,12 @@
 
 #include "core/components/database/daos/session_dao.h"
 #include "features/point_of_sale/application/create_order_use_case.h"
+#include "features/point_of_sale/view/widgets/pos_page_header.h"
 #include "features/point_of_sale/view/widgets/table/pos_data_grid.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_texts.h"
 #include "features/point_of_sale/view/widgets/table/pos_status_delegate.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/search/search_field.h"
 #include "ui_kit/widgets/table/app_data_grid.h"
@@ -74,22 +76,9 @@ OrderHistoryTablePage::OrderHistoryTablePage(CreateOrderUseCase& useCase, Sessio
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (options_.appBarBuilder) {
-        column->addWidget(options_.appBarBuilder(this));
-    } else {
-        // Until the kit's bar is wired: the back action alone.
-        auto* back = new QPushButton(QStringLiteral("←"), this);
-        back->setObjectName(QStringLiteral("backButton"));
-        back->setFlat(true);
-        connect(back, &QPushButton::clicked, this, [this] {
-            if (options_.onBack) options_.onBack();
-        });
-        auto* bar = new QHBoxLayout;
-        bar->setContentsMargins(16, 8, 16, 0);
-        bar->addWidget(back);
-        bar->addStretch(1);
-        column->addLayout(bar);
-    }
+    column->addWidget(buildPosPageHeader(this, options_.appBarBuilder, [this] {
+        if (options_.onBack) options_.onBack();
+    }));
     auto* body = new QVBoxLayout;
     body->setContentsMargins(24, 12, 24, 16);
     body->setSpacing(12);
@@ -122,6 +111,7 @@ OrderHistoryTablePage::OrderHistoryTablePage(CreateOrderUseCase& useCase, Sessio
     searchField->setObjectName(QStringLiteral("historySearch"));
     searchField->setMinimumWidth(220);
     searchField_ = searchField;
+    searchEdit_ = searchField->field();
     searchField->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     filters->addWidget(searchField, 0);
     body->addLayout(filters);
@@ -200,6 +190,7 @@ void OrderHistoryTablePage::rebuildTexts() {
                                 .arg((selected ? scheme.primary : scheme.surface).name(),
                                      (selected ? scheme.onPrimary : scheme.onSurface).name(), scheme.outlineVariant.name()));
     }
+    if (searchEdit_) searchEdit_->setPlaceholderText(ctx::tr2(this, "search", "بحث"));
     emptyText_->setText(ctx::tr2(this, "No orders found", "لا توجد طلبات"));
     emptyText_->setFont(ctx::font(this, TextRole::labelLarge));
     QPalette palette = emptyText_->palette();
@@ -240,7 +231,7 @@ void OrderHistoryTablePage::rebuild() {
     rows.reserve(qsizetype(shown_.size()));
     for (const PosOrderEntity& order : shown_) {
         GridRow row;
-        row.insert(QStringLiteral("_id"), order.id);
+        row.insert(QStringLiteral("_orderId"), order.id);
         row.insert(QStringLiteral("referenceNo"), order.referenceNumber.value_or(kDash));
         row.insert(QStringLiteral("customer"), order.customer ? order.customer->fullName : kDash);
         row.insert(QStringLiteral("phone"), order.customer ? order.customer->phoneNumber.value_or(kDash) : kDash);
@@ -284,7 +275,7 @@ void OrderHistoryTablePage::openShownRow(int shownIndex) {
     if (!grid_) return;
     const auto row = grid_->shownRow(shownIndex);
     if (!row) return;
-    const qint64 id = row->value(QStringLiteral("_id")).toLongLong();
+    const qint64 id = row->value(QStringLiteral("_orderId")).toLongLong();
     for (const PosOrderEntity& order : orders_) {
         if (order.id == id) {
             if (options_.onOpenOrder) options_.onOpenOrder(order);

@@ -11,6 +11,7 @@
 class CreateOrderUseCase;
 class PosDataGrid;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class SessionDao;
 class TextController;
@@ -32,7 +33,7 @@ public:
     struct Options {
         std::function<void(const PosOrderEntity&)> onOpenOrder{};
         std::function<void()> onBack{};
-        // The app bar; a plain title row when absent (tests).
+        // Replaces the kit's wide app bar when given.
         std::function<QWidget*(QWidget* parent)> appBarBuilder{};
     };
 
@@ -64,6 +65,7 @@ private:
     QString search_;
     TextController* searchCtrl_;
     QWidget* searchField_ = nullptr;
+    QLineEdit* searchEdit_ = nullptr;
     QLabel* title_;
     std::vector<QPushButton*> chips_;
     QWidget* tableHost_;

@@ -30,6 +30,8 @@ void PosDataTableConfig::onLoaded(QWidget* context, AppDataGrid* grid, GridContr
 }
 
 GridRows PosDataGrid::keyed(GridRows rows) {
+    // The kit looks at the first row only; without "_id" there, it signs every cell already.
+    if (rows.isEmpty() || !rows.front().contains(kIdField)) return rows;
     for (GridRow& row : rows) {
         auto it = row.find(kIdField);
         if (it == row.end()) continue;
@@ -54,8 +56,8 @@ PosDataGrid::PosDataGrid(GridColumns columns, GridRows rows, Options options, QW
             QMetaObject::invokeMethod(this, [this, index] { focusRow(index); }, Qt::QueuedConnection);
         }
     };
-    signature_ = rowsSignature(rows);
     grid_ = new AppDataGrid(wrapFooters(std::move(columns)), keyed(std::move(rows)), std::move(gridOptions), this);
+    signature_ = grid_->currentSignature();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
@@ -90,10 +92,10 @@ void PosDataGrid::refreshFooter() {
 }
 
 void PosDataGrid::setInput(GridColumns columns, GridRows rows) {
-    const quint64 signature = rowsSignature(rows);
+    grid_->setInput(wrapFooters(std::move(columns)), keyed(std::move(rows)));
+    const quint64 signature = grid_->currentSignature();
     const bool changed = signature != signature_;
     signature_ = signature;
-    grid_->setInput(wrapFooters(std::move(columns)), keyed(std::move(rows)));
     if (changed && options_.focusRowIndex) {
         const int index = *options_.focusRowIndex;
         QMetaObject::invokeMethod(this, [this, index] { focusRow(index); }, Qt::QueuedConnection);

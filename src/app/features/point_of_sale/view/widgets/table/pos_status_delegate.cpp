@@ -37,7 +37,7 @@ void PosStatusDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(opt.palette.color(QPalette::Text));
     painter->setFont(opt.font);
     const QString shown = opt.fontMetrics.elidedText(text, Qt::ElideRight, textBox.width());
-    painter->drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+    painter->drawText(textBox, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
     painter->restore();
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "core/app_session/domain/app_session_snapshot.h"
+#include "features/point_of_sale/domain/entities/pos_order_entity.h"
+#include "features/point_of_sale/domain/entities/receipt_data.h"
+#include "features/point_of_sale/domain/entities/tender_entity.h"
+
+// The receipt of a stored order, printed again: its own reference number and QR payload, today's
+// seller and cashier details, and the tenders that were paid.
+namespace order_reprint {
+
+// The idle and approved tenders; none: one line of the order's payment method (or `notProvided`)
+// for the amount due.
+std::vector<ReceiptTender> receiptTenders(const PosOrderEntity& order, const std::vector<TenderEntity>& tenders,
+                                          const QString& notProvided);
+ReceiptData buildReceiptData(const PosOrderEntity& order, const std::vector<PosOrderDetailsEntity>& lines,
+                             const std::vector<TenderEntity>& tenders, const AppSessionSnapshot* session,
+                             const QString& notProvided);
+
+}  // namespace order_reprint
