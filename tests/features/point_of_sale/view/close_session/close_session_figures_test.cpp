@@ -1,0 +1,128 @@
+#include "features/point_of_sale/view/close_session/close_session_figures.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+namespace {
+
+using namespace close_session_figures;
+
+Money m(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+
+db::PosSession row() {
+    db::PosSession session;
+    session.id = 41;
+    session.openedAt = QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC);
+    session.status = QStringLiteral("open");
+    session.openingCashAmount = 200;
+    session.cashierInfo = QStringLiteral(R"({"name":"Sara","employee_id":"E-7"})");
+    return session;
+}
+
+TEST(CloseSessionFigures, ServerSummaryFirstEachMissingNumberFromTheDevice) {
+    const SessionSalesSummary local{.orderCount = 3, .totalSales = 57.5};
+    const TenderTotals tenders{{QStringLiteral("Card"), 20.25}, {QStringLiteral("Cash"), 37.25}};
+
+    const CloseSessionData offline = fill(row(), std::nullopt, local, tenders);
+    EXPECT_EQ(offline.sessionId, 41);
+    EXPECT_EQ(offline.openingCashAmount, m("200"));
+    EXPECT_EQ(offline.cashPaymentsTotal, m("37.25"));
+    EXPECT_EQ(offline.cardPaymentsTotal, m("20.25"));
+    EXPECT_EQ(offline.totalSalesCount, 3);
+    EXPECT_EQ(offline.grossSalesAmount, m("57.5"));
+    EXPECT_EQ(offline.cashierName, QStringLiteral("Sara"));
+    EXPECT_EQ(offline.cashierEmployeeId, QStringLiteral("E-7"));
+
+    const QJsonObject full{{"opening_cash_amount", 100.50}, {"cash_payments_total", "12.40"},
+                           {"card_payments_total", 3}, {"total_sales_count", 7.9}, {"gross_sales_amount", 99.99}};
+    const CloseSessionData server = fill(row(), full, local, tenders);
+    EXPECT_EQ(server.openingCashAmount, m("100.50"));  // not cut to 100
+    EXPECT_EQ(server.cashPaymentsTotal, m("12.40"));
+    EXPECT_EQ(server.cardPaymentsTotal, m("3"));
+    EXPECT_EQ(server.totalSalesCount, 7);
+    EXPECT_EQ(server.grossSalesAmount, m("99.99"));
+
+    // A summary lacking numbers does not block: those figures are the device's.
+    const CloseSessionData partial =
+        fill(row(), QJsonObject{{"cash_payments_total", 1}, {"gross_sales_amount", QJsonValue()}}, local, tenders);
+    EXPECT_EQ(partial.cashPaymentsTotal, m("1"));
+    EXPECT_EQ(partial.cardPaymentsTotal, m("20.25"));
+    EXPECT_EQ(partial.grossSalesAmount, m("57.5"));
+    EXPECT_EQ(partial.totalSalesCount, 3);
+
+    const CloseSessionData empty = fill(db::PosSession{}, std::nullopt, std::nullopt, {});
+    EXPECT_TRUE(empty.openingCashAmount.isZero());
+    EXPECT_EQ(empty.totalSalesCount, 0);
+}
+
+TEST(CloseSessionFigures, CashierReadsNameAndIdAndShowsADashWhenUnknown) {
+    const struct {
+        std::optional<QString> info;
+        Cashier cashier;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral(R"({"name":"Sara","employee_id":"E-7","id":3})"), {"Sara", "E-7"}, "Sara (E-7)"},
+        {QStringLiteral(R"({"name":"Sara","id":3})"), {"Sara", "3"}, "Sara (3)"},
+        {QStringLiteral(R"({"name":"Sara"})"), {"Sara", ""}, "Sara"},
+        {QStringLiteral(R"({"employee_id":12})"), {"", "12"}, "12"},
+        {QStringLiteral("[1,2]"), {}, "—"},
+        {QStringLiteral("not json"), {}, "—"},
+        {std::nullopt, {}, "—"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.info.value_or(QStringLiteral("<none>")).toStdString());
+        const Cashier cashier = cashierOf(c.info);
+        EXPECT_EQ(cashier, c.cashier);
+        EXPECT_EQ(cashierText(cashier.name, cashier.employeeId), c.shown);
+    }
+}
+
+TEST(CloseSessionFigures, CountFieldsKeepTwoDecimalsAndDifferencesCountInCents) {
+    EXPECT_EQ(countFieldText(QStringLiteral("12.345")), QStringLiteral("12.34"));
+    EXPECT_EQ(countFieldText(QStringLiteral("1a2")), QStringLiteral("1"));
+    EXPECT_EQ(countFieldText(QStringLiteral("1.2.3")), QStringLiteral("1.2"));
+    EXPECT_EQ(countFieldText(QStringLiteral("-5")), QString());
+    EXPECT_TRUE(countedAmount(QStringLiteral(".")).isZero());
+    EXPECT_TRUE(countedAmount(QString()).isZero());
+    EXPECT_EQ(countedAmount(QStringLiteral("12.345")), m("12.34"));
+
+    const struct {
+        const char* difference;
+        bool counts;
+        const char* text;
+    } cases[] = {{"0.01", true, "+0.01"},   {"-3.5", true, "-3.50"},   {"-0.004", false, "0.00"},
+                 {"0.004", false, "0.00"},  {"0", false, "0.00"},      {"12.3", true, "+12.30"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.difference);
+        EXPECT_EQ(isDifference(m(c.difference)), c.counts);
+        EXPECT_EQ(fmtDiff(m(c.difference)), QString::fromUtf8(c.text));
+    }
+    // 10.01 counted against 10.00 expected is a difference, not "All amounts match".
+    EXPECT_TRUE(isDifference(m("10.01") - m("10.00")));
+}
+
+TEST(CloseSessionValues, SignalsChangesAndGatesClose) {
+    CloseSessionValues values(m("210"));
+    EXPECT_EQ(values.countedCash(), m("210"));
+    EXPECT_EQ(values.pendingOrders(), -1);
+    EXPECT_TRUE(values.closeEnabled());  // no count yet does not block
+
+    QSignalSpy pending(&values, &CloseSessionValues::pendingOrdersChanged);
+    values.setPendingOrders(3);
+    values.setPendingOrders(3);
+    EXPECT_EQ(pending.count(), 1);
+    EXPECT_FALSE(values.closeEnabled());
+    values.setPendingOrders(0);
+    EXPECT_TRUE(values.closeEnabled());
+
+    values.setHasDifference(true);
+    EXPECT_FALSE(values.closeEnabled());
+    values.setAllowDifference(true);
+    values.setClosingNote(QStringLiteral("   "));
+    EXPECT_FALSE(values.closeEnabled());
+    values.setClosingNote(QStringLiteral("Till short"));
+    EXPECT_TRUE(values.closeEnabled());
+}
+
+}  // namespace
