@@ -4,6 +4,14 @@
 
 #include <QSignalSpy>
 
+#include "core/components/database/app_database.h"
+#include "core/env/env.h"
+#include "features/point_of_sale/data/datasources/pos_session_remote_data_source.h"
+#include "support/await.h"
+#include "support/loopback_http_server.h"
+#include "support/sync_tenant.h"
+#include "support/temp_database.h"
+
 namespace {
 
 using namespace close_session_figures;
@@ -124,5 +132,57 @@ TEST(CloseSessionValues, SignalsChangesAndGatesClose) {
     values.setClosingNote(QStringLiteral("Till short"));
     EXPECT_TRUE(values.closeEnabled());
 }
+
+
+namespace load_test {
+
+using test_support::await;
+
+LoopbackHttpServer::Response json(int status, const QByteArray& body) { return {status, body, "application/json", {}, {}, {}}; }
+
+class CloseSessionLoadTest : public ::testing::Test {
+protected:
+    void addSession(qint64 id, const QString& status) {
+        auto row = db::PosSessionsCompanion::insert(QDateTime::currentDateTimeUtc(), status);
+        row.id = id;
+        row.openingCashAmount = 50;
+        row.personalAccessToken = QStringLiteral("pat-7");
+        await(temp.db().sessionDao().upsertRemoteSession(row));
+    }
+    std::optional<CloseSessionData> load() {
+        return await(close_session_figures::load(temp.db().sessionDao(), *remote, temp.db().ordersDao()));
+    }
+
+    LoopbackHttpServer server;
+    SyncTenantClient tenant{server.port()};
+    test_support::TempDatabase temp;
+    std::shared_ptr<PosSessionRemoteDataSource> remote = std::make_shared<PosSessionRemoteDataSource>(tenant.client);
+};
+
+TEST_F(CloseSessionLoadTest, NoOpenSessionGivesNothingAndAFailedSummaryUsesTheDevicesFigures) {
+    addSession(5, QStringLiteral("closed"));
+    EXPECT_FALSE(load());
+    EXPECT_EQ(server.requestCount(), 0);
+
+    addSession(7, QStringLiteral("open"));
+    server.on(QStringLiteral("POST"), u'/' + Env::posSyncPull(), json(500, R"({"message":"down"})"));
+    const std::optional<CloseSessionData> offline = load();
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(offline->sessionId, 7);
+    EXPECT_EQ(offline->openingCashAmount, *Money::parse(u"50"));
+    EXPECT_EQ(offline->totalSalesCount, 0);
+    EXPECT_EQ(server.lastRequest().header("Authorization"), QStringLiteral("Bearer pat-7"));
+
+    server.on(QStringLiteral("POST"), u'/' + Env::posSyncPull(),
+              json(200, R"({"data":{"opening_cash_amount":100.5,"total_sales_count":4,"gross_sales_amount":80}})"));
+    const std::optional<CloseSessionData> online = load();
+    ASSERT_TRUE(online);
+    EXPECT_EQ(online->openingCashAmount, *Money::parse(u"100.50"));
+    EXPECT_EQ(online->totalSalesCount, 4);
+    EXPECT_EQ(online->grossSalesAmount, *Money::parse(u"80"));
+    EXPECT_TRUE(online->cashPaymentsTotal.isZero());
+}
+
+}  // namespace load_test
 
 }  // namespace
