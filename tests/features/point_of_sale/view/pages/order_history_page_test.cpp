@@ -30,8 +30,8 @@ protected:
         return await(useCase->call(p));
     }
     void seed() {
-        const auto sara = await(repository->createCustomer(std::nullopt, QStringLiteral("Sara"), QStringLiteral("Ali"),
-                                                           QStringLiteral("0501234567")));
+        const auto sara = *await(repository->createCustomer(QStringLiteral("0501234567"), QStringLiteral("Sara"),
+                                                            QStringLiteral("Ali"), std::nullopt));
         sale(QStringLiteral("20260315-riy01-000001"), "40.25", sara.id);
         sale(QStringLiteral("20260315-RIY01-000002"), "1250.00");
         sale(QStringLiteral("20260315-RIY01-000003"), "7.50", std::nullopt, 4);
@@ -156,4 +156,11 @@ TEST_F(OrderHistoryPageTest, Gallery) {
     }
 }
 
+}  // namespace
+
+namespace {
+TEST(OrderCreationTimeText, ArabicUsesTheDayMonthYearPattern) {
+    const QDateTime at(QDate(2026, 3, 15), QTime(21, 5));
+    EXPECT_EQ(pos_order_texts::creationTime(at, false), QStringLiteral("١٥ مارس ٢٠٢٦ ٩:٠٥ م"));
+}
 }  // namespace
