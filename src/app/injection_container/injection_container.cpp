@@ -42,10 +42,20 @@
 #include "core/sync/data_sources/sync_remote_data_source.h"
 #include "core/sync/engine/sync_engine.h"
 #include "core/sync/pos_sync_session_gate.h"
+#include "features/attendance/attendance_registration.h"
+#include "features/chats/chats_registration.h"
+#include "features/global_search/global_search_registration.h"
+#include "features/inventory/inventory_registration.h"
+#include "features/landing/landing_registration.h"
+#include "features/location/location_registration.h"
+#include "features/notifications/notifications_registration.h"
+#include "features/orders_delivery/orders_delivery_registration.h"
+#include "features/orders_management/orders_management_registration.h"
+#include "features/point_of_sale/pos_printing_registration.h"
+#include "features/task_management/task_management_registration.h"
 #include "features/admin/admin_registration.h"
 #include "features/authenticate/authenticate_registration.h"
 #include "features/point_of_sale/pos_carts_registration.h"
-#include "features/point_of_sale/data/services/device_type_detector.h"
 #include "features/point_of_sale/pos_customers_registration.h"
 #include "features/point_of_sale/pos_orders_registration.h"
 #include "features/point_of_sale/pos_sessions_registration.h"
@@ -100,19 +110,30 @@ QCoro::Task<> init(ServiceLocator& locator) {
 void registerFeatures(ServiceLocator& locator) {
     // Each feature adds its rows here, in this order, as it joins the application:
     //  1. feature state holders, use cases, the orders-management stack and the catalog use case;
+    registerGlobalSearch(locator);
     registerAuthenticate(locator);
     registerAdmin(locator);
+    registerLocation(locator);
+    registerAttendance(locator);
+    registerNotifications(locator);
+    registerChats(locator);
+    registerTaskManagement(locator);
+    registerLanding(locator);
+    registerInventory(locator);
+    registerOrdersManagement(locator);
     //  2. the delivery feature's own registration;
+    registerOrdersDelivery(locator);
     //  3. point-of-sale and inventory use cases, repositories, data sources, state holders,
     //     the receipt and report documents and the printer configuration store;
-    //  4. the thermal print service's printer configuration source;
-    //  5. the form-factor detection;
-    //  6. the POS printer service, the card terminal and its state holder.
     pos_carts_registration::registerAll(locator);
     pos_sessions_registration::registerAll(locator);
     pos_orders_registration::registerAll(locator);
     pos_customers_registration::registerAll(locator);
-    DeviceTypeDetector::detectFormFactor();
+    pos_printing_registration::registerPrinterConfig(locator);
+    //  4. the thermal print service's printer configuration source; 5. the form-factor detection;
+    pos_printing_registration::configurePrinting(locator);
+    //  6. the POS printer service, the card terminal and its state holder.
+    pos_printing_registration::registerPrinterService(locator);
 }
 
 void registerCoreBeforePreferences(ServiceLocator& l) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "core/helpers/type_name.h"
 
@@ -20,6 +21,15 @@ public:
 // lookup and kept for the whole run; factories build a new instance at every lookup.
 class ServiceLocator {
 public:
+    enum class Kind { lazySingleton, factory };
+    // One registration, in the order made: the type's readable name and its kind.
+    struct Registration {
+        QString type;
+        Kind kind;
+        bool operator==(const Registration&) const = default;
+    };
+    const std::vector<Registration>& registrations() const { return log_; }
+
     template <class T>
     void registerLazySingleton(std::function<std::shared_ptr<T>()> factory) {
         add<T>(Entry{Kind::lazySingleton, [factory] { return std::any(factory()); }, {}});
@@ -60,7 +70,6 @@ public:
     }
 
 private:
-    enum class Kind { lazySingleton, factory };
     struct Entry {
         Kind kind;
         std::function<std::any()> build;
@@ -72,10 +81,12 @@ private:
         const auto key = std::type_index(typeid(T));
         if (entries_.contains(key))
             throw ServiceLocatorError("A service is already registered for type " + typeNameOf<T>().toStdString());
+        log_.push_back(Registration{typeNameOf<T>(), entry.kind});
         entries_.emplace(key, std::move(entry));
     }
 
     std::unordered_map<std::type_index, Entry> entries_;
+    std::vector<Registration> log_;
 };
 
 // The one process-wide service registry.

@@ -28,6 +28,10 @@ inline QString valueOf(const QWidget* root, const QString& key) {
     return texts.size() == 2 ? texts[1] : QStringLiteral("<bad row>");
 }
 
+// Runs the posted events, deferred deletions included (processEvents alone leaves those).
 inline void settle(int passes = 3) {
-    for (int i = 0; i < passes; ++i) QApplication::processEvents();
+    for (int i = 0; i < passes; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -6,9 +6,14 @@
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/routing/stream_refresh_notifier.h"
 #include "features/authenticate/view/auth_bloc.h"
+#include "features/design_system/view/design_system_page.h"
+#include "features/design_system/view/layout_showcase_page.h"
 #include "features/global_search/domain/global_search_prefill.h"
+#include "core/sync/engine/sync_engine.h"
 #include "features/point_of_sale/application/create_order_use_case.h"
+#include "features/point_of_sale/view/pages/customers_page.h"
 #include "features/point_of_sale/view/pages/pos_order_routes.h"
+#include "features/point_of_sale/view/pos_customers_bloc.h"
 #include "injection_container/service_locator.h"
 
 using namespace AppRouteNavigation;
@@ -33,6 +38,25 @@ std::optional<int> orderIdOf(const RouteMatch& match) {
     return ok ? std::optional<int>(id) : std::nullopt;
 }
 
+// The customers page over the app-wide customers state holder, when the registry can build it.
+QWidget* customersPage(const RouteMatch& m) {
+    PosCustomersBloc* customers = nullptr;
+    try {
+        if (sl.isRegistered<PosCustomersBloc>()) customers = sl.get<PosCustomersBloc>().get();
+    } catch (const std::exception&) {
+        customers = nullptr;  // its order store is not registered in this build
+    }
+    BootstrapPhaseSource phase;
+    if (sl.isRegistered<SyncEngine>()) {
+        std::shared_ptr<SyncEngine> sync = sl.get<SyncEngine>();
+        phase = [sync](QObject* context, std::function<void(const QString&)> onValue) {
+            return sync->watchBootstrapPhase(context, std::move(onValue));
+        };
+    }
+    const std::optional<GlobalSearchPrefill> prefill = m.extraAs<GlobalSearchPrefill>();
+    return new CustomersPage(customers, prefill ? std::optional<QString>(prefill->query) : std::nullopt, phase);
+}
+
 QWidget* pageFor(const RouteMatch& m) {
     auto page = [&m](const char* screen, QStringList args = {}) -> QWidget* {
         return new RoutePlaceholderPage(QString::fromLatin1(screen), m, std::move(args));
@@ -53,9 +77,9 @@ QWidget* pageFor(const RouteMatch& m) {
         case AppRoute::inventoryAddProduct: return page("InventoryAddProductPage");
         case AppRoute::inventoryAddScanner: return page("InventoryAddScannerPage");
         case AppRoute::inventoryScanner: return page("InventoryScannerPage");
-        case AppRoute::layoutShowcase: return page("LayoutShowcasePage");
+        case AppRoute::layoutShowcase: return new LayoutShowcasePage;
         case AppRoute::posLanding: return page("PosShellPage");
-        case AppRoute::customersPage: return page("CustomersPage", prefillArguments(m, false));
+        case AppRoute::customersPage: return customersPage(m);
         case AppRoute::posOrderHistory: return page("OrderHistoryTablePage");
         case AppRoute::posOrderDetails: {
             if (const std::optional<int> id = orderIdOf(m))
@@ -83,7 +107,7 @@ QWidget* pageFor(const RouteMatch& m) {
         case AppRoute::ordersDeliverySubOrderAssign: return page("PartialOrderAssign");
         case AppRoute::ordersDeliveryWallet: return page("WalletPage");
         case AppRoute::ordersDeliveryWalletTransfer: return page("TransferWalletPage");
-        case AppRoute::designSystem: return page("DesignSystemPage");
+        case AppRoute::designSystem: return new DesignSystemPage;
     }
     return page("?");
 }
@@ -107,6 +131,11 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
     auto* router = new AppRouter(parent);
     for (AppRoute route : all()) router->setPageBuilder(route, pageFor);
     if (sl.isRegistered<CreateOrderUseCase>()) installPosOrderRoutes(router, sl);
+    // The start screen starts the authentication.
+    router->setPageBuilder(AppRoute::splash, [auth](const RouteMatch& match) {
+        if (auth) auth->add(AuthStarted{});
+        return pageFor(match);
+    });
     router->setRedirect([session, auth](const QString& location) -> std::optional<QString> {
         const RedirectDecision decision = resolveAppRedirect(redirectInputOf(auth.get(), session.get(), location));
         if (decision.choosePersonalMode && session && session->state().snapshot &&

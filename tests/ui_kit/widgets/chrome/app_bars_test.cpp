@@ -288,3 +288,16 @@ TEST(WideAppBarTest, TheRowShowsAfterTheBarMovesIntoAnotherParent) {
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->isVisible());
 }
+
+TEST(WideAppBarTest, LongNamesEndInAnEllipsisInsideTheBar) {
+    ChromeWindow w({920, 800});
+    const QString longName = QString(QStringLiteral("Very Long Company Name ")).repeated(8);
+    WideAppBar* bar = wideBar(w, WideAppBar::Options{.showModePill = true, .title = longName, .subtitle = longName});
+    auto* company = child<KitText>(bar, "appBarCompany");
+    auto* location = child<KitText>(bar, "appBarLocation");
+    ASSERT_TRUE(company && location);
+    EXPECT_TRUE(company->isElidedAt(company->width()));
+    EXPECT_TRUE(location->isElidedAt(location->width()));
+    EXPECT_LE(location->mapTo(bar, QPoint(location->width(), 0)).x(), bar->width());
+    EXPECT_GT(company->width(), 40);
+}

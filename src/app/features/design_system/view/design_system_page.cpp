@@ -98,6 +98,7 @@ void DesignSystemPage::build() {
     bar.showBack = true;
     bar.onBack = [this] {
         if (onBack_) onBack_();
+        else ctx::safePop(this);
     };
     pc->addWidget(new CompactAppBar(bar));
     auto* scroll = new QScrollArea;

@@ -14,7 +14,7 @@ class TextController;
 class DesignSystemPage : public QWidget {
     Q_OBJECT
 public:
-    // `onBack` pops the route; without one the back button closes nothing.
+    // The back button calls `onBack`, else pops the page's route.
     explicit DesignSystemPage(std::function<void()> onBack = {}, QWidget* parent = nullptr);
     ~DesignSystemPage() override;
 

@@ -40,7 +40,7 @@ LayoutShowcasePage::LayoutShowcasePage(QWidget* parent) : QWidget(parent) {
     tabs_->setElideMode(Qt::ElideRight);
     // The tabs never widen the window: they scroll or share the width they are given.
     tabs_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    for (const ShowcaseSection& s : sections()) tabs_->addTab(s.title);
+    for (const ShowcaseSection& s : sections()) tabs_->setTabToolTip(tabs_->addTab(s.title), s.title);
     h->addWidget(tabs_);
     c->addWidget(header);
     stack_ = new QStackedWidget;

@@ -1,4 +1,5 @@
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/app_session/domain/session_snapshot_source.h"
@@ -249,8 +250,16 @@ QWidget* brandHeaderSection(QWidget*) {
                    new AppBrandHeader(true)});
 }
 
+// A scrolling list of demo rows, as a list view of a real screen.
 QWidget* demoList(int rows, std::optional<int> selected) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* w = new QWidget;
+    w->setAutoFillBackground(false);
+    scroll->setWidget(w);
     QVBoxLayout* c = columnOn(w);
     c->setContentsMargins(0, 8, 0, 8);
     for (int i = 0; i < rows; ++i) {
@@ -269,7 +278,7 @@ QWidget* demoList(int rows, std::optional<int> selected) {
         c->addWidget(row);
     }
     c->addStretch();
-    return w;
+    return scroll;
 }
 
 QWidget* demoDetail(const QString& title, const QString& body = {}) {
@@ -335,7 +344,7 @@ QWidget* panesSection(QWidget*) {
     example(QStringLiteral("1. Master / detail · leftTitle · flex 2:1 · topLevels strip"),
             {.topLevels = {strip}, .left = demoList(6, 1), .right = demoDetail(QStringLiteral("Item 2")),
              .leftTitle = QStringLiteral("Tasks"), .rightHeader = nullptr, .rightFlex = 1},
-            QStringLiteral("split1"), 320);
+            QStringLiteral("split1"), 380);  // the strip, the title and all six rows in view
     auto* header = new QWidget;
     QHBoxLayout* hr = rowOn(header, 8);
     hr->setContentsMargins(20, 12, 20, 8);

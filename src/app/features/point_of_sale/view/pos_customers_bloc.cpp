@@ -83,6 +83,7 @@ void PosCustomersBloc::updated(std::vector<PosCustomerEntity> customers, const E
     haystacks_.clear();
     haystacks_.reserve(local_.size());
     for (const PosCustomerEntity& c : local_) haystacks_.push_back(haystackOf(c));
+    Q_EMIT localCustomersChanged();
     if (query_.isEmpty()) emit(PosCustomersState{PosCustomersLoaded{local_}});
 }
 

@@ -13,6 +13,7 @@
 // sequential lane, so a search waiting for the server re-checks that its query is still current.
 // While a query is in force, local changes are kept but not shown.
 class PosCustomersBloc final : public Bloc<PosCustomersEvent, PosCustomersState> {
+    Q_OBJECT
 public:
     explicit PosCustomersBloc(std::shared_ptr<PosCustomerUseCase> useCase, Clock& clock = Clock::system(),
                               QObject* parent = nullptr);
@@ -27,6 +28,10 @@ public:
     std::vector<PosCustomerEntity> localMatches(const QString& query) const;
 
     void close() override;
+
+Q_SIGNALS:
+    // The latest local list changed, whether or not the state shows it.
+    void localCustomersChanged();
 
 protected:
     QCoro::Task<> onEvent(PosCustomersEvent event, Emitter emit) override;

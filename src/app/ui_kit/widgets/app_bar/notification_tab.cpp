@@ -9,7 +9,7 @@
 #include "ui_kit/widgets/kit_icons.h"
 
 namespace {
-constexpr int kOverhang = 7;  // room for the badge beyond the top and end edges
+constexpr int kOverhang = 4;  // room for the badge beyond the top and end edges
 }
 
 NotificationTab::NotificationTab(const QString& countText, bool showBadge, QWidget* parent)
@@ -52,8 +52,9 @@ QRectF NotificationTab::badgeRect() const {
     const double d = std::max(fm.horizontalAdvance(countText_), fm.height()) + 2 * pad;
     const QRect b = buttonRect();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const double cx = rtl ? b.left() + 3 : b.right() - 3;
-    const double cy = b.top() + 3;
+    // On the top end corner, kept inside the widget so the bar never clips it.
+    const double cx = rtl ? std::max(b.left() + 2.0, d / 2) : std::min(b.right() - 2.0, sizeHint().width() - d / 2);
+    const double cy = std::max(b.top() + 2.0, d / 2);
     return QRectF(cx - d / 2, cy - d / 2, d, d);
 }
 

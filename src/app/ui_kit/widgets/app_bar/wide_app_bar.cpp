@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "core/app_session/application/app_session_bloc.h"
+#include "core/app_session/application/app_session_scope.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 #include "ui_kit/widgets/app_bar/dot_divider.h"
@@ -143,6 +145,11 @@ void WideAppBar::bind() {
         if (themeHolder_) disconnect(themeHolder_, nullptr, this, nullptr);
         themeHolder_ = holder;
         if (holder) connect(holder, &KitThemeHolder::changed, this, &WideAppBar::rebuild);
+    }
+    if (AppSessionScope* session = AppSessionScope::maybeOf(this); session != session_) {
+        if (session_) disconnect(session_, nullptr, this, nullptr);
+        session_ = session;
+        if (session) connect(session, &AppSessionScope::snapshotChanged, this, &WideAppBar::rebuild);
     }
     if (ChromeHooks* hooks = ChromeHooks::maybeOf(this); hooks != hooks_) {
         if (hooks_) disconnect(hooks_, nullptr, this, nullptr);

@@ -107,6 +107,7 @@ private:
     QPointer<QWidget> watchedWindow_;
     QPointer<QObject> themeHolder_;
     QPointer<ChromeHooks> hooks_;
+    QPointer<QObject> session_;
     bool narrow_ = false;
     int builds_ = 0;
     bool rebuilding_ = false;

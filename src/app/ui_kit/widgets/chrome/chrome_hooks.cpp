@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "core/app_session/application/app_session_bloc.h"
+#include "core/app_session/application/app_session_scope.h"
 #include "core/state/scope.h"
 
 void ChromeHooks::provideOn(QWidget* owner) { Scope::provide<ChromeHooks>(owner, this); }
@@ -12,7 +14,10 @@ namespace chrome {
 
 AppSessionSnapshotPtr snapshotOf(const QWidget* widget) {
     ChromeHooks* hooks = ChromeHooks::maybeOf(widget);
-    return hooks && hooks->snapshot ? hooks->snapshot() : nullptr;
+    if (hooks && hooks->snapshot) return hooks->snapshot();
+    // The application session scope, when the root has placed one.
+    const AppSessionScope* scope = AppSessionScope::maybeOf(widget);
+    return scope ? scope->snapshot() : nullptr;
 }
 
 int unreadCountOf(const QWidget* widget) {

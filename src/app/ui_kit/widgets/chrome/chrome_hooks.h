@@ -19,7 +19,7 @@ class ChromeHooks : public QObject {
 public:
     explicit ChromeHooks(QObject* parent = nullptr) : QObject(parent) {}
 
-    // Session (the app session scope): the current snapshot, or none.
+    // Session: the current snapshot, or none; the app session scope's when this is empty.
     std::function<AppSessionSnapshotPtr()> snapshot;
     // Opens the admin panel (the admin access guard) from the given context.
     std::function<void(QWidget*)> openAdminPanel;

@@ -10,27 +10,10 @@
 #include "ui_kit/widgets/modals/bottom_sheet_presentation.h"
 #include "ui_kit/widgets/modals/dialog_presentation.h"
 #include "ui_kit/widgets/modals/modal_host.h"
+#include "ui_kit/widgets/modals/sheet_drag_handle.h"
 #include "ui_kit/widgets/modals/side_sheet_route.h"
 
 namespace {
-
-// The standard drag handle of a sheet: 32 x 4 in on-surface-variant at 40 %.
-class DragHandle : public QWidget {
-public:
-    DragHandle() {
-        setObjectName(QStringLiteral("sheetDragHandle"));
-        setFixedHeight(48);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(ctx::colorScheme(this).onSurfaceVariant, 0.4));
-        p.drawRoundedRect(QRectF(width() / 2.0 - 16, 22, 32, 4), 2, 2);
-    }
-};
 
 // A stack of pages showing the first; the layered sheet's page list.
 class LayeredPages : public QStackedWidget {
@@ -121,7 +104,7 @@ QCoro::Task<AppModal::Result> AppModal::sheet(QWidget* context, QWidget* child, 
         auto* layout = new QVBoxLayout(column);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        layout->addWidget(new DragHandle);
+        layout->addWidget(new SheetDragHandle(48, 22));
         if (content) layout->addWidget(content);
         content = column;
     }

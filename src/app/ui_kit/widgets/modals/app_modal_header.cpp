@@ -29,12 +29,12 @@ protected:
 // A 24 x 24 bordered circle with the close glyph, in a tap target of at least 44 wide.
 class CircleCloseButton : public QAbstractButton {
 public:
-    CircleCloseButton(bool compact) {
+    CircleCloseButton(bool compact, const QWidget* context) {
         setObjectName(QStringLiteral("modalHeaderClose"));
         setFixedSize(44, compact ? 24 : 44);
         setCursor(Qt::PointingHandCursor);
-        setToolTip(QStringLiteral("Close"));
-        setAccessibleName(QStringLiteral("Close"));
+        setToolTip(ctx::tr2(context, QStringLiteral("Close"), QStringLiteral("إغلاق")));
+        setAccessibleName(toolTip());
     }
 
 protected:
@@ -93,7 +93,7 @@ AppModalHeader::AppModalHeader(const QString& title, std::function<void()> onClo
         titleRow->setStretch(0, 0);
     }
     row->addLayout(titleRow, 1);
-    close_ = new CircleCloseButton(compact_);
+    close_ = new CircleCloseButton(compact_, context);
     connect(close_, &QAbstractButton::clicked, this, [onClose = std::move(onClose)] {
         if (onClose) onClose();
     });

@@ -1,6 +1,5 @@
 #include "ui_kit/widgets/modals/setting_modal.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -12,27 +11,8 @@
 #include "ui_kit/widgets/modals/floating_side_sheet_type.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 #include "ui_kit/widgets/modals/setting_menue.h"
+#include "ui_kit/widgets/modals/sheet_drag_handle.h"
 
-namespace {
-
-class HandleBar : public QWidget {
-public:
-    HandleBar() {
-        setObjectName(QStringLiteral("settingsDragHandle"));
-        setFixedHeight(4);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(ctx::colorScheme(this).onSurfaceVariant, 0.4));
-        p.drawRoundedRect(QRectF(width() / 2.0 - 16, 0, 32, 4), 2, 2);
-    }
-};
-
-}  // namespace
 
 SettingModal::Placement SettingModal::wide(QSize window, bool rtl, double topInset) {
     Placement p;
@@ -53,7 +33,9 @@ QCoro::Task<std::optional<QVariant>> SettingModal::show(QWidget* context, Option
         auto* layout = new QVBoxLayout(column);
         layout->setContentsMargins(0, 12, 0, 0);
         layout->setSpacing(0);
-        layout->addWidget(new HandleBar);
+        auto* handle = new SheetDragHandle(4, 0);
+        handle->setObjectName(QStringLiteral("settingsDragHandle"));
+        layout->addWidget(handle);
         layout->addSpacing(12);
         layout->addWidget(SettingMenue::menuContent(context, o.options, o.profile));
         auto presentation = std::make_unique<BottomSheetPresentation>(

@@ -6,6 +6,7 @@
 
 #include "features/point_of_sale/support/pos_order_fixture.h"
 #include "features/point_of_sale/view/pages/order_details_page.h"
+#include "ui_kit/widgets/modals/modal_route.h"
 #include "features/point_of_sale/view/pages/order_reprint.h"
 #include "features/point_of_sale/view/widgets/modals/tenders_modal.h"
 #include "features/point_of_sale/view/widgets/table/pos_data_grid.h"
@@ -158,14 +159,16 @@ TEST_F(OrderDetailsPageTest, Gallery) {
             if (QByteArray(stem) == "wide") {
                 page->openTenders();
                 settle();
-                QDialog* sheet = window.findChild<QDialog*>();
+                QWidget* tenders = window.findChild<QWidget*>(QStringLiteral("tendersModal"));
+                ASSERT_NE(tenders, nullptr);
+                ModalRoute* sheet = ModalRoute::enclosing(tenders);
                 ASSERT_NE(sheet, nullptr);
                 QTest::qWait(30);
                 settle();
                 const QStringList sheetProblems = test_support::galleryProblems(*sheet, c.arabic());
                 EXPECT_TRUE(sheetProblems.isEmpty()) << sheetProblems.join(QLatin1Char('\n')).toStdString();
                 ASSERT_TRUE(sheet->grab().toImage().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("tenders_modal"))));
-                sheet->accept();
+                sheet->pop();
                 settle();
             }
         }

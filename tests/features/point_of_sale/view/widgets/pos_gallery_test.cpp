@@ -10,6 +10,7 @@
 #include "features/point_of_sale/view/widgets/pos_widgets_fixture.h"
 #include "support/gallery_check.h"
 #include "support/themed_window.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 
 using test_support::waitUntil;
@@ -94,9 +95,22 @@ TEST_P(PosGalleryTest, OrderAndCatalogPanes) {
     const QStringList problems = test_support::galleryProblems(window, c.arabic());
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 
+    // The note modal opens over the window in the screen's language.
+    PosProductNoteModal::show(wide, 1, items[0], QString(), [](int, QString) -> QCoro::Task<> { co_return; });
+    settle();
+    PosProductNotePage* opened = nullptr;
+    for (auto* candidate : window.findChildren<PosProductNotePage*>()) {
+        if (candidate->quantity() == 1) opened = candidate;
+    }
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->locale().language(), wide->locale().language());
+    ctx::safePop(opened);
+    settle();
+
     // The note modal's small layout, in a narrow window of its own.
     QWidget small(&themed.scope());
     small.setWindowFlag(Qt::Window);
+    small.setLocale(wide->locale());  // as the modal sheet does
     small.resize(420, 760);
     auto* smallLayout = new QVBoxLayout(&small);
     auto* compact = new PosProductNotePage(0, items[2], QString(), [](int, QString) -> QCoro::Task<> { co_return; }, true, &small);

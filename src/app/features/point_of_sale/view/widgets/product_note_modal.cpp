@@ -1,44 +1,34 @@
 #include "features/point_of_sale/view/widgets/product_note_modal.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
-#include "features/point_of_sale/view/widgets/pos_modal_sheet.h"
-#include "features/point_of_sale/view/widgets/pos_paint.h"
+#include "features/point_of_sale/view/widgets/modals/pos_dialog_modal_sheet.h"
 #include "features/point_of_sale/view/widgets/quantity_stepper.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/image_thumb.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/display/sar_price.h"
 
 namespace {
 
-// The product picture: a full-width box a quarter of the window high with the image glyph.
-class ProductPreview : public QWidget {
-public:
-    explicit ProductPreview(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("productPreview"));
-        setFixedHeight(std::clamp(int(ctx::deviceSizeHeight(parent->parentWidget() ? parent->parentWidget() : parent) * 0.25), 120, 220));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        pos_paint::pictureBox(p, box, 12, this);
-        QColor border = ctx::colorScheme(this).outline;
-        border.setAlphaF(0.4f);
-        p.setPen(QPen(border, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box, 12, 12);
-    }
-};
+// The product picture, through the item image cache: a box a quarter of the window high with a
+// thin outline, the image glyph while it loads or when there is none.
+QWidget* productPreview(const PosItemEntity& item, bool compact, QWidget* parent) {
+    const QWidget* screen = parent->parentWidget() ? parent->parentWidget() : parent;
+    const double height = std::clamp(ctx::deviceSizeHeight(screen) * 0.25, 120.0, 220.0);
+    auto* thumb = new ImageThumb(item.image.value_or(QString()), item.id, compact ? 380 : 320, height, 12, parent);
+    thumb->setObjectName(QStringLiteral("productPreview"));
+    QColor border = ctx::colorScheme(parent).outline;
+    border.setAlphaF(0.4f);
+    thumb->setStyleSheet(QStringLiteral("QWidget#productPreview { border: 1px solid %1; border-radius: 12px; }")
+                             .arg(border.name(QColor::HexArgb)));
+    return thumb;
+}
 
 QString tr2(const QWidget* w, const char* en, const char* ar) { return ctx::tr2(w, QString::fromUtf8(en), QString::fromUtf8(ar)); }
 
@@ -53,7 +43,7 @@ PosProductNotePage::PosProductNotePage(int quantity, PosItemEntity item, QString
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
 
-    auto* preview = new ProductPreview(this);
+    QWidget* preview = productPreview(item_, compact_, this);
     auto* name = new KitText(PosCatalogBloc::displayName(item_.name, language), compact_ ? TextRole::titleMedium : TextRole::titleLarge, this);
     name->setObjectName(QStringLiteral("productName"));
     name->setWeight(700);
@@ -118,6 +108,7 @@ PosProductNotePage::PosProductNotePage(int quantity, PosItemEntity item, QString
     actions->addStretch();
     actions->addWidget(add_);
     column->addLayout(actions);
+    column->addStretch();
     refresh();
 }
 
@@ -141,11 +132,15 @@ QCoro::Task<> PosProductNotePage::handleAdd() {
     if (!self) co_return;
     submitting_ = false;
     refresh();
-    if (auto* dialog = qobject_cast<QDialog*>(window())) dialog->accept();
+    ctx::safePop(this);
 }
 
-QWidget* PosProductNoteModal::show(QWidget* context, int quantity, PosItemEntity item, QString note, PosNoteOnAdd onAdd) {
+QCoro::Task<> PosProductNoteModal::show(QWidget* context, int quantity, PosItemEntity item, QString note,
+                                        PosNoteOnAdd onAdd) {
     const bool compact = ctx::deviceSizeWidth(context) < 920;
-    return showPosDialogModalSheet(
-        context, {[=](QDialog* sheet) { return new PosProductNotePage(quantity, item, note, onAdd, compact, sheet); }, true});
+    PosDialogModalSheetOptions options;
+    options.isDismissible = true;
+    // Made under the context, so it reads the screen's theme and language, then moved into the sheet.
+    options.childBuilder = [=](QWidget* under) { return new PosProductNotePage(quantity, item, note, onAdd, compact, under); };
+    co_await showPosDialogModalSheet(context, std::move(options));
 }

@@ -46,7 +46,7 @@ private:
     AppActionButton* add_ = nullptr;
 };
 
-// Opens the product note modal (dismissible) over the context's window.
+// Opens the product note modal (dismissible) over the context's window; completes when it closes.
 struct PosProductNoteModal {
-    static QWidget* show(QWidget* context, int quantity, PosItemEntity item, QString note, PosNoteOnAdd onAdd);
+    static QCoro::Task<> show(QWidget* context, int quantity, PosItemEntity item, QString note, PosNoteOnAdd onAdd);
 };

@@ -8,7 +8,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "features/point_of_sale/view/widgets/pos_modal_sheet.h"
+#include "core/helpers/detached.h"
+#include "features/point_of_sale/view/widgets/modals/pos_dialog_modal_sheet.h"
+#include "ui_kit/widgets/modals/modal_route.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_texts.h"
 #include "ui_kit/widgets/context_extension.h"
 
@@ -59,10 +61,10 @@ QWidget* tenderTile(QWidget* context, const TenderEntity& tender, QWidget* paren
 
 }  // namespace
 
-QDialog* showTenderDetailsModal(QWidget* context, std::vector<TenderEntity> tenders) {
+void showTenderDetailsModal(QWidget* context, std::vector<TenderEntity> tenders) {
     Money total;
     for (const TenderEntity& t : tenders) total += t.amount;
-    auto build = [context, tenders, total](QDialog* sheet) -> QWidget* {
+    auto build = [context, tenders, total](QWidget* sheet) -> QWidget* {
         auto* page = new QWidget(sheet);
         page->setObjectName(QStringLiteral("tendersModal"));
         const bool wide = ctx::deviceSizeWidth(context) >= 920;
@@ -84,12 +86,19 @@ QDialog* showTenderDetailsModal(QWidget* context, std::vector<TenderEntity> tend
         auto* close = new QPushButton(QStringLiteral("✕"), page);
         close->setObjectName(QStringLiteral("closeTenders"));
         close->setFlat(true);
-        QObject::connect(close, &QPushButton::clicked, sheet, &QDialog::accept);
+        QObject::connect(close, &QPushButton::clicked, page, [page] {
+            if (ModalRoute* route = ModalRoute::enclosing(page)) route->pop();
+        });
         header->addWidget(close, 0, Qt::AlignTop);
         column->addLayout(header);
         for (const TenderEntity& tender : tenders) column->addWidget(tenderTile(context, tender, page));
         column->addStretch(1);
         return page;
     };
-    return showPosDialogModalSheet(context, {build, false});
+    PosDialogModalSheetOptions options;
+    options.childBuilder = build;
+    auto open = [](QWidget* on, PosDialogModalSheetOptions sheet) -> QCoro::Task<> {
+        co_await showPosDialogModalSheet(on, std::move(sheet));
+    };
+    detached(open(context, std::move(options)));
 }

@@ -11,5 +11,5 @@ class QWidget;
 // The tender's status as shown: a cash tender is always "Completed"; a card tender by its status.
 QString localizedTenderStatus(const QWidget* context, TenderStatus status, bool isCard);
 
-// The tenders of an order with their total (whatever their status); returns the open sheet.
-QDialog* showTenderDetailsModal(QWidget* context, std::vector<TenderEntity> tenders);
+// Opens the tenders of an order with their total (whatever their status).
+void showTenderDetailsModal(QWidget* context, std::vector<TenderEntity> tenders);

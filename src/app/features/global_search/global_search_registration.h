@@ -1,0 +1,6 @@
+#pragma once
+
+class ServiceLocator;
+
+// The global search feature's rows of the registry.
+void registerGlobalSearch(ServiceLocator& locator);

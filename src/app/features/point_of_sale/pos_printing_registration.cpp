@@ -1,0 +1,28 @@
+#include "features/point_of_sale/pos_printing_registration.h"
+
+#include "core/cache/preferences_store.h"
+#include "core/services/printing/thermal_print_service.h"
+#include "features/point_of_sale/data/services/device_type_detector.h"
+#include "features/point_of_sale/data/services/thermal_printer_service_impl.h"
+#include "features/point_of_sale/view/near_pay_bloc.h"
+#include "injection_container/service_locator.h"
+
+namespace pos_printing_registration {
+
+void registerPrinterConfig(ServiceLocator& l) {
+    l.registerLazySingleton<PrinterConfigDatasource>(
+        [&l] { return std::make_shared<PrinterConfigDatasource>(l.get<PreferencesStore>()); });
+}
+
+void configurePrinting(ServiceLocator& l) {
+    ThermalPrintService::configSource = [&l] { return l.get<PrinterConfigDatasource>(); };
+    DeviceTypeDetector::detectFormFactor();
+}
+
+void registerPrinterService(ServiceLocator& l) {
+    l.registerLazySingleton<ThermalPrinterServiceContract>(
+        [&l] { return std::make_shared<ThermalPrinterServiceImpl>(l.get<PrinterConfigDatasource>()); });
+    l.registerLazySingleton<NearPayBloc>([] { return std::make_shared<NearPayBloc>(); });
+}
+
+}  // namespace pos_printing_registration

@@ -1,0 +1,168 @@
+#include "features/point_of_sale/view/pages/customers_page.h"
+
+#include <QHBoxLayout>
+#include <QListView>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "core/helpers/detached.h"
+#include "features/point_of_sale/application/phone_key.h"
+#include "features/point_of_sale/view/pos_customer_selection_flow.h"
+#include "features/point_of_sale/view/pos_customers_bloc.h"
+#include "features/point_of_sale/view/widgets/customer_card.h"
+#include "features/point_of_sale/view/widgets/modals/pos_customer_modals.h"
+#include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/buttons/app_spinner.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/inputs/input_field.h"
+#include "ui_kit/widgets/inputs/text_controller.h"
+#include "ui_kit/widgets/lottie_view.h"
+
+namespace {
+
+QString tr2(const QWidget* w, const char* en, const char* ar) {
+    return ctx::tr2(w, QString::fromUtf8(en), QString::fromUtf8(ar));
+}
+
+QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> children) {
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->addStretch();
+    for (QWidget* child : children) column->addWidget(child, 0, Qt::AlignHCenter);
+    column->addStretch();
+    return box;
+}
+
+}  // namespace
+
+CustomersPage::CustomersPage(PosCustomersBloc* customers, std::optional<QString> prefill, BootstrapPhaseSource bootstrap,
+                             Clock& clock, QWidget* parent)
+    : QWidget(parent), customers_(customers), clock_(clock) {
+    setObjectName(QStringLiteral("customersPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(16);
+    auto* title = new KitText(tr2(this, "All Customers", "جميع العملاء"), TextRole::headlineSmall, this);
+    title->setObjectName(QStringLiteral("customersTitle"));
+    column->addWidget(title);
+
+    auto* row = new QHBoxLayout;
+    search_ = new TextController(QString(), this);
+    InputField::Options options;
+    options.label = tr2(this, "search", "بحث");
+    options.keyboard = KeyboardKind::phone;
+    field_ = new InputField(search_, options, this);
+    field_->setObjectName(QStringLiteral("customersSearch"));
+    row->addWidget(field_, 1);
+    row->addStretch();
+    auto openAdd = [this] {
+        QPointer<CustomersPage> self(this);
+        detached(PosAddCustomerModal(this, [self](QString phone, QString first, QString last, QString email) {
+            return self ? self->submitNewCustomer(std::move(phone), std::move(first), std::move(last), std::move(email))
+                        : []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();
+        }));
+    };
+    AppActionButton::Options addOptions;
+    addOptions.icon = QStringLiteral("user-plus");
+    add_ = new AppActionButton(tr2(this, "Add customer", "إضافة عميل"), openAdd, addOptions, this);
+    add_->setObjectName(QStringLiteral("customersAdd"));
+    addCompact_ = new AppActionButton(QString(), openAdd, addOptions, this);
+    addCompact_->setObjectName(QStringLiteral("customersAddCompact"));
+    row->addWidget(add_);
+    row->addWidget(addCompact_);
+    column->addLayout(row);
+
+    stack_ = new QStackedWidget(this);
+    model_ = new CustomersListModel(this);
+    list_ = new QListView(stack_);
+    list_->setObjectName(QStringLiteral("customersList"));
+    list_->setModel(model_);
+    list_->setItemDelegate(new CustomerCard(list_));
+    list_->setUniformItemSizes(true);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    stack_->addWidget(list_);
+    stack_->addWidget(centred(stack_, {new AppSpinner(24, 2.5, std::nullopt, stack_)}));
+    auto* animation = new LottieView(QStringLiteral(":/widgets/animations/single-user.json"), QSize(140, 140),
+                                     LottieColors([](const QWidget* w) {
+                                         const ColorScheme& s = ctx::colorScheme(w);
+                                         return ColorLottieDelegates{s.primary, s.secondary};
+                                     }),
+                                     stack_);
+    auto* none = new KitText(tr2(this, "No customers found", "لا يوجد عملاء"), TextRole::titleMedium, stack_);
+    none->setObjectName(QStringLiteral("customersEmpty"));
+    stack_->addWidget(centred(stack_, {animation, none}));
+    auto* loading = new KitText(tr2(this, "Loading…", "جاري التحميل…"), TextRole::bodyMedium, stack_);
+    loading->setObjectName(QStringLiteral("customersLoading"));
+    stack_->addWidget(centred(stack_, {new AppSpinner(32, 3, std::nullopt, stack_), loading}));
+    column->addWidget(stack_, 1);
+
+    const QString trimmed = prefill.value_or(QString()).trimmed();
+    if (customers_ && !trimmed.isEmpty()) {
+        search_->setText(trimmed);
+        const QString key = normalizePhoneKey(trimmed);
+        if (key.isEmpty()) customers_->add(PosCustomersSearchCleared{});
+        else customers_->add(PosCustomersSearched{key});
+    }
+    QObject::connect(search_, &TextController::changed, this, [this](const QString& text) { searchChanged(text); });
+    if (customers_) QObject::connect(customers_, &BlocBase::stateChanged, this, [this] { render(); });
+    if (bootstrap) {
+        QPointer<CustomersPage> self(this);
+        bootstrap_ = bootstrap(this, [self](const QString& phase) {
+            if (!self) return;
+            const bool running = phase == kBootstrapInProgress;
+            if (running == self->bootstrapping_) return;
+            self->bootstrapping_ = running;
+            self->render();
+        });
+    }
+    render();
+}
+
+CustomersPage::~CustomersPage() { bootstrap_.cancel(); }
+
+void CustomersPage::searchChanged(const QString& text) {
+    if (customers_) customers_->searchDebounced(normalizePhoneKey(text.trimmed()));
+    render();
+}
+
+void CustomersPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool wide = width() >= 920;
+    add_->setVisible(wide);
+    addCompact_->setVisible(!wide);
+    field_->setMaximumWidth(wide ? int(width() * 0.45) : QWIDGETSIZE_MAX);
+}
+
+void CustomersPage::render() {
+    const bool searching = customers_ && customers_->state().isSearching();
+    const std::vector<PosCustomerEntity> none;
+    const std::vector<PosCustomerEntity>& customers = customers_ ? customers_->state().customers() : none;
+    if (customers.empty()) {
+        if (searching) shown_ = Shown::searching;
+        else if (bootstrapping_ && search_->text().isEmpty()) shown_ = Shown::loading;
+        else shown_ = Shown::empty;
+    } else {
+        shown_ = Shown::list;
+    }
+    if (model_->customers() != customers) model_->setCustomers(customers);
+    stack_->setCurrentIndex(int(shown_));
+}
+
+QCoro::Task<std::optional<QString>> CustomersPage::submitNewCustomer(QString phone, QString firstName, QString lastName,
+                                                                     QString email) {
+    QPointer<CustomersPage> self(this);
+    QPointer<PosCustomersBloc> bloc = customers_;
+    if (!bloc) co_return std::nullopt;
+    const QString key = normalizePhoneKey(phone);
+    if (customerWithPhoneKey(bloc->state().customers(), key) || customerWithPhoneKey(bloc->latestLocalCustomers(), key))
+        co_return tr2(this, "Customer already exists", "العميل موجود مسبقًا");
+    // Answers once the holder shows the customer or its failure.
+    const PosCustomerSelectionFlow::Created answer = co_await PosCustomerSelectionFlow::createCustomer(
+        *bloc, PosCustomersCreateRequested{phone, firstName, lastName, email}, clock_);
+    if (answer.error) co_return answer.error;
+    co_return std::nullopt;
+}
