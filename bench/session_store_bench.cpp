@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "support/session_bench_store.h"
 #include "core/app_session/data/app_session_local_data_source.h"
 #include "core/app_session/data/app_session_prefs.h"
 #include "core/cache/preferences_dao.h"
@@ -40,25 +41,7 @@ QList<TenantEntity> largeAccount() {
     return tenants;
 }
 
-struct Store {
-    Store() {
-        const QString path = dir.path();
-        database = std::make_shared<AppDatabase>(AppDatabase::Options{[path] { return path; }, &keyStorage, {}, {}});
-        auto preferences = QCoro::waitFor(PreferencesStore::open(dir.filePath(QStringLiteral("preferences.json"))));
-        prefs = std::make_shared<AppSessionPrefs>(std::make_shared<PreferencesDaoImpl>(preferences),
-                                                  std::make_shared<InMemorySecureStorage>());
-        AppDatabase& db = *database;
-        source = std::make_shared<AppSessionLocalDataSource>(
-            database, std::shared_ptr<TenantDao>(database, &db.tenantDao()),
-            std::shared_ptr<UserDao>(database, &db.userDao()), std::shared_ptr<LocationDao>(database, &db.locationDao()),
-            prefs);
-    }
-    QTemporaryDir dir;
-    InMemorySecureStorage keyStorage;
-    std::shared_ptr<AppDatabase> database;
-    std::shared_ptr<AppSessionPrefs> prefs;
-    std::shared_ptr<AppSessionLocalDataSource> source;
-};
+using Store = SessionBenchStore;
 
 const UserInfo kUser{7, QStringLiteral("Sara"), QStringLiteral("sara@example.com"), {}};
 

@@ -7,7 +7,12 @@
 #include "app_setup/app/app_shortcuts.h"
 #include "app_setup/app/auth_session_guard.h"
 #include "app_setup/routing/root_router.h"
+#include "app_setup/settings/setting_menu_content.h"
 #include "app_setup/settings/settings_scope.h"
+#include "features/admin/view/admin_access_guard.h"
+#include "features/global_search/view/global_search_modal.h"
+#include "features/landing/view/landing_bloc.h"
+#include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/app_session/application/app_session_scope.h"
 #include "core/auth/auth_failure_stream.h"
@@ -120,10 +125,41 @@ MaterialContext::MaterialContext(QWidget* parent) : QWidget(parent) {
     layout->addWidget(top);
     if (auto session = app_globals::appSessionBloc())
         connect(session.get(), &BlocBase::stateChanged, this, &MaterialContext::applyTenantColors);
+    provideChromeHooks();
     QMetaObject::invokeMethod(this, &MaterialContext::applyTenantColors, Qt::QueuedConnection);
 }
 
 MaterialContext::~MaterialContext() = default;
+
+void MaterialContext::provideChromeHooks() {
+    auto* hooks = new ChromeHooks(this);
+    hooks->snapshot = [] {
+        auto session = app_globals::appSessionBloc();
+        return session ? session->state().snapshot : nullptr;
+    };
+    hooks->openAdminPanel = [](QWidget* context) { detached(AdminAccessGuard::openAdminPanel(context)); };
+    hooks->signOut = [] {
+        if (auto auth = app_globals::authBloc()) auth->add(AuthLogoutRequest{false});
+    };
+    hooks->updateVersion = [] {
+        if (sl.isRegistered<LandingBloc>()) sl.get<LandingBloc>()->add(LandingUpdateVersion{});
+    };
+    hooks->goLanding = [](QWidget*) {
+        if (AppRouter* router = NavigationService::navigator()) router->go(AppRoute::landing);
+    };
+    hooks->showGlobalSearch = [](QWidget* context) { detached(GlobalSearchModal::show(context)); };
+    QPointer<MaterialContext> self = this;
+    hooks->setLocale = [self](const QLocale& locale) {
+        if (SettingsScope* s = self ? SettingsScope::maybeOf(self) : nullptr) s->setLocale(locale);
+    };
+    hooks->setThemeMode = [self](ThemeMode mode) {
+        if (SettingsScope* s = self ? SettingsScope::maybeOf(self) : nullptr) s->setThemeMode(mode);
+    };
+    hooks->settingMenuContent = [](QWidget* opener) -> QWidget* { return new SettingMenuContent(opener); };
+    if (auto session = app_globals::appSessionBloc())
+        connect(session.get(), &BlocBase::stateChanged, hooks, &ChromeHooks::snapshotChanged);
+    hooks->provideOn(this);
+}
 
 void MaterialContext::applyTenantColors() {
     SettingsScope* settings = SettingsScope::maybeOf(this);

@@ -30,4 +30,6 @@ public:
 
 private:
     void applyTenantColors();
+    // What the kit's chrome asks of the application: session, sign-out, settings, the menu.
+    void provideChromeHooks();
 };

@@ -10,10 +10,10 @@
 #include "features/design_system/view/layout_showcase_page.h"
 #include "features/global_search/domain/global_search_prefill.h"
 #include "core/sync/engine/sync_engine.h"
-#include "features/point_of_sale/application/create_order_use_case.h"
 #include "features/point_of_sale/view/pages/customers_page.h"
-#include "features/point_of_sale/view/pages/pos_order_routes.h"
 #include "features/point_of_sale/view/pos_customers_bloc.h"
+#include "features/point_of_sale/application/create_order_use_case.h"
+#include "features/point_of_sale/view/pages/pos_order_routes.h"
 #include "injection_container/service_locator.h"
 
 using namespace AppRouteNavigation;
@@ -130,12 +130,12 @@ RedirectInput redirectInputOf(const AuthBloc* auth, const AppSessionBloc* sessio
 AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_ptr<AuthBloc> auth, QWidget* parent) {
     auto* router = new AppRouter(parent);
     for (AppRoute route : all()) router->setPageBuilder(route, pageFor);
-    if (sl.isRegistered<CreateOrderUseCase>()) installPosOrderRoutes(router, sl);
     // The start screen starts the authentication.
     router->setPageBuilder(AppRoute::splash, [auth](const RouteMatch& match) {
         if (auth) auth->add(AuthStarted{});
         return pageFor(match);
     });
+    if (sl.isRegistered<CreateOrderUseCase>()) installPosOrderRoutes(router, sl);
     router->setRedirect([session, auth](const QString& location) -> std::optional<QString> {
         const RedirectDecision decision = resolveAppRedirect(redirectInputOf(auth.get(), session.get(), location));
         if (decision.choosePersonalMode && session && session->state().snapshot &&

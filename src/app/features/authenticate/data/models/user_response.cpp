@@ -123,6 +123,10 @@ Tenant TenantMapper::fromJson(const QJsonObject& json) {
     const QJsonArray permissions = requireArray(json, QStringLiteral("permissions"));
     t.permissions.reserve(permissions.size());
     for (const QJsonValue& item : permissions) {
+        if (item.isString()) {
+            t.permissions.append(item.toString());
+            continue;
+        }
         std::optional<QString> text = toString(item);
         if (!text) throw JsonReadError("JSON field \"permissions\" holds a non-text item");
         t.permissions.append(std::move(*text));

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include <QCoroTask>
+
+#include "core/app_session/data/app_session_local_data_source.h"
+#include "core/app_session/data/app_session_prefs.h"
+#include "core/cache/preferences_dao.h"
+#include "core/cache/preferences_store.h"
+#include "core/cache/secure_storage.h"
+#include "core/components/database/app_database.h"
+#include "core/components/database/daos/location_dao.h"
+#include "core/components/database/daos/tenant_dao.h"
+#include "core/components/database/daos/user_dao.h"
+
+// The session's local store over a database file and a preferences file in a temporary directory.
+struct SessionBenchStore {
+    SessionBenchStore() {
+        const QString path = dir.path();
+        database = std::make_shared<AppDatabase>(AppDatabase::Options{[path] { return path; }, &keyStorage, {}, {}});
+        auto preferences = QCoro::waitFor(PreferencesStore::open(dir.filePath(QStringLiteral("preferences.json"))));
+        prefs = std::make_shared<AppSessionPrefs>(std::make_shared<PreferencesDaoImpl>(preferences),
+                                                  std::make_shared<InMemorySecureStorage>());
+        AppDatabase& db = *database;
+        source = std::make_shared<AppSessionLocalDataSource>(
+            database, std::shared_ptr<TenantDao>(database, &db.tenantDao()),
+            std::shared_ptr<UserDao>(database, &db.userDao()), std::shared_ptr<LocationDao>(database, &db.locationDao()),
+            prefs);
+    }
+    QTemporaryDir dir;
+    InMemorySecureStorage keyStorage;
+    std::shared_ptr<AppDatabase> database;
+    std::shared_ptr<AppSessionPrefs> prefs;
+    std::shared_ptr<AppSessionLocalDataSource> source;
+};

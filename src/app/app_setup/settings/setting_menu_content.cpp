@@ -1,0 +1,292 @@
+#include "app_setup/settings/setting_menu_content.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app_setup/settings/settings_scope.h"
+#include "core/app_session/application/app_session_bloc.h"
+#include "core/app_session/application/app_session_scope.h"
+#include "core/helpers/detached.h"
+#include "features/admin/view/admin_access_guard.h"
+#include "features/authenticate/view/auth_bloc.h"
+#include "features/landing/view/landing_bloc.h"
+#include "features/landing/view/printer_config_modal.h"
+#include "features/point_of_sale/domain/thermal_printer_service_contract.h"
+#include "injection_container/service_locator.h"
+#include "ui_kit/widgets/chrome/chrome_hooks.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/modals/modal_host.h"
+#include "ui_kit/widgets/modals/setting_modal.h"
+#include "ui_kit/widgets/random_light_color.h"
+#include "ui_kit/widgets/string_utils.h"
+
+namespace {
+
+QString css(const QColor& c) { return c.name(QColor::HexArgb); }
+
+QLabel* text(const QString& value, QWidget* parent, const QFont& font, const QColor& color, const char* name = nullptr) {
+    auto* label = new QLabel(value, parent);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(color)));
+    if (name) label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+}  // namespace
+
+SettingMenuContent::SettingMenuContent(QWidget* opener, std::optional<SettingProfileConfig> profile,
+                                       std::optional<std::vector<SettingOptionConfig>> options, QWidget* parent)
+    : QWidget(parent), opener_(opener), profile_(std::move(profile)), options_(std::move(options)) {
+    setObjectName(QStringLiteral("settingMenuContent"));
+    build();
+    // The version arrives after the menu opens; so does the printer summary.
+    QPointer<SettingMenuContent> self = this;
+    QTimer::singleShot(0, this, [self] {
+        if (!self) return;
+        self->version_ = QStringLiteral("v") + QStringLiteral(VANTO_VERSION);
+        if (self->versionSubtitle_) self->versionSubtitle_->setText(self->version_);
+        self->loadPrinterSummary();
+    });
+}
+
+void SettingMenuContent::loadPrinterSummary() {
+    if (!sl.isRegistered<ThermalPrinterServiceContract>()) return;
+    std::shared_ptr<ThermalPrinterServiceContract> service = sl.get<ThermalPrinterServiceContract>();
+    service->loadConfig();
+    printerName_ = service->config() ? std::optional<QString>(service->config()->name) : std::nullopt;
+    if (printerSubtitle_)
+        printerSubtitle_->setText(printerName_.value_or(ctx::tr2(opener_ ? opener_.data() : this, QStringLiteral("Not connected"),
+                                                                 QStringLiteral("غير متصل"))));
+}
+
+void SettingMenuContent::syncPills() {
+    const QWidget* here = opener_ ? opener_.data() : this;
+    const SettingsScope* settings = SettingsScope::maybeOf(here);
+    const bool light = (settings ? settings->theme().mode : ctx::themeMode(here)) == ThemeMode::light;
+    const bool english = ctx::locale(here) == QStringLiteral("en");
+    const std::pair<const char*, bool> pills[] = {
+        {"themeLight", light}, {"themeDark", !light}, {"languageArabic", !english}, {"languageEnglish", english}};
+    for (const auto& [name, selected] : pills) {
+        auto* pill = findChild<QPushButton*>(QString::fromLatin1(name));
+        if (!pill) continue;
+        pill->setChecked(selected);
+        pill->setStyleSheet(selected ? selectedPillStyle_ : unselectedPillStyle_);
+    }
+}
+
+void SettingMenuContent::closeMenu() {
+    if (ModalHost* host = ModalHost::maybeOf(this)) host->pop();
+}
+
+void SettingMenuContent::changeLanguage(const QString& code) {
+    const QWidget* here = opener_ ? opener_.data() : this;
+    if (ctx::locale(here) == code) return;
+    const QLocale locale(code);
+    QPointer<QWidget> opener = opener_;
+    auto reopen = [opener, locale] {
+        if (!opener) return;
+        SettingModalOptions reopened;
+        reopened.localeOverride = locale;
+        detached([](QPointer<QWidget> at, SettingModalOptions o) -> QCoro::Task<> {
+            if (at) co_await SettingModal::show(at, std::move(o));
+        }(opener, std::move(reopened)));
+    };
+    SettingsScope* settings = SettingsScope::maybeOf(here);
+    closeMenu();
+    if (!settings) return;
+    // Reopened once the new language is in force, placed for its reading direction.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(settings, &SettingsScope::localeChanged, settings, [connection, reopen] {
+        QObject::disconnect(*connection);
+        QTimer::singleShot(0, reopen);
+    });
+    settings->setLocale(locale);
+}
+
+QWidget* SettingMenuContent::row(const SettingOptionConfig& option, const char* name) {
+    const QWidget* here = opener_ ? opener_.data() : this;
+    const ColorScheme& scheme = ctx::colorScheme(here);
+    auto* rowWidget = new QWidget(this);
+    rowWidget->setObjectName(QString::fromLatin1(name));
+    rowWidget->setStyleSheet(QStringLiteral("#%1 { border-bottom: 1px solid %2; }")
+                                 .arg(QString::fromLatin1(name), css(QColor(scheme.outlineVariant.red(), scheme.outlineVariant.green(),
+                                                                            scheme.outlineVariant.blue(), 77))));
+    auto* line = new QHBoxLayout(rowWidget);
+    line->setContentsMargins(0, 8, 0, 8);
+    line->setSpacing(10);
+    auto* icon = new QLabel(rowWidget);
+    icon->setFixedSize(32, 32);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(css(option.iconBackground)));
+    icon->setPixmap(QIcon(QStringLiteral(":/icons/tabler/%1.svg").arg(option.icon)).pixmap(15, 15));
+    line->addWidget(icon);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addWidget(text(option.title, rowWidget, ctx::font(here, TextRole::bodyMedium, 600), scheme.onSurface));
+    QFont small = ctx::font(here, TextRole::bodySmall);
+    small.setPixelSize(10);
+    auto* subtitle = text(option.subtitle, rowWidget, small, scheme.onSurfaceVariant,
+                          (std::string(name) + "Subtitle").c_str());
+    subtitle->setObjectName(QString::fromLatin1(name) + QStringLiteral("Subtitle"));
+    texts->addWidget(subtitle);
+    line->addLayout(texts, 1);
+    auto* action = new QPushButton(option.actionLabel, rowWidget);
+    action->setObjectName(QString::fromLatin1(name) + QStringLiteral("Action"));
+    action->setCursor(Qt::PointingHandCursor);
+    action->setStyleSheet(QStringLiteral("QPushButton { border: 1.5px solid %1; border-radius: 12px; padding: 3px 12px; "
+                                         "color: %1; background: transparent; }")
+                              .arg(css(scheme.primary)));
+    const std::function<void()> tap = option.onTap;
+    connect(action, &QPushButton::clicked, this, [tap] {
+        if (tap) tap();
+    });
+    line->addWidget(action);
+    return rowWidget;
+}
+
+void SettingMenuContent::build() {
+    QWidget* here = opener_ ? opener_.data() : this;
+    const ColorScheme& scheme = ctx::colorScheme(here);
+    auto tr = [here](const char* en, const QString& ar) { return ctx::tr2(here, QString::fromUtf8(en), ar); };
+    const AppSessionSnapshotPtr snapshot =
+        AppSessionScope::maybeOf(here) ? AppSessionScope::snapshotOf(here) : chrome::snapshotOf(here);
+
+    auto* column = new QVBoxLayout(this);
+    const bool compact = !ctx::isWide(here);
+    column->setContentsMargins(compact ? 16 : 12, 8, compact ? 16 : 12, compact ? 16 : 8);
+    column->setSpacing(12);
+
+    // Profile.
+    const QString notDefined = tr("Not Defined", QStringLiteral("غير معرف"));
+    const QString name = profile_ && !profile_->name.isEmpty() ? profile_->name
+                         : snapshot && snapshot->displayName() ? *snapshot->displayName()
+                                                               : notDefined;
+    const QString role = snapshot ? snapshot->displayRole() : QString();
+    const QString subtitle = profile_ && !profile_->subtitle.isEmpty() ? profile_->subtitle
+                             : !role.isEmpty()                         ? role
+                                                                       : notDefined;
+    auto* profileRow = new QHBoxLayout;
+    const QString initials = StringUtils::getNameInitials(name);
+    auto* avatar = text(initials, this, ctx::font(here, TextRole::labelLarge, 700), QColor(30, 30, 30), "profileAvatar");
+    avatar->setFixedSize(40, 40);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setStyleSheet(avatar->styleSheet() +
+                          QStringLiteral("background: %1; border-radius: 20px;").arg(css(getRandomLightColor(here, initials))));
+    profileRow->addWidget(avatar);
+    auto* who = new QVBoxLayout;
+    who->addWidget(text(name, this, ctx::font(here, TextRole::titleSmall, 700), scheme.onSurface, "profileName"));
+    who->addWidget(text(subtitle, this, ctx::font(here, TextRole::bodySmall), scheme.onSurfaceVariant, "profileSubtitle"));
+    profileRow->addLayout(who, 1);
+    column->addLayout(profileRow);
+
+    // Theme and language.
+    QFont label = ctx::font(here, TextRole::labelSmall, 700);
+    label.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    column->addWidget(text(tr("Theme & Language", QStringLiteral("المظهر واللغة")).toUpper(), this, label,
+                           scheme.onSurfaceVariant, "themeSectionLabel"));
+    selectedPillStyle_ = QStringLiteral("QPushButton { background: %1; color: %2; border: 1.5px solid %1; border-radius: 10px; "
+                                        "padding: 0 4px; min-width: 0; min-height: 34px; max-height: 34px; }")
+                             .arg(css(scheme.primary), css(scheme.onPrimary));
+    unselectedPillStyle_ = QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 10px; "
+                                          "padding: 0 4px; min-width: 0; min-height: 34px; max-height: 34px; }")
+                               .arg(css(scheme.surface), css(scheme.outline), css(scheme.outlineVariant));
+    auto* pills = new QHBoxLayout;
+    pills->setSpacing(6);
+    const SettingsScope* settings = SettingsScope::maybeOf(here);
+    const bool light = (settings ? settings->theme().mode : ctx::themeMode(here)) == ThemeMode::light;
+    const bool english = ctx::locale(here) == QStringLiteral("en");
+    auto pill = [&](const QString& caption, const char* icon, bool selected, const char* objectName,
+                    std::function<void()> tap) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(QString::fromLatin1(objectName));
+        button->setCheckable(true);
+        button->setChecked(selected);
+        button->setFixedHeight(34);
+        button->setFont(ctx::font(here, TextRole::labelMedium, 600));
+        button->setIconSize(QSize(14, 14));
+        button->setCursor(Qt::PointingHandCursor);
+        if (icon) button->setIcon(QIcon(QStringLiteral(":/icons/tabler/%1.svg").arg(QString::fromLatin1(icon))));
+        button->setStyleSheet(selected ? selectedPillStyle_ : unselectedPillStyle_);
+        connect(button, &QPushButton::clicked, this, [self = QPointer<SettingMenuContent>(this), tap] {
+            if (self) self->syncPills();
+            tap();
+        });
+        pills->addWidget(button, 1);
+    };
+    QPointer<SettingMenuContent> self = this;
+    pill(tr("Light", QStringLiteral("فاتح")), "sun", light, "themeLight", [here] {
+        if (SettingsScope* s = SettingsScope::maybeOf(here)) s->setThemeMode(ThemeMode::light);
+    });
+    pill(tr("Dark", QStringLiteral("داكن")), "moon", !light, "themeDark", [here] {
+        if (SettingsScope* s = SettingsScope::maybeOf(here)) s->setThemeMode(ThemeMode::dark);
+    });
+    pill(QStringLiteral("ع"), nullptr, !english, "languageArabic", [self] {
+        if (self) self->changeLanguage(QStringLiteral("ar"));
+    });
+    pill(QStringLiteral("en"), nullptr, english, "languageEnglish", [self] {
+        if (self) self->changeLanguage(QStringLiteral("en"));
+    });
+    column->addLayout(pills);
+    if (settings) connect(settings, &SettingsScope::themeChanged, this, &SettingMenuContent::syncPills);
+
+    // Settings rows.
+    column->addWidget(text(tr("Settings", QStringLiteral("الإعدادات")).toUpper(), this, label, scheme.onSurfaceVariant,
+                           "settingsSectionLabel"));
+    const QColor tint(scheme.primary.red(), scheme.primary.green(), scheme.primary.blue(), 31);
+    if (options_) {
+        int i = 0;
+        for (const SettingOptionConfig& option : *options_)
+            column->addWidget(row(option, QStringLiteral("option%1").arg(i++).toLatin1().constData()));
+    } else {
+        if (snapshot && snapshot->canSeeAdminEntry()) {
+            QPointer<QWidget> opener = opener_;
+            column->addWidget(row({QStringLiteral("settings"), tint, scheme.primary, tr("Admin settings", QStringLiteral("إعدادات المسؤول")),
+                                   tr("Device, tenant, integrations, system", QStringLiteral("معلومات الجهاز ، اعادة ضبط")),
+                                   tr("Open", QStringLiteral("فتح")),
+                                   [self, opener] {
+                                       if (sl.isRegistered<LandingBloc>()) sl.get<LandingBloc>()->add(LandingUpdateVersion{});
+                                       if (self) self->closeMenu();
+                                       detached(AdminAccessGuard::openAdminPanel(opener));
+                                   }},
+                                  "adminRow"));
+        }
+        QPointer<QWidget> opener = opener_;
+        column->addWidget(row({QStringLiteral("printer"), tint, scheme.primary, tr("Printer", QStringLiteral("الطابعة")),
+                               tr("Not connected", QStringLiteral("غير متصل")), tr("Change", QStringLiteral("تغيير")),
+                               [self, opener] {
+                                   if (self) self->closeMenu();
+                                   QTimer::singleShot(200, opener, [opener] {
+                                       if (opener) detached(PrinterConfigModal::show(opener));
+                                   });
+                               }},
+                              "printerRow"));
+        printerSubtitle_ = findChild<QLabel*>(QStringLiteral("printerRowSubtitle"));
+        column->addWidget(row({QStringLiteral("arrow-up"), scheme.tertiaryContainer, scheme.tertiary,
+                               tr("Check for Update", QStringLiteral("التحقّق من وجود تحديث")), version_,
+                               tr("Update", QStringLiteral("تحديث")),
+                               [here] {
+                                   if (ChromeHooks* hooks = ChromeHooks::maybeOf(here); hooks && hooks->checkForUpdate)
+                                       detached(hooks->checkForUpdate());
+                               }},
+                              "updateRow"));
+        versionSubtitle_ = findChild<QLabel*>(QStringLiteral("updateRowSubtitle"));
+    }
+
+    // Signing out, on personal devices only.
+    if (snapshot && (snapshot->deviceMode == DeviceMode::personal || snapshot->deviceMode == DeviceMode::locationPersonal)) {
+        auto* logOut = new QPushButton(QIcon(QStringLiteral(":/icons/tabler/logout.svg")), tr("Log Out", QStringLiteral("تسجيل الخروج")), this);
+        logOut->setObjectName(QStringLiteral("logOutButton"));
+        logOut->setMinimumHeight(38);
+        logOut->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; color: %2; background: transparent; }"
+                                             "QPushButton:hover { border-color: %3; color: %3; }")
+                                  .arg(css(scheme.outlineVariant), css(scheme.onSurfaceVariant), css(scheme.error)));
+        connect(logOut, &QPushButton::clicked, this, [] {
+            if (sl.isRegistered<AuthBloc>()) sl.get<AuthBloc>()->add(AuthLogoutRequest{false});
+        });
+        column->addWidget(logOut);
+    }
+    column->addStretch(1);
+}

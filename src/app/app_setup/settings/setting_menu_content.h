@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QLocale>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "ui_kit/widgets/modals/setting_option_config.h"
+#include "ui_kit/widgets/modals/setting_profile_config.h"
+
+class QLabel;
+class QPushButton;
+
+// The settings menu: who uses the device, theme and language, the device-level rows (admin,
+// printer, update) and signing out. It fits any container; the settings modal holds it.
+class SettingMenuContent : public QWidget {
+    Q_OBJECT
+public:
+    SettingMenuContent(QWidget* opener, std::optional<SettingProfileConfig> profile = std::nullopt,
+                       std::optional<std::vector<SettingOptionConfig>> options = std::nullopt,
+                       QWidget* parent = nullptr);
+
+    // The printer row's subtitle: the configured printer's name, else "Not connected".
+    void loadPrinterSummary();
+
+private:
+    void build();
+    void changeLanguage(const QString& code);
+    void closeMenu();
+    // The theme and language pills follow the settings.
+    void syncPills();
+    QWidget* row(const SettingOptionConfig& option, const char* name);
+
+    QPointer<QWidget> opener_;
+    std::optional<SettingProfileConfig> profile_;
+    std::optional<std::vector<SettingOptionConfig>> options_;
+    std::optional<QString> printerName_;
+    QString version_ = QStringLiteral("...");
+    QLabel* printerSubtitle_ = nullptr;
+    QLabel* versionSubtitle_ = nullptr;
+    QString selectedPillStyle_;
+    QString unselectedPillStyle_;
+};

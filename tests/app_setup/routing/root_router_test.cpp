@@ -1,0 +1,54 @@
+#include "app_setup/routing/root_router.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "features/global_search/domain/global_search_prefill.h"
+
+namespace {
+
+QString textOf(AppRouter& router, const char* name) {
+    auto* label = router.currentPage()->findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QString();
+}
+
+TEST(RootRouterTest, PagesNameTheirScreenAndReadTheirArgumentsIgnoringExtrasOfAnotherType) {
+    std::unique_ptr<AppRouter> router(buildRootRouter(nullptr, nullptr));
+    router->setAnimated(false);
+    EXPECT_EQ(router->location(), QStringLiteral("/splash"));  // the first location; unknown status stays
+
+    struct Case {
+        QString location;
+        std::any extra;
+        QString screen;
+        QString argument;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("/landing/pos-landing/pos-order-details?id=12"), {}, QStringLiteral("OrderDetailsPage"),
+         QStringLiteral("order id: 12")},
+        {QStringLiteral("/landing/pos-landing/pos-order-details?id=x"), {}, QStringLiteral("OrderHistoryTablePage"), {}},
+        {QStringLiteral("/landing/pos-landing/pos-order-details"), {}, QStringLiteral("OrderHistoryTablePage"), {}},
+        {QStringLiteral("/setup"), std::any(3), QStringLiteral("SetupPage"), QStringLiteral("step: 3")},
+        {QStringLiteral("/setup"), std::any(QStringLiteral("3")), QStringLiteral("SetupPage"), QStringLiteral("step: none")},
+        {QStringLiteral("/landing/orders-delivery/scan"), {}, QStringLiteral("ScanOrderPage"), QStringLiteral("flag: false")},
+        {QStringLiteral("/landing/orders-delivery/scan"), std::any(true), QStringLiteral("ScanOrderPage"),
+         QStringLiteral("flag: true")},
+        {QStringLiteral("/landing/orders"), std::any(GlobalSearchPrefill{QStringLiteral("ORD-7"), {}}),
+         QStringLiteral("OrdersPage"), QStringLiteral("initial search: ORD-7\ninitial order: none")},
+        {QStringLiteral("/landing/inventory"), std::any(42), QStringLiteral("InventoryScreen"),
+         QStringLiteral("initial search: none")},
+        {QStringLiteral("/landing/tasks-landing/customers-page"), {}, QStringLiteral("TaskDetailsPage"),
+         QStringLiteral("flags: false, false")},
+    };
+    for (const Case& c : cases) {
+        router->go(c.location, c.extra);
+        EXPECT_EQ(textOf(*router, "routeScreen"), c.screen) << c.location.toStdString();
+        if (!c.argument.isEmpty()) {
+            EXPECT_EQ(textOf(*router, "routeArguments"), c.argument) << c.location.toStdString();
+        }
+        EXPECT_TRUE(textOf(*router, "routeLocation").endsWith(c.location)) << c.location.toStdString();
+    }
+}
+
+}  // namespace

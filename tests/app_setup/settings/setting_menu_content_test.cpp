@@ -1,0 +1,123 @@
+#include "app_setup/settings/setting_menu_content.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "support/gallery_check.h"
+#include "support/themed_window.h"
+#include "ui_kit/widgets/chrome/chrome_hooks.h"
+#include "ui_kit/widgets/modals/modal_host.h"
+
+namespace {
+
+AppSessionSnapshotPtr snapshotIn(DeviceMode mode) {
+    auto s = std::make_shared<AppSessionSnapshot>();
+    s->deviceMode = mode;
+    s->user.name = QStringLiteral("Sara Ahmed");
+    LocationEntity location;
+    location.nameEn = QStringLiteral("Riyadh Branch");
+    location.nameAr = QStringLiteral("فرع الرياض");
+    s->location = location;
+    return s;
+}
+
+// A screen in the themed window that opens the menu, with the chrome's session hook.
+struct MenuScreen {
+    explicit MenuScreen(ThemedWindow& w, DeviceMode mode) {
+        opener = new QWidget;
+        auto* layout = new QVBoxLayout(opener);
+        layout->setContentsMargins(0, 0, 0, 0);
+        w.scope().setChild(opener);
+        hooks = new ChromeHooks(opener);
+        const AppSessionSnapshotPtr snapshot = snapshotIn(mode);
+        hooks->snapshot = [snapshot] { return snapshot; };
+        hooks->settingMenuContent = [](QWidget* at) -> QWidget* { return new SettingMenuContent(at); };
+        hooks->provideOn(opener);
+        w.window().show();
+        QCoreApplication::processEvents();
+        menu = new SettingMenuContent(opener);
+        menu->setFixedWidth(380);
+        layout->addWidget(menu, 0, Qt::AlignTop | Qt::AlignHCenter);
+        w.window().resize(1200, 700);
+        w.window().show();
+        QCoreApplication::processEvents();
+    }
+    QWidget* opener;
+    ChromeHooks* hooks;
+    SettingMenuContent* menu;
+};
+
+TEST(SettingMenuContentTest, GalleryInBothLanguagesAndThemesForAStoreDevice) {
+    for (const GalleryCase& c : allGalleryCases()) {
+        ThemedWindow window(c);
+        ASSERT_TRUE(window.ready());
+        MenuScreen screen(window, DeviceMode::store);
+        EXPECT_NE(screen.menu->findChild<QWidget*>(QStringLiteral("adminRow")), nullptr) << c.language;
+        EXPECT_EQ(screen.menu->findChild<QWidget*>(QStringLiteral("logOutButton")), nullptr) << c.language;
+        auto* admin = screen.menu->findChild<QPushButton*>(QStringLiteral("adminRowAction"));
+        ASSERT_NE(admin, nullptr);
+        EXPECT_EQ(admin->text(), c.arabic() ? QStringLiteral("فتح") : QStringLiteral("Open"));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            auto* version = screen.menu->findChild<QLabel*>(QStringLiteral("updateRowSubtitle"));
+            return version && version->text() == QStringLiteral("v") + QStringLiteral(VANTO_VERSION);
+        }, 2000));
+        EXPECT_EQ(screen.menu->findChild<QLabel*>(QStringLiteral("printerRowSubtitle"))->text(),
+                  c.arabic() ? QStringLiteral("غير متصل") : QStringLiteral("Not connected"));
+        // Dark shows as selected unless the mode is light (so also while it is still system).
+        SCOPED_TRACE(std::string(c.language) + (c.dark ? " dark " : " light ") + themeModeName(window.scope().theme().mode).toStdString());
+        EXPECT_EQ(screen.menu->findChild<QPushButton*>(QStringLiteral("themeDark"))->isChecked(),
+                  window.scope().theme().mode != ThemeMode::light);
+        if (c.dark) {
+            EXPECT_TRUE(screen.menu->findChild<QPushButton*>(QStringLiteral("themeDark"))->isChecked());
+        }
+        EXPECT_EQ(screen.menu->findChild<QPushButton*>(QStringLiteral("languageArabic"))->isChecked(), c.arabic());
+        window.window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("setting_menu")));
+        EXPECT_EQ(test_support::galleryProblems(*screen.menu, c.arabic()).join(QStringLiteral("\n")).toStdString(), "");
+    }
+}
+
+TEST(SettingMenuContentTest, RowsAndSignOutFollowTheDeviceMode) {
+    ThemedWindow window({false, "en"});
+    ASSERT_TRUE(window.ready());
+    struct Case {
+        DeviceMode mode;
+        bool admin;
+        bool logOut;
+    };
+    for (const Case c : {Case{DeviceMode::personal, false, true}, Case{DeviceMode::locationPersonal, false, true},
+                         Case{DeviceMode::unClaimed, false, false}, Case{DeviceMode::store, true, false}}) {
+        MenuScreen screen(window, c.mode);
+        EXPECT_EQ(screen.menu->findChild<QWidget*>(QStringLiteral("adminRow")) != nullptr, c.admin) << int(c.mode);
+        EXPECT_EQ(screen.menu->findChild<QWidget*>(QStringLiteral("logOutButton")) != nullptr, c.logOut) << int(c.mode);
+    }
+}
+
+TEST(SettingMenuContentTest, ArabicPillSwitchesTheLanguageAndReopensTheMenuRightToLeft) {
+    ThemedWindow window({false, "en"});
+    ASSERT_TRUE(window.ready());
+    MenuScreen screen(window, DeviceMode::store);
+    screen.menu->findChild<QPushButton*>(QStringLiteral("languageEnglish"))->click();  // already English
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.scope().languageCode(), QStringLiteral("en"));
+
+    screen.menu->findChild<QPushButton*>(QStringLiteral("languageArabic"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.scope().languageCode() == QStringLiteral("ar"); }, 3000));
+    SettingMenuContent* reopened = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (auto* m : window.window().findChildren<SettingMenuContent*>())
+            if (m != screen.menu && m->isVisible()) reopened = m;
+        return reopened != nullptr;
+    }, 3000));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->layoutDirection(), Qt::RightToLeft);
+    EXPECT_NE(reopened->findChild<QWidget*>(QStringLiteral("adminRow")), nullptr);
+    window.window().grab().save(QStringLiteral(VANTO_TEST_ARTIFACTS "/setting_menu_reopened_ar.png"));
+    if (ModalHost* host = ModalHost::maybeOf(reopened)) host->pop();
+}
+
+}  // namespace
