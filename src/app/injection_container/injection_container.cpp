@@ -57,6 +57,7 @@
 #include "features/authenticate/authenticate_registration.h"
 #include "features/point_of_sale/pos_carts_registration.h"
 #include "features/point_of_sale/pos_customers_registration.h"
+#include "features/point_of_sale/pos_orders_registration.h"
 #include "features/point_of_sale/pos_sessions_registration.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
@@ -126,6 +127,7 @@ void registerFeatures(ServiceLocator& locator) {
     //     the receipt and report documents and the printer configuration store;
     pos_carts_registration::registerAll(locator);
     pos_sessions_registration::registerAll(locator);
+    pos_orders_registration::registerAll(locator);
     pos_customers_registration::registerAll(locator);
     pos_printing_registration::registerPrinterConfig(locator);
     //  4. the thermal print service's printer configuration source; 5. the form-factor detection;

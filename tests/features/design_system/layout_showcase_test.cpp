@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "core/helpers/clock.h"
+#include "app_setup/routing/root_router.h"
+#include "features/point_of_sale/data/services/device_type_detector.h"
 #include "features/design_system/view/design_system_page.h"
 #include "features/design_system/view/layout_examples.h"
 #include "features/design_system/view/layout_showcase_page.h"
@@ -55,8 +57,8 @@ TEST(LayoutShowcaseTest, ThirtyThreeTabsFromGridToTenantLogoBuiltWhenFirstShown)
     EXPECT_EQ(s.page->tabBar()->tabText(32), "Tenant logo");
     EXPECT_EQ(s.page->builtCount(), 1);
     EXPECT_TRUE(paintedText(s.page, QStringLiteral("Design System — Layout Showcase")));
-    s.open(9);
-    EXPECT_EQ(s.page->builtCount(), 2);
+    EXPECT_TRUE(s.open(9));
+    EXPECT_LE(s.page->builtCount(), 2);  // a theme change on the way drops the hidden tab
 }
 
 // The width-driven values of the app bar, the tab bar and tabs 1, 7 and 9.
@@ -125,6 +127,8 @@ TEST(LayoutShowcaseTest, FixedReadingsOfTheTokenTabs) {
     EXPECT_TRUE(sizeVsInput.contains("Input kind:  pointer"));
     EXPECT_TRUE(sizeVsInput.contains("Min tap target: 32dp (32dp pointer)"));
     EXPECT_TRUE(sizeVsInput.contains("→ Interaction: hover + right-click, 32dp targets"));
+    // The start-up detection on this window's 1400 x 950: its shorter side makes it a tablet.
+    DeviceTypeDetector::detectFormFactor(s.themed.window().windowHandle());
     EXPECT_TRUE(paintedText(s.open(18), QStringLiteral("tablet baseline (820×1180)")));
     EXPECT_EQ(valueOf(s.open(14), QStringLiteral("reduceMotion")), "false");
     EXPECT_EQ(valueOf(s.page->body(13), QStringLiteral("AppMotion.long")), "450ms");
@@ -300,4 +304,17 @@ TEST(DesignSystemPageTest, ChipHighlightToggleLoadingSpinnerAndTheSections) {
     EXPECT_TRUE(paintedText(page, QStringLiteral("Design System")));
 }
 
+}  // namespace
+
+namespace {
+TEST(ShowcaseRoutesTest, TheTwoRoutesOpenTheShowcasePages) {
+    std::unique_ptr<AppRouter> router(buildRootRouter(nullptr, nullptr));
+    router->setRedirect([](const QString&) -> std::optional<QString> { return std::nullopt; });
+    router->go(AppRoute::layoutShowcase);
+    settle();
+    EXPECT_TRUE(qobject_cast<LayoutShowcasePage*>(router->currentPage()));
+    router->go(AppRoute::designSystem);
+    settle();
+    EXPECT_TRUE(qobject_cast<DesignSystemPage*>(router->currentPage()));
+}
 }  // namespace

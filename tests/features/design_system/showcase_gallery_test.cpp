@@ -7,6 +7,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/helpers/clock.h"
+#include "features/point_of_sale/data/services/device_type_detector.h"
 #include "features/design_system/showcase_fixture.h"
 #include "features/design_system/view/design_system_page.h"
 #include "features/design_system/view/layout_showcase_page.h"
@@ -31,7 +32,7 @@ struct Shot {
 // Grows the window to the full height of what it shows, checks it and saves it.
 void shoot(QWidget& window, int width, int contentHeight, int chromeHeight, const GalleryCase& c, const QString& stem,
            const QString& caption, std::vector<Shot>& shots, std::vector<QFuture<bool>>& saves) {
-    window.resize(width, std::max(950, chromeHeight + contentHeight));
+    window.resize(width, std::max(950, chromeHeight + contentHeight + 8));
     settle(2);
     const QStringList problems = test_support::galleryProblems(window, c.arabic());
     EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << (c.dark ? " dark" : " light") << ":\n"
@@ -76,6 +77,8 @@ TEST(ShowcaseGalleryTest, EveryTabAndTheDesignSystemPageInBothLanguagesAndThemes
         QWidget& window = themed.window();
         window.resize(1400, 950);
         window.show();
+        // The start-up detection on the app window's usual size (a tablet by its shorter side).
+        DeviceTypeDetector::detectFormFactor(window.windowHandle());
         auto* page = new LayoutShowcasePage;
         themed.scope().setChild(page);
         settle();

@@ -12,6 +12,8 @@
 #include "core/sync/engine/sync_engine.h"
 #include "features/point_of_sale/view/pages/customers_page.h"
 #include "features/point_of_sale/view/pos_customers_bloc.h"
+#include "features/point_of_sale/application/create_order_use_case.h"
+#include "features/point_of_sale/view/pages/pos_order_routes.h"
 #include "injection_container/service_locator.h"
 
 using namespace AppRouteNavigation;
@@ -133,6 +135,7 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
         if (auth) auth->add(AuthStarted{});
         return pageFor(match);
     });
+    if (sl.isRegistered<CreateOrderUseCase>()) installPosOrderRoutes(router, sl);
     router->setRedirect([session, auth](const QString& location) -> std::optional<QString> {
         const RedirectDecision decision = resolveAppRedirect(redirectInputOf(auth.get(), session.get(), location));
         if (decision.choosePersonalMode && session && session->state().snapshot &&

@@ -1,7 +1,5 @@
 #include "features/point_of_sale/pos_customers_registration.h"
 
-#include "features/point_of_sale/data/repositories/pos_order_customer_repository.h"
-#include "features/point_of_sale/data/repositories/pos_order_repository_impl.h"
 #include "features/point_of_sale/view/pos_customers_bloc.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 #include "injection_container/service_locator.h"
@@ -9,8 +7,6 @@
 namespace pos_customers_registration {
 
 void registerAll(ServiceLocator& l) {
-    l.registerLazySingleton<PosCustomerRepository>(
-        [&l] { return std::make_shared<PosOrderCustomerRepository>(l.get<PosOrderRepositoryImpl>()); });
     l.registerLazySingleton<PosCustomerUseCase>(
         [&l] { return std::make_shared<PosCustomerUseCase>(l.get<PosCustomerRepository>()); });
     l.registerLazySingleton<PosCustomersBloc>(

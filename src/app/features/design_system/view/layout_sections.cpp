@@ -9,6 +9,7 @@
 #include "ui_kit/layout/app_density.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/layout/device_class.h"
+#include "ui_kit/layout/horizontal_spacing.h"
 #include "ui_kit/layout/responsive.h"
 #include "ui_kit/layout/text_scale.h"
 #include "ui_kit/layout/window_size.h"
@@ -191,7 +192,17 @@ QWidget* skeletonsSection(QWidget* context) {
     c->addWidget(showcase::skeletonDemo(QStringLiteral("Profile card"), AppSkeleton::profileCard()));
     c->addWidget(showcase::skeletonDemo(QStringLiteral("Table row — column count scales with DeviceClass"), AppSkeleton::tableRow()));
     c->addWidget(showcase::skeletonDemo(QStringLiteral("List (3 tiles, non-scrolling)"), AppSkeleton::list(context, 3)));
-    c->addWidget(showcase::skeletonDemo(QStringLiteral("Grid — columns scale with DeviceClass"), AppSkeleton::grid(context)));
+    // The kit's grid does not report the height its cells' ratio gives: it is sized here from
+    // the width the tab's card leaves it.
+    auto* grid = AppSkeleton::grid(context);
+    const int columns = Responsive::when<int>(context, 2, 3, 4, 1, 5);
+    const DeviceClass dc = deviceClassWith(context);
+    const double side = HorizontalSpacing::forDevice(dc).left();
+    const double width = std::min(1280.0, windowWidthOf(context) - 2 * side) - 2 * 16 - 2;
+    const double cell = (width - (columns - 1) * 16) / columns;
+    const int rows = (6 + columns - 1) / columns;
+    grid->setFixedHeight(int(rows * cell / 0.75 + (rows - 1) * 16));
+    c->addWidget(showcase::skeletonDemo(QStringLiteral("Grid — columns scale with DeviceClass"), grid));
     return w;
 }
 

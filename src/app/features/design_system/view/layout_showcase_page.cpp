@@ -37,7 +37,6 @@ LayoutShowcasePage::LayoutShowcasePage(QWidget* parent) : QWidget(parent) {
     tabs_ = new QTabBar;
     tabs_->setObjectName(QStringLiteral("showcaseTabs"));
     tabs_->setDrawBase(false);
-    tabs_->setElideMode(Qt::ElideRight);
     // The tabs never widen the window: they scroll or share the width they are given.
     tabs_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     for (const ShowcaseSection& s : sections()) tabs_->setTabToolTip(tabs_->addTab(s.title), s.title);
@@ -94,6 +93,7 @@ void LayoutShowcasePage::applyWidth() {
     appBar_->setFixedHeight(int(AppBarHeight(this).value()));
     tabsScroll_ = Responsive::when<bool>(this, true, false, false, true, false);
     tabs_->setUsesScrollButtons(tabsScroll_);
+    tabs_->setElideMode(tabsScroll_ ? Qt::ElideNone : Qt::ElideRight);
     tabs_->setExpanding(!tabsScroll_);
     // Sharing the width, every tab gets an equal part of it and its label is elided to fit.
     if (tabsScroll_) {

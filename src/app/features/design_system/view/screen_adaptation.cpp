@@ -4,16 +4,16 @@
 #include <QWidget>
 #include <algorithm>
 
-bool ScreenAdaptation::isTabletSize(QSize logical) {
-    const int shorter = std::min(logical.width(), logical.height());
-    return shorter >= 600 && shorter < 1024;
-}
+#include "app_setup/app/material_context.h"
+#include "features/point_of_sale/data/services/device_type_detector.h"
 
 ScreenAdaptation ScreenAdaptation::of(const QWidget* widget) {
     const QWidget* window = widget ? widget->window() : nullptr;
-    const QSize size = window ? window->size() : QSize(kDesktopDesign);
-    return ScreenAdaptation{size, isTabletSize(size)};
+    const bool tablet = DeviceTypeDetector::isTablet();
+    return ScreenAdaptation{window ? window->size() : MaterialContext::designSize(tablet), tablet};
 }
+
+QSize ScreenAdaptation::designSize() const { return MaterialContext::designSize(tablet); }
 
 QString ScreenAdaptation::baselineName() const {
     const QSize d = designSize();

@@ -4,18 +4,14 @@
 
 class QWidget;
 
-// The design size the screen's lengths are scaled against: the tablet baseline when the
-// window's shorter side is from 600 up to (not including) 1024, else the desktop baseline.
+// The design size the screen's lengths are scaled against, as the application root chose it
+// from the start-up form-factor detection, over the window the widget stands in.
 struct ScreenAdaptation {
-    static constexpr QSize kTabletDesign{820, 1180};
-    static constexpr QSize kDesktopDesign{3024, 1964};
-
     QSize window;
     bool tablet = false;
 
-    static bool isTabletSize(QSize logical);
     static ScreenAdaptation of(const QWidget* widget);
-    QSize designSize() const { return tablet ? kTabletDesign : kDesktopDesign; }
+    QSize designSize() const;
     QString baselineName() const;
     // Shares of the window's width and height.
     double sw(double share) const { return window.width() * share; }

@@ -58,7 +58,7 @@ class MonoLabel : public QLabel {
 public:
     MonoLabel(const QString& value, TextRole role, int weight, ThemeColor color, QWidget* parent)
         : QLabel(value, parent), role_(role), weight_(weight), color_(std::move(color)) {
-        setWordWrap(true);
+        // One line: a wrapped label would align Latin text by its own direction, not the layout's.
         restyle();
     }
 

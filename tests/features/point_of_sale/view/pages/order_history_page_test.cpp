@@ -157,3 +157,10 @@ TEST_F(OrderHistoryPageTest, Gallery) {
 }
 
 }  // namespace
+
+namespace {
+TEST(OrderCreationTimeText, ArabicUsesTheDayMonthYearPattern) {
+    const QDateTime at(QDate(2026, 3, 15), QTime(21, 5));
+    EXPECT_EQ(pos_order_texts::creationTime(at, false), QStringLiteral("١٥ مارس ٢٠٢٦ ٩:٠٥ م"));
+}
+}  // namespace

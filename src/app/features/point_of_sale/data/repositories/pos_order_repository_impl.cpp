@@ -138,8 +138,7 @@ QCoro::Task<std::vector<PosCustomerEntity>> PosOrderRepositoryImpl::searchCustom
     for (const QJsonValue& element : found) {
         if (!element.isObject()) continue;
         // An element without an integer id cannot be picked; the others still can.
-        Result<PosCustomerEntity> customer = PosCustomerEntity::fromJson(element.toObject());
-        if (customer) customers.push_back(std::move(*customer));
+        if (auto customer = PosCustomerEntity::fromJson(element.toObject())) customers.push_back(std::move(*customer));
     }
     co_return customers;
 }

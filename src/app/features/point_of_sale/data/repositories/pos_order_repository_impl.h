@@ -46,7 +46,7 @@ public:
 
     QCoro::Task<PosCustomerEntity> createCustomer(std::optional<QString> email, QString firstName, QString lastName,
                                                   QString phoneNumber);
-    // Only the elements that are JSON objects, in the server's order.
+    // Only the elements that are JSON objects with an integer id, in the server's order.
     QCoro::Task<std::vector<PosCustomerEntity>> searchCustomersRemote(QString query);
 
     // The rows of a sale at instant `at` (exact figures, each rounded to 0.01; prices as given).

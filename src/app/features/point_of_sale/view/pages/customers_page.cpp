@@ -40,6 +40,34 @@ CustomersPage::CustomersPage(PosCustomersBloc* customers, std::optional<QString>
                              Clock& clock, QWidget* parent)
     : QWidget(parent), customers_(customers), clock_(clock) {
     setObjectName(QStringLiteral("customersPage"));
+    search_ = new TextController(QString(), this);
+    model_ = new CustomersListModel(this);
+    const QString trimmed = prefill.value_or(QString()).trimmed();
+    if (customers_ && !trimmed.isEmpty()) {
+        search_->setText(trimmed);
+        const QString key = normalizePhoneKey(trimmed);
+        if (key.isEmpty()) customers_->add(PosCustomersSearchCleared{});
+        else customers_->add(PosCustomersSearched{key});
+    }
+    QObject::connect(search_, &TextController::changed, this, [this](const QString& text) { searchChanged(text); });
+    if (customers_) QObject::connect(customers_, &BlocBase::stateChanged, this, [this] { render(); });
+    if (bootstrap) {
+        QPointer<CustomersPage> self(this);
+        bootstrap_ = bootstrap(this, [self](const QString& phase) {
+            if (!self) return;
+            const bool running = phase == kBootstrapInProgress;
+            if (running == self->bootstrapping_) return;
+            self->bootstrapping_ = running;
+            self->render();
+        });
+    }
+    render();
+}
+
+CustomersPage::~CustomersPage() { bootstrap_.cancel(); }
+
+// Built when first shown, inside the window, so its texts follow the window's language.
+void CustomersPage::build() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(16);
@@ -48,7 +76,6 @@ CustomersPage::CustomersPage(PosCustomersBloc* customers, std::optional<QString>
     column->addWidget(title);
 
     auto* row = new QHBoxLayout;
-    search_ = new TextController(QString(), this);
     InputField::Options options;
     options.label = tr2(this, "search", "بحث");
     options.keyboard = KeyboardKind::phone;
@@ -74,7 +101,6 @@ CustomersPage::CustomersPage(PosCustomersBloc* customers, std::optional<QString>
     column->addLayout(row);
 
     stack_ = new QStackedWidget(this);
-    model_ = new CustomersListModel(this);
     list_ = new QListView(stack_);
     list_->setObjectName(QStringLiteral("customersList"));
     list_->setModel(model_);
@@ -100,29 +126,16 @@ CustomersPage::CustomersPage(PosCustomersBloc* customers, std::optional<QString>
     stack_->addWidget(centred(stack_, {new AppSpinner(32, 3, std::nullopt, stack_), loading}));
     column->addWidget(stack_, 1);
 
-    const QString trimmed = prefill.value_or(QString()).trimmed();
-    if (customers_ && !trimmed.isEmpty()) {
-        search_->setText(trimmed);
-        const QString key = normalizePhoneKey(trimmed);
-        if (key.isEmpty()) customers_->add(PosCustomersSearchCleared{});
-        else customers_->add(PosCustomersSearched{key});
-    }
-    QObject::connect(search_, &TextController::changed, this, [this](const QString& text) { searchChanged(text); });
-    if (customers_) QObject::connect(customers_, &BlocBase::stateChanged, this, [this] { render(); });
-    if (bootstrap) {
-        QPointer<CustomersPage> self(this);
-        bootstrap_ = bootstrap(this, [self](const QString& phase) {
-            if (!self) return;
-            const bool running = phase == kBootstrapInProgress;
-            if (running == self->bootstrapping_) return;
-            self->bootstrapping_ = running;
-            self->render();
-        });
-    }
-    render();
+    resizeEvent(nullptr);
 }
 
-CustomersPage::~CustomersPage() { bootstrap_.cancel(); }
+void CustomersPage::showEvent(QShowEvent* event) {
+    if (!stack_) {
+        build();
+        render();
+    }
+    QWidget::showEvent(event);
+}
 
 void CustomersPage::searchChanged(const QString& text) {
     if (customers_) customers_->searchDebounced(normalizePhoneKey(text.trimmed()));
@@ -130,7 +143,8 @@ void CustomersPage::searchChanged(const QString& text) {
 }
 
 void CustomersPage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    if (event) QWidget::resizeEvent(event);
+    if (!stack_) return;
     const bool wide = width() >= 920;
     add_->setVisible(wide);
     addCompact_->setVisible(!wide);
@@ -149,7 +163,7 @@ void CustomersPage::render() {
         shown_ = Shown::list;
     }
     if (model_->customers() != customers) model_->setCustomers(customers);
-    stack_->setCurrentIndex(int(shown_));
+    if (stack_) stack_->setCurrentIndex(int(shown_));
 }
 
 QCoro::Task<std::optional<QString>> CustomersPage::submitNewCustomer(QString phone, QString firstName, QString lastName,

@@ -38,20 +38,21 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void build();
     void render();
     void searchChanged(const QString& text);
 
     QPointer<PosCustomersBloc> customers_;
     Clock& clock_;
     TextController* search_;
-    InputField* field_;
-    AppActionButton* add_;
-    AppActionButton* addCompact_;
-    QStackedWidget* stack_;
-    QListView* list_;
-    KitText* listSpinnerNote_ = nullptr;
+    InputField* field_ = nullptr;
+    AppActionButton* add_ = nullptr;
+    AppActionButton* addCompact_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    QListView* list_ = nullptr;
     CustomersListModel* model_;
     db::WatchSubscription bootstrap_;
     bool bootstrapping_ = false;

@@ -44,12 +44,12 @@ void CustomerCard::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     path.addRoundedRect(card, 12, 12);
     painter->fillPath(path, ctx::isDark(view) ? scheme.surfaceContainerLowest : QColor(Qt::white));
     const QStringList shown = texts(customer);
-    const bool rtl = option.direction == Qt::RightToLeft;
+    const bool rtl = (view && view->layoutDirection() == Qt::RightToLeft) || ctx::isRtl(view);
     const QRectF inner = card.adjusted(16, 12, -16, -12);
     const QRectF top(inner.left(), inner.top(), inner.width(), inner.height() / 2);
     const QRectF bottom(inner.left(), inner.center().y(), inner.width(), inner.height() / 2);
-    const Qt::Alignment start = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    const Qt::Alignment end = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+    const Qt::Alignment start = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute;
+    const Qt::Alignment end = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute;
 
     QFont bold = ctx::font(view, TextRole::titleSmall, 700);
     painter->setFont(bold);
@@ -60,10 +60,14 @@ void CustomerCard::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const QFontMetricsF metrics(regular);
     const qreal phoneWidth = metrics.horizontalAdvance(phone) + 12;
     const QRectF nameRect = rtl ? top.adjusted(phoneWidth, 0, 0, 0) : top.adjusted(0, 0, -phoneWidth, 0);
-    painter->drawText(nameRect, start, boldMetrics.elidedText(shown[0], Qt::ElideRight, nameRect.width()));
+    QTextOption startOption(start);
+    startOption.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    painter->drawText(nameRect, boldMetrics.elidedText(shown[0], Qt::ElideRight, nameRect.width()), startOption);
     painter->setFont(regular);
     painter->setPen(scheme.primary);
-    painter->drawText(top, end, phone);
+    QTextOption endOption(end);
+    endOption.setTextDirection(Qt::LeftToRight);
+    painter->drawText(top, phone, endOption);
     painter->setPen(scheme.onSurfaceVariant);
     QTextOption ltr(end);
     ltr.setTextDirection(Qt::LeftToRight);
