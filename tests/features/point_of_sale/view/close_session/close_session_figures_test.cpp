@@ -7,6 +7,11 @@
 #include "core/components/database/app_database.h"
 #include "core/env/env.h"
 #include "features/point_of_sale/data/datasources/pos_session_remote_data_source.h"
+#include "features/point_of_sale/data/services/x_report_data_builder.h"
+#include "features/point_of_sale/data/services/x_report_pdf_service.h"
+#include "features/point_of_sale/support/fake_print_platform.h"
+#include "features/point_of_sale/view/close_session/daily_sales_report.h"
+#include "features/point_of_sale/data/services/x_report_fixture.h"
 #include "support/await.h"
 #include "support/loopback_http_server.h"
 #include "support/sync_tenant.h"
@@ -184,5 +189,25 @@ TEST_F(CloseSessionLoadTest, NoOpenSessionGivesNothingAndAFailedSummaryUsesTheDe
 }
 
 }  // namespace load_test
+
+namespace report_test {
+
+TEST(DailySalesReport, TwoQuickTapsMakeOneReportNamedForTheSession) {
+    XReportSales sales;
+    sales.openSession(std::nullopt);
+    auto platform = std::make_shared<FakePrintPlatform>();
+    DailySalesReport report(std::make_shared<XReportDataBuilder>(nullptr, nullptr, Clock::system()),
+                            std::make_shared<XReportPdfService>(), sales.orders, sales.sessions, platform);
+    CloseSessionData data;
+    data.sessionId = XReportSales::kSession;
+    auto first = report.generate(nullptr, QStringLiteral("en"), data);
+    EXPECT_TRUE(report.generating());
+    EXPECT_EQ(test_support::await(report.generate(nullptr, QStringLiteral("en"), data)), std::nullopt);
+    EXPECT_EQ(test_support::await(std::move(first)), std::nullopt);
+    EXPECT_FALSE(report.generating());
+    EXPECT_EQ(platform->calls, (std::vector<QString>{QStringLiteral("dialog:X_Report_POS_42")}));
+}
+
+}  // namespace report_test
 
 }  // namespace
