@@ -1,6 +1,8 @@
 #include "features/point_of_sale/pos_printing_registration.h"
 
 #include "core/cache/preferences_store.h"
+#include "core/helpers/clock.h"
+#include "core/services/printing/print_platform.h"
 #include "core/services/printing/thermal_print_service.h"
 #include "features/point_of_sale/data/services/device_type_detector.h"
 #include "features/point_of_sale/data/services/near_pay_service_impl.h"
@@ -22,7 +24,10 @@ void configurePrinting(ServiceLocator& l) {
 
 void registerPrinterService(ServiceLocator& l) {
     l.registerLazySingleton<ThermalPrinterServiceContract>(
-        [&l] { return std::make_shared<ThermalPrinterServiceImpl>(l.get<PrinterConfigDatasource>()); });
+        [&l] {
+            return std::make_shared<ThermalPrinterServiceImpl>(l.get<PrinterConfigDatasource>(),
+                                                               std::make_shared<QtPrintPlatform>(), Clock::system());
+        });
     l.registerLazySingleton<NearPayServiceContract>([] { return std::make_shared<NearPayServiceImpl>(); });
     l.registerLazySingleton<NearPayBloc>([&l] {
         return std::make_shared<NearPayBloc>(l.get<NearPayServiceContract>(), l.get<PosOrdersBloc>().get());
