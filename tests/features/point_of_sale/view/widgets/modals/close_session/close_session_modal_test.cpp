@@ -17,14 +17,20 @@
 #include "features/point_of_sale/support/fake_print_platform.h"
 #include "features/point_of_sale/view/close_session/close_session_figures.h"
 #include "features/point_of_sale/view/close_session/daily_sales_report.h"
+#include "features/point_of_sale/view/near_pay_bloc.h"
+#include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_pin_page.h"
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_summary_page.h"
 #include "support/await.h"
+#include "support/fake_near_pay_service.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/temp_database.h"
 #include "support/themed_window.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/modals/bottom_sheet_presentation.h"
+#include "ui_kit/widgets/modals/dialog_presentation.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 #include "ui_kit/widgets/modals/modal_route.h"
 
@@ -121,6 +127,7 @@ public:
         s.report = report;
         s.clock = &clock;
         s.goLanding = [this] { ++landings; };
+        s.nearPay = [this](QWidget*) { return nearPay; };
         return s;
     }
 
@@ -134,6 +141,9 @@ public:
     std::shared_ptr<DailySalesReport> report;
     ManualClock clock;
     int landings = 0;
+    PosOrdersBloc cart;
+    std::shared_ptr<NearPayBloc> nearPay =
+        std::make_shared<NearPayBloc>(std::make_shared<FakeNearPayService>(clock), &cart, clock);
 };
 
 // The sheet opened through show() in a themed window.
@@ -340,6 +350,39 @@ TEST_F(CloseSessionPinTest, ARefusalShowsUnderThePinAndASuccessClosesTheSheetThe
     clock.advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(waitUntil([&] { return landings == 1; }));
     EXPECT_FALSE(await(sessions->getActiveSession()));
+    // The terminal was asked to reconcile.
+    EXPECT_TRUE(waitUntil([&] {
+        return std::holds_alternative<NearPayReconciled>(nearPay->state()) ||
+               std::holds_alternative<NearPayReconcileFailed>(nearPay->state());
+    }));
+}
+
+TEST_F(CloseSessionSheetTest, NarrowWindowsStackTheButtonsAndTheNarrowestGetABottomSheet) {
+    openSession();
+    const struct {
+        int width;
+        bool sheet, row;
+    } cases[] = {{1000, false, true}, {700, false, false}, {600, true, false}};
+    for (const auto& c : cases) {
+        CloseSessionSheet* sheet = open(c.width, 1100);
+        ASSERT_NE(sheet, nullptr) << c.width;
+        EXPECT_EQ(dynamic_cast<BottomSheetPresentation*>(&top()->presentation()) != nullptr, c.sheet) << c.width;
+        QColor barrier = ctx::colorScheme(&themed.scope()).outline;
+        barrier.setAlphaF(0.3);
+        EXPECT_EQ(top()->presentation().barrierColor, barrier) << c.width;
+        top()->finishTransition();
+        QCoreApplication::processEvents();
+        CloseSessionSummaryPage* page = sheet->summaryPage();
+        const QRect close = page->closeButton()->geometry();
+        const QRect daily = page->dailySalesButton()->geometry();
+        EXPECT_EQ(close.top() == daily.top(), c.row) << c.width;
+        if (!c.row) {  // full width, Close on top
+            EXPECT_EQ(close.width(), daily.width()) << c.width;
+            EXPECT_LT(close.top(), daily.top()) << c.width;
+        }
+        top()->pop();
+        ASSERT_TRUE(waitUntil([&] { return top() == nullptr; }));
+    }
 }
 
 // The summary (all matching, a difference, orders still syncing) and the PIN page.

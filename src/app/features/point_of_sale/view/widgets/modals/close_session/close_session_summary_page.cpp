@@ -310,10 +310,12 @@ QWidget* CloseSessionSummaryPage::buildBody() {
     auto* infoRow = new QHBoxLayout(info);
     infoRow->setContentsMargins(14, 10, 14, 10);
     infoRow->setSpacing(12);
-    const QString opened = data_.openedAt.isValid()
-                               ? QLocale(QLocale::English).toString(data_.openedAt.toLocalTime(),
-                                                                    QStringLiteral("dd/MM/yyyy  hh:mm AP"))
-                               : QStringLiteral("—");
+    QString opened = data_.openedAt.isValid()
+                         ? QLocale(QLocale::English).toString(data_.openedAt.toLocalTime(),
+                                                              QStringLiteral("dd/MM/yyyy  hh:mm AP"))
+                         : QStringLiteral("—");
+    // In Arabic the stamp is embedded left to right, so it reads date, time, AM/PM.
+    if (ctx::isRtl(this) && data_.openedAt.isValid()) opened = QChar(0x202A) + opened + QChar(0x202C);
     infoRow->addWidget(infoCell(ctx::tr2(this, QStringLiteral("SESSION"), QStringLiteral("الجلسة")),
                                 u'#' + QString::number(data_.sessionId), QStringLiteral("closeSessionId"), info),
                        1);
@@ -449,7 +451,7 @@ QWidget* CloseSessionSummaryPage::buildBody() {
     note_->setObjectName(QStringLiteral("closeSessionNote"));
     note_->setFrameShape(QFrame::NoFrame);
     note_->viewport()->setAutoFillBackground(false);
-    note_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+    note_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; padding: 0px; margin: 0px; }"));
     note_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     note_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     note_->setTabChangesFocus(true);
@@ -604,7 +606,7 @@ void CloseSessionSummaryPage::renderFooter() {
         ->setGlyph(difference ? QStringLiteral("alert-triangle") : QStringLiteral("circle-check"),
                    difference ? red() : green());
     // In Arabic the amount is embedded left to right, so its sign stays before its digits.
-    const QString shown = ctx::isRtl(this) ? QStringLiteral("\u202A") + fmtDiff(values_.totalDifference()) + QStringLiteral("\u202C")
+    const QString shown = ctx::isRtl(this) ? QChar(0x202A) + fmtDiff(values_.totalDifference()) + QChar(0x202C)
                                            : fmtDiff(values_.totalDifference());
     diffText_->setText(difference ? loc.cs_has_difference(shown) : loc.cs_all_match());
     diffText_->setColor(difference ? red() : green());
