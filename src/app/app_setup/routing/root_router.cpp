@@ -6,6 +6,8 @@
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/routing/stream_refresh_notifier.h"
 #include "features/authenticate/view/auth_bloc.h"
+#include "features/authenticate/view/pages/login_screen.h"
+#include "features/authenticate/view/pages/splash_view.h"
 #include "features/design_system/view/design_system_page.h"
 #include "features/design_system/view/layout_showcase_page.h"
 #include "features/global_search/domain/global_search_prefill.h"
@@ -57,13 +59,15 @@ QWidget* customersPage(const RouteMatch& m) {
     return new CustomersPage(customers, prefill ? std::optional<QString>(prefill->query) : std::nullopt, phase);
 }
 
+AuthBloc* authOf() { return sl.isRegistered<AuthBloc>() ? sl.get<AuthBloc>().get() : nullptr; }
+
 QWidget* pageFor(const RouteMatch& m) {
     auto page = [&m](const char* screen, QStringList args = {}) -> QWidget* {
         return new RoutePlaceholderPage(QString::fromLatin1(screen), m, std::move(args));
     };
     switch (m.route) {
         case AppRoute::splash: return page("SplashView");
-        case AppRoute::logIn: return page("LoginScreen");
+        case AppRoute::logIn: return new LoginScreen(authOf());
         case AppRoute::resetPassword: return page("ResetPasswordPage");
         case AppRoute::modeChoice: return page("ModeChoicePage");
         case AppRoute::deviceSetup: {
@@ -130,11 +134,9 @@ RedirectInput redirectInputOf(const AuthBloc* auth, const AppSessionBloc* sessio
 AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_ptr<AuthBloc> auth, QWidget* parent) {
     auto* router = new AppRouter(parent);
     for (AppRoute route : all()) router->setPageBuilder(route, pageFor);
-    // The start screen starts the authentication.
-    router->setPageBuilder(AppRoute::splash, [auth](const RouteMatch& match) {
-        if (auth) auth->add(AuthStarted{});
-        return pageFor(match);
-    });
+    // The start screen starts the authentication after its delay.
+    router->setPageBuilder(AppRoute::splash, [auth](const RouteMatch&) -> QWidget* { return new SplashView(auth.get()); });
+    router->setPageBuilder(AppRoute::logIn, [auth](const RouteMatch&) -> QWidget* { return new LoginScreen(auth.get()); });
     if (sl.isRegistered<CreateOrderUseCase>()) installPosOrderRoutes(router, sl);
     router->setRedirect([session, auth](const QString& location) -> std::optional<QString> {
         const RedirectDecision decision = resolveAppRedirect(redirectInputOf(auth.get(), session.get(), location));
