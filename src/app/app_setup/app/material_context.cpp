@@ -6,6 +6,7 @@
 
 #include "app_setup/app/app_shortcuts.h"
 #include "app_setup/app/auth_session_guard.h"
+#include "app_setup/app/root_holders.h"
 #include "app_setup/routing/root_router.h"
 #include "app_setup/settings/setting_menu_content.h"
 #include "app_setup/settings/settings_scope.h"
@@ -111,8 +112,10 @@ private:
 
 }  // namespace
 
-MaterialContext::MaterialContext(QWidget* parent) : QWidget(parent) {
+MaterialContext::MaterialContext(QWidget* parent)
+    : QWidget(parent), holders_(std::make_unique<RootHolders>(sl)) {
     setObjectName(QStringLiteral("materialContext"));
+    Scope::provide<RootHolders>(this, holders_.get());
     AppRouter* router = app_globals::rootRouter();
     auto* shortcuts = new AppShortcuts(router, router);
     QWidget* top = shortcuts;

@@ -4,6 +4,7 @@
 #include <memory>
 
 class AppRouter;
+class RootHolders;
 class AppSessionBloc;
 class AuthBloc;
 class SettingsScope;
@@ -27,8 +28,10 @@ public:
 
     // The design size the screens scale from: the tablet's, or the desktop's.
     static QSize designSize(bool tablet) { return tablet ? QSize(820, 1180) : QSize(3024, 1964); }
+    RootHolders& holders() { return *holders_; }
 
 private:
+    std::unique_ptr<RootHolders> holders_;
     void applyTenantColors();
     // What the kit's chrome asks of the application: session, sign-out, settings, the menu.
     void provideChromeHooks();

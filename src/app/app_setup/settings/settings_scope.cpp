@@ -1,5 +1,7 @@
 #include "app_setup/settings/settings_scope.h"
 
+#include "core/state/scope_child.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QResizeEvent>
@@ -94,15 +96,7 @@ void SettingsScope::setBrandColors(std::optional<std::pair<QColor, QColor>> prim
     apply();
 }
 
-void SettingsScope::setChild(QWidget* child) {
-    if (child_ == child) return;
-    if (child_) {
-        layout()->removeWidget(child_);
-        child_->deleteLater();
-    }
-    child_ = child;
-    if (child_) layout()->addWidget(child_);
-}
+void SettingsScope::setChild(QWidget* child) { replaceScopeChild(this, child_, child); }
 
 void SettingsScope::onState() {
     if (!bloc_) return;

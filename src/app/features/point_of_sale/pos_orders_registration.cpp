@@ -26,7 +26,6 @@ void registerAll(ServiceLocator& l) {
         return std::make_shared<PosOrderRepositoryImpl>(l.get<PosOrderLocalDataSource>(), l.get<PosOrderRepository>(),
                                                         l.get<CustomerRepository>(), [time] { return time->now(); });
     });
-    l.registerLazySingleton<PosCustomerRepository>([&l] { return l.get<PosOrderRepositoryImpl>(); });
     l.registerLazySingleton<CreateOrderUseCase>(
         [&l] { return std::make_shared<CreateOrderUseCase>(l.get<PosOrderRepositoryImpl>()); });
 }

@@ -1,8 +1,11 @@
 #include "features/point_of_sale/pos_printing_registration.h"
 
 #include "core/cache/preferences_store.h"
+#include "core/helpers/clock.h"
+#include "core/services/printing/print_platform.h"
 #include "core/services/printing/thermal_print_service.h"
 #include "features/point_of_sale/data/services/device_type_detector.h"
+#include "features/point_of_sale/data/services/near_pay_service_impl.h"
 #include "features/point_of_sale/data/services/thermal_printer_service_impl.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "injection_container/service_locator.h"
@@ -21,8 +24,14 @@ void configurePrinting(ServiceLocator& l) {
 
 void registerPrinterService(ServiceLocator& l) {
     l.registerLazySingleton<ThermalPrinterServiceContract>(
-        [&l] { return std::make_shared<ThermalPrinterServiceImpl>(l.get<PrinterConfigDatasource>()); });
-    l.registerLazySingleton<NearPayBloc>([] { return std::make_shared<NearPayBloc>(); });
+        [&l] {
+            return std::make_shared<ThermalPrinterServiceImpl>(l.get<PrinterConfigDatasource>(),
+                                                               std::make_shared<QtPrintPlatform>(), Clock::system());
+        });
+    l.registerLazySingleton<NearPayServiceContract>([] { return std::make_shared<NearPayServiceImpl>(); });
+    l.registerLazySingleton<NearPayBloc>([&l] {
+        return std::make_shared<NearPayBloc>(l.get<NearPayServiceContract>(), l.get<PosOrdersBloc>().get());
+    });
 }
 
 }  // namespace pos_printing_registration

@@ -43,6 +43,10 @@ public:
         calls.push_back(QStringLiteral("dialog"));
         co_return;
     }
+    QCoro::Task<DirectPrintOutcome> printPages(PlatformPrinter, PagePainter, QString) override {
+        co_return DirectPrintOutcome::failed;
+    }
+    QCoro::Task<bool> printPagesWithDialog(QWidget*, PagePainter, QString) override { co_return false; }
 };
 
 ThermalReceiptData receipt(int lines, bool qr) {

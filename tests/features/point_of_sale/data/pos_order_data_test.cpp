@@ -200,12 +200,12 @@ TEST_F(PosOrderDataTest, StoredRowsReadBackLeniently) {
 }
 
 TEST_F(PosOrderDataTest, CustomersAreCreatedOnceByPhoneAndWatchedLive) {
-    const PosCustomerEntity made = *await(useCase->repository().createCustomer(
-        QStringLiteral("+966501234567"), QStringLiteral("Sara"), QStringLiteral("Ali"), std::nullopt));
+    const PosCustomerEntity made = await(useCase->repository().createCustomer(
+        std::nullopt, QStringLiteral("Sara"), QStringLiteral("Ali"), QStringLiteral("+966501234567")));
     EXPECT_EQ(made.id, -1);
     EXPECT_EQ(made.fullName, QStringLiteral("Sara Ali"));
-    const PosCustomerEntity again = *await(useCase->repository().createCustomer(
-        QStringLiteral("0501234567"), QStringLiteral("Other"), QStringLiteral(""), std::nullopt));
+    const PosCustomerEntity again = await(useCase->repository().createCustomer(
+        std::nullopt, QStringLiteral("Other"), QStringLiteral(""), QStringLiteral("0501234567")));
     EXPECT_EQ(again, made);
     EXPECT_EQ(again.phoneNumber, QStringLiteral("+966501234567"));
     const auto all = first<std::vector<PosCustomerEntity>>(

@@ -7,6 +7,7 @@
 
 #include "support/await.h"
 #include "support/gallery_check.h"
+#include "support/gallery_layout.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/app_bar/compact_app_bar.h"
@@ -34,27 +35,10 @@
 
 namespace {
 
-struct Lang {
-    bool ar;
-    QString operator()(const char* en, const char* arabic) const { return QString::fromUtf8(ar ? arabic : en); }
-};
+using test_support::gallery::heading;
+using test_support::gallery::Lang;
 
-KitText* heading(const QString& text) {
-    auto* t = new KitText(text, TextRole::titleSmall);
-    t->setWeight(700);
-    t->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
-    return t;
-}
-
-QWidget* row(std::initializer_list<QWidget*> items, int spacing = 12) {
-    auto* w = new QWidget;
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(spacing);
-    for (QWidget* item : items) l->addWidget(item, 0, Qt::AlignVCenter);
-    l->addStretch();
-    return w;
-}
+QWidget* row(std::initializer_list<QWidget*> items, int spacing = 12) { return test_support::gallery::row(items, spacing); }
 
 AppModalShell* shell(Lang t) {
     return new AppModalShell(

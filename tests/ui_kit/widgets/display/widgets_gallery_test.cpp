@@ -53,33 +53,17 @@
 #include "support/await.h"
 #include "support/themed_window.h"
 #include "support/gallery_check.h"
+#include "support/gallery_layout.h"
 #include "support/kit_settings_guard.h"
 
 using test_support::await;
 using test_support::waitUntil;
 
 namespace {
-struct Lang {
-    bool ar;
-    QString operator()(const char* en, const char* arabic) const { return QString::fromUtf8(ar ? arabic : en); }
-};
+using test_support::gallery::heading;
+using test_support::gallery::Lang;
 
-KitText* heading(const QString& text) {
-    auto* t = new KitText(text, TextRole::titleSmall);
-    t->setWeight(700);
-    t->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
-    return t;
-}
-
-QWidget* row(std::initializer_list<QWidget*> items, int spacing = 10) {
-    auto* w = new QWidget;
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(spacing);
-    for (QWidget* item : items) l->addWidget(item, 0, Qt::AlignVCenter);
-    l->addStretch();
-    return w;
-}
+QWidget* row(std::initializer_list<QWidget*> items, int spacing = 10) { return test_support::gallery::row(items, spacing); }
 
 QWidget* flowRows(const std::vector<QWidget*>& items, int perRow, int spacing = 8) {
     auto* w = new QWidget;

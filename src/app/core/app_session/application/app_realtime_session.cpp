@@ -22,7 +22,10 @@ QCoro::Task<std::optional<QString>> AppRealtimeSession::token(RealtimeTokenKind 
     if (held && !held->isEmpty()) co_return held;
     if (!prefs_) co_return std::nullopt;
     const auto prefs = prefs_;
-    std::optional<QString> stored = co_await (location ? prefs->locationToken() : prefs->token()).read();
+    // Named first: GCC 12 destroys a temporary made inside a co_await expression twice.
+    auto entry = location ? prefs->locationToken() : prefs->token();
+    QCoro::Task<std::optional<QString>> reading = entry.read();
+    std::optional<QString> stored = co_await std::move(reading);
     if (stored && stored->isEmpty()) stored.reset();
     co_return stored;
 }

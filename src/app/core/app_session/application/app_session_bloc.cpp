@@ -7,6 +7,7 @@
 #include "core/cache/image_cache/tenant_logo_cache_manager.h"
 #include "core/helpers/detached.h"
 #include "core/networking/http_client_manager.h"
+#include "core/helpers/exception_text.h"
 #include "core/services/logging/dev_log.h"
 
 namespace {
@@ -15,15 +16,7 @@ const DevChannelLog trace = DevLog::channel(QStringLiteral("AppSessionBloc"));
 
 bool hasActiveTenant(const AppSessionSnapshotPtr& snapshot) { return snapshot && snapshot->activeTenant; }
 
-QString causeTextOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
+QString causeTextOf(const std::exception_ptr& error) { return exceptionText(error); }
 
 }  // namespace
 

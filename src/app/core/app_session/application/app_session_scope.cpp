@@ -1,5 +1,7 @@
 #include "core/app_session/application/app_session_scope.h"
 
+#include "core/state/scope_child.h"
+
 #include <QVBoxLayout>
 
 #include "core/app_session/application/app_session_bloc.h"
@@ -35,15 +37,7 @@ void AppSessionScope::switchActiveTenant(const QString& tenantId) {
     if (bloc_) bloc_->add(AppSessionSwitchActiveTenant{tenantId});
 }
 
-void AppSessionScope::setChild(QWidget* child) {
-    if (child_ == child) return;
-    if (child_) {
-        layout()->removeWidget(child_);
-        child_->deleteLater();
-    }
-    child_ = child;
-    if (child_) layout()->addWidget(child_);
-}
+void AppSessionScope::setChild(QWidget* child) { replaceScopeChild(this, child_, child); }
 
 void AppSessionScope::onState() {
     if (!bloc_) return;

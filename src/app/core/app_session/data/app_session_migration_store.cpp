@@ -25,14 +25,20 @@ TypedEntry<QString> textEntry(const AppSessionPrefs& prefs, MigrationSessionEntr
 
 QCoro::Task<bool> AppSessionMigrationStore::has(MigrationSessionEntry entry) {
     const auto prefs = prefs_;
-    if (entry == MigrationSessionEntry::token) co_return (co_await prefs->token().read()).has_value();
+    if (entry == MigrationSessionEntry::token) {
+        const auto token = prefs->token();
+        co_return (co_await token.read()).has_value();
+    }
     if (entry == MigrationSessionEntry::isLoggedIn) co_return prefs->isLoggedIn().read().has_value();
     co_return textEntry(*prefs, entry).read().has_value();
 }
 
 QCoro::Task<std::optional<QString>> AppSessionMigrationStore::text(MigrationSessionEntry entry) {
     const auto prefs = prefs_;
-    if (entry == MigrationSessionEntry::token) co_return co_await prefs->token().read();
+    if (entry == MigrationSessionEntry::token) {
+        const auto token = prefs->token();
+        co_return co_await token.read();
+    }
     co_return textEntry(*prefs, entry).read();
 }
 

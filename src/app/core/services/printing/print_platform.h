@@ -3,10 +3,12 @@
 #include <QCoroTask>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class QWidget;
+class QPagedPaintDevice;
 #include "core/services/printing/thermal_receipt_document.h"
 
 // A printer as the system reports it.
@@ -28,6 +30,12 @@ struct PrintingInfo {
     bool operator==(const PrintingInfo&) const = default;
 };
 
+// A document as its painting routine; it sets each page's size on the device.
+using PagePainter = std::function<void(QPagedPaintDevice& device)>;
+
+// How a direct print of a painted document ended.
+enum class DirectPrintOutcome { printed, failed, noSuchPrinter };
+
 // The operating system's printing service, as receipt printing uses it. Qt prints a
 // document by painting it, so the document travels as its painting routine.
 class PrintPlatform {
@@ -42,6 +50,10 @@ public:
     virtual QCoro::Task<bool> printDirect(PlatformPrinter printer, ThermalReceiptDocument document) = 0;
     // The system print dialog for a document named "Document"; completes when it closes.
     virtual QCoro::Task<> printWithDialog(QWidget* parent, ThermalReceiptDocument document) = 0;
+    // Paints a document straight on the printer known by its system address, off the UI thread.
+    virtual QCoro::Task<DirectPrintOutcome> printPages(PlatformPrinter printer, PagePainter paint, QString jobName) = 0;
+    // The system print dialog (opened, never run modally); true when the user printed.
+    virtual QCoro::Task<bool> printPagesWithDialog(QWidget* parent, PagePainter paint, QString jobName) = 0;
 };
 
 // The Qt print support: QPrinterInfo, QPrinter and QPrintDialog. It lists printers, so the
@@ -54,4 +66,6 @@ public:
                                                             QString title) override;
     QCoro::Task<bool> printDirect(PlatformPrinter printer, ThermalReceiptDocument document) override;
     QCoro::Task<> printWithDialog(QWidget* parent, ThermalReceiptDocument document) override;
+    QCoro::Task<DirectPrintOutcome> printPages(PlatformPrinter printer, PagePainter paint, QString jobName) override;
+    QCoro::Task<bool> printPagesWithDialog(QWidget* parent, PagePainter paint, QString jobName) override;
 };

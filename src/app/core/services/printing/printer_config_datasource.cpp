@@ -32,10 +32,15 @@ std::optional<PrinterConfig> PrinterConfigDatasource::load() const {
 }
 
 QCoro::Task<> PrinterConfigDatasource::save(PrinterConfig config) const {
-    co_await name_().set(config.name);
-    co_await url_().set(config.url);
-    co_await connType_().set(config.connectionType);
-    co_await enabled_().set(config.enabled);
+    // Each entry is named first: GCC 12 destroys a temporary made inside a co_await expression twice.
+    const auto name = name_();
+    co_await name.set(config.name);
+    const auto url = url_();
+    co_await url.set(config.url);
+    const auto connectionType = connType_();
+    co_await connectionType.set(config.connectionType);
+    const auto enabled = enabled_();
+    co_await enabled.set(config.enabled);
 }
 
 QCoro::Task<> PrinterConfigDatasource::clear() const { return clearStore(store()); }

@@ -2,6 +2,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
 #include <qcorosignal.h>
 
 #include "core/services/printing/print_platform.h"
@@ -12,19 +14,23 @@ QCoro::Task<PrintingInfo> QtPrintPlatform::info() {
 }
 
 QCoro::Task<std::vector<PlatformPrinter>> QtPrintPlatform::listPrinters() {
-    std::vector<PlatformPrinter> printers;
-    const QString defaultName = QPrinterInfo::defaultPrinterName();
-    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
-        PlatformPrinter printer;
-        printer.url = info.printerName();
-        printer.name = info.description().isEmpty() ? info.printerName() : info.description();
-        if (!info.makeAndModel().isEmpty()) printer.model = info.makeAndModel();
-        if (!info.location().isEmpty()) printer.location = info.location();
-        printer.isDefault = info.printerName() == defaultName;
-        printer.isAvailable = info.state() != QPrinter::Error;
-        printers.push_back(std::move(printer));
-    }
-    co_return printers;
+    // The system's printer list may wait on the spooler: read it off the UI thread.
+    QFuture<std::vector<PlatformPrinter>> reading = QtConcurrent::run([] {
+        std::vector<PlatformPrinter> printers;
+        const QString defaultName = QPrinterInfo::defaultPrinterName();
+        for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+            PlatformPrinter printer;
+            printer.url = info.printerName();
+            printer.name = info.description().isEmpty() ? info.printerName() : info.description();
+            if (!info.makeAndModel().isEmpty()) printer.model = info.makeAndModel();
+            if (!info.location().isEmpty()) printer.location = info.location();
+            printer.isDefault = info.printerName() == defaultName;
+            printer.isAvailable = info.state() != QPrinter::Error;
+            printers.push_back(std::move(printer));
+        }
+        return printers;
+    });
+    co_return co_await reading;
 }
 
 QCoro::Task<std::optional<PlatformPrinter>> QtPrintPlatform::pickPrinter(QWidget*, std::optional<QRect>, QString) {
@@ -48,4 +54,33 @@ QCoro::Task<> QtPrintPlatform::printWithDialog(QWidget* parent, ThermalReceiptDo
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
     if (dialog) dialog->deleteLater();
     if (result == QDialog::Accepted) document.render(*printer);  // the receipt, whatever paper was chosen
+}
+
+QCoro::Task<DirectPrintOutcome> QtPrintPlatform::printPages(PlatformPrinter printer, PagePainter paint,
+                                                            QString jobName) {
+    // QPainter on a QPrinter is allowed off the UI thread; the spooler may be slow to answer.
+    QFuture<DirectPrintOutcome> job = QtConcurrent::run([printer, paint = std::move(paint), jobName] {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(printer.url);
+        if (info.isNull()) return DirectPrintOutcome::noSuchPrinter;
+        QPrinter target(info, QPrinter::HighResolution);
+        target.setDocName(jobName);
+        target.setFullPage(false);
+        paint(target);
+        return target.printerState() == QPrinter::Error || target.printerState() == QPrinter::Aborted
+                   ? DirectPrintOutcome::failed
+                   : DirectPrintOutcome::printed;
+    });
+    co_return co_await job;
+}
+
+QCoro::Task<bool> QtPrintPlatform::printPagesWithDialog(QWidget* parent, PagePainter paint, QString jobName) {
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(jobName);
+    QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), parent);
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog) dialog->deleteLater();
+    if (result != QDialog::Accepted) co_return false;
+    paint(*printer);
+    co_return true;
 }

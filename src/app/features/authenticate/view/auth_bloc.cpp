@@ -120,7 +120,10 @@ QCoro::Task<> AuthBloc::loginRequest(AuthLoginRequest event, Emitter emit) {
 
     const UserEntity& entity = *result;
     if (session.tokens) co_await session.tokens->setUserToken(entity.token);
-    if (session.prefs) co_await session.prefs->isLoggedIn().set(true);
+    if (session.prefs) {
+        const auto loggedIn = session.prefs->isLoggedIn();
+        co_await loggedIn.set(true);
+    }
     if (!self) co_return;
     if (session.appSession) session.appSession->add(AppSessionSignedIn{entity.user, entity.tenants});
     // The plain password is kept only where a biometric sign-in can use it.
@@ -176,7 +179,10 @@ QCoro::Task<> AuthBloc::logoutRequest(AuthLogoutRequest event, Emitter emit) {
         co_await session.tokens->setUserToken(std::nullopt);
         if (!bound) co_await session.tokens->setLocationToken(std::nullopt);
     }
-    if (session.prefs) co_await session.prefs->isLoggedIn().set(false);
+    if (session.prefs) {
+        const auto loggedIn = session.prefs->isLoggedIn();
+        co_await loggedIn.set(false);
+    }
     if (!self) co_return;
     if (session.appSession) session.appSession->add(AppSessionSignOut{});
     emit(state().mapAccess([](const AuthState& s) { return AuthState{AuthStatus::guest, AuthFlow::idle(), s.hasCachedCredentials}; }));

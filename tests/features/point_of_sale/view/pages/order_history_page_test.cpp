@@ -30,8 +30,8 @@ protected:
         return await(useCase->call(p));
     }
     void seed() {
-        const auto sara = *await(repository->createCustomer(QStringLiteral("0501234567"), QStringLiteral("Sara"),
-                                                            QStringLiteral("Ali"), std::nullopt));
+        const auto sara = await(repository->createCustomer(std::nullopt, QStringLiteral("Sara"), QStringLiteral("Ali"),
+                                                           QStringLiteral("0501234567")));
         sale(QStringLiteral("20260315-riy01-000001"), "40.25", sara.id);
         sale(QStringLiteral("20260315-RIY01-000002"), "1250.00");
         sale(QStringLiteral("20260315-RIY01-000003"), "7.50", std::nullopt, 4);

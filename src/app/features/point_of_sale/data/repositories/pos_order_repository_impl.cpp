@@ -5,8 +5,6 @@
 #include <stdexcept>
 
 #include "core/helpers/ordered_json.h"
-#include "core/networking/failure_from_exception.h"
-#include "core/networking/rest_exceptions.h"
 #include "core/sync/repositories/customer_repository.h"
 #include "core/sync/repositories/pos_order_repository.h"
 #include "features/point_of_sale/data/mappers/pos_mappers.h"
@@ -118,7 +116,9 @@ db::WatchSubscription PosOrderRepositoryImpl::watchOrderTenders(
     return local_->watchOrderTenders(orderId, context, std::move(onValue), std::move(onError));
 }
 
-db::WatchSubscription PosOrderRepositoryImpl::watchCustomers(QObject* context, OnCustomers onValue, OnError onError) {
+db::WatchSubscription PosOrderRepositoryImpl::watchCustomers(
+    QObject* context, PosOrderLocalDataSource::OnValue<std::vector<PosCustomerEntity>> onValue,
+    PosOrderLocalDataSource::OnError onError) {
     return local_->watchCustomers(context, std::move(onValue), std::move(onError));
 }
 
@@ -126,33 +126,14 @@ QCoro::Task<std::optional<qint64>> PosOrderRepositoryImpl::serverIdFor(qint64 lo
     return local_->serverIdFor(localOrderId);
 }
 
-namespace {
-
-Failure customerFailure() {
-    return Failure::of(QStringLiteral("Something went wrong, please try again"), QStringLiteral("حدث خطأ ما، حاول مرة أخرى"));
+QCoro::Task<PosCustomerEntity> PosOrderRepositoryImpl::createCustomer(std::optional<QString> email, QString firstName,
+                                                                      QString lastName, QString phoneNumber) {
+    const db::Customer row = co_await outbox_->createCustomer(email, firstName, lastName, phoneNumber);
+    co_return pos_mappers::toCustomerEntity(row);
 }
 
-}  // namespace
-
-QCoro::Task<Result<PosCustomerEntity>> PosOrderRepositoryImpl::createCustomer(QString phoneNumber, QString firstName,
-                                                                              QString lastName, std::optional<QString> email) {
-    try {
-        const db::Customer row = co_await outbox_->createCustomer(email, firstName, lastName, phoneNumber);
-        co_return pos_mappers::toCustomerEntity(row);
-    } catch (const std::exception&) {
-        co_return std::unexpected(customerFailure());
-    }
-}
-
-QCoro::Task<Result<std::vector<PosCustomerEntity>>> PosOrderRepositoryImpl::searchCustomersRemote(QString query) {
-    QJsonArray found;
-    try {
-        found = co_await customers_->searchCustomersRemote(query);
-    } catch (const RestClientException& e) {
-        co_return std::unexpected(failureFromException(e));
-    } catch (const std::exception&) {
-        co_return std::unexpected(customerFailure());
-    }
+QCoro::Task<std::vector<PosCustomerEntity>> PosOrderRepositoryImpl::searchCustomersRemote(QString query) {
+    const QJsonArray found = co_await customers_->searchCustomersRemote(query);
     std::vector<PosCustomerEntity> customers;
     for (const QJsonValue& element : found) {
         if (!element.isObject()) continue;

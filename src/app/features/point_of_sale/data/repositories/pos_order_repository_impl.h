@@ -11,14 +11,13 @@
 #include "core/components/database/tables/all_tables.h"
 #include "features/point_of_sale/data/datasources/pos_order_local_data_source.h"
 #include "features/point_of_sale/domain/entities/create_order_params.h"
-#include "features/point_of_sale/domain/repositories/pos_customer_repository.h"
 
 class CustomerRepository;
 class PosOrderRepository;
 
 // The point of sale's door to its stored orders: a paid cart becomes rows for the outbox writer; the
 // reads come back as live domain values; customers are created and searched. Failures pass through.
-class PosOrderRepositoryImpl final : public PosCustomerRepository {
+class PosOrderRepositoryImpl {
 public:
     using TrustedNow = std::function<QDateTime()>;
 
@@ -40,14 +39,15 @@ public:
     db::WatchSubscription watchOrderTenders(qint64 orderId, QObject* context,
                                             PosOrderLocalDataSource::OnValue<std::vector<TenderEntity>> onValue,
                                             PosOrderLocalDataSource::OnError onError = {});
-    db::WatchSubscription watchCustomers(QObject* context, OnCustomers onValue, OnError onError = {}) override;
+    db::WatchSubscription watchCustomers(QObject* context,
+                                         PosOrderLocalDataSource::OnValue<std::vector<PosCustomerEntity>> onValue,
+                                         PosOrderLocalDataSource::OnError onError = {});
     QCoro::Task<std::optional<qint64>> serverIdFor(qint64 localOrderId);
 
-    // A failing server call or database write comes back as a Failure.
-    QCoro::Task<Result<PosCustomerEntity>> createCustomer(QString phoneNumber, QString firstName, QString lastName,
-                                                          std::optional<QString> email) override;
+    QCoro::Task<PosCustomerEntity> createCustomer(std::optional<QString> email, QString firstName, QString lastName,
+                                                  QString phoneNumber);
     // Only the elements that are JSON objects with an integer id, in the server's order.
-    QCoro::Task<Result<std::vector<PosCustomerEntity>>> searchCustomersRemote(QString query) override;
+    QCoro::Task<std::vector<PosCustomerEntity>> searchCustomersRemote(QString query);
 
     // The rows of a sale at instant `at` (exact figures, each rounded to 0.01; prices as given).
     static db::OrdersCompanion orderValues(const CreateOrderParams& params, const QDateTime& at);

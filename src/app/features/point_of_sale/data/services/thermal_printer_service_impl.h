@@ -1,28 +1,57 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+#include <chrono>
 #include <memory>
 
+#include "core/services/printing/print_platform.h"
 #include "core/services/printing/printer_config_datasource.h"
 #include "features/point_of_sale/domain/thermal_printer_service_contract.h"
 
-// The printer service over the "printer." entries; it loads the saved choice when built.
+class Clock;
+
+// Prints on the saved printer through the system's printing service. Listing waits at most 5 s
+// and a direct print at most 10 s; neither is cancelled by the time-out, so a late job may
+// still come out of the printer.
 class ThermalPrinterServiceImpl final : public ThermalPrinterServiceContract {
 public:
-    explicit ThermalPrinterServiceImpl(std::shared_ptr<PrinterConfigDatasource> source)
-        : source_(std::move(source)), config_(source_->load()) {}
+    static constexpr std::chrono::milliseconds kListTimeout{5000};
+    static constexpr std::chrono::milliseconds kPrintTimeout{10000};
+    static constexpr double kTestPageWidth = 226.77;   // 80 mm
+    static constexpr double kTestPageHeight = 340.16;  // 120 mm
+    static constexpr double kTestPageMargin = 14.17;   // 5 mm
 
-    void loadConfig() override { config_ = source_->load(); }
-    QCoro::Task<> saveConfig(PrinterConfig config) override {
-        co_await source_->save(config);
-        config_ = std::move(config);
-    }
-    QCoro::Task<> clearConfig() override {
-        co_await source_->clear();
-        config_.reset();
-    }
-    const std::optional<PrinterConfig>& config() const override { return config_; }
+    // Reads the saved configuration at once.
+    ThermalPrinterServiceImpl(std::shared_ptr<PrinterConfigDatasource> configs, std::shared_ptr<PrintPlatform> platform,
+                              Clock& clock);
+
+    const std::optional<PrinterConfig>& config() const override { return currentConfig_; }
+
+    QCoro::Task<std::vector<DiscoveredPrinter>> listAvailablePrinters() override;
+    QCoro::Task<PrintResult> printReceipt(PrintableDocument receipt) override;
+    QCoro::Task<PrintResult> printViaDialog(PrintableDocument document) override;
+    QCoro::Task<PrintResult> testPrint() override;
+
+    void loadConfig() override;
+    QCoro::Task<> saveConfig(PrinterConfig config) override;
+    QCoro::Task<> clearConfig() override;
+
+    // The window the print dialog opens over; none gives a dialog without a parent.
+    void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
+
+    // The test page's painting routine for a configuration and a time stamp.
+    static PagePainter testPage(PrinterConfig config, QString timeStamp);
+
+    static QString timedOutText();
+    static QString notAvailableText(const QString& name);
 
 private:
-    std::shared_ptr<PrinterConfigDatasource> source_;
-    std::optional<PrinterConfig> config_;
+    QCoro::Task<PrintResult> printDirect(PrintableDocument document);
+
+    std::shared_ptr<PrinterConfigDatasource> configs_;
+    std::shared_ptr<PrintPlatform> platform_;
+    Clock& clock_;
+    std::optional<PrinterConfig> currentConfig_;
+    QPointer<QWidget> dialogParent_;
 };

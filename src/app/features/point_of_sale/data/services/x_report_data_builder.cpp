@@ -12,31 +12,10 @@
 #include "core/components/database/daos/session_dao.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
+#include "core/helpers/first_of.h"
 #include "core/helpers/json_read.h"
 
 namespace {
-
-// The first of a download and a time-out; the waiting coroutine resumes on a later loop pass.
-struct FirstOf {
-    std::coroutine_handle<> waiter;
-    bool finished = false;
-    std::optional<QString> file;
-
-    void finish(std::optional<QString> value) {
-        if (finished) return;
-        finished = true;
-        file = std::move(value);
-        if (const std::coroutine_handle<> h = std::exchange(waiter, {}))
-            QTimer::singleShot(0, [h] { h.resume(); });
-    }
-};
-
-struct FirstOfAwaiter {
-    std::shared_ptr<FirstOf> race;
-    bool await_ready() const { return race->finished; }
-    void await_suspend(std::coroutine_handle<> h) { race->waiter = h; }
-    std::optional<QString> await_resume() const { return race->file; }
-};
 
 struct SoldLine {
     Money amount;
@@ -79,19 +58,15 @@ std::optional<QString> XReportDataBuilder::discountLabel(std::optional<double> s
 
 QCoro::Task<std::optional<QByteArray>> XReportDataBuilder::fetchLogo(QString url) {
     if (!logos_) co_return std::nullopt;
-    auto race = std::make_shared<FirstOf>();
     ImageFileCache* cache = &logos_->cache();
-    detached([](std::shared_ptr<FirstOf> race, QPointer<ImageFileCache> cache, QString url) -> QCoro::Task<> {
-        std::optional<QString> file;
-        try {
-            if (cache) file = co_await cache->getFile(url);
-        } catch (...) {
-            file.reset();
-        }
-        race->finish(std::move(file));
-    }(race, QPointer<ImageFileCache>(cache), url));
-    const std::unique_ptr<ClockTimer> timeout = clock_.singleShot(kLogoTimeout, [race] { race->finish(std::nullopt); });
-    const std::optional<QString> file = co_await FirstOfAwaiter{race};
+    auto download = [](QPointer<ImageFileCache> cache, QString url) -> QCoro::Task<std::optional<QString>> {
+        if (!cache) co_return std::nullopt;
+        co_return co_await cache->getFile(url);
+    };
+    const std::optional<QString> file =
+        (co_await FirstOf<std::optional<QString>>::race(download(QPointer<ImageFileCache>(cache), url), clock_,
+                                                        kLogoTimeout))
+            .value_or(std::nullopt);
     if (!file) co_return std::nullopt;
     QFile image(*file);
     if (!image.open(QIODevice::ReadOnly)) co_return std::nullopt;

@@ -15,6 +15,7 @@
 #include "features/point_of_sale/view/widgets/table/pos_order_texts.h"
 #include "features/point_of_sale/view/widgets/table/pos_status_delegate.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/lottie_view.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/search/search_field.h"
@@ -106,7 +107,6 @@ OrderHistoryTablePage::OrderHistoryTablePage(CreateOrderUseCase& useCase, Sessio
     searchOptions.onChanged = [this](const QString& text) { setSearch(text); };
     searchOptions.onSubmitted = [this](const QString& text) { setSearch(text); };
     searchOptions.onClear = [this] { setSearch(QString()); };
-    searchOptions.fillColor = ctx::colorScheme(this).surface;
     auto* searchField = new SearchField(searchCtrl_, searchOptions, this);
     searchField->setObjectName(QStringLiteral("historySearch"));
     searchField->setMinimumWidth(220);
@@ -122,6 +122,15 @@ OrderHistoryTablePage::OrderHistoryTablePage(CreateOrderUseCase& useCase, Sessio
     empty_ = new QWidget(tableHost_);
     auto* emptyColumn = new QVBoxLayout(empty_);
     emptyColumn->addStretch(1);
+    // The empty box of the kit's animations, 15 % of the screen height, in the theme's colours.
+    const int animation = std::max(80, int(ctx::deviceSizeHeight(this) * 0.15));
+    auto* lottie = new LottieView(QStringLiteral(":/widgets/animations/empty_box_lottie.json"), QSize(animation, animation),
+                                  LottieColors([](const QWidget* w) {
+                                      return ColorLottieDelegates{ctx::colorScheme(w).primary, ctx::colorScheme(w).secondary};
+                                  }),
+                                  empty_);
+    lottie->setFixedSize(animation, animation);
+    emptyColumn->addWidget(lottie, 0, Qt::AlignHCenter);
     emptyText_ = new QLabel(empty_);
     emptyText_->setObjectName(QStringLiteral("noOrders"));
     emptyText_->setAlignment(Qt::AlignCenter);

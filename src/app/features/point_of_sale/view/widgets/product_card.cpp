@@ -20,9 +20,9 @@ ProductCard::Look ProductCard::lookFor(const QWidget* themed, bool isNarrow) {
 }
 
 QRectF ProductCard::stepperRect(const QRectF& rect, Look look, bool rtl) {
-    const pos::QtySpec spec = pos::QtySpec::of(pos::QtyStepperSize::sm);
+    const pos::QtyMetrics metrics = pos::QtyMetrics::of(pos::QtyStepperSize::sm);
     const double pad = look == Look::wide ? 14 : 10;
-    QRectF box(rect.right() - pad - spec.width(), rect.bottom() - pad - spec.height, spec.width(), spec.height);
+    QRectF box(rect.right() - pad - metrics.width(), rect.bottom() - pad - metrics.height, metrics.width(), metrics.height);
     if (rtl) box.moveLeft(rect.left() + pad);
     return box;
 }

@@ -38,14 +38,14 @@ QColor minusColor(int value, const QWidget* w) {
 struct Boxes {
     QRectF minus, field, plus;
 };
-Boxes boxesIn(const QRectF& rect, const QtySpec& spec, bool rtl) {
-    const double y = rect.center().y() - spec.button / 2;
+Boxes boxesIn(const QRectF& rect, const QtyMetrics& metrics, bool rtl) {
+    const double y = rect.center().y() - metrics.button / 2;
     double x = rect.left();
-    QRectF first(x, y, spec.button, spec.button);
-    x += spec.button + spec.gap;
-    QRectF field(x, rect.center().y() - spec.height / 2, spec.field, spec.height);
-    x += spec.field + spec.gap;
-    QRectF last(x, y, spec.button, spec.button);
+    QRectF first(x, y, metrics.button, metrics.button);
+    x += metrics.button + metrics.gap;
+    QRectF field(x, rect.center().y() - metrics.height / 2, metrics.field, metrics.height);
+    x += metrics.field + metrics.gap;
+    QRectF last(x, y, metrics.button, metrics.button);
     return rtl ? Boxes{last, field, first} : Boxes{first, field, last};
 }
 
@@ -78,7 +78,7 @@ private:
 
 }  // namespace
 
-QtySpec QtySpec::of(QtyStepperSize size) {
+QtyMetrics QtyMetrics::of(QtyStepperSize size) {
     switch (size) {
     case QtyStepperSize::sm: return {42, 34, 16, 44, 6, 0};
     case QtyStepperSize::md: return {48, 40, 18, 52, 8, 6};
@@ -88,19 +88,19 @@ QtySpec QtySpec::of(QtyStepperSize size) {
 }
 
 QuantityStepper::QuantityStepper(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
-    const QtySpec spec = QtySpec::of(options_.size);
+    const QtyMetrics metrics = QtyMetrics::of(options_.size);
     setObjectName(QStringLiteral("quantityStepper"));
-    setFixedHeight(int(spec.height));
+    setFixedHeight(int(metrics.height));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, int(spec.afterPlus), 0);
-    row->setSpacing(int(spec.gap));
-    minus_ = new CircleButton(minusIcon(options_.value), spec.button, spec.icon, this);
+    row->setContentsMargins(0, 0, int(metrics.afterPlus), 0);
+    row->setSpacing(int(metrics.gap));
+    minus_ = new CircleButton(minusIcon(options_.value), metrics.button, metrics.icon, this);
     minus_->setObjectName(QStringLiteral("stepperMinus"));
-    plus_ = new CircleButton(QStringLiteral("plus"), spec.button, spec.icon, this);
+    plus_ = new CircleButton(QStringLiteral("plus"), metrics.button, metrics.icon, this);
     plus_->setObjectName(QStringLiteral("stepperPlus"));
     field_ = new QLineEdit(QString::number(options_.value), this);
     field_->setObjectName(QStringLiteral("stepperField"));
-    field_->setFixedSize(int(spec.field), int(spec.button));
+    field_->setFixedSize(int(metrics.field), int(metrics.button));
     field_->setAlignment(Qt::AlignCenter);
     field_->setFrame(false);
     field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), field_));
@@ -161,10 +161,10 @@ void QuantityStepper::submitted() {
 }
 
 void QuantityStepper::paint(QPainter& painter, const QRectF& rect, int value, QtyStepperSize size, const QWidget* themed) {
-    const QtySpec spec = QtySpec::of(size);
-    const Boxes boxes = boxesIn(rect, spec, ctx::isRtl(themed));
-    paintCircleButton(painter, boxes.minus, minusIcon(value), minusColor(value, themed), spec.icon, themed);
-    paintCircleButton(painter, boxes.plus, QStringLiteral("plus"), ctx::colorScheme(themed).primary, spec.icon, themed);
+    const QtyMetrics metrics = QtyMetrics::of(size);
+    const Boxes boxes = boxesIn(rect, metrics, ctx::isRtl(themed));
+    paintCircleButton(painter, boxes.minus, minusIcon(value), minusColor(value, themed), metrics.icon, themed);
+    paintCircleButton(painter, boxes.plus, QStringLiteral("plus"), ctx::colorScheme(themed).primary, metrics.icon, themed);
     painter.save();
     painter.setPen(ctx::colorScheme(themed).outline);
     painter.setFont(ctx::font(themed, TextRole::bodyMedium, 600));
@@ -174,7 +174,7 @@ void QuantityStepper::paint(QPainter& painter, const QRectF& rect, int value, Qt
 
 QuantityStepper::Part QuantityStepper::partAt(const QRectF& rect, const QPointF& point, QtyStepperSize size,
                                               const QWidget* themed) {
-    const Boxes boxes = boxesIn(rect, QtySpec::of(size), ctx::isRtl(themed));
+    const Boxes boxes = boxesIn(rect, QtyMetrics::of(size), ctx::isRtl(themed));
     if (boxes.minus.contains(point)) return Part::minus;
     if (boxes.plus.contains(point)) return Part::plus;
     return Part::none;

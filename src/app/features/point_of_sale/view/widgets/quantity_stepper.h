@@ -13,14 +13,14 @@ namespace pos {
 enum class QtyStepperSize { sm, md, lg };
 
 // The lengths of a preset.
-struct QtySpec {
+struct QtyMetrics {
     double height;
     double button;
     double icon;
     double field;
     double gap;
     double afterPlus;
-    static QtySpec of(QtyStepperSize size);
+    static QtyMetrics of(QtyStepperSize size);
     double width() const { return 2 * button + field + 2 * gap + afterPlus; }
 };
 

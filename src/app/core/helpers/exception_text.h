@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// The message of a caught exception, for logs and error reports.
+inline QString exceptionText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}

@@ -1,0 +1,134 @@
+#include "features/point_of_sale/view/close_session/close_session_figures.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <QTimer>
+#include <exception>
+#include <qcorosignal.h>
+#include <utility>
+
+#include "core/helpers/json_read.h"
+#include "core/services/logging/dev_log.h"
+#include "features/point_of_sale/data/datasources/pos_session_remote_data_source.h"
+
+namespace close_session_figures {
+
+namespace {
+
+// A summary number as money; none when it is missing or not a number.
+std::optional<Money> summaryAmount(const std::optional<QJsonObject>& summary, const char* key) {
+    if (!summary) return std::nullopt;
+    const std::optional<double> value = json_read::toDouble(summary->value(QLatin1String(key)));
+    return value ? Money::fromDouble(*value) : std::nullopt;
+}
+
+Money localAmount(std::optional<double> value) {
+    return value ? Money::fromDouble(*value).value_or(Money()) : Money();
+}
+
+Money tenderTotal(const TenderTotals& tenders, const QString& method) {
+    for (const auto& [name, total] : tenders)
+        if (name == method) return localAmount(total);
+    return Money();
+}
+
+}  // namespace
+
+Cashier cashierOf(const std::optional<QString>& cashierInfo) {
+    if (!cashierInfo) return {};
+    const QJsonDocument document = QJsonDocument::fromJson(cashierInfo->toUtf8());
+    if (!document.isObject()) return {};
+    const QJsonObject info = document.object();
+    Cashier cashier;
+    cashier.name = json_read::toString(info.value(QStringLiteral("name"))).value_or(QString());
+    cashier.employeeId = json_read::toString(info.value(QStringLiteral("employee_id")))
+                             .value_or(json_read::toString(info.value(QStringLiteral("id"))).value_or(QString()));
+    return cashier;
+}
+
+QString cashierText(const QString& name, const QString& employeeId) {
+    if (!name.isEmpty() && !employeeId.isEmpty()) return name + QStringLiteral(" (") + employeeId + u')';
+    if (!name.isEmpty()) return name;
+    if (!employeeId.isEmpty()) return employeeId;
+    return QStringLiteral("—");
+}
+
+CloseSessionData fill(const db::PosSession& row, const std::optional<QJsonObject>& summary,
+                      const std::optional<SessionSalesSummary>& local, const TenderTotals& tenders) {
+    CloseSessionData data;
+    data.sessionId = row.id;
+    data.openedAt = row.openedAt;
+    const Cashier cashier = cashierOf(row.cashierInfo);
+    data.cashierName = cashier.name;
+    data.cashierEmployeeId = cashier.employeeId;
+
+    // Opening cash is money (100.50 stays 100.50); a figure the summary lacks comes from the device.
+    const Money localOpening = row.openingCashAmount ? Money::fromUnits(*row.openingCashAmount) : Money();
+    data.openingCashAmount = summaryAmount(summary, "opening_cash_amount").value_or(localOpening);
+    data.cashPaymentsTotal =
+        summaryAmount(summary, "cash_payments_total").value_or(tenderTotal(tenders, QStringLiteral("Cash")));
+    data.cardPaymentsTotal =
+        summaryAmount(summary, "card_payments_total").value_or(tenderTotal(tenders, QStringLiteral("Card")));
+    const std::optional<Money> count = summaryAmount(summary, "total_sales_count");
+    data.totalSalesCount = count ? static_cast<qint64>(count->toDouble()) : (local ? local->orderCount : 0);
+    data.grossSalesAmount = summaryAmount(summary, "gross_sales_amount")
+                                .value_or(local ? localAmount(local->totalSales) : Money());
+    return data;
+}
+
+QCoro::Task<std::optional<CloseSessionData>> load(SessionDao& sessions, PosSessionRemoteDataSource& remote,
+                                                  OrdersDao& orders) {
+    const std::optional<db::PosSession> row = co_await sessions.getActiveSession();
+    if (!row) co_return std::nullopt;
+    const DevChannelLog trace = DevLog::channel(QStringLiteral("pos"));
+    std::optional<QJsonObject> summary;
+    try {
+        summary = co_await remote.fetchSessionSummary(row->personalAccessToken);
+        trace(QStringLiteral("[CloseSession] Using backend summary: ") +
+              QString::fromUtf8(QJsonDocument(*summary).toJson(QJsonDocument::Compact)));
+    } catch (const std::exception& error) {
+        trace(QStringLiteral("[CloseSession] Backend summary failed (") + QString::fromUtf8(error.what()) +
+              QStringLiteral("), using local DB"));
+    }
+    // The first value of the watched summary, then the watch ends.
+    std::optional<SessionSalesSummary> local;
+    {
+        QObject context;
+        QTimer arrived;  // started by the first value; its time-out wakes this coroutine
+        arrived.setSingleShot(true);
+        bool got = false;
+        db::WatchSubscription watch = sessions.watchSessionSummary(
+            row->id, &context,
+            [&](const std::optional<SessionSalesSummary>& value) {
+                if (std::exchange(got, true)) return;
+                local = value;
+                arrived.start(0);
+            },
+            [&](const db::DatabaseError&) {
+                if (!std::exchange(got, true)) arrived.start(0);
+            });
+        co_await qCoro(&arrived, &QTimer::timeout);
+    }
+    const TenderTotals tenders = co_await orders.getTenderTotalsByMethod(row->id);
+    co_return fill(*row, summary, local, tenders);
+}
+
+QString countFieldText(const QString& input) {
+    static const QRegularExpression kept(QStringLiteral("^\\d*\\.?\\d{0,2}"));
+    return kept.match(input).captured(0);
+}
+
+Money countedAmount(const QString& fieldText) {
+    return Money::parse(countFieldText(fieldText)).value_or(Money());
+}
+
+bool isDifference(Money difference) { return !difference.round().isZero(); }
+
+QString fmtDiff(Money difference) {
+    if (!isDifference(difference)) return QStringLiteral("0.00");
+    const QString text = difference.text(2);
+    return difference.isNegative() ? text : u'+' + text;
+}
+
+}  // namespace close_session_figures
