@@ -38,15 +38,11 @@ std::shared_ptr<T> registered() {
 }
 }  // namespace
 
-std::shared_ptr<AuthBloc> authBloc() {
-    static const std::shared_ptr<AuthBloc> bloc = registered<AuthBloc>();
-    return bloc;
-}
+// Read from the registry at each call (its singleton), never held here: a held copy would
+// keep the state holder and its database alive past the registry and the application.
+std::shared_ptr<AuthBloc> authBloc() { return registered<AuthBloc>(); }
 
-std::shared_ptr<AppSessionBloc> appSessionBloc() {
-    static const std::shared_ptr<AppSessionBloc> bloc = registered<AppSessionBloc>();
-    return bloc;
-}
+std::shared_ptr<AppSessionBloc> appSessionBloc() { return registered<AppSessionBloc>(); }
 
 AppRouter* rootRouter() {
     static QPointer<AppRouter> router;
