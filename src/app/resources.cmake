@@ -25,6 +25,8 @@ set(VANTO_TABLER_ICONS
 # The showcase pages' glyphs.
 list(APPEND VANTO_TABLER_ICONS dots hand-finger layout-columns layout-grid layout-list list map palette
   layout-dashboard pin star tag truck-delivery)
+# The mode choice's location card.
+list(APPEND VANTO_TABLER_ICONS map-pin)
 
 set(_vanto_font_paths "")
 foreach(font IN LISTS VANTO_FONT_FILES)

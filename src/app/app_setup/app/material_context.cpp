@@ -25,6 +25,7 @@
 #include "features/admin/view/admin_session_bloc.h"
 #include "features/admin/view/admin_session_event.h"
 #include "features/authenticate/view/auth_bloc.h"
+#include "features/authenticate/view/widgets/auth_flow_progress_gate.h"
 #include "injection_container/service_locator.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/widgets/hex_color.h"
@@ -113,7 +114,7 @@ MaterialContext::MaterialContext(QWidget* parent)
     setObjectName(QStringLiteral("materialContext"));
     Scope::provide<RootHolders>(this, holders_.get());
     AppRouter* router = app_globals::rootRouter();
-    auto* shortcuts = new AppShortcuts(router, router);
+    auto* shortcuts = new AppShortcuts(router, new AuthFlowProgressGate(app_globals::authBloc().get(), router));
     QWidget* top = shortcuts;
     if (sl.isRegistered<AuthFailureStream>()) {
         top = new AuthSessionGuard(*sl.get<AuthFailureStream>(), Clock::system(), std::make_shared<RootGuardTargets>(),

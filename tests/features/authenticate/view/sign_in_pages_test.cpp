@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "core/helpers/clock.h"
 #include "features/authenticate/view/pages/log_in_form.h"
 #include "features/authenticate/view/pages/login_form_controller.h"
 #include "features/authenticate/view/pages/login_screen.h"
@@ -79,11 +80,12 @@ TEST(SignInPagesTest, TheScreenIsWideFrom920AndRendersCleanInEveryThemeAndLangua
         ThemedWindow themed(c);
         themed.window().resize(920, 600);
         themed.window().show();
-        auto* splash = new SplashView(nullptr);
+        auto* splash = new SplashView(nullptr, Clock::system());
         themed.scope().setChild(splash);
         test_support::spin(std::chrono::milliseconds(1300));
         EXPECT_NEAR(splash->logoAngle(), 720.0, 1.0);
-        EXPECT_TRUE(test_support::galleryProblems(themed.window(), c.arabic()).isEmpty());
+        const QStringList splashProblems = test_support::galleryProblems(themed.window(), c.arabic());
+        EXPECT_TRUE(splashProblems.isEmpty()) << splashProblems.join(QLatin1Char(10)).toStdString();
         themed.window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("splash_view")));
     }
 }

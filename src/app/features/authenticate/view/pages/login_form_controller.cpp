@@ -1,6 +1,6 @@
 #include "features/authenticate/view/pages/login_form_controller.h"
 
-#include "ui_kit/widgets/inputs/phone_number_rules.h"
+#include "features/authenticate/view/pages/auth_view_helpers.h"
 
 LoginFormController::LoginFormController(QObject* parent) : QObject(parent) {
     connect(&emailCtrl, &TextController::changed, this, &LoginFormController::submitTrigger);
@@ -10,13 +10,7 @@ LoginFormController::LoginFormController(QObject* parent) : QObject(parent) {
 }
 
 QString LoginFormController::identifier() const {
-    if (identifierType == IdentifierType::phone) {
-        QString digits;
-        for (const QChar c : phoneCtrl.nationalNumber())
-            if (c.isDigit()) digits += QChar(u'0' + c.digitValue());
-        const int dial = PhoneNumberRules::country(phoneCtrl.regionCode()).dialCode;
-        return QStringLiteral("+") + QString::number(dial) + digits;
-    }
+    if (identifierType == IdentifierType::phone) return auth_view::internationalNumber(phoneCtrl);
     return emailCtrl.text().trimmed();
 }
 
@@ -24,6 +18,13 @@ bool LoginFormController::canSubmit() const {
     if (passwordCtrl.text().isEmpty()) return false;
     if (identifierType == IdentifierType::phone) return !phoneCtrl.nationalNumber().isEmpty();
     return !emailCtrl.text().trimmed().isEmpty();
+}
+
+void LoginFormController::setBio(bool available, std::optional<QList<BiometricKind>> types) {
+    if (available == bioAvailable_ && (!types || *types == bioTypes_)) return;
+    bioAvailable_ = available;
+    bioTypes_ = types.value_or(QList<BiometricKind>{});
+    Q_EMIT changed();
 }
 
 void LoginFormController::setHasCachedCredentials(bool has) {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include "core/helpers/clock.h"
 #include "features/authenticate/view/auth_bloc.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -47,9 +48,32 @@ private:
     double elapsed_ = 0;
 };
 
+// Holds the wordmark at its own size and shifts it by a fraction of its width.
+class WordSlot : public QWidget {
+public:
+    explicit WordSlot(QWidget* parent) : QWidget(parent) {}
+    void setWord(QWidget* word) { word_ = word; }
+    void setShift(double shift) {
+        shift_ = shift;
+        place();
+    }
+    QSize sizeHint() const override { return word_ ? word_->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    void place() {
+        if (word_) word_->setGeometry(QRect(QPoint(qRound(shift_ * width()), 0), size()));
+    }
+    QWidget* word_ = nullptr;
+    double shift_ = 0;
+};
+
 }  // namespace
 
-SplashView::SplashView(AuthBloc* auth, std::function<bool()> isLoggedIn, std::function<void()> startRealtime,
+SplashView::SplashView(AuthBloc* auth, Clock& clock, std::function<bool()> isLoggedIn, std::function<void()> startRealtime,
                        QWidget* parent)
     : QWidget(parent), auth_(auth), isLoggedIn_(std::move(isLoggedIn)), startRealtime_(std::move(startRealtime)) {
     setObjectName(QStringLiteral("SplashView"));
@@ -59,14 +83,19 @@ SplashView::SplashView(AuthBloc* auth, std::function<bool()> isLoggedIn, std::fu
     logo_ = logo;
     outer->addWidget(logo, 0, Qt::AlignVCenter);
     outer->addSpacing(12);
-    wordmark_ = new KitText(QStringLiteral("VANTO"), TextRole::displayLarge, this);
+    // The wordmark slides inside a slot of its own size, so the row does not move.
+    auto* slot = new WordSlot(this);
+    wordSlot_ = slot;
+    wordmark_ = new KitText(QStringLiteral("VANTO"), TextRole::displayLarge, wordSlot_);
     wordmark_->setWeight(700);
     wordmark_->setLetterSpacing(4);
-    wordmark_->setColor(ctx::colorScheme(this).onSurface);
+    wordmark_->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurface; });
+    slot->setWord(wordmark_);
+    slot->setShift(wordShift_);
     auto* fade = new QGraphicsOpacityEffect(wordmark_);
     fade->setOpacity(0);
     wordmark_->setGraphicsEffect(fade);
-    outer->addWidget(wordmark_, 0, Qt::AlignVCenter);
+    outer->addWidget(wordSlot_, 0, Qt::AlignVCenter);
     outer->addStretch(1);
 
     logoAnimation_ = new QVariantAnimation(this);
@@ -80,14 +109,26 @@ SplashView::SplashView(AuthBloc* auth, std::function<bool()> isLoggedIn, std::fu
     wordAnimation_->setEndValue(1.0);
     wordAnimation_->setDuration(kWordSlideMs);
     wordAnimation_->setEasingCurve(QEasingCurve::OutCubic);
-    connect(wordAnimation_, &QVariantAnimation::valueChanged, this, [fade](const QVariant& v) {
-        fade->setOpacity(v.toDouble());
-    });
-    connect(wordAnimation_, &QVariantAnimation::finished, this, [fade] { fade->setOpacity(1); });
+    auto placeWord = [this, slot, fade](double v) {
+        fade->setOpacity(v);
+        wordShift_ = -0.8 * (1.0 - v);
+        slot->setShift(wordShift_);
+    };
+    connect(wordAnimation_, &QVariantAnimation::valueChanged, this, [placeWord](const QVariant& v) { placeWord(v.toDouble()); });
+    connect(wordAnimation_, &QVariantAnimation::finished, this, [placeWord] { placeWord(1.0); });
     logoAnimation_->start();
     QTimer::singleShot(kWordDelayMs, wordAnimation_, [this] { wordAnimation_->start(); });
-    // Never cancelled: once the splash is gone the context is gone too and nothing runs.
-    QTimer::singleShot(kDelay, this, [this] { delayEnded(); });
+    // Never cancelled while the splash stands; once it is gone nothing runs.
+    delay_ = clock.singleShot(kDelay, [self = QPointer<SplashView>(this)] {
+        if (self) self->delayEnded();
+    });
+}
+
+SplashView::~SplashView() = default;
+
+double SplashView::wordmarkOpacity() const {
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(wordmark_->graphicsEffect());
+    return fade ? fade->opacity() : 1.0;
 }
 
 double SplashView::logoAngle() const { return static_cast<SplashLogo*>(logo_)->angle(); }

@@ -4,8 +4,11 @@
 #include <QWidget>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class AuthBloc;
+class Clock;
+class ClockTimer;
 class KitText;
 class QVariantAnimation;
 
@@ -16,11 +19,17 @@ class SplashView : public QWidget {
 public:
     static constexpr std::chrono::milliseconds kDelay{2000};
 
-    SplashView(AuthBloc* auth, std::function<bool()> isLoggedIn = {}, std::function<void()> startRealtime = {},
-               QWidget* parent = nullptr);
+    // The delay runs on `clock`; isLoggedIn reads the stored signed-in flag, startRealtime the
+    // realtime provider.
+    SplashView(AuthBloc* auth, Clock& clock, std::function<bool()> isLoggedIn = {},
+               std::function<void()> startRealtime = {}, QWidget* parent = nullptr);
+    ~SplashView() override;
 
     double logoAngle() const;
     double logoOpacity() const;
+    // The wordmark's shift (a fraction of its width, 0 in place) and its opacity.
+    double wordmarkShift() const { return wordShift_; }
+    double wordmarkOpacity() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,6 +42,9 @@ private:
     std::function<void()> startRealtime_;
     QWidget* logo_;
     KitText* wordmark_;
+    QWidget* wordSlot_;
+    double wordShift_ = -0.8;
+    std::unique_ptr<ClockTimer> delay_;
     QVariantAnimation* logoAnimation_;
     QVariantAnimation* wordAnimation_;
 };
