@@ -226,8 +226,7 @@ private:
             --remaining_;
         } else {
             remaining_ = 0;
-            // Cancelled after this call returns: the clock is still running its fire.
-            QMetaObject::invokeMethod(this, [this] { if (remaining_ == 0) timer_.reset(); }, Qt::QueuedConnection);
+            if (timer_) timer_->stop();  // stopped, not destroyed: its fire is running
         }
         refresh();
     }

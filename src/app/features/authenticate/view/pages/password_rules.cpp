@@ -57,7 +57,9 @@ namespace otp_countdown {
 
 int computeRemaining(bool isOtpExp, const std::optional<QString>& otpExpTime, const QDateTime& now) {
     if (isOtpExp || !otpExpTime) return 0;
-    const QDateTime expiry = QDateTime::fromString(otpExpTime->trimmed(), Qt::ISODateWithMs);
+    QString text = otpExpTime->trimmed();
+    if (text.size() > 10 && text.at(10) == QLatin1Char(' ')) text[10] = QLatin1Char('T');  // the date-time space form
+    const QDateTime expiry = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!expiry.isValid()) return 0;
     const qint64 seconds = now.msecsTo(expiry) / 1000;  // truncated toward zero
     return seconds <= 0 ? 60 : static_cast<int>(std::min<qint64>(seconds, std::numeric_limits<int>::max()));
