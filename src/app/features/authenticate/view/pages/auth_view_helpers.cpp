@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "ui_kit/layout/app_motion.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/inputs/phone_controller.h"
 #include "ui_kit/widgets/inputs/phone_number_rules.h"
 
@@ -18,6 +19,13 @@ QString internationalNumber(const PhoneController& phone) {
         if (c.isDigit()) digits += QChar(u'0' + c.digitValue());
     const int dial = PhoneNumberRules::country(phone.regionCode()).dialCode;
     return QStringLiteral("+") + QString::number(dial) + digits;
+}
+
+void fillWithPageBackground(QWidget* widget, const QWidget* context) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, ctx::pageBackground(context));
+    widget->setPalette(palette);
 }
 
 void fadeIn(QWidget* widget, std::chrono::milliseconds duration) {

@@ -14,6 +14,8 @@ namespace auth_view {
 QColor accent();
 // "+", the country code and the national number's digits, without separators.
 QString internationalNumber(const PhoneController& phone);
+// Fills the widget with the page background colour of where `context` stands.
+void fillWithPageBackground(QWidget* widget, const QWidget* context);
 // Fades the widget in over the duration (none when motion is reduced), then drops the effect.
 void fadeIn(QWidget* widget, std::chrono::milliseconds duration);
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include "ui_kit/layout/app_motion.h"
 #include "ui_kit/layout/brand_gradients.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -133,8 +134,13 @@ void DashboardCards::setValue(double value) {
 
 void DashboardCards::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Starts repeating when first shown; a value set before (tests) keeps it still.
-    if (controller_->state() == QAbstractAnimation::Stopped && value_ == 0) controller_->start();
+    // Starts repeating when first shown; a value set before (tests) keeps it still. With motion
+    // reduced the cards stand in place.
+    if (controller_->state() != QAbstractAnimation::Stopped || value_ != 0) return;
+    if (AppMotion::fromContext(this, std::chrono::milliseconds(kCycleMs)).count() == 0)
+        setValue(0.5);
+    else
+        controller_->start();
 }
 
 double DashboardCards::aspectOf(std::size_t card) const {

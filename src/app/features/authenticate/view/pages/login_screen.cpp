@@ -112,12 +112,7 @@ QWidget* LoginScreen::buildCompact() {
     footer->setObjectName(QStringLiteral("poweredByFooter"));
     column->addWidget(footer);
     auto* body = new AppGradientBackground(scrolling(content, this), AppGradientBackground::Kind::signIn);
-    if (ctx::isDark(this)) {
-        body->setAutoFillBackground(true);
-        QPalette palette = body->palette();
-        palette.setColor(QPalette::Window, ctx::pageBackground(this));
-        body->setPalette(palette);
-    }
+    if (ctx::isDark(this)) auth_view::fillWithPageBackground(body, this);
     auth_view::fadeIn(body, 400ms);
     return body;
 }
@@ -144,10 +139,7 @@ QWidget* LoginScreen::cardContent() {
 
 QWidget* LoginScreen::buildWide() {
     auto* page = new QWidget;
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, ctx::pageBackground(this));
-    page->setPalette(palette);
+    auth_view::fillWithPageBackground(page, this);
     auto* rowHost = new QWidget;
     auto* row = new QHBoxLayout(rowHost);
     row->setContentsMargins(20, 20, 20, 20);

@@ -1,5 +1,6 @@
 #include "features/authenticate/view/pages/mode_choice_page.h"
 
+#include <QEvent>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,10 +28,7 @@ bool gives(const AppSessionSnapshotPtr& snapshot) { return snapshot && snapshot-
 
 QWidget* onPageBackground(QWidget* child, QWidget* context) {
     auto* page = new QWidget;
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, ctx::pageBackground(context));
-    page->setPalette(palette);
+    auth_view::fillWithPageBackground(page, context);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(child);
@@ -93,6 +91,11 @@ void ModeChoicePage::resizeEvent(QResizeEvent* event) {
         compact_ = compact;
         rebuild();
     }
+}
+
+void ModeChoicePage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (built_ && (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::PaletteChange)) rebuild();
 }
 
 QWidget* ModeChoicePage::content(bool compact) {

@@ -1,6 +1,6 @@
 #include "features/authenticate/view/pages/password_reset_flow.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -420,7 +420,7 @@ PasswordResetFlow::PasswordResetFlow(AuthBloc* auth, std::function<void()> onClo
     column->addWidget(switcher_, 1);
     AppActionButton::Options back;
     back.style = AppButtonStyles::secondaryStyle();
-    auto* backButton = new AppActionButton(ctx::tr2(parent, QStringLiteral("Back"), QStringLiteral("العودة")),
+    auto* backButton = back_ = new AppActionButton(ctx::tr2(parent, QStringLiteral("Back"), QStringLiteral("العودة")),
                                            [this] {
                                                if (onClose_) onClose_();
                                            },
@@ -438,6 +438,16 @@ PasswordResetFlow::PasswordResetFlow(AuthBloc* auth, std::function<void()> onClo
 }
 
 PasswordResetFlow::~PasswordResetFlow() = default;
+
+void PasswordResetFlow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Texts and decorations are read when a step is built: a new language or theme builds the
+    // step again over the same controllers.
+    if (event->type() != QEvent::LayoutDirectionChange && event->type() != QEvent::PaletteChange) return;
+    back_->setLabel(ctx::tr2(this, QStringLiteral("Back"), QStringLiteral("العودة")));
+    switcher_->setChild(buildStep(step_), movingForward_, false);
+    setLoading(loadingKind_);
+}
 
 QWidget* PasswordResetFlow::currentStep() const { return switcher_->current(); }
 

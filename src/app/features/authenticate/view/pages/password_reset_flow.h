@@ -46,6 +46,9 @@ public:
     void verifyOtp();
     void createPassword();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void onBlocState();
     void onState(const AuthFlow& flow);
@@ -70,4 +73,5 @@ private:
     bool isOtpExp_ = false;
     std::optional<QString> otpExpTime_;
     AuthSlideSwitcher* switcher_;
+    AppActionButton* back_;
 };

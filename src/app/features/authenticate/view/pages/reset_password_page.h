@@ -11,8 +11,19 @@ class PasswordResetFlow;
 class ResetPasswordPage : public QWidget {
 public:
     ResetPasswordPage(AuthBloc* auth, Clock& clock, QWidget* parent = nullptr);
+    // Made when the page is first shown, inside the window whose theme it reads.
     PasswordResetFlow* flow() const { return flow_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
-    PasswordResetFlow* flow_;
+    void build();
+    void paintBackground();
+
+    AuthBloc* auth_;
+    Clock& clock_;
+    QWidget* background_ = nullptr;
+    PasswordResetFlow* flow_ = nullptr;
 };

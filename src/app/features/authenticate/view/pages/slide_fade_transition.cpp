@@ -37,12 +37,12 @@ SlideFade AuthSlideSwitcher::outgoingAt(double t) const {
     return slideFadeAuthTransition(a, false, forward_, ctx::direction(this), offset_);
 }
 
-void AuthSlideSwitcher::setChild(QWidget* child, bool forward) {
+void AuthSlideSwitcher::setChild(QWidget* child, bool forward, bool animate) {
     animation_->stop();
     forward_ = forward;
     outgoing_ = QPixmap();
     if (current_) {
-        if (isVisible()) outgoing_ = current_->grab();
+        if (animate && isVisible()) outgoing_ = current_->grab();
         current_->hide();
         current_->deleteLater();
     }

@@ -33,7 +33,7 @@ public:
 
     QWidget* current() const { return current_; }
     // Replaces the child (the switcher takes it); without animation when not shown or when motion is reduced.
-    void setChild(QWidget* child, bool forward);
+    void setChild(QWidget* child, bool forward, bool animate = true);
     bool isSwitching() const;
     // Jumps to the end of a running switch.
     void finish();

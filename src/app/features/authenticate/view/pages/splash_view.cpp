@@ -9,6 +9,7 @@
 
 #include "core/helpers/clock.h"
 #include "features/authenticate/view/auth_bloc.h"
+#include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
@@ -116,8 +117,14 @@ SplashView::SplashView(AuthBloc* auth, Clock& clock, std::function<bool()> isLog
     };
     connect(wordAnimation_, &QVariantAnimation::valueChanged, this, [placeWord](const QVariant& v) { placeWord(v.toDouble()); });
     connect(wordAnimation_, &QVariantAnimation::finished, this, [placeWord] { placeWord(1.0); });
-    logoAnimation_->start();
-    QTimer::singleShot(kWordDelayMs, wordAnimation_, [this] { wordAnimation_->start(); });
+    if (AppMotion::fromContext(this, std::chrono::milliseconds(kLogoTurnMs)).count() == 0) {
+        // Reduced motion: everything at its place at once.
+        logo->setElapsed(kLogoTurnMs);
+        placeWord(1.0);
+    } else {
+        logoAnimation_->start();
+        QTimer::singleShot(kWordDelayMs, wordAnimation_, [this] { wordAnimation_->start(); });
+    }
     // Never cancelled while the splash stands; once it is gone nothing runs.
     delay_ = clock.singleShot(kDelay, [self = QPointer<SplashView>(this)] {
         if (self) self->delayEnded();
