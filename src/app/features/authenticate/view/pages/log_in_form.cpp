@@ -79,13 +79,20 @@ LogInForm::LogInForm(LoginFormController* controller, AuthBloc* auth, std::funct
                                   [this] { submit(); }, signOptions, this);
     signIn_->setObjectName(QStringLiteral("signIn"));
     layout->addWidget(signIn_);
-    biometric_ = new BiometricButton([this] { return controller_->bioAvailable() && controller_->hasCachedCredentials(); },
-                                     buttonTypes(controller_->bioTypes()), [this] { onBiometricTap(); }, this);
-    biometric_->setObjectName(QStringLiteral("biometricButton"));
+    biometric_ = makeBiometricButton();
     layout->addWidget(biometric_, 0, Qt::AlignHCenter);
-    biometric_->refresh();
 
     connect(controller_, &LoginFormController::submitTrigger, this, [this] { refresh(); });
+    // Listening first: the service may answer at once.
+    connect(controller_, &LoginFormController::changed, this, [this] {
+        // The kinds may have changed: the button is rebuilt with them.
+        BiometricButton* next = makeBiometricButton();
+        this->layout()->replaceWidget(biometric_, next);
+        biometric_->hide();
+        biometric_->deleteLater();
+        biometric_ = next;
+        maybeAutoTriggerBiometric();
+    });
     initBiometric();
     if (auth_) {
         lastCached_ = auth_->state().accessState.hasCachedCredentials;
@@ -97,23 +104,18 @@ LogInForm::LogInForm(LoginFormController* controller, AuthBloc* auth, std::funct
         });
         auth_->add(AuthCheckCachedCredentials{});
     }
-    connect(controller_, &LoginFormController::changed, this, [this] {
-        // The kinds may have changed: the button is rebuilt with them.
-        auto* layout = static_cast<QVBoxLayout*>(this->layout());
-        auto* next = new BiometricButton([this] { return controller_->bioAvailable() && controller_->hasCachedCredentials(); },
-                                         buttonTypes(controller_->bioTypes()), [this] { onBiometricTap(); }, this);
-        next->setObjectName(QStringLiteral("biometricButton"));
-        layout->replaceWidget(biometric_, next);
-        biometric_->deleteLater();
-        biometric_->hide();
-        biometric_ = next;
-        biometric_->refresh();
-        maybeAutoTriggerBiometric();
-    });
     refresh();
 }
 
 LogInForm::~LogInForm() = default;
+
+BiometricButton* LogInForm::makeBiometricButton() {
+    auto* button = new BiometricButton([this] { return controller_->bioAvailable() && controller_->hasCachedCredentials(); },
+                                       buttonTypes(controller_->bioTypes()), [this] { onBiometricTap(); }, this);
+    button->setObjectName(QStringLiteral("biometricButton"));
+    button->refresh();
+    return button;
+}
 
 void LogInForm::initBiometric() {
     if (!biometrics_) {

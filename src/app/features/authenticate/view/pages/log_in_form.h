@@ -31,6 +31,7 @@ public:
 
 private:
     void refresh();
+    BiometricButton* makeBiometricButton();
     void initBiometric();
     void maybeAutoTriggerBiometric();
 

@@ -169,6 +169,7 @@ void DashboardCards::resizeEvent(QResizeEvent* event) {
 
 void DashboardCards::renderPictures() {
     const double s = canvasScale() * devicePixelRatioF();
+    renderedScale_ = s;
     for (std::size_t i = 0; i < sources_.size(); ++i) {
         pictures_[i] = QImage();
         if (sources_[i].isNull() || s <= 0) continue;
@@ -188,6 +189,7 @@ void DashboardCards::renderPictures() {
 
 void DashboardCards::paintEvent(QPaintEvent*) {
     ++paints_;
+    if (renderedScale_ != canvasScale() * devicePixelRatioF()) renderPictures();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -39,7 +39,7 @@ public:
     // A card's rectangle in widget pixels at the current value, before its opacity.
     QRectF cardRect(std::size_t card) const;
     // Whether a card's image was found (else an empty box of aspect 1.6 stands in).
-    bool hasImage(std::size_t card) const { return !pictures_[card].isNull(); }
+    bool hasImage(std::size_t card) const { return !sources_[card].isNull(); }
     int paints() const { return paints_; }
 
 protected:
@@ -55,6 +55,7 @@ private:
     double value_ = 0;
     std::array<QImage, 3> sources_;   // each image at its own size (null when missing)
     std::array<QImage, 3> pictures_;  // rendered at the current scale
+    double renderedScale_ = 0;
     int paints_ = 0;
 };
 
