@@ -27,6 +27,8 @@ list(APPEND VANTO_TABLER_ICONS dots hand-finger layout-columns layout-grid layou
   layout-dashboard pin star tag truck-delivery)
 # The close-session sheet's glyphs.
 list(APPEND VANTO_TABLER_ICONS download)
+# The mode choice's location card.
+list(APPEND VANTO_TABLER_ICONS map-pin)
 
 set(_vanto_font_paths "")
 foreach(font IN LISTS VANTO_FONT_FILES)
