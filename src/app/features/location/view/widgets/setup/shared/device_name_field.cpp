@@ -7,6 +7,7 @@
 #include "ui_kit/widgets/inputs/app_input.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/field_title.h"
+#include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/kit_icons.h"
 
 namespace {
@@ -39,6 +40,11 @@ DeviceNameField::DeviceNameField(TextController* controller, std::function<void(
     column->setSpacing(8);
     column->addWidget(new FieldTitle(ctx::tr2(this, QStringLiteral("Device Name"), QStringLiteral("اسم الجهاز")), true));
     rebuildInput();
+    // Typed or set: every change of the text counts as an edit.
+    if (controller_)
+        connect(controller_, &TextController::changed, this, [this] {
+            if (onChanged_) onChanged_();
+        });
 }
 
 void DeviceNameField::setErrorText(std::optional<QString> errorText) {
@@ -65,9 +71,6 @@ void DeviceNameField::rebuildInput() {
     options.prefix = new DeviceGlyph(errorText_.has_value());
     options.textCapitalization = TextCapitalization::words;
     options.decoration = outlinedInputDecoration(this);
-    options.onChanged = [this](const QString&) {
-        if (onChanged_) onChanged_();
-    };
     input_ = AppInput::text(controller_, options.label, options);
     input_->setObjectName(QStringLiteral("deviceNameInput"));
     static_cast<QVBoxLayout*>(layout())->addWidget(input_);
