@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "features/location/view/widgets/setup/shared/setup_accent.h"
+#include "features/location/view/widgets/setup/shared/setup_sections.h"
 #include "features/location/view/widgets/setup/shared/setup_summary.h"
 #include "ui_kit/widgets/buttons/app_text_link.h"
 #include "ui_kit/widgets/cards/app_grid.h"
@@ -33,14 +34,7 @@ SetupChoiceGrid::SetupChoiceGrid(std::vector<QWidget*> cards, double aspectRatio
     setObjectName(QStringLiteral("setupChoiceGrid"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea;
-    scroll_->setObjectName(QStringLiteral("setupChoiceScroll"));
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 2, 0, 2);
     column->setSpacing(16);
@@ -53,7 +47,8 @@ SetupChoiceGrid::SetupChoiceGrid(std::vector<QWidget*> cards, double aspectRatio
     else if (canLoadMore && onLoadMore) footer_ = new SetupLoadMoreButton(std::move(onLoadMore), this);
     if (footer_) column->addWidget(footer_);
     column->addStretch(1);
-    scroll_->setWidget(content);
+    scroll_ = setup_sections::scrollArea(content, this);
+    scroll_->setObjectName(QStringLiteral("setupChoiceScroll"));
     outer->addWidget(scroll_);
 }
 

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "features/location/view/widgets/setup/shared/setup_sections.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/app_stepper.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -30,19 +31,33 @@ QVBoxLayout* bare(QWidget* owner) {
     return column;
 }
 
-// The eyebrow's short bar in the primary colour.
-class EyebrowBar : public QWidget {
+// The eyebrow: a short primary bar, then the caption in small bold primary type.
+class Eyebrow : public QWidget {
 public:
-    EyebrowBar() { setFixedSize(3, 14); }
+    explicit Eyebrow(QString text) : text_(std::move(text)) { setObjectName(QStringLiteral("setupEyebrow")); }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(ctx::font(this, TextRole::labelSmall, 700));
+        return QSize(11 + metrics.horizontalAdvance(text_) + 2, std::max(16, metrics.height()));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        const QColor primary = ctx::colorScheme(this).primary;
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF bar(rtl ? width() - 3 : 0, (height() - 14) / 2.0, 3, 14);
         p.setPen(Qt::NoPen);
-        p.setBrush(ctx::colorScheme(this).primary);
-        p.drawRoundedRect(QRectF(rect()), 1.5, 1.5);
+        p.setBrush(primary);
+        p.drawRoundedRect(bar, 1.5, 1.5);
+        p.setPen(primary);
+        p.setFont(ctx::font(this, TextRole::labelSmall, 700));
+        const QRect text = rtl ? rect().adjusted(0, 0, -11, 0) : rect().adjusted(11, 0, 0, 0);
+        p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text_);
     }
+
+private:
+    QString text_;
 };
 
 }  // namespace
@@ -75,15 +90,9 @@ SetupStepInfo setupStepInfo(const QWidget* context, SetupStepId id) {
 
 SetupVerticalRail::SetupVerticalRail(int currentStep, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("setupVerticalRail"));
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* stepper = new AppStepper(setupSteps(this), currentStep, Qt::Vertical, false);
     stepper->setObjectName(QStringLiteral("setupStepper"));
-    scroll->setWidget(stepper);
-    bare(this)->addWidget(scroll);
+    bare(this)->addWidget(setup_sections::scrollArea(stepper, this));
 }
 
 SetupMobileRail::SetupMobileRail(int currentStep, QWidget* parent) : QWidget(parent) {
@@ -97,16 +106,9 @@ SetupSidebarHeader::SetupSidebarHeader(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("setupSidebarHeader"));
     auto* column = bare(this);
     column->setSpacing(8);
-    auto* eyebrowRow = new QHBoxLayout;
-    eyebrowRow->setSpacing(8);
-    eyebrowRow->addWidget(new EyebrowBar);
-    auto* eyebrow = new KitText(ctx::tr2(this, QStringLiteral("FIRST-TIME SETUP"), QStringLiteral("الإعداد الأولي")),
-                                TextRole::labelSmall);
-    eyebrow->setWeight(700);
-    eyebrow->setColor([](const QWidget* w) { return ctx::colorScheme(w).primary; });
-    eyebrowRow->addWidget(eyebrow);
-    eyebrowRow->addStretch(1);
-    column->addLayout(eyebrowRow);
+    column->addWidget(
+        new Eyebrow(ctx::tr2(this, QStringLiteral("FIRST-TIME SETUP"), QStringLiteral("الإعداد الأولي"))), 0,
+        Qt::AlignLeading);
     auto* title = new KitText(ctx::tr2(this, QStringLiteral("Bind this device to a location"),
                                        QStringLiteral("اربط هذا الجهاز بموقع")),
                               TextRole::titleMedium);

@@ -3,6 +3,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "features/location/view/widgets/setup/shared/setup_sections.h"
 #include "features/location/view/widgets/setup/shared/setup_summary.h"
 #include "features/location/view/widgets/setup/steps/setup_step_intro.h"
 #include "ui_kit/widgets/cards/app_section_card.h"
@@ -37,16 +38,10 @@ ConfirmStep::ConfirmStep(const QString& tenantName, const QString& locationName,
     auto* card = new AppSectionCard(rows, options, this);
     card->setObjectName(QStringLiteral("confirmCard"));
     card->setMaximumWidth(768);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* holder = new QWidget;
     auto* holderColumn = new QVBoxLayout(holder);
     holderColumn->setContentsMargins(0, 2, 0, 2);
     holderColumn->addWidget(card);
     holderColumn->addStretch(1);
-    scroll->setWidget(holder);
-    setupStepFrame(this, intro, scroll);
+    setupStepFrame(this, intro, setup_sections::scrollArea(holder, this));
 }

@@ -7,6 +7,7 @@
 
 #include "features/location/view/widgets/setup/shared/device_name_field.h"
 #include "features/location/view/widgets/setup/shared/setup_choice_grid.h"
+#include "features/location/view/widgets/setup/shared/setup_sections.h"
 #include "features/location/view/widgets/setup/shared/setup_summary.h"
 #include "features/location/view/widgets/setup/steps/setup_step_intro.h"
 #include "ui_kit/theme/color_blend.h"
@@ -152,19 +153,14 @@ DeviceRegisterStep::DeviceRegisterStep(QList<SetupDevice> devices, const QString
     column->setSpacing(16);
     field_ = new DeviceNameField(nameController, [this] { nameEdited(); }, std::nullopt, content);
     column->addWidget(field_);
-    auto* scroll = new QScrollArea(content);
-    scroll->setObjectName(QStringLiteral("registeredScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* holder = new QWidget;
     auto* holderColumn = new QVBoxLayout(holder);
     holderColumn->setContentsMargins(0, 0, 0, 0);
     areaHolder_ = new QVBoxLayout;
     holderColumn->addLayout(areaHolder_);
     holderColumn->addStretch(1);
-    scroll->setWidget(holder);
+    QScrollArea* scroll = setup_sections::scrollArea(holder, content);
+    scroll->setObjectName(QStringLiteral("registeredScroll"));
     column->addWidget(scroll, 1);
     setupStepFrame(this, intro, content);
     shownName_ = nameController_ ? nameController_->text().trimmed() : QString();
@@ -210,20 +206,11 @@ void DeviceRegisterStep::refreshError() {
     field_->setErrorText(isDuplicate() ? std::optional<QString>(duplicateMessage(this)) : serverNameError_);
 }
 
-void DeviceRegisterStep::rebuildArea() {
-    if (area_) {
-        area_->hide();
-        area_->deleteLater();
-    }
-    area_ = buildArea();
-    areaHolder_->addWidget(area_);
-}
+void DeviceRegisterStep::rebuildArea() { setup_sections::replace(area_, buildArea(), areaHolder_); }
 
 QWidget* DeviceRegisterStep::buildArea() {
-    if (devices_.loading) return new SetupSectionLoading(120, this);
-    if (devices_.errorMessage)
-        return new SetupSectionError(*devices_.errorMessage, onRetry_,
-                                     ctx::tr2(this, QStringLiteral("Retry"), QStringLiteral("إعادة المحاولة")), this);
+    if (QWidget* placeholder = setup_sections::listState(devices_.loading, devices_.errorMessage, onRetry_, this))
+        return placeholder;
     if (devices_.devices.isEmpty()) return new EmptyLocationNote(this);
 
     auto* area = new QWidget(this);

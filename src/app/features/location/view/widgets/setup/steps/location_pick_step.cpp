@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "features/location/view/widgets/setup/shared/setup_choice_grid.h"
+#include "features/location/view/widgets/setup/shared/setup_sections.h"
 #include "features/location/view/widgets/setup/shared/setup_summary.h"
 #include "features/location/view/widgets/setup/steps/setup_step_intro.h"
 #include "ui_kit/theme/color_blend.h"
@@ -123,26 +124,18 @@ LocationPickStep::LocationPickStep(QList<SetupLocation> locations, std::optional
     resultHolder_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(resultHolder_, 1);
     setupStepFrame(this, intro, content);
-    result_ = buildResults();
-    resultHolder_->addWidget(result_);
+    setup_sections::replace(result_, buildResults(), resultHolder_);
 }
 
 void LocationPickStep::setResults(Results results) {
     if (results == results_) return;
     results_ = std::move(results);
-    if (result_) {
-        result_->hide();
-        result_->deleteLater();
-    }
-    result_ = buildResults();
-    resultHolder_->addWidget(result_);
+    setup_sections::replace(result_, buildResults(), resultHolder_);
 }
 
 QWidget* LocationPickStep::buildResults() {
-    if (results_.loading) return new SetupSectionLoading(120, this);
-    if (results_.errorMessage)
-        return new SetupSectionError(*results_.errorMessage, onRetry_,
-                                     ctx::tr2(this, QStringLiteral("Retry"), QStringLiteral("إعادة المحاولة")), this);
+    if (QWidget* placeholder = setup_sections::listState(results_.loading, results_.errorMessage, onRetry_, this))
+        return placeholder;
     if (results_.locations.isEmpty()) {
         QPointer<TextController> controller = searchController_;
         return new LocationsEmpty(results_.query,

@@ -3,6 +3,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "features/location/view/widgets/setup/shared/setup_sections.h"
 #include "features/location/view/widgets/setup/steps/setup_step_intro.h"
 #include "ui_kit/widgets/cards/app_grid.h"
 #include "ui_kit/widgets/cards/app_selectable_card.h"
@@ -36,11 +37,6 @@ UserTypePickStep::UserTypePickStep(std::optional<bool> isPersonal, std::function
         isPersonal == false, pick(false), compact, this);
     shared->setObjectName(QStringLiteral("sharedCard"));
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 2, 0, 2);
@@ -57,6 +53,5 @@ UserTypePickStep::UserTypePickStep(std::optional<bool> isPersonal, std::function
         column->addWidget(grid);
     }
     column->addStretch(1);
-    scroll->setWidget(content);
-    setupStepFrame(this, intro, scroll);
+    setupStepFrame(this, intro, setup_sections::scrollArea(content, this));
 }
