@@ -23,6 +23,7 @@ set(VANTO_TABLER_ICONS
   refresh search settings space sun trash user user-plus user-search x
   arrow-left arrow-right circle-arrow-up headset message-circle shield)
 # The showcase pages' glyphs.
+list(APPEND VANTO_TABLER_ICONS building devices map-pin settings-automation users)
 list(APPEND VANTO_TABLER_ICONS dots hand-finger layout-columns layout-grid layout-list list map palette
   layout-dashboard pin star tag truck-delivery)
 # The close-session sheet's glyphs.

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "app_setup/app/root_holders.h"
 #include "app_setup/routing/route_placeholder_page.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/routing/stream_refresh_notifier.h"
@@ -17,6 +18,8 @@
 #include "features/design_system/view/design_system_page.h"
 #include "features/design_system/view/layout_showcase_page.h"
 #include "features/global_search/domain/global_search_prefill.h"
+#include "features/location/view/location_binding_bloc.h"
+#include "features/location/view/setup_page.h"
 #include "core/sync/engine/sync_engine.h"
 #include "features/point_of_sale/view/pages/customers_page.h"
 #include "features/point_of_sale/view/pos_customers_bloc.h"
@@ -97,10 +100,8 @@ QWidget* pageFor(const RouteMatch& m) {
         case AppRoute::logIn: return new LoginScreen(authOf(), signInServices());
         case AppRoute::resetPassword: return new ResetPasswordPage(authOf(), Clock::system());
         case AppRoute::modeChoice: return new ModeChoicePage(sl.isRegistered<AppSessionBloc>() ? sl.get<AppSessionBloc>().get() : nullptr);
-        case AppRoute::deviceSetup: {
-            const std::optional<int> step = m.extraAs<int>();
-            return page("SetupPage", {QStringLiteral("step: ") + (step ? QString::number(*step) : QStringLiteral("none"))});
-        }
+        case AppRoute::deviceSetup:
+            return new SetupPage(m.extraAs<int>(), [](const QWidget* w) { return RootHolders::read<LocationBindingBloc>(w); });
         case AppRoute::landing: return page("StoreModeLandingScreen");
         case AppRoute::attendance: return page("AttendanceScreen");
         case AppRoute::orders: return page("OrdersPage", prefillArguments(m, true));
