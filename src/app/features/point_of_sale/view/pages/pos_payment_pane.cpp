@@ -414,7 +414,7 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, SessionDao
         sheetColumn->addWidget(handle, 0, Qt::AlignHCenter);
         n.keypad = new PosKeypad(KeypadKey::paymentKeypad(), keyTap, std::nullopt, sheet);
         n.keypad->setObjectName(QStringLiteral("paymentKeypadNarrow"));
-        n.keypad->setMinimumHeight(4 * 46);
+        n.keypad->setFixedHeight(4 * 44);
         sheetColumn->addWidget(n.keypad);
         column->addWidget(sheet);
         n.validate = filledButton(loc.pos_validate(), 52, n.root);

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -228,7 +227,7 @@ protected:
         if (round_) p.drawEllipse(QRectF(rect()));
         else p.drawRoundedRect(QRectF(rect()), 8, 8);
         if (icon_.isEmpty()) return;
-        const double inset = width() * 0.27;
+        const double inset = width() < 30 ? 1.0 : width() * 0.27;
         KitIcons::paint(p, QRectF(rect()).adjusted(inset, inset, -inset, -inset), icon_, ink_(this), 2);
     }
 
@@ -369,7 +368,8 @@ QCoro::Task<bool> dismissTerminal(NearPayServiceContract* terminal) {
 class CancelPaymentPage : public QWidget {
 public:
     CancelPaymentPage(QWidget* context, const SectionState& tab, CancelPaymentServices services, bool narrow)
-        : QWidget(nullptr), snapshot_(CancelPaymentSnapshot::of(tab)), tabId_(tab.order.id),
+        // Made inside the context so that it reads the context's theme; the route then takes it.
+        : QWidget(context), snapshot_(CancelPaymentSnapshot::of(tab)), tabId_(tab.order.id),
           services_(services), narrow_(narrow) {
         setObjectName(QStringLiteral("cancelPaymentPage"));
         setLocale(context->locale());
@@ -392,9 +392,14 @@ public:
         scroll_->setFrameShape(QFrame::NoFrame);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-        body_ = new QStackedWidget;
-        body_->addWidget(buildNormalBody());
-        body_->addWidget(buildSuccessBody());
+        body_ = new QWidget;
+        auto* pages = new QVBoxLayout(body_);
+        pages->setContentsMargins(0, 0, 0, 0);
+        normal_ = buildNormalBody();
+        success_ = buildSuccessBody();
+        success_->hide();
+        pages->addWidget(normal_);
+        pages->addWidget(success_);
         scroll_->setWidget(body_);
         column->addWidget(scroll_, 1);
         footer_ = new QWidget(this);
@@ -432,12 +437,12 @@ public:
     }
 
     QSize sizeHint() const override {
-        const int bodyHeight = body_->currentWidget()->sizeHint().height();
+        const int bodyHeight = shownBody()->sizeHint().height();
         return {480, 73 + bodyHeight + footer_->sizeHint().height()};
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
-        QWidget* current = body_->currentWidget();
+        QWidget* current = shownBody();
         const int bodyHeight = current->hasHeightForWidth() ? current->heightForWidth(width) : current->sizeHint().height();
         QLayout* footer = footer_->layout();
         const int footerHeight = footer && footer->hasHeightForWidth() ? footer->totalHeightForWidth(width)
@@ -591,7 +596,7 @@ private:
             const QColor green = ctx::colors(this).success;
             done->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 2px 8px; }")
                                     .arg(withAlpha(green, 0.12).name(QColor::HexArgb), green.name()));
-            line->addWidget(done);
+            line->addWidget(done, 0, Qt::AlignVCenter);
             line->addStretch();
             line->addWidget(new SarPrice(tender.amount.text(2), SarPrice::Style{TextRole::bodyMedium, {}, 700, {}}, {}, row));
             column->addWidget(row);
@@ -671,7 +676,11 @@ private:
     QWidget* header_ = nullptr;
     QAbstractButton* close_ = nullptr;
     QScrollArea* scroll_ = nullptr;
-    QStackedWidget* body_ = nullptr;
+    QWidget* shownBody() const { return success_->isHidden() ? normal_ : success_; }
+
+    QWidget* body_ = nullptr;
+    QWidget* normal_ = nullptr;
+    QWidget* success_ = nullptr;
     Badge* successBadge_ = nullptr;
     QWidget* footer_ = nullptr;
     std::optional<Phase> footerPhase_;
@@ -691,8 +700,9 @@ void CancelPaymentPage::render() {
     setProperty("phase", QString::fromLatin1(phaseName(phase_)));
     close_->setVisible(phase_ == Phase::confirmation);
     const bool success = phase_ == Phase::success;
-    if ((body_->currentIndex() == 1) != success) {
-        body_->setCurrentIndex(success ? 1 : 0);
+    if (success_->isHidden() == success) {
+        normal_->setVisible(!success);
+        success_->setVisible(success);
         if (success) playSuccess();
     }
     // Closing by the barrier, Escape or a drag only while nothing has started.
@@ -702,7 +712,12 @@ void CancelPaymentPage::render() {
     }
     rebuildFooter();
     updateGeometry();
+    // The route sizes the panel from the content's height, which settles once the new parts show.
     if (ModalRoute* route = ModalRoute::enclosing(this)) route->relayout();
+    QTimer::singleShot(0, this, [this] {
+        updateGeometry();
+        if (ModalRoute* route = ModalRoute::enclosing(this)) route->relayout();
+    });
 }
 
 void CancelPaymentPage::rebuildFooter() {
@@ -779,6 +794,7 @@ void CancelPaymentPage::rebuildFooter() {
         break;
     }
     }
+    for (QWidget* child : footer_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
 }
 
 // The tab's tender with the card's id as it stands now; the snapshot's copy once it is gone.

@@ -122,6 +122,10 @@ public:
         for (QWidget* w : {static_cast<QWidget*>(titleText), static_cast<QWidget*>(subtitleText)})
             w->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (narrow) {
+            // Two tiles share a row: the texts wrap instead of widening it.
+            setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            titleText->setMinimumWidth(1);
+            subtitleText->setMinimumWidth(1);
             titleText->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
             titleText->setMaxLines(2);
             subtitleText->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -145,7 +149,12 @@ public:
         }
     }
     QSize sizeHint() const override { return layout()->sizeHint(); }
-    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+    QSize minimumSizeHint() const override {
+        const QSize least = layout()->minimumSize();
+        return narrow_ ? QSize(80, least.height()) : least;
+    }
+    bool hasHeightForWidth() const override { return layout()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -301,6 +310,10 @@ PaymentSuccessPane::PaymentSuccessPane(PosOrdersBloc& orders, std::shared_ptr<co
         if (isNarrow_) grid->addWidget(button, i / 2, i % 2);
         else grid->addWidget(button, i, 0);
     }
+    if (isNarrow_) {
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 1);
+    }
     column->addLayout(grid);
     column->addStretch();
     scroll->setWidget(content);
@@ -313,7 +326,7 @@ PaymentSuccessPane::PaymentSuccessPane(PosOrdersBloc& orders, std::shared_ptr<co
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(ctx::font(this, TextRole::titleMedium, 700));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; }")
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; text-align: center; }")
                                 .arg(scheme.primary.name(), scheme.onPrimary.name()));
     connect(button, &QPushButton::clicked, this, [this] { newOrder(); });
     newOrder_ = button;
