@@ -316,6 +316,14 @@ TEST_F(PaymentPaneTest, TheSessionConfigurationPicksTheMethods) {
         EXPECT_EQ(!log.messages(LoggerLevel::warning).isEmpty(), c.warns) << c.name;
     }
 
+    // A pane gone before the session is read takes nothing from it.
+    {
+        test_support::TempDatabase database;
+        auto* early = new PaymentPane(orders, nullptr, &database.db().sessionDao());
+        delete early;
+        test_support::spin(std::chrono::milliseconds(50));
+    }
+
     // No open session: both.
     test_support::TempDatabase empty;
     PaymentPane pane(orders, nullptr, &empty.db().sessionDao());

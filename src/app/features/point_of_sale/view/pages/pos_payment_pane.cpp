@@ -101,17 +101,21 @@ private:
     std::optional<QColor> accent_;
 };
 
-QPushButton* filledButton(const QString& label, int height, QWidget* parent) {
-    auto* button = new QPushButton(label, parent);
-    const ColorScheme& scheme = ctx::colorScheme(parent);
-    button->setFixedHeight(height);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(ctx::font(parent, TextRole::titleMedium, 700));
+// The primary filled button, in the colours of the theme where it stands.
+void styleFilled(QPushButton* button) {
+    const ColorScheme& scheme = ctx::colorScheme(button);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; }"
                                          "QPushButton:disabled { background: %3; color: %4; }")
                               .arg(scheme.primary.name(), scheme.onPrimary.name(),
                                    withAlpha(scheme.onSurface, 0.12).name(QColor::HexArgb),
                                    withAlpha(scheme.onSurface, 0.38).name(QColor::HexArgb)));
+}
+
+QPushButton* filledButton(const QString& label, int height, QWidget* parent) {
+    auto* button = new QPushButton(label, parent);
+    button->setFixedHeight(height);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(ctx::font(parent, TextRole::titleMedium, 700));
     return button;
 }
 
@@ -257,6 +261,7 @@ struct PaymentPane::Wide {
     QWidget* root = nullptr;
     Surface* end = nullptr;
     QHBoxLayout* row = nullptr;
+    QFrame* divider = nullptr;
     PriceSlot* total = nullptr;
     QWidget* tileHost = nullptr;
     std::vector<TenderTile*> tiles;
@@ -280,6 +285,7 @@ struct PaymentPane::Narrow {
     QWidget* chips = nullptr;
     MethodButton* card = nullptr;
     MethodButton* cash = nullptr;
+    QFrame* handle = nullptr;
     PosKeypad* keypad = nullptr;
     QPushButton* validate = nullptr;
 };
@@ -312,10 +318,9 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, SessionDao
         column->addWidget(w.total, 0, Qt::AlignLeading);
         w.tileHost = tileHost(8);
         column->addWidget(tileScroller(w.tileHost, start), 1);
-        auto* divider = new QFrame(start);
-        divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: %1;").arg(ctx::colorScheme(this).outlineVariant.name()));
-        column->addWidget(divider);
+        w.divider = new QFrame(start);
+        w.divider->setFixedHeight(1);
+        column->addWidget(w.divider);
         auto* remainingRow = new QHBoxLayout;
         w.remainingLabel = new KitText(loc.pos_remaining(), TextRole::titleLarge, start);
         w.remainingLabel->setObjectName(QStringLiteral("paymentRemainingLabel"));
@@ -372,9 +377,6 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, SessionDao
         n.orderPill->setObjectName(QStringLiteral("paymentOrderPill"));
         n.orderPill->setTextFormat(Qt::PlainText);
         n.orderPill->setFont(ctx::font(this, TextRole::labelMedium, 700));
-        const ColorScheme& scheme = ctx::colorScheme(this);
-        n.orderPill->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 11px; padding: 3px 12px; }")
-                                       .arg(withAlpha(scheme.primary, 0.1).name(QColor::HexArgb), scheme.primary.name()));
         subheader->addWidget(n.orderPill);
         column->addLayout(subheader);
         n.total = new TotalCard(n.root);
@@ -408,10 +410,9 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, SessionDao
         auto* sheetColumn = new QVBoxLayout(sheet);
         sheetColumn->setContentsMargins(10, 8, 10, 10);
         sheetColumn->setSpacing(8);
-        auto* handle = new QFrame(sheet);
-        handle->setFixedSize(40, 4);
-        handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(scheme.outline.name()));
-        sheetColumn->addWidget(handle, 0, Qt::AlignHCenter);
+        n.handle = new QFrame(sheet);
+        n.handle->setFixedSize(40, 4);
+        sheetColumn->addWidget(n.handle, 0, Qt::AlignHCenter);
         n.keypad = new PosKeypad(KeypadKey::paymentKeypad(), keyTap, std::nullopt, sheet);
         n.keypad->setObjectName(QStringLiteral("paymentKeypadNarrow"));
         n.keypad->setFixedHeight(4 * 44);
@@ -432,9 +433,26 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, SessionDao
                 showCustomSnackBarOverlay(this, failed->message, true);
         });
     }
+    restyle();
     chooseLayout();
     render();
     detached(loadConfig());
+}
+
+void PaymentPane::restyle() {
+    if (!wide_->validate || !narrow_->validate) return;  // still being built
+    const ColorScheme& scheme = ctx::colorScheme(this);
+    styleFilled(wide_->validate);
+    styleFilled(narrow_->validate);
+    wide_->divider->setStyleSheet(QStringLiteral("background: %1;").arg(scheme.outlineVariant.name()));
+    narrow_->handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(scheme.outline.name()));
+    narrow_->orderPill->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 11px; padding: 3px 12px; }")
+                                          .arg(withAlpha(scheme.primary, 0.1).name(QColor::HexArgb), scheme.primary.name()));
+}
+
+void PaymentPane::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) restyle();
 }
 
 PaymentPane::~PaymentPane() = default;

@@ -80,12 +80,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Wide;
     struct Narrow;
     QCoro::Task<> loadConfig();
     void render();
+    // The colours kept in style sheets, taken again when the theme changes.
+    void restyle();
     void chooseLayout();
     void selectTender(const QString& id, Money amount);
     // A new tender for what remains (0 when nothing does), selected.

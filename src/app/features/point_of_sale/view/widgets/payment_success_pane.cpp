@@ -230,15 +230,14 @@ PaymentSuccessPane::PaymentSuccessPane(PosOrdersBloc& orders, std::shared_ptr<co
     pill->setObjectName(QStringLiteral("successReference"));
     pill->setTextFormat(Qt::PlainText);
     pill->setFont(ctx::font(this, TextRole::labelMedium, 600));
-    pill->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; padding: 3px 12px; }")
-                            .arg(scheme.surfaceContainerHigh.name(), scheme.onSurfaceVariant.name()));
+    pill_ = pill;
     column->addWidget(pill, 0, Qt::AlignHCenter);
     column->addSpacing(4);
 
     // The payment breakdown.
     auto* box = new QFrame(content);
     box->setObjectName(QStringLiteral("successBreakdown"));
-    pos_paint::outlineBox(box, scheme.surfaceContainerLowest, scheme.outlineVariant);
+    breakdownBox_ = box;
     auto* rows = new QVBoxLayout(box);
     rows->setContentsMargins(14, 12, 14, 12);
     rows->setSpacing(8);
@@ -321,16 +320,15 @@ PaymentSuccessPane::PaymentSuccessPane(PosOrdersBloc& orders, std::shared_ptr<co
 
     auto* button = new QPushButton(tr2(this, "New Order", "طلب جديد"), this);
     button->setObjectName(QStringLiteral("successNewOrder"));
-    button->setIcon(KitIcons::pixmap(QStringLiteral("plus"), 20, scheme.onPrimary, devicePixelRatioF()));
     button->setFixedHeight(isNarrow_ ? 52 : 60);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(ctx::font(this, TextRole::titleMedium, 700));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; text-align: center; }")
-                                .arg(scheme.primary.name(), scheme.onPrimary.name()));
     connect(button, &QPushButton::clicked, this, [this] { newOrder(); });
     newOrder_ = button;
     outer->addWidget(button);
+
+    restyle();
 
     checkAnimation_ = new QVariantAnimation(this);
     checkAnimation_->setStartValue(0.0);
@@ -348,6 +346,24 @@ PaymentSuccessPane::PaymentSuccessPane(PosOrdersBloc& orders, std::shared_ptr<co
 }
 
 PaymentSuccessPane::~PaymentSuccessPane() = default;
+
+void PaymentSuccessPane::restyle() {
+    if (!pill_ || !breakdownBox_ || !newOrder_) return;  // still being built
+    const ColorScheme& scheme = ctx::colorScheme(this);
+    pill_->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; padding: 3px 12px; }")
+                             .arg(scheme.surfaceContainerHigh.name(), scheme.onSurfaceVariant.name()));
+    pos_paint::outlineBox(breakdownBox_, scheme.surfaceContainerLowest, scheme.outlineVariant);
+    auto* button = static_cast<QPushButton*>(newOrder_);
+    button->setIcon(KitIcons::pixmap(QStringLiteral("plus"), 20, scheme.onPrimary, devicePixelRatioF()));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; "
+                                         "text-align: center; }")
+                              .arg(scheme.primary.name(), scheme.onPrimary.name()));
+}
+
+void PaymentSuccessPane::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) restyle();
+}
 
 QString PaymentSuccessPane::subtitleText() const {
     QStringList methods;

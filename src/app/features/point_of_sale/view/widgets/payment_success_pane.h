@@ -10,6 +10,7 @@
 
 class PosOrdersBloc;
 class QAbstractButton;
+class QFrame;
 class QVariantAnimation;
 class ThermalPrinterServiceContract;
 
@@ -37,12 +38,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void run(Action action);
     void printReceipt();
     void newOrder();
     void afterFirstFrame();
+    // The colours kept in style sheets, taken again when the theme changes.
+    void restyle();
 
     PosOrdersBloc& orders_;
     std::shared_ptr<const ReceiptData> receipt_;
@@ -55,6 +59,8 @@ private:
     bool shown_ = false;
     QVariantAnimation* checkAnimation_ = nullptr;
     QWidget* mark_ = nullptr;
+    QWidget* pill_ = nullptr;
+    QFrame* breakdownBox_ = nullptr;
     QAbstractButton* newOrder_ = nullptr;
     std::vector<QAbstractButton*> actions_;
     QStringList breakdown_;
