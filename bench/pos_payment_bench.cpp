@@ -6,6 +6,7 @@
 
 #include "features/point_of_sale/view/pages/pos_payment_pane.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
+#include "support/keypad_taps.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ void BM_PaymentKeypadTapToRepaint(benchmark::State& state) {
     pane.resize(wide ? 1200 : 420, 860);
     pane.show();
     QCoreApplication::processEvents();
-    const KeypadKey one{KeypadKeyType::number, QStringLiteral("1"), {}, {}, {}};
-    const KeypadKey del{KeypadKeyType::backspace, QStringLiteral("Del"), QStringLiteral("backspace"), {}, {}};
-    int n = 0;
-    for (auto _ : state) {
-        pane.onKeyTap(n++ % 2 == 0 ? one : del);
-        QCoreApplication::processEvents();
-        pane.repaint();
-    }
+    keypad_taps::tapUntilRepainted(state, pane);
     state.SetLabel(wide ? "wide" : "narrow");
 }
 BENCHMARK(BM_PaymentKeypadTapToRepaint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
