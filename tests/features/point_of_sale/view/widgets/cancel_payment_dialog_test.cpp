@@ -258,6 +258,19 @@ TEST_F(CancelPaymentDialogTest, NoAnswerWithinSixtyFiveSecondsIsAFailure) {
     EXPECT_EQ(status("c1"), TenderStatus::approved);
 }
 
+TEST_F(CancelPaymentDialogTest, AReversalReachesTheCartAfterTheDialogIsGone) {
+    terminal->answers = {QStringLiteral("slow")};
+    collecting("100", {{"c1", "Card", "100", TenderStatus::approved, QStringLiteral("tx-1")}});
+    open();
+    button("cancelRefundButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return terminal->reversals.size() == 1; }));
+    delete route();  // the window's modal goes with it
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    clock.advance(10s);
+    ASSERT_TRUE(waitUntil([&] { return status("c1") == TenderStatus::idle; }))
+        << "a reversed card is never left approved in the cart";
+}
+
 TEST_F(CancelPaymentDialogTest, AProcessingTerminalIsDismissedFirst) {
     collecting("100", {{"c1", "Card", "40", TenderStatus::approved, QStringLiteral("tx-1")}, {"c2", "Card", "60"}});
     nearPay.add(NearPayProcessTender{QStringLiteral("c2"), m("60")});
