@@ -105,6 +105,8 @@ TEST_P(PaymentGalleryTest, TenderEntry) {
     settle();
     ASSERT_EQ(wide->layoutKind(), PaymentPane::Layout::wide);
     ASSERT_EQ(narrow->layoutKind(), PaymentPane::Layout::narrow);
+    EXPECT_EQ(wide->validateButton()->height(), 60);
+    EXPECT_EQ(narrow->validateButton()->height(), 52);
     EXPECT_EQ(over->remainingAmount(), QStringLiteral("-20.00"));
     EXPECT_EQ(done->remainingAmount(), QStringLiteral("0.00"));
     check(window, c, QStringLiteral("tender_entry"));
@@ -166,6 +168,12 @@ TEST_P(PaymentGalleryTest, CancelDialog) {
             ASSERT_TRUE(waitUntil([&] { return dialog->property("phase").toString() == QString::fromLatin1(shot.phase); }))
                 << shot.stem;
         }
+        // Every footer button keeps its height.
+        for (auto* b : dialog->findChildren<QAbstractButton*>()) {
+            if (b->objectName() != QStringLiteral("cancelPaymentClose")) {
+                EXPECT_EQ(b->height(), 44) << b->objectName().toStdString();
+            }
+        }
         check(window, c, QString::fromLatin1(shot.stem));
         host->top()->pop();
         ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
@@ -202,6 +210,9 @@ TEST_P(PaymentGalleryTest, SuccessPane) {
     row->addWidget(narrow);
     row->addStretch();
     themed.scope().setChild(page);
+    settle();
+    EXPECT_EQ(wide->newOrderButton()->height(), 60);
+    EXPECT_EQ(narrow->newOrderButton()->height(), 52);
     check(window, c, QStringLiteral("payment_success"));
 }
 

@@ -104,11 +104,14 @@ private:
 // The primary filled button, in the colours of the theme where it stands.
 void styleFilled(QPushButton* button) {
     const ColorScheme& scheme = ctx::colorScheme(button);
+    const int height = button->maximumHeight();
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; }"
                                          "QPushButton:disabled { background: %3; color: %4; }")
                               .arg(scheme.primary.name(), scheme.onPrimary.name(),
                                    withAlpha(scheme.onSurface, 0.12).name(QColor::HexArgb),
                                    withAlpha(scheme.onSurface, 0.38).name(QColor::HexArgb)));
+    button->ensurePolished();
+    button->setFixedHeight(height);  // the style sheet's polish resets the minimum
 }
 
 QPushButton* filledButton(const QString& label, int height, QWidget* parent) {

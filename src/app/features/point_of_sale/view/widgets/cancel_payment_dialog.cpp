@@ -167,7 +167,6 @@ private:
 QPushButton* secondaryButton(const QString& icon, const QString& label, QWidget* parent) {
     auto* button = new QPushButton(label, parent);
     const ColorScheme& scheme = ctx::colorScheme(parent);
-    button->setFixedHeight(44);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(ctx::font(parent, TextRole::labelLarge, 600));
     if (!icon.isEmpty()) {
@@ -177,6 +176,8 @@ QPushButton* secondaryButton(const QString& icon, const QString& label, QWidget*
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; "
                                          "padding: 0 14px; }")
                               .arg(scheme.surfaceContainerLowest.name(), scheme.onSurface.name(), scheme.outlineVariant.name()));
+    button->ensurePolished();
+    button->setFixedHeight(44);  // after the style sheet, whose polish resets the minimum
     return button;
 }
 
@@ -445,8 +446,11 @@ public:
         QWidget* current = shownBody();
         const int bodyHeight = current->hasHeightForWidth() ? current->heightForWidth(width) : current->sizeHint().height();
         QLayout* footer = footer_->layout();
-        const int footerHeight = footer && footer->hasHeightForWidth() ? footer->totalHeightForWidth(width)
-                                                                       : footer_->sizeHint().height();
+        int footerHeight = 0;
+        if (footer) {
+            footerHeight = footer->hasHeightForWidth() ? footer->totalHeightForWidth(width) : footer->totalSizeHint().height();
+            footerHeight = std::max(footerHeight, footer->totalMinimumSize().height());
+        }
         return 73 + bodyHeight + footerHeight;
     }
 

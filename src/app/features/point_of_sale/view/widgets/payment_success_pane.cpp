@@ -358,6 +358,8 @@ void PaymentSuccessPane::restyle() {
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; "
                                          "text-align: center; }")
                               .arg(scheme.primary.name(), scheme.onPrimary.name()));
+    button->ensurePolished();
+    button->setFixedHeight(isNarrow_ ? 52 : 60);  // the style sheet's polish resets the minimum
 }
 
 void PaymentSuccessPane::changeEvent(QEvent* event) {
