@@ -97,8 +97,8 @@ const char* phaseName(Phase phase) {
 // has no action. A spinner replaces the icon while loading.
 class GradientButton : public QAbstractButton {
 public:
-    GradientButton(QColor color, QString icon, const QString& label, QWidget* parent)
-        : QAbstractButton(parent), color_(color), icon_(std::move(icon)) {
+    GradientButton(ThemeColor color, QString icon, const QString& label, QWidget* parent)
+        : QAbstractButton(parent), color_(std::move(color)), icon_(std::move(icon)) {
         setText(label);
         setFixedHeight(44);
         setCursor(Qt::PointingHandCursor);
@@ -122,15 +122,17 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -4);
+        // The dark scheme's accents are light: white text needs their deeper tone.
+        const QColor base = ctx::isDark(this) ? color_(this).darker(190) : color_(this);
         if (isEnabled()) {
-            QColor shadow = color_;
+            QColor shadow = base;
             shadow.setAlphaF(0.25f);
             p.setPen(Qt::NoPen);
             p.setBrush(shadow);
             p.drawRoundedRect(box.translated(0, 2), 12, 12);
             QLinearGradient gradient(box.topLeft(), box.bottomRight());
-            gradient.setColorAt(0, color_);
-            gradient.setColorAt(1, color_.darker(120));
+            gradient.setColorAt(0, base);
+            gradient.setColorAt(1, base.darker(120));
             p.setBrush(gradient);
         } else {
             p.setPen(Qt::NoPen);
@@ -158,7 +160,7 @@ protected:
     }
 
 private:
-    QColor color_;
+    ThemeColor color_;
     QString icon_;
     bool loading_ = false;
     QVariantAnimation* spin_ = nullptr;
@@ -737,7 +739,7 @@ void CancelPaymentPage::rebuildFooter() {
     case Phase::confirmation:
     case Phase::processing: {
         const bool active = phase_ == Phase::confirmation;
-        auto* refund = new GradientButton(scheme.error, QStringLiteral("x"),
+        auto* refund = new GradientButton([](const QWidget* w) { return ctx::colorScheme(w).error; }, QStringLiteral("x"),
                                           tr2(this, "Cancel Order & Refund", "إلغاء الطلب واسترداد المبلغ"), footer_);
         refund->setObjectName(QStringLiteral("cancelRefundButton"));
         refund->setEnabled(active);
@@ -747,7 +749,7 @@ void CancelPaymentPage::rebuildFooter() {
         column->addWidget(refund);
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        auto* keep = new GradientButton(scheme.secondary, QStringLiteral("check"), tr2(this, "Continue Payment", "متابعة الدفع"),
+        auto* keep = new GradientButton([](const QWidget* w) { return ctx::colorScheme(w).secondary; }, QStringLiteral("check"), tr2(this, "Continue Payment", "متابعة الدفع"),
                                         footer_);
         keep->setObjectName(QStringLiteral("continuePaymentButton"));
         keep->setEnabled(active);
@@ -785,7 +787,7 @@ void CancelPaymentPage::rebuildFooter() {
         text->setColor([](const QWidget* w) { return ctx::colorScheme(w).error; });
         line->addWidget(text, 1);
         column->addWidget(box);
-        auto* again = new GradientButton(scheme.tertiary, QStringLiteral("refresh"), tr2(this, "Retry", "إعادة المحاولة"), footer_);
+        auto* again = new GradientButton([](const QWidget* w) { return ctx::colorScheme(w).tertiary; }, QStringLiteral("refresh"), tr2(this, "Retry", "إعادة المحاولة"), footer_);
         again->setObjectName(QStringLiteral("cancelRetryButton"));
         connect(again, &QAbstractButton::clicked, this, [this] { retry(this); });
         column->addWidget(again);
