@@ -30,6 +30,9 @@ list(APPEND VANTO_TABLER_ICONS dots hand-finger layout-columns layout-grid layou
 list(APPEND VANTO_TABLER_ICONS download)
 # The mode choice's location card.
 list(APPEND VANTO_TABLER_ICONS map-pin)
+# The payment screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS brand-whatsapp cash credit-card file-invoice shopping-bag)
+list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")
 foreach(font IN LISTS VANTO_FONT_FILES)
