@@ -25,6 +25,9 @@ set(VANTO_TABLER_ICONS
 # The showcase pages' glyphs.
 list(APPEND VANTO_TABLER_ICONS dots hand-finger layout-columns layout-grid layout-list list map palette
   layout-dashboard pin star tag truck-delivery)
+# The payment collection's step icons.
+list(APPEND VANTO_TABLER_ICONS credit-card moneybag)
+list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")
 foreach(font IN LISTS VANTO_FONT_FILES)
