@@ -210,6 +210,21 @@ TEST_F(PaymentCollectionPaneTest, ASilentTerminalTimesOutAfterThirtySeconds) {
     EXPECT_EQ(message(), QStringLiteral("Terminal not responding. Please retry."));
 }
 
+TEST_F(PaymentCollectionPaneTest, SetupTimeOutsOutlastTheStepTimerThenNameTheReader) {
+    // Three setup attempts that never answer take 15 + 2 + 20 + 2 + 30 s; the step timer fires at 30 s.
+    fake->setupSteps = {{true, FakeNearPayService::never}};
+    collect("100", {{"Card", "100", "card-1"}});
+    show();
+    advance(30s);
+    EXPECT_EQ(tab().payment.collectionError, QStringLiteral("Terminal not responding. Please retry."));
+    EXPECT_EQ(fake->dismissCalls, 1);
+    advance(38s);
+    EXPECT_EQ(fake->setupCalls, 3);
+    EXPECT_TRUE(std::holds_alternative<NearPayInitializing>(nearPay->state()));
+    advance(1s);
+    EXPECT_EQ(message(), QStringLiteral("NFC setup failed — card reader not available. Check network and retry."));
+}
+
 TEST_F(PaymentCollectionPaneTest, TheStepTimerChangesNothingWhileAnErrorShows) {
     fake->purchaseDelay = FakeNearPayService::never;
     collect("100", {{"Card", "100", "card-1"}});

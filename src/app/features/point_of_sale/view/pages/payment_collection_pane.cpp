@@ -538,13 +538,6 @@ PaymentCollectionPane::PaymentCollectionPane(Dependencies dependencies, QWidget*
             onTerminalState(state);
         });
     }
-    // A pane made anew over a finished tab shows what the finalisation left.
-    if (auto tab = activeTab(); tab && tab->hasReceipt() && deps_.finalizer) {
-        if (auto done = deps_.finalizer->completedResult(tab->order.id)) {
-            referenceNumber_ = done->referenceNumber;
-            receiptPdf_ = done->pdf;
-        }
-    }
     render();
 }
 
@@ -610,6 +603,17 @@ void PaymentCollectionPane::render() {
     }
     layouts_->show();
     const SectionState& tab = *shown;
+    // A finished tab whose sale this pane did not store (made anew, or finalised by an earlier pane):
+    // the finaliser kept the reference number and the PDF.
+    if (tab.hasReceipt() && resultTab_ != tab.order.id) {
+        resultTab_ = tab.order.id;
+        referenceNumber_.clear();
+        receiptPdf_.reset();
+        if (auto done = deps_.finalizer ? deps_.finalizer->completedResult(tab.order.id) : std::nullopt) {
+            referenceNumber_ = done->referenceNumber;
+            receiptPdf_ = done->pdf;
+        }
+    }
     const Derived d = derive(tab);
     const bool wide = isWideLayout();
     content_ = contentFor(tab);
@@ -887,14 +891,16 @@ void PaymentCollectionPane::finalizeOrder() {
 QCoro::Task<> PaymentCollectionPane::runFinalize(QPointer<PaymentCollectionPane> pane,
                                                  std::shared_ptr<OrderFinalizer> finalizer, SectionState tab) {
     // The finaliser outlives the pane: the sale is stored and the tab completed either way.
+    const qint64 tabId = tab.order.id;
     const OrderFinalizer::FinalizeResult result = co_await finalizer->finalize(std::move(tab));
     if (!pane) co_return;
-    pane->onFinalized(result);
+    pane->onFinalized(tabId, result);
 }
 
-void PaymentCollectionPane::onFinalized(const OrderFinalizer::FinalizeResult& result) {
+void PaymentCollectionPane::onFinalized(qint64 tabId, const OrderFinalizer::FinalizeResult& result) {
     isFinalizing_ = false;
     if (result.outcome == OrderFinalizer::Outcome::completed) {
+        resultTab_ = tabId;
         referenceNumber_ = result.referenceNumber;
         receiptPdf_ = result.pdf;
         shownRightKey_.clear();

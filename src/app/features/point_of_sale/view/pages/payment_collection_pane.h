@@ -106,7 +106,7 @@ private:
     void afterApprovalPause();
     void advanceOrFinalize(const SectionState& tab);
     void finalizeOrder();
-    void onFinalized(const OrderFinalizer::FinalizeResult& result);
+    void onFinalized(qint64 tabId, const OrderFinalizer::FinalizeResult& result);
     void onCancelAnswer(qint64 tabId, std::optional<CollectionCancelChoice> choice);
     std::optional<SectionState> activeTab() const;
     QWidget* successPane(const SectionState& tab, bool narrow, QWidget* parent);
@@ -131,6 +131,7 @@ private:
     bool retryCooldown_ = false;
     bool isFinalizing_ = false;
     bool startScheduled_ = false;
+    std::optional<qint64> resultTab_;  // the finished tab the reference number and PDF belong to
     QString referenceNumber_;
     std::optional<PrintableDocument> receiptPdf_;
     Content content_ = Content::nothing;
