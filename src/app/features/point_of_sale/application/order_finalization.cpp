@@ -42,7 +42,8 @@ OrderFinalizer::OrderFinalizer(Dependencies dependencies) : deps_(std::move(depe
 
 namespace {
 QCoro::Task<PrintableDocument> generatePdf(std::shared_ptr<ReceiptPdfService> service, ReceiptData data) {
-    co_return co_await service->generate(std::move(data));
+    auto generating = service->generate(std::move(data));
+    co_return co_await std::move(generating);
 }
 }  // namespace
 
@@ -74,14 +75,16 @@ QCoro::Task<OrderFinalizer::FinalizeResult> OrderFinalizer::finalize(SectionStat
     if (running_.contains(tabId)) co_return FinalizeResult{Outcome::busy, {}, {}, {}, false, std::nullopt};
     running_.insert(tabId);
     const RunningMark mark{running_, tabId};
-    FinalizeResult result = co_await run(std::move(tab));
+    auto running = run(std::move(tab));
+    FinalizeResult result = co_await std::move(running);
     if (result.outcome == Outcome::completed) completed_[tabId] = result;
     co_return result;
 }
 
 QCoro::Task<bool> OrderFinalizer::alreadyStored(qint64 tabId, QString referenceNumber, Money total) {
     if (const auto known = stored_.find(tabId); known != stored_.end() && known->second == referenceNumber) co_return true;
-    const std::optional<double> stored = co_await deps_.createOrder->repository().storedTotalByReference(referenceNumber);
+    auto lookup = deps_.createOrder->repository().storedTotalByReference(referenceNumber);
+    const std::optional<double> stored = co_await std::move(lookup);
     if (!stored) co_return false;
     // A sequence handed out twice (an unseeded counter) must not swallow a different sale.
     if (Money::fromDouble(*stored).value_or(Money()).round() != total.round())
@@ -121,7 +124,8 @@ QCoro::Task<OrderFinalizer::FinalizeResult> OrderFinalizer::run(SectionState tab
 
     std::optional<db::PosSession> session;
     try {
-        session = co_await deps_.sessions->getActiveSession();
+        auto reading = deps_.sessions->getActiveSession();
+        session = co_await std::move(reading);
     } catch (...) {
         co_return FinalizeResult{Outcome::failed, {}, {}, {}, false, orderFailed(exceptionText(std::current_exception()))};
     }
@@ -148,7 +152,8 @@ QCoro::Task<OrderFinalizer::FinalizeResult> OrderFinalizer::run(SectionState tab
 
     FinalizeResult result{Outcome::completed, referenceNumber, {}, {}, false, std::nullopt};
     try {
-        const bool stored = co_await alreadyStored(tabId, referenceNumber, total);
+        auto checking = alreadyStored(tabId, referenceNumber, total);
+        const bool stored = co_await std::move(checking);
         if (!stored) {
             CreateOrderParams params;
             params.cartLines = tab.order.items.values();
@@ -164,7 +169,8 @@ QCoro::Task<OrderFinalizer::FinalizeResult> OrderFinalizer::run(SectionState tab
             params.qrCodeData = *qr;
             params.referenceNumber = referenceNumber;
             const std::optional<QDateTime> at = now;
-            co_await deps_.createOrder->call(std::move(params), at);
+            auto storing = deps_.createOrder->call(std::move(params), at);
+            co_await std::move(storing);
             result.created = true;
         }
     } catch (...) {
@@ -178,7 +184,8 @@ QCoro::Task<OrderFinalizer::FinalizeResult> OrderFinalizer::run(SectionState tab
     if (deps_.pdf) {
         try {
             const ReceiptData data = *receipt;
-            result.pdf = co_await deps_.pdf(data);
+            auto rendering = deps_.pdf(data);
+            result.pdf = co_await std::move(rendering);
         } catch (...) {
             result.message = receiptFailed(exceptionText(std::current_exception()));
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <stdexcept>
 #include <vector>
 
 #include "core/app_session/domain/session_snapshot_source.h"
@@ -54,6 +55,7 @@ protected:
         deps.receipts = std::make_shared<ReceiptDataBuilder>(snapshots, [this] { return trustedNow; });
         deps.pdf = [this](ReceiptData) -> QCoro::Task<PrintableDocument> {
             ++pdfs;
+            if (pdfFails) throw std::runtime_error("fonts missing");
             co_return PrintableDocument{QByteArray("%PDF"), {}};
         };
         deps.snapshots = snapshots;
@@ -102,10 +104,12 @@ protected:
         deps.terminal = shipped ? std::static_pointer_cast<NearPayServiceContract>(shipped) : fake;
         deps.finalizer = finalizer;
         deps.clock = &clock;
-        deps.cancelDialog = [this](QWidget*, SectionState tab) -> QCoro::Task<std::optional<CollectionCancelChoice>> {
-            dialogTabs.push_back(tab);
-            co_return dialogAnswer;
-        };
+        if (!realScreens) {
+            deps.cancelDialog = [this](QWidget*, SectionState tab) -> QCoro::Task<std::optional<CollectionCancelChoice>> {
+                dialogTabs.push_back(tab);
+                co_return dialogAnswer;
+            };
+        }
         pane = std::make_unique<PaymentCollectionPane>(std::move(deps));
         pane->resize(width, 800);
         pane->show();
@@ -143,6 +147,8 @@ protected:
     std::vector<SectionState> dialogTabs;
     std::optional<CollectionCancelChoice> dialogAnswer;
     int pdfs = 0;
+    bool pdfFails = false;
+    bool realScreens = false;  // the cancellation dialog and success pane the pane makes itself
     bool reduceMotionBefore = false;
 };
 

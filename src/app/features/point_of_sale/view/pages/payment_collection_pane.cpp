@@ -765,7 +765,10 @@ void PaymentCollectionPane::onStepTimeout() {
     dismissLimit_ = clock_.singleShot(kDismissLimit, report);
     auto dismiss = [](std::shared_ptr<NearPayServiceContract> terminal, std::function<void()> then) -> QCoro::Task<> {
         try {
-            if (terminal) co_await terminal->dismiss();
+            if (terminal) {
+                auto dismissing = terminal->dismiss();
+                co_await std::move(dismissing);
+            }
         } catch (...) {
         }
         then();
@@ -863,7 +866,8 @@ QCoro::Task<> PaymentCollectionPane::runCancelDialog(QPointer<PaymentCollectionP
                                                      SectionState tab) {
     const qint64 tabId = tab.order.id;
     QWidget* context = pane.data();
-    const std::optional<CollectionCancelChoice> choice = co_await dialog(context, std::move(tab));
+    auto asking = dialog(context, std::move(tab));
+    const std::optional<CollectionCancelChoice> choice = co_await std::move(asking);
     if (!pane) co_return;
     pane->onCancelAnswer(tabId, choice);
 }
@@ -892,7 +896,8 @@ QCoro::Task<> PaymentCollectionPane::runFinalize(QPointer<PaymentCollectionPane>
                                                  std::shared_ptr<OrderFinalizer> finalizer, SectionState tab) {
     // The finaliser outlives the pane: the sale is stored and the tab completed either way.
     const qint64 tabId = tab.order.id;
-    const OrderFinalizer::FinalizeResult result = co_await finalizer->finalize(std::move(tab));
+    auto finalizing = finalizer->finalize(std::move(tab));
+    const OrderFinalizer::FinalizeResult result = co_await std::move(finalizing);
     if (!pane) co_return;
     pane->onFinalized(tabId, result);
 }
