@@ -77,7 +77,11 @@ QCoro::Task<OrderFinalizer::FinalizeResult> OrderFinalizer::finalize(SectionStat
     const RunningMark mark{running_, tabId};
     auto running = run(std::move(tab));
     FinalizeResult result = co_await std::move(running);
-    if (result.outcome == Outcome::completed) completed_[tabId] = result;
+    if (result.outcome == Outcome::completed) {
+        completed_[tabId] = result;
+        // Only open tabs can ask again; the oldest results (with their PDFs) go.
+        while (completed_.size() > kKeptResults) completed_.erase(completed_.begin());
+    }
     co_return result;
 }
 

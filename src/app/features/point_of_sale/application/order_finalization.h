@@ -97,6 +97,8 @@ public:
         std::optional<Failure> message;  // for an error toast
     };
 
+    static constexpr std::size_t kKeptResults = 20;
+
     explicit OrderFinalizer(Dependencies dependencies);
     // The PDF of the receipt service (kept alive by the maker).
     static PdfMaker pdfOf(std::shared_ptr<ReceiptPdfService> service);
