@@ -3,6 +3,7 @@
 #include "features/point_of_sale/view/pages/collection_pane_fixture.h"
 #include "features/point_of_sale/view/widgets/collection_progress_dots.h"
 #include "features/point_of_sale/view/widgets/collection_tender_step.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 
@@ -263,6 +264,28 @@ TEST_F(PaymentCollectionPaneTest, NoStepAnimatesUnderReducedMotion) {
     bool pulsing = false;
     for (auto* s : all<CollectionTenderStep>(pane.get())) pulsing = pulsing || (s->isVisible() && s->isPulsing());
     EXPECT_TRUE(pulsing);
+}
+
+TEST(CollectionTenderStepTest, LookSecondLineAndConnectorFollowTheStep) {
+    TenderEntity card;
+    card.method = QStringLiteral("Card");
+    card.amount = m("40");
+    TenderEntity cash = card;
+    cash.method = QStringLiteral("Cash");
+    CollectionTenderStep step(card, true, false, QStringLiteral("40.00"));
+    EXPECT_EQ(step.look(), CollectionTenderStep::Look::active);
+    EXPECT_EQ(step.secondLine(), QStringLiteral("Card"));
+    step.setStep(cash, true, true, QStringLiteral("40.00"));
+    EXPECT_EQ(step.look(), CollectionTenderStep::Look::done);  // done wins over active
+    EXPECT_FALSE(step.secondLine().has_value());
+    step.setStep(cash, false, false, QStringLiteral("40.00"), QStringLiteral("Till 2"));
+    EXPECT_EQ(step.look(), CollectionTenderStep::Look::pending);
+    EXPECT_EQ(step.secondLine(), QStringLiteral("Till 2"));
+
+    CollectionStepConnector connector(false);
+    EXPECT_EQ(connector.lineColor().alphaF(), 0.4f);
+    connector.setReached(true);
+    EXPECT_EQ(connector.lineColor(), ctx::colors(&connector).success);
 }
 
 }  // namespace
