@@ -594,6 +594,12 @@ void PaymentCollectionPane::resizeEvent(QResizeEvent* event) {
     if (event->size().width() != event->oldSize().width()) render();
 }
 
+void PaymentCollectionPane::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The divider and the narrow card keep theme colours in style sheets.
+    if (layouts_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)) render();
+}
+
 void PaymentCollectionPane::render() {
     const std::optional<SectionState> shown = activeTab();
     if (!shown) {
