@@ -32,6 +32,8 @@ list(APPEND VANTO_TABLER_ICONS download)
 list(APPEND VANTO_TABLER_ICONS map-pin)
 # The payment screens' glyphs.
 list(APPEND VANTO_TABLER_ICONS brand-whatsapp cash credit-card file-invoice shopping-bag)
+# The payment collection's step icons.
+list(APPEND VANTO_TABLER_ICONS credit-card moneybag)
 list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")
