@@ -1,6 +1,7 @@
 #include "app_setup/routing/root_router.h"
 
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include "app_setup/routing/route_placeholder_page.h"
 #include "core/app_session/application/app_session_bloc.h"
@@ -14,6 +15,7 @@
 #include "features/point_of_sale/view/pos_customers_bloc.h"
 #include "features/point_of_sale/application/create_order_use_case.h"
 #include "features/point_of_sale/view/pages/pos_order_routes.h"
+#include "features/point_of_sale/view/widgets/scanner_widget/pos_scanner_routes.h"
 #include "injection_container/service_locator.h"
 
 using namespace AppRouteNavigation;
@@ -57,6 +59,19 @@ QWidget* customersPage(const RouteMatch& m) {
     return new CustomersPage(customers, prefill ? std::optional<QString>(prefill->query) : std::nullopt, phase);
 }
 
+// The point of sale's placeholder with the keyboard-scanner view under it.
+QWidget* posLandingPage(QWidget* placeholder) {
+    QWidget* scanner = makeScannerOverlay(sl, false);
+    if (!scanner) return placeholder;
+    auto* page = new QWidget;
+    page->setObjectName(placeholder->objectName());
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(placeholder);
+    column->addWidget(scanner, 1);
+    return page;
+}
+
 QWidget* pageFor(const RouteMatch& m) {
     auto page = [&m](const char* screen, QStringList args = {}) -> QWidget* {
         return new RoutePlaceholderPage(QString::fromLatin1(screen), m, std::move(args));
@@ -78,7 +93,7 @@ QWidget* pageFor(const RouteMatch& m) {
         case AppRoute::inventoryAddScanner: return page("InventoryAddScannerPage");
         case AppRoute::inventoryScanner: return page("InventoryScannerPage");
         case AppRoute::layoutShowcase: return new LayoutShowcasePage;
-        case AppRoute::posLanding: return page("PosShellPage");
+        case AppRoute::posLanding: return posLandingPage(page("PosShellPage"));
         case AppRoute::customersPage: return customersPage(m);
         case AppRoute::posOrderHistory: return page("OrderHistoryTablePage");
         case AppRoute::posOrderDetails: {
@@ -136,6 +151,7 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
         return pageFor(match);
     });
     if (sl.isRegistered<CreateOrderUseCase>()) installPosOrderRoutes(router, sl);
+    installPosScannerRoutes(router, sl);
     router->setRedirect([session, auth](const QString& location) -> std::optional<QString> {
         const RedirectDecision decision = resolveAppRedirect(redirectInputOf(auth.get(), session.get(), location));
         if (decision.choosePersonalMode && session && session->state().snapshot &&
