@@ -154,9 +154,10 @@ public:
                                       scheme.onPrimaryContainer, band));
         bandRow->addStretch();
         // Before the line's discount, unlike the grid's total.
-        bandRow->addWidget(new SarPrice(line.gross().groupedText(2),
-                                        priceStyle(TextRole::titleSmall, 800, scheme.onPrimaryContainer),
-                                        {}, band));
+        auto* total = new SarPrice(line.gross().groupedText(2), priceStyle(TextRole::titleSmall, 800, scheme.onPrimaryContainer),
+                                   {}, band);
+        total->setObjectName(QStringLiteral("cardTotalValue"));
+        bandRow->addWidget(total);
         column->addWidget(band);
     }
 

@@ -56,8 +56,13 @@ void ScannerTotalsSection::setFigures(Figures figures) {
 void ScannerTotalsSection::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange ||
-        event->type() == QEvent::PaletteChange)
+        event->type() == QEvent::PaletteChange) {
+        // Restyling sends palette changes of its own.
+        if (rebuilding_) return;
+        rebuilding_ = true;
         rebuild();
+        rebuilding_ = false;
+    }
 }
 
 void ScannerTotalsSection::rebuild() {

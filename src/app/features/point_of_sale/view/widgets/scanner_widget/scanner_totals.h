@@ -34,4 +34,5 @@ private:
 
     Figures figures_;
     QHBoxLayout* row_;
+    bool rebuilding_ = false;
 };
