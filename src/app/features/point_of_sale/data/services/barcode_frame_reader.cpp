@@ -68,9 +68,15 @@ QStringList read(const QImage& image) {
     try {
         const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
                                     int(grey.bytesPerLine()));
+        // Product codes only, and one symbol: the packaged reader asserts while merging the rows of
+        // several linear results (and on DataBar), which would end the program.
         ZXing::DecodeHints hints;
+        hints.setFormats(ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::UPCA |
+                         ZXing::BarcodeFormat::UPCE | ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::Code39 |
+                         ZXing::BarcodeFormat::Code93 | ZXing::BarcodeFormat::ITF | ZXing::BarcodeFormat::Codabar |
+                         ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix);
         hints.setTryRotate(false);
-        hints.setMaxNumberOfSymbols(4);
+        hints.setMaxNumberOfSymbols(1);
         for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints))
             if (result.isValid()) codes << QString::fromStdString(result.text());
     } catch (const std::exception&) {

@@ -14,7 +14,7 @@ namespace barcode_frame_reader {
 QImage greyOf(const QVideoFrame& frame);
 // Any image as 8-bit grey.
 QImage greyOf(const QImage& image);
-// The texts of the codes found in a grey image, in the reader's order; only valid reads.
+// The text of the product code found in a grey image (at most one), when it reads validly.
 QStringList read(const QImage& grey);
 
 }  // namespace barcode_frame_reader

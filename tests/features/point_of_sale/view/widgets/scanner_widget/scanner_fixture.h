@@ -4,10 +4,10 @@
 #include <map>
 #include <memory>
 
-#include "core/components/database/engine/database_error.h"
 #include "core/helpers/clock.h"
 #include "features/point_of_sale/application/watch_catalog_use_case.h"
 #include "features/point_of_sale/data/services/camera_scanner_controller.h"
+#include "features/point_of_sale/support/fake_barcode_catalog.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 
@@ -24,31 +24,6 @@ inline PosItemEntity item(qint64 id, const char* en, const char* ar, const char*
     entity.barcode = QString::fromLatin1(barcode);
     return entity;
 }
-
-// A catalog of a few items found by barcode; it can be made to fail like a locked database.
-class FakeCatalog final : public PosCatalogRepository {
-public:
-    db::WatchSubscription watchRootCategories(QObject*, OnList<PosCategoryEntity>, OnError) override { return {}; }
-    db::WatchSubscription watchSubcategories(qint64, QObject*, OnList<PosCategoryEntity>, OnError) override { return {}; }
-    db::WatchSubscription watchItemsByCategory(std::optional<qint64>, QObject*, OnList<PosItemEntity>, OnError) override {
-        return {};
-    }
-    db::WatchSubscription searchItems(QString, QObject*, OnList<PosItemEntity>, OnError) override { return {}; }
-    db::WatchSubscription searchItemsInCategory(QString, qint64, QObject*, OnList<PosItemEntity>, OnError) override {
-        return {};
-    }
-    QCoro::Task<std::optional<PosItemEntity>> findByBarcode(QString barcode) override {
-        lookups.push_back(barcode);
-        if (fails) throw db::DatabaseError(db::DatabaseError::Kind::Busy, QStringLiteral("database is locked"));
-        const auto found = items.find(barcode);
-        if (found == items.end()) co_return std::nullopt;
-        co_return found->second;
-    }
-
-    std::map<QString, PosItemEntity> items;
-    std::vector<QString> lookups;
-    bool fails = false;
-};
 
 // A camera whose detections the test makes; it reads only while started.
 class FakeCameraController final : public CameraScannerController {
@@ -103,7 +78,7 @@ struct ScannerWorld {
     }
 
     ManualClock clock;
-    std::shared_ptr<FakeCatalog> catalog = std::make_shared<FakeCatalog>();
+    std::shared_ptr<FakeBarcodeCatalog> catalog = std::make_shared<FakeBarcodeCatalog>();
     std::shared_ptr<WatchCatalogUseCase> useCase = std::make_shared<WatchCatalogUseCase>(catalog);
     PosOrdersBloc orders;
     PosScannerBloc scanner{useCase, orders, clock};
