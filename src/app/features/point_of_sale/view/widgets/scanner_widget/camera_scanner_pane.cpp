@@ -251,7 +251,6 @@ public:
         message_->setObjectName(QStringLiteral("noCameraText"));
         column->addWidget(message_, 0, Qt::AlignHCenter);
         column->addStretch();
-        column->addSpacing(kCutout);
     }
     void attach(QVideoSink* sink) {
         sink_ = sink;

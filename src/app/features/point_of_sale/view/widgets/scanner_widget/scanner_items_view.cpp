@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollArea>
 #include <QSortFilterProxyModel>
@@ -191,7 +192,8 @@ ScannerItemsView::ScannerItemsView(bool narrow, std::function<void(int)> onSelec
         totals_ = new ScannerTotalsSection({}, this);
         layout_->addWidget(totals_);
     }
-    rebuild();
+    // The grid waits for the first lines, so it starts on the selected row.
+    if (narrow_) rebuild();
 }
 
 GridColumns ScannerItemsView::columns(const QWidget* themed) {
@@ -248,7 +250,8 @@ void ScannerItemsView::setInput(Input input) {
 
 void ScannerItemsView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange) rebuild();
+    if ((event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange) && (grid_ || cards_))
+        rebuild();
 }
 
 void ScannerItemsView::rebuild() {
@@ -285,7 +288,10 @@ void ScannerItemsView::rebuildGrid() {
         });
     } else {
         grid_->setInput(columns(this), shown);
-        if (!input_.lines.empty()) grid_->focusRow(focus);
+        // After the grid has taken the rows (at the end of the frame).
+        QPointer<PosDataGrid> grid(grid_);
+        if (!input_.lines.empty())
+            QMetaObject::invokeMethod(this, [grid, focus] { if (grid) grid->focusRow(focus); }, Qt::QueuedConnection);
     }
     totals_->setFigures(input_.figures);
 }
