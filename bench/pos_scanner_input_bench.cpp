@@ -54,16 +54,7 @@ void BM_EnterToBarcodeReceived(benchmark::State& state) {
 }
 BENCHMARK(BM_EnterToBarcodeReceived)->Unit(benchmark::kMicrosecond);
 
-QVideoFrame nv12Frame() {
-    const QImage grey = ean13Frame(QStringLiteral("6281000000113"), {1280, 720});
-    QVideoFrame frame(QVideoFrameFormat(grey.size(), QVideoFrameFormat::Format_NV12));
-    frame.map(QVideoFrame::WriteOnly);
-    for (int y = 0; y < grey.height(); ++y)
-        std::memcpy(frame.bits(0) + qsizetype(y) * frame.bytesPerLine(0), grey.constScanLine(y), std::size_t(grey.width()));
-    std::memset(frame.bits(1), 128, std::size_t(frame.mappedBytes(1)));
-    frame.unmap();
-    return frame;
-}
+QVideoFrame nv12Frame() { return nv12Of(ean13Frame(QStringLiteral("6281000000113"), {1280, 720})); }
 
 // The UI thread's share: the frame's luminance copied out for the worker.
 void BM_FrameLumaOnUiThread(benchmark::State& state) {

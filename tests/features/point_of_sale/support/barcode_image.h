@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QVideoFrame>
+#include <cstring>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
@@ -21,4 +23,15 @@ inline QImage ean13Frame(const QString& digits, QSize frame, int module = 3) {
     for (int x = 0; x < bits.width(); ++x)
         if (bits.get(x, 0)) p.fillRect(left + x * module, top, module, height, QColor(20, 20, 20));
     return image;
+}
+
+// The grey image as an NV12 camera frame: its luminance plane, neutral colour.
+inline QVideoFrame nv12Of(const QImage& grey) {
+    QVideoFrame frame(QVideoFrameFormat(grey.size(), QVideoFrameFormat::Format_NV12));
+    if (!frame.map(QVideoFrame::WriteOnly)) return {};
+    for (int y = 0; y < grey.height(); ++y)
+        std::memcpy(frame.bits(0) + qsizetype(y) * frame.bytesPerLine(0), grey.constScanLine(y), std::size_t(grey.width()));
+    std::memset(frame.bits(1), 128, std::size_t(frame.mappedBytes(1)));
+    frame.unmap();
+    return frame;
 }

@@ -5,20 +5,13 @@
 #include <cstring>
 
 #include "features/point_of_sale/data/services/barcode_frame_reader.h"
+#include "features/point_of_sale/data/services/qt_camera_scanner_controller.h"
 #include "features/point_of_sale/support/barcode_image.h"
+#include "core/helpers/clock.h"
+#include <QCameraDevice>
+#include <QMediaDevices>
 
 namespace {
-
-// The grey image as an NV12 camera frame: its luminance plane, neutral colour.
-QVideoFrame nv12Of(const QImage& grey) {
-    QVideoFrame frame(QVideoFrameFormat(grey.size(), QVideoFrameFormat::Format_NV12));
-    if (!frame.map(QVideoFrame::WriteOnly)) return {};
-    for (int y = 0; y < grey.height(); ++y)
-        std::memcpy(frame.bits(0) + qsizetype(y) * frame.bytesPerLine(0), grey.constScanLine(y), std::size_t(grey.width()));
-    std::memset(frame.bits(1), 128, std::size_t(frame.mappedBytes(1)));
-    frame.unmap();
-    return frame;
-}
 
 TEST(BarcodeFrameReaderTest, ReadsAPrintedCodeFromAGreyImageAndACameraFrame) {
     const QImage image = ean13Frame(QStringLiteral("6281000000113"), {1280, 720});
@@ -45,6 +38,20 @@ TEST(BarcodeFrameReaderTest, UndecodableFramesReadAsNothing) {
     EXPECT_TRUE(barcode_frame_reader::read(QImage()).isEmpty());
     EXPECT_TRUE(barcode_frame_reader::read(QImage(4, 4, QImage::Format_Grayscale8)).isEmpty());
     EXPECT_TRUE(barcode_frame_reader::greyOf(QVideoFrame()).isNull());
+}
+
+// Without a camera the system controller reports itself unavailable and does nothing.
+TEST(QtCameraScannerControllerTest, WithoutACameraItIsUnavailable) {
+    if (!QMediaDevices::videoInputs().isEmpty()) GTEST_SKIP() << "a camera is attached";
+    ManualClock clock;
+    QtCameraScannerController camera(clock);
+    EXPECT_FALSE(camera.isAvailable());
+    camera.start();
+    EXPECT_FALSE(camera.isRunning());
+    EXPECT_FALSE(camera.isTorchSupported());
+    camera.toggleTorch();
+    EXPECT_FALSE(camera.isTorchOn());
+    EXPECT_EQ(camera.videoSink(), nullptr);
 }
 
 }  // namespace

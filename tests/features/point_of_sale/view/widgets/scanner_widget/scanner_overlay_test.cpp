@@ -115,10 +115,32 @@ TEST_F(ScannerOverlayTest, KeysForATextInputOrAnInactiveWindowAreNeverCodes) {
     EXPECT_EQ(pin->text(), QStringLiteral("482913"));
     EXPECT_FALSE(log.allMessages().join(QLatin1Char('\n')).contains(QStringLiteral("482913")));
 
+    // Another window is active: its keys are not the scanner's.
     overlay->setFocus();
+    QWidget other;
+    other.resize(200, 200);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(window.isActiveWindow());
+    for (const QChar c : QStringLiteral("1234")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(overlay, &press);
+    }
+    QTest::keyClick(overlay, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(catalog->lookups.empty());
+
+    // Nor while the overlay is hidden.
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     overlay->hide();
     type(QStringLiteral("1234"), 5ms);
     EXPECT_TRUE(catalog->lookups.empty());
+    overlay->show();
+    overlay->setFocus();
+    type(QStringLiteral("1234"), 5ms);
+    EXPECT_EQ(catalog->lookups.size(), 1u);
 }
 
 TEST_F(ScannerOverlayTest, OutcomesShowAsToastsWithErrorsAlone) {
