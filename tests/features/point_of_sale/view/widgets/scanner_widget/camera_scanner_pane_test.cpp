@@ -147,7 +147,8 @@ TEST_F(CameraScannerPaneTest, UnknownCodesAndFailedLookupsRestartTheCamera) {
     EXPECT_TRUE(camera->isRunning());
     EXPECT_FALSE(pane->isSheetOpen());
 
-    // Captures without a first value are ignored.
+    // Captures without a first value, or with one longer than any product code, are ignored.
+    camera->detect({QString(129, u'4')});
     camera->detect({});
     camera->detect({QString(), QStringLiteral("1234")});
     settle();

@@ -22,6 +22,7 @@
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 #include "features/point_of_sale/view/widgets/pos_keypad.h"
 #include "features/point_of_sale/view/widgets/pos_paint.h"
+#include "features/point_of_sale/view/widgets/scanner_widget/keyboard_scanner_listener.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/image_thumb.h"
 #include "ui_kit/widgets/display/sar_price.h"
@@ -230,6 +231,21 @@ protected:
 private:
     QString label_;
     QString amount_;
+};
+
+// The top controls' band: black at 70 % fading to transparent.
+class TopBar : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QLinearGradient fade(0, 0, 0, height());
+        fade.setColorAt(0, QColor(0, 0, 0, int(0.7 * 255)));
+        fade.setColorAt(1, QColor(0, 0, 0, 0));
+        p.fillRect(rect(), fade);
+    }
 };
 
 }  // namespace
@@ -584,7 +600,7 @@ CameraScannerPane::CameraScannerPane(CameraScannerPaneDeps deps, std::function<v
     preview_->attach(controller_->videoSink());
     overlay_ = new ScanOverlay(this);
 
-    topBar_ = new QWidget(this);
+    topBar_ = new TopBar(this);
     topBar_->setObjectName(QStringLiteral("cameraTopBar"));
     auto* bar = new QHBoxLayout(topBar_);
     bar->setContentsMargins(16, 14, 16, 24);
@@ -667,6 +683,7 @@ void CameraScannerPane::onBarcodeDetected(const QStringList& rawValues) {
     if (rawValues.isEmpty() || rawValues.front().isEmpty()) return;
     if (sheetOpen_ || lookingUp_) return;  // the camera is stopped for the sheet
     const QString code = rawValues.front();
+    if (code.size() > KeyboardScannerListener::kMaxCodeLength) return;  // no product code is that long
     const std::chrono::milliseconds now = clock_.elapsed();
     if (lastCode_ && *lastCode_ == code && lastCodeAt_ && now - *lastCodeAt_ < kRepeatWindow) return;
     lastCode_ = code;
