@@ -35,6 +35,8 @@ list(APPEND VANTO_TABLER_ICONS brand-whatsapp cash credit-card file-invoice shop
 # The payment collection's step icons.
 list(APPEND VANTO_TABLER_ICONS credit-card moneybag)
 list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
+# The barcode scanner's glyphs.
+list(APPEND VANTO_TABLER_ICONS barcode bolt bolt-off camera-off discount hash)
 
 set(_vanto_font_paths "")
 foreach(font IN LISTS VANTO_FONT_FILES)

@@ -1,6 +1,7 @@
 #include "app_setup/routing/root_router.h"
 
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include "app_setup/app/root_holders.h"
 #include "app_setup/routing/route_placeholder_page.h"
@@ -25,6 +26,7 @@
 #include "features/point_of_sale/view/pos_customers_bloc.h"
 #include "features/point_of_sale/application/create_order_use_case.h"
 #include "features/point_of_sale/view/pages/pos_order_routes.h"
+#include "features/point_of_sale/view/widgets/scanner_widget/pos_scanner_routes.h"
 #include "injection_container/service_locator.h"
 
 using namespace AppRouteNavigation;
@@ -89,6 +91,17 @@ LoginScreen::Services signInServices() {
     services.biometrics = sl.isRegistered<BiometricService>() ? sl.get<BiometricService>() : nullptr;
     services.startRealtime = startRealtime;
     return services;
+// The point of sale's placeholder with the keyboard-scanner view under it.
+QWidget* posLandingPage(QWidget* placeholder) {
+    QWidget* scanner = makeScannerOverlay(sl, false);
+    if (!scanner) return placeholder;
+    auto* page = new QWidget;
+    page->setObjectName(placeholder->objectName());
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(placeholder);
+    column->addWidget(scanner, 1);
+    return page;
 }
 
 QWidget* pageFor(const RouteMatch& m) {
@@ -110,7 +123,7 @@ QWidget* pageFor(const RouteMatch& m) {
         case AppRoute::inventoryAddScanner: return page("InventoryAddScannerPage");
         case AppRoute::inventoryScanner: return page("InventoryScannerPage");
         case AppRoute::layoutShowcase: return new LayoutShowcasePage;
-        case AppRoute::posLanding: return page("PosShellPage");
+        case AppRoute::posLanding: return posLandingPage(page("PosShellPage"));
         case AppRoute::customersPage: return customersPage(m);
         case AppRoute::posOrderHistory: return page("OrderHistoryTablePage");
         case AppRoute::posOrderDetails: {
@@ -174,6 +187,7 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
     router->setPageBuilder(AppRoute::modeChoice,
                            [session](const RouteMatch&) -> QWidget* { return new ModeChoicePage(session.get()); });
     if (sl.isRegistered<CreateOrderUseCase>()) installPosOrderRoutes(router, sl);
+    installPosScannerRoutes(router, sl);
     router->setRedirect([session, auth](const QString& location) -> std::optional<QString> {
         const RedirectDecision decision = resolveAppRedirect(redirectInputOf(auth.get(), session.get(), location));
         if (decision.choosePersonalMode && session && session->state().snapshot &&
