@@ -62,6 +62,11 @@ public:
         animation_->start();
     }
     double target() const { return target_; }
+    void settle() {
+        animation_->stop();
+        shown_ = target_;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -202,8 +207,8 @@ public:
         name_->setText(ReloadDataOverlay::displayName(dataset_.key, arabic));
         icon_->setVisible(status != ReloadItemStatus::active);
         spinner_->setVisible(status == ReloadItemStatus::active);
-        const QString counted =
-            total ? QString::number(count) + QStringLiteral(" / ") + QString::number(*total) : QString::number(count);
+        // Isolated left to right, so a right-to-left row keeps "count / total" in order.
+        const QString counted = total ? QStringLiteral("\u2066%1 / %2\u2069").arg(count).arg(*total) : QString::number(count);
         badge_->setText(status == ReloadItemStatus::waiting ? QStringLiteral("—") : counted);
         switch (status) {
             case ReloadItemStatus::done:
@@ -231,6 +236,7 @@ public:
     QString badgeText() const { return badge_->text(); }
     QString statusText() const { return statusLabel_->text(); }
     double barFraction() const { return bar_->target(); }
+    void settle() { bar_->settle(); }
     ReloadItemStatus status() const { return status_; }
 
 private:
@@ -407,7 +413,7 @@ ReloadDataOverlay::ReloadDataOverlay(ReloadDataSource source, std::function<void
     footer->setSpacing(10);
     AppActionButton::Options outlined;
     outlined.filled = false;
-    outlined.icon = QStringLiteral("arrow-left");
+    outlined.icon = ctx::isRtl(parent ? parent : this) ? QStringLiteral("arrow-right") : QStringLiteral("arrow-left");
     back_ = new AppActionButton(QString(), [this] {
         if (onDismiss_) onDismiss_();
     }, outlined, card_);
@@ -476,6 +482,8 @@ QString ReloadDataOverlay::elapsedText() const { return elapsed_->isVisibleTo(ca
 void ReloadDataOverlay::finishEntry() {
     if (entry_->state() == QAbstractAnimation::Running) entry_->setCurrentTime(entry_->duration());
     entry_->stop();
+    overallBar_->settle();
+    for (ReloadDatasetRow* r : rows_) r->settle();
     entryValue_ = 1;
     placeCard();
     update();

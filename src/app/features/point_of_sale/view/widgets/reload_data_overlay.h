@@ -79,7 +79,7 @@ public:
     ReloadDatasetRow* row(int index) const { return rows_.at(std::size_t(index)); }
     // Starts a reload as Reload Data and Retry do.
     void startReload();
-    // Jumps to the end of the entry animation.
+    // Jumps to the end of the entry animation and of the bars' easing.
     void finishEntry();
 
 protected:
