@@ -5,6 +5,7 @@
 
 #include "app_setup/settings/setting_menu_content.h"
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
+#include "features/point_of_sale/support/progress_rows.h"
 #include "features/point_of_sale/view/widgets/pos_delete_confirmation_modal.h"
 #include "features/point_of_sale/view/widgets/pos_order_drawer.h"
 #include "features/point_of_sale/view/widgets/pos_order_tabs.h"
@@ -22,16 +23,6 @@ using test_support::waitUntil;
 
 namespace {
 
-db::DatasetSyncProgressData row(const char* name, qint64 downloaded, std::optional<qint64> total, bool complete,
-                                QDateTime at) {
-    db::DatasetSyncProgressData r;
-    r.datasetName = QString::fromLatin1(name);
-    r.downloadedRecords = downloaded;
-    r.totalRecords = total;
-    r.isComplete = complete;
-    r.updatedAt = at;
-    return r;
-}
 
 class PosShellGalleryTest : public ::testing::TestWithParam<GalleryCase>, protected PosWidgetsFixture {
 protected:
@@ -136,12 +127,12 @@ TEST_P(PosShellGalleryTest, ShellTabsMenusAndOverlay) {
     progress({});
     shoot(window, QStringLiteral("overlay_idle"));
     phase(QStringLiteral("in_progress"));
-    progress({row("categories", 24, 24, true, clock.now().addSecs(-75)), row("items", 320, 1200, false, clock.now())});
+    progress({progressRow("categories", 24, 24, true, clock.now().addSecs(-75)), progressRow("items", 320, 1200, false, clock.now())});
     clock.advance(3s);
     overlay->finishEntry();
     shoot(window, QStringLiteral("overlay_loading"));
-    progress({row("categories", 24, 24, true, clock.now()), row("items", 1200, 1200, true, clock.now()),
-              row("customers", 86, 86, true, clock.now())});
+    progress({progressRow("categories", 24, 24, true, clock.now()), progressRow("items", 1200, 1200, true, clock.now()),
+              progressRow("customers", 86, 86, true, clock.now())});
     phase(QStringLiteral("completed"));
     overlay->finishEntry();
     shoot(window, QStringLiteral("overlay_done"));

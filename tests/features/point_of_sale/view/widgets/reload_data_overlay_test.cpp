@@ -7,6 +7,7 @@
 
 #include "core/helpers/clock.h"
 #include "features/point_of_sale/view/widgets/reload_data_overlay.h"
+#include "features/point_of_sale/support/progress_rows.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
@@ -16,16 +17,6 @@ namespace {
 
 using Rows = ReloadDataSource::ProgressRows;
 
-db::DatasetSyncProgressData row(const char* name, qint64 downloaded, std::optional<qint64> total = std::nullopt,
-                                bool complete = false, std::optional<QDateTime> updatedAt = std::nullopt) {
-    db::DatasetSyncProgressData r;
-    r.datasetName = QString::fromLatin1(name);
-    r.downloadedRecords = downloaded;
-    r.totalRecords = total;
-    r.isComplete = complete;
-    r.updatedAt = updatedAt;
-    return r;
-}
 
 // The engine's side: phase and progress pushed by the test, reloads that fail while `fail` holds.
 struct FakeEngine {
@@ -85,16 +76,16 @@ TEST(ReloadDataOverlayFormat, ElapsedTexts) {
 }
 
 TEST(ReloadDataOverlayFormat, OverallFraction) {
-    std::map<QString, db::DatasetSyncProgressData> latest{{"items", row("items", 30)}};
+    std::map<QString, db::DatasetSyncProgressData> latest{{"items", progressRow("items", 30)}};
     std::map<QString, qint64> shown{{"items", 30}};
     // No total: the estimate is at least 100, so 30 shown count 30 / 100 of one third.
     EXPECT_NEAR(ReloadDataOverlay::overallPercent(ReloadStatus::loading, latest, shown), 0.1, 1e-9);
-    latest["categories"] = row("categories", 12, 12, true);
+    latest["categories"] = progressRow("categories", 12, 12, true);
     EXPECT_NEAR(ReloadDataOverlay::overallPercent(ReloadStatus::loading, latest, shown), 1.3 / 3, 1e-9);
-    latest["customers"] = row("customers", 500, 500);
+    latest["customers"] = progressRow("customers", 500, 500);
     shown["customers"] = 500;  // below complete: at most 0.99
     EXPECT_NEAR(ReloadDataOverlay::overallPercent(ReloadStatus::loading, latest, shown), (1 + 0.3 + 0.99) / 3, 1e-9);
-    latest["customers"] = row("customers", 0, 0);
+    latest["customers"] = progressRow("customers", 0, 0);
     EXPECT_NEAR(ReloadDataOverlay::overallPercent(ReloadStatus::loading, latest, shown), 1.3 / 3, 1e-9);
     EXPECT_EQ(ReloadDataOverlay::overallPercent(ReloadStatus::idle, latest, shown), 0);
     EXPECT_EQ(ReloadDataOverlay::overallPercent(ReloadStatus::done, {}, {}), 1);
@@ -103,7 +94,7 @@ TEST(ReloadDataOverlayFormat, OverallFraction) {
 }
 
 TEST_F(ReloadDataOverlayTest, CompletedShowsAllAtOnce) {
-    engine.progress({row("categories", 10, 10, true), row("items", 200, 200, true)});
+    engine.progress({progressRow("categories", 10, 10, true), progressRow("items", 200, 200, true)});
     engine.phase(QStringLiteral("completed"));
     EXPECT_EQ(overlay->status(), ReloadStatus::done);
     EXPECT_EQ(overlay->percentText(), QStringLiteral("100%"));
@@ -159,7 +150,7 @@ TEST_F(ReloadDataOverlayTest, ElapsedCountsWhileProgressArrives) {
     settle();
     for (int i = 0; i < 3; ++i) {
         clock.advance(1s);
-        engine.progress({row("categories", 5 + i, std::nullopt, false, clock.now())});
+        engine.progress({progressRow("categories", 5 + i, std::nullopt, false, clock.now())});
     }
     EXPECT_EQ(overlay->elapsedSeconds(), 3);
     EXPECT_EQ(overlay->elapsedText(), QStringLiteral("3s"));
@@ -171,7 +162,7 @@ TEST_F(ReloadDataOverlayTest, ElapsedCountsWhileProgressArrives) {
 TEST_F(ReloadDataOverlayTest, StalledForeignReloadOffersRetry) {
     // A reload started before the panel opened failed and left the phase "in_progress".
     engine.phase(QStringLiteral("in_progress"));
-    engine.progress({row("items", 40, 100, false, clock.now().addSecs(-30))});
+    engine.progress({progressRow("items", 40, 100, false, clock.now().addSecs(-30))});
     EXPECT_EQ(overlay->elapsedSeconds(), 30);
     clock.advance(4s);
     EXPECT_FALSE(overlay->retryOffered());
@@ -192,16 +183,16 @@ TEST_F(ReloadDataOverlayTest, StalledForeignReloadOffersRetry) {
 
 TEST_F(ReloadDataOverlayTest, CountsSettleThenClimb) {
     engine.phase(QStringLiteral("in_progress"));
-    engine.progress({row("items", 1000, 5000)});
+    engine.progress({progressRow("items", 1000, 5000)});
     EXPECT_EQ(overlay->shownCount(QStringLiteral("items")), 1000);
-    engine.progress({row("items", 1100, 5000)});
+    engine.progress({progressRow("items", 1100, 5000)});
     EXPECT_EQ(overlay->shownCount(QStringLiteral("items")), 1000);
     clock.advance(50ms);
     EXPECT_EQ(overlay->shownCount(QStringLiteral("items")), 1005);
     clock.advance(5s);
     EXPECT_EQ(overlay->shownCount(QStringLiteral("items")), 1100);
     // A complete row shows its count at once.
-    engine.progress({row("customers", 10, std::nullopt, false), row("items", 5000, 5000, true)});
+    engine.progress({progressRow("customers", 10, std::nullopt, false), progressRow("items", 5000, 5000, true)});
     EXPECT_EQ(overlay->shownCount(QStringLiteral("items")), 5000);
     EXPECT_EQ(overlay->statusLineText(), QStringLiteral("Loading Customers data…"));
     // A progress row stamped after the clock counts from 0.
@@ -209,7 +200,7 @@ TEST_F(ReloadDataOverlayTest, CountsSettleThenClimb) {
     FakeEngine other;
     QWidget host2;
     ReloadDataOverlay fresh(other.source(later), {}, later, &host2);
-    other.progress({row("items", 1, std::nullopt, false, later.now().addSecs(120))});
+    other.progress({progressRow("items", 1, std::nullopt, false, later.now().addSecs(120))});
     EXPECT_EQ(fresh.elapsedSeconds(), 0);
 }
 
