@@ -518,7 +518,10 @@ void PosShellBody::refresh() {
 
     if (layout_ == Layout::payment || layout_ == Layout::collecting) {
         if (paymentKind_ != layout_) {
-            delete payment_;
+            if (payment_) {
+                payment_->hide();
+                payment_->deleteLater();
+            }
             const bool paying = layout_ == Layout::payment;
             const std::function<QWidget*(QWidget*)>& make = paying ? deps_.paymentPane : deps_.collectionPane;
             payment_ = make ? make(this)
@@ -526,7 +529,8 @@ void PosShellBody::refresh() {
             paymentKind_ = layout_;
         }
     } else if (payment_) {
-        delete payment_;
+        payment_->hide();
+        payment_->deleteLater();
         payment_ = nullptr;
         paymentKind_.reset();
     }
@@ -538,7 +542,11 @@ void PosShellBody::refresh() {
 void PosShellBody::rebuildMain(bool narrow) {
     builtNarrow_ = narrow;
     builtView_ = page_.activeView();
-    delete main_;
+    // The old pane may hold the button whose tap brought us here.
+    if (main_) {
+        main_->hide();
+        main_->deleteLater();
+    }
     main_ = new QWidget;
     main_->setObjectName(QStringLiteral("posMainPane"));
     auto* column = new QVBoxLayout(main_);
