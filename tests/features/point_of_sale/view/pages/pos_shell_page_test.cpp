@@ -239,6 +239,14 @@ TEST_F(PosShellPageTest, DeleteAsksThenActivatesThePreviousTab) {
     EXPECT_EQ(orders.state().activeTabIndex, 0);
     EXPECT_EQ(orders.state().activeTab().order.id, 44);
 
+    // Cancel closes the sheet and keeps the tab.
+    page->confirmDeleteTab(42);
+    ASSERT_TRUE(waitUntil([&] { return (content = firstOf<PosDeleteConfirmationContent>(window.get())) != nullptr; }));
+    content->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return firstOf<PosDeleteConfirmationContent>(window.get()) == nullptr; }));
+    settle();
+    EXPECT_EQ(orders.state().tabs.size(), 2u);
+
     // A collecting active tab is paused instead; an unknown id is ignored.
     collectActiveTab();
     page->confirmDeleteTab(44);
