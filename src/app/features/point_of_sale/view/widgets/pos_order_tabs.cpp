@@ -160,6 +160,13 @@ void PosOrderTabStrip::setState(const PosOrdersState& state) {
             if (onDelete_) onDelete_(id);
         };
     }
+    if (state.activeTabIndex != shownActive_ && state.activeTabIndex >= 0 && std::size_t(state.activeTabIndex) < n) {
+        shownActive_ = state.activeTabIndex;
+        QPointer<OrderTabChip> active = chips_[std::size_t(state.activeTabIndex)];
+        QTimer::singleShot(0, this, [this, active] {
+            if (active) ensureWidgetVisible(active, 8, 0);
+        });
+    }
 }
 
 PosOrderTabSelector::PosOrderTabSelector(std::function<void()> onTap, QWidget* parent)

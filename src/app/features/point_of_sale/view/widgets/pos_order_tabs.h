@@ -85,6 +85,7 @@ private:
     QWidget* row_;
     QHBoxLayout* layout_;
     std::vector<OrderTabChip*> chips_;
+    int shownActive_ = -1;  // the chip last scrolled into view
 };
 
 // The compact selector: the active tab's label and a down arrow in a box half the window wide.
