@@ -9,6 +9,8 @@
 #include "features/point_of_sale/domain/entities/receipt_data.h"
 #include "features/point_of_sale/view/order_pane.h"
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
+#include "features/point_of_sale/view/pages/pos_shell_route.h"
+#include "injection_container/service_locator.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 #include "features/point_of_sale/view/widgets/pos_delete_confirmation_modal.h"
 #include "features/point_of_sale/view/widgets/pos_order_drawer.h"
@@ -379,6 +381,23 @@ TEST_F(PosShellPageTest, ViewToggleAndTabListener) {
     send({PosOrdersSelectTab{2}});
     EXPECT_EQ(page->searchController()->text(), QStringLiteral("tea"));
     EXPECT_GE(log->count("PosCatalogRestoredFromTab"), 1);
+}
+
+TEST_F(PosShellPageTest, RouteBuildsOverTheRegistry) {
+    // A registry with the two carts' holders only: no database, so no counter and no tab.
+    ServiceLocator locator;
+    locator.registerSingleton<PosOrdersBloc>(std::shared_ptr<PosOrdersBloc>(&orders, [](PosOrdersBloc*) {}));
+    locator.registerSingleton<PosCatalogBloc>(std::shared_ptr<PosCatalogBloc>(&catalog, [](PosCatalogBloc*) {}));
+    std::unique_ptr<QWidget> shell(buildPosShellPage(nullptr, locator, nullptr));
+    auto* built = dynamic_cast<PosShellPage*>(shell.get());
+    ASSERT_NE(built, nullptr);
+    shell->resize(1400, 900);
+    shell->show();
+    ASSERT_TRUE(waitUntil([&] { return built->startupDone(); }));
+    settle();
+    EXPECT_FALSE(orders.state().hasTabs());
+    EXPECT_EQ(built->settingsProfile().name, QStringLiteral("Cashier"));
+    built->handlePosBack();  // no router: nothing to pop
 }
 
 }  // namespace
