@@ -27,6 +27,11 @@
 #include "features/point_of_sale/application/create_order_use_case.h"
 #include "features/point_of_sale/view/pages/pos_order_routes.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/pos_scanner_routes.h"
+#include "features/point_of_sale/view/pages/pos_shell_route.h"
+#include "features/point_of_sale/view/pos_catalog_bloc.h"
+#include "features/point_of_sale/view/pos_orders_bloc.h"
+#include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
+#include "app_setup/app/root_holders.h"
 #include "injection_container/service_locator.h"
 
 using namespace AppRouteNavigation;
@@ -188,6 +193,12 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
                            [session](const RouteMatch&) -> QWidget* { return new ModeChoicePage(session.get()); });
     if (sl.isRegistered<CreateOrderUseCase>()) installPosOrderRoutes(router, sl);
     installPosScannerRoutes(router, sl);
+    if (sl.isRegistered<PosOrdersBloc>() && sl.isRegistered<PosCatalogBloc>())
+        router->setPageBuilder(AppRoute::posLanding, [router](const RouteMatch&) {
+            std::shared_ptr<PosSessionGateBloc> gate =
+                sl.isRegistered<PosSessionGateBloc>() ? RootHolders::read<PosSessionGateBloc>(router) : nullptr;
+            return buildPosShellPage(router, sl, std::move(gate));
+        });
     router->setRedirect([session, auth](const QString& location) -> std::optional<QString> {
         const RedirectDecision decision = resolveAppRedirect(redirectInputOf(auth.get(), session.get(), location));
         if (decision.choosePersonalMode && session && session->state().snapshot &&
