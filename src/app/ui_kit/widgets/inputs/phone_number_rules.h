@@ -20,4 +20,9 @@ struct PhoneNumberRules {
     static PhoneCountry country(const QString& regionCode, bool arabic = false);
     // A national number (digits, spaces and dashes) that is a mobile number of the region.
     static bool isValidMobile(const QString& nationalNumber, const QString& regionCode);
+    // The international form: "+", the country code and the national significant number, no
+    // separators. A number starting with "+" keeps its own country code; any other is read as a
+    // national number of the region. Text the library cannot read keeps its digits after the
+    // region's code (leading zeros dropped).
+    static QString internationalForm(const QString& number, const QString& regionCode);
 };
