@@ -98,10 +98,9 @@ TEST(AdminPanelTest, ANarrowWindowListsCardsAndOpensASectionInASheet) {
 }
 
 TEST(AdminPanelTest, TheBreadcrumbLeadsWithAdminSettings) {
-    ThemedWindow window({false, "en"});
-    ASSERT_TRUE(window.ready());
-    auto* host = new QWidget;
-    window.scope().setChild(host);
+    // A plain host: a themed window closed this quickly would leave its settings write running.
+    QWidget window;
+    auto* host = new QWidget(&window);
     auto* none = new AdminBreadcrumb({}, host);
     auto* one = new AdminBreadcrumb({QStringLiteral("Location binding")}, host);
     EXPECT_EQ(none->shownTexts(), QStringList{QStringLiteral("Admin settings")});
@@ -116,45 +115,42 @@ TEST(AdminPanelTest, TheBreadcrumbLeadsWithAdminSettings) {
 TEST(AdminPanelTest, Gallery) {
     for (const GalleryCase& c : allGalleryCases()) {
         SCOPED_TRACE(std::string(c.language) + (c.dark ? " dark" : " light"));
-        {
-            AdminWorld w(c);
-            w.bindStore();
-            w.openAdmin();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
-            QTest::qWait(400);
-            w.window.window().grab().save(c.artifactPath(artifacts(), QStringLiteral("credentials_dialog")));
-            EXPECT_EQ(galleryProblems(*w.topRoute()->content(), c.arabic()).join('\n').toStdString(), "");
-        }
-        {
-            AdminWorld w(c, QSize(760, 900));
-            w.bindStore();
-            w.openAdmin();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
-            QTest::qWait(400);
-            w.window.window().grab().save(c.artifactPath(artifacts(), QStringLiteral("credentials_sheet")));
-            EXPECT_EQ(galleryProblems(*w.topRoute()->content(), c.arabic()).join('\n').toStdString(), "");
-        }
-        {
-            AdminWorld w(c);
-            ASSERT_TRUE(w.openPanelAsAdmin());
-            for (AdminSection section : admin_sections::all()) {
-                w.panel()->selectSection(section);
-                QCoreApplication::processEvents();
-                const QString stem = QStringLiteral("panel_wide_") + describe(section).section('.', 1);
-                w.window.window().grab().save(c.artifactPath(artifacts(), stem));
-                EXPECT_EQ(galleryProblems(*w.panel(), c.arabic()).join('\n').toStdString(), "") << stem.toStdString();
-            }
-        }
-        {
-            AdminWorld w(c, QSize(760, 1200));
-            ASSERT_TRUE(w.openPanelAsAdmin());
-            w.window.window().grab().save(c.artifactPath(artifacts(), QStringLiteral("panel_narrow")));
-            EXPECT_EQ(galleryProblems(*w.panel(), c.arabic()).join('\n').toStdString(), "");
-            w.panel()->showSectionSheet(AdminSection::accounting);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return w.topRoute() != nullptr; }, 3000));
-            QTest::qWait(400);
-            w.window.window().grab().save(c.artifactPath(artifacts(), QStringLiteral("panel_narrow_sheet")));
-            EXPECT_EQ(galleryProblems(*w.topRoute()->content(), c.arabic()).join('\n').toStdString(), "");
+        AdminWorld w(c);
+        w.bindStore();
+        auto shot = [&](const QString& stem, const QWidget& root) {
+            w.window.window().grab().save(c.artifactPath(artifacts(), stem));
+            EXPECT_EQ(galleryProblems(root, c.arabic()).join('\n').toStdString(), "") << stem.toStdString();
+        };
+        w.openAdmin();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
+        QTest::qWait(400);
+        shot(QStringLiteral("credentials_dialog"), *w.topRoute()->content());
+        ModalHost::maybeOf(w.router)->pop();
+        ASSERT_TRUE(w.modalsGone());
+
+        w.window.window().resize(760, 1200);
+        QCoreApplication::processEvents();
+        w.openAdmin();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
+        QTest::qWait(400);
+        shot(QStringLiteral("credentials_sheet"), *w.topRoute()->content());
+        w.answerSignIn(AdminWorld::adminOfAcme());
+        w.submit(QStringLiteral("boss@example.com"), QStringLiteral("pw"));
+        ASSERT_TRUE(w.waitForPanel() && w.modalsGone());
+        shot(QStringLiteral("panel_narrow"), *w.panel());
+        w.panel()->showSectionSheet(AdminSection::accounting);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.topRoute() != nullptr; }, 3000));
+        QTest::qWait(400);
+        shot(QStringLiteral("panel_narrow_sheet"), *w.topRoute()->content());
+        ModalHost::maybeOf(w.router)->pop();
+        ASSERT_TRUE(w.modalsGone());
+
+        w.window.window().resize(1400, 900);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.panel()->isWideLayout(); }, 2000));
+        for (AdminSection section : admin_sections::all()) {
+            w.panel()->selectSection(section);
+            QCoreApplication::processEvents();
+            shot(QStringLiteral("panel_wide_") + describe(section).section('.', 1), *w.panel());
         }
     }
 }

@@ -125,7 +125,14 @@ public:
         if (!QTest::qWaitFor([&] { return modal() != nullptr; }, 3000)) return false;
         answerSignIn(adminOfAcme());
         submit(QStringLiteral("boss@example.com"), QStringLiteral("pw"));
-        return waitForPanel() && QTest::qWaitFor([&] { return topRoute() == nullptr; }, 3000);
+        return waitForPanel() && modalsGone();
+    }
+    // Every modal route has finished closing.
+    bool modalsGone() {
+        return QTest::qWaitFor([&] {
+            ModalHost* host = ModalHost::maybeOf(router);
+            return !host || host->routes().empty();
+        }, 3000);
     }
     bool waitForPanel() {
         return QTest::qWaitFor([&] { return panel() && panel()->authorised().value_or(false) && !modal(); }, 5000);
