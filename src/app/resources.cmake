@@ -37,9 +37,11 @@ list(APPEND VANTO_TABLER_ICONS map-pin)
 list(APPEND VANTO_TABLER_ICONS brand-whatsapp cash credit-card file-invoice shopping-bag)
 # The payment collection's step icons.
 list(APPEND VANTO_TABLER_ICONS credit-card moneybag)
-list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 # The barcode scanner's glyphs.
 list(APPEND VANTO_TABLER_ICONS barcode bolt bolt-off camera-off discount hash)
+# The admin screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS building cash-banknote device-desktop devices map-pin pencil shield-check tools users)
+list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")
 foreach(font IN LISTS VANTO_FONT_FILES)

@@ -7,6 +7,7 @@
 #include "app_setup/routing/route_placeholder_page.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/routing/stream_refresh_notifier.h"
+#include "features/admin/view/admin_panel_page.h"
 #include "features/authenticate/view/auth_bloc.h"
 #include "core/app_session/data/app_session_prefs.h"
 #include "core/helpers/clock.h"
@@ -141,7 +142,7 @@ QWidget* pageFor(const RouteMatch& m) {
             return page("CameraScannerPane", {QStringLiteral("on scanned: ") + (given ? QStringLiteral("given")
                                                                                        : QStringLiteral("does nothing"))});
         }
-        case AppRoute::adminPanel: return page("AdminPanelPage");
+        case AppRoute::adminPanel: return new AdminPanelPage;
         case AppRoute::tasksLanding: return page("TasksPage");
         case AppRoute::taskDetails:
             return page("TaskDetailsPage", {QStringLiteral("flags: false, false")});
