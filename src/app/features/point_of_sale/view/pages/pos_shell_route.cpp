@@ -12,6 +12,8 @@
 #include "core/sync/engine/sync_engine.h"
 #include "features/landing/view/printer_config_modal.h"
 #include "features/point_of_sale/data/services/reference_number_generator.h"
+#include "features/point_of_sale/view/near_pay_bloc.h"
+#include "features/point_of_sale/view/pages/pos_payment_pane.h"
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/pos_customers_bloc.h"
@@ -51,6 +53,7 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
     std::shared_ptr<SyncDao> syncDao = optional<SyncDao>(l);
     std::shared_ptr<TrustedTimeService> time = optional<TrustedTimeService>(l);
     std::shared_ptr<AppSessionBloc> session = optional<AppSessionBloc>(l);
+    std::shared_ptr<NearPayBloc> nearPay = optional<NearPayBloc>(l);
 
     PosShellDependencies d;
     d.orders = orders.get();
@@ -77,6 +80,9 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
             return sync->watchBootstrapPhase(context, std::move(onValue));
         };
     }
+    d.paymentPane = [orders, nearPay, sessions](QWidget* parent) -> QWidget* {
+        return new PaymentPane(*orders, nearPay.get(), sessions.get(), parent);
+    };
     d.printerSettings = [](QWidget* context) { return PrinterConfigModal::show(context); };
     QPointer<AppRouter> guard(router);
     d.popRoute = [guard] {
@@ -86,6 +92,6 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
         if (guard) guard->go(route);
     };
     auto* page = new PosShellPage(std::move(d));
-    new KeepAlive(page, {orders, catalog, customers, scanner, gate, database, sessions, sync, syncDao, time, session});
+    new KeepAlive(page, {orders, catalog, customers, scanner, gate, database, sessions, sync, syncDao, time, session, nearPay});
     return page;
 }
