@@ -18,6 +18,7 @@
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 #include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
+#include "features/point_of_sale/view/widgets/scanner_widget/pos_scanner_routes.h"
 #include "injection_container/service_locator.h"
 
 namespace {
@@ -78,6 +79,10 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
         };
     }
     d.printerSettings = [](QWidget* context) { return PrinterConfigModal::show(context); };
+    d.scannerView = [&l](QWidget* parent, bool narrow) -> QWidget* {
+        if (QWidget* overlay = makeScannerOverlay(l, narrow, parent)) return overlay;
+        return new QWidget(parent);
+    };
     QPointer<AppRouter> guard(router);
     d.popRoute = [guard] {
         if (guard) guard->maybePop();
