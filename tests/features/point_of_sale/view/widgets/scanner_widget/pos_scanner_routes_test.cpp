@@ -70,6 +70,7 @@ TEST(PosScannerRoutesTest, TheShellShowsTheOverlayForItsScannerView) {
     auto overlay = [&] { return dynamic_cast<ScannerOverlay*>(shell->findChild<QWidget*>(QStringLiteral("scannerOverlay"))); };
     ASSERT_TRUE(test_support::waitUntil([&] { return overlay() != nullptr; }));
     EXPECT_FALSE(overlay()->isNarrow());
+    EXPECT_NE(overlay()->pane()->findChild<QWidget*>(QStringLiteral("posQuickActionsBar")), nullptr);
 }
 
 }  // namespace
