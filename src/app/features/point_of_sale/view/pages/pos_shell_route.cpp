@@ -80,7 +80,6 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
         };
     }
     d.printerSettings = [](QWidget* context) { return PrinterConfigModal::show(context); };
-
     QPointer<AppRouter> guard(router);
     d.popRoute = [guard] {
         if (guard) guard->maybePop();
