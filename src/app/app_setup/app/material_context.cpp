@@ -26,6 +26,7 @@
 #include "features/admin/view/admin_session_bloc.h"
 #include "features/admin/view/admin_session_event.h"
 #include "features/authenticate/view/auth_bloc.h"
+#include "features/authenticate/view/widgets/auth_flow_progress_gate.h"
 #include "injection_container/service_locator.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/layout/window_size.h"
@@ -41,15 +42,11 @@ std::shared_ptr<T> registered() {
 }
 }  // namespace
 
-std::shared_ptr<AuthBloc> authBloc() {
-    static const std::shared_ptr<AuthBloc> bloc = registered<AuthBloc>();
-    return bloc;
-}
+// Read from the registry at each call (its singleton), never held here: a held copy would
+// keep the state holder and its database alive past the registry and the application.
+std::shared_ptr<AuthBloc> authBloc() { return registered<AuthBloc>(); }
 
-std::shared_ptr<AppSessionBloc> appSessionBloc() {
-    static const std::shared_ptr<AppSessionBloc> bloc = registered<AppSessionBloc>();
-    return bloc;
-}
+std::shared_ptr<AppSessionBloc> appSessionBloc() { return registered<AppSessionBloc>(); }
 
 AppRouter* rootRouter() {
     static QPointer<AppRouter> router;
@@ -124,7 +121,7 @@ MaterialContext::MaterialContext(QWidget* parent)
     // Screens read the sign-in state holder the router watches; the holders' own entry is shadowed.
     if (auto auth = app_globals::authBloc()) Scope::provide<AuthBloc>(this, auth.get());
     AppRouter* router = app_globals::rootRouter();
-    auto* shortcuts = new AppShortcuts(router, router);
+    auto* shortcuts = new AppShortcuts(router, new AuthFlowProgressGate(app_globals::authBloc().get(), router));
     QWidget* top = shortcuts;
     if (sl.isRegistered<AuthFailureStream>()) {
         top = new AuthSessionGuard(*sl.get<AuthFailureStream>(), Clock::system(), std::make_shared<RootGuardTargets>(),
@@ -177,7 +174,10 @@ void MaterialContext::provideChromeHooks() {
     hooks->setThemeMode = [self](ThemeMode mode) {
         if (SettingsScope* s = self ? SettingsScope::maybeOf(self) : nullptr) s->setThemeMode(mode);
     };
-    hooks->settingMenuContent = [](QWidget* opener) -> QWidget* { return new SettingMenuContent(opener); };
+    hooks->settingMenuContent = [](QWidget* opener, const std::optional<SettingProfileConfig>& profile,
+                                   const std::optional<std::vector<SettingOptionConfig>>& options) -> QWidget* {
+        return new SettingMenuContent(opener, profile, options);
+    };
     if (auto session = app_globals::appSessionBloc())
         connect(session.get(), &BlocBase::stateChanged, hooks, &ChromeHooks::snapshotChanged);
     hooks->provideOn(this);
