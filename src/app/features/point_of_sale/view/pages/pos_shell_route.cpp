@@ -18,6 +18,8 @@
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 #include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
+#include "features/point_of_sale/view/widgets/quick_actions_bar.h"
+#include "features/point_of_sale/view/widgets/scanner_widget/pos_scanner_routes.h"
 #include "injection_container/service_locator.h"
 
 namespace {
@@ -84,6 +86,11 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
     };
     d.go = [guard](AppRoute route) {
         if (guard) guard->go(route);
+    };
+    d.scannerView = [&l, go = d.go](QWidget* parent, bool narrow) -> QWidget* {
+        auto actions = [go](QWidget* bar) -> QWidget* { return new QuickActionsBar(go, bar); };
+        if (QWidget* overlay = makeScannerOverlay(l, narrow, parent, actions)) return overlay;
+        return new QWidget(parent);
     };
     auto* page = new PosShellPage(std::move(d));
     new KeepAlive(page, {orders, catalog, customers, scanner, gate, database, sessions, sync, syncDao, time, session});
