@@ -9,6 +9,7 @@
 #include "features/location/location_world.h"
 #include "features/location/view/setup_page.h"
 #include "features/location/view/widgets/setup/shared/device_name_field.h"
+#include "features/location/view/widgets/setup/shared/setup_location_cards.h"
 #include "features/location/view/widgets/setup/shell/setup_nav_bar.h"
 #include "features/location/view/widgets/setup/steps/device_register_step.h"
 #include "features/location/view/widgets/setup/steps/location_pick_step.h"
@@ -129,11 +130,18 @@ public:
     T* inStep(const QString& name = {}) const {
         return typed<T>(page->stepView(), name);
     }
-    // The location card for an id.
-    QWidget* locationCard(int id) const {
-        for (QWidget* card : page->stepView()->findChildren<QWidget*>(QStringLiteral("appIconChoiceCard")))
-            if (card->property("locationId").toString() == QString::number(id)) return card;
-        return nullptr;
+    // Taps the location card of an id; false when it is not shown.
+    bool tapLocation(int id) {
+        auto* cards = typed<SetupLocationCards>(page->stepView());
+        const QRect box = cards ? cards->cardRect(QString::number(id)) : QRect();
+        if (box.isEmpty()) return false;
+        QTest::mouseClick(cards, Qt::LeftButton, {}, box.center());
+        settle();
+        return true;
+    }
+    bool showsLocation(int id) const {
+        auto* cards = typed<SetupLocationCards>(page->stepView());
+        return cards && !cards->cardRect(QString::number(id)).isEmpty();
     }
     void closeModals() {
         while (ModalHost* host = ModalHost::maybeOf(&themed.scope())) {
@@ -153,8 +161,8 @@ public:
         ASSERT_TRUE(until([&] { return w.bloc->state().selection.isPersonalDevice == false; }));
         w.world.server.onNext("GET", "/api/location-list", answer(200, locationsPage(1, 15, 40, 1, true)));
         pressNext();
-        ASSERT_TRUE(until([&] { return locationCard(7) != nullptr; }));
-        tap(locationCard(7));
+        ASSERT_TRUE(until([&] { return showsLocation(7); }));
+        ASSERT_TRUE(tapLocation(7));
         ASSERT_TRUE(until([&] { return w.bloc->state().selection.location && w.bloc->state().selection.location->id == 7; }));
         w.world.server.onNext("GET", "/api/location-devices", answer(200, devicesPage(registered, int(registered.size()), 1, false)));
         pressNext();
@@ -344,8 +352,8 @@ TEST(SetupPageTest, Gallery) {
             shot(QStringLiteral("2_type"));
             h.w.world.server.onNext("GET", "/api/location-list", answer(200, locationsPage(3, 8, 40, 1, true)));
             h.pressNext();
-            ASSERT_TRUE(h.until([&] { return h.locationCard(7) != nullptr; }));
-            h.tap(h.locationCard(7));
+            ASSERT_TRUE(h.until([&] { return h.showsLocation(7); }));
+            ASSERT_TRUE(h.tapLocation(7));
             shot(QStringLiteral("3_location"));
             h.w.world.server.onNext("GET", "/api/location-devices",
                                     answer(200, devicesPage({"Front Desk", "Kitchen", "Till 1"}, 9, 1, true)));

@@ -15,6 +15,9 @@ QScrollArea* scrollArea(QWidget* content, QWidget* parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // The card or page behind shows through, not the window colour.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport, "
+                                         "QScrollArea > QWidget > QWidget { background: transparent; }"));
     content->setAutoFillBackground(false);
     scroll->setWidget(content);
     return scroll;

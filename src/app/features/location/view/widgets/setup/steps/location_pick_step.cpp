@@ -4,12 +4,12 @@
 #include <QVBoxLayout>
 
 #include "features/location/view/widgets/setup/shared/setup_choice_grid.h"
+#include "features/location/view/widgets/setup/shared/setup_location_cards.h"
 #include "features/location/view/widgets/setup/shared/setup_sections.h"
 #include "features/location/view/widgets/setup/shared/setup_summary.h"
 #include "features/location/view/widgets/setup/steps/setup_step_intro.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/buttons/app_text_link.h"
-#include "ui_kit/widgets/cards/app_selectable_card.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/vanto_banner.h"
@@ -145,21 +145,9 @@ QWidget* LocationPickStep::buildResults() {
                                   this);
     }
     const bool wide = ctx::isWide(this);
-    std::vector<QWidget*> cards;
-    cards.reserve(results_.locations.size());
-    for (const SetupLocation& location : results_.locations) {
-        const QString id = location.id;
-        const auto onSelect = onSelect_;
-        auto* card = new AppIconChoiceCard(QStringLiteral("map-pin"), location.name, location.subtitle,
-                                           results_.selectedId == id,
-                                           [onSelect, id] {
-                                               if (onSelect) onSelect(id);
-                                           },
-                                           false, this);
-        card->setProperty("locationId", id);
-        cards.push_back(card);
-    }
-    auto* grid = new SetupChoiceGrid(std::move(cards), wide ? 1.5 : 1.0, wide ? 350 : 190, results_.loadingMore,
-                                     results_.locations.size() < results_.total, onLoadMore_, this);
+    auto* cards = new SetupLocationCards(results_.locations, results_.selectedId, onSelect_, wide ? 1.5 : 1.0,
+                                         wide ? 350 : 190, this);
+    auto* grid = new SetupChoiceGrid(cards, results_.loadingMore, results_.locations.size() < results_.total,
+                                     onLoadMore_, this);
     return grid;
 }
