@@ -56,24 +56,6 @@ UserEntity decode(const QByteArray& body) {
     return toEntity(UserResponseMapper::fromJson(QJsonDocument::fromJson(body).object()));
 }
 
-// The profile is never asked for here: an unclaimed device refreshes nothing after a sign-in.
-class NoProfile final : public AppSessionRemoteDataSource {
-public:
-    QCoro::Task<PermissionsPayload> getUserPermissions() override { co_return PermissionsPayload{}; }
-};
-
-struct Session {
-    Session() {
-        bloc = std::make_shared<AppSessionBloc>(
-            std::make_shared<AppSessionRepositoryImpl>(store.source, std::make_shared<NoProfile>()));
-        while (!bloc->hasBootstrapped()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    ~Session() { bloc->close(); }
-
-    SessionBenchStore store;
-    std::shared_ptr<AppSessionBloc> bloc;
-};
-
 }  // namespace
 
 // Target: under 20 ms.
@@ -88,7 +70,7 @@ BENCHMARK(BM_DecodeALargeSignInAnswer)->Unit(benchmark::kMillisecond)->UseRealTi
 
 // Target: under 100 ms from the processing state to the idle state with the stored account.
 static void BM_SignedInOfALargeAccount(benchmark::State& state) {
-    Session session;
+    BenchSession session;
     const UserEntity entity = decode(largeAnswer());
     for (auto _ : state) {
         QElapsedTimer timer;

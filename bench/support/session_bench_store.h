@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <memory>
 
 #include <QCoroTask>
 
+#include "core/app_session/application/app_session_bloc.h"
 #include "core/app_session/data/app_session_local_data_source.h"
+#include "core/app_session/data/app_session_remote_data_source.h"
+#include "core/app_session/data/app_session_repository.h"
 #include "core/app_session/data/app_session_prefs.h"
 #include "core/cache/preferences_dao.h"
 #include "core/cache/preferences_store.h"
@@ -34,4 +38,23 @@ struct SessionBenchStore {
     std::shared_ptr<AppDatabase> database;
     std::shared_ptr<AppSessionPrefs> prefs;
     std::shared_ptr<AppSessionLocalDataSource> source;
+};
+
+// The profile is never asked for here: an unclaimed device refreshes nothing after a sign-in.
+class NoProfileSource final : public AppSessionRemoteDataSource {
+public:
+    QCoro::Task<PermissionsPayload> getUserPermissions() override { co_return PermissionsPayload{}; }
+};
+
+// The session state holder over the bench store, bootstrapped.
+struct BenchSession {
+    BenchSession() {
+        bloc = std::make_shared<AppSessionBloc>(
+            std::make_shared<AppSessionRepositoryImpl>(store.source, std::make_shared<NoProfileSource>()));
+        while (!bloc->hasBootstrapped()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    ~BenchSession() { bloc->close(); }
+
+    SessionBenchStore store;
+    std::shared_ptr<AppSessionBloc> bloc;
 };

@@ -26,6 +26,15 @@ set(VANTO_TABLER_ICONS
 list(APPEND VANTO_TABLER_ICONS building devices map-pin settings-automation users)
 list(APPEND VANTO_TABLER_ICONS dots hand-finger layout-columns layout-grid layout-list list map palette
   layout-dashboard pin star tag truck-delivery)
+# The close-session sheet's glyphs.
+list(APPEND VANTO_TABLER_ICONS download)
+# The mode choice's location card.
+list(APPEND VANTO_TABLER_ICONS map-pin)
+# The payment screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS brand-whatsapp cash credit-card file-invoice shopping-bag)
+# The payment collection's step icons.
+list(APPEND VANTO_TABLER_ICONS credit-card moneybag)
+list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")
 foreach(font IN LISTS VANTO_FONT_FILES)

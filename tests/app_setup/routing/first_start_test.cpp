@@ -11,10 +11,18 @@
 
 namespace {
 
-// The program's own registry on a new profile: the root opens the start screen, the start
-// screen starts the authentication, and a guest is led to sign-in.
-TEST(FirstStartTest, ANewProfileShowsTheSplashThenTheSignInRoute) {
+// The program's own registry on a new profile. The registry is emptied again while the
+// application object still runs, so its services (the database thread among them) stop here
+// and not after main() has returned, and later tests of the program see an empty registry.
+class FirstStartTest : public ::testing::Test {
+protected:
+    void TearDown() override { sl = ServiceLocator(); }
     TempProfile profile;
+};
+
+// The root opens the start screen, the start screen starts the authentication, and a guest is
+// led to sign-in.
+TEST_F(FirstStartTest, ANewProfileShowsTheSplashThenTheSignInRoute) {
     test_support::await(injection_container::init(sl));
     CompositionResult composition;
     composition.dependencies.appSessionBloc = sl.get<AppSessionBloc>();

@@ -13,6 +13,7 @@
 #include "features/admin/view/admin_access_guard.h"
 #include "features/global_search/view/global_search_modal.h"
 #include "features/landing/view/landing_bloc.h"
+#include "features/point_of_sale/data/services/device_type_detector.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/app_session/application/app_session_scope.h"
@@ -25,9 +26,12 @@
 #include "features/admin/view/admin_session_bloc.h"
 #include "features/admin/view/admin_session_event.h"
 #include "features/authenticate/view/auth_bloc.h"
+#include "features/authenticate/view/widgets/auth_flow_progress_gate.h"
 #include "injection_container/service_locator.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
+#include "ui_kit/layout/window_size.h"
 #include "ui_kit/widgets/hex_color.h"
+#include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
 namespace app_globals {
 
@@ -38,15 +42,11 @@ std::shared_ptr<T> registered() {
 }
 }  // namespace
 
-std::shared_ptr<AuthBloc> authBloc() {
-    static const std::shared_ptr<AuthBloc> bloc = registered<AuthBloc>();
-    return bloc;
-}
+// Read from the registry at each call (its singleton), never held here: a held copy would
+// keep the state holder and its database alive past the registry and the application.
+std::shared_ptr<AuthBloc> authBloc() { return registered<AuthBloc>(); }
 
-std::shared_ptr<AppSessionBloc> appSessionBloc() {
-    static const std::shared_ptr<AppSessionBloc> bloc = registered<AppSessionBloc>();
-    return bloc;
-}
+std::shared_ptr<AppSessionBloc> appSessionBloc() { return registered<AppSessionBloc>(); }
 
 AppRouter* rootRouter() {
     static QPointer<AppRouter> router;
@@ -113,19 +113,30 @@ private:
 }  // namespace
 
 MaterialContext::MaterialContext(QWidget* parent)
-    : QWidget(parent), holders_(std::make_unique<RootHolders>(sl)) {
+    : QWidget(parent), holders_(std::make_unique<RootHolders>(sl)),
+      design_(ScreenDesign::forTablet(DeviceTypeDetector::isTablet())) {
     setObjectName(QStringLiteral("materialContext"));
     Scope::provide<RootHolders>(this, holders_.get());
+    Scope::provide<ScreenDesign>(this, &design_);
+    // Screens read the sign-in state holder the router watches; the holders' own entry is shadowed.
+    if (auto auth = app_globals::authBloc()) Scope::provide<AuthBloc>(this, auth.get());
     AppRouter* router = app_globals::rootRouter();
-    auto* shortcuts = new AppShortcuts(router, router);
+    auto* shortcuts = new AppShortcuts(router, new AuthFlowProgressGate(app_globals::authBloc().get(), router));
     QWidget* top = shortcuts;
     if (sl.isRegistered<AuthFailureStream>()) {
         top = new AuthSessionGuard(*sl.get<AuthFailureStream>(), Clock::system(), std::make_shared<RootGuardTargets>(),
                                    shortcuts);
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(top);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->addWidget(top);
+    if (sl.isRegistered<OnscreenKeyboardVisibility>()) {
+        std::shared_ptr<OnscreenKeyboardVisibility> visibility = sl.get<OnscreenKeyboardVisibility>();
+        keyboard_ = new OnscreenKeyboardHost(*visibility, this);
+        Scope::provide<OnscreenKeyboardHost>(this, keyboard_);
+        connect(visibility.get(), &OnscreenKeyboardVisibility::changed, this,
+                &MaterialContext::keyboardVisibilityChanged);
+    }
     if (auto session = app_globals::appSessionBloc())
         connect(session.get(), &BlocBase::stateChanged, this, &MaterialContext::applyTenantColors);
     provideChromeHooks();
@@ -133,6 +144,11 @@ MaterialContext::MaterialContext(QWidget* parent)
 }
 
 MaterialContext::~MaterialContext() = default;
+
+void MaterialContext::keyboardVisibilityChanged(bool visible) {
+    const int covered = visible ? int(estimatedOnscreenKeyboardHeight(windowWidthOf(this))) : 0;
+    layout_->setContentsMargins(0, 0, 0, covered);
+}
 
 void MaterialContext::provideChromeHooks() {
     auto* hooks = new ChromeHooks(this);

@@ -7,6 +7,14 @@
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/routing/stream_refresh_notifier.h"
 #include "features/authenticate/view/auth_bloc.h"
+#include "core/app_session/data/app_session_prefs.h"
+#include "core/helpers/clock.h"
+#include "core/services/device/biometric_service.h"
+#include "core/services/realtime/web_socket_manager.h"
+#include "features/authenticate/view/pages/login_screen.h"
+#include "features/authenticate/view/pages/mode_choice_page.h"
+#include "features/authenticate/view/pages/reset_password_page.h"
+#include "features/authenticate/view/pages/splash_view.h"
 #include "features/design_system/view/design_system_page.h"
 #include "features/design_system/view/layout_showcase_page.h"
 #include "features/global_search/domain/global_search_prefill.h"
@@ -60,15 +68,38 @@ QWidget* customersPage(const RouteMatch& m) {
     return new CustomersPage(customers, prefill ? std::optional<QString>(prefill->query) : std::nullopt, phase);
 }
 
+AuthBloc* authOf() { return sl.isRegistered<AuthBloc>() ? sl.get<AuthBloc>().get() : nullptr; }
+
+// The realtime provider: its first read makes the connection manager, which connects.
+void startRealtime() {
+    if (sl.isRegistered<WebSocketManager>()) sl.get<WebSocketManager>();
+}
+
+bool storedSignIn() {
+    if (!sl.isRegistered<AppSessionPrefs>()) return false;
+    try {
+        return sl.get<AppSessionPrefs>()->isLoggedIn().read().value_or(false);
+    } catch (const std::exception&) {
+        return false;  // a stored value of another type counts as signed out
+    }
+}
+
+LoginScreen::Services signInServices() {
+    LoginScreen::Services services;
+    services.biometrics = sl.isRegistered<BiometricService>() ? sl.get<BiometricService>() : nullptr;
+    services.startRealtime = startRealtime;
+    return services;
+}
+
 QWidget* pageFor(const RouteMatch& m) {
     auto page = [&m](const char* screen, QStringList args = {}) -> QWidget* {
         return new RoutePlaceholderPage(QString::fromLatin1(screen), m, std::move(args));
     };
     switch (m.route) {
-        case AppRoute::splash: return page("SplashView");
-        case AppRoute::logIn: return page("LoginScreen");
-        case AppRoute::resetPassword: return page("ResetPasswordPage");
-        case AppRoute::modeChoice: return page("ModeChoicePage");
+        case AppRoute::splash: return new SplashView(authOf(), Clock::system(), storedSignIn, startRealtime);
+        case AppRoute::logIn: return new LoginScreen(authOf(), signInServices());
+        case AppRoute::resetPassword: return new ResetPasswordPage(authOf(), Clock::system());
+        case AppRoute::modeChoice: return new ModeChoicePage(sl.isRegistered<AppSessionBloc>() ? sl.get<AppSessionBloc>().get() : nullptr);
         case AppRoute::deviceSetup:
             return new SetupPage(m.extraAs<int>(), [](const QWidget* w) { return RootHolders::read<LocationBindingBloc>(w); });
         case AppRoute::landing: return page("StoreModeLandingScreen");
@@ -131,11 +162,17 @@ RedirectInput redirectInputOf(const AuthBloc* auth, const AppSessionBloc* sessio
 AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_ptr<AuthBloc> auth, QWidget* parent) {
     auto* router = new AppRouter(parent);
     for (AppRoute route : all()) router->setPageBuilder(route, pageFor);
-    // The start screen starts the authentication.
-    router->setPageBuilder(AppRoute::splash, [auth](const RouteMatch& match) {
-        if (auth) auth->add(AuthStarted{});
-        return pageFor(match);
+    // The sign-in pages drive the router's own state holders.
+    router->setPageBuilder(AppRoute::splash, [auth](const RouteMatch&) -> QWidget* {
+        return new SplashView(auth.get(), Clock::system(), storedSignIn, startRealtime);
     });
+    router->setPageBuilder(AppRoute::logIn,
+                           [auth](const RouteMatch&) -> QWidget* { return new LoginScreen(auth.get(), signInServices()); });
+    router->setPageBuilder(AppRoute::resetPassword, [auth](const RouteMatch&) -> QWidget* {
+        return new ResetPasswordPage(auth.get(), Clock::system());
+    });
+    router->setPageBuilder(AppRoute::modeChoice,
+                           [session](const RouteMatch&) -> QWidget* { return new ModeChoicePage(session.get()); });
     if (sl.isRegistered<CreateOrderUseCase>()) installPosOrderRoutes(router, sl);
     router->setRedirect([session, auth](const QString& location) -> std::optional<QString> {
         const RedirectDecision decision = resolveAppRedirect(redirectInputOf(auth.get(), session.get(), location));

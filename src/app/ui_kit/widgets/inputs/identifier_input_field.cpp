@@ -24,7 +24,7 @@ void focusLater(QWidget* target) {
 IdentifierInputField::IdentifierInputField(TextController* email, PhoneController* phone, Options options,
                                            QWidget* parent)
     : QWidget(parent), email_(email), phone_(phone), options_(std::move(options)),
-      phoneMode_(email->isEmpty() && !phone->nationalNumber().isEmpty()) {
+      phoneMode_(options_.startInPhoneMode.value_or(email->isEmpty() && !phone->nationalNumber().isEmpty())) {
     setObjectName(QStringLiteral("identifierInputField"));
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);

@@ -22,6 +22,9 @@ public:
         std::function<void(IdentifierType)> onModeChanged{};
         std::function<void()> onSubmitted{};
         std::optional<InputDecoration> decoration{};
+        // The mode to start in (a rebuilt field over the same controllers); by default the phone
+        // mode only when there is a number and no e-mail text.
+        std::optional<bool> startInPhoneMode{};
     };
     IdentifierInputField(TextController* email, PhoneController* phone, Options options, QWidget* parent = nullptr);
 

@@ -59,12 +59,19 @@ PhoneCountry PhoneNumberRules::country(const QString& regionCode, bool arabic) {
     return PhoneCountry{regionCode, 0, regionCode};
 }
 
-bool PhoneNumberRules::isValidMobile(const QString& nationalNumber, const QString& regionCode) {
+bool PhoneNumberRules::isValidNumber(const QString& nationalNumber, const QString& regionCode) {
     const PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
     PhoneNumber number;
     if (util->Parse(nationalNumber.toStdString(), regionCode.toStdString(), &number) != PhoneNumberUtil::NO_PARSING_ERROR)
         return false;
-    if (!util->IsValidNumberForRegion(number, regionCode.toStdString())) return false;
+    return util->IsValidNumberForRegion(number, regionCode.toStdString());
+}
+
+bool PhoneNumberRules::isValidMobile(const QString& nationalNumber, const QString& regionCode) {
+    if (!isValidNumber(nationalNumber, regionCode)) return false;
+    const PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
+    PhoneNumber number;
+    util->Parse(nationalNumber.toStdString(), regionCode.toStdString(), &number);
     const PhoneNumberUtil::PhoneNumberType type = util->GetNumberType(number);
     return type == PhoneNumberUtil::MOBILE || type == PhoneNumberUtil::FIXED_LINE_OR_MOBILE;
 }

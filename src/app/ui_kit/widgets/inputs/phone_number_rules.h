@@ -19,5 +19,7 @@ struct PhoneNumberRules {
     static const QList<PhoneCountry>& countries(bool arabic);
     static PhoneCountry country(const QString& regionCode, bool arabic = false);
     // A national number (digits, spaces and dashes) that is a mobile number of the region.
+    // A national number that is a valid number of the region, of any type.
+    static bool isValidNumber(const QString& nationalNumber, const QString& regionCode);
     static bool isValidMobile(const QString& nationalNumber, const QString& regionCode);
 };

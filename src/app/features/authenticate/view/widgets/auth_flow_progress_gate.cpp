@@ -1,0 +1,45 @@
+#include "features/authenticate/view/widgets/auth_flow_progress_gate.h"
+
+#include <QVBoxLayout>
+
+#include "core/routing/app_router.h"
+#include "features/authenticate/view/auth_bloc.h"
+#include "ui_kit/widgets/feedback/app_loading_dialog.h"
+
+void ProgressDialog::showLoading(QWidget* context) { AppLoadingDialog::showLoading(context); }
+
+void ProgressDialog::hide(QWidget* context) { AppLoadingDialog::hideLoading(context); }
+
+bool ProgressDialog::isShown(QWidget* context) { return AppLoadingDialog::current(context) != nullptr; }
+
+AuthFlowProgressGate::AuthFlowProgressGate(AuthBloc* auth, QWidget* child, QWidget* parent)
+    : QWidget(parent), auth_(auth) {
+    setObjectName(QStringLiteral("authFlowProgressGate"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (child) layout->addWidget(child);
+    if (auth_) {
+        lastShould_ = shouldShowFor(auth_->state());
+        connect(auth_, &BlocBase::stateChanged, this, [this] { onState(); });
+    }
+}
+
+bool AuthFlowProgressGate::shouldShowFor(const AuthFeatureState& state) {
+    return state.accessState.status == AuthStatus::authenticated && state.accessState.flow.isLoading();
+}
+
+void AuthFlowProgressGate::onState() {
+    const bool should = shouldShowFor(auth_->state());
+    if (should == lastShould_) return;
+    lastShould_ = should;
+    AppRouter* navigator = NavigationService::navigator();
+    if (!navigator) return;  // nothing to open over yet; a later change may still open it
+    if (should && !shown_) {
+        shown_ = true;
+        ProgressDialog::showLoading(navigator);
+    } else if (!should && shown_) {
+        shown_ = false;
+        // The dialog is an overlay, not a page: closing it leaves the router's pages alone.
+        ProgressDialog::hide(navigator);
+    }
+}

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTest>
+
+#include "core/app_session/data/app_session_prefs.h"
+#include "core/helpers/clock.h"
+#include "core/routing/app_router.h"
+#include "core/services/logging/app_bloc_observer.h"
+#include "core/services/logging/logger_logging.h"
+#include "features/authenticate/view/pages/auth_header.h"
+#include "features/authenticate/view/pages/log_in_form.h"
+#include "features/authenticate/view/pages/login_banner.h"
+#include "features/authenticate/view/pages/login_form_controller.h"
+#include "features/authenticate/view/pages/login_screen.h"
+#include "features/authenticate/view/pages/mode_choice_page.h"
+#include "features/authenticate/view/pages/password_reset_flow.h"
+#include "features/authenticate/view/pages/reset_password_page.h"
+#include "features/authenticate/view/pages/slide_fade_transition.h"
+#include "features/authenticate/view/pages/splash_view.h"
+#include "features/authenticate/view/widgets/auth_flow_progress_gate.h"
+#include "support/auth_world.h"
+#include "support/gallery_check.h"
+#include "support/kit_settings_guard.h"
+#include "support/log_capture.h"
+#include "support/themed_window.h"
+#include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/buttons/app_text_link.h"
+#include "ui_kit/widgets/buttons/biometric_button.h"
+#include "ui_kit/widgets/feedback/app_flash.h"
+#include "ui_kit/widgets/inputs/identifier_input_field.h"
+
+using namespace std::chrono_literals;
+using test_support::answer;
+
+namespace {
+
+const QString kArtifacts = QStringLiteral(VANTO_TEST_ARTIFACTS "/signin");
+
+QByteArray signInFor(const QStringList& permissions) {
+    return test_support::signInAnswer(QJsonArray{test_support::tenantJson(QStringLiteral("acme"), QStringLiteral("Acme"), permissions)});
+}
+
+// The controller's submit rule: the password untrimmed, the identifier of the current mode.
+TEST(LoginFormControllerTest, SubmitNeedsAPasswordAndAnIdentifierOfTheMode) {
+    struct Case {
+        const char* name;
+        IdentifierType type;
+        QString email, number, password;
+        bool canSubmit;
+    };
+    const std::vector<Case> cases{
+        {"blank password counts", IdentifierType::email, "a@b.co", "", "   ", true},
+        {"blank e-mail does not", IdentifierType::email, "   ", "", "secret", false},
+        {"no password", IdentifierType::email, "a@b.co", "", "", false},
+        {"phone with country code only", IdentifierType::phone, "5", "", "secret", false},
+        {"phone with a number", IdentifierType::phone, "5", "501234567", "secret", true},
+    };
+    for (const Case& c : cases) {
+        LoginFormController controller;
+        controller.identifierType = c.type;
+        controller.emailCtrl.setText(c.email);
+        controller.phoneCtrl.setNationalNumber(c.number);
+        controller.passwordCtrl.setText(c.password);
+        EXPECT_EQ(controller.canSubmit(), c.canSubmit) << c.name;
+    }
+    LoginFormController controller;
+    controller.emailCtrl.setText(QStringLiteral("  a@b.co  "));
+    EXPECT_EQ(controller.identifier(), QStringLiteral("a@b.co"));
+    controller.identifierType = IdentifierType::phone;
+    controller.phoneCtrl.setNationalNumber(QStringLiteral("50 123 4567"));
+    EXPECT_EQ(controller.identifier(), QStringLiteral("+966501234567"));
+}
+
+TEST(LoginFormControllerTest, BiometricValuesNotifyOnlyOnAChange) {
+    LoginFormController controller;
+    int notes = 0;
+    QObject::connect(&controller, &LoginFormController::changed, [&notes] { ++notes; });
+    controller.setBio(false);
+    controller.setHasCachedCredentials(false);
+    EXPECT_EQ(notes, 0);
+    controller.setBio(true, QList<BiometricKind>{BiometricKind::face});
+    controller.setBio(true, QList<BiometricKind>{BiometricKind::face});
+    controller.setBio(true);
+    EXPECT_EQ(notes, 1);
+    EXPECT_EQ(controller.bioTypes(), QList<BiometricKind>{BiometricKind::face});
+    controller.setBio(true, QList<BiometricKind>{});
+    EXPECT_EQ(notes, 2);
+    controller.setHasCachedCredentials(true);
+    controller.setHasCachedCredentials(true);
+    EXPECT_EQ(notes, 3);
+}
+
+// A themed window holding one page at a width.
+struct PageAt {
+    PageAt(const GalleryCase& c, int width, int height = 760) : themed(c) {
+        themed.window().resize(width, height);
+        themed.window().show();
+        QApplication::processEvents();
+    }
+    template <class Page>
+    Page* put(Page* page) {
+        themed.scope().setChild(page);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        return page;
+    }
+    void check(const GalleryCase& c, const QString& stem) {
+        QApplication::processEvents();
+        const QStringList problems = test_support::galleryProblems(themed.window(), c.arabic());
+        EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << ":\n"
+                                        << problems.join('\n').toStdString();
+        themed.window().grab().save(c.artifactPath(kArtifacts, stem));
+    }
+    ThemedWindow themed;
+};
+
+class SignInScreensTest : public ::testing::Test {
+protected:
+    ReduceMotionGuard still{true};
+    PrefersDarkGuard platformLight{false};
+    ManualClock clock;
+    FlashClockGuard flashes{clock};
+};
+
+TEST_F(SignInScreensTest, EveryScreenRendersCleanInBothLanguagesAndThemesAt919And920) {
+    AuthWorld auth;
+    auth.makeBloc();
+    auth.world.central.on("POST", "/api/auth/login", answer(200, signInFor({QStringLiteral("change device location")})));
+    auth.run(AuthLoginRequest{LoginParams{"sara@example.com", IdentifierType::email, "pw"}}, AuthWorld::accessSettled);
+    ASSERT_TRUE(test_support::waitUntil([&] { return auth.world.session->currentSnapshot() != nullptr; }));
+    for (const GalleryCase& c : allGalleryCases()) {
+        for (const int width : {919, 920}) {
+            const QString w = QString::number(width);
+            {
+                PageAt at(c, width);
+                LoginScreen* screen = at.put(new LoginScreen(nullptr, {&clock, nullptr, {}}));
+                EXPECT_EQ(screen->isCompact(), width == 919) << width;
+                EXPECT_EQ(screen->banner() != nullptr, width == 920);
+                at.check(c, QStringLiteral("login_screen_") + w);
+                if (width == 920) {  // the card slides to the reset flow
+                    QTest::mouseClick(screen->form()->findChild<AppTextLink*>(QStringLiteral("forgotPassword")), Qt::LeftButton);
+                    ASSERT_NE(screen->resetFlow(), nullptr);
+                    at.check(c, QStringLiteral("login_screen_reset_") + w);
+                }
+            }
+            {
+                PageAt at(c, width, 820);
+                at.put(new ResetPasswordPage(nullptr, clock));
+                at.check(c, QStringLiteral("reset_password_page_") + w);
+            }
+            {
+                PageAt at(c, width, 600);
+                at.put(new SplashView(nullptr, clock));
+                at.check(c, QStringLiteral("splash_view_") + w);
+            }
+            {
+                PageAt at(c, width, 700);
+                ModeChoicePage* page = at.put(new ModeChoicePage(auth.world.session.get()));
+                EXPECT_FALSE(page->showsLoader());
+                EXPECT_EQ(page->isCompact(), width == 919);
+                at.check(c, QStringLiteral("mode_choice_") + w);
+            }
+            {
+                PageAt at(c, width, 700);
+                ModeChoicePage* page = at.put(new ModeChoicePage(nullptr));
+                EXPECT_TRUE(page->showsLoader());
+                at.check(c, QStringLiteral("mode_choice_loader_") + w);
+            }
+        }
+    }
+}
+
+TEST_F(SignInScreensTest, TheWelcomeHeadingPutsTheAccentWordBetweenItsParts) {
+    EXPECT_EQ(AuthWelcomeBlock::headingHtml(false), QStringLiteral("Welcome <span style=\"color:#2a82d5\">Back</span> 👋"));
+    EXPECT_EQ(AuthWelcomeBlock::headingHtml(true), QStringLiteral("مرحباً <span style=\"color:#2a82d5\">بعودتك</span> 👋"));
+}
+
+TEST_F(SignInScreensTest, APhoneSignInSendsTheInternationalNumberAndTypedTextSurvivesALayoutSwitch) {
+    AuthWorld auth;
+    AuthBloc& bloc = auth.makeBloc();
+    auth.world.central.on("POST", "/api/auth/login", answer(401, R"({"message":{"en":"Wrong","ar":"خطأ"}})"));
+    PageAt at({false, "en"}, 919);
+    LoginScreen* screen = at.put(new LoginScreen(&bloc, {&clock, nullptr, {}}));
+    LoginFormController* controller = screen->formController();
+    controller->emailCtrl.setText(QStringLiteral("5"));  // typing "5" first switches to phone mode
+    QApplication::processEvents();
+    ASSERT_TRUE(screen->form()->identifierField()->isPhoneMode());
+    EXPECT_EQ(controller->identifierType, IdentifierType::phone);
+    controller->phoneCtrl.setNationalNumber(QStringLiteral("501234567"));
+    controller->passwordCtrl.setText(QStringLiteral("secret pw"));
+    QApplication::processEvents();
+    EXPECT_TRUE(screen->form()->signInButton()->acceptsPress());
+
+    at.themed.window().resize(1200, 760);
+    QApplication::processEvents();
+    ASSERT_FALSE(screen->isCompact());
+    EXPECT_TRUE(screen->form()->identifierField()->isPhoneMode());
+    EXPECT_EQ(controller->passwordCtrl.text(), QStringLiteral("secret pw"));
+
+    screen->form()->submit();
+    ASSERT_TRUE(test_support::waitUntil([&] { return auth.world.central.requestCount() > 0; }));
+    const QJsonObject body = QJsonDocument::fromJson(auth.world.central.lastRequest().body).object();
+    EXPECT_EQ(body.value("phone_number").toString(), QStringLiteral("+966501234567"));
+    ASSERT_TRUE(test_support::waitUntil([&] { return bloc.state().accessState.flow.isFailure(); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(screen->loadingOverlay()->isVisible());
+    ASSERT_EQ(AppFlash::items().size(), 1u);
+    EXPECT_EQ(AppFlash::items().front().title, QStringLiteral("Wrong"));
+    EXPECT_EQ(controller->passwordCtrl.text(), QStringLiteral("secret pw"));  // the form keeps what was typed
+}
+
+TEST_F(SignInScreensTest, AnInvalidEmailIsNotSentAndAFailureWithoutTheLanguagesTextShowsNoFlash) {
+    AuthWorld auth;
+    AuthBloc& bloc = auth.makeBloc();
+    PageAt at({false, "ar"}, 919);
+    LoginScreen* screen = at.put(new LoginScreen(&bloc, {&clock, nullptr, {}}));
+    LoginFormController* controller = screen->formController();
+    controller->emailCtrl.setText(QStringLiteral(" a@b.co"));  // a leading blank fails the pattern
+    controller->passwordCtrl.setText(QStringLiteral("pw"));
+    QApplication::processEvents();
+    screen->form()->submit();
+    test_support::spin(100ms);
+    EXPECT_EQ(auth.world.central.requestCount(), 0);
+    EXPECT_TRUE(bloc.state().accessState.flow.isIdle());
+
+    LoopbackHttpServer::Response refused = answer(401, R"({"message":{"en":"Wrong","ar":""}})");
+    refused.delay = 200ms;
+    auth.world.central.on("POST", "/api/auth/login", refused);
+    controller->emailCtrl.setText(QStringLiteral("a@b.co  "));  // trailing blanks pass and are trimmed
+    screen->form()->submit();
+    ASSERT_TRUE(test_support::waitUntil([&] { return screen->loadingOverlay()->isVisible(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return bloc.state().accessState.flow.isFailure(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(QJsonDocument::fromJson(auth.world.central.lastRequest().body).object().value("email"), QStringLiteral("a@b.co"));
+    EXPECT_FALSE(screen->loadingOverlay()->isVisible());
+    EXPECT_TRUE(AppFlash::items().empty());  // only an English text: nothing in Arabic
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "features/authenticate/view/widgets/auth_flow_progress_gate.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "core/routing/app_router.h"
+#include "support/auth_world.h"
+#include "support/kit_settings_guard.h"
+#include "support/themed_window.h"
+
+using namespace std::chrono_literals;
+using test_support::answer;
+
+namespace {
+
+AuthFeatureState stateOf(AuthStatus status, AuthFlow flow) {
+    AuthFeatureState s;
+    s.accessState = AuthState{status, std::move(flow), false};
+    return s;
+}
+
+TEST(AuthFlowProgressGateTest, OnlyASignedInUsersRunningFlowCallsForTheDialog) {
+    EXPECT_TRUE(AuthFlowProgressGate::shouldShowFor(stateOf(AuthStatus::authenticated, AuthFlow::loading())));
+    EXPECT_FALSE(AuthFlowProgressGate::shouldShowFor(stateOf(AuthStatus::authenticated, AuthFlow::idle())));
+    EXPECT_FALSE(AuthFlowProgressGate::shouldShowFor(stateOf(AuthStatus::guest, AuthFlow::loading())));
+    EXPECT_FALSE(AuthFlowProgressGate::shouldShowFor(stateOf(AuthStatus::unknown, AuthFlow::loading())));
+}
+
+// The gate around a router in a themed window, over the real sign-in stack.
+class ProgressGateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        themed.window().resize(1000, 700);
+        themed.window().show();
+        router = new AppRouter;
+        router->setAnimated(false);
+        for (AppRoute route : AppRouteNavigation::all())
+            router->setPageBuilder(route, [](const RouteMatch&) -> QWidget* { return new QWidget; });
+        gate = new AuthFlowProgressGate(&bloc, router);
+        themed.scope().setChild(gate);
+        router->go(AppRoute::logIn);
+        QApplication::processEvents();
+    }
+    void TearDown() override { NavigationService::attach(nullptr); }
+    void signIn() {
+        auth.world.central.on("POST", "/api/auth/login", answer(200, test_support::signInAnswer(QJsonArray{
+                                                                 test_support::tenantJson("acme", "Acme")})));
+        auth.run(AuthLoginRequest{LoginParams{"sara@example.com", IdentifierType::email, "pw"}}, AuthWorld::accessSettled);
+        ASSERT_EQ(bloc.status(), AuthStatus::authenticated);
+    }
+    LoopbackHttpServer::Response slowLogout() {
+        LoopbackHttpServer::Response r = answer(200, R"({"message":{"en":"Bye","ar":"وداعا"}})");
+        r.delay = 300ms;
+        return r;
+    }
+
+    ReduceMotionGuard still{true};
+    ThemedWindow themed{GalleryCase{false, "en"}};
+    AuthWorld auth;
+    AuthBloc& bloc = auth.makeBloc();
+    AppRouter* router = nullptr;
+    AuthFlowProgressGate* gate = nullptr;
+};
+
+TEST_F(ProgressGateTest, ASignOutOpensTheDialogAndTheGuestStatusClosesItWhileASignInNeverOpensIt) {
+    NavigationService::attach(router);
+    bool everShown = false;
+    QObject::connect(&bloc, &BlocBase::stateChanged, [&] { everShown = everShown || ProgressDialog::isShown(router); });
+    signIn();
+    EXPECT_FALSE(everShown);
+
+    auth.world.central.on("POST", "/api/auth/logout", slowLogout());
+    bloc.add(AuthLogoutRequest{false});
+    ASSERT_TRUE(test_support::waitUntil([&] { return ProgressDialog::isShown(router); }));
+    EXPECT_TRUE(gate->isDialogShown());
+    themed.window().grab().save(GalleryCase{false, "en"}.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/signin"),
+                                                                     QStringLiteral("progress_dialog")));
+    ASSERT_TRUE(test_support::waitUntil([&] { return bloc.status() == AuthStatus::guest; }));
+    QApplication::processEvents();
+    EXPECT_TRUE(test_support::waitUntil([&] { return !ProgressDialog::isShown(router); }));
+    EXPECT_FALSE(gate->isDialogShown());
+    EXPECT_EQ(router->currentRoute(), AppRoute::logIn);  // closing the dialog leaves the pages alone
+}
+
+TEST_F(ProgressGateTest, AChangeBeforeTheNavigatorExistsOpensNothingButALaterOneStillCan) {
+    NavigationService::attach(nullptr);
+    signIn();
+    auth.world.central.on("POST", "/api/auth/logout", slowLogout());
+    bloc.add(AuthLogoutRequest{false});
+    ASSERT_TRUE(test_support::waitUntil([&] { return bloc.state().accessState.flow.isLoading(); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(gate->isDialogShown());
+    ASSERT_TRUE(test_support::waitUntil([&] { return bloc.status() == AuthStatus::guest; }));
+
+    NavigationService::attach(router);
+    signIn();
+    bloc.add(AuthLogoutRequest{false});
+    ASSERT_TRUE(test_support::waitUntil([&] { return gate->isDialogShown(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !ProgressDialog::isShown(router); }));
+}
+
+}  // namespace
