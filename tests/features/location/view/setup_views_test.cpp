@@ -11,6 +11,7 @@
 #include "features/location/view/widgets/setup/steps/confirm_step.h"
 #include "features/location/view/widgets/setup/steps/device_register_step.h"
 #include "features/location/view/widgets/setup/steps/location_pick_step.h"
+#include "features/location/view/widgets/setup/steps/setup_success_view.h"
 #include "support/themed_window.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
@@ -209,6 +210,20 @@ TEST(SetupViewsTest, TheConfirmStepsModeIconFollowsThePersonalFlag) {
         EXPECT_TRUE(texts(step).contains("Main"));
         EXPECT_TRUE(texts(step).contains("MODE")) << texts(step).join(", ").toStdString();
     }
+}
+
+TEST(SetupViewsTest, TheSuccessViewSumsUpTheBindingAndContinues) {
+    Stage stage;
+    int continued = 0;
+    auto* view = stage.put(new SetupSuccessView("Acme", "AC", "Main", "Till (new registration)", [&] { ++continued; },
+                                                "Personal Use", true, "Done", "All bound", "Back to the panel"));
+    const QStringList shown = texts(view);
+    for (const char* text : {"Done", "All bound", "Acme", "Main", "Till (new registration)", "Personal Use", "TENANT"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << ": " << shown.join(", ").toStdString();
+    EXPECT_EQ(typed<SetupMonogram>(view)->initials(), "AC");
+    EXPECT_EQ(allTyped<SetupIconCircle>(view).back()->icon(), "user");
+    view->button()->click();
+    EXPECT_EQ(continued, 1);
 }
 
 TEST(SetupShellTest, TheButtonRowOnNarrowAndWideWindowsAndItsLabels) {
