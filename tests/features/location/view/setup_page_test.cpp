@@ -330,7 +330,7 @@ TEST(SetupPageTest, AClaimedDeviceGoesToTheLandingPageWithoutAReset) {
 
 // Every step, narrow and wide, in both languages: whole texts, no overlaps, Arabic right to left.
 TEST(SetupPageTest, Gallery) {
-    for (const GalleryCase& c : std::vector<GalleryCase>{{false, "en"}, {false, "ar"}}) {
+    for (const GalleryCase& c : std::vector<GalleryCase>{{false, "en"}, {false, "ar"}, {true, "en"}}) {
         for (const auto& [size, width] : std::vector<std::pair<QSize, const char*>>{{kNarrow, "narrow"}, {kWide, "wide"}}) {
             SetupPageHarness h(c);
             SetupPage& page = h.open(size);

@@ -52,7 +52,8 @@ void settle() {
 // A themed window in English that shows one widget at a width.
 class Stage {
 public:
-    explicit Stage(int width = 1300, const char* language = "en") : motion(true), themed({false, language}) {
+    explicit Stage(int width = 1300, const char* language = "en", bool dark = false)
+        : motion(true), themed({dark, language}) {
         themed.window().resize(width, 900);
         themed.window().show();
         // The settings' own writes finish before the window can go.
@@ -275,6 +276,17 @@ TEST(SetupShellTest, TheThemeScopeKeepsTheProductColoursUnderATenantsBrand) {
     EXPECT_EQ(own.inputs.schemeColors, SchemeColors::builtInLight());
     EXPECT_EQ(own.inputs.density, outer.inputs.density);
     EXPECT_EQ(ctx::colorScheme(inner).primary, own.colorScheme.primary);
+}
+
+TEST(SetupShellTest, TheThemeScopeFollowsTheWindowItIsPlacedInLater) {
+    Stage stage(1300, "en", true);
+    auto* page = new QWidget;  // as a router makes a page: its scope first, the window after
+    auto* scope = new SetupThemeScope(new QWidget, page);
+    (new QVBoxLayout(page))->addWidget(scope);
+    EXPECT_FALSE(scope->holder()->theme().inputs.dark);
+    stage.put(page);
+    EXPECT_TRUE(scope->holder()->theme().inputs.dark);
+    EXPECT_EQ(scope->holder()->theme().inputs.schemeColors, SchemeColors::builtInDark());
 }
 
 }  // namespace
