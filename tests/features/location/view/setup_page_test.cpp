@@ -328,6 +328,16 @@ TEST(SetupPageTest, AClaimedDeviceGoesToTheLandingPageWithoutAReset) {
     EXPECT_EQ(h.w.bloc->state().selection.isPersonalDevice, true);
 }
 
+TEST(SetupPageTest, ALanguageChangeRemakesThePageInTheNewTexts) {
+    SetupPageHarness h;
+    h.open(kWide);
+    ASSERT_TRUE(h.until([&] { return h.w.bloc->state().selection.tenant.has_value(); }));
+    EXPECT_EQ(h.stepChip(), "Step 1 From 4");
+    h.themed.scope().setLocale(QLocale(QStringLiteral("ar")));
+    ASSERT_TRUE(h.until([&] { return h.stepChip() == QStringLiteral("الخطوة 1 من 4"); })) << h.stepChip().toStdString();
+    EXPECT_EQ(h.w.bloc->state().selection.tenant->id, "acme");  // the choices stay
+}
+
 // Every step, narrow and wide, in both languages: whole texts, no overlaps, Arabic right to left.
 TEST(SetupPageTest, Gallery) {
     for (const GalleryCase& c : std::vector<GalleryCase>{{false, "en"}, {false, "ar"}, {true, "en"}}) {

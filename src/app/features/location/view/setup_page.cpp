@@ -24,6 +24,7 @@
 #include "features/location/view/widgets/setup/steps/tenant_pick_step.h"
 #include "features/location/view/widgets/setup/steps/user_type_pick_step.h"
 #include "ui_kit/layout/app_motion.h"
+#include "ui_kit/theme/kit_theme_holder.h"
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
 #include "ui_kit/widgets/cards/app_surface_card.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -173,6 +174,15 @@ void SetupPage::showEvent(QShowEvent* event) {
         previous_ = bloc_->state();
         connect(bloc_.get(), &BlocBase::stateChanged, this, &SetupPage::onState);
     }
+    // A change of language or theme remakes the page in the new texts and colours, once the
+    // settings have applied them to the window.
+    if (KitThemeHolder* holder = KitThemeHolder::maybeOf(this))
+        connect(holder, &KitThemeHolder::changed, this, [this] {
+            later([this] {
+                builtWide_.reset();
+                render();
+            });
+        });
     render();
     later([this] { open(); });
 }
