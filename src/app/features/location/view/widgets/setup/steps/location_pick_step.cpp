@@ -19,26 +19,6 @@
 
 namespace {
 
-// A round badge with a glyph in the primary colour.
-class RoundBadge : public QWidget {
-public:
-    explicit RoundBadge(QString icon) : icon_(std::move(icon)) { setFixedSize(56, 56); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const ColorScheme& s = ctx::colorScheme(this);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(s.primary, 0.1));
-        p.drawEllipse(QRectF(rect()));
-        KitIcons::paint(p, QRectF(16, 16, 24, 24), icon_, s.primary);
-    }
-
-private:
-    QString icon_;
-};
-
 // No locations: for a search, the text that found nothing and a way to clear it.
 class LocationsEmpty : public QWidget {
 public:
@@ -48,7 +28,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 24, 0, 24);
         column->setSpacing(10);
-        column->addWidget(new RoundBadge(searched ? QStringLiteral("search") : QStringLiteral("map-pin")), 0,
+        column->addWidget(setup_sections::TintBadge::glyph(searched ? QStringLiteral("search") : QStringLiteral("map-pin")), 0,
                           Qt::AlignHCenter);
         auto* title = new KitText(searched ? ctx::tr2(this, QStringLiteral("No matching locations"),
                                                       QStringLiteral("لا توجد مواقع مطابقة"))
