@@ -174,7 +174,10 @@ void MaterialContext::provideChromeHooks() {
     hooks->setThemeMode = [self](ThemeMode mode) {
         if (SettingsScope* s = self ? SettingsScope::maybeOf(self) : nullptr) s->setThemeMode(mode);
     };
-    hooks->settingMenuContent = [](QWidget* opener) -> QWidget* { return new SettingMenuContent(opener); };
+    hooks->settingMenuContent = [](QWidget* opener, const std::optional<SettingProfileConfig>& profile,
+                                   const std::optional<std::vector<SettingOptionConfig>>& options) -> QWidget* {
+        return new SettingMenuContent(opener, profile, options);
+    };
     if (auto session = app_globals::appSessionBloc())
         connect(session.get(), &BlocBase::stateChanged, hooks, &ChromeHooks::snapshotChanged);
     hooks->provideOn(this);
