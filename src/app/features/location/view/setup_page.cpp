@@ -156,7 +156,11 @@ SetupPage::SetupPage(std::optional<int> initialStep, BlocSource blocSource, Navi
     column(this)->addWidget(themeScope_);
 }
 
-SetupPage::~SetupPage() { disconnect(searchCtrl_, nullptr, this, nullptr); }
+SetupPage::~SetupPage() {
+    disconnect(searchCtrl_, nullptr, this, nullptr);
+    // The fields go before the controllers they show.
+    delete themeScope_;
+}
 
 const LocationBindingState& SetupPage::state() const {
     static const LocationBindingState empty;
