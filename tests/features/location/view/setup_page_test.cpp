@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app_setup/settings/settings_scope.h"
@@ -326,6 +328,41 @@ TEST(SetupPageTest, AClaimedDeviceGoesToTheLandingPageWithoutAReset) {
     ASSERT_TRUE(h.until([&] { return !h.routes.empty(); }));
     EXPECT_EQ(h.routes.front(), AppRoute::landing);
     EXPECT_EQ(h.w.bloc->state().selection.isPersonalDevice, true);
+}
+
+TEST(SetupPageTest, ScrollingToTheGridsEndLoadsTheNextPageAndBackFromTheSummaryKeepsTheName) {
+    SetupPageHarness h;
+    SetupPage& page = h.open(kNarrow);
+    ASSERT_TRUE(h.until([&] { return h.w.bloc->state().selection.tenant.has_value(); }));
+    h.pressNext();
+    h.tap(h.inStep<QWidget>(QStringLiteral("sharedCard")));
+    h.w.world.server.onNext("GET", "/api/location-list", answer(200, locationsPage(1, 15, 20, 1, true)));
+    h.w.world.server.onNext("GET", "/api/location-list", answer(200, locationsPage(16, 20, 20, 2, false)));
+    h.pressNext();
+    ASSERT_TRUE(h.until([&] { return h.showsLocation(15); }));
+    auto* scroll = h.inStep<QScrollArea>(QStringLiteral("setupChoiceScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 40);
+    bar->setValue(bar->maximum() / 2);  // not near the end: nothing
+    settle();
+    EXPECT_EQ(h.w.requestsTo("/api/location-list").size(), 1u);
+    bar->setValue(bar->maximum() - 10);
+    ASSERT_TRUE(h.until([&] { return h.w.bloc->state().locations.list.itemsOrEmpty().size() == 20; }));
+    EXPECT_TRUE(h.w.requestsTo("/api/location-list").back().query.contains("page=2"));
+
+    ASSERT_TRUE(h.tapLocation(18));
+    h.w.world.server.onNext("GET", "/api/location-devices", answer(200, devicesPage({}, 0, 1, false)));
+    h.pressNext();
+    page.deviceNameController()->setText(QStringLiteral("Till 5"));
+    h.w.world.server.onNext("GET", "/api/check-device-name", answer(200, R"({"status":"success","message":{}})"));
+    h.pressNext();
+    ASSERT_TRUE(h.until([&] { return page.showsSummary(); }));
+    page.navBar()->previousButton()->click();
+    settle();
+    EXPECT_EQ(page.stepKey(), "step-3");
+    EXPECT_EQ(page.deviceNameController()->text(), "Till 5");
+    EXPECT_EQ(h.w.requestsTo("/api/location-devices").size(), 1u);
 }
 
 TEST(SetupPageTest, ALanguageChangeRemakesThePageInTheNewTexts) {
