@@ -15,6 +15,7 @@
 #include "core/routing/app_router.h"
 #include "features/location/view/location_binding_bloc.h"
 #include "features/location/view/widgets/setup/data/setup_records.h"
+#include "features/location/view/widgets/setup/shared/setup_sections.h"
 #include "features/location/view/widgets/setup/shell/setup_nav_bar.h"
 #include "features/location/view/widgets/setup/shell/setup_rails.h"
 #include "features/location/view/widgets/setup/shell/setup_theme_scope.h"
@@ -513,10 +514,6 @@ QWidget* SetupPage::buildStep(const QString& key) {
     const QString failedText = ctx::tr2(this, QStringLiteral("Failed to load"), QStringLiteral("فشل التحميل"));
     QPointer<SetupPage> self(this);
     if (key == QStringLiteral("success")) {
-        auto* holder = new QScrollArea(this);
-        holder->setWidgetResizable(true);
-        holder->setFrameShape(QFrame::NoFrame);
-        holder->viewport()->setAutoFillBackground(false);
         auto* inner = new QWidget;
         QVBoxLayout* innerColumn = column(inner);
         innerColumn->addStretch(1);
@@ -531,8 +528,7 @@ QWidget* SetupPage::buildStep(const QString& key) {
         sheet->setMaximumWidth(640);
         innerColumn->addWidget(sheet, 0, Qt::AlignHCenter);
         innerColumn->addStretch(1);
-        holder->setWidget(inner);
-        return holder;
+        return setup_sections::scrollArea(inner, this);
     }
     if (key == QStringLiteral("summary"))
         return new ConfirmStep(tenantName(), locationName(), deviceLabel(), modeLabel(),
