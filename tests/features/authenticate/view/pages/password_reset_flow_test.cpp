@@ -10,6 +10,7 @@
 #include "core/helpers/clock.h"
 #include "features/authenticate/view/pages/slide_fade_transition.h"
 #include "support/auth_world.h"
+#include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
@@ -38,10 +39,11 @@ LoopbackHttpServer::Response slow(LoopbackHttpServer::Response response, std::ch
 class ResetFlowTest : public ::testing::Test {
 protected:
     void open(int width, GalleryCase look = {false, "en"}) {
+        themed.reset();  // its look guard first: the new window sets the application direction
         themed = std::make_unique<ThemedWindow>(look);
         themed->window().resize(width, 820);
         themed->window().show();
-        flow = new PasswordResetFlow(&bloc, [this] { ++closes; }, clock);
+        flow = new PasswordResetFlow(&bloc, [this] { ++closes; }, clock, &themed->scope());
         themed->scope().setChild(flow);
         QApplication::processEvents();
     }
@@ -260,6 +262,32 @@ TEST_F(ResetFlowTest, ACompactResetEndsWithTheSheetWhoseButtonCloses) {
     EXPECT_TRUE(test_support::waitUntil([&] {
         return !themed->window().findChild<AppSuccessSheet*>(QStringLiteral("resetSuccessSheet"));
     }));
+}
+
+TEST_F(ResetFlowTest, EveryStepRendersCleanInBothLanguagesAndThemesAt919And920) {
+    for (const GalleryCase& c : allGalleryCases()) {
+        for (const int width : {919, 920}) {
+            open(width, c);
+            const QString w = QString::number(width);
+            auto check = [&](const char* stem) {
+                QApplication::processEvents();
+                const QStringList problems = test_support::galleryProblems(themed->window(), c.arabic());
+                EXPECT_TRUE(problems.isEmpty()) << stem << " " << c.language << " " << width << ":\n"
+                                                << problems.join('\n').toStdString();
+                themed->window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/signin"),
+                                                            QString::fromLatin1(stem) + w));
+            };
+            check("reset_step_phone_");
+            toNewPassword();
+            flow->newPwdCtrl().setText(QStringLiteral("Abcdefg1"));
+            flow->confirmPwdCtrl().setText(QStringLiteral("Abcdefg"));
+            check("reset_step_new_password_");
+            open(width, c);
+            toVerify(3725);
+            flow->pinCtrl().setText(QStringLiteral("43"));
+            check("reset_step_code_");
+        }
+    }
 }
 
 TEST_F(ResetFlowTest, BackClosesFromAnyStepWithoutSending) {

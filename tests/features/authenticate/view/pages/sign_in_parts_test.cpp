@@ -40,6 +40,7 @@ QByteArray signInFor(const QStringList& permissions) {
 class SignInPartsTest : public ::testing::Test {
 protected:
     ThemedWindow& window(int width, int height = 760) {
+        themed.reset();  // its look guard first: the new window sets the application direction
         themed = std::make_unique<ThemedWindow>(GalleryCase{false, "en"});
         themed->window().resize(width, height);
         themed->window().show();
