@@ -12,6 +12,7 @@
 #include "features/point_of_sale/view/catalog_pane.h"
 #include "features/point_of_sale/view/order_pane.h"
 #include "support/dao_bench_fixture.h"
+#include "support/keypad_taps.h"
 
 namespace {
 
@@ -191,14 +192,7 @@ void BM_KeypadTapToRepaint(benchmark::State& state) {
     pane.resize(380, 900);
     pane.show();
     QCoreApplication::processEvents();
-    const KeypadKey one{KeypadKeyType::number, QStringLiteral("1"), {}, {}, {}};
-    const KeypadKey del{KeypadKeyType::backspace, QStringLiteral("Del"), QStringLiteral("backspace"), {}, {}};
-    int n = 0;
-    for (auto _ : state) {
-        pane.onKeyTap(n++ % 2 == 0 ? one : del);
-        QCoreApplication::processEvents();
-        pane.repaint();
-    }
+    keypad_taps::tapUntilRepainted(state, pane);
 }
 BENCHMARK(BM_KeypadTapToRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -22,11 +22,26 @@ set(VANTO_TABLER_ICONS
   keyboard language lock logout mail menu-2 minus moon phone photo-off plus printer qrcode
   refresh search settings space sun trash user user-plus user-search x
   arrow-left arrow-right circle-arrow-up headset message-circle shield)
+# The point-of-sale shell's glyphs.
+list(APPEND VANTO_TABLER_ICONS barcode cash category circle-arrow-left circle-arrow-right clock door-exit download
+  receipt shopping-bag users)
 # The showcase pages' glyphs.
+list(APPEND VANTO_TABLER_ICONS building devices map-pin settings-automation users)
 list(APPEND VANTO_TABLER_ICONS dots hand-finger layout-columns layout-grid layout-list list map palette
   layout-dashboard pin star tag truck-delivery)
+# The close-session sheet's glyphs.
+list(APPEND VANTO_TABLER_ICONS download)
 # The mode choice's location card.
 list(APPEND VANTO_TABLER_ICONS map-pin)
+# The payment screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS brand-whatsapp cash credit-card file-invoice shopping-bag)
+# The payment collection's step icons.
+list(APPEND VANTO_TABLER_ICONS credit-card moneybag)
+# The barcode scanner's glyphs.
+list(APPEND VANTO_TABLER_ICONS barcode bolt bolt-off camera-off discount hash)
+# The admin screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS building cash-banknote device-desktop devices map-pin pencil shield-check tools users)
+list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")
 foreach(font IN LISTS VANTO_FONT_FILES)

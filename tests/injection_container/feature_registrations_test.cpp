@@ -58,8 +58,6 @@ TEST(FeatureRegistrationsTest, TheRowsKeepTheirKindsAndOrderInTheRegistrationLog
         const auto it = find(QString::fromLatin1(row.type));
         if (it == log.end()) continue;  // a feature that has not joined yet
         ++present;
-        // The sign-in state holder is one instance shared by the root and the router.
-        if (QString::fromLatin1(row.type) == QStringLiteral("AuthBloc")) continue;
         EXPECT_EQ(it->kind, row.kind) << row.id << " " << row.type;
     }
     EXPECT_GE(present, 20);

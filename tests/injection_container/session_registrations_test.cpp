@@ -11,14 +11,14 @@
 
 namespace {
 
-TEST(SessionRegistrationsTest, TheSignInAndAdminStateHoldersAreOneEachOverTheRegistrysSession) {
+TEST(SessionRegistrationsTest, TheSignInHolderIsMadePerLookupAndTheAdminOneIsSharedOverTheRegistrysSession) {
     TempProfile profile;
     ServiceLocator locator;
     test_support::await(injection_container::init(locator));
     EXPECT_FALSE(locator.isBuilt<AuthBloc>());
     EXPECT_FALSE(locator.isBuilt<AdminSessionBloc>());
     const auto auth = locator.get<AuthBloc>();
-    EXPECT_EQ(locator.get<AuthBloc>(), auth);
+    EXPECT_NE(locator.get<AuthBloc>(), auth);  // a factory: the root keeps the run's one
     EXPECT_EQ(locator.get<AdminSessionBloc>(), locator.get<AdminSessionBloc>());
     EXPECT_EQ(locator.get<RealtimeSession>()->snapshot(), locator.get<AppSessionBloc>()->currentSnapshot());
 

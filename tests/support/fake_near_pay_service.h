@@ -56,7 +56,10 @@ public:
     }
     QCoro::Task<QString> reverse(QString transactionUuid) override {
         reversals.push_back(transactionUuid);
-        co_return reverseFailure;
+        if (reverseAnswers.empty()) co_return reverseFailure;
+        const QString answer = reverseAnswers.front();
+        if (reverseAnswers.size() > 1) reverseAnswers.pop_front();
+        co_return answer;
     }
     QCoro::Task<QString> reconcile(QString) override { co_return QString(); }
     bool isInitialized() const override { return initialized; }
@@ -67,6 +70,7 @@ public:
     std::chrono::milliseconds purchaseDelay{0};
     std::vector<NearPayResult> ghosts;
     QString reverseFailure;
+    std::deque<QString> reverseAnswers;  // per reversal when given ("" reverses); the last repeats
     bool initialized = false;
 
     int initializeCalls = 0;

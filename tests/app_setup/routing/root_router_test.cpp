@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "features/global_search/domain/global_search_prefill.h"
+#include "features/location/view/setup_page.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ TEST(RootRouterTest, PagesNameTheirScreenAndReadTheirArgumentsIgnoringExtrasOfAn
          QStringLiteral("order id: 12")},
         {QStringLiteral("/landing/pos-landing/pos-order-details?id=x"), {}, QStringLiteral("OrderHistoryTablePage"), {}},
         {QStringLiteral("/landing/pos-landing/pos-order-details"), {}, QStringLiteral("OrderHistoryTablePage"), {}},
-        {QStringLiteral("/setup"), std::any(3), QStringLiteral("SetupPage"), QStringLiteral("step: 3")},
-        {QStringLiteral("/setup"), std::any(QStringLiteral("3")), QStringLiteral("SetupPage"), QStringLiteral("step: none")},
         {QStringLiteral("/landing/orders-delivery/scan"), {}, QStringLiteral("ScanOrderPage"), QStringLiteral("flag: false")},
         {QStringLiteral("/landing/orders-delivery/scan"), std::any(true), QStringLiteral("ScanOrderPage"),
          QStringLiteral("flag: true")},
@@ -48,6 +47,14 @@ TEST(RootRouterTest, PagesNameTheirScreenAndReadTheirArgumentsIgnoringExtrasOfAn
             EXPECT_EQ(textOf(*router, "routeArguments"), c.argument) << c.location.toStdString();
         }
         EXPECT_TRUE(textOf(*router, "routeLocation").endsWith(c.location)) << c.location.toStdString();
+    }
+    // The device setup page starts on the step an integer extra names (clamped), else on the first.
+    for (const auto& [extra, step] : std::vector<std::pair<std::any, int>>{
+             {std::any(3), 3}, {std::any(7), 3}, {std::any(-2), 0}, {std::any(QStringLiteral("3")), 0}, {{}, 0}}) {
+        router->go(QStringLiteral("/setup"), extra);
+        auto* page = dynamic_cast<SetupPage*>(router->currentPage());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->currentStep(), step);
     }
 }
 

@@ -36,7 +36,7 @@ struct MenuScreen {
         hooks = new ChromeHooks(opener);
         const AppSessionSnapshotPtr snapshot = snapshotIn(mode);
         hooks->snapshot = [snapshot] { return snapshot; };
-        hooks->settingMenuContent = [](QWidget* at) -> QWidget* { return new SettingMenuContent(at); };
+        hooks->settingMenuContent = [](QWidget* at, const auto&, const auto&) -> QWidget* { return new SettingMenuContent(at); };
         hooks->provideOn(opener);
         w.window().show();
         QCoreApplication::processEvents();

@@ -16,6 +16,8 @@
 #include "ui_kit/layout/platform_appearance.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "support/await.h"
+#include "support/kit_settings_guard.h"
+#include "ui_kit/layout/text_scale.h"
 
 using test_support::await;
 using test_support::waitUntil;
@@ -162,4 +164,38 @@ TEST_F(SettingsScopeTest, SameSettingsReuseTheCachedTheme) {
     change([&] { scope_->setThemeMode(ThemeMode::dark); });
     EXPECT_EQ(scope_->themeDataPtr(), dark);
 }
+
+TEST_F(SettingsScopeTest, AThemeChangeWhileShownFadesTheOldLookOutIn240msUnlessMotionIsReduced) {
+    auto fades = [&] { return scope_->findChildren<QWidget*>(QStringLiteral("themeChangeFade")).size(); };
+    EXPECT_EQ(fades(), 0);  // the first theme is applied at once
+    {
+        ReduceMotionGuard reduced(true);
+        change([&] { scope_->setThemeMode(ThemeMode::dark); });
+        EXPECT_EQ(fades(), 0);
+    }
+    ReduceMotionGuard motion(false);
+    change([&] { scope_->setThemeMode(ThemeMode::light); });
+    ASSERT_EQ(fades(), 1);
+    QWidget* fade = scope_->findChild<QWidget*>(QStringLiteral("themeChangeFade"));
+    EXPECT_EQ(fade->geometry(), scope_->rect());
+    EXPECT_TRUE(fade->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(SettingsScope::kThemeChangeDuration, std::chrono::milliseconds(240));
+    EXPECT_TRUE(waitUntil([&] { return fades() == 0; }));  // gone once faded
+    // Settings that give the same theme do not fade.
+    change([&] { scope_->setDensity(scope_->theme().density); });
+    EXPECT_EQ(fades(), 0);
+}
+
+TEST_F(SettingsScopeTest, TextSizesFollowTheClampedPlatformScale) {
+    const double factor = TextScale::of(scope_).clamp(TextScale::platformFactor());
+    EXPECT_DOUBLE_EQ(scope_->themeData().inputs.textScale, factor);
+    ThemeInputs inputs = scope_->themeData().inputs;
+    inputs.textScale = 1.0;
+    const auto plain = buildTheme(inputs);
+    inputs.textScale = 1.2;
+    const auto larger = buildTheme(inputs);
+    EXPECT_DOUBLE_EQ(larger->textTheme[TextRole::bodyMedium].size, plain->textTheme[TextRole::bodyMedium].size * 1.2);
+    EXPECT_DOUBLE_EQ(larger->textTheme[TextRole::titleLarge].size, plain->textTheme[TextRole::titleLarge].size * 1.2);
+}
+
 }  // namespace

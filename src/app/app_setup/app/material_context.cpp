@@ -13,6 +13,7 @@
 #include "features/admin/view/admin_access_guard.h"
 #include "features/global_search/view/global_search_modal.h"
 #include "features/landing/view/landing_bloc.h"
+#include "features/point_of_sale/data/services/device_type_detector.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/app_session/application/app_session_scope.h"
@@ -28,7 +29,9 @@
 #include "features/authenticate/view/widgets/auth_flow_progress_gate.h"
 #include "injection_container/service_locator.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
+#include "ui_kit/layout/window_size.h"
 #include "ui_kit/widgets/hex_color.h"
+#include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
 namespace app_globals {
 
@@ -110,9 +113,13 @@ private:
 }  // namespace
 
 MaterialContext::MaterialContext(QWidget* parent)
-    : QWidget(parent), holders_(std::make_unique<RootHolders>(sl)) {
+    : QWidget(parent), holders_(std::make_unique<RootHolders>(sl)),
+      design_(ScreenDesign::forTablet(DeviceTypeDetector::isTablet())) {
     setObjectName(QStringLiteral("materialContext"));
     Scope::provide<RootHolders>(this, holders_.get());
+    Scope::provide<ScreenDesign>(this, &design_);
+    // Screens read the sign-in state holder the router watches; the holders' own entry is shadowed.
+    if (auto auth = app_globals::authBloc()) Scope::provide<AuthBloc>(this, auth.get());
     AppRouter* router = app_globals::rootRouter();
     auto* shortcuts = new AppShortcuts(router, new AuthFlowProgressGate(app_globals::authBloc().get(), router));
     QWidget* top = shortcuts;
@@ -120,9 +127,16 @@ MaterialContext::MaterialContext(QWidget* parent)
         top = new AuthSessionGuard(*sl.get<AuthFailureStream>(), Clock::system(), std::make_shared<RootGuardTargets>(),
                                    shortcuts);
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(top);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->addWidget(top);
+    if (sl.isRegistered<OnscreenKeyboardVisibility>()) {
+        std::shared_ptr<OnscreenKeyboardVisibility> visibility = sl.get<OnscreenKeyboardVisibility>();
+        keyboard_ = new OnscreenKeyboardHost(*visibility, this);
+        Scope::provide<OnscreenKeyboardHost>(this, keyboard_);
+        connect(visibility.get(), &OnscreenKeyboardVisibility::changed, this,
+                &MaterialContext::keyboardVisibilityChanged);
+    }
     if (auto session = app_globals::appSessionBloc())
         connect(session.get(), &BlocBase::stateChanged, this, &MaterialContext::applyTenantColors);
     provideChromeHooks();
@@ -130,6 +144,11 @@ MaterialContext::MaterialContext(QWidget* parent)
 }
 
 MaterialContext::~MaterialContext() = default;
+
+void MaterialContext::keyboardVisibilityChanged(bool visible) {
+    const int covered = visible ? int(estimatedOnscreenKeyboardHeight(windowWidthOf(this))) : 0;
+    layout_->setContentsMargins(0, 0, 0, covered);
+}
 
 void MaterialContext::provideChromeHooks() {
     auto* hooks = new ChromeHooks(this);
@@ -155,7 +174,10 @@ void MaterialContext::provideChromeHooks() {
     hooks->setThemeMode = [self](ThemeMode mode) {
         if (SettingsScope* s = self ? SettingsScope::maybeOf(self) : nullptr) s->setThemeMode(mode);
     };
-    hooks->settingMenuContent = [](QWidget* opener) -> QWidget* { return new SettingMenuContent(opener); };
+    hooks->settingMenuContent = [](QWidget* opener, const std::optional<SettingProfileConfig>& profile,
+                                   const std::optional<std::vector<SettingOptionConfig>>& options) -> QWidget* {
+        return new SettingMenuContent(opener, profile, options);
+    };
     if (auto session = app_globals::appSessionBloc())
         connect(session.get(), &BlocBase::stateChanged, hooks, &ChromeHooks::snapshotChanged);
     hooks->provideOn(this);

@@ -3,10 +3,14 @@
 #include <QWidget>
 #include <memory>
 
+#include "ui_kit/layout/screen_scale.h"
+
 class AppRouter;
 class RootHolders;
 class AppSessionBloc;
 class AuthBloc;
+class OnscreenKeyboardHost;
+class QVBoxLayout;
 class SettingsScope;
 
 // The run's globals: the registry's sign-in state holder (shared by the screens and the
@@ -19,7 +23,8 @@ AppRouter* rootRouter();
 
 // The application shell below the settings and session scopes: the router's pages inside the
 // 401 guard and the key bindings, the app-wide state holders on its scope (made by the
-// registry at first read), and the tenant's colours on the theme.
+// registry at first read), the run's sign-in state holder, the design size the screens scale
+// from, the on-screen keyboard's host, and the tenant's colours on the theme.
 class MaterialContext : public QWidget {
     Q_OBJECT
 public:
@@ -27,11 +32,19 @@ public:
     ~MaterialContext() override;
 
     // The design size the screens scale from: the tablet's, or the desktop's.
-    static QSize designSize(bool tablet) { return tablet ? QSize(820, 1180) : QSize(3024, 1964); }
+    static QSize designSize(bool tablet) { return ScreenDesign::forTablet(tablet).size; }
     RootHolders& holders() { return *holders_; }
+    const ScreenDesign& screenDesign() const { return design_; }
+    // Hosted, never opened on desktop builds; none without the registry's visibility flag.
+    OnscreenKeyboardHost* keyboardHost() const { return keyboard_; }
 
 private:
     std::unique_ptr<RootHolders> holders_;
+    ScreenDesign design_;
+    OnscreenKeyboardHost* keyboard_ = nullptr;
+    QVBoxLayout* layout_ = nullptr;
+    // While a field uses the on-screen keyboard the screens below leave its height free.
+    void keyboardVisibilityChanged(bool visible);
     void applyTenantColors();
     // What the kit's chrome asks of the application: session, sign-out, settings, the menu.
     void provideChromeHooks();

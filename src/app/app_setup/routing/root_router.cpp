@@ -2,9 +2,11 @@
 
 #include <QPointer>
 
+#include "app_setup/app/root_holders.h"
 #include "app_setup/routing/route_placeholder_page.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/routing/stream_refresh_notifier.h"
+#include "features/admin/view/admin_panel_page.h"
 #include "features/authenticate/view/auth_bloc.h"
 #include "core/app_session/data/app_session_prefs.h"
 #include "core/helpers/clock.h"
@@ -17,11 +19,19 @@
 #include "features/design_system/view/design_system_page.h"
 #include "features/design_system/view/layout_showcase_page.h"
 #include "features/global_search/domain/global_search_prefill.h"
+#include "features/location/view/location_binding_bloc.h"
+#include "features/location/view/setup_page.h"
 #include "core/sync/engine/sync_engine.h"
 #include "features/point_of_sale/view/pages/customers_page.h"
 #include "features/point_of_sale/view/pos_customers_bloc.h"
 #include "features/point_of_sale/application/create_order_use_case.h"
 #include "features/point_of_sale/view/pages/pos_order_routes.h"
+#include "features/point_of_sale/view/widgets/scanner_widget/pos_scanner_routes.h"
+#include "features/point_of_sale/view/pages/pos_shell_route.h"
+#include "features/point_of_sale/view/pos_catalog_bloc.h"
+#include "features/point_of_sale/view/pos_orders_bloc.h"
+#include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
+#include "app_setup/app/root_holders.h"
 #include "injection_container/service_locator.h"
 
 using namespace AppRouteNavigation;
@@ -97,10 +107,8 @@ QWidget* pageFor(const RouteMatch& m) {
         case AppRoute::logIn: return new LoginScreen(authOf(), signInServices());
         case AppRoute::resetPassword: return new ResetPasswordPage(authOf(), Clock::system());
         case AppRoute::modeChoice: return new ModeChoicePage(sl.isRegistered<AppSessionBloc>() ? sl.get<AppSessionBloc>().get() : nullptr);
-        case AppRoute::deviceSetup: {
-            const std::optional<int> step = m.extraAs<int>();
-            return page("SetupPage", {QStringLiteral("step: ") + (step ? QString::number(*step) : QStringLiteral("none"))});
-        }
+        case AppRoute::deviceSetup:
+            return new SetupPage(m.extraAs<int>(), [](const QWidget* w) { return RootHolders::read<LocationBindingBloc>(w); });
         case AppRoute::landing: return page("StoreModeLandingScreen");
         case AppRoute::attendance: return page("AttendanceScreen");
         case AppRoute::orders: return page("OrdersPage", prefillArguments(m, true));
@@ -122,7 +130,7 @@ QWidget* pageFor(const RouteMatch& m) {
             return page("CameraScannerPane", {QStringLiteral("on scanned: ") + (given ? QStringLiteral("given")
                                                                                        : QStringLiteral("does nothing"))});
         }
-        case AppRoute::adminPanel: return page("AdminPanelPage");
+        case AppRoute::adminPanel: return new AdminPanelPage;
         case AppRoute::tasksLanding: return page("TasksPage");
         case AppRoute::taskDetails:
             return page("TaskDetailsPage", {QStringLiteral("flags: false, false")});
@@ -173,6 +181,13 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
     router->setPageBuilder(AppRoute::modeChoice,
                            [session](const RouteMatch&) -> QWidget* { return new ModeChoicePage(session.get()); });
     if (sl.isRegistered<CreateOrderUseCase>()) installPosOrderRoutes(router, sl);
+    installPosScannerRoutes(router, sl);
+    if (sl.isRegistered<PosOrdersBloc>() && sl.isRegistered<PosCatalogBloc>())
+        router->setPageBuilder(AppRoute::posLanding, [router](const RouteMatch&) {
+            std::shared_ptr<PosSessionGateBloc> gate =
+                sl.isRegistered<PosSessionGateBloc>() ? RootHolders::read<PosSessionGateBloc>(router) : nullptr;
+            return buildPosShellPage(router, sl, std::move(gate));
+        });
     router->setRedirect([session, auth](const QString& location) -> std::optional<QString> {
         const RedirectDecision decision = resolveAppRedirect(redirectInputOf(auth.get(), session.get(), location));
         if (decision.choosePersonalMode && session && session->state().snapshot &&

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app_setup/app/material_context.h"
 #include "app_setup/settings/settings_scope.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/app_session/application/app_session_scope.h"
@@ -284,7 +285,7 @@ void SettingMenuContent::build() {
                                              "QPushButton:hover { border-color: %3; color: %3; }")
                                   .arg(css(scheme.outlineVariant), css(scheme.onSurfaceVariant), css(scheme.error)));
         connect(logOut, &QPushButton::clicked, this, [] {
-            if (sl.isRegistered<AuthBloc>()) sl.get<AuthBloc>()->add(AuthLogoutRequest{false});
+            if (auto auth = app_globals::authBloc()) auth->add(AuthLogoutRequest{false});
         });
         column->addWidget(logOut);
     }

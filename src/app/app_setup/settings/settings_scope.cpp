@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include "core/constant/localization.h"
 #include "core/state/scope.h"
 #include "ui_kit/layout/app_fonts.h"
+#include "ui_kit/layout/app_motion.h"
+#include "ui_kit/layout/text_scale.h"
 #include "ui_kit/layout/brand_gradients.h"
 #include "ui_kit/layout/device_class.h"
 #include "ui_kit/layout/platform_appearance.h"
@@ -117,6 +120,7 @@ ThemeInputs SettingsScope::currentInputs() const {
     inputs.deviceClass = deviceClassWith(this);
     inputs.inputKind = resolveInputKind();
     inputs.arabic = isArabic();
+    inputs.textScale = TextScale::of(this).clamp(TextScale::platformFactor());
     return inputs;
 }
 
@@ -131,6 +135,10 @@ void SettingsScope::apply() {
     }
     // The holder takes the new theme first: widgets polished by the new palette and sheet
     // below read their tokens from it.
+    // The old look, taken before anything changes, fades out over the new one.
+    const std::chrono::milliseconds fade = AppMotion::fromContext(this, kThemeChangeDuration);
+    const bool animate = themeSwap && holder_.themePtr() && isVisible() && fade.count() > 0;
+    const QPixmap before = animate ? grab() : QPixmap();
     holder_.update(next, this->theme(), locale());
     const AppThemeData& theme = *next;
 
@@ -159,8 +167,53 @@ void SettingsScope::apply() {
         setFont(theme.baseFont());
         setStyleSheet(theme.styleSheet);
         setUpdatesEnabled(true);
+        if (!before.isNull()) fadeFrom(before);
     }
     Q_EMIT themeApplied();
+}
+
+namespace {
+// A picture of the old look over the scope, fading out; it lets every event through.
+class ThemeFade : public QWidget {
+public:
+    ThemeFade(const QPixmap& before, QWidget* parent) : QWidget(parent), before_(before) {
+        setObjectName(QStringLiteral("themeChangeFade"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    void setOpacity(double opacity) {
+        opacity_ = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setOpacity(opacity_);
+        painter.drawPixmap(rect(), before_);
+    }
+
+private:
+    QPixmap before_;
+    double opacity_ = 1.0;
+};
+}  // namespace
+
+void SettingsScope::fadeFrom(const QPixmap& before) {
+    for (QWidget* old : findChildren<QWidget*>(QStringLiteral("themeChangeFade"), Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    auto* fade = new ThemeFade(before, this);
+    fade->setGeometry(rect());
+    fade->show();
+    fade->raise();
+    auto* animation = new QVariantAnimation(fade);
+    animation->setStartValue(1.0);
+    animation->setEndValue(0.0);
+    animation->setDuration(int(AppMotion::fromContext(this, kThemeChangeDuration).count()));
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animation, &QVariantAnimation::valueChanged, fade, [fade](const QVariant& v) { fade->setOpacity(v.toDouble()); });
+    connect(animation, &QVariantAnimation::finished, fade, &QObject::deleteLater);
+    animation->start();
 }
 
 void SettingsScope::paintEvent(QPaintEvent* /*event*/) {
@@ -173,5 +226,11 @@ void SettingsScope::paintEvent(QPaintEvent* /*event*/) {
 void SettingsScope::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The density and type scale follow the window's device class.
-    if (holder_.themePtr() && deviceClassWith(this) != holder_.themePtr()->inputs.deviceClass) apply();
+    if (!holder_.themePtr()) return;
+    const ThemeInputs& applied = holder_.themePtr()->inputs;
+    if (deviceClassWith(this) != applied.deviceClass ||
+        TextScale::of(this).clamp(TextScale::platformFactor()) != applied.textScale)
+        apply();
+    for (QWidget* fade : findChildren<QWidget*>(QStringLiteral("themeChangeFade"), Qt::FindDirectChildrenOnly))
+        fade->setGeometry(rect());
 }

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -16,7 +17,9 @@
 // settings: palette, style sheet and font on itself (and, by default, on the application),
 // the layout direction of the locale (Arabic mirrors the whole window at once) and, in the
 // dark theme, the page gradient behind its child. It feeds the kit's theme holder, which it
-// provides on itself; the kit reads that holder, never this scope.
+// provides on itself; the kit reads that holder, never this scope. Text sizes follow the
+// platform's text scale, clamped for the window's width. A change of theme while shown fades
+// from the old look to the new one in 240 ms (none under reduce motion).
 //
 // Subscriptions: themeChanged is emitted for every state the holder emits (also for
 // processing and for a locale change); localeChanged only when the language code changes.
@@ -65,6 +68,8 @@ public:
     QWidget* child() const { return child_; }
     void setChild(QWidget* child);
 
+    static constexpr std::chrono::milliseconds kThemeChangeDuration{240};
+
 Q_SIGNALS:
     void themeChanged();
     void localeChanged();
@@ -79,6 +84,7 @@ private:
     void onState();
     ThemeInputs currentInputs() const;
     void apply();
+    void fadeFrom(const QPixmap& before);
 
     QPointer<SettingsBloc> bloc_;
     QPointer<QWidget> child_;

@@ -50,7 +50,8 @@ void registerAuthenticate(ServiceLocator& l) {
     registerUseCase<HasCachedCredentialsUseCase, AuthCacheRepository>(l);
     if (!l.isRegistered<BiometricService>())
         l.registerLazySingleton<BiometricService>([] { return std::make_shared<BiometricService>(); });
-    l.registerLazySingleton<AuthBloc>([&l] {
+    // A new state holder per lookup; the application root keeps one for the run.
+    l.registerFactory<AuthBloc>([&l] {
         AuthBloc::UseCases useCases{l.get<LogInUseCase>(),           l.get<RequestOtpSendUsecase>(),
                                     l.get<VerifyOtpUsecase>(),       l.get<SetNewPasswordUseCase>(),
                                     l.get<SignOutUseCase>(),         l.get<CacheCredentialsUseCase>(),

@@ -1,8 +1,48 @@
 #include "features/location/location_registration.h"
 
+#include "core/app_session/application/app_session_bloc.h"
+#include "core/auth/bearer_tokens.h"
+#include "core/networking/rest_client_http.h"
+#include "features/admin/application/rename_device_use_case.h"
+#include "features/admin/view/admin_session_bloc.h"
+#include "features/location/application/check_device_name_use_case.h"
+#include "features/location/application/get_devices_usecase.h"
+#include "features/location/application/get_location_list_use_case.h"
+#include "features/location/application/set_location_use_case.h"
+#include "features/location/data/location_remote_data_source.h"
+#include "features/location/data/location_repository_impl.h"
 #include "features/location/view/location_binding_bloc.h"
 #include "injection_container/service_locator.h"
 
+namespace {
+
+template <class UseCase>
+void registerUseCase(ServiceLocator& l) {
+    if (l.isRegistered<UseCase>()) return;
+    l.registerLazySingleton<UseCase>([&l] { return std::make_shared<UseCase>(l.get<LocationRepository>()); });
+}
+
+}  // namespace
+
 void registerLocation(ServiceLocator& l) {
-    l.registerFactory<LocationBindingBloc>([] { return std::make_shared<LocationBindingBloc>(); });
+    l.registerLazySingleton<LocationDataSource>([&l] {
+        auto client = l.get<RestClientHttp>();
+        return std::make_shared<LocationRemoteDataSource>(std::move(client), l.get<BearerTokens>());
+    });
+    l.registerLazySingleton<LocationRepository>(
+        [&l] { return std::make_shared<LocationRepositoryImpl>(l.get<LocationDataSource>()); });
+    registerUseCase<GetLocationListUseCase>(l);
+    registerUseCase<GetDevicesUsecase>(l);
+    registerUseCase<SetLocationUseCase>(l);
+    registerUseCase<CheckDeviceNameUseCase>(l);
+    registerUseCase<RenameDeviceUseCase>(l);
+    l.registerFactory<LocationBindingBloc>([&l] {
+        LocationBindingBloc::UseCases useCases{l.get<GetLocationListUseCase>(), l.get<GetDevicesUsecase>(),
+                                               l.get<SetLocationUseCase>(), l.get<RenameDeviceUseCase>(),
+                                               l.get<CheckDeviceNameUseCase>()};
+        std::shared_ptr<AdminSessionBloc> admin =
+            l.isRegistered<AdminSessionBloc>() ? l.get<AdminSessionBloc>() : nullptr;
+        LocationBindingBloc::Session session{l.get<AppSessionBloc>(), std::move(admin), l.get<BearerTokens>()};
+        return std::make_shared<LocationBindingBloc>(std::move(useCases), std::move(session));
+    });
 }

@@ -8,7 +8,13 @@
 #include "core/sync/engine/sync_engine.h"
 #include "core/sync/repositories/customer_repository.h"
 #include "core/sync/repositories/pos_order_repository.h"
+#include "core/app_session/domain/session_snapshot_source.h"
+#include "core/components/database/daos/session_dao.h"
 #include "features/point_of_sale/application/create_order_use_case.h"
+#include "features/point_of_sale/application/order_finalization.h"
+#include "features/point_of_sale/data/services/receipt_data_builder.h"
+#include "features/point_of_sale/data/services/receipt_pdf_service.h"
+#include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "injection_container/service_locator.h"
 
 namespace pos_orders_registration {
@@ -28,6 +34,22 @@ void registerAll(ServiceLocator& l) {
     });
     l.registerLazySingleton<CreateOrderUseCase>(
         [&l] { return std::make_shared<CreateOrderUseCase>(l.get<PosOrderRepositoryImpl>()); });
+    // One for the run: a sale being stored goes on when the collection pane goes away.
+    l.registerLazySingleton<OrderFinalizer>([&l] {
+        std::shared_ptr<TrustedTimeService> time = l.get<TrustedTimeService>();
+        std::weak_ptr<PosOrdersBloc> orders = l.get<PosOrdersBloc>();
+        OrderFinalizer::Dependencies deps;
+        deps.sessions = l.get<SessionDao>();
+        deps.createOrder = l.get<CreateOrderUseCase>();
+        deps.receipts = l.get<ReceiptDataBuilder>();
+        deps.pdf = OrderFinalizer::pdfOf(l.get<ReceiptPdfService>());
+        deps.snapshots = l.get<SessionSnapshotSource>();
+        deps.trustedNow = [time] { return time->now(); };
+        deps.completeTab = [orders](qint64 tabId, std::shared_ptr<const ReceiptData> receipt) {
+            if (auto bloc = orders.lock()) bloc->add(PosOrdersCollectionComplete{std::move(receipt), tabId});
+        };
+        return std::make_shared<OrderFinalizer>(std::move(deps));
+    });
 }
 
 }  // namespace pos_orders_registration

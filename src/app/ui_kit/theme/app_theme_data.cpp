@@ -16,6 +16,7 @@ std::shared_ptr<AppThemeData> buildBase(const ThemeInputs& inputs) {
     theme->inputs = inputs;
     theme->density = AppDensity::of(inputs.deviceClass, inputs.inputKind, inputs.density);
     theme->textTheme = buildTextTheme(inputs.deviceClass, inputs.fontFamily(), inputs.fallbackFonts(), inputs.arabic);
+    for (TextStyle& style : theme->textTheme.styles) style.size *= inputs.textScale;
     theme->colorScheme = ColorScheme::fromSchemeColors(inputs.schemeColors, inputs.dark);
     theme->colors = inputs.dark ? AppColors::dark() : AppColors::light();
     theme->dialogSurface = inputs.dark ? QColor::fromRgba(0xFF1E1E1E) : QColor(Qt::white);

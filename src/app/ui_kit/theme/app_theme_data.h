@@ -22,6 +22,8 @@ struct ThemeInputs {
     DeviceClass deviceClass = DeviceClass::desktop;
     InputKind inputKind = InputKind::pointer;
     bool arabic = false;
+    // The factor every text size is multiplied by: the platform's text scale, clamped for the window.
+    double textScale = 1.0;
 
     // The font family for the script: Almarai for Arabic, Poppins otherwise, each the other's fallback.
     QString fontFamily() const;

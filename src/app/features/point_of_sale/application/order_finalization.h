@@ -1,10 +1,28 @@
 #pragma once
 
+#include <QByteArray>
+#include <QCoroTask>
+#include <QDateTime>
 #include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
+#include "core/helpers/failure.h"
 #include "core/helpers/money.h"
+#include "features/point_of_sale/domain/entities/pos_orders_state.h"
+#include "features/point_of_sale/domain/entities/printable_document.h"
+#include "features/point_of_sale/domain/entities/receipt_data.h"
 #include "features/point_of_sale/domain/entities/tender_entity.h"
+
+class CreateOrderUseCase;
+class ReceiptDataBuilder;
+class ReceiptPdfService;
+class SessionDao;
+class SessionSnapshotSource;
 
 namespace order_finalization {
 
@@ -41,3 +59,69 @@ inline bool cardsExceedTotal(const std::vector<TenderEntity>& tenders, Money tot
 }
 
 }  // namespace order_finalization
+
+// Turns a fully collected tab into a stored sale: open session, QR payload, reference number,
+// the order with its outbox entry, the receipt and its PDF, then the tab is completed. It is one
+// object for the run, so a finalisation goes on to its end when the pane that started it goes away;
+// the pane only shows the result. Once the sale is stored the tab always completes (without a PDF
+// when the receipt fails), and a reference number already stored completes it without a second sale.
+class OrderFinalizer {
+public:
+    using TrustedNow = std::function<QDateTime()>;
+    // The receipt's PDF; throws on failure.
+    using PdfMaker = std::function<QCoro::Task<PrintableDocument>(ReceiptData)>;
+    using CompleteTab = std::function<void(qint64 tabId, std::shared_ptr<const ReceiptData> receipt)>;
+
+    struct Dependencies {
+        std::shared_ptr<SessionDao> sessions;
+        std::shared_ptr<CreateOrderUseCase> createOrder;
+        std::shared_ptr<const ReceiptDataBuilder> receipts;
+        PdfMaker pdf;  // none: the sale has no PDF
+        std::shared_ptr<const SessionSnapshotSource> snapshots;
+        TrustedNow trustedNow;
+        CompleteTab completeTab;
+    };
+
+    enum class Outcome {
+        completed,       // stored (or found stored) and the tab completed
+        busy,            // this tab is being finalised already; nothing done
+        noSession,       // no open POS session; nothing stored, the tab stays
+        failed,          // nothing stored; the tab stays
+    };
+    struct FinalizeResult {
+        Outcome outcome = Outcome::failed;
+        QString referenceNumber;
+        std::optional<PrintableDocument> pdf;
+        std::shared_ptr<const ReceiptData> receipt;
+        bool created = false;            // this run stored the sale
+        std::optional<Failure> message;  // for an error toast
+    };
+
+    static constexpr std::size_t kKeptResults = 20;
+
+    explicit OrderFinalizer(Dependencies dependencies);
+    // The PDF of the receipt service (kept alive by the maker).
+    static PdfMaker pdfOf(std::shared_ptr<ReceiptPdfService> service);
+
+    QCoro::Task<FinalizeResult> finalize(SectionState tab);
+    bool isFinalizing(qint64 tabId) const { return running_.contains(tabId); }
+    // The result of the tab's completed finalisation, for a pane made anew over the finished tab.
+    std::optional<FinalizeResult> completedResult(qint64 tabId) const;
+
+    // Seller and VAT number of the active tenant: the Arabic company name, the English one only when
+    // the Arabic one is missing; empty texts without a tenant.
+    static QString sellerName(const SessionSnapshotSource* snapshots);
+    static QString vatNumber(const SessionSnapshotSource* snapshots);
+
+private:
+    QCoro::Task<FinalizeResult> run(SectionState tab);
+    // True when this tab's sale is stored already; throws when another sale holds the number.
+    QCoro::Task<bool> alreadyStored(qint64 tabId, QString referenceNumber, Money total);
+    ReceiptData receiptFor(const SectionState& tab, const QString& referenceNumber, const QString& qr,
+                           const QDateTime& at) const;
+
+    Dependencies deps_;
+    std::set<qint64> running_;
+    std::map<qint64, QString> stored_;  // tab id -> reference number of the sale stored for it
+    std::map<qint64, FinalizeResult> completed_;
+};

@@ -4,9 +4,13 @@
 #include <QLocale>
 #include <QObject>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "core/app_session/domain/app_session_snapshot.h"
 #include "ui_kit/theme/app_theme.h"
+#include "ui_kit/widgets/modals/setting_option_config.h"
+#include "ui_kit/widgets/modals/setting_profile_config.h"
 
 class QWidget;
 
@@ -49,8 +53,11 @@ public:
     std::function<void(const QLocale&)> setLocale;
     std::function<void(ThemeMode)> setThemeMode;
 
-    // The settings menu's content for an opener; the kit shows a plain stand-in without it.
-    std::function<QWidget*(QWidget* opener)> settingMenuContent;
+    // The settings menu's content for an opener, with the page's profile and options when it
+    // gives its own; the kit shows a plain stand-in without it.
+    std::function<QWidget*(QWidget* opener, const std::optional<SettingProfileConfig>& profile,
+                           const std::optional<std::vector<SettingOptionConfig>>& options)>
+        settingMenuContent;
 
     void provideOn(QWidget* owner);
     static ChromeHooks* maybeOf(const QWidget* widget);

@@ -22,7 +22,7 @@ KitText* line(const QString& text, TextRole role, int weight, bool muted) {
 QWidget* SettingMenue::menuContent(QWidget* opener, const std::optional<std::vector<SettingOptionConfig>>& options,
                                    const std::optional<SettingProfileConfig>& profile) {
     if (ChromeHooks* hooks = ChromeHooks::maybeOf(opener); hooks && hooks->settingMenuContent)
-        if (QWidget* content = hooks->settingMenuContent(opener)) return content;
+        if (QWidget* content = hooks->settingMenuContent(opener, profile, options)) return content;
     // Stand-in until the application supplies the settings menu.
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("settingMenuStandIn"));

@@ -193,3 +193,8 @@ QString UserResponse::describe() const {
     return QStringLiteral("UserResponse(status: %1, user: %2, token: %3, tenants: %4)")
         .arg(status, QString::number(user.id), maskSecret(token), QString::number(tenants.size()));
 }
+
+User SignInUserMapper::fromJson(const QJsonObject& json) { return userFromJson(json); }
+QJsonObject SignInUserMapper::toJson(const User& model) { return userToJson(model); }
+Location SignInLocationMapper::fromJson(const QJsonObject& json) { return locationFromJson(json); }
+QJsonObject SignInLocationMapper::toJson(const Location& model) { return locationToJson(model); }

@@ -93,3 +93,13 @@ struct TenantMapper {
     static auth_models::Tenant fromJson(const QJsonObject& json);
     static QJsonObject toJson(const auth_models::Tenant& model);
 };
+
+// The nested user and location records, for answers that carry them (the device bind).
+struct SignInUserMapper {
+    static auth_models::User fromJson(const QJsonObject& json);
+    static QJsonObject toJson(const auth_models::User& model);
+};
+struct SignInLocationMapper {
+    static auth_models::Location fromJson(const QJsonObject& json);
+    static QJsonObject toJson(const auth_models::Location& model);
+};

@@ -80,3 +80,15 @@ QCoro::Task<std::optional<qint64>> PosOrderLocalDataSource::serverIdFor(qint64 l
     };
     return database_->read(std::move(work));
 }
+
+QCoro::Task<std::optional<double>> PosOrderLocalDataSource::storedTotalByReference(QString referenceNumber) {
+    auto work = [referenceNumber](db::DbConnection& c) -> std::optional<double> {
+        std::optional<double> total;
+        c.forEachRow(QStringLiteral("SELECT \"total_price\" FROM \"orders\" WHERE \"reference_number\" = ? OR \"uuid\" = ? "
+                                    "LIMIT 1"),
+                     {referenceNumber, referenceNumber},
+                     [&](const db::ResultCursor& row) { total = row.real(QStringLiteral("total_price")).value_or(0); });
+        return total;
+    };
+    return database_->read(std::move(work));
+}

@@ -93,6 +93,7 @@ void PosStickyModalHeader::paintEvent(QPaintEvent*) {
 QCoro::Task<std::optional<QVariant>> showPosDialogModalSheet(QWidget* context, PosDialogModalSheetOptions options) {
     if (!context || !options.childBuilder) co_return std::nullopt;
     const QColor background = options.pageBackgroundColor.value_or(ctx::pageBackground(context));
+    const QColor shade = options.barrierColor.value_or(barrier);
     std::unique_ptr<ModalPresentation> presentation;
     if (posModalTypeFor(ctx::deviceSizeWidth(context)) == PosModalType::bottomSheet) {
         BottomSheetPresentation::Options sheet;
@@ -100,13 +101,13 @@ QCoro::Task<std::optional<QVariant>> showPosDialogModalSheet(QWidget* context, P
         sheet.radius = 16;
         sheet.isDismissible = options.isDismissible;
         sheet.enableDrag = options.isDismissible;
-        sheet.barrierColor = barrier;
+        sheet.barrierColor = shade;
         sheet.background = background;
         sheet.enter = std::chrono::milliseconds(350);
         sheet.exit = std::chrono::milliseconds(250);
         presentation = std::make_unique<BottomSheetPresentation>(sheet);
     } else {
-        presentation = std::make_unique<DialogPresentation>(560, options.isDismissible, barrier);
+        presentation = std::make_unique<DialogPresentation>(560, options.isDismissible, shade);
         presentation->radius = 16;
         presentation->enterDuration = std::chrono::milliseconds(300);
         presentation->exitDuration = std::chrono::milliseconds(250);

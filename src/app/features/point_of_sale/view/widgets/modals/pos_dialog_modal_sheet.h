@@ -46,6 +46,7 @@ struct PosDialogModalSheetOptions {
     std::function<QWidget*(QWidget* context)> childBuilder;
     bool isDismissible = false;  // barrier taps, Escape and drags close it
     std::optional<QColor> pageBackgroundColor;
+    std::optional<QColor> barrierColor;  // black at 38 % when none
     std::optional<PosStickyHeaderConfig> stickyHeader;
 };
 

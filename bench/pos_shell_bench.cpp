@@ -1,0 +1,76 @@
+// The point-of-sale shell: one cart change on a 200-line tab among three, re-rendered by the
+// tabs, the order pane or drawer total, in a wide and a narrow window.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include "core/cache/secure_storage.h"
+#include "core/components/database/app_database.h"
+#include "core/components/database/daos/catalog_dao.h"
+#include "features/point_of_sale/data/datasources/pos_locale_data_source.h"
+#include "features/point_of_sale/data/repositories/pos_catalog_repository_impl.h"
+#include "features/point_of_sale/view/pages/pos_shell_page.h"
+#include "features/point_of_sale/view/pos_catalog_bloc.h"
+#include "features/point_of_sale/view/pos_orders_bloc.h"
+
+namespace {
+
+struct Shell {
+    QTemporaryDir dir;
+    InMemorySecureStorage storage;
+    std::shared_ptr<AppDatabase> database;
+    std::shared_ptr<CatalogDao> catalogDao;
+    PosOrdersBloc orders;
+    std::unique_ptr<PosCatalogBloc> catalog;
+    QWidget window;
+    PosShellPage* page = nullptr;
+
+    explicit Shell(int width) {
+        const QString path = dir.path();
+        database = std::make_shared<AppDatabase>(AppDatabase::Options{[path] { return path; }, &storage, {}, {}});
+        catalogDao = std::make_shared<CatalogDao>(*database);
+        catalog = std::make_unique<PosCatalogBloc>(std::make_shared<WatchCatalogUseCase>(
+            std::make_shared<PosCatalogRepositoryImpl>(std::make_shared<POSLocaleDataSource>(catalogDao))));
+        PosShellDependencies d;
+        d.orders = &orders;
+        d.catalog = catalog.get();
+        d.lastSequence = []() -> QCoro::Task<qint64> { co_return 0; };
+        window.resize(width, 900);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        page = new PosShellPage(std::move(d), &window);
+        layout->addWidget(page);
+        window.show();
+        settle();
+        orders.add(PosOrdersCreateNewOrder{});
+        orders.add(PosOrdersCreateNewOrder{});
+        for (int i = 1; i <= 200; ++i) {
+            PosItemEntity item;
+            item.id = i;
+            item.name = QStringLiteral("{\"en\":\"Item %1\"}").arg(i);
+            item.price = *Money::parse(u"8.70");
+            item.taxPercent = *Money::parse(u"15");
+            orders.add(PosOrdersAddItem{item, 1});
+        }
+        settle();
+    }
+    void settle() {
+        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    }
+};
+
+void cartChange(benchmark::State& state) {
+    Shell shell(int(state.range(0)));
+    qint64 quantity = 2;
+    for (auto _ : state) {
+        shell.orders.add(PosOrdersUpdateQuantity{100, quantity++, std::nullopt});
+        QCoreApplication::processEvents();
+    }
+    if (shell.orders.state().activeTab().lineCount() != 200) state.SkipWithError("the tab lost lines");
+}
+
+}  // namespace
+
+BENCHMARK(cartChange)->Arg(1400)->Arg(800)->Unit(benchmark::kMillisecond);

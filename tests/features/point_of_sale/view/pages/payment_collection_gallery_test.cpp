@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "features/point_of_sale/view/pages/payment_collection_pane.h"
+#include "features/point_of_sale/view/pages/collection_tab.h"
+#include "support/fake_near_pay_service.h"
+#include "support/gallery_check.h"
+#include "support/themed_window.h"
+#include "ui_kit/layout/app_motion.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// One collection in one state: its own cart, terminal and holders.
+struct Collection {
+    ManualClock clock;
+    PosOrdersBloc orders;
+    std::shared_ptr<FakeNearPayService> fake = std::make_shared<FakeNearPayService>(clock);
+    NearPayBloc nearPay{fake, &orders, clock};
+
+    void settle() {
+        for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
+    }
+    void collect(const char* total, std::vector<std::pair<const char*, const char*>> tenders, int step = 0) {
+        std::vector<std::tuple<const char*, const char*, const char*>> named;
+        static const char* ids[] = {"t1", "t2", "t3", "t4"};
+        for (std::size_t i = 0; i < tenders.size(); ++i) named.emplace_back(tenders[i].first, tenders[i].second, ids[i]);
+        startCollection(orders, total, named);
+        for (int i = 0; i < step; ++i) orders.add(PosOrdersAdvanceCollectionStep{});
+        settle();
+    }
+    PaymentCollectionPane* pane(QWidget* parent) {
+        PaymentCollectionPane::Dependencies deps;
+        deps.orders = &orders;
+        deps.nearPay = &nearPay;
+        deps.terminal = fake;
+        deps.clock = &clock;
+        return new PaymentCollectionPane(std::move(deps), parent);
+    }
+};
+
+class PaymentCollectionGalleryTest : public ::testing::TestWithParam<GalleryCase> {
+protected:
+    void SetUp() override {
+        reduceBefore_ = AppMotion::reduceMotion();
+        AppMotion::setReduceMotion(true);  // still pictures
+    }
+    void TearDown() override { AppMotion::setReduceMotion(reduceBefore_); }
+
+    void shoot(ThemedWindow& themed, Collection& collection, QSize size, const QString& stem) {
+        QWidget& window = themed.window();
+        window.resize(size);
+        window.show();
+        auto* pane = collection.pane(&themed.scope());
+        themed.scope().setChild(pane);
+        collection.settle();
+        const GalleryCase c = GetParam();
+        const QString folder = QStringLiteral(VANTO_TEST_ARTIFACTS) + QStringLiteral("/collection");
+        ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(folder, stem)));
+        const QStringList problems = test_support::galleryProblems(window, c.arabic());
+        EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
+        QPointer<PaymentCollectionPane> shownPane(pane);
+        themed.scope().setChild(nullptr);
+        delete shownPane.data();
+    }
+
+private:
+    bool reduceBefore_ = false;
+};
+
+TEST_P(PaymentCollectionGalleryTest, CollectionStates) {
+    ThemedWindow themed(GetParam());
+    ASSERT_TRUE(themed.ready());
+    const QSize wide(1280, 760);
+
+    {
+        // Cash, second of three steps.
+        Collection cash;
+        cash.collect("115", {{"Card", "40"}, {"Cash", "50"}, {"Cash", "30"}}, 1);
+        shoot(themed, cash, wide, QStringLiteral("collection_cash"));
+    }
+    {
+        // A card step while the terminal is still connecting.
+        Collection waiting;
+        waiting.fake->initializeSteps = {{true, FakeNearPayService::never}};
+        waiting.collect("100", {{"Card", "60"}, {"Cash", "40"}});
+        shoot(themed, waiting, wide, QStringLiteral("collection_card_waiting"));
+    }
+    {
+        // The shipped outcome: the terminal cannot be set up.
+        Collection error;
+        error.fake->initializeSteps = {{false}};
+        error.collect("100", {{"Card", "100"}});
+        shoot(themed, error, wide, QStringLiteral("collection_error"));
+    }
+    {
+        // A card approved, before the next step.
+        Collection approved;
+        approved.fake->purchaseResults = {NearPayPurchase{true, {}, QStringLiteral("txn"), {}, {}, {}}};
+        approved.collect("100", {{"Card", "40"}, {"Cash", "60"}});
+        shoot(themed, approved, wide, QStringLiteral("collection_card_approved"));
+    }
+    {
+        // The narrow sequential view with its progress dots.
+        Collection narrow;
+        narrow.collect("120", {{"Card", "20"}, {"Cash", "50"}, {"Cash", "50"}}, 2);
+        shoot(themed, narrow, QSize(420, 820), QStringLiteral("collection_narrow_dots"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCases, PaymentCollectionGalleryTest, ::testing::ValuesIn(allGalleryCases()),
+                         [](const auto& info) { return std::string(info.param.dark ? "dark_" : "light_") + info.param.language; });
+
+}  // namespace
