@@ -242,6 +242,24 @@ TEST_F(ResetFlowTest, AWideResetEndsWithTheFlashAndCloses) {
 }
 
 TEST_F(ResetFlowTest, ACompactResetEndsWithTheSheetWhoseButtonCloses) {
+    for (const GalleryCase& c : allGalleryCases()) {  // the sheet in every look
+        open(919, c);
+        toNewPassword();
+        auth.world.central.onNext("POST", kCreate, answer(200, R"({"message":{"en":"done","ar":"تم"}})"));
+        flow->newPwdCtrl().setText(QStringLiteral("Abcdef1!"));
+        flow->confirmPwdCtrl().setText(QStringLiteral("Abcdef1!"));
+        child("resetSetPassword")->click();
+        ASSERT_TRUE(test_support::waitUntil(
+            [&] { return themed->window().findChild<QWidget*>(QStringLiteral("resetSuccessSheet")) != nullptr; }));
+        QApplication::processEvents();
+        // The sheet's own texts: the page lies under it.
+        const QStringList problems = test_support::galleryProblems(
+            *themed->window().findChild<QWidget*>(QStringLiteral("resetSuccessSheet")), c.arabic());
+        EXPECT_TRUE(problems.isEmpty()) << c.language << ":\n" << problems.join(QLatin1Char(10)).toStdString();
+        themed->window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/signin"),
+                                                    QStringLiteral("reset_success_sheet_919")));
+    }
+    closes = 0;
     open(919);
     toNewPassword();
     auth.world.central.onNext("POST", kCreate, answer(200, R"({"message":{"en":"done","ar":"تم"}})"));
@@ -255,8 +273,6 @@ TEST_F(ResetFlowTest, ACompactResetEndsWithTheSheetWhoseButtonCloses) {
     }));
     EXPECT_EQ(closes, 0);
     EXPECT_TRUE(AppFlash::items().empty());
-    themed->window().grab().save(GalleryCase{false, "en"}.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/signin"),
-                                                                       QStringLiteral("reset_success_sheet_919")));
     sheet->button()->click();
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(test_support::waitUntil([&] {

@@ -8,6 +8,7 @@
 #include "features/authenticate/view/widgets/ink_drop_indicator.h"
 #include "ui_kit/widgets/feedback/app_loading_dialog.h"
 #include "support/auth_world.h"
+#include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
 
@@ -39,6 +40,30 @@ TEST(InkDropIndicatorTest, TheStrokesSpreadIntoTheWholeRingAndWindAwayAgain) {
     }
     EXPECT_GT(InkDropIndicator::dropAt(0), InkDropIndicator::dropAt(0.5));
     EXPECT_NEAR(InkDropIndicator::dropAt(0), InkDropIndicator::dropAt(0.9999), 0.01);  // the cycle closes
+}
+
+TEST(ProgressDialogTest, TheDialogRendersInBothLanguagesAndThemesAt919And920) {
+    ReduceMotionGuard still{true};
+    for (const GalleryCase& c : allGalleryCases()) {
+        for (const int width : {919, 920}) {
+            ThemedWindow themed(c);
+            themed.window().resize(width, 700);
+            themed.window().show();
+            auto* page = new QWidget;
+            themed.scope().setChild(page);
+            QApplication::processEvents();
+            ProgressDialog::showLoading(page);
+            ProgressDialog::showLoading(page);  // one dialog, whatever the calls
+            QApplication::processEvents();
+            EXPECT_TRUE(ProgressDialog::isShown(page));
+            EXPECT_EQ(themed.window().findChildren<QWidget*>(QStringLiteral("inkDropIndicator")).size(), 1);
+            EXPECT_TRUE(test_support::galleryProblems(themed.window(), c.arabic()).isEmpty());
+            themed.window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/signin"),
+                                                       QStringLiteral("progress_dialog_%1").arg(width)));
+            ProgressDialog::hide(page);
+            EXPECT_FALSE(ProgressDialog::isShown(page));
+        }
+    }
 }
 
 // The gate around a router in a themed window, over the real sign-in stack.
@@ -93,8 +118,6 @@ TEST_F(ProgressGateTest, ASignOutOpensTheDialogAndTheGuestStatusClosesItWhileASi
     ASSERT_NE(ink, nullptr);
     EXPECT_TRUE(ink->isVisible());
     EXPECT_EQ(ink->size(), QSize(70, 70));
-    themed.window().grab().save(GalleryCase{false, "en"}.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/signin"),
-                                                                     QStringLiteral("progress_dialog")));
     ASSERT_TRUE(test_support::waitUntil([&] { return bloc.status() == AuthStatus::guest; }));
     QApplication::processEvents();
     EXPECT_TRUE(test_support::waitUntil([&] { return !ProgressDialog::isShown(router); }));
