@@ -12,6 +12,7 @@
 #include "core/sync/engine/sync_engine.h"
 #include "features/landing/view/printer_config_modal.h"
 #include "features/point_of_sale/data/services/reference_number_generator.h"
+#include "features/point_of_sale/view/pages/payment_collection_pane.h"
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/pos_customers_bloc.h"
@@ -75,6 +76,11 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
         d.reload = ReloadDataSource::of(sync, syncDao);
         d.bootstrapPhase = [sync](QObject* context, std::function<void(const QString&)> onValue) {
             return sync->watchBootstrapPhase(context, std::move(onValue));
+        };
+    }
+    if (l.isRegistered<OrderFinalizer>() && l.isRegistered<NearPayBloc>()) {
+        d.collectionPane = [&l](QWidget* parent) {
+            return new PaymentCollectionPane(PaymentCollectionPane::Dependencies::fromRegistry(l), parent);
         };
     }
     d.printerSettings = [](QWidget* context) { return PrinterConfigModal::show(context); };
