@@ -1,7 +1,6 @@
 #include "app_setup/routing/root_router.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include "app_setup/app/root_holders.h"
 #include "app_setup/routing/route_placeholder_page.h"
@@ -99,19 +98,6 @@ LoginScreen::Services signInServices() {
     return services;
 }
 
-// The point of sale's placeholder with the keyboard-scanner view under it.
-QWidget* posLandingPage(QWidget* placeholder) {
-    QWidget* scanner = makeScannerOverlay(sl, false);
-    if (!scanner) return placeholder;
-    auto* page = new QWidget;
-    page->setObjectName(placeholder->objectName());
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(placeholder);
-    column->addWidget(scanner, 1);
-    return page;
-}
-
 QWidget* pageFor(const RouteMatch& m) {
     auto page = [&m](const char* screen, QStringList args = {}) -> QWidget* {
         return new RoutePlaceholderPage(QString::fromLatin1(screen), m, std::move(args));
@@ -131,7 +117,7 @@ QWidget* pageFor(const RouteMatch& m) {
         case AppRoute::inventoryAddScanner: return page("InventoryAddScannerPage");
         case AppRoute::inventoryScanner: return page("InventoryScannerPage");
         case AppRoute::layoutShowcase: return new LayoutShowcasePage;
-        case AppRoute::posLanding: return posLandingPage(page("PosShellPage"));
+        case AppRoute::posLanding: return page("PosShellPage");
         case AppRoute::customersPage: return customersPage(m);
         case AppRoute::posOrderHistory: return page("OrderHistoryTablePage");
         case AppRoute::posOrderDetails: {
