@@ -346,7 +346,7 @@ public:
         column->addLayout(bottom_);
     }
 
-    void update(const SectionState& tab, Money totalDue, Money remainingAfter, bool lastStep, bool allCollected) {
+    void setTab(const SectionState& tab, Money totalDue, Money remainingAfter, bool lastStep, bool allCollected) {
         heading_->setText(ctx::tr2(this, "Total due", "المبلغ المستحق"));
         const QString total = amountText(totalDue);
         if (total != shownTotal_) {
@@ -651,7 +651,7 @@ void PaymentCollectionPane::render() {
         divider_->setStyleSheet(QStringLiteral("background: %1;")
                                     .arg((scheme.primaryFixed.isValid() ? scheme.primaryFixed : scheme.primary).name()));
         right_->setFixedWidth(std::max(1, int(ctx::deviceSizeWidth(this) * 0.4)));
-        left_->update(tab, d.totalDue, d.remainingAfter, d.lastStep, d.allCollected);
+        left_->setTab(tab, d.totalDue, d.remainingAfter, d.lastStep, d.allCollected);
         if (key != shownRightKey_) {
             shownRightKey_ = key;
             clearLayout(rightLayout_);
