@@ -97,6 +97,8 @@ LoginScreen::Services signInServices() {
     services.biometrics = sl.isRegistered<BiometricService>() ? sl.get<BiometricService>() : nullptr;
     services.startRealtime = startRealtime;
     return services;
+}
+
 // The point of sale's placeholder with the keyboard-scanner view under it.
 QWidget* posLandingPage(QWidget* placeholder) {
     QWidget* scanner = makeScannerOverlay(sl, false);
