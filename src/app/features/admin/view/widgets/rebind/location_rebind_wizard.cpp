@@ -297,7 +297,8 @@ void LocationRebindWizard::scrolled(int position, int extent) {
 void LocationRebindWizard::watchScrolling(QWidget* root) {
     for (QScrollArea* area : root->findChildren<QScrollArea*>()) {
         QScrollBar* bar = area->verticalScrollBar();
-        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { scrolled(value, bar->maximum()); });
+        // The user's scrolling only, not a range change of a growing list.
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar](int) { scrolled(bar->sliderPosition(), bar->maximum()); });
     }
 }
 
@@ -447,8 +448,11 @@ void LocationRebindWizard::render() {
     }
     // The rail and the button row, not on the success view.
     if (succeeded_) {
-        if (rail_) rail_->deleteLater();
-        if (navBar_) navBar_->deleteLater();
+        for (QWidget* gone : {static_cast<QWidget*>(rail_.data()), static_cast<QWidget*>(navBar_.data())})
+            if (gone) {
+                gone->hide();
+                gone->deleteLater();
+            }
         rail_ = nullptr;
         navBar_ = nullptr;
     } else {
@@ -457,6 +461,7 @@ void LocationRebindWizard::render() {
             rail->setObjectName(QStringLiteral("rebindRail"));
             if (rail_) {
                 cardColumn_->replaceWidget(rail_, rail);
+                rail_->hide();
                 rail_->deleteLater();
             } else {
                 cardColumn_->insertWidget(0, rail);

@@ -6,6 +6,8 @@
 
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/app_session/application/app_session_scope.h"
+#include "core/helpers/clock.h"
+#include "core/state/scope.h"
 #include "features/admin/view/admin_access_guard.h"
 #include "features/admin/view/widgets/rebind/location_rebind_wizard.h"
 #include "features/admin/view/widgets/sections/binding_card.h"
@@ -148,7 +150,9 @@ void LocationBindingSection::setEditing(bool editing) {
 void LocationBindingSection::rebuild() {
     QWidget* next = nullptr;
     if (editing_) {
-        next = new LocationRebindWizard([this] { setEditing(false); });
+        // A clock provided above the section (tests) paces the wizard's paging; else the system's.
+        Clock* clock = Scope::maybeOf<Clock>(this);
+        next = new LocationRebindWizard([this] { setEditing(false); }, clock ? *clock : Clock::system());
     } else {
         next = bindingInfoView(context_, AdminAccessGuard::snapshotOf(this), [this] { setEditing(true); });
     }
