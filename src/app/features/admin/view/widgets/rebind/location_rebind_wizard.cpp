@@ -75,9 +75,7 @@ LocationRebindWizard::LocationRebindWizard(std::function<void()> onClose, Clock&
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new AdminBreadcrumb({admin_ui::tr(this, "Location binding", "ربط الموقع"),
-                                           admin_ui::tr(this, "Reassign device", "إعادة ربط الجهاز")}));
-    column->addSpacing(14);
+    column->addSpacing(14);  // the trail goes above once the wizard stands in its window
     auto* inner = new QWidget;
     cardColumn_ = new QVBoxLayout(inner);
     cardColumn_->setContentsMargins(0, 0, 0, 0);
@@ -103,6 +101,9 @@ void LocationRebindWizard::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (opened_) return;
     opened_ = true;
+    static_cast<QVBoxLayout*>(layout())->insertWidget(
+        0, new AdminBreadcrumb({admin_ui::tr(this, "Location binding", "ربط الموقع"),
+                                admin_ui::tr(this, "Reassign device", "إعادة ربط الجهاز")}, this));
     // The panel's detail scrolls, so the card takes 80% of the window's height.
     findChild<QWidget*>(QStringLiteral("rebindCard"))->setMinimumHeight(int(ctx::deviceSizeHeight(this) * 0.8));
     bloc_ = rootHolderOf<LocationBindingBloc>(this);
@@ -314,6 +315,7 @@ QString LocationRebindWizard::bodyKey() const {
 }
 
 QWidget* LocationRebindWizard::buildBody(const QString& key) {
+    QWidget* at = cardColumn_->parentWidget();  // the views read their language where they stand
     const bool ar = arabic();
     const bool personal = state().selection.isPersonalDevice.value_or(false);
     const QString deviceLabel = rebind_texts::deviceLabel(newDeviceCtrl_->text(), ar);
@@ -323,22 +325,22 @@ QWidget* LocationRebindWizard::buildBody(const QString& key) {
         auto* view = new SetupSuccessView(tenantName(), tenantInitials(), locationName(), deviceLabel, std::move(action),
                                           modeLabel, personal, rebind_texts::successTitle(ar),
                                           rebind_texts::successMessage(requiresLogout_, locationName(), tenantName(), ar),
-                                          rebind_texts::successButton(requiresLogout_, ar));
+                                          rebind_texts::successButton(requiresLogout_, ar), at);
         view->setObjectName(QStringLiteral("rebindSuccess"));
-        return setup_sections::scrollArea(view);
+        return setup_sections::scrollArea(view, at);
     }
     if (key == QLatin1String("summary")) {
-        auto* holder = new QWidget;
+        auto* holder = new QWidget(at);
         auto* column = new QVBoxLayout(holder);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        column->addWidget(new ConfirmStep(tenantName(), locationName(), deviceLabel, modeLabel, personal), 1);
+        column->addWidget(new ConfirmStep(tenantName(), locationName(), deviceLabel, modeLabel, personal, holder), 1);
         if (bindError_) {
             column->addSpacing(14);
             auto* error = new SetupSectionError(*bindError_, [this] {
                 bindError_.reset();
                 next();
-            }, admin_ui::tr(this, "Retry", "إعادة المحاولة"));
+            }, admin_ui::tr(this, "Retry", "إعادة المحاولة"), holder);
             error->setObjectName(QStringLiteral("rebindBindError"));
             error->setMaximumWidth(680);
             column->addWidget(error);
@@ -354,12 +356,12 @@ QWidget* LocationRebindWizard::buildBody(const QString& key) {
             if (snapshot)
                 for (const TenantEntity& tenant : snapshot->tenants) tenants.append(toSetupTenant(tenant, language()));
             return new TenantPickStep(tenants, selection.tenant ? std::optional<QString>(selection.tenant->id) : std::nullopt,
-                                      [this](const QString& id) { selectTenant(id); }, narrow);
+                                      [this](const QString& id) { selectTenant(id); }, narrow, at);
         }
         case 1:
             return new UserTypePickStep(selection.isPersonalDevice, [this](bool personal) {
                 if (bloc_) bloc_->add(LocationBindingUserTypeSelected{personal});
-            }, narrow);
+            }, narrow, at);
         case 2: {
             const ListView view = listView(state().locations.list, language(), arabic());
             QList<SetupLocation> locations;
@@ -372,7 +374,7 @@ QWidget* LocationRebindWizard::buildBody(const QString& key) {
                 [this] {
                     if (bloc_) bloc_->add(LocationBindingLocationsRequested{true});
                 },
-                {}, view.total);
+                {}, view.total, at);
         }
         default: {
             const ListView view = listView(state().devices.list, language(), arabic());
@@ -386,7 +388,7 @@ QWidget* LocationRebindWizard::buildBody(const QString& key) {
                 [this] {
                     if (bloc_) bloc_->add(LocationBindingRegisteredDevicesRequested{true});
                 },
-                {}, view.total, isSameLocation());
+                {}, view.total, isSameLocation(), at);
         }
     }
 }
@@ -457,7 +459,7 @@ void LocationRebindWizard::render() {
         navBar_ = nullptr;
     } else {
         if (!rail_ || railStep_ != step_) {
-            auto* rail = new SetupMobileRail(step_);
+            auto* rail = new SetupMobileRail(step_, cardColumn_->parentWidget());
             rail->setObjectName(QStringLiteral("rebindRail"));
             if (rail_) {
                 cardColumn_->replaceWidget(rail_, rail);
@@ -471,7 +473,8 @@ void LocationRebindWizard::render() {
             railStep_ = step_;
         }
         if (!navBar_) {
-            navBar_ = new SetupNavBar(step_, isBusy(), canAdvance(), [this] { back(); }, [this] { next(); }, summary_);
+            navBar_ = new SetupNavBar(step_, isBusy(), canAdvance(), [this] { back(); }, [this] { next(); }, summary_,
+                                      cardColumn_->parentWidget());
             navBar_->setObjectName(QStringLiteral("rebindNavBar"));
             cardColumn_->addWidget(navBar_);
             navBar_->show();
