@@ -45,6 +45,18 @@ struct OpenSection {
     T* find(const char* name) {
         return dynamic_cast<T*>(world.panel()->detail()->findChild<QWidget*>(QString::fromLatin1(name)));
     }
+    // Edit on the binding card: the wizard, once it has taken the current tenant.
+    LocationRebindWizard* openWizard() {
+        find<AppActionButton>("bindingEditButton")->click();
+        auto* wizard = find<LocationRebindWizard>("locationRebindWizard");
+        const bool started = QTest::qWaitFor([&] { return world.binding->state().selection.tenant.has_value(); }, 3000);
+        return started ? wizard : nullptr;
+    }
+    // Six locations and no registered device, on every request.
+    void answerLists() {
+        world.auth.world.server.on("GET", "/api/location-list", answer(200, locationsPage(1, 6, 6, 1, false)));
+        world.auth.world.server.on("GET", "/api/location-devices", answer(200, devicesPage({}, 0, 1, false)));
+    }
     AdminWorld& world;
 };
 
@@ -113,10 +125,8 @@ TEST(AdminSectionsTest, ARenamePostsTheNameWithTheLocationTokenAndTheCardFollows
 TEST(AdminSectionsTest, TheRebindWizardStartsFromTheCurrentBindingAndEndsWithDone) {
     AdminWorld w;
     OpenSection open(w, AdminSection::locationBinding);
-    open.find<AppActionButton>("bindingEditButton")->click();
-    auto* wizard = open.find<LocationRebindWizard>("locationRebindWizard");
+    LocationRebindWizard* wizard = open.openWizard();
     ASSERT_NE(wizard, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.binding->state().selection.tenant.has_value(); }, 3000));
     EXPECT_EQ(w.binding->state().selection.tenant->id, QStringLiteral("acme"));
     EXPECT_EQ(w.binding->state().selection.isPersonalDevice, false);
     EXPECT_EQ(wizard->deviceNameController()->text(), QStringLiteral("Till 1"));
@@ -161,11 +171,9 @@ TEST(AdminSectionsTest, TheRebindWizardStartsFromTheCurrentBindingAndEndsWithDon
 TEST(AdminSectionsTest, ATakenNameAndAFailedBindKeepTheWizardWhereItWas) {
     AdminWorld w;
     OpenSection open(w, AdminSection::locationBinding);
-    open.find<AppActionButton>("bindingEditButton")->click();
-    auto* wizard = open.find<LocationRebindWizard>("locationRebindWizard");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.binding->state().selection.tenant.has_value(); }, 3000));
-    w.auth.world.server.on("GET", "/api/location-list", answer(200, locationsPage(1, 6, 6, 1, false)));
-    w.auth.world.server.on("GET", "/api/location-devices", answer(200, devicesPage({}, 0, 1, false)));
+    LocationRebindWizard* wizard = open.openWizard();
+    ASSERT_NE(wizard, nullptr);
+    open.answerLists();
     wizard->next();
     wizard->next();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.binding->state().selection.location.has_value(); }, 5000));
@@ -199,11 +207,9 @@ TEST(AdminSectionsTest, ATakenNameAndAFailedBindKeepTheWizardWhereItWas) {
 TEST(AdminSectionsTest, ABindThatRequiresLogoutEndsInResetAppWhichSignsOutLocally) {
     AdminWorld w;
     OpenSection open(w, AdminSection::locationBinding);
-    open.find<AppActionButton>("bindingEditButton")->click();
-    auto* wizard = open.find<LocationRebindWizard>("locationRebindWizard");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.binding->state().selection.tenant.has_value(); }, 3000));
-    w.auth.world.server.on("GET", "/api/location-list", answer(200, locationsPage(1, 6, 6, 1, false)));
-    w.auth.world.server.on("GET", "/api/location-devices", answer(200, devicesPage({}, 0, 1, false)));
+    LocationRebindWizard* wizard = open.openWizard();
+    ASSERT_NE(wizard, nullptr);
+    open.answerLists();
     wizard->next();
     w.binding->add(LocationBindingUserTypeSelected{true});
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.binding->state().selection.isPersonalDevice == true; }, 3000));
@@ -229,9 +235,8 @@ TEST(AdminSectionsTest, ABindThatRequiresLogoutEndsInResetAppWhichSignsOutLocall
 TEST(AdminSectionsTest, ScrollingToTheEndAsksAtMostOnePagePer800Ms) {
     AdminWorld w;
     OpenSection open(w, AdminSection::locationBinding);
-    open.find<AppActionButton>("bindingEditButton")->click();
-    auto* wizard = open.find<LocationRebindWizard>("locationRebindWizard");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.binding->state().selection.tenant.has_value(); }, 3000));
+    LocationRebindWizard* wizard = open.openWizard();
+    ASSERT_NE(wizard, nullptr);
     w.auth.world.server.onNext("GET", "/api/location-list", answer(200, locationsPage(1, 15, 40, 1, true)));
     w.auth.world.server.on("GET", "/api/location-list", answer(200, locationsPage(16, 30, 40, 2, true)));
     wizard->next();
@@ -275,9 +280,8 @@ TEST(AdminSectionsTest, Gallery) {
         shot(QStringLiteral("section_device_naming"));
         w.panel()->selectSection(AdminSection::locationBinding);
         shot(QStringLiteral("section_location_binding"));
-        open.find<AppActionButton>("bindingEditButton")->click();
-        auto* wizard = open.find<LocationRebindWizard>("locationRebindWizard");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.binding->state().selection.tenant.has_value(); }, 3000));
+        LocationRebindWizard* wizard = open.openWizard();
+        ASSERT_NE(wizard, nullptr);
         shot(QStringLiteral("wizard_step0_tenant"));
         w.auth.world.server.on("GET", "/api/location-list", answer(200, locationsPage(1, 6, 6, 1, false)));
         w.auth.world.server.on("GET", "/api/location-devices", answer(200, devicesPage({"Kitchen", "Bar"}, 2, 1, false)));
