@@ -1,8 +1,8 @@
 #include "app_setup/routing/root_router.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
+#include "app_setup/app/material_context.h"
 #include "app_setup/app/root_holders.h"
 #include "app_setup/routing/route_placeholder_page.h"
 #include "core/app_session/application/app_session_bloc.h"
@@ -76,7 +76,8 @@ QWidget* customersPage(const RouteMatch& m) {
     return new CustomersPage(customers, prefill ? std::optional<QString>(prefill->query) : std::nullopt, phase);
 }
 
-AuthBloc* authOf() { return sl.isRegistered<AuthBloc>() ? sl.get<AuthBloc>().get() : nullptr; }
+// The run's one sign-in state holder, the one the router watches (the registry makes a new one per lookup).
+AuthBloc* authOf() { return app_globals::authBloc().get(); }
 
 // The realtime provider: its first read makes the connection manager, which connects.
 void startRealtime() {
@@ -99,19 +100,6 @@ LoginScreen::Services signInServices() {
     return services;
 }
 
-// The point of sale's placeholder with the keyboard-scanner view under it.
-QWidget* posLandingPage(QWidget* placeholder) {
-    QWidget* scanner = makeScannerOverlay(sl, false);
-    if (!scanner) return placeholder;
-    auto* page = new QWidget;
-    page->setObjectName(placeholder->objectName());
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(placeholder);
-    column->addWidget(scanner, 1);
-    return page;
-}
-
 QWidget* pageFor(const RouteMatch& m) {
     auto page = [&m](const char* screen, QStringList args = {}) -> QWidget* {
         return new RoutePlaceholderPage(QString::fromLatin1(screen), m, std::move(args));
@@ -131,7 +119,7 @@ QWidget* pageFor(const RouteMatch& m) {
         case AppRoute::inventoryAddScanner: return page("InventoryAddScannerPage");
         case AppRoute::inventoryScanner: return page("InventoryScannerPage");
         case AppRoute::layoutShowcase: return new LayoutShowcasePage;
-        case AppRoute::posLanding: return posLandingPage(page("PosShellPage"));
+        case AppRoute::posLanding: return page("PosShellPage");
         case AppRoute::customersPage: return customersPage(m);
         case AppRoute::posOrderHistory: return page("OrderHistoryTablePage");
         case AppRoute::posOrderDetails: {

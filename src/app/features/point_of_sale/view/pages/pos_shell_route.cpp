@@ -12,12 +12,16 @@
 #include "core/sync/engine/sync_engine.h"
 #include "features/landing/view/printer_config_modal.h"
 #include "features/point_of_sale/data/services/reference_number_generator.h"
+#include "features/point_of_sale/view/near_pay_bloc.h"
+#include "features/point_of_sale/view/pages/pos_payment_pane.h"
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/pos_customers_bloc.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 #include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
+#include "features/point_of_sale/view/widgets/quick_actions_bar.h"
+#include "features/point_of_sale/view/widgets/scanner_widget/pos_scanner_routes.h"
 #include "injection_container/service_locator.h"
 
 namespace {
@@ -51,6 +55,7 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
     std::shared_ptr<SyncDao> syncDao = optional<SyncDao>(l);
     std::shared_ptr<TrustedTimeService> time = optional<TrustedTimeService>(l);
     std::shared_ptr<AppSessionBloc> session = optional<AppSessionBloc>(l);
+    std::shared_ptr<NearPayBloc> nearPay = optional<NearPayBloc>(l);
 
     PosShellDependencies d;
     d.orders = orders.get();
@@ -77,6 +82,9 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
             return sync->watchBootstrapPhase(context, std::move(onValue));
         };
     }
+    d.paymentPane = [orders, nearPay, sessions](QWidget* parent) -> QWidget* {
+        return new PaymentPane(*orders, nearPay.get(), sessions.get(), parent);
+    };
     d.printerSettings = [](QWidget* context) { return PrinterConfigModal::show(context); };
     QPointer<AppRouter> guard(router);
     d.popRoute = [guard] {
@@ -85,7 +93,12 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
     d.go = [guard](AppRoute route) {
         if (guard) guard->go(route);
     };
+    d.scannerView = [&l, go = d.go](QWidget* parent, bool narrow) -> QWidget* {
+        auto actions = [go](QWidget* bar) -> QWidget* { return new QuickActionsBar(go, bar); };
+        if (QWidget* overlay = makeScannerOverlay(l, narrow, parent, actions)) return overlay;
+        return new QWidget(parent);
+    };
     auto* page = new PosShellPage(std::move(d));
-    new KeepAlive(page, {orders, catalog, customers, scanner, gate, database, sessions, sync, syncDao, time, session});
+    new KeepAlive(page, {orders, catalog, customers, scanner, gate, database, sessions, sync, syncDao, time, session, nearPay});
     return page;
 }
