@@ -44,7 +44,7 @@ public:
                                           std::make_shared<CheckDeviceNameUseCase>(locations)},
             LocationBindingBloc::Session{auth.world.session, admin, auth.world.tokens}, clock);
         locator.registerSingleton<LocationBindingBloc>(binding);
-        locator.registerSingleton<AuthBloc>(std::shared_ptr<AuthBloc>(&auth.makeBloc(), [](AuthBloc*) {}));
+        auth.makeBloc();
         holders = std::make_unique<RootHolders>(locator);
         router = new AppRouter;
         router->setAnimated(false);
@@ -57,6 +57,7 @@ public:
         scope = new AppSessionScope(auth.world.session.get(), router);
         Scope::provide<RootHolders>(scope, holders.get());
         Scope::provide<Clock>(scope, &clock);
+        Scope::provide<AuthBloc>(scope, auth.bloc.get());
         window.scope().setChild(scope);
         NavigationService::attach(router);
         window.window().resize(size);

@@ -8,6 +8,7 @@
 
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/app_session/application/app_session_scope.h"
+#include "core/state/scope.h"
 #include "features/admin/view/admin_access_guard.h"
 #include "features/admin/view/admin_holders.h"
 #include "features/admin/view/widgets/shared/admin_breadcrumb.h"
@@ -304,8 +305,15 @@ void LocationRebindWizard::watchScrolling(QWidget* root) {
 }
 
 void LocationRebindWizard::resetApp() {
-    // A sign-out without a sign-out request: the session is no longer valid on the server.
-    if (std::shared_ptr<AuthBloc> auth = rootHolderOf<AuthBloc>(this)) auth->add(AuthLogoutRequest{true});
+    // A sign-out without a sign-out request: the session is no longer valid on the server. The
+    // sign-in state holder the router follows is the one provided above the screens.
+    AuthBloc* auth = Scope::maybeOf<AuthBloc>(this);
+    std::shared_ptr<AuthBloc> held;
+    if (!auth) {
+        held = rootHolderOf<AuthBloc>(this);
+        auth = held.get();
+    }
+    if (auth) auth->add(AuthLogoutRequest{true});
 }
 
 QString LocationRebindWizard::bodyKey() const {
