@@ -37,6 +37,10 @@ list(APPEND VANTO_TABLER_ICONS map-pin)
 list(APPEND VANTO_TABLER_ICONS brand-whatsapp cash credit-card file-invoice shopping-bag)
 # The payment collection's step icons.
 list(APPEND VANTO_TABLER_ICONS credit-card moneybag)
+# The barcode scanner's glyphs.
+list(APPEND VANTO_TABLER_ICONS barcode bolt bolt-off camera-off discount hash)
+# The admin screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS building cash-banknote device-desktop devices map-pin pencil shield-check tools users)
 list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")

@@ -169,6 +169,19 @@ TEST_F(SettingsTest, EachChangeGoesThroughProcessingToIdle) {
                                                 SettingsIdle{std::nullopt, light}}));
 }
 
+TEST_F(SettingsTest, AThemeChangeFinishesItsWritesWhenTheBlocGoesFirst) {
+    auto bloc = load();
+    bloc->add(SettingsUpdateTheme{AppTheme::defaults().copyWith(ThemeMode::dark)});
+    ASSERT_TRUE(test_support::waitUntil([&] { return std::holds_alternative<SettingsProcessing>(bloc->state()); }));
+    bloc.reset();  // the first of the three writes is still running
+    auto fileText = [this] {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    ASSERT_TRUE(test_support::waitUntil([&] { return fileText().contains(QStringLiteral("theme.density")); }));
+    EXPECT_TRUE(fileText().contains(QStringLiteral("ThemeMode.dark")));
+}
+
 TEST_F(SettingsTest, AFailedWriteKeepsTheOldValuesAndIsReported) {
     QFile blocker(dir_.filePath(QStringLiteral("blocked")));  // a file where the store's folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

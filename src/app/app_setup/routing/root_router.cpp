@@ -6,6 +6,7 @@
 #include "app_setup/routing/route_placeholder_page.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/routing/stream_refresh_notifier.h"
+#include "features/admin/view/admin_panel_page.h"
 #include "features/authenticate/view/auth_bloc.h"
 #include "core/app_session/data/app_session_prefs.h"
 #include "core/helpers/clock.h"
@@ -25,6 +26,7 @@
 #include "features/point_of_sale/view/pos_customers_bloc.h"
 #include "features/point_of_sale/application/create_order_use_case.h"
 #include "features/point_of_sale/view/pages/pos_order_routes.h"
+#include "features/point_of_sale/view/widgets/scanner_widget/pos_scanner_routes.h"
 #include "features/point_of_sale/view/pages/pos_shell_route.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
@@ -128,7 +130,7 @@ QWidget* pageFor(const RouteMatch& m) {
             return page("CameraScannerPane", {QStringLiteral("on scanned: ") + (given ? QStringLiteral("given")
                                                                                        : QStringLiteral("does nothing"))});
         }
-        case AppRoute::adminPanel: return page("AdminPanelPage");
+        case AppRoute::adminPanel: return new AdminPanelPage;
         case AppRoute::tasksLanding: return page("TasksPage");
         case AppRoute::taskDetails:
             return page("TaskDetailsPage", {QStringLiteral("flags: false, false")});
@@ -179,6 +181,7 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
     router->setPageBuilder(AppRoute::modeChoice,
                            [session](const RouteMatch&) -> QWidget* { return new ModeChoicePage(session.get()); });
     if (sl.isRegistered<CreateOrderUseCase>()) installPosOrderRoutes(router, sl);
+    installPosScannerRoutes(router, sl);
     if (sl.isRegistered<PosOrdersBloc>() && sl.isRegistered<PosCatalogBloc>())
         router->setPageBuilder(AppRoute::posLanding, [router](const RouteMatch&) {
             std::shared_ptr<PosSessionGateBloc> gate =

@@ -30,7 +30,9 @@ QCoro::Task<> SettingsBloc::onEvent(SettingsEvent event, Emitter emit) {
 QCoro::Task<> SettingsBloc::onUpdateTheme(SettingsUpdateTheme event, Emitter emit) {
     QPointer<SettingsBloc> self(this);
     emit(SettingsProcessing{locale(), appTheme()});
-    const Result<void> written = co_await themeRepository_->setTheme(event.appTheme);
+    // The write may outlive the bloc: the repository stays alive until it ends.
+    const std::shared_ptr<ThemeRepository> repository = themeRepository_;
+    const Result<void> written = co_await repository->setTheme(event.appTheme);
     if (!self) co_return;
     if (written) {
         emit(SettingsIdle{locale(), event.appTheme});
@@ -42,7 +44,8 @@ QCoro::Task<> SettingsBloc::onUpdateTheme(SettingsUpdateTheme event, Emitter emi
 QCoro::Task<> SettingsBloc::onUpdateLocale(SettingsUpdateLocale event, Emitter emit) {
     QPointer<SettingsBloc> self(this);
     emit(SettingsProcessing{locale(), appTheme()});
-    const Result<void> written = co_await localeRepository_->setLocale(event.locale);
+    const std::shared_ptr<LocaleRepository> repository = localeRepository_;
+    const Result<void> written = co_await repository->setLocale(event.locale);
     if (!self) co_return;
     if (written) {
         emit(SettingsIdle{QLocale(event.locale.language()), appTheme()});

@@ -5,6 +5,7 @@
 
 #include "core/helpers/clock.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
+#include "features/point_of_sale/support/fake_barcode_catalog.h"
 
 using namespace std::chrono_literals;
 
@@ -18,40 +19,6 @@ PosItemEntity item(qint64 id, const char* barcode) {
     entity.barcode = QString::fromLatin1(barcode);
     return entity;
 }
-
-// A catalog whose barcode lookup takes a while on the test's clock.
-class FakeCatalog final : public PosCatalogRepository {
-public:
-    explicit FakeCatalog(ManualClock& clock) : clock_(clock) {}
-    db::WatchSubscription watchRootCategories(QObject*, OnList<PosCategoryEntity>, OnError) override { return {}; }
-    db::WatchSubscription watchSubcategories(qint64, QObject*, OnList<PosCategoryEntity>, OnError) override {
-        return {};
-    }
-    db::WatchSubscription watchItemsByCategory(std::optional<qint64>, QObject*, OnList<PosItemEntity>,
-                                               OnError) override {
-        return {};
-    }
-    db::WatchSubscription searchItems(QString, QObject*, OnList<PosItemEntity>, OnError) override { return {}; }
-    db::WatchSubscription searchItemsInCategory(QString, qint64, QObject*, OnList<PosItemEntity>, OnError) override {
-        return {};
-    }
-    QCoro::Task<std::optional<PosItemEntity>> findByBarcode(QString barcode) override {
-        lookups.push_back(barcode);
-        if (delay > 0ms) co_await clock_.sleep(delay);
-        if (fails) throw db::DatabaseError(db::DatabaseError::Kind::Busy, QStringLiteral("database is locked"));
-        const auto found = items.find(barcode);
-        if (found == items.end()) co_return std::nullopt;
-        co_return found->second;
-    }
-
-    std::map<QString, PosItemEntity> items;
-    std::vector<QString> lookups;
-    std::chrono::milliseconds delay{0};
-    bool fails = false;
-
-private:
-    ManualClock& clock_;
-};
 
 class PosScannerBlocTest : public ::testing::Test {
 protected:
@@ -78,7 +45,7 @@ protected:
     qint64 quantityOf(qint64 itemId) const { return orders.getItemQty(itemId); }
 
     ManualClock clock;
-    std::shared_ptr<FakeCatalog> catalog = std::make_shared<FakeCatalog>(clock);
+    std::shared_ptr<FakeBarcodeCatalog> catalog = std::make_shared<FakeBarcodeCatalog>(&clock);
     PosOrdersBloc orders;
     PosScannerBloc scanner{std::make_shared<WatchCatalogUseCase>(catalog), orders, clock};
     std::vector<PosScannerState> states;

@@ -75,3 +75,19 @@ bool PhoneNumberRules::isValidMobile(const QString& nationalNumber, const QStrin
     const PhoneNumberUtil::PhoneNumberType type = util->GetNumberType(number);
     return type == PhoneNumberUtil::MOBILE || type == PhoneNumberUtil::FIXED_LINE_OR_MOBILE;
 }
+
+QString PhoneNumberRules::internationalForm(const QString& number, const QString& regionCode) {
+    const PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
+    PhoneNumber parsed;
+    if (util->Parse(number.trimmed().toStdString(), regionCode.toStdString(), &parsed) == PhoneNumberUtil::NO_PARSING_ERROR) {
+        std::string out;
+        util->Format(parsed, PhoneNumberUtil::E164, &out);
+        return QString::fromStdString(out);
+    }
+    QString digits;
+    for (QChar c : number)
+        if (c.isDigit()) digits += c;
+    if (number.trimmed().startsWith(QLatin1Char('+'))) return QStringLiteral("+") + digits;
+    while (digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+    return QStringLiteral("+%1%2").arg(util->GetCountryCodeForRegion(regionCode.toStdString())).arg(digits);
+}

@@ -22,4 +22,9 @@ struct PhoneNumberRules {
     // A national number that is a valid number of the region, of any type.
     static bool isValidNumber(const QString& nationalNumber, const QString& regionCode);
     static bool isValidMobile(const QString& nationalNumber, const QString& regionCode);
+    // The international form: "+", the country code and the national significant number, no
+    // separators. A number starting with "+" keeps its own country code; any other is read as a
+    // national number of the region. Text the library cannot read keeps its digits after the
+    // region's code (leading zeros dropped).
+    static QString internationalForm(const QString& number, const QString& regionCode);
 };

@@ -125,6 +125,14 @@ void AppDataGrid::attach(GridController* controller) {
     if (focused && isTextField(focused) && !isAncestorOf(focused)) blockFocusWhileTyping(focused);
     rowsSignature_ = rowsSignature(inputRows_);
     heldSignature_ = rowsSignature(model_->rows());
+    // Rows given before the grid loaded are not lost.
+    if (rowsSignature_ != heldSignature_ && !syncScheduled_) {
+        pendingPrefix_ = rowsSignatures(inputRows_, model_->rows().size()).first;
+        syncScheduled_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (syncScheduled_) runSync();
+        });
+    }
     if (options_.onStateManager) options_.onStateManager(controller_);
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QVideoSink;
+
+// The camera behind the point of sale's camera scanner: start, stop, torch and what it reads.
+// Each detection is one capture: the raw values of the codes found in one frame, in the order
+// the reader gave them (possibly empty texts). Frames are never kept beyond their reading.
+class CameraScannerController : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~CameraScannerController() override = default;
+
+    virtual void start() = 0;
+    virtual void stop() = 0;
+    virtual void toggleTorch() = 0;
+
+    // A camera exists and has not failed.
+    virtual bool isAvailable() const = 0;
+    virtual bool isRunning() const = 0;
+    virtual bool isTorchSupported() const = 0;
+    virtual bool isTorchOn() const = 0;
+    // Where the preview's frames arrive; none without a camera.
+    virtual QVideoSink* videoSink() const { return nullptr; }
+
+Q_SIGNALS:
+    void detected(const QStringList& rawValues);
+    void availabilityChanged(bool available);
+    void runningChanged(bool running);
+    void torchChanged(bool on);
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <map>
+#include <memory>
+
+#include "core/helpers/clock.h"
+#include "features/point_of_sale/application/watch_catalog_use_case.h"
+#include "features/point_of_sale/data/services/camera_scanner_controller.h"
+#include "features/point_of_sale/support/fake_barcode_catalog.h"
+#include "features/point_of_sale/view/pos_orders_bloc.h"
+#include "features/point_of_sale/view/pos_scanner_bloc.h"
+
+namespace scanner_test {
+
+inline Money amount(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+
+inline PosItemEntity item(qint64 id, const char* en, const char* ar, const char* price, const char* barcode) {
+    PosItemEntity entity;
+    entity.id = id;
+    entity.name = QStringLiteral("{\"en\":\"%1\",\"ar\":\"%2\"}").arg(QString::fromUtf8(en), QString::fromUtf8(ar));
+    entity.price = amount(price);
+    entity.taxPercent = amount("15");
+    entity.barcode = QString::fromLatin1(barcode);
+    return entity;
+}
+
+// A camera whose detections the test makes; it reads only while started.
+class FakeCameraController final : public CameraScannerController {
+public:
+    explicit FakeCameraController(bool available = true, bool torch = false) : available_(available), torch_(torch) {}
+    void start() override {
+        ++starts;
+        running_ = available_;
+    }
+    void stop() override {
+        ++stops;
+        running_ = false;
+    }
+    void toggleTorch() override {
+        if (!torch_) return;
+        torchOn_ = !torchOn_;
+        Q_EMIT torchChanged(torchOn_);
+    }
+    bool isAvailable() const override { return available_; }
+    bool isRunning() const override { return running_; }
+    bool isTorchSupported() const override { return available_ && torch_; }
+    bool isTorchOn() const override { return torchOn_; }
+
+    // A capture of these raw values, when the camera runs.
+    void detect(QStringList values) {
+        if (running_) Q_EMIT detected(values);
+    }
+
+    int starts = 0;
+    int stops = 0;
+
+private:
+    bool available_;
+    bool torch_;
+    bool running_ = false;
+    bool torchOn_ = false;
+};
+
+inline void settle() {
+    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+}
+
+// The cart, the scanner and a catalog with 1234 (Espresso, 11.50) and 5678 (Green tea, 8.70).
+struct ScannerWorld {
+    ScannerWorld() {
+        catalog->items = {{QStringLiteral("1234"), item(1, "Espresso", "إسبريسو", "11.50", "1234")},
+                          {QStringLiteral("5678"), item(2, "Green tea", "شاي أخضر", "8.70", "5678")}};
+    }
+    void openTab() {
+        orders.add(PosOrdersCreateNewOrder{});
+        settle();
+    }
+
+    ManualClock clock;
+    std::shared_ptr<FakeBarcodeCatalog> catalog = std::make_shared<FakeBarcodeCatalog>();
+    std::shared_ptr<WatchCatalogUseCase> useCase = std::make_shared<WatchCatalogUseCase>(catalog);
+    PosOrdersBloc orders;
+    PosScannerBloc scanner{useCase, orders, clock};
+};
+
+}  // namespace scanner_test
