@@ -19,6 +19,8 @@
 #include "features/point_of_sale/view/widgets/cancel_payment_dialog.h"
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_modal.h"
 #include "features/point_of_sale/view/widgets/payment_success_pane.h"
+#include "features/point_of_sale/view/widgets/quick_actions_bar.h"
+#include "features/point_of_sale/view/widgets/scanner_widget/scanner_overlay.h"
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/pos_customers_bloc.h"
@@ -131,6 +133,12 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
     d.go = [guard](AppRoute route) {
         if (guard) guard->go(route);
     };
+    if (PosScannerBloc* codes = scanner.get())
+        d.scannerView = [cart, codes, go = d.go](QWidget* parent, bool narrow) -> QWidget* {
+            ScannerOverlay::Options o;
+            if (!narrow) o.quickActions = [go](QWidget* at) -> QWidget* { return new QuickActionsBar(go, at); };
+            return new ScannerOverlay(*cart, *codes, narrow, std::move(o), parent);
+        };
     auto* page = new PosShellPage(std::move(d));
     new KeepAlive(page, {orders, catalog, customers, scanner, gate, database, sessions, sync, syncDao, time, session, nearPay, printer});
     return page;
