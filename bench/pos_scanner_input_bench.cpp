@@ -14,6 +14,9 @@
 #include "core/helpers/clock.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_overlay.h"
+#include "features/point_of_sale/view/widgets/scanner_widget/scanner_pane.h"
+#include "features/point_of_sale/view/widgets/table/pos_data_grid.h"
+#include "ui_kit/widgets/table/app_data_grid.h"
 
 namespace {
 
@@ -84,5 +87,42 @@ void BM_EmptyFrameReadOffUiThread(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(barcode_frame_reader::read(grey));
 }
 BENCHMARK(BM_EmptyFrameReadOffUiThread)->Unit(benchmark::kMillisecond);
+
+// A scan on a 200-line tab: the scanner pane rebuilds its rows and the grid takes them.
+void BM_ScannerTableOn200LineTab(benchmark::State& state) {
+    PosOrdersBloc orders;
+    orders.add(PosOrdersCreateNewOrder{});
+    for (int i = 1; i <= 200; ++i) {
+        PosItemEntity item;
+        item.id = i;
+        item.name = QStringLiteral("{\"en\":\"Item %1\",\"ar\":\"صنف %1\"}").arg(i);
+        item.price = Money::fromUnits(i % 40 + 1);
+        orders.add(PosOrdersAddItem{item, 1});
+    }
+    QCoreApplication::processEvents();
+    ScannerPane pane(orders, false);
+    pane.resize(1000, 700);
+    pane.show();
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    PosDataGrid* grid = pane.itemsView()->grid();
+    qint64 next = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PosItemEntity again;
+        again.id = next;
+        again.name = QStringLiteral("{\"en\":\"Item %1\"}").arg(next);
+        again.price = Money::fromUnits(3);
+        next = next % 200 + 1;
+        QObject::disconnect(&orders, nullptr, &pane, nullptr);
+        orders.add(PosOrdersAddItem{again, 1});
+        QCoreApplication::processEvents();
+        const ScannerItemsView::Input input = ScannerPane::inputOf(orders.state());
+        state.ResumeTiming();
+        pane.itemsView()->setInput(input);
+        grid->grid()->syncNow();
+    }
+    if (grid->shownCount() != 200) state.SkipWithError("the grid lost rows");
+}
+BENCHMARK(BM_ScannerTableOn200LineTab)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "app_setup/app/material_context.h"
 #include "app_setup/app/root_holders.h"
 #include "app_setup/routing/route_placeholder_page.h"
 #include "core/app_session/application/app_session_bloc.h"
@@ -75,7 +76,8 @@ QWidget* customersPage(const RouteMatch& m) {
     return new CustomersPage(customers, prefill ? std::optional<QString>(prefill->query) : std::nullopt, phase);
 }
 
-AuthBloc* authOf() { return sl.isRegistered<AuthBloc>() ? sl.get<AuthBloc>().get() : nullptr; }
+// The run's one sign-in state holder, the one the router watches (the registry makes a new one per lookup).
+AuthBloc* authOf() { return app_globals::authBloc().get(); }
 
 // The realtime provider: its first read makes the connection manager, which connects.
 void startRealtime() {

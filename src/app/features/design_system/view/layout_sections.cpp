@@ -85,7 +85,7 @@ QWidget* textScaleSection(QWidget* context) {
     return showcase::keyValueCard({{QStringLiteral("WindowSize"), windowSizeName(windowSizeOf(context))},
                                    {QStringLiteral("minScaleFactor"), number(scale.minScale)},
                                    {QStringLiteral("maxScaleFactor"), number(scale.maxScale)},
-                                   {QStringLiteral("Current textScaler"), number(scale.clamp(1.0))}});
+                                   {QStringLiteral("Current textScaler"), number(scale.clamp(TextScale::platformFactor()))}});
 }
 
 QWidget* appBarSection(QWidget* context) {

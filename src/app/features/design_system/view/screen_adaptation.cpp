@@ -2,26 +2,24 @@
 
 #include <QString>
 #include <QWidget>
-#include <algorithm>
 
-#include "app_setup/app/material_context.h"
+#include "core/state/scope.h"
 #include "features/point_of_sale/data/services/device_type_detector.h"
+#include "ui_kit/layout/screen_scale.h"
 
 ScreenAdaptation ScreenAdaptation::of(const QWidget* widget) {
+    // The root's choice where the widget stands under it, else the start-up detection's.
+    const ScreenDesign* chosen = widget ? Scope::maybeOf<ScreenDesign>(widget) : nullptr;
+    const bool tablet = chosen ? chosen->size == ScreenDesign::kTablet : DeviceTypeDetector::isTablet();
     const QWidget* window = widget ? widget->window() : nullptr;
-    const bool tablet = DeviceTypeDetector::isTablet();
-    return ScreenAdaptation{window ? window->size() : MaterialContext::designSize(tablet), tablet};
+    return ScreenAdaptation{window ? window->size() : ScreenDesign::forTablet(tablet).size, tablet};
 }
 
-QSize ScreenAdaptation::designSize() const { return MaterialContext::designSize(tablet); }
+QSize ScreenAdaptation::designSize() const { return ScreenDesign::forTablet(tablet).size; }
 
 QString ScreenAdaptation::baselineName() const {
     const QSize d = designSize();
     return QStringLiteral("%1 baseline (%2×%3)").arg(tablet ? QStringLiteral("tablet") : QStringLiteral("desktop")).arg(d.width()).arg(d.height());
 }
 
-double ScreenAdaptation::r(double units) const {
-    const QSize d = designSize();
-    const double factor = std::min(double(window.width()) / d.width(), double(window.height()) / d.height());
-    return units * factor;
-}
+double ScreenAdaptation::r(double units) const { return ScreenScale{QSizeF(designSize()), QSizeF(window)}.r(units); }

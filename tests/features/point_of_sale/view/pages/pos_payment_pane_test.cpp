@@ -8,6 +8,10 @@
 #include "core/components/database/daos/session_dao.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "features/point_of_sale/view/pages/pos_payment_pane.h"
+#include "features/point_of_sale/view/pages/pos_shell_page.h"
+#include "features/point_of_sale/view/pages/pos_shell_route.h"
+#include "features/point_of_sale/view/widgets/pos_widgets_fixture.h"
+#include "injection_container/service_locator.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/widgets/tender_tile.h"
 #include "features/point_of_sale/support/payment_items.h"
@@ -351,6 +355,27 @@ TEST_F(PaymentPaneTest, ATerminalFailureShowsAsAnErrorToast) {
     auto* toast = static_cast<ToastOverlay*>(toasts[0]);
     EXPECT_EQ(toast->text(), QStringLiteral("Failed to connect to NearPay terminal"));
     EXPECT_TRUE(toast->isError());
+}
+
+TEST(PaymentPaneRouteTest, TheShellOnItsRouteShowsTenderEntry) {
+    PosWidgetsFixture fixture;
+    ServiceLocator locator;
+    locator.registerSingleton<PosOrdersBloc>(std::shared_ptr<PosOrdersBloc>(&fixture.orders, [](PosOrdersBloc*) {}));
+    locator.registerSingleton<PosCatalogBloc>(std::shared_ptr<PosCatalogBloc>(&fixture.catalog, [](PosCatalogBloc*) {}));
+    std::unique_ptr<QWidget> shell(buildPosShellPage(nullptr, locator, nullptr));
+    shell->resize(1400, 900);
+    shell->show();
+    fixture.orders.add(PosOrdersCreateNewOrder{});
+    fixture.orders.add(PosOrdersAddItem{item(1, "80"), 1});
+    fixture.orders.add(PosOrdersSwitchView{PosViewMode::payment});
+    PaymentPane* pane = nullptr;
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        pane = dynamic_cast<PaymentPane*>(shell->findChild<QWidget*>(QStringLiteral("paymentPane")));
+        return pane != nullptr;
+    }));
+    pane->onCashTap();
+    ASSERT_TRUE(test_support::waitUntil([&] { return fixture.orders.state().activeTab().payment.tenders.size() == 1; }));
+    EXPECT_EQ(pane->remainingLabel(), QStringLiteral("Remaining"));
 }
 
 }  // namespace

@@ -19,14 +19,14 @@
 #include "features/point_of_sale/view/widgets/cancel_payment_dialog.h"
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_modal.h"
 #include "features/point_of_sale/view/widgets/payment_success_pane.h"
-#include "features/point_of_sale/view/widgets/quick_actions_bar.h"
-#include "features/point_of_sale/view/widgets/scanner_widget/scanner_overlay.h"
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/pos_customers_bloc.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 #include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
+#include "features/point_of_sale/view/widgets/quick_actions_bar.h"
+#include "features/point_of_sale/view/widgets/scanner_widget/pos_scanner_routes.h"
 #include "injection_container/service_locator.h"
 
 namespace {
@@ -90,6 +90,7 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
     std::shared_ptr<SyncDao> syncDao = optional<SyncDao>(l);
     std::shared_ptr<TrustedTimeService> time = optional<TrustedTimeService>(l);
     std::shared_ptr<AppSessionBloc> session = optional<AppSessionBloc>(l);
+    std::shared_ptr<NearPayBloc> nearPay = optional<NearPayBloc>(l);
 
     PosShellDependencies d;
     d.orders = orders.get();
@@ -116,7 +117,6 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
             return sync->watchBootstrapPhase(context, std::move(onValue));
         };
     }
-    std::shared_ptr<NearPayBloc> nearPay = optional<NearPayBloc>(l);
     std::shared_ptr<ThermalPrinterServiceContract> printer = optional<ThermalPrinterServiceContract>(l);
     PosOrdersBloc* cart = orders.get();
     d.paymentPane = [cart, nearPay, sessions](QWidget* parent) -> QWidget* {
@@ -133,12 +133,11 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
     d.go = [guard](AppRoute route) {
         if (guard) guard->go(route);
     };
-    if (PosScannerBloc* codes = scanner.get())
-        d.scannerView = [cart, codes, go = d.go](QWidget* parent, bool narrow) -> QWidget* {
-            ScannerOverlay::Options o;
-            if (!narrow) o.quickActions = [go](QWidget* at) -> QWidget* { return new QuickActionsBar(go, at); };
-            return new ScannerOverlay(*cart, *codes, narrow, std::move(o), parent);
-        };
+    d.scannerView = [&l, go = d.go](QWidget* parent, bool narrow) -> QWidget* {
+        auto actions = [go](QWidget* bar) -> QWidget* { return new QuickActionsBar(go, bar); };
+        if (QWidget* overlay = makeScannerOverlay(l, narrow, parent, actions)) return overlay;
+        return new QWidget(parent);
+    };
     auto* page = new PosShellPage(std::move(d));
     new KeepAlive(page, {orders, catalog, customers, scanner, gate, database, sessions, sync, syncDao, time, session, nearPay, printer});
     return page;

@@ -5,7 +5,11 @@
 #include "features/point_of_sale/view/widgets/scanner_widget/pos_scanner_routes.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_fixture.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_overlay.h"
+#include "features/point_of_sale/view/pages/pos_shell_page.h"
+#include "features/point_of_sale/view/pages/pos_shell_route.h"
+#include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "injection_container/service_locator.h"
+#include "support/await.h"
 
 using namespace scanner_test;
 
@@ -44,6 +48,29 @@ TEST(PosScannerRoutesTest, TheCameraRouteTakesACallbackAsItsBackAction) {
     std::unique_ptr<QWidget> overlay(makeScannerOverlay(locator, true));
     ASSERT_NE(dynamic_cast<ScannerOverlay*>(overlay.get()), nullptr);
     EXPECT_TRUE(static_cast<ScannerOverlay*>(overlay.get())->isNarrow());
+}
+
+// The point of sale's page shows the keyboard-scanner view when it switches to the scanner.
+TEST(PosScannerRoutesTest, TheShellShowsTheOverlayForItsScannerView) {
+    ServiceLocator locator;
+    auto catalog = std::make_shared<WatchCatalogUseCase>(std::make_shared<FakeBarcodeCatalog>());
+    locator.registerLazySingleton<WatchCatalogUseCase>([catalog] { return catalog; });
+    locator.registerLazySingleton<PosOrdersBloc>([] { return std::make_shared<PosOrdersBloc>(); });
+    locator.registerLazySingleton<PosCatalogBloc>([catalog] { return std::make_shared<PosCatalogBloc>(catalog); });
+    locator.registerLazySingleton<PosScannerBloc>([&locator] {
+        return std::make_shared<PosScannerBloc>(locator.get<WatchCatalogUseCase>(), *locator.get<PosOrdersBloc>());
+    });
+    std::unique_ptr<QWidget> shell(buildPosShellPage(nullptr, locator, nullptr));
+    auto* page = dynamic_cast<PosShellPage*>(shell.get());
+    ASSERT_NE(page, nullptr);
+    shell->resize(1400, 900);
+    shell->show();
+    ASSERT_TRUE(test_support::waitUntil([&] { return page->startupDone(); }));
+    page->toggleScanner();
+    auto overlay = [&] { return dynamic_cast<ScannerOverlay*>(shell->findChild<QWidget*>(QStringLiteral("scannerOverlay"))); };
+    ASSERT_TRUE(test_support::waitUntil([&] { return overlay() != nullptr; }));
+    EXPECT_FALSE(overlay()->isNarrow());
+    EXPECT_NE(overlay()->pane()->findChild<QWidget*>(QStringLiteral("posQuickActionsBar")), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "features/point_of_sale/view/widgets/scanner_widget/camera_scanner_pane.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_fixture.h"
+#include "features/point_of_sale/view/widgets/quick_actions_bar.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_pane.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
@@ -84,11 +85,12 @@ TEST_P(ScannerGalleryTest, CameraPaneAndScannerPane) {
     auto* grid = new QHBoxLayout(panes);
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setSpacing(16);
-    grid->addWidget(framed(new ScannerPane(empty, false, {}, panes), {420, 640}));
-    grid->addWidget(framed(new ScannerPane(orders, false, {}, panes), {980, 640}));
-    grid->addWidget(framed(new ScannerPane(orders, true, {}, panes), {380, 640}));
+    grid->addWidget(framed(new ScannerPane(empty, false, {}, panes), {420, 760}));
+    auto actions = [](QWidget* parent) -> QWidget* { return new QuickActionsBar([](AppRoute) {}, parent); };
+    grid->addWidget(framed(new ScannerPane(orders, false, actions, panes), {980, 760}));
+    grid->addWidget(framed(new ScannerPane(orders, true, {}, panes), {380, 760}));
     themed.scope().setChild(panes);
-    window.resize(1860, 680);
+    window.resize(1860, 800);
     shoot(window, c, "scanner_pane");
 }
 

@@ -648,7 +648,7 @@ CameraScannerPane::CameraScannerPane(CameraScannerPaneDeps deps, std::function<v
     laser_->setDuration(4000);  // 2 s each way
     laser_->setLoopCount(-1);
     connect(laser_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { overlay_->setLaser(v.toDouble()); });
-    laser_->start();
+    if (AppMotion::fromContext(this, std::chrono::milliseconds(2000)).count() > 0) laser_->start();  // still under reduce motion
 
     slide_ = new QVariantAnimation(this);
     slide_->setDuration(350);

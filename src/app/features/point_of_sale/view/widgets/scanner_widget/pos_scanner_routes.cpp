@@ -21,11 +21,13 @@ std::shared_ptr<T> registered(ServiceLocator& l) {
 
 }  // namespace
 
-QWidget* makeScannerOverlay(ServiceLocator& l, bool narrow, QWidget* parent) {
+QWidget* makeScannerOverlay(ServiceLocator& l, bool narrow, QWidget* parent, ScannerPane::QuickActionsFactory quickActions) {
     std::shared_ptr<PosOrdersBloc> orders = registered<PosOrdersBloc>(l);
     std::shared_ptr<PosScannerBloc> scanner = orders ? registered<PosScannerBloc>(l) : nullptr;
     if (!orders || !scanner) return nullptr;
-    return new ScannerOverlay(*orders, *scanner, narrow, {}, parent);
+    ScannerOverlay::Options options;
+    options.quickActions = std::move(quickActions);
+    return new ScannerOverlay(*orders, *scanner, narrow, std::move(options), parent);
 }
 
 void installPosScannerRoutes(AppRouter* router, ServiceLocator& l) {

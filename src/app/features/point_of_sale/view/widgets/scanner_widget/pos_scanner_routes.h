@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "features/point_of_sale/view/widgets/scanner_widget/scanner_pane.h"
+
 class AppRouter;
 class ServiceLocator;
 
@@ -10,6 +12,7 @@ class ServiceLocator;
 // action, anything else a back action that does nothing.
 void installPosScannerRoutes(AppRouter* router, ServiceLocator& locator);
 
-// The registry's keyboard-scanner view (`ScannerOverlay`) for a page of the point of sale, or
-// none when the registry cannot build the cart or the scanner.
-QWidget* makeScannerOverlay(ServiceLocator& locator, bool narrow, QWidget* parent = nullptr);
+// The registry's keyboard-scanner view (`ScannerOverlay`) for a page of the point of sale, with
+// the quick actions when given, or none when the registry cannot build the cart or the scanner.
+QWidget* makeScannerOverlay(ServiceLocator& locator, bool narrow, QWidget* parent = nullptr,
+                            ScannerPane::QuickActionsFactory quickActions = {});

@@ -29,6 +29,7 @@
 #include "support/temp_database.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 #include "ui_kit/widgets/modals/bottom_sheet_presentation.h"
 #include "ui_kit/widgets/modals/dialog_presentation.h"
 #include "ui_kit/widgets/modals/modal_host.h"
@@ -274,6 +275,47 @@ TEST_F(CloseSessionSheetTest, TwoQuickDailySalesTapsMakeOneReport) {
     ASSERT_TRUE(waitUntil([&] { return !page->reportRunning(); }));
     EXPECT_EQ(platform->calls, (std::vector<QString>{QStringLiteral("dialog:X_Report_POS_9")}));
     EXPECT_TRUE(page->dailySalesButton()->isEnabled());
+}
+
+// A print dialog that cannot open.
+class BrokenDialogPlatform final : public PrintPlatform {
+public:
+    QCoro::Task<PrintingInfo> info() override { co_return PrintingInfo{}; }
+    QCoro::Task<std::vector<PlatformPrinter>> listPrinters() override { co_return {}; }
+    QCoro::Task<std::optional<PlatformPrinter>> pickPrinter(QWidget*, std::optional<QRect>, QString) override {
+        co_return std::nullopt;
+    }
+    QCoro::Task<bool> printDirect(PlatformPrinter, ThermalReceiptDocument) override { co_return false; }
+    QCoro::Task<> printWithDialog(QWidget*, ThermalReceiptDocument) override { co_return; }
+    QCoro::Task<DirectPrintOutcome> printPages(PlatformPrinter, PagePainter, QString) override {
+        co_return DirectPrintOutcome::failed;
+    }
+    QCoro::Task<bool> printPagesWithDialog(QWidget*, PagePainter, QString) override {
+        throw std::runtime_error("no print service");
+        co_return false;
+    }
+};
+
+TEST_F(CloseSessionSheetTest, AFailedReportSaysWhyAndCashInOutIsComingSoon) {
+    openSession();
+    report = std::make_shared<DailySalesReport>(std::make_shared<XReportDataBuilder>(nullptr, nullptr, clock),
+                                                std::make_shared<XReportPdfService>(), orders, sessions,
+                                                std::make_shared<BrokenDialogPlatform>());
+    CloseSessionSheet* sheet = open();
+    ASSERT_NE(sheet, nullptr);
+    CloseSessionSummaryPage* page = sheet->summaryPage();
+    auto toasts = [&] {
+        QStringList texts;
+        for (QWidget* w : themed.window().findChildren<QWidget*>())
+            if (auto* toast = dynamic_cast<ToastOverlay*>(w)) texts << toast->text();
+        return texts;
+    };
+    page->dailySalesButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !page->reportRunning(); }));
+    EXPECT_TRUE(toasts().contains(QStringLiteral("Failed to generate report: no print service"))) << toasts().join(u'|').toStdString();
+    EXPECT_TRUE(page->dailySalesButton()->isEnabled());  // the footer stays usable
+    sheet->findChild<QAbstractButton*>(QStringLiteral("closeSessionCashInOut"))->click();
+    EXPECT_TRUE(toasts().contains(QStringLiteral("Coming soon")));
 }
 
 class CloseSessionPinTest : public CloseSessionSheetTest {

@@ -116,7 +116,7 @@ bool CloseSessionSheet::event(QEvent* event) {
 
 CloseSessionPinPage* CloseSessionSheet::pinPage() const { return pin_.data(); }
 
-bool CloseSessionSheet::onPinPage() const { return pin_ && pages_->currentWidget() == pin_; }
+bool CloseSessionSheet::onPinPage() const { return pin_ && pages_->currentWidget() == pin_.data(); }
 
 void CloseSessionSheet::showPinPage() {
     if (!values_->closeEnabled()) return;
@@ -127,10 +127,15 @@ void CloseSessionSheet::showPinPage() {
     connect(pin_, &CloseSessionPinPage::backRequested, this, &CloseSessionSheet::showSummaryPage);
     connect(pin_, &CloseSessionPinPage::closed, this, &CloseSessionSheet::closed);
     pages_->setCurrentWidget(pin_);
+    // The sheet takes the height of the page it shows: the summary waits outside the stack.
+    pages_->removeWidget(summary_);
+    summary_->hide();
+    pages_->updateGeometry();
     pin_->employeeField()->setFocus();
 }
 
 void CloseSessionSheet::showSummaryPage() {
+    if (pages_->indexOf(summary_) < 0) pages_->insertWidget(0, summary_);
     pages_->setCurrentWidget(summary_);
     if (pin_) {
         pages_->removeWidget(pin_);

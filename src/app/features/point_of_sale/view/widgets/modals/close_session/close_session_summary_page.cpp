@@ -277,7 +277,7 @@ QWidget* CloseSessionSummaryPage::buildHeader() {
     return header;
 }
 
-QLineEdit* CloseSessionSummaryPage::countField(QWidget* parent, const QString& objectName) {
+CloseSessionField* CloseSessionSummaryPage::countField(QWidget* parent, const QString& objectName) {
     auto* field = new CloseSessionField(parent);
     BareLineEdit* edit = field->edit();
     edit->setObjectName(objectName);
@@ -294,7 +294,7 @@ QLineEdit* CloseSessionSummaryPage::countField(QWidget* parent, const QString& o
         renderFigures();
         publish();
     });
-    return edit;
+    return field;
 }
 
 QWidget* CloseSessionSummaryPage::buildBody() {
@@ -429,9 +429,9 @@ QWidget* CloseSessionSummaryPage::buildBody() {
         auto* caption = new KitText(label, TextRole::labelLarge, body);
         caption->setWeight(600);
         group->addWidget(caption);
-        QLineEdit* edit = countField(body, name);
-        group->addWidget(edit->parentWidget()->parentWidget());
-        (name.endsWith(QStringLiteral("CashCount")) ? cashField_ : cardField_) = edit;
+        CloseSessionField* field = countField(body, name);
+        group->addWidget(field);
+        (name.endsWith(QStringLiteral("CashCount")) ? cashField_ : cardField_) = field->edit();
         counts->addLayout(group, 1);
     }
     column->addLayout(counts);

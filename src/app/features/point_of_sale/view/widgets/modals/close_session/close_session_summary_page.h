@@ -16,6 +16,7 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class SarIcon;
+class CloseSessionField;
 class CloseSessionRow;
 class CloseSessionFooterButton;
 
@@ -59,7 +60,7 @@ private:
     QWidget* buildHeader();
     QWidget* buildBody();
     QWidget* buildFooter();
-    QLineEdit* countField(QWidget* parent, const QString& objectName);
+    CloseSessionField* countField(QWidget* parent, const QString& objectName);
     void publish();
     void renderFigures();
     void renderBanner();
