@@ -12,13 +12,10 @@
 #include "core/sync/engine/sync_engine.h"
 #include "features/landing/view/printer_config_modal.h"
 #include "features/point_of_sale/data/services/reference_number_generator.h"
-#include "features/point_of_sale/domain/thermal_printer_service_contract.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "features/point_of_sale/view/pages/payment_collection_pane.h"
 #include "features/point_of_sale/view/pages/pos_payment_pane.h"
-#include "features/point_of_sale/view/widgets/cancel_payment_dialog.h"
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_modal.h"
-#include "features/point_of_sale/view/widgets/payment_success_pane.h"
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/pos_customers_bloc.h"
@@ -45,36 +42,6 @@ struct KeepAlive : QObject {
     KeepAlive(QObject* owner, std::vector<std::shared_ptr<void>> held) : QObject(owner), held_(std::move(held)) {}
     std::vector<std::shared_ptr<void>> held_;
 };
-
-std::optional<CollectionCancelChoice> choiceOf(std::optional<CancelDialogResult> result) {
-    if (!result) return std::nullopt;
-    switch (*result) {
-        case CancelDialogResult::continuePaying: return CollectionCancelChoice::continuePaying;
-        case CancelDialogResult::back: return CollectionCancelChoice::back;
-        case CancelDialogResult::reversed: return CollectionCancelChoice::reversed;
-    }
-    return std::nullopt;
-}
-
-// The collection pane with the cancellation dialog and the success pane of the sale.
-QWidget* collectionPane(ServiceLocator& l, std::shared_ptr<ThermalPrinterServiceContract> printer, QWidget* parent) {
-    PaymentCollectionPane::Dependencies deps;
-    try {
-        deps = PaymentCollectionPane::Dependencies::fromRegistry(l);
-    } catch (const std::exception&) {
-        return nullptr;  // the order store is not registered in this build
-    }
-    deps.cancelDialog = [](QWidget* context, SectionState tab) -> QCoro::Task<std::optional<CollectionCancelChoice>> {
-        CancelPaymentServices services;
-        const std::optional<CancelDialogResult> result = co_await showCancelPaymentDialog(context, std::move(tab), services);
-        co_return choiceOf(result);
-    };
-    PosOrdersBloc* orders = deps.orders;
-    deps.successPane = [orders, printer](const PaymentCollectionPane::SuccessInputs& in, QWidget* at) -> QWidget* {
-        return new PaymentSuccessPane(*orders, in.receipt, in.pdf, in.orderId, in.referenceNumber, in.narrow, printer.get(), at);
-    };
-    return new PaymentCollectionPane(std::move(deps), parent);
-}
 
 }  // namespace
 
@@ -117,12 +84,14 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
             return sync->watchBootstrapPhase(context, std::move(onValue));
         };
     }
-    std::shared_ptr<ThermalPrinterServiceContract> printer = optional<ThermalPrinterServiceContract>(l);
-    PosOrdersBloc* cart = orders.get();
-    d.paymentPane = [cart, nearPay, sessions](QWidget* parent) -> QWidget* {
-        return new PaymentPane(*cart, nearPay.get(), sessions.get(), parent);
+    d.paymentPane = [orders, nearPay, sessions](QWidget* parent) -> QWidget* {
+        return new PaymentPane(*orders, nearPay.get(), sessions.get(), parent);
     };
-    d.collectionPane = [&l, printer](QWidget* parent) { return collectionPane(l, printer, parent); };
+    if (l.isRegistered<OrderFinalizer>() && l.isRegistered<NearPayBloc>()) {
+        d.collectionPane = [&l](QWidget* parent) {
+            return new PaymentCollectionPane(PaymentCollectionPane::Dependencies::fromRegistry(l), parent);
+        };
+    }
     if (gate)
         d.closeSession = [gate](QWidget* context) { return CloseSessionModal::show(gate, context); };
     d.printerSettings = [](QWidget* context) { return PrinterConfigModal::show(context); };
@@ -139,6 +108,6 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
         return new QWidget(parent);
     };
     auto* page = new PosShellPage(std::move(d));
-    new KeepAlive(page, {orders, catalog, customers, scanner, gate, database, sessions, sync, syncDao, time, session, nearPay, printer});
+    new KeepAlive(page, {orders, catalog, customers, scanner, gate, database, sessions, sync, syncDao, time, session, nearPay});
     return page;
 }
