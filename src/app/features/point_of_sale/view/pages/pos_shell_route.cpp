@@ -70,7 +70,7 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
             const QDateTime now = time ? time->now() : QDateTime::currentDateTime();
             std::optional<QString> code;
             if (session && session->state().snapshot && session->state().snapshot->location)
-                code = session->state().snapshot->location->storeCode;
+                code = session->state().snapshot->location->code;  // the code the references carry
             co_return co_await ReferenceNumberGenerator::lastSequence(*database, now, code);
         };
     if (sessions)
