@@ -104,19 +104,6 @@ QWidget* gap(int height) {
     return w;
 }
 
-GlyphIcon::GlyphIcon(const QString& name, double size, ThemeColor color, QWidget* parent)
-    : QWidget(parent), name_(name), size_(size), color_(std::move(color)) {
-    setFixedSize(QSize(int(std::ceil(size)), int(std::ceil(size))));
-}
-
-QSize GlyphIcon::sizeHint() const { return QSize(int(std::ceil(size_)), int(std::ceil(size_))); }
-
-void GlyphIcon::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    KitIcons::paint(p, QRectF(rect()), name_, color_ ? color_(this) : ctx::colorScheme(this).onSurface);
-}
-
 ColorBox::ColorBox(ThemeColor fill, double radius, QWidget* parent) : QWidget(parent), fill_(std::move(fill)), radius_(radius) {}
 
 void ColorBox::setBorder(ThemeColor border, double width) {

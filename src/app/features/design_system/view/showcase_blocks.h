@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "ui_kit/theme/text_theme.h"
+#include "ui_kit/widgets/display/kit_glyph.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
 class QVBoxLayout;
@@ -33,20 +34,7 @@ QLabel* monoText(const QString& value, TextRole role, int weight = 0, ThemeColor
 QWidget* gap(int height);
 
 // An icon-set glyph drawn in a colour read from the theme.
-class GlyphIcon : public QWidget {
-public:
-    GlyphIcon(const QString& name, double size, ThemeColor color, QWidget* parent = nullptr);
-    QString name() const { return name_; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString name_;
-    double size_;
-    ThemeColor color_;
-};
+using GlyphIcon = KitGlyph;
 
 // A box filling itself with a colour from the theme, with rounded corners and an optional border.
 class ColorBox : public QWidget {

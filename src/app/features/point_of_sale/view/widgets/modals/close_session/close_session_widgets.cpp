@@ -16,27 +16,6 @@
 #include "ui_kit/widgets/inputs/framed_field_box.h"
 #include "ui_kit/widgets/kit_icons.h"
 
-CloseSessionGlyph::CloseSessionGlyph(const QString& name, double size, ThemeColor color, QWidget* parent)
-    : QWidget(parent), name_(name), size_(size), color_(std::move(color)) {
-    setFixedSize(qCeil(size), qCeil(size));
-    setVisible(!name_.isEmpty());
-}
-
-void CloseSessionGlyph::setGlyph(const QString& name, ThemeColor color) {
-    name_ = name;
-    color_ = std::move(color);
-    setVisible(!name_.isEmpty());
-    update();
-}
-
-void CloseSessionGlyph::paintEvent(QPaintEvent*) {
-    if (name_.isEmpty()) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    KitIcons::paint(painter, QRectF(0, 0, size_, size_), name_,
-                    color_ ? color_(this) : ctx::colorScheme(this).onSurface, 2);
-}
-
 CloseSessionRow::CloseSessionRow(const QString& label, ThemeColor edge, QWidget* parent)
     : QWidget(parent), edge_(std::move(edge)) {
     auto* row = new QHBoxLayout(this);

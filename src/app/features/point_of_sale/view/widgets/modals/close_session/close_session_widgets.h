@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include "ui_kit/widgets/display/kit_glyph.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
 class AppButtonSpinner;
@@ -12,20 +13,13 @@ class KitIconButton;
 class QVariantAnimation;
 class SarIcon;
 
-// A small square glyph painted in a theme colour.
-class CloseSessionGlyph : public QWidget {
+// A small square glyph painted in a theme colour, drawn with a heavier stroke.
+class CloseSessionGlyph : public KitGlyph {
 public:
-    CloseSessionGlyph(const QString& name, double size, ThemeColor color, QWidget* parent = nullptr);
-    void setGlyph(const QString& name, ThemeColor color);
-    QString name() const { return name_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString name_;
-    double size_;
-    ThemeColor color_;
+    CloseSessionGlyph(const QString& name, double size, ThemeColor color, QWidget* parent = nullptr)
+        : KitGlyph(name, size, std::move(color), parent) {
+        setStrokeWidth(2);
+    }
 };
 
 // A figure row: its label at the start, the value (with an optional glyph before it and the
