@@ -138,10 +138,18 @@ QFont DocumentCanvas::font(bool bold, double sizePt) const {
 double DocumentCanvas::lineHeight(const QFont& f) const { return QFontMetricsF(f, &device_).height(); }
 
 
+std::size_t DocumentCanvas::fontSlot(const QFont& f) {
+    for (std::size_t i = 0; i < shaped_.size(); ++i)
+        if (shaped_[i].font == f) return i;
+    shaped_.push_back(FontTexts{f, lineHeight(f), {}});
+    return shaped_.size() - 1;
+}
+
 const DocumentCanvas::Shaped& DocumentCanvas::shaped(const QString& text, const QFont& f, bool rtl) {
-    const QString key = f.key() + QChar(rtl ? u'R' : u'L') + text;
-    auto found = shaped_.find(key);
-    if (found == shaped_.end()) {
+    FontTexts& slot = shaped_[fontSlot(f)];
+    QHash<QString, Shaped>& texts = slot.texts[rtl ? 1 : 0];
+    auto found = texts.find(text);
+    if (found == texts.end()) {
         QTextLayout layout(text, f, &device_);
         QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
         option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
@@ -151,7 +159,7 @@ const DocumentCanvas::Shaped& DocumentCanvas::shaped(const QString& text, const 
         QTextLine line = layout.createLine();
         line.setLineWidth(1e6);
         layout.endLayout();
-        found = shaped_.insert(key, Shaped{layout.glyphRuns(), line.naturalTextWidth(), lineHeight(f)});
+        found = texts.insert(text, Shaped{layout.glyphRuns(), line.naturalTextWidth(), slot.height});
     }
     return found.value();
 }
@@ -167,7 +175,8 @@ void DocumentCanvas::text(const QRectF& rect, const QString& text, const QFont& 
     if (alignment & Qt::AlignHCenter) x = rect.left() + (rect.width() - w) / 2;
     else if (alignment & Qt::AlignRight) x = rect.right() - w;
     const double y = rect.top() + (rect.height() - runs.height) / 2;
-    painter_->setPen(color);
+    // The pen only when it changes: every change is a state update for the engine.
+    if (painter_->pen().style() != Qt::SolidLine || painter_->pen().color() != color) painter_->setPen(color);
     // Laid out once per document, from the left in either direction.
     for (const QGlyphRun& run : runs.runs) painter_->drawGlyphRun(QPointF(x, y), run);
 }
@@ -196,10 +205,11 @@ void DocumentCanvas::line(QPointF from, QPointF to, const QColor& color, double 
 
 void DocumentCanvas::matrix(const QRectF& rect, const CodeMatrix& code, const QColor& color) {
     if (!painter_ || code.isEmpty()) return;
-    painter_->save();
-    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Sharp modules; the hint is off unless a caller turned it on (a state change costs a PDF op).
+    const bool smooth = painter_->testRenderHint(QPainter::SmoothPixmapTransform);
+    if (smooth) painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_->drawImage(rect, code.image(color));
-    painter_->restore();
+    if (smooth) painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
 void DocumentCanvas::image(const QRectF& rect, const QImage& picture) {

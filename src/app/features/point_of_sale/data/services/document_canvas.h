@@ -82,12 +82,19 @@ private:
         double height = 0;  // the font's line height
     };
     const Shaped& shaped(const QString& text, const QFont& font, bool rtl);
+    // The font's slot among those seen: a document uses a handful, shared copies compare at once.
+    std::size_t fontSlot(const QFont& font);
 
     QPaintDevice& device_;
     QPainter* painter_;
     double dpi_;
     QHash<QRgb, QImage> riyals_;
-    QHash<QString, Shaped> shaped_;
+    struct FontTexts {
+        QFont font;
+        double height = 0;
+        QHash<QString, Shaped> texts[2];  // left to right, right to left
+    };
+    std::vector<FontTexts> shaped_;
 };
 
 // Paints the routine into a PDF on a worker thread; the document keeps the routine for printing.
