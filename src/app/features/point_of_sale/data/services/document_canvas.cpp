@@ -1,6 +1,7 @@
 #include "features/point_of_sale/data/services/document_canvas.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
@@ -175,10 +176,42 @@ void DocumentCanvas::text(const QRectF& rect, const QString& text, const QFont& 
     if (alignment & Qt::AlignHCenter) x = rect.left() + (rect.width() - w) / 2;
     else if (alignment & Qt::AlignRight) x = rect.right() - w;
     const double y = rect.top() + (rect.height() - runs.height) / 2;
-    // The pen only when it changes: every change is a state update for the engine.
-    if (painter_->pen().style() != Qt::SolidLine || painter_->pen().color() != color) painter_->setPen(color);
+    if (collecting_) {
+        for (const QGlyphRun& run : runs.runs) {
+            const QRawFont font = run.rawFont();
+            auto into = std::find_if(collected_.begin(), collected_.end(), [&](const Collected& c) {
+                return c.color == color && c.flags == run.flags() && c.font == font;
+            });
+            if (into == collected_.end()) into = collected_.insert(collected_.end(), Collected{font, color, run.flags(), {}, {}});
+            into->glyphs.append(run.glyphIndexes());
+            const QPointF origin(x, y);
+            for (const QPointF& at : run.positions()) into->positions.append(origin + at);
+        }
+        return;
+    }
+    setTextPen(color);
     // Laid out once per document, from the left in either direction.
     for (const QGlyphRun& run : runs.runs) painter_->drawGlyphRun(QPointF(x, y), run);
+}
+
+void DocumentCanvas::setTextPen(const QColor& color) {
+    // Only when it changes: every change is a state update for the engine.
+    if (painter_->pen().style() != Qt::SolidLine || painter_->pen().color() != color) painter_->setPen(color);
+}
+
+void DocumentCanvas::collectTexts() { collecting_ = painter_ != nullptr; }
+
+void DocumentCanvas::flush() {
+    for (const Collected& c : collected_) {
+        QGlyphRun run;
+        run.setRawFont(c.font);
+        run.setFlags(c.flags);
+        run.setGlyphIndexes(c.glyphs);
+        run.setPositions(c.positions);
+        setTextPen(c.color);
+        painter_->drawGlyphRun(QPointF(0, 0), run);
+    }
+    collected_.clear();
 }
 
 void DocumentCanvas::fill(const QRectF& rect, const QColor& color) {

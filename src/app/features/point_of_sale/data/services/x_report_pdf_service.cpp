@@ -75,6 +75,7 @@ public:
     }
 
     void paint() {
+        c_.collectTexts();
         header();
         sessionInfo();
         y_ += 24;
@@ -85,6 +86,7 @@ public:
         discounts();
         y_ += 20;
         sessionControl();
+        c_.flush();
     }
 
 private:
@@ -111,6 +113,7 @@ private:
     // A new page when a row of height h does not fit below.
     void fit(double h) {
         if (y_ + h <= bottom || y_ <= XReportPdfService::kMargin) return;
+        c_.flush();
         device_.newPage();
         y_ = XReportPdfService::kMargin;
     }
