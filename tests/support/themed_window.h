@@ -42,12 +42,15 @@ public:
         auto* layout = new QVBoxLayout(&window_);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(scope_);
-        bloc_->add(SettingsUpdateTheme{AppTheme::defaults().copyWith(c.dark ? ThemeMode::dark : ThemeMode::light)});
+        const AppTheme theme = AppTheme::defaults().copyWith(c.dark ? ThemeMode::dark : ThemeMode::light);
+        bloc_->add(SettingsUpdateTheme{theme});
         bloc_->add(SettingsUpdateLocale{QLocale(QString::fromLatin1(c.language))});
         QCoreApplication::sendPostedEvents();  // added events are handled after the current step
+        // Ready once both writes have ended (the theme's idle state comes after its last write),
+        // so a window closed soon after leaves no write running into its freed store.
         ready_ = test_support::waitUntil([&] {
-            return std::holds_alternative<SettingsIdle>(bloc_->state()) && scope_->languageCode() == c.language &&
-                   scope_->isDark() == c.dark;
+            const auto* idle = std::get_if<SettingsIdle>(&bloc_->state());
+            return idle && idle->appTheme == theme && scope_->languageCode() == c.language && scope_->isDark() == c.dark;
         });
     }
 

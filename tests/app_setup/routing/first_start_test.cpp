@@ -3,6 +3,8 @@
 #include <QTest>
 
 #include "app_setup/app/app.h"
+#include "app_setup/app/material_context.h"
+#include "features/authenticate/view/auth_bloc.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/routing/app_router.h"
 #include "injection_container/injection_container.h"
@@ -27,6 +29,9 @@ TEST_F(FirstStartTest, ANewProfileShowsTheSplashThenTheSignInRoute) {
     CompositionResult composition;
     composition.dependencies.appSessionBloc = sl.get<AppSessionBloc>();
     App app(std::move(composition));
+    // The registry makes a sign-in holder per lookup; the root, its router and its screens share one.
+    ASSERT_NE(app_globals::authBloc(), nullptr);
+    EXPECT_EQ(app_globals::authBloc(), app_globals::authBloc());
     app.resize(1400, 950);
     app.show();
     AppRouter* router = NavigationService::navigator();

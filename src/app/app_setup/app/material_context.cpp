@@ -42,9 +42,16 @@ std::shared_ptr<T> registered() {
 }
 }  // namespace
 
-// Read from the registry at each call (its singleton), never held here: a held copy would
-// keep the state holder and its database alive past the registry and the application.
-std::shared_ptr<AuthBloc> authBloc() { return registered<AuthBloc>(); }
+// The registry makes a new sign-in holder per lookup; the run shares one. It is held by the
+// root and its router, never here: a held copy would keep it and its database alive past the
+// registry and the application. Once they let it go, the next call makes a new one.
+std::shared_ptr<AuthBloc> authBloc() {
+    static std::weak_ptr<AuthBloc> shared;
+    if (std::shared_ptr<AuthBloc> existing = shared.lock()) return existing;
+    std::shared_ptr<AuthBloc> made = registered<AuthBloc>();
+    shared = made;
+    return made;
+}
 
 std::shared_ptr<AppSessionBloc> appSessionBloc() { return registered<AppSessionBloc>(); }
 
@@ -119,9 +126,10 @@ MaterialContext::MaterialContext(QWidget* parent)
     Scope::provide<RootHolders>(this, holders_.get());
     Scope::provide<ScreenDesign>(this, &design_);
     // Screens read the sign-in state holder the router watches; the holders' own entry is shadowed.
-    if (auto auth = app_globals::authBloc()) Scope::provide<AuthBloc>(this, auth.get());
+    auth_ = app_globals::authBloc();
+    if (auth_) Scope::provide<AuthBloc>(this, auth_.get());
     AppRouter* router = app_globals::rootRouter();
-    auto* shortcuts = new AppShortcuts(router, new AuthFlowProgressGate(app_globals::authBloc().get(), router));
+    auto* shortcuts = new AppShortcuts(router, new AuthFlowProgressGate(auth_.get(), router));
     QWidget* top = shortcuts;
     if (sl.isRegistered<AuthFailureStream>()) {
         top = new AuthSessionGuard(*sl.get<AuthFailureStream>(), Clock::system(), std::make_shared<RootGuardTargets>(),

@@ -40,6 +40,7 @@ public:
 
 private:
     std::unique_ptr<RootHolders> holders_;
+    std::shared_ptr<AuthBloc> auth_;  // the run's sign-in holder, shared with the router
     ScreenDesign design_;
     OnscreenKeyboardHost* keyboard_ = nullptr;
     QVBoxLayout* layout_ = nullptr;

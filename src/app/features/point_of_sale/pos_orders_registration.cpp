@@ -14,6 +14,7 @@
 #include "features/point_of_sale/application/order_finalization.h"
 #include "features/point_of_sale/data/services/receipt_data_builder.h"
 #include "features/point_of_sale/data/services/receipt_pdf_service.h"
+#include "features/point_of_sale/data/services/reference_number_generator.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "injection_container/service_locator.h"
 
@@ -45,6 +46,10 @@ void registerAll(ServiceLocator& l) {
         deps.pdf = OrderFinalizer::pdfOf(l.get<ReceiptPdfService>());
         deps.snapshots = l.get<SessionSnapshotSource>();
         deps.trustedNow = [time] { return time->now(); };
+        std::shared_ptr<AppDatabase> database = l.get<AppDatabase>();
+        deps.lastSequence = [database](QDateTime now, std::optional<QString> code) {
+            return ReferenceNumberGenerator::lastSequence(*database, std::move(now), std::move(code));
+        };
         deps.completeTab = [orders](qint64 tabId, std::shared_ptr<const ReceiptData> receipt) {
             if (auto bloc = orders.lock()) bloc->add(PosOrdersCollectionComplete{std::move(receipt), tabId});
         };

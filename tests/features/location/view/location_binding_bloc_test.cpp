@@ -3,6 +3,8 @@
 #include <QUrlQuery>
 
 #include "core/app_session/data/app_session_prefs.h"
+#include "core/services/logging/app_bloc_observer.h"
+#include "support/log_capture.h"
 #include "features/location/location_world.h"
 
 using namespace location_test;
@@ -283,6 +285,29 @@ TEST_F(LocationBindingBlocTest, ARenameEndsInItsSuccessAndTheSessionTakesTheName
         const auto snapshot = w.world.session->currentSnapshot();
         return snapshot && snapshot->deviceName == QStringLiteral("Till 9");
     }));
+}
+
+TEST_F(LocationBindingBlocTest, NoTokenOfABindReachesTheLogOrATextForm) {
+    const QString token = QStringLiteral("loc-SECRET-7");
+    const QString admin = QStringLiteral("admin-SECRET-8");
+    ASSERT_EQ(BlocObserver::global(), nullptr);  // the tests run without one
+    BlocObserver::setGlobal(std::make_shared<AppBlocObserver>(LoggerLogging::root()));
+    LogCapture log;
+    ASSERT_TRUE(bindSuccess(bind(answer(200, bindAnswer(4, token)))));
+    ASSERT_TRUE(w.world.settle());
+    BlocObserver::setGlobal(nullptr);
+    EXPECT_FALSE(log.allMessages().isEmpty());
+    for (const QString& line : log.allMessages()) EXPECT_FALSE(line.contains(token)) << line.toStdString();
+
+    const LocationSetResponse response = LocationSetResponse::fromJson(parse(bindAnswer(4, token)));
+    const std::vector<std::pair<const char*, QString>> texts = {
+        {"bind params", SetLocationParams{"acme", 4, false, "Till", QStringLiteral("dev"), token, admin}.describe()},
+        {"check params", CheckDeviceNameParams{4, "Till", "acme", admin}.describe()},
+        {"bind answer", response.describe()},
+        {"state", w.bloc->state().describe()},
+    };
+    for (const auto& [name, text] : texts)
+        for (const QString& secret : {token, admin}) EXPECT_FALSE(text.contains(secret)) << name << ": " << text.toStdString();
 }
 
 TEST(LocationBindingTextsTest, EventsAndStatesNameTheirFieldsWithoutSecrets) {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app_setup/settings/settings_scope.h"
@@ -9,6 +11,7 @@
 #include "features/location/location_world.h"
 #include "features/location/view/setup_page.h"
 #include "features/location/view/widgets/setup/shared/device_name_field.h"
+#include "features/location/view/widgets/setup/shared/setup_location_cards.h"
 #include "features/location/view/widgets/setup/shell/setup_nav_bar.h"
 #include "features/location/view/widgets/setup/steps/device_register_step.h"
 #include "features/location/view/widgets/setup/steps/location_pick_step.h"
@@ -129,11 +132,18 @@ public:
     T* inStep(const QString& name = {}) const {
         return typed<T>(page->stepView(), name);
     }
-    // The location card for an id.
-    QWidget* locationCard(int id) const {
-        for (QWidget* card : page->stepView()->findChildren<QWidget*>(QStringLiteral("appIconChoiceCard")))
-            if (card->property("locationId").toString() == QString::number(id)) return card;
-        return nullptr;
+    // Taps the location card of an id; false when it is not shown.
+    bool tapLocation(int id) {
+        auto* cards = typed<SetupLocationCards>(page->stepView());
+        const QRect box = cards ? cards->cardRect(QString::number(id)) : QRect();
+        if (box.isEmpty()) return false;
+        QTest::mouseClick(cards, Qt::LeftButton, {}, box.center());
+        settle();
+        return true;
+    }
+    bool showsLocation(int id) const {
+        auto* cards = typed<SetupLocationCards>(page->stepView());
+        return cards && !cards->cardRect(QString::number(id)).isEmpty();
     }
     void closeModals() {
         while (ModalHost* host = ModalHost::maybeOf(&themed.scope())) {
@@ -153,8 +163,8 @@ public:
         ASSERT_TRUE(until([&] { return w.bloc->state().selection.isPersonalDevice == false; }));
         w.world.server.onNext("GET", "/api/location-list", answer(200, locationsPage(1, 15, 40, 1, true)));
         pressNext();
-        ASSERT_TRUE(until([&] { return locationCard(7) != nullptr; }));
-        tap(locationCard(7));
+        ASSERT_TRUE(until([&] { return showsLocation(7); }));
+        ASSERT_TRUE(tapLocation(7));
         ASSERT_TRUE(until([&] { return w.bloc->state().selection.location && w.bloc->state().selection.location->id == 7; }));
         w.world.server.onNext("GET", "/api/location-devices", answer(200, devicesPage(registered, int(registered.size()), 1, false)));
         pressNext();
@@ -320,9 +330,54 @@ TEST(SetupPageTest, AClaimedDeviceGoesToTheLandingPageWithoutAReset) {
     EXPECT_EQ(h.w.bloc->state().selection.isPersonalDevice, true);
 }
 
+TEST(SetupPageTest, ScrollingToTheGridsEndLoadsTheNextPageAndBackFromTheSummaryKeepsTheName) {
+    SetupPageHarness h;
+    SetupPage& page = h.open(kNarrow);
+    ASSERT_TRUE(h.until([&] { return h.w.bloc->state().selection.tenant.has_value(); }));
+    h.pressNext();
+    h.tap(h.inStep<QWidget>(QStringLiteral("sharedCard")));
+    h.w.world.server.onNext("GET", "/api/location-list", answer(200, locationsPage(1, 15, 20, 1, true)));
+    h.w.world.server.onNext("GET", "/api/location-list", answer(200, locationsPage(16, 20, 20, 2, false)));
+    h.pressNext();
+    ASSERT_TRUE(h.until([&] { return h.showsLocation(15); }));
+    auto* scroll = h.inStep<QScrollArea>(QStringLiteral("setupChoiceScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 40);
+    bar->setValue(bar->maximum() / 2);  // not near the end: nothing
+    settle();
+    EXPECT_EQ(h.w.requestsTo("/api/location-list").size(), 1u);
+    bar->setValue(bar->maximum() - 10);
+    ASSERT_TRUE(h.until([&] { return h.w.bloc->state().locations.list.itemsOrEmpty().size() == 20; }));
+    EXPECT_TRUE(h.w.requestsTo("/api/location-list").back().query.contains("page=2"));
+
+    ASSERT_TRUE(h.tapLocation(18));
+    h.w.world.server.onNext("GET", "/api/location-devices", answer(200, devicesPage({}, 0, 1, false)));
+    h.pressNext();
+    page.deviceNameController()->setText(QStringLiteral("Till 5"));
+    h.w.world.server.onNext("GET", "/api/check-device-name", answer(200, R"({"status":"success","message":{}})"));
+    h.pressNext();
+    ASSERT_TRUE(h.until([&] { return page.showsSummary(); }));
+    page.navBar()->previousButton()->click();
+    settle();
+    EXPECT_EQ(page.stepKey(), "step-3");
+    EXPECT_EQ(page.deviceNameController()->text(), "Till 5");
+    EXPECT_EQ(h.w.requestsTo("/api/location-devices").size(), 1u);
+}
+
+TEST(SetupPageTest, ALanguageChangeRemakesThePageInTheNewTexts) {
+    SetupPageHarness h;
+    h.open(kWide);
+    ASSERT_TRUE(h.until([&] { return h.w.bloc->state().selection.tenant.has_value(); }));
+    EXPECT_EQ(h.stepChip(), "Step 1 From 4");
+    h.themed.scope().setLocale(QLocale(QStringLiteral("ar")));
+    ASSERT_TRUE(h.until([&] { return h.stepChip() == QStringLiteral("الخطوة 1 من 4"); })) << h.stepChip().toStdString();
+    EXPECT_EQ(h.w.bloc->state().selection.tenant->id, "acme");  // the choices stay
+}
+
 // Every step, narrow and wide, in both languages: whole texts, no overlaps, Arabic right to left.
 TEST(SetupPageTest, Gallery) {
-    for (const GalleryCase& c : std::vector<GalleryCase>{{false, "en"}, {false, "ar"}}) {
+    for (const GalleryCase& c : std::vector<GalleryCase>{{false, "en"}, {false, "ar"}, {true, "en"}}) {
         for (const auto& [size, width] : std::vector<std::pair<QSize, const char*>>{{kNarrow, "narrow"}, {kWide, "wide"}}) {
             SetupPageHarness h(c);
             SetupPage& page = h.open(size);
@@ -344,8 +399,8 @@ TEST(SetupPageTest, Gallery) {
             shot(QStringLiteral("2_type"));
             h.w.world.server.onNext("GET", "/api/location-list", answer(200, locationsPage(3, 8, 40, 1, true)));
             h.pressNext();
-            ASSERT_TRUE(h.until([&] { return h.locationCard(7) != nullptr; }));
-            h.tap(h.locationCard(7));
+            ASSERT_TRUE(h.until([&] { return h.showsLocation(7); }));
+            ASSERT_TRUE(h.tapLocation(7));
             shot(QStringLiteral("3_location"));
             h.w.world.server.onNext("GET", "/api/location-devices",
                                     answer(200, devicesPage({"Front Desk", "Kitchen", "Till 1"}, 9, 1, true)));

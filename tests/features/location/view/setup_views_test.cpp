@@ -11,6 +11,7 @@
 #include "features/location/view/widgets/setup/steps/confirm_step.h"
 #include "features/location/view/widgets/setup/steps/device_register_step.h"
 #include "features/location/view/widgets/setup/steps/location_pick_step.h"
+#include "features/location/view/widgets/setup/steps/setup_success_view.h"
 #include "support/themed_window.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
@@ -51,7 +52,8 @@ void settle() {
 // A themed window in English that shows one widget at a width.
 class Stage {
 public:
-    explicit Stage(int width = 1300, const char* language = "en") : motion(true), themed({false, language}) {
+    explicit Stage(int width = 1300, const char* language = "en", bool dark = false)
+        : motion(true), themed({dark, language}) {
         themed.window().resize(width, 900);
         themed.window().show();
         // The settings' own writes finish before the window can go.
@@ -211,6 +213,20 @@ TEST(SetupViewsTest, TheConfirmStepsModeIconFollowsThePersonalFlag) {
     }
 }
 
+TEST(SetupViewsTest, TheSuccessViewSumsUpTheBindingAndContinues) {
+    Stage stage;
+    int continued = 0;
+    auto* view = stage.put(new SetupSuccessView("Acme", "AC", "Main", "Till (new registration)", [&] { ++continued; },
+                                                "Personal Use", true, "Done", "All bound", "Back to the panel"));
+    const QStringList shown = texts(view);
+    for (const char* text : {"Done", "All bound", "Acme", "Main", "Till (new registration)", "Personal Use", "TENANT"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << ": " << shown.join(", ").toStdString();
+    EXPECT_EQ(typed<SetupMonogram>(view)->initials(), "AC");
+    EXPECT_EQ(allTyped<SetupIconCircle>(view).back()->icon(), "user");
+    view->button()->click();
+    EXPECT_EQ(continued, 1);
+}
+
 TEST(SetupShellTest, TheButtonRowOnNarrowAndWideWindowsAndItsLabels) {
     for (const auto& [width, narrow] : std::vector<std::pair<int, bool>>{{800, true}, {1300, false}}) {
         Stage stage(width);
@@ -260,6 +276,17 @@ TEST(SetupShellTest, TheThemeScopeKeepsTheProductColoursUnderATenantsBrand) {
     EXPECT_EQ(own.inputs.schemeColors, SchemeColors::builtInLight());
     EXPECT_EQ(own.inputs.density, outer.inputs.density);
     EXPECT_EQ(ctx::colorScheme(inner).primary, own.colorScheme.primary);
+}
+
+TEST(SetupShellTest, TheThemeScopeFollowsTheWindowItIsPlacedInLater) {
+    Stage stage(1300, "en", true);
+    auto* page = new QWidget;  // as a router makes a page: its scope first, the window after
+    auto* scope = new SetupThemeScope(new QWidget, page);
+    (new QVBoxLayout(page))->addWidget(scope);
+    EXPECT_FALSE(scope->holder()->theme().inputs.dark);
+    stage.put(page);
+    EXPECT_TRUE(scope->holder()->theme().inputs.dark);
+    EXPECT_EQ(scope->holder()->theme().inputs.schemeColors, SchemeColors::builtInDark());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/components/database/daos/session_dao.h"
 #include "features/point_of_sale/application/order_finalization.h"
 #include "features/point_of_sale/data/services/receipt_data_builder.h"
+#include "features/point_of_sale/data/services/reference_number_generator.h"
 #include "features/point_of_sale/data/services/zatca_tlv_encoder.h"
 #include "features/point_of_sale/support/pos_order_fixture.h"
 
@@ -64,6 +65,9 @@ protected:
         };
         deps.completeTab = [this](qint64 tabId, std::shared_ptr<const ReceiptData> receipt) {
             completed.emplace_back(tabId, std::move(receipt));
+        };
+        deps.lastSequence = [this](QDateTime now, std::optional<QString> code) {
+            return ReferenceNumberGenerator::lastSequence(temp.db(), std::move(now), std::move(code));
         };
         return std::make_shared<OrderFinalizer>(std::move(deps));
     }
@@ -205,35 +209,32 @@ TEST_F(OrderFinalizerTest, AReceiptFailureAfterStoringStillCompletesTheTab) {
     EXPECT_EQ(kept->referenceNumber, result.referenceNumber);
 }
 
-TEST_F(OrderFinalizerTest, AStoredReferenceNumberCompletesTheTabWithoutASecondSale) {
+TEST_F(OrderFinalizerTest, CollectingATabAgainCompletesItWithoutASecondSale) {
     openSession();
     const SectionState section = tab({tender("Cash", "80")});
-    ASSERT_EQ(finalize(section).outcome, OrderFinalizer::Outcome::completed);
-
-    // Again on the same finaliser, then on a fresh one that only has the database to go by.
+    const auto first = finalize(section);
+    ASSERT_EQ(first.outcome, OrderFinalizer::Outcome::completed);
     const auto again = finalize(section);
     EXPECT_EQ(again.outcome, OrderFinalizer::Outcome::completed);
     EXPECT_FALSE(again.created);
-    finalizer = makeFinalizer();
-    const auto fresh = finalize(section);
-    EXPECT_EQ(fresh.outcome, OrderFinalizer::Outcome::completed);
-    EXPECT_FALSE(fresh.created);
+    EXPECT_EQ(again.referenceNumber, first.referenceNumber);
     EXPECT_EQ(storedOrders().size(), 1u);
-    EXPECT_EQ(completed.size(), 3u);
+    EXPECT_EQ(completed.size(), 2u);
+}
 
-    // A different sale under the same number (a sequence handed out twice) is not swallowed.
+TEST_F(OrderFinalizerTest, ANumberHeldByAnotherSaleGivesTheNextFreeOne) {
+    openSession();
+    // This morning's sales 000042 and 000043 were stored by an earlier run; the counter restarted lower.
+    ASSERT_EQ(finalize(tab({tender("Cash", "80")}, 42)).outcome, OrderFinalizer::Outcome::completed);
+    ASSERT_EQ(finalize(tab({tender("Cash", "80")}, 43)).outcome, OrderFinalizer::Outcome::completed);
     finalizer = makeFinalizer();
-    const SectionState different = [] {
-        SectionState s = tab({tender("Cash", "200")});
-        s.order.items.append(line(6, QStringLiteral("100"), QStringLiteral("0"), 1));
-        return s;
-    }();
-    const auto clash = finalize(different);
-    EXPECT_EQ(clash.outcome, OrderFinalizer::Outcome::failed);
-    ASSERT_TRUE(clash.message.has_value());
-    EXPECT_TRUE(clash.message->en.startsWith(QStringLiteral("Order failed: "))) << clash.message->en.toStdString();
-    EXPECT_EQ(storedOrders().size(), 1u);
-    EXPECT_EQ(completed.size(), 3u);
+    const auto result = finalize(tab({tender("Cash", "100")}, 42));
+    ASSERT_EQ(result.outcome, OrderFinalizer::Outcome::completed);
+    EXPECT_TRUE(result.created);
+    EXPECT_EQ(result.referenceNumber, QStringLiteral("20260315-RIY01-000044"));
+    EXPECT_EQ(result.receipt->invoiceNumber, result.referenceNumber);
+    EXPECT_EQ(storedOrders().size(), 3u);
+    EXPECT_EQ(completed.back().first, 42);
 }
 
 TEST_F(OrderFinalizerTest, ASecondCallWhileOneRunsDoesNothing) {

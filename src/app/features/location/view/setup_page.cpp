@@ -15,6 +15,7 @@
 #include "core/routing/app_router.h"
 #include "features/location/view/location_binding_bloc.h"
 #include "features/location/view/widgets/setup/data/setup_records.h"
+#include "features/location/view/widgets/setup/shared/setup_sections.h"
 #include "features/location/view/widgets/setup/shell/setup_nav_bar.h"
 #include "features/location/view/widgets/setup/shell/setup_rails.h"
 #include "features/location/view/widgets/setup/shell/setup_theme_scope.h"
@@ -24,6 +25,7 @@
 #include "features/location/view/widgets/setup/steps/tenant_pick_step.h"
 #include "features/location/view/widgets/setup/steps/user_type_pick_step.h"
 #include "ui_kit/layout/app_motion.h"
+#include "ui_kit/theme/kit_theme_holder.h"
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
 #include "ui_kit/widgets/cards/app_surface_card.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -155,7 +157,11 @@ SetupPage::SetupPage(std::optional<int> initialStep, BlocSource blocSource, Navi
     column(this)->addWidget(themeScope_);
 }
 
-SetupPage::~SetupPage() { disconnect(searchCtrl_, nullptr, this, nullptr); }
+SetupPage::~SetupPage() {
+    disconnect(searchCtrl_, nullptr, this, nullptr);
+    // The fields go before the controllers they show.
+    delete themeScope_;
+}
 
 const LocationBindingState& SetupPage::state() const {
     static const LocationBindingState empty;
@@ -173,6 +179,15 @@ void SetupPage::showEvent(QShowEvent* event) {
         previous_ = bloc_->state();
         connect(bloc_.get(), &BlocBase::stateChanged, this, &SetupPage::onState);
     }
+    // A change of language or theme remakes the page in the new texts and colours, once the
+    // settings have applied them to the window.
+    if (KitThemeHolder* holder = KitThemeHolder::maybeOf(this))
+        connect(holder, &KitThemeHolder::changed, this, [this] {
+            later([this] {
+                builtWide_.reset();
+                render();
+            });
+        });
     render();
     later([this] { open(); });
 }
@@ -499,10 +514,6 @@ QWidget* SetupPage::buildStep(const QString& key) {
     const QString failedText = ctx::tr2(this, QStringLiteral("Failed to load"), QStringLiteral("فشل التحميل"));
     QPointer<SetupPage> self(this);
     if (key == QStringLiteral("success")) {
-        auto* holder = new QScrollArea(this);
-        holder->setWidgetResizable(true);
-        holder->setFrameShape(QFrame::NoFrame);
-        holder->viewport()->setAutoFillBackground(false);
         auto* inner = new QWidget;
         QVBoxLayout* innerColumn = column(inner);
         innerColumn->addStretch(1);
@@ -517,8 +528,7 @@ QWidget* SetupPage::buildStep(const QString& key) {
         sheet->setMaximumWidth(640);
         innerColumn->addWidget(sheet, 0, Qt::AlignHCenter);
         innerColumn->addStretch(1);
-        holder->setWidget(inner);
-        return holder;
+        return setup_sections::scrollArea(inner, this);
     }
     if (key == QStringLiteral("summary"))
         return new ConfirmStep(tenantName(), locationName(), deviceLabel(), modeLabel(),

@@ -85,17 +85,6 @@ QCoro::Task<OrderFinalizer::FinalizeResult> OrderFinalizer::finalize(SectionStat
     co_return result;
 }
 
-QCoro::Task<bool> OrderFinalizer::alreadyStored(qint64 tabId, QString referenceNumber, Money total) {
-    if (const auto known = stored_.find(tabId); known != stored_.end() && known->second == referenceNumber) co_return true;
-    auto lookup = deps_.createOrder->repository().storedTotalByReference(referenceNumber);
-    const std::optional<double> stored = co_await std::move(lookup);
-    if (!stored) co_return false;
-    // A sequence handed out twice (an unseeded counter) must not swallow a different sale.
-    if (Money::fromDouble(*stored).value_or(Money()).round() != total.round())
-        throw std::runtime_error("reference number " + referenceNumber.toStdString() + " belongs to another sale");
-    co_return true;
-}
-
 ReceiptData OrderFinalizer::receiptFor(const SectionState& tab, const QString& referenceNumber, const QString& qr,
                                        const QDateTime& at) const {
     // The receipt shows the tenders as collected, so the change appears on it.
@@ -151,14 +140,28 @@ QCoro::Task<OrderFinalizer::FinalizeResult> OrderFinalizer::run(SectionState tab
                          Failure::of(QStringLiteral("Order failed: ") + qr.error().en,
                                      QStringLiteral("فشل الطلب: ") + qr.error().message(true))};
     }
-    const QString referenceNumber =
-        ReferenceNumberGenerator::fromSequence(tabId, now, locationCode(deps_.snapshots.get()));
+    const std::optional<QString> code = locationCode(deps_.snapshots.get());
+    QString referenceNumber = ReferenceNumberGenerator::fromSequence(tabId, now, code);
 
+    // Collected again after its sale was stored: the tab completes, nothing is stored twice.
+    const auto known = stored_.find(tabId);
+    const bool stored = known != stored_.end() && known->second == referenceNumber;
     FinalizeResult result{Outcome::completed, referenceNumber, {}, {}, false, std::nullopt};
     try {
-        auto checking = alreadyStored(tabId, referenceNumber, total);
-        const bool stored = co_await std::move(checking);
         if (!stored) {
+            // Tabs live only as long as the run, so a number the database holds but this run did not
+            // store belongs to another sale (a sequence handed out again): the sale takes the next
+            // free number rather than being lost.
+            auto lookup = deps_.createOrder->repository().referenceTaken(referenceNumber);
+            const bool taken = co_await std::move(lookup);
+            if (taken) {
+                if (!deps_.lastSequence)
+                    throw std::runtime_error("reference number " + referenceNumber.toStdString() + " is taken");
+                auto reading = deps_.lastSequence(now, code);
+                const qint64 last = co_await std::move(reading);
+                referenceNumber = ReferenceNumberGenerator::fromSequence(std::max(last, tabId) + 1, now, code);
+                result.referenceNumber = referenceNumber;
+            }
             CreateOrderParams params;
             params.cartLines = tab.order.items.values();
             params.tenders = order_finalization::recordedTenders(collected, total);
@@ -178,7 +181,7 @@ QCoro::Task<OrderFinalizer::FinalizeResult> OrderFinalizer::run(SectionState tab
             result.created = true;
         }
     } catch (...) {
-        co_return FinalizeResult{Outcome::failed, referenceNumber, {}, {}, false, orderFailed(exceptionText(std::current_exception()))};
+        co_return FinalizeResult{Outcome::failed, {}, {}, {}, false, orderFailed(exceptionText(std::current_exception()))};
     }
     stored_[tabId] = referenceNumber;
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -64,13 +65,16 @@ inline bool cardsExceedTotal(const std::vector<TenderEntity>& tenders, Money tot
 // the order with its outbox entry, the receipt and its PDF, then the tab is completed. It is one
 // object for the run, so a finalisation goes on to its end when the pane that started it goes away;
 // the pane only shows the result. Once the sale is stored the tab always completes (without a PDF
-// when the receipt fails), and a reference number already stored completes it without a second sale.
+// when the receipt fails); collecting a tab again after its sale was stored completes it without a
+// second sale.
 class OrderFinalizer {
 public:
     using TrustedNow = std::function<QDateTime()>;
     // The receipt's PDF; throws on failure.
     using PdfMaker = std::function<QCoro::Task<PrintableDocument>(ReceiptData)>;
     using CompleteTab = std::function<void(qint64 tabId, std::shared_ptr<const ReceiptData> receipt)>;
+    // Today's highest sequence under the location code's prefix.
+    using LastSequence = std::function<QCoro::Task<qint64>(QDateTime now, std::optional<QString> locationCode)>;
 
     struct Dependencies {
         std::shared_ptr<SessionDao> sessions;
@@ -80,6 +84,7 @@ public:
         std::shared_ptr<const SessionSnapshotSource> snapshots;
         TrustedNow trustedNow;
         CompleteTab completeTab;
+        LastSequence lastSequence;  // none: a number held by another sale fails the sale
     };
 
     enum class Outcome {
@@ -115,8 +120,6 @@ public:
 
 private:
     QCoro::Task<FinalizeResult> run(SectionState tab);
-    // True when this tab's sale is stored already; throws when another sale holds the number.
-    QCoro::Task<bool> alreadyStored(qint64 tabId, QString referenceNumber, Money total);
     ReceiptData receiptFor(const SectionState& tab, const QString& referenceNumber, const QString& qr,
                            const QDateTime& at) const;
 

@@ -10,6 +10,7 @@
 #include "core/helpers/clock.h"
 #include "features/authenticate/view/pages/slide_fade_transition.h"
 #include "support/auth_world.h"
+#include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
@@ -38,10 +39,11 @@ LoopbackHttpServer::Response slow(LoopbackHttpServer::Response response, std::ch
 class ResetFlowTest : public ::testing::Test {
 protected:
     void open(int width, GalleryCase look = {false, "en"}) {
+        themed.reset();  // its look guard first: the new window sets the application direction
         themed = std::make_unique<ThemedWindow>(look);
         themed->window().resize(width, 820);
         themed->window().show();
-        flow = new PasswordResetFlow(&bloc, [this] { ++closes; }, clock);
+        flow = new PasswordResetFlow(&bloc, [this] { ++closes; }, clock, &themed->scope());
         themed->scope().setChild(flow);
         QApplication::processEvents();
     }
@@ -240,6 +242,24 @@ TEST_F(ResetFlowTest, AWideResetEndsWithTheFlashAndCloses) {
 }
 
 TEST_F(ResetFlowTest, ACompactResetEndsWithTheSheetWhoseButtonCloses) {
+    for (const GalleryCase& c : allGalleryCases()) {  // the sheet in every look
+        open(919, c);
+        toNewPassword();
+        auth.world.central.onNext("POST", kCreate, answer(200, R"({"message":{"en":"done","ar":"تم"}})"));
+        flow->newPwdCtrl().setText(QStringLiteral("Abcdef1!"));
+        flow->confirmPwdCtrl().setText(QStringLiteral("Abcdef1!"));
+        child("resetSetPassword")->click();
+        ASSERT_TRUE(test_support::waitUntil(
+            [&] { return themed->window().findChild<QWidget*>(QStringLiteral("resetSuccessSheet")) != nullptr; }));
+        QApplication::processEvents();
+        // The sheet's own texts: the page lies under it.
+        const QStringList problems = test_support::galleryProblems(
+            *themed->window().findChild<QWidget*>(QStringLiteral("resetSuccessSheet")), c.arabic());
+        EXPECT_TRUE(problems.isEmpty()) << c.language << ":\n" << problems.join(QLatin1Char(10)).toStdString();
+        themed->window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/signin"),
+                                                    QStringLiteral("reset_success_sheet_919")));
+    }
+    closes = 0;
     open(919);
     toNewPassword();
     auth.world.central.onNext("POST", kCreate, answer(200, R"({"message":{"en":"done","ar":"تم"}})"));
@@ -253,13 +273,37 @@ TEST_F(ResetFlowTest, ACompactResetEndsWithTheSheetWhoseButtonCloses) {
     }));
     EXPECT_EQ(closes, 0);
     EXPECT_TRUE(AppFlash::items().empty());
-    themed->window().grab().save(GalleryCase{false, "en"}.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/signin"),
-                                                                       QStringLiteral("reset_success_sheet_919")));
     sheet->button()->click();
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(test_support::waitUntil([&] {
         return !themed->window().findChild<AppSuccessSheet*>(QStringLiteral("resetSuccessSheet"));
     }));
+}
+
+TEST_F(ResetFlowTest, EveryStepRendersCleanInBothLanguagesAndThemesAt919And920) {
+    for (const GalleryCase& c : allGalleryCases()) {
+        for (const int width : {919, 920}) {
+            open(width, c);
+            const QString w = QString::number(width);
+            auto check = [&](const char* stem) {
+                QApplication::processEvents();
+                const QStringList problems = test_support::galleryProblems(themed->window(), c.arabic());
+                EXPECT_TRUE(problems.isEmpty()) << stem << " " << c.language << " " << width << ":\n"
+                                                << problems.join('\n').toStdString();
+                themed->window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/signin"),
+                                                            QString::fromLatin1(stem) + w));
+            };
+            check("reset_step_phone_");
+            toNewPassword();
+            flow->newPwdCtrl().setText(QStringLiteral("Abcdefg1"));
+            flow->confirmPwdCtrl().setText(QStringLiteral("Abcdefg"));
+            check("reset_step_new_password_");
+            open(width, c);
+            toVerify(3725);
+            flow->pinCtrl().setText(QStringLiteral("43"));
+            check("reset_step_code_");
+        }
+    }
 }
 
 TEST_F(ResetFlowTest, BackClosesFromAnyStepWithoutSending) {

@@ -9,6 +9,8 @@
 #include "core/services/logging/app_bloc_observer.h"
 #include "core/services/logging/logger_logging.h"
 #include "core/state/bloc_observer.h"
+#include "features/authenticate/data/auth_conversions.h"
+#include "features/authenticate/data/models/user_response.h"
 #include "features/authenticate/view/pages/log_in_form.h"
 #include "features/authenticate/view/pages/login_banner.h"
 #include "features/authenticate/view/pages/login_form_controller.h"
@@ -40,6 +42,7 @@ QByteArray signInFor(const QStringList& permissions) {
 class SignInPartsTest : public ::testing::Test {
 protected:
     ThemedWindow& window(int width, int height = 760) {
+        themed.reset();  // its look guard first: the new window sets the application direction
         themed = std::make_unique<ThemedWindow>(GalleryCase{false, "en"});
         themed->window().resize(width, height);
         themed->window().show();
@@ -346,6 +349,18 @@ TEST_F(ModeChoiceTest, AUserWithoutTheLocationRightSeesOnlyTheLoaderAndOneAutoma
     EXPECT_EQ(choices, 1);
     EXPECT_TRUE(page->autoChosen());
     EXPECT_EQ(stored(AppSessionPrefs::hasCompletedInitialSetupKey), QStringLiteral("true"));
+}
+
+TEST_F(ModeChoiceTest, ASnapshotThatLosesTheRightTurnsThePageIntoTheLoaderAndChoosesOnce) {
+    signIn({QStringLiteral("change device location")});
+    window(1200, 760);
+    ModeChoicePage* page = put(new ModeChoicePage(auth.world.session.get()));
+    ASSERT_FALSE(page->showsLoader());
+    const UserEntity without = toEntity(UserResponseMapper::fromJson(QJsonDocument::fromJson(signInFor({})).object()));
+    auth.world.session->add(AppSessionSignedIn{without.user, without.tenants});
+    ASSERT_TRUE(test_support::waitUntil([&] { return page->showsLoader(); }));
+    EXPECT_TRUE(page->autoChosen());
+    ASSERT_TRUE(test_support::waitUntil([&] { return stored(AppSessionPrefs::deviceModeKey) == QStringLiteral("personal"); }));
 }
 
 }  // namespace

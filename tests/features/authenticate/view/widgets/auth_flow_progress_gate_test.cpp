@@ -5,7 +5,10 @@
 #include <QApplication>
 
 #include "core/routing/app_router.h"
+#include "features/authenticate/view/widgets/ink_drop_indicator.h"
+#include "ui_kit/widgets/feedback/app_loading_dialog.h"
 #include "support/auth_world.h"
+#include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
 
@@ -25,6 +28,42 @@ TEST(AuthFlowProgressGateTest, OnlyASignedInUsersRunningFlowCallsForTheDialog) {
     EXPECT_FALSE(AuthFlowProgressGate::shouldShowFor(stateOf(AuthStatus::authenticated, AuthFlow::idle())));
     EXPECT_FALSE(AuthFlowProgressGate::shouldShowFor(stateOf(AuthStatus::guest, AuthFlow::loading())));
     EXPECT_FALSE(AuthFlowProgressGate::shouldShowFor(stateOf(AuthStatus::unknown, AuthFlow::loading())));
+}
+
+TEST(InkDropIndicatorTest, TheStrokesSpreadIntoTheWholeRingAndWindAwayAgain) {
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(InkDropIndicator::strokeAt(i, 0).sweep, 0) << i;
+        EXPECT_DOUBLE_EQ(InkDropIndicator::strokeAt(i, 0.5).sweep, 90) << i;  // four quarters: the whole ring
+        EXPECT_DOUBLE_EQ(InkDropIndicator::strokeAt(i, 0.5).start, 90.0 * i) << i;
+        EXPECT_NEAR(InkDropIndicator::strokeAt(i, 0.999).sweep, 0, 0.01) << i;
+        EXPECT_NEAR(InkDropIndicator::strokeAt(i, 0.999).start, 90.0 * (i + 1), 0.01) << i;
+    }
+    EXPECT_GT(InkDropIndicator::dropAt(0), InkDropIndicator::dropAt(0.5));
+    EXPECT_NEAR(InkDropIndicator::dropAt(0), InkDropIndicator::dropAt(0.9999), 0.01);  // the cycle closes
+}
+
+TEST(ProgressDialogTest, TheDialogRendersInBothLanguagesAndThemesAt919And920) {
+    ReduceMotionGuard still{true};
+    for (const GalleryCase& c : allGalleryCases()) {
+        for (const int width : {919, 920}) {
+            ThemedWindow themed(c);
+            themed.window().resize(width, 700);
+            themed.window().show();
+            auto* page = new QWidget;
+            themed.scope().setChild(page);
+            QApplication::processEvents();
+            ProgressDialog::showLoading(page);
+            ProgressDialog::showLoading(page);  // one dialog, whatever the calls
+            QApplication::processEvents();
+            EXPECT_TRUE(ProgressDialog::isShown(page));
+            EXPECT_EQ(themed.window().findChildren<QWidget*>(QStringLiteral("inkDropIndicator")).size(), 1);
+            EXPECT_TRUE(test_support::galleryProblems(themed.window(), c.arabic()).isEmpty());
+            themed.window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/signin"),
+                                                       QStringLiteral("progress_dialog_%1").arg(width)));
+            ProgressDialog::hide(page);
+            EXPECT_FALSE(ProgressDialog::isShown(page));
+        }
+    }
 }
 
 // The gate around a router in a themed window, over the real sign-in stack.
@@ -74,8 +113,11 @@ TEST_F(ProgressGateTest, ASignOutOpensTheDialogAndTheGuestStatusClosesItWhileASi
     bloc.add(AuthLogoutRequest{false});
     ASSERT_TRUE(test_support::waitUntil([&] { return ProgressDialog::isShown(router); }));
     EXPECT_TRUE(gate->isDialogShown());
-    themed.window().grab().save(GalleryCase{false, "en"}.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/signin"),
-                                                                     QStringLiteral("progress_dialog")));
+    ASSERT_NE(AppLoadingDialog::current(router), nullptr);
+    auto* ink = AppLoadingDialog::current(router)->findChild<QWidget*>(QStringLiteral("inkDropIndicator"));
+    ASSERT_NE(ink, nullptr);
+    EXPECT_TRUE(ink->isVisible());
+    EXPECT_EQ(ink->size(), QSize(70, 70));
     ASSERT_TRUE(test_support::waitUntil([&] { return bloc.status() == AuthStatus::guest; }));
     QApplication::processEvents();
     EXPECT_TRUE(test_support::waitUntil([&] { return !ProgressDialog::isShown(router); }));

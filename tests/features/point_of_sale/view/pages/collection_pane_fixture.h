@@ -105,7 +105,7 @@ protected:
         deps.finalizer = finalizer;
         deps.clock = &clock;
         if (!realScreens) {
-            deps.cancelDialog = [this](QWidget*, SectionState tab) -> QCoro::Task<std::optional<CollectionCancelChoice>> {
+            deps.cancelDialog = [this](QWidget*, SectionState tab) -> QCoro::Task<std::optional<CancelDialogResult>> {
                 dialogTabs.push_back(tab);
                 co_return dialogAnswer;
             };
@@ -145,7 +145,7 @@ protected:
     std::unique_ptr<PaymentCollectionPane> pane;
     std::vector<NearPayState> terminalStates;
     std::vector<SectionState> dialogTabs;
-    std::optional<CollectionCancelChoice> dialogAnswer;
+    std::optional<CancelDialogResult> dialogAnswer;
     int pdfs = 0;
     bool pdfFails = false;
     bool realScreens = false;  // the cancellation dialog and success pane the pane makes itself

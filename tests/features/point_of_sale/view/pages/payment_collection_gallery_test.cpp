@@ -102,6 +102,20 @@ TEST_P(PaymentCollectionGalleryTest, CollectionStates) {
         approved.collect("100", {{"Card", "40"}, {"Cash", "60"}});
         shoot(themed, approved, wide, QStringLiteral("collection_card_approved"));
     }
+    for (const QSize size : {wide, QSize(420, 820)}) {
+        // All collected: the success pane in the right pane, or alone when narrow.
+        Collection done;
+        done.collect("115", {{"Cash", "80"}, {"Card", "39.50"}});
+        auto receipt = std::make_shared<ReceiptData>();
+        receipt->invoiceNumber = QStringLiteral("20260315-RIY01-000001");
+        receipt->total = *Money::parse(u"115");
+        receipt->tenders = {ReceiptTender{QStringLiteral("Cash"), *Money::parse(u"80"), {}, {}},
+                            ReceiptTender{QStringLiteral("Card"), *Money::parse(u"39.50"), {}, {}}};
+        receipt->change = *Money::parse(u"4.50");
+        done.orders.add(PosOrdersCollectionComplete{receipt, std::nullopt});
+        done.settle();
+        shoot(themed, done, size, size == wide ? QStringLiteral("collection_done_wide") : QStringLiteral("collection_done_narrow"));
+    }
     {
         // The narrow sequential view with its progress dots.
         Collection narrow;

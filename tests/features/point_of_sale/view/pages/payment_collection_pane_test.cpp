@@ -197,14 +197,14 @@ TEST_F(PaymentCollectionPaneTest, AResumedCollectionSkipsApprovedCardsAndCancelW
     EXPECT_TRUE(fake->purchases.empty());
 
     // With an approved card, Back opens the dialog; "back" pauses, "reversed" closes the tab.
-    dialogAnswer = CollectionCancelChoice::back;
+    dialogAnswer = CancelDialogResult::back;
     press("collectionBack");
     ASSERT_EQ(dialogTabs.size(), 1u);
     EXPECT_EQ(tab().viewMode, PosViewMode::payment);
     orders.add(PosOrdersBeginCollection{});
     settle();
     const qint64 id = tab().order.id;
-    dialogAnswer = CollectionCancelChoice::reversed;
+    dialogAnswer = CancelDialogResult::reversed;
     press("collectionBack");
     ASSERT_EQ(dialogTabs.size(), 2u);
     for (const auto& t : orders.state().tabs) EXPECT_NE(t.order.id, id);

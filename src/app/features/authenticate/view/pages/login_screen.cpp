@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/helpers/clock.h"
+#include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
 #include "features/authenticate/view/auth_bloc.h"
 #include "features/authenticate/view/pages/auth_header.h"
@@ -216,9 +217,9 @@ void LoginScreen::onForgotPassword() {
     if (compact_) {
         // The reset opens on its own route over sign-in; going back returns here.
         if (AppRouter* router = NavigationService::navigator()) {
-            [](QPointer<AppRouter> r) -> QCoro::Task<> {
+            detached([](QPointer<AppRouter> r) -> QCoro::Task<> {
                 if (r) co_await r->push(AppRoute::resetPassword);
-            }(router);
+            }(router));
         }
         return;
     }

@@ -1,5 +1,7 @@
 #include "features/authenticate/view/pages/mode_choice_page.h"
 
+#include "features/location/view/widgets/setup/shell/setup_theme_scope.h"
+
 #include <QEvent>
 #include <QResizeEvent>
 #include <QTimer>
@@ -199,5 +201,6 @@ void ModeChoicePage::rebuild() {
         column->addWidget(area, 1);
         body_ = onPageBackground(inner, this);
     }
+    if (!loader_) body_ = new SetupThemeScope(body_, this);  // the product's colours, whatever the tenant
     layout()->addWidget(body_);
 }

@@ -1,12 +1,29 @@
 #include "features/authenticate/view/widgets/auth_flow_progress_gate.h"
 
+#include <QBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/routing/app_router.h"
 #include "features/authenticate/view/auth_bloc.h"
+#include "features/authenticate/view/widgets/ink_drop_indicator.h"
 #include "ui_kit/widgets/feedback/app_loading_dialog.h"
 
-void ProgressDialog::showLoading(QWidget* context) { AppLoadingDialog::showLoading(context); }
+void ProgressDialog::showLoading(QWidget* context) {
+    AppLoadingDialog* dialog = AppLoadingDialog::showLoading(context);
+    if (!dialog || dialog->findChild<QWidget*>(QStringLiteral("inkDropIndicator")) || !dialog->layout() || dialog->layout()->count() == 0) return;
+    // The kit's dialog, with the ink drop as its animation.
+    QWidget* kitAnimation = dialog->layout()->itemAt(0)->widget();
+    auto* ink = new InkDropIndicator(70, dialog);
+    if (kitAnimation) {
+        dialog->layout()->replaceWidget(kitAnimation, ink);
+        kitAnimation->hide();
+        kitAnimation->deleteLater();
+    } else {
+        dialog->layout()->addWidget(ink);
+    }
+    static_cast<QBoxLayout*>(dialog->layout())->setAlignment(ink, Qt::AlignCenter);
+    ink->show();
+}
 
 void ProgressDialog::hide(QWidget* context) { AppLoadingDialog::hideLoading(context); }
 

@@ -9,8 +9,8 @@ class AuthBloc;
 
 // The blocking progress dialog of the root navigator.
 struct ProgressDialog {
-    // Opens the modal loading dialog over the context's window: an ink-drop animation in the
-    // primary colour over a barrier that a click does not close.
+    // Opens the modal loading dialog over the context's window: the 70 px ink drop in the
+    // primary colour over a barrier (the outline colour at 30 %) that a click does not close.
     static void showLoading(QWidget* context);
     static void hide(QWidget* context);
     static bool isShown(QWidget* context);

@@ -81,14 +81,12 @@ QCoro::Task<std::optional<qint64>> PosOrderLocalDataSource::serverIdFor(qint64 l
     return database_->read(std::move(work));
 }
 
-QCoro::Task<std::optional<double>> PosOrderLocalDataSource::storedTotalByReference(QString referenceNumber) {
-    auto work = [referenceNumber](db::DbConnection& c) -> std::optional<double> {
-        std::optional<double> total;
-        c.forEachRow(QStringLiteral("SELECT \"total_price\" FROM \"orders\" WHERE \"reference_number\" = ? OR \"uuid\" = ? "
-                                    "LIMIT 1"),
-                     {referenceNumber, referenceNumber},
-                     [&](const db::ResultCursor& row) { total = row.real(QStringLiteral("total_price")).value_or(0); });
-        return total;
+QCoro::Task<bool> PosOrderLocalDataSource::referenceTaken(QString referenceNumber) {
+    auto work = [referenceNumber](db::DbConnection& c) {
+        bool taken = false;
+        c.forEachRow(QStringLiteral("SELECT 1 AS taken FROM \"orders\" WHERE \"reference_number\" = ? OR \"uuid\" = ? LIMIT 1"),
+                     {referenceNumber, referenceNumber}, [&](const db::ResultCursor&) { taken = true; });
+        return taken;
     };
     return database_->read(std::move(work));
 }

@@ -40,8 +40,8 @@ public:
                                          OnError onError = {});
     // The server id that reconciliation gave a local order, if any.
     QCoro::Task<std::optional<qint64>> serverIdFor(qint64 localOrderId);
-    // The total price of the order stored under this reference number (or uuid), if one is.
-    QCoro::Task<std::optional<double>> storedTotalByReference(QString referenceNumber);
+    // An order is stored under this reference number (or uuid).
+    QCoro::Task<bool> referenceTaken(QString referenceNumber);
 
     AppDatabase& database() const { return *database_; }
 

@@ -43,9 +43,7 @@ public:
                                          PosOrderLocalDataSource::OnValue<std::vector<PosCustomerEntity>> onValue,
                                          PosOrderLocalDataSource::OnError onError = {});
     QCoro::Task<std::optional<qint64>> serverIdFor(qint64 localOrderId);
-    QCoro::Task<std::optional<double>> storedTotalByReference(QString referenceNumber) {
-        return local_->storedTotalByReference(std::move(referenceNumber));
-    }
+    QCoro::Task<bool> referenceTaken(QString referenceNumber) { return local_->referenceTaken(std::move(referenceNumber)); }
 
     QCoro::Task<PosCustomerEntity> createCustomer(std::optional<QString> email, QString firstName, QString lastName,
                                                   QString phoneNumber);

@@ -12,6 +12,7 @@
 #include "core/helpers/detached.h"
 #include "features/point_of_sale/view/widgets/collection_progress_dots.h"
 #include "features/point_of_sale/view/widgets/collection_tender_step.h"
+#include "features/point_of_sale/view/widgets/payment_success_pane.h"
 #include "injection_container/service_locator.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/color_blend.h"
@@ -345,7 +346,7 @@ public:
         column->addLayout(bottom_);
     }
 
-    void update(const SectionState& tab, Money totalDue, Money remainingAfter, bool lastStep, bool allCollected) {
+    void setTab(const SectionState& tab, Money totalDue, Money remainingAfter, bool lastStep, bool allCollected) {
         heading_->setText(ctx::tr2(this, "Total due", "المبلغ المستحق"));
         const QString total = amountText(totalDue);
         if (total != shownTotal_) {
@@ -583,10 +584,9 @@ QWidget* PaymentCollectionPane::successPane(const SectionState& tab, bool narrow
     inputs.referenceNumber = referenceNumber_.isEmpty() && inputs.receipt ? inputs.receipt->invoiceNumber : referenceNumber_;
     inputs.narrow = narrow;
     if (deps_.successPane) return deps_.successPane(inputs, parent);
-    auto* fallback = new KitText(ctx::tr2(this, "Payment Complete", "اكتمل الدفع"), TextRole::titleLarge, parent);
-    fallback->setObjectName(QStringLiteral("collectionSuccess"));
-    fallback->setAlignment(Qt::AlignCenter);
-    return fallback;
+    if (!orders_) return new QWidget(parent);
+    return new PaymentSuccessPane(*orders_, inputs.receipt, inputs.pdf, inputs.orderId, inputs.referenceNumber,
+                                  inputs.narrow, nullptr, parent);
 }
 
 void PaymentCollectionPane::resizeEvent(QResizeEvent* event) {
@@ -651,7 +651,7 @@ void PaymentCollectionPane::render() {
         divider_->setStyleSheet(QStringLiteral("background: %1;")
                                     .arg((scheme.primaryFixed.isValid() ? scheme.primaryFixed : scheme.primary).name()));
         right_->setFixedWidth(std::max(1, int(ctx::deviceSizeWidth(this) * 0.4)));
-        left_->update(tab, d.totalDue, d.remainingAfter, d.lastStep, d.allCollected);
+        left_->setTab(tab, d.totalDue, d.remainingAfter, d.lastStep, d.allCollected);
         if (key != shownRightKey_) {
             shownRightKey_ = key;
             clearLayout(rightLayout_);
@@ -706,6 +706,9 @@ void PaymentCollectionPane::startCurrentStep() {
     const auto& tenders = tab->payment.tenders;
     const int index = tab->payment.collectionIndex;
     if (index < 0 || index >= int(tenders.size()) || index == startedStepIndex_) return;
+    // An approved card's pause decides what follows. Its approval also reaches the cart as a status,
+    // and taking that for a tender collected before a pause would skip the next step unseen.
+    if (approvalPause_) return;
     startedStepIndex_ = index;
     showCardSuccess_ = false;
     const TenderEntity& tender = tenders[std::size_t(index)];
@@ -860,8 +863,15 @@ void PaymentCollectionPane::onCancelCollection() {
     cancelTimeout();
     const std::optional<SectionState> tab = activeTab();
     if (!tab || tab->payment.isCancelling) return;
-    if (tab->hasLockedPayments() && deps_.cancelDialog) {
-        detached(runCancelDialog(QPointer<PaymentCollectionPane>(this), deps_.cancelDialog, *tab));
+    if (tab->hasLockedPayments()) {
+        CancelDialog dialog = deps_.cancelDialog;
+        if (!dialog) {
+            const CancelPaymentServices services{orders_.data(), nearPay_.data(), deps_.terminal.get(), &clock_};
+            dialog = [services](QWidget* context, SectionState shown) {
+                return showCancelPaymentDialog(context, std::move(shown), services);
+            };
+        }
+        detached(runCancelDialog(QPointer<PaymentCollectionPane>(this), std::move(dialog), *tab));
         return;
     }
     startedStepIndex_ = -1;
@@ -873,16 +883,16 @@ QCoro::Task<> PaymentCollectionPane::runCancelDialog(QPointer<PaymentCollectionP
     const qint64 tabId = tab.order.id;
     QWidget* context = pane.data();
     auto asking = dialog(context, std::move(tab));
-    const std::optional<CollectionCancelChoice> choice = co_await std::move(asking);
+    const std::optional<CancelDialogResult> choice = co_await std::move(asking);
     if (!pane) co_return;
     pane->onCancelAnswer(tabId, choice);
 }
 
-void PaymentCollectionPane::onCancelAnswer(qint64 tabId, std::optional<CollectionCancelChoice> choice) {
-    if (!choice || *choice == CollectionCancelChoice::continuePaying) return;
+void PaymentCollectionPane::onCancelAnswer(qint64 tabId, std::optional<CancelDialogResult> choice) {
+    if (!choice || *choice == CancelDialogResult::continuePaying) return;
     cancelTimeout();
     startedStepIndex_ = -1;
-    if (*choice == CollectionCancelChoice::reversed) {
+    if (*choice == CancelDialogResult::reversed) {
         orders_->add(PosOrdersCancelCollection{});
         orders_->add(PosOrdersRemoveTab{QString::number(tabId)});
     } else {

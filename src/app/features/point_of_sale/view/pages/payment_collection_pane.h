@@ -11,6 +11,7 @@
 #include "features/point_of_sale/domain/entities/printable_document.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
+#include "features/point_of_sale/view/widgets/cancel_payment_dialog.h"
 
 class AppActionButton;
 class ClockTimer;
@@ -22,9 +23,6 @@ class ServiceLocator;
 class CollectionLeftPane;
 class CollectionStepView;
 class CollectionNarrowView;
-
-// What the cancellation dialog answers.
-enum class CollectionCancelChoice { continuePaying, back, reversed };
 
 // Collects the shown tab's tenders one at a time in list order: a cash step waits for the
 // cashier's confirmation, a card step runs the terminal through its state holder with a 30 s
@@ -47,10 +45,12 @@ public:
         QString referenceNumber;
         bool narrow = false;
     };
+    // Without one, the pane makes `PaymentSuccessPane`.
     using SuccessPaneFactory = std::function<QWidget*(const SuccessInputs& inputs, QWidget* parent)>;
-    // Opens the cancellation dialog for the tab; none when it was closed without an answer.
+    // Opens the cancellation dialog for the tab; none when it was closed without an answer. Without
+    // one, the pane opens `showCancelPaymentDialog` with its holders.
     using CancelDialog =
-        std::function<QCoro::Task<std::optional<CollectionCancelChoice>>(QWidget* context, SectionState tab)>;
+        std::function<QCoro::Task<std::optional<CancelDialogResult>>(QWidget* context, SectionState tab)>;
 
     struct Dependencies {
         PosOrdersBloc* orders = nullptr;
@@ -108,7 +108,7 @@ private:
     void advanceOrFinalize(const SectionState& tab);
     void finalizeOrder();
     void onFinalized(qint64 tabId, const OrderFinalizer::FinalizeResult& result);
-    void onCancelAnswer(qint64 tabId, std::optional<CollectionCancelChoice> choice);
+    void onCancelAnswer(qint64 tabId, std::optional<CancelDialogResult> choice);
     std::optional<SectionState> activeTab() const;
     QWidget* successPane(const SectionState& tab, bool narrow, QWidget* parent);
     Content contentFor(const SectionState& tab) const;

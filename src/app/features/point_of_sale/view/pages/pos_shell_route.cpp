@@ -13,6 +13,7 @@
 #include "features/landing/view/printer_config_modal.h"
 #include "features/point_of_sale/data/services/reference_number_generator.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
+#include "features/point_of_sale/view/pages/payment_collection_pane.h"
 #include "features/point_of_sale/view/pages/pos_payment_pane.h"
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
@@ -85,6 +86,11 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
     d.paymentPane = [orders, nearPay, sessions](QWidget* parent) -> QWidget* {
         return new PaymentPane(*orders, nearPay.get(), sessions.get(), parent);
     };
+    if (l.isRegistered<OrderFinalizer>() && l.isRegistered<NearPayBloc>()) {
+        d.collectionPane = [&l](QWidget* parent) {
+            return new PaymentCollectionPane(PaymentCollectionPane::Dependencies::fromRegistry(l), parent);
+        };
+    }
     d.printerSettings = [](QWidget* context) { return PrinterConfigModal::show(context); };
     QPointer<AppRouter> guard(router);
     d.popRoute = [guard] {

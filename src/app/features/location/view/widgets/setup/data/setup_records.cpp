@@ -36,12 +36,13 @@ SetupDevice toSetupDevice(const Device& device, const QString& /*languageCode*/)
 
 bool isDeviceNameDuplicate(const QString& typed, const QList<SetupDevice>& devices,
                            const std::optional<QString>& currentDeviceName, bool sameLocation) {
-    const QString name = typed.trimmed().toLower();
+    const QString name = typed.trimmed();
     if (name.isEmpty()) return false;
-    if (sameLocation && currentDeviceName.value_or(QString()).toLower() == name) return false;
-    for (const SetupDevice& device : devices)
-        if (device.name.toLower() == name) return true;
-    return false;
+    const auto same = [&name](const QString& other) {
+        return other.size() == name.size() && other.compare(name, Qt::CaseInsensitive) == 0;
+    };
+    if (sameLocation && same(currentDeviceName.value_or(QString()))) return false;
+    return std::any_of(devices.begin(), devices.end(), [&](const SetupDevice& device) { return same(device.name); });
 }
 
 bool isDeviceNameDuplicate(const QString& typed, const QList<SetupDevice>& devices, const QWidget* context,

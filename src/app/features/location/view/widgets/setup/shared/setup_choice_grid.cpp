@@ -31,6 +31,20 @@ SetupLoadMoreButton::SetupLoadMoreButton(std::function<void()> onPressed, QWidge
 SetupChoiceGrid::SetupChoiceGrid(std::vector<QWidget*> cards, double aspectRatio, double maxCardWidth, bool loadingMore,
                                  bool canLoadMore, std::function<void()> onLoadMore, QWidget* parent)
     : QWidget(parent) {
+    AppGrid::Options options;
+    options.maxCrossAxisExtent = maxCardWidth;
+    options.childAspectRatio = aspectRatio;
+    grid_ = new AppGrid(std::move(cards), options);
+    build(grid_, loadingMore, canLoadMore, std::move(onLoadMore));
+}
+
+SetupChoiceGrid::SetupChoiceGrid(QWidget* cards, bool loadingMore, bool canLoadMore, std::function<void()> onLoadMore,
+                                 QWidget* parent)
+    : QWidget(parent) {
+    build(cards, loadingMore, canLoadMore, std::move(onLoadMore));
+}
+
+void SetupChoiceGrid::build(QWidget* cards, bool loadingMore, bool canLoadMore, std::function<void()> onLoadMore) {
     setObjectName(QStringLiteral("setupChoiceGrid"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -38,11 +52,7 @@ SetupChoiceGrid::SetupChoiceGrid(std::vector<QWidget*> cards, double aspectRatio
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 2, 0, 2);
     column->setSpacing(16);
-    AppGrid::Options options;
-    options.maxCrossAxisExtent = maxCardWidth;
-    options.childAspectRatio = aspectRatio;
-    grid_ = new AppGrid(std::move(cards), options);
-    column->addWidget(grid_);
+    column->addWidget(cards);
     if (loadingMore) footer_ = new SetupSectionLoading(48, this);
     else if (canLoadMore && onLoadMore) footer_ = new SetupLoadMoreButton(std::move(onLoadMore), this);
     if (footer_) column->addWidget(footer_);

@@ -22,14 +22,20 @@ class SetupChoiceGrid : public QWidget {
 public:
     SetupChoiceGrid(std::vector<QWidget*> cards, double aspectRatio, double maxCardWidth, bool loadingMore,
                     bool canLoadMore, std::function<void()> onLoadMore = {}, QWidget* parent = nullptr);
+    // The same frame around cards that lay themselves out (a painted grid).
+    SetupChoiceGrid(QWidget* cards, bool loadingMore, bool canLoadMore, std::function<void()> onLoadMore = {},
+                    QWidget* parent = nullptr);
+    // The kit grid of card widgets (none for painted cards).
     AppGrid* grid() const { return grid_; }
     QScrollArea* scrollArea() const { return scroll_; }
     // The footer shown: nothing, the spinner or the load-more link.
     QWidget* footer() const { return footer_; }
 
 private:
-    AppGrid* grid_;
-    QScrollArea* scroll_;
+    void build(QWidget* cards, bool loadingMore, bool canLoadMore, std::function<void()> onLoadMore);
+
+    AppGrid* grid_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QWidget* footer_ = nullptr;
 };
 

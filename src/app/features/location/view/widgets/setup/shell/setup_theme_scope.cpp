@@ -23,7 +23,8 @@ void SetupThemeScope::setChild(QWidget* child) {
 }
 
 bool SetupThemeScope::event(QEvent* event) {
-    if (event->type() == QEvent::ParentChange) follow();
+    // An ancestor may have been placed in the window after this scope was made: look again.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) follow();
     return QWidget::event(event);
 }
 

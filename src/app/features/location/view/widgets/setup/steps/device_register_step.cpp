@@ -55,35 +55,6 @@ private:
     std::vector<QWidget*> items_;
 };
 
-// The total as a number in a fully rounded pill.
-class CountPill : public QWidget {
-public:
-    CountPill(int count, QWidget* parent) : QWidget(parent), text_(QString::number(count)) {
-        setObjectName(QStringLiteral("registeredCount"));
-    }
-    QString text() const { return text_; }
-    QSize sizeHint() const override {
-        const QFontMetrics m(ctx::font(this, TextRole::labelSmall, 700));
-        return QSize(std::max(24, m.horizontalAdvance(text_) + 16), 22);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const ColorScheme& s = ctx::colorScheme(this);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(s.primary, 0.12));
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        p.setPen(s.primary);
-        p.setFont(ctx::font(this, TextRole::labelSmall, 700));
-        p.drawText(rect(), Qt::AlignCenter, text_);
-    }
-
-private:
-    QString text_;
-};
-
 // A lightly filled, outlined box: this will be the location's first device.
 class EmptyLocationNote : public QWidget {
 public:
@@ -225,7 +196,7 @@ QWidget* DeviceRegisterStep::buildArea() {
                                 TextRole::labelMedium, area);
     caption->setWeight(600);
     header->addWidget(caption);
-    header->addWidget(new CountPill(devices_.total, area));
+    header->addWidget(setup_sections::TintBadge::count(devices_.total, area));
     header->addStretch(1);
     column->addLayout(header);
     const QString typed = shownName_.toLower();

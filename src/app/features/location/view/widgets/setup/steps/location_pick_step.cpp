@@ -4,12 +4,12 @@
 #include <QVBoxLayout>
 
 #include "features/location/view/widgets/setup/shared/setup_choice_grid.h"
+#include "features/location/view/widgets/setup/shared/setup_location_cards.h"
 #include "features/location/view/widgets/setup/shared/setup_sections.h"
 #include "features/location/view/widgets/setup/shared/setup_summary.h"
 #include "features/location/view/widgets/setup/steps/setup_step_intro.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/buttons/app_text_link.h"
-#include "ui_kit/widgets/cards/app_selectable_card.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/vanto_banner.h"
@@ -18,26 +18,6 @@
 #include "ui_kit/widgets/search/app_search_bar.h"
 
 namespace {
-
-// A round badge with a glyph in the primary colour.
-class RoundBadge : public QWidget {
-public:
-    explicit RoundBadge(QString icon) : icon_(std::move(icon)) { setFixedSize(56, 56); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const ColorScheme& s = ctx::colorScheme(this);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(s.primary, 0.1));
-        p.drawEllipse(QRectF(rect()));
-        KitIcons::paint(p, QRectF(16, 16, 24, 24), icon_, s.primary);
-    }
-
-private:
-    QString icon_;
-};
 
 // No locations: for a search, the text that found nothing and a way to clear it.
 class LocationsEmpty : public QWidget {
@@ -48,7 +28,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 24, 0, 24);
         column->setSpacing(10);
-        column->addWidget(new RoundBadge(searched ? QStringLiteral("search") : QStringLiteral("map-pin")), 0,
+        column->addWidget(setup_sections::TintBadge::glyph(searched ? QStringLiteral("search") : QStringLiteral("map-pin")), 0,
                           Qt::AlignHCenter);
         auto* title = new KitText(searched ? ctx::tr2(this, QStringLiteral("No matching locations"),
                                                       QStringLiteral("لا توجد مواقع مطابقة"))
@@ -145,21 +125,9 @@ QWidget* LocationPickStep::buildResults() {
                                   this);
     }
     const bool wide = ctx::isWide(this);
-    std::vector<QWidget*> cards;
-    cards.reserve(results_.locations.size());
-    for (const SetupLocation& location : results_.locations) {
-        const QString id = location.id;
-        const auto onSelect = onSelect_;
-        auto* card = new AppIconChoiceCard(QStringLiteral("map-pin"), location.name, location.subtitle,
-                                           results_.selectedId == id,
-                                           [onSelect, id] {
-                                               if (onSelect) onSelect(id);
-                                           },
-                                           false, this);
-        card->setProperty("locationId", id);
-        cards.push_back(card);
-    }
-    auto* grid = new SetupChoiceGrid(std::move(cards), wide ? 1.5 : 1.0, wide ? 350 : 190, results_.loadingMore,
-                                     results_.locations.size() < results_.total, onLoadMore_, this);
+    auto* cards = new SetupLocationCards(results_.locations, results_.selectedId, onSelect_, wide ? 1.5 : 1.0,
+                                         wide ? 350 : 190, this);
+    auto* grid = new SetupChoiceGrid(cards, results_.loadingMore, results_.locations.size() < results_.total,
+                                     onLoadMore_, this);
     return grid;
 }
