@@ -1,5 +1,5 @@
 // The point-of-sale shell: one cart change on a 200-line tab among three, re-rendered by the
-// tabs, the order pane or drawer total, in a wide and a narrow window.
+// tabs, the order pane or drawer total and the scanner's table, in a wide and a narrow window.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -14,6 +14,8 @@
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
+#include "features/point_of_sale/view/pos_scanner_bloc.h"
+#include "features/point_of_sale/view/widgets/scanner_widget/scanner_overlay.h"
 
 namespace {
 
@@ -23,20 +25,28 @@ struct Shell {
     std::shared_ptr<AppDatabase> database;
     std::shared_ptr<CatalogDao> catalogDao;
     PosOrdersBloc orders;
+    std::shared_ptr<WatchCatalogUseCase> useCase;
     std::unique_ptr<PosCatalogBloc> catalog;
+    std::unique_ptr<PosScannerBloc> scanner;
     QWidget window;
     PosShellPage* page = nullptr;
 
-    explicit Shell(int width) {
+    Shell(int width, bool scannerView) {
         const QString path = dir.path();
         database = std::make_shared<AppDatabase>(AppDatabase::Options{[path] { return path; }, &storage, {}, {}});
         catalogDao = std::make_shared<CatalogDao>(*database);
-        catalog = std::make_unique<PosCatalogBloc>(std::make_shared<WatchCatalogUseCase>(
-            std::make_shared<PosCatalogRepositoryImpl>(std::make_shared<POSLocaleDataSource>(catalogDao))));
+        useCase = std::make_shared<WatchCatalogUseCase>(
+            std::make_shared<PosCatalogRepositoryImpl>(std::make_shared<POSLocaleDataSource>(catalogDao)));
+        catalog = std::make_unique<PosCatalogBloc>(useCase);
+        scanner = std::make_unique<PosScannerBloc>(useCase, orders);
         PosShellDependencies d;
         d.orders = &orders;
         d.catalog = catalog.get();
+        d.scanner = scanner.get();
         d.lastSequence = []() -> QCoro::Task<qint64> { co_return 0; };
+        d.scannerView = [this](QWidget* parent, bool narrow) -> QWidget* {
+            return new ScannerOverlay(orders, *scanner, narrow, {}, parent);
+        };
         window.resize(width, 900);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -55,6 +65,8 @@ struct Shell {
             orders.add(PosOrdersAddItem{item, 1});
         }
         settle();
+        if (scannerView) page->toggleScanner();
+        settle();
     }
     void settle() {
         for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
@@ -62,7 +74,7 @@ struct Shell {
 };
 
 void cartChange(benchmark::State& state) {
-    Shell shell(int(state.range(0)));
+    Shell shell(int(state.range(0)), state.range(1) != 0);
     qint64 quantity = 2;
     for (auto _ : state) {
         shell.orders.add(PosOrdersUpdateQuantity{100, quantity++, std::nullopt});
@@ -73,4 +85,5 @@ void cartChange(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(cartChange)->Arg(1400)->Arg(800)->Unit(benchmark::kMillisecond);
+// Wide and narrow, with the catalog (0) or the scanner's table (1) beside the cart.
+BENCHMARK(cartChange)->Args({1400, 0})->Args({800, 0})->Args({1400, 1})->Args({800, 1})->Unit(benchmark::kMillisecond);

@@ -6,14 +6,6 @@
 
 namespace {
 
-TEST(AdminValuesTest, TenantInitials) {
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"Acme Trading", "AT"}, {"alpha", "AL"}, {"q", "Q"}, {"  gulf   retail  co ", "GR"}, {"   ", "VA"}, {"", "VA"},
-        {QStringLiteral("أكمي للتجارة"), QStringLiteral("أل")},
-    };
-    for (const auto& [name, initials] : cases) EXPECT_EQ(BindingInfo::initials(name), initials) << name.toStdString();
-}
-
 TEST(AdminValuesTest, BindingInfoFollowsTheSnapshotAndTheLanguage) {
     EXPECT_EQ(BindingInfo::of(nullptr, "en"), (BindingInfo{"VANTO Dudedev", "—", "—", false}));
     auto s = std::make_shared<AppSessionSnapshot>();

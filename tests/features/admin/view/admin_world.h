@@ -15,6 +15,7 @@
 #include "core/helpers/detached.h"
 #include "features/admin/view/widgets/modals/admin_credentials_modal.h"
 #include "injection_container/service_locator.h"
+#include "features/location/location_world.h"
 #include "support/auth_world.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -32,6 +33,18 @@ public:
         auto repository = std::make_shared<AdminAccessRepositoryImpl>(auth.remote, auth.world.snapshots);
         admin = std::make_shared<AdminSessionBloc>(std::make_shared<AdminUseCase>(repository), auth.world.session);
         locator.registerSingleton<AdminSessionBloc>(admin);
+        // The binding state holder over the same session, on a manual clock.
+        auto remote = std::make_shared<LocationRemoteDataSource>(auth.world.client, auth.world.tokens);
+        auto locations = std::make_shared<LocationRepositoryImpl>(remote);
+        binding = std::make_shared<LocationBindingBloc>(
+            LocationBindingBloc::UseCases{std::make_shared<GetLocationListUseCase>(locations),
+                                          std::make_shared<GetDevicesUsecase>(locations),
+                                          std::make_shared<SetLocationUseCase>(locations),
+                                          std::make_shared<RenameDeviceUseCase>(locations),
+                                          std::make_shared<CheckDeviceNameUseCase>(locations)},
+            LocationBindingBloc::Session{auth.world.session, admin, auth.world.tokens}, clock);
+        locator.registerSingleton<LocationBindingBloc>(binding);
+        auth.makeBloc();
         holders = std::make_unique<RootHolders>(locator);
         router = new AppRouter;
         router->setAnimated(false);
@@ -43,6 +56,8 @@ public:
         router->setPageBuilder(AppRoute::adminPanel, [](const RouteMatch&) { return new AdminPanelPage; });
         scope = new AppSessionScope(auth.world.session.get(), router);
         Scope::provide<RootHolders>(scope, holders.get());
+        Scope::provide<Clock>(scope, &clock);
+        Scope::provide<AuthBloc>(scope, auth.bloc.get());
         window.scope().setChild(scope);
         NavigationService::attach(router);
         window.window().resize(size);
@@ -51,11 +66,14 @@ public:
         QCoreApplication::processEvents();
     }
     ~AdminWorld() {
+        // The session's own work (a bind's re-reads) ends before its database goes.
+        auth.world.settle();
         if (ModalHost* host = ModalHost::maybeOf(router))
             while (host->pop()) {}
         QCoreApplication::processEvents();
         delete scope;  // the router and its pages, before the state holders they follow
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        binding->close();
         admin->close();
     }
 
@@ -78,7 +96,7 @@ public:
         branch.id = 4;
         branch.nameEn = QStringLiteral("Riyadh Branch");
         branch.nameAr = QStringLiteral("فرع الرياض");
-        test_support::await(auth.world.store.prefs->locationToken().set(QStringLiteral("loc-4")));
+        test_support::await(auth.world.tokens->setLocationToken(QStringLiteral("loc-4")));
         auth.world.session->add(AppSessionBindDevice{UserInfo{5, "Sara", {}, {}}, acme, branch, store, "dev-1", "Till 1", false});
         ASSERT_TRUE(test_support::waitUntil([&] { return auth.world.session->currentSnapshot() != nullptr; }));
         ASSERT_TRUE(auth.world.settle());
@@ -140,6 +158,8 @@ public:
 
     ThemedWindow window;
     AuthWorld auth;
+    ManualClock clock;
+    std::shared_ptr<LocationBindingBloc> binding;
     std::shared_ptr<AdminSessionBloc> admin;
     ServiceLocator locator;
     std::unique_ptr<RootHolders> holders;

@@ -2,11 +2,11 @@
 
 #include <QPointer>
 
-#include "app_setup/app/root_holders.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/app_session/application/app_session_scope.h"
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
+#include "features/admin/view/admin_holders.h"
 #include "features/admin/view/admin_session_bloc.h"
 #include "features/admin/view/widgets/modals/admin_credentials_modal.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -28,11 +28,7 @@ void pushPanel(AppRouter* router) {
 }  // namespace
 
 std::shared_ptr<AdminSessionBloc> AdminAccessGuard::adminSessionOf(const QWidget* widget) {
-    try {
-        return RootHolders::read<AdminSessionBloc>(widget);
-    } catch (const std::exception&) {
-        return nullptr;  // not registered in this build
-    }
+    return rootHolderOf<AdminSessionBloc>(widget);
 }
 
 AppSessionSnapshotPtr AdminAccessGuard::snapshotOf(const QWidget* widget) {

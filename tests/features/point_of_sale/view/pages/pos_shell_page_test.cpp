@@ -398,6 +398,12 @@ TEST_F(PosShellPageTest, RouteBuildsOverTheRegistry) {
     EXPECT_FALSE(orders.state().hasTabs());
     EXPECT_EQ(built->settingsProfile().name, QStringLiteral("Cashier"));
     built->handlePosBack();  // no router: nothing to pop
+    // The payment step hosts the tender entry; collection needs the terminal and the order store.
+    send({PosOrdersCreateNewOrder{}, PosOrdersAddItem{sampleItems()[0], 1}, PosOrdersSwitchView{PosViewMode::payment}});
+    ASSERT_NE(built->body()->paymentHost(), nullptr);
+    EXPECT_EQ(built->body()->paymentHost()->objectName(), QStringLiteral("paymentPane"));
+    send({PosOrdersSwitchView{PosViewMode::order}});
+    EXPECT_EQ(built->body()->paymentHost(), nullptr);
 }
 
 }  // namespace

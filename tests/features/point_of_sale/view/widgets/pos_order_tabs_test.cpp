@@ -186,9 +186,13 @@ TEST_F(PosOrderDrawerTest, HandleAndDrag) {
     EXPECT_DOUBLE_EQ(PosOrderDrawer::velocityOf(samples, 1000), -600.0);
     EXPECT_EQ(PosOrderDrawer::velocityOf({{0, 0}}, 10), 0.0);
 
-    drawer->toggle();
+    // A tap on the handle toggles it.
+    QTest::mouseClick(drawer->handle(), Qt::LeftButton, {}, QPoint(100, 30));
     drawer->finishAnimation();
     EXPECT_TRUE(drawer->isOpen());
+    QTest::mouseClick(drawer->handle(), Qt::LeftButton, {}, QPoint(100, 30));
+    drawer->finishAnimation();
+    EXPECT_FALSE(drawer->isOpen());
 }
 
 }  // namespace

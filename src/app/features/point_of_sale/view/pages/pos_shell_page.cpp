@@ -524,8 +524,9 @@ void PosShellBody::refresh() {
             }
             const bool paying = layout_ == Layout::payment;
             const std::function<QWidget*(QWidget*)>& make = paying ? deps_.paymentPane : deps_.collectionPane;
-            payment_ = make ? make(this)
-                            : new PosPaneSlot(paying ? QStringLiteral("PaymentPane") : QStringLiteral("PaymentCollectionPane"), this);
+            payment_ = make ? make(this) : nullptr;
+            if (!payment_)
+                payment_ = new PosPaneSlot(paying ? QStringLiteral("PaymentPane") : QStringLiteral("PaymentCollectionPane"), this);
             paymentKind_ = layout_;
         }
     } else if (payment_) {

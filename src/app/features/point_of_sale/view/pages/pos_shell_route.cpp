@@ -15,6 +15,7 @@
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "features/point_of_sale/view/pages/payment_collection_pane.h"
 #include "features/point_of_sale/view/pages/pos_payment_pane.h"
+#include "features/point_of_sale/view/widgets/modals/close_session/close_session_modal.h"
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/pos_customers_bloc.h"
@@ -91,6 +92,8 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
             return new PaymentCollectionPane(PaymentCollectionPane::Dependencies::fromRegistry(l), parent);
         };
     }
+    if (gate)
+        d.closeSession = [gate](QWidget* context) { return CloseSessionModal::show(gate, context); };
     d.printerSettings = [](QWidget* context) { return PrinterConfigModal::show(context); };
     QPointer<AppRouter> guard(router);
     d.popRoute = [guard] {

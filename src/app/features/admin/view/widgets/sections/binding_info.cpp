@@ -1,7 +1,5 @@
 #include "features/admin/view/widgets/sections/binding_info.h"
 
-#include <QRegularExpression>
-
 BindingInfo BindingInfo::of(const AppSessionSnapshotPtr& snapshot, const QString& languageCode) {
     const bool ar = languageCode == QLatin1String("ar");
     BindingInfo info;
@@ -16,14 +14,6 @@ BindingInfo BindingInfo::of(const AppSessionSnapshotPtr& snapshot, const QString
         info.bound = true;
     }
     return info;
-}
-
-QString BindingInfo::initials(const QString& name) {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    const QStringList parts = name.trimmed().split(blanks);
-    if (parts.isEmpty() || parts.first().isEmpty()) return admin_naming::kProductName.left(2).toUpper();
-    if (parts.size() >= 2) return (parts[0].left(1) + parts[1].left(1)).toUpper();
-    return parts[0].left(2).toUpper();
 }
 
 namespace admin_naming {

@@ -13,9 +13,6 @@ struct BindingInfo {
     bool bound = false;
 
     static BindingInfo of(const AppSessionSnapshotPtr& snapshot, const QString& languageCode);
-    // Two capitals from a tenant name: the first letters of its first two words, else the first
-    // two letters of its one word (the word itself when shorter); "VA" for a blank name.
-    static QString initials(const QString& name);
     bool operator==(const BindingInfo&) const = default;
 };
 

@@ -6,9 +6,13 @@
 
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/app_session/application/app_session_scope.h"
+#include "core/helpers/clock.h"
+#include "core/state/scope.h"
 #include "features/admin/view/admin_access_guard.h"
 #include "features/admin/view/widgets/rebind/location_rebind_wizard.h"
 #include "features/admin/view/widgets/sections/binding_card.h"
+#include "features/location/view/widgets/setup/data/setup_records.h"
+#include "features/location/view/widgets/setup/shared/setup_summary.h"
 #include "features/admin/view/widgets/sections/binding_info.h"
 #include "features/admin/view/widgets/sections/section_header.h"
 #include "features/admin/view/widgets/shared/admin_breadcrumb.h"
@@ -83,16 +87,18 @@ QWidget* bindingInfoView(QWidget* context, const AppSessionSnapshotPtr& snapshot
     column->addSpacing(12);
 
     const BindingInfo info = BindingInfo::of(snapshot, admin_ui::languageCode(context));
-    std::vector<BindingCardRow> rows;
-    rows.push_back({bindingMonogram(BindingInfo::initials(info.tenantName)), admin_ui::tr(context, "Tenant", "المنظمة"),
-                    info.tenantName, nullptr});
-    rows.push_back({bindingIconCircle(QStringLiteral("map-pin")), admin_ui::tr(context, "Location", "الموقع"),
-                    info.locationName, nullptr});
-    rows.push_back({bindingIconCircle(QStringLiteral("devices")), admin_ui::tr(context, "Device", "الجهاز"),
-                    info.deviceName, nullptr});
-    rows.push_back({bindingIconCircle(QStringLiteral("circle-check"), info.bound), admin_ui::tr(context, "Status", "الحالة"),
-                    info.bound ? admin_ui::tr(context, "Active", "نشط") : admin_ui::tr(context, "Not bound", "غير مرتبط"),
-                    statusTag(info.bound, context)});
+    std::vector<QWidget*> rows;
+    rows.push_back(new SetupSummaryRow(new SetupMonogram(SetupTenant{{}, info.tenantName, {}}.initials()),
+                                       admin_ui::tr(context, "Tenant", "المنظمة"), info.tenantName));
+    rows.push_back(new SetupSummaryRow(new SetupIconCircle(QStringLiteral("map-pin")),
+                                       admin_ui::tr(context, "Location", "الموقع"), info.locationName));
+    rows.push_back(new SetupSummaryRow(new SetupIconCircle(QStringLiteral("devices")),
+                                       admin_ui::tr(context, "Device", "الجهاز"), info.deviceName));
+    rows.push_back(new SetupSummaryRow(new SetupIconCircle(QStringLiteral("circle-check"), info.bound),
+                                       admin_ui::tr(context, "Status", "الحالة"),
+                                       info.bound ? admin_ui::tr(context, "Active", "نشط")
+                                                  : admin_ui::tr(context, "Not bound", "غير مرتبط"),
+                                       statusTag(info.bound, context)));
     column->addWidget(new BindingCard(std::move(rows)));
     column->addSpacing(16);
     column->addWidget(new WarningNote(admin_ui::tr(
@@ -144,7 +150,9 @@ void LocationBindingSection::setEditing(bool editing) {
 void LocationBindingSection::rebuild() {
     QWidget* next = nullptr;
     if (editing_) {
-        next = new LocationRebindWizard([this] { setEditing(false); });
+        // A clock provided above the section (tests) paces the wizard's paging; else the system's.
+        Clock* clock = Scope::maybeOf<Clock>(this);
+        next = new LocationRebindWizard([this] { setEditing(false); }, clock ? *clock : Clock::system());
     } else {
         next = bindingInfoView(context_, AdminAccessGuard::snapshotOf(this), [this] { setEditing(true); });
     }

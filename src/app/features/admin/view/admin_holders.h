@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "app_setup/app/root_holders.h"
+
+class QWidget;
+
+// The root's app-wide state holder of type T where the widget stands, or none (outside a root,
+// or not registered in this build).
+template <class T>
+std::shared_ptr<T> rootHolderOf(const QWidget* widget) {
+    try {
+        return RootHolders::read<T>(widget);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
