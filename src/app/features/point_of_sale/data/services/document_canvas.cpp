@@ -1,6 +1,7 @@
 #include "features/point_of_sale/data/services/document_canvas.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
@@ -138,10 +139,18 @@ QFont DocumentCanvas::font(bool bold, double sizePt) const {
 double DocumentCanvas::lineHeight(const QFont& f) const { return QFontMetricsF(f, &device_).height(); }
 
 
+std::size_t DocumentCanvas::fontSlot(const QFont& f) {
+    for (std::size_t i = 0; i < shaped_.size(); ++i)
+        if (shaped_[i].font == f) return i;
+    shaped_.push_back(FontTexts{f, lineHeight(f), {}});
+    return shaped_.size() - 1;
+}
+
 const DocumentCanvas::Shaped& DocumentCanvas::shaped(const QString& text, const QFont& f, bool rtl) {
-    const QString key = f.key() + QChar(rtl ? u'R' : u'L') + text;
-    auto found = shaped_.find(key);
-    if (found == shaped_.end()) {
+    FontTexts& slot = shaped_[fontSlot(f)];
+    QHash<QString, Shaped>& texts = slot.texts[rtl ? 1 : 0];
+    auto found = texts.find(text);
+    if (found == texts.end()) {
         QTextLayout layout(text, f, &device_);
         QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
         option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
@@ -151,7 +160,7 @@ const DocumentCanvas::Shaped& DocumentCanvas::shaped(const QString& text, const 
         QTextLine line = layout.createLine();
         line.setLineWidth(1e6);
         layout.endLayout();
-        found = shaped_.insert(key, Shaped{layout.glyphRuns(), line.naturalTextWidth(), lineHeight(f)});
+        found = texts.insert(text, Shaped{layout.glyphRuns(), line.naturalTextWidth(), slot.height});
     }
     return found.value();
 }
@@ -167,9 +176,42 @@ void DocumentCanvas::text(const QRectF& rect, const QString& text, const QFont& 
     if (alignment & Qt::AlignHCenter) x = rect.left() + (rect.width() - w) / 2;
     else if (alignment & Qt::AlignRight) x = rect.right() - w;
     const double y = rect.top() + (rect.height() - runs.height) / 2;
-    painter_->setPen(color);
+    if (collecting_) {
+        for (const QGlyphRun& run : runs.runs) {
+            const QRawFont font = run.rawFont();
+            auto into = std::find_if(collected_.begin(), collected_.end(), [&](const Collected& c) {
+                return c.color == color && c.flags == run.flags() && c.font == font;
+            });
+            if (into == collected_.end()) into = collected_.insert(collected_.end(), Collected{font, color, run.flags(), {}, {}});
+            into->glyphs.append(run.glyphIndexes());
+            const QPointF origin(x, y);
+            for (const QPointF& at : run.positions()) into->positions.append(origin + at);
+        }
+        return;
+    }
+    setTextPen(color);
     // Laid out once per document, from the left in either direction.
     for (const QGlyphRun& run : runs.runs) painter_->drawGlyphRun(QPointF(x, y), run);
+}
+
+void DocumentCanvas::setTextPen(const QColor& color) {
+    // Only when it changes: every change is a state update for the engine.
+    if (painter_->pen().style() != Qt::SolidLine || painter_->pen().color() != color) painter_->setPen(color);
+}
+
+void DocumentCanvas::collectTexts() { collecting_ = painter_ != nullptr; }
+
+void DocumentCanvas::flush() {
+    for (const Collected& c : collected_) {
+        QGlyphRun run;
+        run.setRawFont(c.font);
+        run.setFlags(c.flags);
+        run.setGlyphIndexes(c.glyphs);
+        run.setPositions(c.positions);
+        setTextPen(c.color);
+        painter_->drawGlyphRun(QPointF(0, 0), run);
+    }
+    collected_.clear();
 }
 
 void DocumentCanvas::fill(const QRectF& rect, const QColor& color) {
@@ -196,10 +238,11 @@ void DocumentCanvas::line(QPointF from, QPointF to, const QColor& color, double 
 
 void DocumentCanvas::matrix(const QRectF& rect, const CodeMatrix& code, const QColor& color) {
     if (!painter_ || code.isEmpty()) return;
-    painter_->save();
-    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Sharp modules; the hint is off unless a caller turned it on (a state change costs a PDF op).
+    const bool smooth = painter_->testRenderHint(QPainter::SmoothPixmapTransform);
+    if (smooth) painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_->drawImage(rect, code.image(color));
-    painter_->restore();
+    if (smooth) painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
 void DocumentCanvas::image(const QRectF& rect, const QImage& picture) {

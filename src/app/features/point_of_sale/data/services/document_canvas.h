@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -60,6 +61,11 @@ public:
     // One line of text in the rectangle, vertically centred; right to left when `rtl`.
     void text(const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
               Qt::Alignment alignment, bool rtl = false);
+    // From here on texts are collected and drawn by flush(), one glyph run per font and colour:
+    // for a long document where texts overlap nothing but backgrounds painted before them.
+    void collectTexts();
+    // Draws the collected texts; call before a new page and at the end.
+    void flush();
     void fill(const QRectF& rect, const QColor& color);
     void roundedBox(const QRectF& rect, double radius, const QColor& fill, const QColor& border, double borderWidth);
     void line(QPointF from, QPointF to, const QColor& color, double width, bool dashed = false);
@@ -82,12 +88,29 @@ private:
         double height = 0;  // the font's line height
     };
     const Shaped& shaped(const QString& text, const QFont& font, bool rtl);
+    // The font's slot among those seen: a document uses a handful, shared copies compare at once.
+    std::size_t fontSlot(const QFont& font);
+    void setTextPen(const QColor& color);
 
     QPaintDevice& device_;
     QPainter* painter_;
     double dpi_;
     QHash<QRgb, QImage> riyals_;
-    QHash<QString, Shaped> shaped_;
+    struct FontTexts {
+        QFont font;
+        double height = 0;
+        QHash<QString, Shaped> texts[2];  // left to right, right to left
+    };
+    std::vector<FontTexts> shaped_;
+    struct Collected {
+        QRawFont font;
+        QColor color;
+        QGlyphRun::GlyphRunFlags flags;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    bool collecting_ = false;
+    std::vector<Collected> collected_;
 };
 
 // Paints the routine into a PDF on a worker thread; the document keeps the routine for printing.

@@ -101,10 +101,17 @@ QCoro::Task<XReportData> XReportDataBuilder::build(QString languageCode, std::sh
     const std::vector<SessionItemWithCategories> lines = co_await orders->getSessionItemsWithCategories(summary.sessionId);
     std::vector<std::pair<QString, std::vector<SoldLine>>> groups;
     QHash<QString, std::size_t> groupIndex;
+    // Names repeat across lines: each stored name is read once.
+    QHash<QString, QString> names;
+    const auto nameOf = [&](const QString& stored) -> const QString& {
+        auto found = names.constFind(stored);
+        if (found == names.constEnd()) found = names.insert(stored, displayName(stored, languageCode));
+        return found.value();
+    };
     for (const SessionItemWithCategories& record : lines) {
         QString category;
         for (const QString& name : record.categoryNames) {
-            category = displayName(name, languageCode);
+            category = nameOf(name);
             if (!category.isEmpty()) break;
         }
         if (category.isEmpty()) category = QStringLiteral("Misc");
@@ -114,7 +121,7 @@ QCoro::Task<XReportData> XReportDataBuilder::build(QString languageCode, std::sh
         line.code = record.sku && !record.sku->isEmpty() ? *record.sku
                     : item.standardCode                  ? *item.standardCode
                                                          : QString();
-        line.name = displayName(record.catalogName ? *record.catalogName : item.name.value_or(QString()), languageCode);
+        line.name = nameOf(record.catalogName ? *record.catalogName : item.name.value_or(QString()));
         line.qty = item.quantity;
         line.amount = toMoney(item.rowTotalInclTax ? item.rowTotalInclTax : item.rowTotal);
         auto found = groupIndex.constFind(category);

@@ -7,6 +7,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "features/point_of_sale/data/services/document_canvas.h"
 
@@ -24,8 +25,20 @@ constexpr double kBarcodeCell = 60;
 constexpr double kQtyCell = 50;
 constexpr double kAmountCell = 80;
 
-QString amountText(Money value) { return value.groupedText(); }
-QString qtyText(qint64 qty) { return Money::fromUnits(qty).text(1); }
+// A text per distinct value, made once per document.
+template <class Key>
+class TextCache {
+public:
+    template <class Make>
+    const QString& get(Key key, Make make) {
+        auto found = texts_.find(key);
+        if (found == texts_.end()) found = texts_.emplace(key, make()).first;
+        return found->second;
+    }
+
+private:
+    std::unordered_map<Key, QString> texts_;  // references stay valid
+};
 
 struct Style {
     QFont font;
@@ -62,6 +75,7 @@ public:
     }
 
     void paint() {
+        c_.collectTexts();
         header();
         sessionInfo();
         y_ += 24;
@@ -72,15 +86,34 @@ public:
         discounts();
         y_ += 20;
         sessionControl();
+        c_.flush();
     }
 
 private:
     static constexpr double left = XReportPdfService::kMargin;
     static constexpr double bottom = XReportPdfService::kPageHeight - XReportPdfService::kMargin;
 
+    const QString& amountText(Money value, bool negative = false) {
+        return (negative ? negativeAmounts_ : amounts_).get(value.micros(), [&] {
+            return (negative ? QStringLiteral("-") : QString()) + value.groupedText();
+        });
+    }
+    const QString& qtyText(qint64 qty) {
+        return quantities_.get(qty, [qty] { return Money::fromUnits(qty).text(1); });
+    }
+    // "[code] name", once per product.
+    const QString& productText(const XReportLineItem& item) {
+        if (item.code.isEmpty()) return item.name;
+        auto& byName = products_[item.code];
+        auto found = byName.constFind(item.name);
+        if (found == byName.constEnd()) found = byName.insert(item.name, u'[' + item.code + QStringLiteral("] ") + item.name);
+        return found.value();
+    }
+
     // A new page when a row of height h does not fit below.
     void fit(double h) {
         if (y_ + h <= bottom || y_ <= XReportPdfService::kMargin) return;
+        c_.flush();
         device_.newPage();
         y_ = XReportPdfService::kMargin;
     }
@@ -102,7 +135,7 @@ private:
 
     // The riyal sign, 2 points and the amount, ending at the right edge of the cell.
     void sar(double cellRight, double y, double h, Money amount, const Style& s, bool negative = false) {
-        const QString t = (negative ? QStringLiteral("-") : QString()) + amountText(amount);
+        const QString& t = amountText(amount, negative);
         const double w = c_.width(s.font, t);
         text(cellRight - w, y, w, h, t, s);
         const double signHeight = 0.9 * s.size;
@@ -237,7 +270,7 @@ private:
         fit(h);
         if (shaded) c_.fill(QRectF(left, y_, kContentWidth, h), kShade);
         const double y = y_ + 3;
-        const QString product = item.code.isEmpty() ? item.name : u'[' + item.code + QStringLiteral("] ") + item.name;
+        const QString& product = productText(item);
         text(cols.product + 16, y, cols.productWidth - 16, inner, product, body_, Qt::AlignLeft,
              DocumentCanvas::hasArabic(product));
         if (!item.code.isEmpty())
@@ -319,7 +352,7 @@ private:
 
     // The sign and the amount starting at x.
     void sarAt(double x, double y, double h, Money amount, const Style& s, bool negative = false) {
-        const QString t = (negative ? QStringLiteral("-") : QString()) + amountText(amount);
+        const QString& t = amountText(amount, negative);
         const double signHeight = 0.9 * s.size;
         sar(x + c_.riyalWidth(signHeight) + 2 + c_.width(s.font, t), y, h, amount, s, negative);
     }
@@ -345,6 +378,8 @@ private:
     double x0_ = left;
     double width_ = kContentWidth;
     QHash<QString, CodeMatrix> barcodes_;
+    TextCache<qint64> amounts_, negativeAmounts_, quantities_;
+    QHash<QString, QHash<QString, QString>> products_;
     Style headerTitle_, headerTitleAr_, headerSub_, sectionTitle_, body_, bodyBold_, bigTotal_, colHeader_,
         infoLabel_, infoValue_, cat_, discount_, arSmall_, arLabel_;
 };
