@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app_setup/app/material_context.h"
@@ -155,7 +156,20 @@ void SettingMenuContent::build() {
     const AppSessionSnapshotPtr snapshot =
         AppSessionScope::maybeOf(here) ? AppSessionScope::snapshotOf(here) : chrome::snapshotOf(here);
 
-    auto* column = new QVBoxLayout(this);
+    // The blocks scroll when the menu is given less height than they need.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("settingMenuScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    body->setAutoFillBackground(false);
+    scroll->setWidget(body);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+    auto* column = new QVBoxLayout(body);
     const bool compact = !ctx::isWide(here);
     column->setContentsMargins(compact ? 16 : 12, 8, compact ? 16 : 12, compact ? 16 : 8);
     column->setSpacing(12);

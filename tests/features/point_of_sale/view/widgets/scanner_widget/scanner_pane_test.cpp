@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QRegularExpression>
 
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_fixture.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_pane.h"
@@ -116,6 +117,25 @@ TEST_F(ScannerPaneTest, NarrowCardsShowTheTotalBeforeTheDiscount) {
     pane.itemsView()->tapRow(0, QStringLiteral("actions"));
     settle();
     EXPECT_TRUE(pane.showsEmpty());
+}
+
+TEST_F(ScannerPaneTest, ACartChangeRebuildsOnlyTheCardsOfChangedLines) {
+    openTab();
+    add(catalog->items.at(QStringLiteral("1234")), 1);
+    add(catalog->items.at(QStringLiteral("5678")), 1);
+    ScannerPane pane(orders, true);
+    auto card = [&](const char* name) { return pane.itemsView()->cardList()->findChild<QWidget*>(QString::fromLatin1(name)); };
+    QWidget* espresso = card("scannedCard_1");
+    ASSERT_TRUE(espresso && card("scannedCard_2"));
+    orders.add(PosOrdersUpdateQuantity{2, 3, std::nullopt});
+    settle();
+    EXPECT_EQ(card("scannedCard_1"), espresso);  // unchanged line, same card
+    ASSERT_TRUE(card("scannedCard_2"));
+    EXPECT_EQ(shownAmount(card("scannedCard_2"), "cardTotalValue"), QStringLiteral("26.10"));
+    orders.add(PosOrdersRemoveItem{1});
+    settle();
+    EXPECT_FALSE(card("scannedCard_1"));
+    EXPECT_EQ(pane.itemsView()->cardList()->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^scannedCard_"))).size(), 1);
 }
 
 TEST_F(ScannerPaneTest, ALanguageChangeBuildsTheGridAgainWithItsTitles) {

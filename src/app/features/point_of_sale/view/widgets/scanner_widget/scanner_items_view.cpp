@@ -325,20 +325,45 @@ void ScannerItemsView::tapRow(int index, const QString& field) {
 
 void ScannerItemsView::rebuildCards() {
     const QString language = ctx::locale(this);
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("scannerCards"));
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(10);
+    const ColorScheme& scheme = ctx::colorScheme(this);
+    const QString look = language + u'|' + scheme.primary.name() + u'|' + scheme.surfaceContainerLowest.name();
+    if (!cards_) {
+        auto* list = new QWidget;
+        list->setObjectName(QStringLiteral("scannerCards"));
+        cardColumn_ = new QVBoxLayout(list);
+        cardColumn_->setContentsMargins(4, 4, 4, 4);
+        cardColumn_->setSpacing(10);
+        cardColumn_->addStretch();
+        scroll_->setWidget(list);
+        cards_ = list;
+        cardSlots_.clear();
+    }
+    auto retire = [](QWidget* card) {
+        card->hide();
+        card->setParent(nullptr);  // out of the list at once; deleted after the current event
+        card->deleteLater();
+    };
     for (std::size_t i = 0; i < input_.lines.size(); ++i) {
         const PosCartLineEntity& line = input_.lines[i];
         const int index = int(i);
+        const bool selected = index == input_.selectedIndex;
+        if (i < cardSlots_.size() && cardSlots_[i].line == line && cardSlots_[i].selected == selected &&
+            cardSlots_[i].look == look)
+            continue;
         const qint64 itemId = line.itemId;
-        column->addWidget(new ScannedLineCard(
-            this, line, language, index == input_.selectedIndex, [this, index] { if (onSelect_) onSelect_(index); },
-            [this, itemId] { if (onRemove_) onRemove_(itemId); }));
+        auto* card = new ScannedLineCard(
+            this, line, language, selected, [this, index] { if (onSelect_) onSelect_(index); },
+            [this, itemId] { if (onRemove_) onRemove_(itemId); });
+        if (i < cardSlots_.size()) {
+            retire(cardSlots_[i].card);
+            cardSlots_[i] = CardSlot{line, selected, look, card};
+        } else {
+            cardSlots_.push_back(CardSlot{line, selected, look, card});
+        }
+        cardColumn_->insertWidget(index, card);
     }
-    column->addStretch();
-    scroll_->setWidget(list);  // deletes the previous list
-    cards_ = list;
+    while (cardSlots_.size() > input_.lines.size()) {
+        retire(cardSlots_.back().card);
+        cardSlots_.pop_back();
+    }
 }

@@ -59,4 +59,13 @@ private:
     ScannerTotalsSection* totals_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* cards_ = nullptr;
+    // The shown cards with what each was built from: an unchanged line keeps its card.
+    struct CardSlot {
+        PosCartLineEntity line;
+        bool selected = false;
+        QString look;
+        QWidget* card = nullptr;
+    };
+    std::vector<CardSlot> cardSlots_;
+    QVBoxLayout* cardColumn_ = nullptr;
 };
