@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 
 #include "features/global_search/domain/global_search_prefill.h"
 #include "features/location/view/setup_page.h"
@@ -48,6 +49,12 @@ TEST(RootRouterTest, PagesNameTheirScreenAndReadTheirArgumentsIgnoringExtrasOfAn
         }
         EXPECT_TRUE(textOf(*router, "routeLocation").endsWith(c.location)) << c.location.toStdString();
     }
+    // A placeholder leads to the routes below it: the landing to the point of sale.
+    router->go(QStringLiteral("/landing"));
+    auto* link = router->currentPage()->findChild<QPushButton*>(QStringLiteral("routeLink_/landing/pos-landing"));
+    ASSERT_NE(link, nullptr);
+    link->click();
+    EXPECT_EQ(router->location(), QStringLiteral("/landing/pos-landing"));
     // The device setup page starts on the step an integer extra names (clamped), else on the first.
     for (const auto& [extra, step] : std::vector<std::pair<std::any, int>>{
              {std::any(3), 3}, {std::any(7), 3}, {std::any(-2), 0}, {std::any(QStringLiteral("3")), 0}, {{}, 0}}) {

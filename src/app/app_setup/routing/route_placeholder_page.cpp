@@ -1,7 +1,10 @@
 #include "app_setup/routing/route_placeholder_page.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include "core/routing/app_router.h"
 
 RoutePlaceholderPage::RoutePlaceholderPage(const QString& screen, const RouteMatch& match, QStringList arguments,
                                            QWidget* parent)
@@ -24,4 +27,18 @@ RoutePlaceholderPage::RoutePlaceholderPage(const QString& screen, const RouteMat
         false);
     if (arguments.isEmpty()) arguments << QStringLiteral("no arguments");
     add(arguments.join(QStringLiteral("\n")), "routeArguments", 11, false);
+    // Until its screen is built, a page leads to the routes below it.
+    for (AppRoute child : AppRouteNavigation::all()) {
+        if (AppRouteNavigation::meta(child).parent != match.route) continue;
+        const QString path = AppRouteNavigation::resolvePath(child);
+        auto* open = new QPushButton(path, this);
+        open->setObjectName(QStringLiteral("routeLink_") + path);
+        connect(open, &QPushButton::clicked, this, [this, path] {
+            AppRouter* router = nullptr;
+            for (QWidget* w = parentWidget(); w && !router; w = w->parentWidget()) router = qobject_cast<AppRouter*>(w);
+            if (!router) router = NavigationService::navigator();
+            if (router) router->go(path);
+        });
+        column->addWidget(open, 0, Qt::AlignCenter);
+    }
 }
