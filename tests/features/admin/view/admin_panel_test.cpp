@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QVariantAnimation>
 
 #include "admin_world.h"
 #include "features/admin/view/widgets/admin_section_detail.h"
@@ -95,6 +96,57 @@ TEST(AdminPanelTest, ANarrowWindowListsCardsAndOpensASectionInASheet) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isWideLayout(); }, 2000));
     EXPECT_FALSE(mode->iconOnly());
+}
+
+// An entry's level animation: runs over the fast motion towards `end` and settles there.
+void expectBlend(QWidget* entry, const char* level, std::function<void()> trigger, double end) {
+    auto* blend = entry->findChild<QVariantAnimation*>(QString::fromLatin1(level) + QStringLiteral("Blend"));
+    ASSERT_NE(blend, nullptr);
+    trigger();
+    EXPECT_EQ(blend->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(blend->duration(), 120);
+    EXPECT_EQ(blend->endValue().toDouble(), end);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return blend->state() == QAbstractAnimation::Stopped; }, 3000));
+    EXPECT_EQ(entry->property(level).toDouble(), end);
+}
+
+void enter(QWidget* w) {
+    const QPointF at(5, 5);
+    QEnterEvent event(at, at, w->mapToGlobal(at));
+    QCoreApplication::sendEvent(w, &event);
+}
+
+void leave(QWidget* w) {
+    QEvent event(QEvent::Leave);
+    QCoreApplication::sendEvent(w, &event);
+}
+
+TEST(AdminPanelTest, RailRowsAndCardsBlendHoverAndSelectionOver120MsAndAtOnceWithoutMotion) {
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "rail" : "cards");
+        AdminWorld w({false, "en"}, wide ? QSize(1400, 900) : QSize(800, 900));
+        ASSERT_TRUE(w.openPanelAsAdmin());
+        AdminSectionList* list = w.panel()->sectionList();
+        QWidget* entry = list->entryOf(AdminSection::deviceNaming);
+        ASSERT_NE(entry, nullptr);
+        {
+            ReduceMotionGuard moving(false);
+            expectBlend(entry, "hoverLevel", [&] { enter(entry); }, 1.0);
+            expectBlend(entry, "hoverLevel", [&] { leave(entry); }, 0.0);
+            if (wide) {
+                expectBlend(entry, "selectionLevel", [&] { list->setSelected(AdminSection::deviceNaming); }, 1.0);
+                QWidget* previous = list->entryOf(AdminSection::locationBinding);
+                EXPECT_EQ(previous->property("selectionLevel").toDouble(), 0.0);
+            }
+        }
+        // Without motion the level is there at once.
+        enter(entry);
+        EXPECT_EQ(entry->property("hoverLevel").toDouble(), 1.0);
+        if (wide) {
+            list->setSelected(AdminSection::locationBinding);
+            EXPECT_EQ(entry->property("selectionLevel").toDouble(), 0.0);
+        }
+    }
 }
 
 TEST(AdminPanelTest, TheBreadcrumbLeadsWithAdminSettings) {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVariantAnimation>
 
 #include "admin_world.h"
 #include "features/admin/view/widgets/rebind/location_rebind_wizard.h"
@@ -230,6 +231,37 @@ TEST(AdminSectionsTest, ABindThatRequiresLogoutEndsInResetAppWhichSignsOutLocall
     success->button()->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.auth.bloc->status() == AuthStatus::guest; }, 5000));
     EXPECT_EQ(w.auth.world.central.requestCount(), centralBefore);  // nothing to the sign-out endpoint
+}
+
+TEST(AdminSectionsTest, TheWizardSlidesBetweenStepsOver300MsAndAtOnceWithoutMotion) {
+    AdminWorld w;
+    OpenSection open(w, AdminSection::locationBinding);
+    LocationRebindWizard* wizard = open.openWizard();
+    ASSERT_NE(wizard, nullptr);
+    SetupStepArea* area = wizard->stepArea();
+    ASSERT_NE(area, nullptr);
+    QWidget* first = wizard->body();
+    {
+        ReduceMotionGuard moving(false);
+        wizard->next();
+        QVariantAnimation* slide = area->animation();
+        ASSERT_NE(slide, nullptr);
+        EXPECT_EQ(slide->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(slide->duration(), 300);
+        EXPECT_EQ(slide->endValue().toDouble(), 1.0);
+        EXPECT_EQ(area->current(), wizard->body());
+        EXPECT_NE(wizard->body(), first);
+        // Settled: the old step is gone and the new one stands in place, fully drawn.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return !area->animation() && area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() == 1;
+        }, 3000));
+        EXPECT_EQ(wizard->body()->pos(), QPoint(0, 0));
+        EXPECT_EQ(wizard->body()->graphicsEffect(), nullptr);
+    }
+    wizard->back();
+    EXPECT_EQ(area->animation(), nullptr);
+    EXPECT_EQ(wizard->bodyKey(), QStringLiteral("step-0"));
+    EXPECT_EQ(wizard->body()->pos(), QPoint(0, 0));
 }
 
 TEST(AdminSectionsTest, ScrollingToTheEndAsksAtMostOnePagePer800Ms) {

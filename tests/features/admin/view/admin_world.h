@@ -17,6 +17,7 @@
 #include "injection_container/service_locator.h"
 #include "features/location/location_world.h"
 #include "support/auth_world.h"
+#include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
@@ -156,6 +157,8 @@ public:
         return QTest::qWaitFor([&] { return panel() && panel()->authorised().value_or(false) && !modal(); }, 5000);
     }
 
+    // Still pictures: steps and entries change at once; a test that checks a motion turns it back on.
+    ReduceMotionGuard motion{true};
     ThemedWindow window;
     AuthWorld auth;
     ManualClock clock;

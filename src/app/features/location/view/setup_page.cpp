@@ -1,13 +1,11 @@
 #include "features/location/view/setup_page.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/app_session/application/app_session_scope.h"
@@ -18,13 +16,13 @@
 #include "features/location/view/widgets/setup/shared/setup_sections.h"
 #include "features/location/view/widgets/setup/shell/setup_nav_bar.h"
 #include "features/location/view/widgets/setup/shell/setup_rails.h"
+#include "features/location/view/widgets/setup/shell/setup_step_area.h"
 #include "features/location/view/widgets/setup/shell/setup_theme_scope.h"
 #include "features/location/view/widgets/setup/steps/confirm_step.h"
 #include "features/location/view/widgets/setup/steps/device_register_step.h"
 #include "features/location/view/widgets/setup/steps/location_pick_step.h"
 #include "features/location/view/widgets/setup/steps/tenant_pick_step.h"
 #include "features/location/view/widgets/setup/steps/user_type_pick_step.h"
-#include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
 #include "ui_kit/widgets/cards/app_surface_card.h"
@@ -35,73 +33,6 @@
 #include "ui_kit/widgets/footers/app_powered_by_footer.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/modals/app_modal.h"
-
-// The step area: one content at a time; a new one slides in from the end side and fades in
-// while the old one fades out (300 ms, none when motion is reduced).
-class SetupStepArea : public QWidget {
-public:
-    explicit SetupStepArea(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("setupStepArea")); }
-
-    QWidget* current() const { return current_; }
-
-    void show(QWidget* next, bool forward) {
-        QPointer<QWidget> old = current_;
-        current_ = next;
-        next->setParent(this);
-        next->setGeometry(rect());
-        next->show();
-        if (animation_) animation_->stop();
-        const auto duration = AppMotion::fromContext(this, AppMotion::medium);
-        if (!old || duration.count() == 0 || !isVisible()) {
-            if (old) old->deleteLater();
-            return;
-        }
-        old->raise();
-        next->raise();
-        double sign = forward ? 1.0 : -1.0;
-        if (ctx::isAr(this)) sign = -sign;
-        auto* inFade = new QGraphicsOpacityEffect(next);
-        next->setGraphicsEffect(inFade);
-        auto* outFade = new QGraphicsOpacityEffect(old);
-        old->setGraphicsEffect(outFade);
-        animation_ = new QVariantAnimation(this);
-        animation_->setDuration(int(duration.count()));
-        animation_->setStartValue(0.0);
-        animation_->setEndValue(1.0);
-        QPointer<QWidget> incoming = next;
-        QObject::connect(animation_, &QVariantAnimation::valueChanged, this, [this, incoming, old, inFade, outFade, sign](const QVariant& v) {
-            const double t = v.toDouble();
-            const double in = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t);
-            const double out = QEasingCurve(QEasingCurve::InCubic).valueForProgress(t);
-            if (incoming) {
-                incoming->move(int(sign * 0.18 * width() * (1 - in)), 0);
-                inFade->setOpacity(in);
-            }
-            if (old) {
-                old->move(int(sign * 0.18 * width() * out), 0);
-                outFade->setOpacity(1 - out);
-            }
-        });
-        QObject::connect(animation_, &QVariantAnimation::finished, this, [incoming, old] {
-            if (old) old->deleteLater();
-            if (incoming) {
-                incoming->setGraphicsEffect(nullptr);
-                incoming->move(0, 0);
-            }
-        });
-        animation_->start(QAbstractAnimation::DeleteWhenStopped);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override {
-        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) child->resize(size());
-        if (current_ && !animation_) current_->move(0, 0);
-    }
-
-private:
-    QPointer<QWidget> current_;
-    QPointer<QVariantAnimation> animation_;
-};
 
 namespace {
 

@@ -5,10 +5,13 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "features/admin/view/widgets/shared/admin_accent_heading.h"
 #include "features/admin/view/widgets/shared/admin_breadcrumb.h"
 #include "features/admin/view/widgets/shared/admin_icon.h"
+#include "ui_kit/layout/app_colors.h"
+#include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/chips/vanto_badge.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -57,10 +60,52 @@ VantoBadge* soonBadge(const QWidget* context) {
     return badge;
 }
 
-// A tappable entry that follows the pointer.
+// A level from 0 to 1 that moves to its target over the kit's fast motion (at once when motion
+// is reduced or the owner is hidden); the owner's property of the same name follows it.
+class BlendLevel {
+public:
+    BlendLevel(QWidget* owner, const char* name, double value, std::function<void()> onChange)
+        : owner_(owner), name_(name), value_(value), onChange_(std::move(onChange)),
+          animation_(new QVariantAnimation(owner)) {
+        animation_->setObjectName(QString::fromLatin1(name) + QStringLiteral("Blend"));
+        owner_->setProperty(name_, value_);
+        QObject::connect(animation_, &QVariantAnimation::valueChanged, owner, [this](const QVariant& v) { apply(v.toDouble()); });
+    }
+    double value() const { return value_; }
+    void setTarget(double target) {
+        if (animation_->state() == QAbstractAnimation::Running && animation_->endValue().toDouble() == target) return;
+        animation_->stop();
+        const auto duration = AppMotion::fromContext(owner_, AppMotion::fast);
+        if (duration.count() == 0 || !owner_->isVisible() || value_ == target) {
+            apply(target);
+            return;
+        }
+        animation_->setDuration(int(duration.count()));
+        animation_->setStartValue(value_);
+        animation_->setEndValue(target);
+        animation_->start();
+    }
+
+private:
+    void apply(double value) {
+        value_ = value;
+        owner_->setProperty(name_, value_);
+        if (onChange_) onChange_();
+        owner_->update();
+    }
+
+    QWidget* owner_;
+    const char* name_;
+    double value_;
+    std::function<void()> onChange_;
+    QVariantAnimation* animation_;
+};
+
+// A tappable entry that follows the pointer; its hover level blends in and out.
 class Entry : public QWidget {
 public:
-    explicit Entry(std::function<void()> onTap) : onTap_(std::move(onTap)) {
+    explicit Entry(std::function<void()> onTap)
+        : onTap_(std::move(onTap)), hoverLevel_(this, "hoverLevel", 0, [this] { hoverLevelChanged(); }) {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
     }
@@ -68,15 +113,17 @@ public:
 
 protected:
     virtual void hoverChanged() {}
+    virtual void hoverLevelChanged() {}
+    double hoverLevel() const { return hoverLevel_.value(); }
     void enterEvent(QEnterEvent*) override {
         hovered_ = true;
         hoverChanged();
-        update();
+        hoverLevel_.setTarget(1);
     }
     void leaveEvent(QEvent*) override {
         hovered_ = false;
         hoverChanged();
-        update();
+        hoverLevel_.setTarget(0);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
@@ -85,6 +132,7 @@ protected:
 private:
     std::function<void()> onTap_;
     bool hovered_ = false;
+    BlendLevel hoverLevel_;
 };
 
 KitText* titleText(AdminSection section, const QWidget* context) {
@@ -107,7 +155,9 @@ KitText* descriptionText(AdminSection section, const QWidget* context, int maxLi
 class SectionRailRow : public Entry {
 public:
     SectionRailRow(AdminSection section, bool selected, std::function<void()> onTap, const QWidget* context)
-        : Entry(std::move(onTap)), selected_(selected) {
+        : Entry(std::move(onTap)), selected_(selected), selectionLevel_(this, "selectionLevel", selected ? 1 : 0, [this] {
+              if (title_) title_->update();
+          }) {
         setObjectName(entryName("adminRailRow_", section));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 10, 8, 10);
@@ -127,10 +177,12 @@ public:
         selected_ = selected;
         setProperty("selected", selected);
         title_->setWeight(selected ? 700 : 600);
-        title_->setColor([selected](const QWidget* w) {
-            return selected ? ctx::colorScheme(w).primary : ctx::colorScheme(w).onSurface;
+        title_->setColor([this](const QWidget* w) {
+            return lerpColor(ctx::colorScheme(w).onSurface, ctx::colorScheme(w).primary, selectionLevel_.value());
         });
         hoverChanged();
+        selectionLevel_.setTarget(selected ? 1 : 0);
+        title_->update();
         update();
     }
 
@@ -139,14 +191,17 @@ protected:
     void paintEvent(QPaintEvent*) override {
         const ColorScheme& s = ctx::colorScheme(this);
         const QColor tone = s.primaryContainer.isValid() ? s.primaryContainer : s.primary;
-        if (!selected_ && !hovered()) return;
+        const double hover = hoverLevel();
+        const double selection = selectionLevel_.value();
+        if (hover == 0 && selection == 0) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(tone, selected_ ? 0.9 : 0.35));
+        const QColor hoverFill = lerpColor(withAlpha(tone, 0), withAlpha(tone, 0.35), hover);
+        p.setBrush(lerpColor(hoverFill, withAlpha(tone, 0.9), selection));
         p.drawRoundedRect(QRectF(rect()).adjusted(0, 1, 0, -1), 10, 10);
-        if (selected_) {
-            p.setBrush(s.primary);
+        if (selection > 0) {
+            p.setBrush(withAlpha(s.primary, s.primary.alphaF() * selection));
             const bool rtl = layoutDirection() == Qt::RightToLeft;
             p.drawRoundedRect(QRectF(rtl ? width() - 3 : 0, 8, 3, height() - 16), 1.5, 1.5);
         }
@@ -154,8 +209,9 @@ protected:
 
 private:
     bool selected_;
-    SectionIcon* icon_;
-    KitText* title_;
+    BlendLevel selectionLevel_;
+    SectionIcon* icon_ = nullptr;
+    KitText* title_ = nullptr;
 };
 
 // A card: icon, title over the whole description, the soon badge and a chevron to the end
@@ -183,23 +239,23 @@ public:
     }
 
 protected:
-    void hoverChanged() override {
-        icon_->setActive(hovered());
-        const bool h = hovered();
+    void hoverChanged() override { icon_->setActive(hovered()); }
+    void hoverLevelChanged() override {
+        const double h = hoverLevel();
         chevron_->setColor([h](const QWidget* w) {
-            return h ? ctx::colorScheme(w).primary : ctx::colorScheme(w).onSurfaceVariant;
+            return lerpColor(ctx::colorScheme(w).onSurfaceVariant, ctx::colorScheme(w).primary, h);
         });
-        chevron_->setShift(h ? 18 / 4.0 : 0);  // a quarter of its width towards the end side
+        chevron_->setShift(h * 18 / 4.0);  // a quarter of its width towards the end side
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const ColorScheme& s = ctx::colorScheme(this);
         const QColor tone = s.primaryContainer.isValid() ? s.primaryContainer : s.primary;
-        const bool h = hovered();
-        const double pen = h ? 1.5 : 1;
-        p.setPen(QPen(h ? s.primary : withAlpha(s.outlineVariant, 0.6), pen));
-        p.setBrush(h ? withAlpha(tone, 0.35) : s.surface);
+        const double h = hoverLevel();
+        const double pen = 1 + 0.5 * h;
+        p.setPen(QPen(lerpColor(withAlpha(s.outlineVariant, 0.6), s.primary, h), pen));
+        p.setBrush(lerpColor(s.surface, withAlpha(tone, 0.35), h));
         p.drawRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), 14, 14);
     }
 

@@ -444,14 +444,12 @@ void LocationRebindWizard::render() {
         QWidget* next = buildBody(key);
         next->setObjectName(next->objectName().isEmpty() ? QStringLiteral("rebindBody") : next->objectName());
         next->setProperty("bodyKey", key);
-        if (body_) {
-            cardColumn_->replaceWidget(body_, next);
-            body_->hide();
-            body_->deleteLater();
-        } else {
-            cardColumn_->insertWidget(rail_ ? 1 : 0, next, 1);
+        if (!stepArea_) {
+            stepArea_ = new SetupStepArea(cardColumn_->parentWidget(), true);
+            stepArea_->setObjectName(QStringLiteral("rebindStepArea"));
+            cardColumn_->insertWidget(rail_ ? 1 : 0, stepArea_, 1);
         }
-        next->show();
+        stepArea_->show(next, forward_, key != bodyKey_);  // a remade step stays still
         body_ = next;
         bodyKey_ = key;
         watchScrolling(next);

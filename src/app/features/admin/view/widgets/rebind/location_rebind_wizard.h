@@ -11,6 +11,7 @@
 #include "features/location/view/location_binding_state.h"
 #include "features/location/view/widgets/setup/data/setup_records.h"
 #include "features/location/view/widgets/setup/shell/setup_nav_bar.h"
+#include "features/location/view/widgets/setup/shell/setup_step_area.h"
 
 class LocationBindingBloc;
 class QVBoxLayout;
@@ -37,6 +38,8 @@ public:
     // "success", "summary" or "step-<n>".
     QString bodyKey() const;
     QWidget* body() const { return body_; }
+    // Holds the body and slides between bodies.
+    SetupStepArea* stepArea() const { return stepArea_; }
     SetupNavBar* navBar() const { return navBar_; }
     TextController* deviceNameController() const { return newDeviceCtrl_; }
     TextController* searchController() const { return searchCtrl_; }
@@ -88,6 +91,7 @@ private:
     bool opened_ = false;
     QVBoxLayout* cardColumn_ = nullptr;
     QPointer<QWidget> rail_;
+    QPointer<SetupStepArea> stepArea_;
     QPointer<QWidget> body_;
     QString bodyKey_;
     QPointer<SetupNavBar> navBar_;
