@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QVariantAnimation>
 #include <deque>
 
 #include "core/helpers/clock.h"
@@ -13,6 +14,7 @@
 #include "support/await.h"
 #include "support/kit_settings_guard.h"
 #include "ui_kit/theme/kit_theme_holder.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/modals/bottom_sheet_presentation.h"
 #include "ui_kit/widgets/modals/modal_host.h"
@@ -256,6 +258,39 @@ TEST_F(CancelPaymentDialogTest, NoAnswerWithinSixtyFiveSecondsIsAFailure) {
     ASSERT_TRUE(waitForPhase("error"));
     EXPECT_TRUE(text("cancelErrorText").contains(QStringLiteral("65 seconds")));
     EXPECT_EQ(status("c1"), TenderStatus::approved);
+}
+
+TEST_F(CancelPaymentDialogTest, GradientButtonsBlendToTheFlatLookOver150Milliseconds) {
+    terminal->answers = {QStringLiteral("hang")};
+    collecting("100", {{"c1", "Card", "100", TenderStatus::approved, QStringLiteral("tx-1")}});
+    open();
+    QAbstractButton* keep = button("continuePaymentButton");
+    ASSERT_NE(keep, nullptr);
+    // A point on the fill, clear of the shadow, the icon and the label.
+    const auto fill = [&] { return keep->grab().toImage().pixelColor(6, 22); };
+    const QColor lit = fill();
+    const QColor flat = ctx::colorScheme(keep).outline;
+    ASSERT_NE(lit, flat);
+
+    holder.setReduceMotion(false);
+    button("cancelRefundButton")->click();
+    ASSERT_TRUE(waitForPhase("processing"));
+    ASSERT_EQ(button("continuePaymentButton"), keep) << "the buttons stay while the work runs";
+    auto* decoration = keep->findChild<QVariantAnimation*>(QStringLiteral("decoration"));
+    ASSERT_NE(decoration, nullptr);
+    ASSERT_EQ(decoration->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(decoration->duration(), 150);
+    decoration->pause();
+    decoration->setCurrentTime(0);
+    EXPECT_EQ(fill(), lit);
+    decoration->setCurrentTime(75);
+    const QColor halfway = fill();
+    EXPECT_NE(halfway, lit);
+    EXPECT_NE(halfway, flat);
+    decoration->setCurrentTime(150);
+    EXPECT_EQ(decoration->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(fill(), flat);
+    EXPECT_FALSE(keep->isEnabled());
 }
 
 TEST_F(CancelPaymentDialogTest, AReversalReachesTheCartAfterTheDialogIsGone) {

@@ -26,6 +26,7 @@
 #include "features/point_of_sale/view/widgets/modals/pos_modal_layout.h"
 #include "features/point_of_sale/view/widgets/pos_paint.h"
 #include "injection_container/service_locator.h"
+#include "ui_kit/layout/app_colors.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -94,7 +95,7 @@ const char* phaseName(Phase phase) {
 }
 
 // A footer button filled with a gradient and a soft shadow; flat in the outline colour while it
-// has no action. A spinner replaces the icon while loading.
+// has no action, blending between the two over 150 ms. A spinner replaces the icon while loading.
 class GradientButton : public QAbstractButton {
 public:
     GradientButton(ThemeColor color, QString icon, const QString& label, QWidget* parent)
@@ -103,6 +104,14 @@ public:
         setFixedHeight(44);
         setCursor(Qt::PointingHandCursor);
         spin_ = pos_paint::spinnerTurn(this);
+        decoration_ = new QVariantAnimation(this);
+        decoration_->setObjectName(QStringLiteral("decoration"));
+        decoration_->setEasingCurve(QEasingCurve::InOutQuad);
+        connect(decoration_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            lit_ = v.toDouble();
+            update();
+        });
+        lit_ = isEnabled() ? 1 : 0;
     }
     void setLoading(bool loading) {
         loading_ = loading;
@@ -118,26 +127,26 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    void changeEvent(QEvent* event) override {
+        QAbstractButton::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange) blendTo(isEnabled() ? 1 : 0);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -4);
         // The dark scheme's accents are light: white text needs their deeper tone.
         const QColor base = ctx::isDark(this) ? color_(this).darker(190) : color_(this);
-        if (isEnabled()) {
-            QColor shadow = base;
-            shadow.setAlphaF(0.25f);
-            p.setPen(Qt::NoPen);
-            p.setBrush(shadow);
+        const QColor flat = ctx::colorScheme(this).outline;
+        p.setPen(Qt::NoPen);
+        if (lit_ > 0) {
+            p.setBrush(withAlpha(base, 0.25 * lit_));
             p.drawRoundedRect(box.translated(0, 2), 12, 12);
-            QLinearGradient gradient(box.topLeft(), box.bottomRight());
-            gradient.setColorAt(0, base);
-            gradient.setColorAt(1, base.darker(120));
-            p.setBrush(gradient);
-        } else {
-            p.setPen(Qt::NoPen);
-            p.setBrush(ctx::colorScheme(this).outline);
         }
+        QLinearGradient gradient(box.topLeft(), box.bottomRight());
+        gradient.setColorAt(0, lerpColor(flat, base, lit_));
+        gradient.setColorAt(1, lerpColor(flat, base.darker(120), lit_));
+        p.setBrush(gradient);
         p.drawRoundedRect(box, 12, 12);
         const QFont font = ctx::font(this, TextRole::labelLarge, 700);
         const QFontMetrics metrics(font);
@@ -160,10 +169,28 @@ protected:
     }
 
 private:
+    // A button not on screen yet, or under reduce motion, takes its new look at once.
+    void blendTo(double target) {
+        decoration_->stop();
+        const auto duration = AppMotion::fromContext(this, 150ms);
+        if (duration.count() == 0 || !isVisible() || lit_ == target) {
+            lit_ = target;
+            update();
+            return;
+        }
+        decoration_->setDuration(int(duration.count()));
+        decoration_->setStartValue(lit_);
+        decoration_->setEndValue(target);
+        decoration_->start();
+    }
+
     ThemeColor color_;
     QString icon_;
     bool loading_ = false;
     QVariantAnimation* spin_ = nullptr;
+    // 1 shows the gradient and its shadow, 0 the flat look; between while the two blend.
+    double lit_ = 1;
+    QVariantAnimation* decoration_ = nullptr;
 };
 
 QPushButton* secondaryButton(const QString& icon, const QString& label, QWidget* parent) {
@@ -670,6 +697,13 @@ private:
 
     void render();
     void rebuildFooter();
+    // Confirming: every button reacts; processing: none does, and the refund button spins.
+    void setFooterActive(bool active) {
+        for (QAbstractButton* button : {static_cast<QAbstractButton*>(refund_), static_cast<QAbstractButton*>(keep_),
+                                        static_cast<QAbstractButton*>(back_)})
+            if (button) button->setEnabled(active);
+        if (refund_) refund_->setLoading(!active);
+    }
 
     CancelPaymentSnapshot snapshot_;
     qint64 tabId_;
@@ -690,6 +724,9 @@ private:
     Badge* successBadge_ = nullptr;
     QWidget* footer_ = nullptr;
     std::optional<Phase> footerPhase_;
+    GradientButton* refund_ = nullptr;
+    GradientButton* keep_ = nullptr;
+    QPushButton* back_ = nullptr;
 };
 
 QCoro::Task<> cancelAndRefund(QPointer<CancelPaymentPage> page);
@@ -728,7 +765,16 @@ void CancelPaymentPage::render() {
 
 void CancelPaymentPage::rebuildFooter() {
     if (footerPhase_ == phase_ && phase_ != Phase::error) return;
+    // Confirming and processing show the same buttons: they stay and change their state in place.
+    const auto confirming = [](std::optional<Phase> p) { return p == Phase::confirmation || p == Phase::processing; };
+    if (confirming(footerPhase_) && confirming(phase_)) {
+        footerPhase_ = phase_;
+        setFooterActive(phase_ == Phase::confirmation);
+        return;
+    }
     footerPhase_ = phase_;
+    refund_ = keep_ = nullptr;
+    back_ = nullptr;
     delete footer_->layout();
     for (QWidget* child : footer_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
     const ColorScheme& scheme = ctx::colorScheme(this);
@@ -738,12 +784,9 @@ void CancelPaymentPage::rebuildFooter() {
     switch (phase_) {
     case Phase::confirmation:
     case Phase::processing: {
-        const bool active = phase_ == Phase::confirmation;
         auto* refund = new GradientButton([](const QWidget* w) { return ctx::colorScheme(w).error; }, QStringLiteral("x"),
                                           tr2(this, "Cancel Order & Refund", "إلغاء الطلب واسترداد المبلغ"), footer_);
         refund->setObjectName(QStringLiteral("cancelRefundButton"));
-        refund->setEnabled(active);
-        refund->setLoading(!active);
         connect(refund, &QAbstractButton::clicked, this,
                 [this] { detached(cancelAndRefund(QPointer<CancelPaymentPage>(this))); });
         column->addWidget(refund);
@@ -752,15 +795,17 @@ void CancelPaymentPage::rebuildFooter() {
         auto* keep = new GradientButton([](const QWidget* w) { return ctx::colorScheme(w).secondary; }, QStringLiteral("check"), tr2(this, "Continue Payment", "متابعة الدفع"),
                                         footer_);
         keep->setObjectName(QStringLiteral("continuePaymentButton"));
-        keep->setEnabled(active);
         connect(keep, &QAbstractButton::clicked, this, [this] { resolve(CancelDialogResult::continuePaying); });
         auto* back = secondaryButton(QStringLiteral("chevron-left"), tr2(this, "Back", "العودة"), footer_);
         back->setObjectName(QStringLiteral("cancelBackButton"));
-        back->setEnabled(active);
         connect(back, &QAbstractButton::clicked, this, [this] { resolve(CancelDialogResult::back); });
         row->addWidget(keep, 1);
         row->addWidget(back, 1);
         column->addLayout(row);
+        refund_ = refund;
+        keep_ = keep;
+        back_ = back;
+        setFooterActive(phase_ == Phase::confirmation);
         break;
     }
     case Phase::success: {
