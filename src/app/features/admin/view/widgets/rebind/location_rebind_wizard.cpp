@@ -445,7 +445,7 @@ void LocationRebindWizard::render() {
         next->setObjectName(next->objectName().isEmpty() ? QStringLiteral("rebindBody") : next->objectName());
         next->setProperty("bodyKey", key);
         if (!stepArea_) {
-            stepArea_ = new SetupStepArea(cardColumn_->parentWidget(), true);
+            stepArea_ = new SetupStepArea(cardColumn_->parentWidget(), true, false);  // one direction in both languages
             stepArea_->setObjectName(QStringLiteral("rebindStepArea"));
             cardColumn_->insertWidget(rail_ ? 1 : 0, stepArea_, 1);
         }

@@ -6,7 +6,8 @@
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/context_extension.h"
 
-SetupStepArea::SetupStepArea(QWidget* parent, bool sizedByContent) : QWidget(parent), sizedByContent_(sizedByContent) {
+SetupStepArea::SetupStepArea(QWidget* parent, bool sizedByContent, bool mirroredInArabic)
+    : QWidget(parent), sizedByContent_(sizedByContent), mirroredInArabic_(mirroredInArabic) {
     setObjectName(QStringLiteral("setupStepArea"));
 }
 
@@ -29,7 +30,7 @@ void SetupStepArea::show(QWidget* next, bool forward, bool animated) {
     old->raise();
     next->raise();
     double sign = forward ? 1.0 : -1.0;
-    if (ctx::isAr(this)) sign = -sign;
+    if (mirroredInArabic_ && ctx::isAr(this)) sign = -sign;
     auto* inFade = new QGraphicsOpacityEffect(next);
     next->setGraphicsEffect(inFade);
     auto* outFade = new QGraphicsOpacityEffect(old);

@@ -7,10 +7,11 @@
 
 // The step area of a wizard: one content at a time; a new one slides in from the end side and
 // fades in while the old one fades out (300 ms, none when motion is reduced). In Arabic the
-// slide runs the other way. With sizedByContent the area asks for the size of its content.
+// slide runs the other way unless not mirrored. With sizedByContent the area asks for the size
+// of its content.
 class SetupStepArea : public QWidget {
 public:
-    explicit SetupStepArea(QWidget* parent, bool sizedByContent = false);
+    explicit SetupStepArea(QWidget* parent, bool sizedByContent = false, bool mirroredInArabic = true);
 
     QWidget* current() const { return current_; }
     // The running slide, null when none runs.
@@ -28,6 +29,7 @@ private:
     static void drop(QWidget* gone);
 
     bool sizedByContent_;
+    bool mirroredInArabic_;
     QPointer<QWidget> current_;
     QPointer<QWidget> leaving_;
     QPointer<QVariantAnimation> animation_;
