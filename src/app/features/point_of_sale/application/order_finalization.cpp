@@ -23,12 +23,6 @@ Failure receiptFailed(const QString& why) {
                        QStringLiteral("تم حفظ الطلب؛ تعذّر إنشاء الإيصال: ") + why);
 }
 
-std::optional<QString> locationCode(const SessionSnapshotSource* snapshots) {
-    const AppSessionSnapshotPtr snapshot = snapshots ? snapshots->currentSnapshot() : nullptr;
-    if (!snapshot || !snapshot->location) return std::nullopt;
-    return snapshot->location->code;
-}
-
 // Clears the tab's running mark on every way out of a run.
 struct RunningMark {
     std::set<qint64>& running;
@@ -140,7 +134,7 @@ QCoro::Task<OrderFinalizer::FinalizeResult> OrderFinalizer::run(SectionState tab
                          Failure::of(QStringLiteral("Order failed: ") + qr.error().en,
                                      QStringLiteral("فشل الطلب: ") + qr.error().message(true))};
     }
-    const std::optional<QString> code = locationCode(deps_.snapshots.get());
+    const std::optional<QString> code = ReferenceNumberGenerator::locationCodeOf(deps_.snapshots.get());
     QString referenceNumber = ReferenceNumberGenerator::fromSequence(tabId, now, code);
 
     // Collected again after its sale was stored: the tab completes, nothing is stored twice.

@@ -1,6 +1,14 @@
 #include "features/point_of_sale/data/services/reference_number_generator.h"
 
+#include "core/app_session/domain/session_snapshot_source.h"
+
 #include "core/components/database/app_database.h"
+
+std::optional<QString> ReferenceNumberGenerator::locationCodeOf(const SessionSnapshotSource* snapshots) {
+    const AppSessionSnapshotPtr snapshot = snapshots ? snapshots->currentSnapshot() : nullptr;
+    if (!snapshot || !snapshot->location) return std::nullopt;
+    return snapshot->location->code;
+}
 
 QString ReferenceNumberGenerator::cleanedCode(const std::optional<QString>& locationCode) {
     QString code;

@@ -8,6 +8,7 @@
 #include "core/components/database/engine/db_connection.h"
 
 class AppDatabase;
+class SessionSnapshotSource;
 
 // Order reference numbers: the trusted local date (yyyyMMdd), the location code (letters and digits,
 // upper case; "POS" when none) and the sequence padded to six digits, joined by "-".
@@ -15,6 +16,8 @@ class ReferenceNumberGenerator {
 public:
     ReferenceNumberGenerator() = delete;
 
+    // The code the references carry: the bound location's `code`; none without a bound location.
+    static std::optional<QString> locationCodeOf(const SessionSnapshotSource* snapshots);
     static QString cleanedCode(const std::optional<QString>& locationCode);
     // "yyyyMMdd-CODE-" for the local date of `now`.
     static QString prefix(const QDateTime& now, const std::optional<QString>& locationCode);

@@ -68,10 +68,8 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
     if (database)
         d.lastSequence = [database, time, session]() -> QCoro::Task<qint64> {
             const QDateTime now = time ? time->now() : QDateTime::currentDateTime();
-            std::optional<QString> code;
-            if (session && session->state().snapshot && session->state().snapshot->location)
-                code = session->state().snapshot->location->code;  // the code the references carry
-            co_return co_await ReferenceNumberGenerator::lastSequence(*database, now, code);
+            std::optional<QString> code = ReferenceNumberGenerator::locationCodeOf(session.get());
+            co_return co_await ReferenceNumberGenerator::lastSequence(*database, now, std::move(code));
         };
     if (sessions)
         d.cashierInfo = [sessions]() -> QCoro::Task<std::optional<QString>> {
