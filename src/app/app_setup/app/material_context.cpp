@@ -27,6 +27,7 @@
 #include "features/admin/view/admin_session_event.h"
 #include "features/authenticate/view/auth_bloc.h"
 #include "features/authenticate/view/widgets/auth_flow_progress_gate.h"
+#include "features/point_of_sale/view/pages/pos_route_services.h"
 #include "injection_container/service_locator.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/layout/window_size.h"
@@ -57,7 +58,7 @@ std::shared_ptr<AppSessionBloc> appSessionBloc() { return registered<AppSessionB
 
 AppRouter* rootRouter() {
     static QPointer<AppRouter> router;
-    if (!router) router = buildRootRouter(appSessionBloc(), authBloc());
+    if (!router) router = buildRootRouter(appSessionBloc(), authBloc(), nullptr, registered<PosRouteServices>());
     return router;
 }
 

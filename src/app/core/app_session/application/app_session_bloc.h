@@ -79,6 +79,8 @@ private:
     QCoro::Task<> onRenameDevice(AppSessionRenameDevice event, Emitter emit);
     QCoro::Task<> onChoosePersonalMode(AppSessionChoosePersonalMode event, Emitter emit);
 
+    template <class T>
+    bool failed(const Result<T>& result, const Emitter& emit);
     void notify(bool hasActiveSession);
     void setPermissionsSyncing(bool syncing);
     void preloadLogo(const QString& path);
@@ -86,6 +88,7 @@ private:
     std::shared_ptr<AppSessionRepository> repository_;
     Collaborators collaborators_;
     bool bootstrapped_ = false;
+    AppSessionSnapshotPtr before_;  // the snapshot from before the change being handled
     quint64 nextTicket_ = 0;  // the one queue: tickets in arrival order
     quint64 serving_ = 0;
     bool permissionsSyncing_ = false;

@@ -29,7 +29,7 @@ protected:
                         std::move(tenders));
         p.referenceNumber = QStringLiteral("20260315-RIY01-000042");
         p.qrCodeData = QStringLiteral("STORED-QR");
-        return await(useCase->call(p));
+        return await(useCase->call(p)).value();
     }
     static std::vector<TenderEntity> threeTenders() {
         auto card = tender(QStringLiteral("Card"), "20", TenderStatus::approved);
@@ -95,7 +95,7 @@ TEST_F(OrderDetailsPageTest, StatusesAndMethodsReadAsShown) {
 
 TEST_F(OrderDetailsPageTest, AReprintWithoutLinesIsRefused) {
     auto p = params({});
-    const qint64 id = await(useCase->call(p));
+    const qint64 id = await(useCase->call(p)).value();
     bool printed = false;
     OrderDetailsPage page(*useCase, id, std::nullopt, {.printReceipt = [&](QWidget*, ReceiptData) { printed = true; }});
     ASSERT_TRUE(waitUntil([&] { return page.order().has_value(); }));
