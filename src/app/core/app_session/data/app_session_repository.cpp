@@ -14,7 +14,9 @@ AppSessionRepositoryImpl::AppSessionRepositoryImpl(std::shared_ptr<AppSessionLoc
 QCoro::Task<Result<StoredSnapshot>> AppSessionRepositoryImpl::bootstrap() {
     const auto local = local_;
     try {
-        co_return StoredSnapshot{co_await local->readSnapshot()};
+        // Named first: an aggregate around a co_await is destroyed twice by GCC 12.
+        AppSessionSnapshotPtr snapshot = co_await local->readSnapshot();
+        co_return StoredSnapshot{std::move(snapshot)};
     } catch (...) {
         co_return std::unexpected(failureFromError(std::current_exception()));
     }
