@@ -21,7 +21,7 @@
 #include "features/point_of_sale/data/services/x_report_data_builder.h"
 #include "features/point_of_sale/data/services/x_report_pdf_service.h"
 #include "features/point_of_sale/domain/near_pay_service_contract.h"
-#include "features/point_of_sale/domain/thermal_printer_service_contract.h"
+#include "features/point_of_sale/api/thermal_printer_service_contract.h"
 #include "features/point_of_sale/application/daily_sales_report.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "features/point_of_sale/view/pages/pos_route_services.h"
@@ -29,7 +29,7 @@
 #include "features/point_of_sale/view/pos_customers_bloc.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 namespace pos_routes_registration {
 

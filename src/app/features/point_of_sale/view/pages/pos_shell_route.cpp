@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "core/routing/app_router.h"
-#include "features/landing/view/printer_config_modal.h"
+#include "features/landing/api/printer_config_modal.h"
 #include "features/point_of_sale/application/active_pos_session_use_case.h"
 #include "features/point_of_sale/application/last_order_sequence_use_case.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
