@@ -5,6 +5,7 @@
 #include "core/components/database/daos/orders_dao.h"
 #include "core/components/database/daos/session_dao.h"
 #include "core/components/database/daos/sync_dao.h"
+#include "core/helpers/clock.h"
 #include "core/services/printing/print_platform.h"
 #include "core/services/trusted_time/trusted_time_service.h"
 #include "core/sync/engine/sync_engine.h"
@@ -74,6 +75,8 @@ void registerAll(ServiceLocator& l) {
         s->printer = l.get<ThermalPrinterServiceContract>();
         s->closeSession.session = l.get<CloseSessionUseCase>();
         s->closeSession.report = l.get<DailySalesReport>();
+        s->clock = l.get<Clock>();
+        s->closeSession.clock = s->clock.get();
         std::shared_ptr<NearPayBloc> nearPay = s->nearPay;
         s->closeSession.nearPay = [nearPay](QWidget*) { return nearPay; };
         return s;

@@ -23,7 +23,7 @@ public:
 
     // The engine may be absent (tests): then no push is started.
     PosOrderRepository(std::shared_ptr<OrdersDao> ordersDao, std::shared_ptr<SyncDao> syncDao, SyncEngine* engine,
-                       Clock& clock = Clock::system());
+                       Clock& clock);
 
     // The order without id and uuid; items and tenders without order id. Returns the new order id,
     // or the failure of the write (then nothing is stored). Nothing after the commit can fail it.

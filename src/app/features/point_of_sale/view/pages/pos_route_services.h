@@ -5,6 +5,7 @@
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_modal.h"
 
 class ActivePosSessionUseCase;
+class Clock;
 class CreateOrderUseCase;
 class DataReloadUseCase;
 class LastOrderSequenceUseCase;
@@ -40,4 +41,5 @@ struct PosRouteServices {
     std::shared_ptr<ReprintReceiptUseCase> reprint;
     std::shared_ptr<ThermalPrinterServiceContract> printer;
     CloseSessionServices closeSession;
+    std::shared_ptr<Clock> clock;  // the run's; the screens' own fallback when absent
 };

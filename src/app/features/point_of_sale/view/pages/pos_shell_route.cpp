@@ -56,6 +56,7 @@ QWidget* buildPosShellPage(AppRouter* router, std::shared_ptr<const PosRouteServ
             deps.nearPay = services->nearPay.get();
             deps.terminal = services->terminal;
             deps.finalizer = services->finalizer;
+            deps.clock = services->clock.get();
             return new PaymentCollectionPane(std::move(deps), parent);
         };
     }
@@ -77,6 +78,7 @@ QWidget* buildPosShellPage(AppRouter* router, std::shared_ptr<const PosRouteServ
         if (QWidget* overlay = makeScannerOverlay(*services, narrow, parent, actions)) return overlay;
         return new QWidget(parent);
     };
+    d.clock = s.clock.get();
     auto* page = new PosShellPage(std::move(d));
     new KeepAlive(page, {services, gate});
     return page;

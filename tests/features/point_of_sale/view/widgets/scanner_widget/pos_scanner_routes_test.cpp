@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/helpers/clock.h"
 #include "core/routing/app_router.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/camera_scanner_pane.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/pos_scanner_routes.h"
@@ -20,7 +21,7 @@ TEST(PosScannerRoutesTest, TheCameraRouteTakesACallbackAsItsBackAction) {
     auto services = std::make_shared<PosRouteServices>();
     services->catalogUseCase = std::make_shared<WatchCatalogUseCase>(std::make_shared<FakeBarcodeCatalog>());
     services->orders = std::make_shared<PosOrdersBloc>();
-    services->scanner = std::make_shared<PosScannerBloc>(services->catalogUseCase, *services->orders);
+    services->scanner = std::make_shared<PosScannerBloc>(services->catalogUseCase, *services->orders, Clock::system());
 
     AppRouter router;
     router.setAnimated(false);
@@ -53,7 +54,7 @@ TEST(PosScannerRoutesTest, TheShellShowsTheOverlayForItsScannerView) {
     services->catalogUseCase = std::make_shared<WatchCatalogUseCase>(std::make_shared<FakeBarcodeCatalog>());
     services->orders = std::make_shared<PosOrdersBloc>();
     services->catalog = std::make_shared<PosCatalogBloc>(services->catalogUseCase);
-    services->scanner = std::make_shared<PosScannerBloc>(services->catalogUseCase, *services->orders);
+    services->scanner = std::make_shared<PosScannerBloc>(services->catalogUseCase, *services->orders, Clock::system());
     std::unique_ptr<QWidget> shell(buildPosShellPage(nullptr, services, nullptr));
     auto* page = dynamic_cast<PosShellPage*>(shell.get());
     ASSERT_NE(page, nullptr);
