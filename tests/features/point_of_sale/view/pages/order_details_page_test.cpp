@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QDialog>
 #include <QLabel>
 
+#include "features/point_of_sale/support/gallery_texts.h"
 #include "features/point_of_sale/support/pos_order_fixture.h"
 #include "features/point_of_sale/view/pages/order_details_page.h"
 #include "ui_kit/widgets/modals/modal_route.h"
@@ -39,7 +41,8 @@ protected:
     }
     static QString text(const QWidget& page, const char* name) {
         auto* label = page.findChild<QLabel*>(QString::fromLatin1(name));
-        return label ? label->text() : QStringLiteral("<none>");
+        // As read: without the isolates that keep each value in its own direction.
+        return label ? QString(label->text()).remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}]"))) : QStringLiteral("<none>");
     }
     static void settle() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -151,7 +154,7 @@ TEST_F(OrderDetailsPageTest, Gallery) {
             settle();
             QTest::qWait(30);
             settle();
-            const QStringList problems = test_support::galleryProblems(window, c.arabic());
+            const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts));
             EXPECT_TRUE(problems.isEmpty()) << stem << " " << c.language << (c.dark ? " dark" : " light") << ":\n"
                                             << problems.join(QLatin1Char('\n')).toStdString();
             ASSERT_TRUE(window.grab().toImage().save(
@@ -165,7 +168,7 @@ TEST_F(OrderDetailsPageTest, Gallery) {
                 ASSERT_NE(sheet, nullptr);
                 QTest::qWait(30);
                 settle();
-                const QStringList sheetProblems = test_support::galleryProblems(*sheet, c.arabic());
+                const QStringList sheetProblems = test_support::galleryProblems(*sheet, c.picture(kServerTexts));
                 EXPECT_TRUE(sheetProblems.isEmpty()) << sheetProblems.join(QLatin1Char('\n')).toStdString();
                 ASSERT_TRUE(sheet->grab().toImage().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("tenders_modal"))));
                 sheet->pop();

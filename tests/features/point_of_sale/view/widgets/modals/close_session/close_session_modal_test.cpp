@@ -1,3 +1,4 @@
+#include "features/point_of_sale/support/gallery_texts.h"
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_modal.h"
 
 #include <gtest/gtest.h>
@@ -452,7 +453,7 @@ TEST_P(CloseSessionGalleryTest, SummaryAndPinPages) {
         host->top()->finishTransition();
         QCoreApplication::processEvents();
         EXPECT_TRUE(themed.window().grab().save(c.artifactPath(artifacts, stem)));
-        const QStringList problems = test_support::galleryProblems(*host->top(), c.arabic());
+        const QStringList problems = test_support::galleryProblems(*host->top(), c.picture(kServerTexts));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << ": " << problems.join(u'\n').toStdString();
         host->top()->pop();
         ASSERT_TRUE(waitUntil([&] { return host->top() == nullptr; }));
