@@ -1,7 +1,7 @@
 // The point-of-sale shell: one cart change on a 200-line tab among three, re-rendered by the
 // tabs, the order pane or drawer total and the scanner's table, in a wide and a narrow window;
-// and a switch of language or theme on the live page, every text and token colour taken again in
-// place without rebuilding it.
+// a switch of language or theme on the live page, every text and token colour taken again in
+// place without rebuilding it; and the gallery checker's picture checks on one picture of it.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -18,6 +18,7 @@
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_overlay.h"
+#include "support/gallery_check.h"
 #include "support/memory_settings.h"
 
 namespace {
@@ -106,8 +107,22 @@ void themeSwitch(benchmark::State& state) {
     }
 }
 
+// The checks on the picture (blank or mid-transition, glyphs cut at their box, the other
+// language's script, light islands, missing glyphs), in dark Arabic, the grab left out.
+void pictureChecks(benchmark::State& state) {
+    Shell shell(1400, false);
+    shell.settings.bloc->add(SettingsUpdateLocale{QLocale(QStringLiteral("ar"))});
+    shell.settings.bloc->add(SettingsUpdateTheme{AppTheme::defaults().copyWith(ThemeMode::dark)});
+    shell.settings.settle();
+    for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
+    const QImage picture = shell.window->grab().toImage();
+    const test_support::PictureCase dark{.arabic = true, .dark = true, .dataTexts = {}};
+    for (auto _ : state) benchmark::DoNotOptimize(test_support::pictureProblems(*shell.window, picture, dark));
+}
+
 }  // namespace
 
+BENCHMARK(pictureChecks)->Unit(benchmark::kMillisecond);
 BENCHMARK(languageSwitch)->Unit(benchmark::kMillisecond);
 BENCHMARK(themeSwitch)->Unit(benchmark::kMillisecond);
 // Wide and narrow, with the catalog (0) or the scanner's table (1) beside the cart.

@@ -41,6 +41,13 @@ TEST(AppFontsTest, TheArabicFacesLineBoxHoldsTheMarksAboveAndBelowTheLine) {
     }
 }
 
+TEST(AppFontsTest, TheLatinFaceKeepsItsOwnLineBox) {
+    AppFonts::registerAll();
+    QFont font(QStringLiteral("Poppins"));
+    font.setPixelSize(20);
+    EXPECT_NEAR(QFontMetricsF(font).height(), 20 * 1.4, 0.5) << "English lines keep their height";
+}
+
 TEST(AppFontsTest, TheLineBoxIsWidenedOnlyToTheFacesOwnWindowsMetrics) {
     QFile file(QStringLiteral(":/fonts/Almarai_400Regular.ttf"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

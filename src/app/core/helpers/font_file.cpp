@@ -54,10 +54,11 @@ QByteArray withFullLineBox(QByteArray face) {
     return face;
 }
 
-int registerFace(const QString& path) {
+int registerFace(const QString& path, bool widenLineBox) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return -1;
-    return QFontDatabase::addApplicationFontFromData(withFullLineBox(file.readAll()));
+    const QByteArray face = file.readAll();
+    return QFontDatabase::addApplicationFontFromData(widenLineBox ? withFullLineBox(face) : face);
 }
 
 }  // namespace font_file

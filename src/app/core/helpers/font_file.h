@@ -13,7 +13,8 @@ namespace font_file {
 // that is not a TrueType or OpenType face comes back unchanged.
 QByteArray withFullLineBox(QByteArray face);
 
-// Registers a face from the resources with the widened line box; the QFontDatabase id, or -1.
-int registerFace(const QString& path);
+// Registers a face from the resources, with the widened line box when asked; the QFontDatabase
+// id, or -1.
+int registerFace(const QString& path, bool widenLineBox);
 
 }  // namespace font_file

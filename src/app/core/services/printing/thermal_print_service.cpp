@@ -22,8 +22,8 @@ bool isShown(const QPointer<QWidget>& context) { return context && context->isVi
 
 void ThermalPrintService::ensureFonts() {
     static const bool loaded = [] {
-        font_file::registerFace(QStringLiteral(":/fonts/Almarai_400Regular.ttf"));
-        font_file::registerFace(QStringLiteral(":/fonts/Almarai_700Bold.ttf"));
+        font_file::registerFace(QStringLiteral(":/fonts/Almarai_400Regular.ttf"), true);
+        font_file::registerFace(QStringLiteral(":/fonts/Almarai_700Bold.ttf"), true);
         return true;
     }();
     (void)loaded;

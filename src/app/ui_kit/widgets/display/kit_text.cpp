@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTextLayout>
 #include <cmath>
@@ -168,7 +169,11 @@ QSize KitText::minimumSizeHint() const {
     const QFontMetricsF fm(textFont());
     const int h = int(std::ceil(lineHeightPx()));
     if (maxLines_ == 1) return QSize(int(std::min<double>(sizeHint().width(), fm.horizontalAdvance(QStringLiteral("M…")))), h);
-    return QSize(int(fm.horizontalAdvance(QStringLiteral("MMM"))), h);
+    // A wrapping text asks for room for its longest word, so lines break between words.
+    double longest = fm.horizontalAdvance(QStringLiteral("MMM"));
+    for (const QString& word : shownText().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        longest = std::max(longest, fm.horizontalAdvance(word));
+    return QSize(int(std::ceil(longest)) + 1, h);
 }
 
 int KitText::heightForWidth(int width) const {

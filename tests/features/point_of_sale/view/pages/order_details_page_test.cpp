@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QLabel>
 
-#include "features/point_of_sale/support/gallery_texts.h"
 #include "features/point_of_sale/support/pos_order_fixture.h"
 #include "features/point_of_sale/view/pages/order_details_page.h"
 #include "ui_kit/widgets/modals/modal_route.h"
@@ -154,7 +153,7 @@ TEST_F(OrderDetailsPageTest, Gallery) {
             settle();
             QTest::qWait(30);
             settle();
-            const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts));
+            const QStringList problems = test_support::galleryProblems(window, c.arabic());
             EXPECT_TRUE(problems.isEmpty()) << stem << " " << c.language << (c.dark ? " dark" : " light") << ":\n"
                                             << problems.join(QLatin1Char('\n')).toStdString();
             ASSERT_TRUE(window.grab().toImage().save(
@@ -168,7 +167,7 @@ TEST_F(OrderDetailsPageTest, Gallery) {
                 ASSERT_NE(sheet, nullptr);
                 QTest::qWait(30);
                 settle();
-                const QStringList sheetProblems = test_support::galleryProblems(*sheet, c.picture(kServerTexts));
+                const QStringList sheetProblems = test_support::galleryProblems(*sheet, c.arabic());
                 EXPECT_TRUE(sheetProblems.isEmpty()) << sheetProblems.join(QLatin1Char('\n')).toStdString();
                 ASSERT_TRUE(sheet->grab().toImage().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("tenders_modal"))));
                 sheet->pop();

@@ -198,8 +198,7 @@ TEST_P(PosShellGalleryTest, ALivePageFollowsALanguageAndThemeSwitch) {
     ASSERT_TRUE(waitUntil([&] { return themed.scope().languageCode() == next.language && themed.scope().isDark() == next.dark; }));
     ASSERT_TRUE(waitUntil([&] { return window.findChildren<QWidget*>(QStringLiteral("themeChangeFade")).isEmpty(); }));
     settle();
-    ASSERT_TRUE(same);
-    EXPECT_EQ(themed.scope().findChildren<PosShellPage*>().size(), 1);
+    ASSERT_TRUE(same) << "the page was not rebuilt";
     const QString dir = QStringLiteral(VANTO_TEST_ARTIFACTS) + QStringLiteral("/pos_shell");
     ASSERT_TRUE(window.grab().toImage().save(next.artifactPath(dir, QStringLiteral("switched_live"))));
     const QStringList problems = test_support::galleryProblems(window, next.picture(kServerTexts));

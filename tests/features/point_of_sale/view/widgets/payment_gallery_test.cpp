@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "features/point_of_sale/support/gallery_texts.h"
 #include "features/point_of_sale/support/payment_items.h"
 #include "features/point_of_sale/support/reversing_terminal.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
@@ -53,7 +52,7 @@ TenderEntity tender(const char* id, const char* method, const char* amount, Tend
 void check(QWidget& window, const GalleryCase& c, const QString& stem) {
     settle();
     ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(kArtifacts, stem))) << stem.toStdString();
-    const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts));
+    const QStringList problems = test_support::galleryProblems(window, c.arabic());
     EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
 }
 

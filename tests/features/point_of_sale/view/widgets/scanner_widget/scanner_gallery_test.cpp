@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "features/point_of_sale/support/gallery_texts.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/camera_scanner_pane.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_fixture.h"
 #include "features/point_of_sale/view/widgets/quick_actions_bar.h"
@@ -27,7 +26,7 @@ protected:
         settle();
         const QString dir = QStringLiteral(VANTO_TEST_ARTIFACTS "/scanner");
         ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(dir, QString::fromLatin1(stem))));
-        const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts));
+        const QStringList problems = test_support::galleryProblems(window, c.arabic());
         EXPECT_TRUE(problems.isEmpty()) << stem << "\n" << problems.join(QLatin1Char('\n')).toStdString();
     }
     CameraScannerPane* cameraPane(bool available, QWidget* parent) {

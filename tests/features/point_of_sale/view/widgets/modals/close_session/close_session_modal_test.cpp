@@ -1,4 +1,3 @@
-#include "features/point_of_sale/support/gallery_texts.h"
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_modal.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "core/components/database/app_database.h"
@@ -40,6 +40,9 @@ using test_support::await;
 using test_support::waitUntil;
 
 namespace {
+// A text as read: without the isolates that keep a figure left to right.
+QString asRead(QString text) { return text.remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}]"))); }
+
 
 Money m(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 
@@ -207,7 +210,8 @@ TEST_F(CloseSessionSheetTest, CountsShowTheirDifferencesInCentsOfRoundedAmounts)
         type(page->cashCountField(), QString::fromLatin1(c.cash));
         type(page->cardCountField(), QString::fromLatin1(c.card));
         EXPECT_EQ(page->cashCountField()->text(), QString::fromLatin1(c.shownCash)) << c.cash;
-        EXPECT_EQ(page->differenceBarText(), QString::fromUtf8(c.bar)) << c.cash << " " << c.card;
+        // The figure is a left-to-right run inside the bar's text.
+        EXPECT_EQ(asRead(page->differenceBarText()), QString::fromUtf8(c.bar)) << c.cash << " " << c.card;
     }
     // The counted cash the PIN page sends is the last one published.
     type(page->cashCountField(), QStringLiteral("9.5"));
@@ -263,7 +267,7 @@ TEST_F(CloseSessionSheetTest, AllPendingOrdersSentReadsTheFiguresAgainAndRefresh
     EXPECT_EQ(page->data().totalSalesCount, 3);
     EXPECT_EQ(page->cardCountField()->text(), QStringLiteral("40.00"));
     EXPECT_EQ(page->cashCountField()->text(), QStringLiteral("11"));
-    EXPECT_EQ(page->differenceBarText(), QStringLiteral("Difference of -14.00"));
+    EXPECT_EQ(asRead(page->differenceBarText()), QStringLiteral("Difference of -14.00"));
 }
 
 TEST_F(CloseSessionSheetTest, TwoQuickDailySalesTapsMakeOneReport) {
@@ -453,7 +457,7 @@ TEST_P(CloseSessionGalleryTest, SummaryAndPinPages) {
         host->top()->finishTransition();
         QCoreApplication::processEvents();
         EXPECT_TRUE(themed.window().grab().save(c.artifactPath(artifacts, stem)));
-        const QStringList problems = test_support::galleryProblems(*host->top(), c.picture(kServerTexts));
+        const QStringList problems = test_support::galleryProblems(*host->top(), c.arabic());
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << ": " << problems.join(u'\n').toStdString();
         host->top()->pop();
         ASSERT_TRUE(waitUntil([&] { return host->top() == nullptr; }));
