@@ -398,13 +398,14 @@ std::pair<QColor, double> dominantColor(const QImage& picture, const QRect& area
     return {QColor::fromRgb(best), samples ? double(most) / samples : 0};
 }
 
-// An accent of the theme (a filled button, a selected chip, a badge): light in dark by design,
-// not a light island.
+// An accent of the theme (a filled button, a selected chip, a badge, an inverse button): light in
+// dark by design, not a light island.
 bool isAccent(const QColor& c, const QWidget* w) {
     const ColorScheme& s = ctx::colorScheme(w);
     const AppColors& a = ctx::colors(w);
     for (const QColor& token : {s.primary, s.secondary, s.tertiary, s.error, s.primaryContainer, s.secondaryContainer,
-                                s.tertiaryContainer, s.errorContainer, s.inversePrimary, a.success, a.warning, a.info})
+                                s.tertiaryContainer, s.errorContainer, s.inversePrimary, s.inverseSurface, a.success, a.warning,
+                                a.info})
         if (std::abs(c.red() - token.red()) <= 12 && std::abs(c.green() - token.green()) <= 12 && std::abs(c.blue() - token.blue()) <= 12)
             return true;
     return false;
