@@ -30,6 +30,7 @@
 #include "core/helpers/detached.h"
 #include "core/networking/base_url_resolver.h"
 #include "core/networking/http_client_manager.h"
+#include "core/networking/network_transport.h"
 #include "core/networking/rest_client_http.h"
 #include "core/services/device/audio_player_singleton_notification.h"
 #include "core/services/error_tracking/http_breadcrumbs.h"
@@ -99,10 +100,13 @@ QCoro::Task<> init(ServiceLocator& locator) {
     recordHttpBreadcrumbs(locator.get<HttpClientManager>()->client(), *locator.get<SentryClient>());
 
     // The eager lookups: the session chain (its state holder queues the bootstrap), then the
-    // sync engine, which starts no timer. The database file opens at its first query.
+    // sync engine, whose timers start once a bound device is seen. The database file opens at its first query.
     locator.get<AppSessionBloc>();
-    locator.get<SyncEngine>();
-    auto gate = std::make_shared<PosSyncSessionGate>(locator.get<AppSessionBloc>());
+    std::weak_ptr<SyncEngine> engine = locator.get<SyncEngine>();
+    // A bound device with a completed bootstrap drains its outbox at once and starts both timers.
+    auto gate = std::make_shared<PosSyncSessionGate>(locator.get<AppSessionBloc>(), [engine](int) {
+        if (std::shared_ptr<SyncEngine> sync = engine.lock()) detached(sync->resume());
+    });
     gate->start();
     locator.registerSingleton<PosSyncSessionGate>(std::move(gate));
 }
@@ -141,7 +145,9 @@ void registerCoreBeforePreferences(ServiceLocator& l) {
     l.registerLazySingleton<AuthFailureStream>([] { return std::make_shared<AuthFailureStream>(); });
     l.registerLazySingleton<HttpClientManager>([&l] {
         std::shared_ptr<AuthFailureStream> failures = l.get<AuthFailureStream>();
-        return keeping(std::make_unique<HttpClientManager>(*failures), failures);
+        std::unique_ptr<QNetworkAccessManager> transport =
+            l.isRegistered<NetworkTransport>() ? l.get<NetworkTransport>()->make() : nullptr;
+        return keeping(std::make_unique<HttpClientManager>(*failures, std::move(transport)), failures);
     });
     l.registerLazySingleton<TenantLogoCacheManager>([] {
         return std::make_shared<TenantLogoCacheManager>(

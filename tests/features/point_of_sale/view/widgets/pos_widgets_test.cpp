@@ -73,7 +73,7 @@ TEST_F(OrderPaneTest, KeypadEditsTheSelectedLine) {
     tap(digit("5"));
     EXPECT_EQ(line(1).quantity, 5);
     tap(kDot);
-    EXPECT_EQ(pane.inputText(), QStringLiteral("05"));
+    EXPECT_EQ(pane.inputText(), QStringLiteral("5"));  // a lone zero gives way to the next digit
 
     tap(field(KeypadMode::price));
     EXPECT_EQ(pane.inputText(), QStringLiteral("10.00"));
@@ -91,6 +91,14 @@ TEST_F(OrderPaneTest, KeypadEditsTheSelectedLine) {
     for (const char* k : {"1", "5", "0"}) tap(digit(k));
     EXPECT_EQ(line(1).discountPercent, m("100"));
     EXPECT_TRUE(pane.discountRowShown());
+
+    // A line without a discount shows "0" in the field; typing 10 reads "10", not "010".
+    send(PosOrdersAddItem{item(2, "Cake", "كعكة", "20"), 1});
+    tap(field(KeypadMode::discount));
+    EXPECT_EQ(pane.inputText(), QStringLiteral("0"));
+    for (const char* k : {"1", "0"}) tap(digit(k));
+    EXPECT_EQ(pane.inputText(), QStringLiteral("10"));
+    EXPECT_EQ(line(2).discountPercent, m("10"));
 }
 
 TEST_F(OrderPaneTest, DeleteOnAnEmptyQuantityStepsDownAndRemoves) {
