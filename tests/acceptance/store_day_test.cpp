@@ -149,6 +149,18 @@ public:
         return inside.join(u' ');
     }
 
+    // One more sale from the success pane of the last: one line of the row's item, paid in cash.
+    // The reference number it shows, or nothing when it did not complete.
+    QString sellOne(int row) {
+        if (!click(QStringLiteral("successNewOrder"))) return {};
+        if (!waitFor(QStringLiteral("catalogItems"))) return {};
+        tapCard(row);
+        if (!click(QStringLiteral("continueButton")) || !click(QStringLiteral("paymentCashButton"))) return {};
+        if (!click(QStringLiteral("paymentValidate")) || !click(QStringLiteral("collectionConfirmCash"))) return {};
+        if (!waitFor(QStringLiteral("paymentSuccessPane"))) return {};
+        return textOf(QStringLiteral("successReference"));
+    }
+
     // Taps the plus of the card of the catalog's row (left to right).
     void tapCard(int row) {
         auto* pane = dynamic_cast<CatalogPane*>(find(QStringLiteral("catalogPane")));
@@ -326,6 +338,25 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
     // The sale reaches the tenant once.
     ASSERT_TRUE(waitUntil([&] { return tenant.ledger().received == 1; }, 10s));
     expectLedger(tenant, 1);
+
+    // The tenant stopped: five sales wait on the till; back, each of the six is received once.
+    tenant.setStopped(true);
+    QStringList references{reference};
+    for (int sale = 0; sale < 5; ++sale) {
+        const QString next = day.sellOne(3 + sale);
+        ASSERT_FALSE(next.isEmpty()) << day.describe().toStdString();
+        references << next;
+    }
+    EXPECT_EQ(tenant.ledger().received, 1);
+    day.screenshot(QStringLiteral("13_offline_sales"));
+    tenant.setStopped(false);
+    ASSERT_TRUE(waitUntil([&] { return tenant.ledger().received == 6; }, 25s)) << tenant.ledger().received;
+    expectLedger(tenant, 6);
+    QStringList received;
+    for (const auto& [uuid, ref] : tenant.ledger().referenceByUuid) received << ref;
+    received.sort();
+    references.sort();
+    EXPECT_EQ(received, references);
 
     // Nothing the run wrote holds a password or token in clear.
     QStringList secrets{admin.password, QStringLiteral("not-the-password")};

@@ -195,6 +195,35 @@ TEST_F(CatalogPaneTest, AnEmptyCatalogLoadsForTwoAndAHalfSecondsThenShowsTheEmpt
     EXPECT_EQ(pane->emptyText(), QStringLiteral("No Items Found"));
 }
 
+TEST_F(CatalogPaneTest, TheEmptyCatalogOfATillWhoseFirstDownloadNeverRanOffersTheReload) {
+    int reloads = 0;
+    CatalogPane pane(catalog, orders, &search, CatalogPane::Options{false, {}, phase(), &clock, [&reloads] { ++reloads; }});
+    pane.resize(900, 600);
+    pane.show();
+    phaseListener(QStringLiteral("not_started"));
+    clock.advance(std::chrono::milliseconds(2600));
+    settle();
+    ASSERT_TRUE(pane.emptyViewShown());
+    EXPECT_TRUE(pane.offersReload());
+    auto* reload = pane.findChild<QPushButton*>(QStringLiteral("catalogReload"));
+    ASSERT_NE(reload, nullptr);
+    EXPECT_EQ(reload->text(), QStringLiteral("Reload Data"));
+    reload->click();
+    EXPECT_EQ(reloads, 1);
+    phaseListener(QStringLiteral("completed"));  // downloaded, and nothing to sell: no offer
+    EXPECT_FALSE(pane.offersReload());
+}
+
+TEST_F(CatalogPaneTest, APaneMadeAnewWithAnEmptyFieldShowsTheWholeCatalog) {
+    catalog.add(PosCatalogItemsUpdated{sampleItems()});
+    catalog.add(PosCatalogSearched{QStringLiteral("tea")});
+    settle();
+    ASSERT_EQ(catalog.state().searchQuery, QStringLiteral("tea"));
+    auto pane = makePane();  // a rebind rebuilds the shell, its search field empty
+    settle();
+    EXPECT_TRUE(catalog.state().searchQuery.isEmpty());
+}
+
 TEST_F(CatalogPaneTest, AReloadThatEmptiesTheCatalogWaitsAtMostThirtySeconds) {
     catalog.add(PosCatalogItemsUpdated{sampleItems()});
     settle();
