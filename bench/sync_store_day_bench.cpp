@@ -11,6 +11,7 @@
 #include "core/components/database/daos/orders_dao.h"
 #include "core/components/database/daos/session_dao.h"
 #include "core/components/database/daos/sync_dao.h"
+#include "core/helpers/clock.h"
 #include "core/sync/data_sources/sync_remote_data_source.h"
 #include "core/sync/engine/sync_engine.h"
 #include "support/development_tenant.h"
@@ -30,7 +31,7 @@ struct Till {
         tenant.sync().manager().setLocationToken(tenant.issueLocationToken());
         engine = std::make_unique<SyncEngine>(catalogDao, shared, ordersDao,
                                               std::make_shared<SyncRemoteDataSource>(tenant.sync().client()), sessionDao,
-                                              syncDao);
+                                              syncDao, nullptr, Clock::system());
     }
     ~Till() { engine->stop(); }
 
@@ -68,10 +69,10 @@ struct Till {
 
     QTemporaryDir dir;
     InMemorySecureStorage storage;
-    AppDatabase database{AppDatabase::Options{[path = dir.path()] { return path; }, &storage, {}, {}}};
+    AppDatabase database{AppDatabase::Options{[path = dir.path()] { return path; }, &storage, {}, {}}, Clock::system()};
     std::shared_ptr<AppDatabase> shared{&database, [](AppDatabase*) {}};
-    std::shared_ptr<SyncDao> syncDao = std::make_shared<SyncDao>(database);
-    std::shared_ptr<CatalogDao> catalogDao = std::make_shared<CatalogDao>(database);
+    std::shared_ptr<SyncDao> syncDao = std::make_shared<SyncDao>(database, database.clock());
+    std::shared_ptr<CatalogDao> catalogDao = std::make_shared<CatalogDao>(database, database.clock());
     std::shared_ptr<OrdersDao> ordersDao = std::make_shared<OrdersDao>(database);
     std::shared_ptr<SessionDao> sessionDao = std::make_shared<SessionDao>(database);
     std::unique_ptr<SyncEngine> engine;
