@@ -88,7 +88,7 @@ void registerClock(ServiceLocator& locator) {
 }
 
 void registerErrorTracking(ServiceLocator& locator) {
-    locator.registerLazySingleton<SentryClient>([] { return std::make_shared<SentryClient>(); });
+    locator.registerLazySingleton<SentryClient>([&locator] { return std::make_shared<SentryClient>(*locator.get<Clock>()); });
 }
 
 QCoro::Task<> init() { co_await init(sl); }
@@ -98,7 +98,7 @@ QCoro::Task<> init(ServiceLocator& locator) {
     if (!locator.isRegistered<SentryClient>()) registerErrorTracking(locator);  // a start without the "errors" phase
     registerFeatures(locator);
     registerCoreBeforePreferences(locator);
-    std::shared_ptr<PreferencesStore> store = co_await PreferencesStore::open();
+    std::shared_ptr<PreferencesStore> store = co_await PreferencesStore::open(*locator.get<Clock>());
     locator.registerSingleton<PreferencesStore>(std::move(store));
     registerCore(locator);
     recordHttpBreadcrumbs(locator.get<HttpClientManager>()->client(), *locator.get<SentryClient>());
