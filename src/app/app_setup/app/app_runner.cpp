@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app_setup/app/app.h"
+#include "app_setup/app/app_shutdown.h"
 #include "app_setup/app/initialization_failed_app.h"
 #include "core/helpers/detached.h"
 #include "core/helpers/type_name.h"
@@ -129,6 +130,8 @@ void AppRunner::runApp(QWidget* app) {
 int runVantoApplication(QStringList arguments, PlatformServices services) {
     BootReport report;
     AppRunner runner(std::move(arguments), report, services);
+    std::unique_ptr<AppShutdown> shutdown;
+    if (services.window) shutdown = std::make_unique<AppShutdown>(*services.window, [] { sl.reset(); });
     LoggerLogging::runLogging([&runner] { detached(runner.run()); });
     return QApplication::exec();
 }
