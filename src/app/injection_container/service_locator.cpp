@@ -1,4 +1,4 @@
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 ServiceLocator sl;
 
