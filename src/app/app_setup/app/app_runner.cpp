@@ -129,9 +129,11 @@ void AppRunner::runApp(QWidget* app) {
 
 int runVantoApplication(QStringList arguments, PlatformServices services) {
     BootReport report;
-    AppRunner runner(std::move(arguments), report, services);
+    BootSteps steps = BootSteps::standard();
+    std::function<void()> releaseServices = steps.releaseServices;
+    AppRunner runner(std::move(arguments), report, services, std::move(steps));
     std::unique_ptr<AppShutdown> shutdown;
-    if (services.window) shutdown = std::make_unique<AppShutdown>(*services.window, [] { sl.reset(); });
+    if (services.window) shutdown = std::make_unique<AppShutdown>(*services.window, std::move(releaseServices));
     LoggerLogging::runLogging([&runner] { detached(runner.run()); });
     return QApplication::exec();
 }

@@ -196,7 +196,7 @@ TEST_F(OrderDetailsPageTest, Gallery) {
                 ASSERT_NE(tenders, nullptr);
                 ModalRoute* sheet = ModalRoute::enclosing(tenders);
                 ASSERT_NE(sheet, nullptr);
-                QTest::qWait(30);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isTransitioning(); }, 3000));
                 settle();
                 const QStringList sheetProblems = test_support::galleryProblems(*sheet, c.arabic());
                 EXPECT_TRUE(sheetProblems.isEmpty()) << sheetProblems.join(QLatin1Char('\n')).toStdString();
