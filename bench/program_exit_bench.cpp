@@ -9,6 +9,7 @@
 
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ public:
         const QString directory = data + QStringLiteral("/Vanto/vanto_dudedev");
         QDir().mkpath(directory);
         InMemorySecureStorage storage;
-        AppDatabase database(AppDatabase::Options{[directory] { return directory; }, &storage, {}, {}});
+        AppDatabase database(AppDatabase::Options{[directory] { return directory; }, &storage, {}, {}}, Clock::system());
         const qint64 items = 100'000 / scale();
         const qint64 orders = 20'000 / scale();
         QCoro::waitFor(database.transaction([items, orders](db::DbConnection& c) {
