@@ -19,8 +19,13 @@ MainHostWindow::MainHostWindow(UpdateChecker& updater, QWidget* parent) : QMainW
     checkForUpdates_->setMenuRole(QAction::ApplicationSpecificRole);
     connect(checkForUpdates_, &QAction::triggered, this, [this] { detached(checkForUpdates()); });
     appMenu->addSeparator();
+    // Closing the window ends the run (the application's shutdown follows the close).
     quit_ = appMenu->addAction(QString());
-    quit_->setShortcut(QKeySequence::Quit);
+    quit_->setObjectName(QStringLiteral("quitAction"));
+    // The platform's quit keys; Ctrl+Q where the platform names none.
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (quitKeys.isEmpty()) quitKeys = {QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    quit_->setShortcuts(quitKeys);
     quit_->setMenuRole(QAction::QuitRole);
     connect(quit_, &QAction::triggered, this, &QWidget::close);
     retranslate();

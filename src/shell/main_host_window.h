@@ -16,6 +16,7 @@ public:
     explicit MainHostWindow(UpdateChecker& updater, QWidget* parent = nullptr);
 
     QAction* checkForUpdatesAction() const { return checkForUpdates_; }
+    QAction* quitAction() const { return quit_; }
 
 protected:
     void changeEvent(QEvent* event) override;
