@@ -252,11 +252,11 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
         emptyLabel_->setText(tr2(this, "No Items Found", "لم بتم العثور على منتجات"));
         emptyLabel_->setFont(ctx::font(this, TextRole::labelLarge));
         emptyLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(ctx::colorScheme(this).outline.name()));
-        if (reloadButton_) {
-            reloadButton_->setText(tr2(this, "Reload Data", "إعادة تحميل البيانات"));
-            reloadButton_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; "
-                                                        "padding: 0 24px; }")
-                                             .arg(ctx::colorScheme(this).primary.name(), ctx::colorScheme(this).onPrimary.name()));
+        if (auto* reload = static_cast<QPushButton*>(reloadButton_)) {
+            reload->setText(tr2(this, "Reload Data", "إعادة تحميل البيانات"));
+            reload->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; "
+                                                 "padding: 0 24px; }")
+                                      .arg(ctx::colorScheme(this).primary.name(), ctx::colorScheme(this).onPrimary.name()));
         }
         rebuildCategories();
         items_->viewport()->update();
