@@ -40,6 +40,7 @@
 #include "core/services/trusted_time/utc_time_helper.h"
 #include "core/cache/image_cache/item_image_cache_manager.h"
 #include "core/sync/data_sources/sync_remote_data_source.h"
+#include "core/sync/engine/item_quantity_realtime.h"
 #include "core/sync/engine/sync_engine.h"
 #include "core/sync/pos_sync_session_gate.h"
 #include "features/attendance/attendance_registration.h"
@@ -59,6 +60,7 @@
 #include "features/point_of_sale/pos_customers_registration.h"
 #include "features/point_of_sale/pos_orders_registration.h"
 #include "features/point_of_sale/pos_sessions_registration.h"
+#include "injection_container/web_socket_location_orders_service.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
 namespace injection_container {
@@ -216,7 +218,11 @@ void registerCore(ServiceLocator& l) {
         auto bloc = l.get<AppSessionBloc>();
         return std::make_shared<AppRealtimeSession>(std::move(bloc), l.get<HttpClientManager>(), l.get<AppSessionPrefs>());
     });
-    l.registerLazySingleton<WebSocketNotificationService>([] { return std::make_shared<WebSocketNotificationService>(); });
+    l.registerLazySingleton<WebSocketNotificationService>([&l] {
+        auto dispatch = std::make_shared<WebSocketNotificationService>();
+        attachRealtimeHandlers(l, *dispatch);
+        return dispatch;
+    });
     l.registerLazySingleton<WebSocketManager>([&l] {
         std::shared_ptr<RealtimeSession> session = l.get<RealtimeSession>();
         std::shared_ptr<WebSocketNotificationService> dispatch = l.get<WebSocketNotificationService>();
@@ -266,6 +272,15 @@ void registerCore(ServiceLocator& l) {
                                             std::move(remote), std::move(sessionDao), std::move(syncDao),
                                             l.get<ItemImageCacheManager>().get());
     });
+}
+
+void attachRealtimeHandlers(ServiceLocator& l, WebSocketNotificationService& dispatch) {
+    dispatch.registerHandler(QString::fromLatin1(realtime_feature::orderManagement),
+                             [&l](const QJsonObject& message) { WebSocketLocationOrdersService::handleOrders(l, message); });
+    dispatch.registerHandler(QString::fromLatin1(realtime_feature::suborderManagement), [&l](const QJsonObject& message) {
+        WebSocketLocationOrdersService::handleSubOrders(l, message);
+    });
+    item_quantity_realtime::registerHandler(dispatch, l.get<SyncEngine>()->pullEngine());
 }
 
 void startTrustedTimeSync(ServiceLocator& locator) {

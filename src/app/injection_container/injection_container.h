@@ -4,6 +4,8 @@
 
 #include "injection_container/service_locator.h"
 
+class WebSocketNotificationService;
+
 // The composition root's registry: every long-lived service of the run is made here, once,
 // and reached through `sl` or handed to its users' constructors.
 namespace injection_container {
@@ -25,6 +27,10 @@ void registerFeatures(ServiceLocator& locator);
 // The core rows before the preferences store is open, and after it.
 void registerCoreBeforePreferences(ServiceLocator& locator);
 void registerCore(ServiceLocator& locator);
+
+// The realtime dispatch's feature handlers, in the dispatch order: "order-management" and
+// "suborder-management" to the orders feature, then "item-quantity" to the sync engine.
+void attachRealtimeHandlers(ServiceLocator& locator, WebSocketNotificationService& dispatch);
 
 // Starts the trusted-time synchronisation without waiting for it.
 void startTrustedTimeSync(ServiceLocator& locator = sl);
