@@ -13,7 +13,7 @@
 #include "features/orders_management/data/models/order_config_response_model.h"
 #include "features/orders_management/data/models/order_conversions.h"
 #include "features/orders_management/data/services/orders_realtime_service.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 #include "injection_container/web_socket_location_orders_service.h"
 
 namespace {
@@ -39,8 +39,10 @@ void BM_OrdersPageParseOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_OrdersPageParseOnly)->Unit(benchmark::kMillisecond);
 
-QJsonObject realtimeOrderFrame(int id) {
-    QJsonObject payload = mainOrder(id, 10, 2);
+// A realtime order message: with 10 items and two sub-orders its payload is about 10 KB, with one
+// item and no sub-order about 1.5 KB.
+QJsonObject realtimeOrderFrame(int id, int items = 10) {
+    QJsonObject payload = mainOrder(id, items, items > 1 ? 2 : 0);
     payload.insert("type", "order-updated");
     payload.insert("order_statuses", QJsonObject{{"pending", 4}, {"processing", 2}});
     return frame(QString::fromLatin1(realtime_feature::orderManagement), payload);
@@ -55,13 +57,13 @@ void BM_RealtimeOrderToEntity(benchmark::State& state) {
 BENCHMARK(BM_RealtimeOrderToEntity)->Unit(benchmark::kMicrosecond);
 
 struct RealtimeWorld {
-    RealtimeWorld() {
+    explicit RealtimeWorld(int items) {
         locator.registerLazySingleton<OrdersRealtimeService>([this] { return std::make_shared<OrdersRealtimeService>(clock); });
         dispatch.registerHandler(QString::fromLatin1(realtime_feature::orderManagement),
                                  [this](const QJsonObject& m) { WebSocketLocationOrdersService::handleOrders(locator, m); });
         QObject::connect(locator.get<OrdersRealtimeService>().get(), &OrdersRealtimeService::messageReceived,
                          [this](const OrderRealtimeMessage&) { ++delivered; });
-        for (int i = 0; i < 200; ++i) frames.append(realtimeOrderFrame(i + 1));
+        for (int i = 0; i < 200; ++i) frames.append(realtimeOrderFrame(i + 1, items));
     }
     SystemClock clock;
     ServiceLocator locator;
@@ -70,9 +72,10 @@ struct RealtimeWorld {
     int delivered = 0;
 };
 
-// 200 messages arriving in one socket read: the dispatch turn only queues them.
+// 200 messages arriving in one socket read: the dispatch turn only queues them (the dispatch
+// itself reads each payload's feature_type). The argument is the items per order.
 void BM_RealtimeDispatchTurn(benchmark::State& state) {
-    RealtimeWorld world;
+    RealtimeWorld world(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         for (const QJsonObject& frame : world.frames) world.dispatch.handleNotification(frame);
         state.PauseTiming();
@@ -80,11 +83,11 @@ void BM_RealtimeDispatchTurn(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_RealtimeDispatchTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealtimeDispatchTurn)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // The later turns that decode and deliver those 200 messages: the longest turn is reported.
 void BM_RealtimeLongestLaterTurn(benchmark::State& state) {
-    RealtimeWorld world;
+    RealtimeWorld world(static_cast<int>(state.range(0)));
     auto service = world.locator.get<OrdersRealtimeService>();
     int turns = 0;
     for (auto _ : state) {
@@ -100,7 +103,7 @@ void BM_RealtimeLongestLaterTurn(benchmark::State& state) {
     }
     state.counters["turns_per_read"] = static_cast<double>(turns) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RealtimeLongestLaterTurn)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealtimeLongestLaterTurn)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 QJsonObject configBody() {
     QJsonArray statuses;

@@ -2,7 +2,7 @@
 
 #include <QCoroTask>
 
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 class WebSocketNotificationService;
 

@@ -1,7 +1,7 @@
 #include "injection_container/web_socket_location_orders_service.h"
 
 #include "features/orders_management/data/services/orders_realtime_service.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 namespace {
 template <class Ingest>

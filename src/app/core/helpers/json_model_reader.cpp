@@ -29,90 +29,73 @@ void JsonModelReader::fail(QLatin1StringView key, const char* what) const {
                             .toStdString());
 }
 
-void JsonModelReader::requirePresent(QLatin1StringView key) const {
-    if (!has(key)) fail(key, "is missing");
+QJsonValue JsonModelReader::required(QLatin1StringView key) const {
+    QJsonValue value = json_.value(key);
+    if (value.isUndefined() || value.isNull()) fail(key, "is missing");
+    return value;
 }
 
-std::optional<int> JsonModelReader::optInt(QLatin1StringView key) const {
-    const QJsonValue value = json_.value(key);
-    if (value.isUndefined() || value.isNull()) return std::nullopt;
+int JsonModelReader::intOf(QLatin1StringView key, const QJsonValue& value) const {
     const auto read = json_read::toInt(value);
     if (!read) fail(key, "is not an integer");
-    return read;
+    return *read;
 }
 
-std::optional<double> JsonModelReader::optNumber(QLatin1StringView key) const {
-    const QJsonValue value = json_.value(key);
-    if (value.isUndefined() || value.isNull()) return std::nullopt;
+double JsonModelReader::numberOf(QLatin1StringView key, const QJsonValue& value) const {
     const auto read = json_read::toDouble(value);
     if (!read) fail(key, "is not a number");
-    return read;
+    return *read;
 }
 
-std::optional<QString> JsonModelReader::optText(QLatin1StringView key) const {
-    const QJsonValue value = json_.value(key);
-    if (value.isUndefined() || value.isNull()) return std::nullopt;
+QString JsonModelReader::textOf(QLatin1StringView key, const QJsonValue& value) const {
+    if (value.isString()) return value.toString();
     auto read = json_read::toString(value);
     if (!read) fail(key, "is not a text");
-    return read;
+    return *read;
 }
 
-std::optional<bool> JsonModelReader::optBool(QLatin1StringView key) const {
-    const QJsonValue value = json_.value(key);
-    if (value.isUndefined() || value.isNull()) return std::nullopt;
+bool JsonModelReader::boolOf(QLatin1StringView key, const QJsonValue& value) const {
     const auto read = json_read::toBool(value);
     if (!read) fail(key, "is not a boolean");
-    return read;
+    return *read;
 }
 
-std::optional<QJsonObject> JsonModelReader::optObject(QLatin1StringView key) const {
-    const QJsonValue value = json_.value(key);
-    if (value.isUndefined() || value.isNull()) return std::nullopt;
+QJsonObject JsonModelReader::objectOf(QLatin1StringView key, const QJsonValue& value) const {
     if (!value.isObject()) fail(key, "is not an object");
     return value.toObject();
 }
 
-std::optional<QJsonArray> JsonModelReader::optList(QLatin1StringView key) const {
-    const QJsonValue value = json_.value(key);
-    if (value.isUndefined() || value.isNull()) return std::nullopt;
+QJsonArray JsonModelReader::listOf(QLatin1StringView key, const QJsonValue& value) const {
     if (!value.isArray()) fail(key, "is not a list");
     return value.toArray();
 }
 
-std::optional<QDateTime> JsonModelReader::optDateTime(QLatin1StringView key) const {
-    const QJsonValue value = json_.value(key);
-    if (value.isUndefined() || value.isNull()) return std::nullopt;
+QDateTime JsonModelReader::dateTimeOf(QLatin1StringView key, const QJsonValue& value) const {
     auto read = json_read::toDateTime(value);
     if (!read) fail(key, "is not a date-time");
-    return read;
+    return *read;
 }
 
-int JsonModelReader::requireInt(QLatin1StringView key) const {
-    requirePresent(key);
-    return *optInt(key);
-}
+// One lookup per field: missing and null give none (or, when required, the missing error).
+#define VANTO_READER_FIELD(Type, Name, Of)                                          \
+    std::optional<Type> JsonModelReader::opt##Name(QLatin1StringView key) const { \
+        const QJsonValue value = json_.value(key);                                \
+        if (value.isUndefined() || value.isNull()) return std::nullopt;           \
+        return Of(key, value);                                                    \
+    }                                                                             \
+    Type JsonModelReader::require##Name(QLatin1StringView key) const { return Of(key, required(key)); }
 
-QString JsonModelReader::requireText(QLatin1StringView key) const {
-    requirePresent(key);
-    return *optText(key);
-}
+VANTO_READER_FIELD(int, Int, intOf)
+VANTO_READER_FIELD(QString, Text, textOf)
+VANTO_READER_FIELD(bool, Bool, boolOf)
+VANTO_READER_FIELD(QJsonObject, Object, objectOf)
+VANTO_READER_FIELD(QJsonArray, List, listOf)
+VANTO_READER_FIELD(QDateTime, DateTime, dateTimeOf)
 
-bool JsonModelReader::requireBool(QLatin1StringView key) const {
-    requirePresent(key);
-    return *optBool(key);
-}
+#undef VANTO_READER_FIELD
 
-QJsonObject JsonModelReader::requireObject(QLatin1StringView key) const {
-    requirePresent(key);
-    return *optObject(key);
-}
-
-QJsonArray JsonModelReader::requireList(QLatin1StringView key) const {
-    requirePresent(key);
-    return *optList(key);
-}
-
-QDateTime JsonModelReader::requireDateTime(QLatin1StringView key) const {
-    requirePresent(key);
-    return *optDateTime(key);
+std::optional<double> JsonModelReader::optNumber(QLatin1StringView key) const {
+    const QJsonValue value = json_.value(key);
+    if (value.isUndefined() || value.isNull()) return std::nullopt;
+    return numberOf(key, value);
 }

@@ -54,7 +54,14 @@ public:
     [[noreturn]] void fail(QLatin1StringView key, const char* what) const;
 
 private:
-    void requirePresent(QLatin1StringView key) const;
+    QJsonValue required(QLatin1StringView key) const;
+    int intOf(QLatin1StringView key, const QJsonValue& value) const;
+    double numberOf(QLatin1StringView key, const QJsonValue& value) const;
+    QString textOf(QLatin1StringView key, const QJsonValue& value) const;
+    bool boolOf(QLatin1StringView key, const QJsonValue& value) const;
+    QJsonObject objectOf(QLatin1StringView key, const QJsonValue& value) const;
+    QJsonArray listOf(QLatin1StringView key, const QJsonValue& value) const;
+    QDateTime dateTimeOf(QLatin1StringView key, const QJsonValue& value) const;
 
     QJsonObject json_;  // shared, not copied
     const char* model_;

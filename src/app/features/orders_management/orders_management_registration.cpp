@@ -20,7 +20,7 @@
 #include "features/orders_management/data/repositories/orders_repository_impl.h"
 #include "features/orders_management/data/services/orders_realtime_service.h"
 #include "features/orders_management/view/orders_bloc.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 namespace {
 

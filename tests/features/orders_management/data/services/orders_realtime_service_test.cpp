@@ -6,7 +6,7 @@
 
 #include "core/helpers/clock.h"
 #include "core/services/realtime/web_socket_notification_service.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 #include "injection_container/web_socket_location_orders_service.h"
 #include "support/await.h"
 #include "support/order_payloads.h"

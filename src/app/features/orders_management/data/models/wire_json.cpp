@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "core/helpers/json_read.h"
+
 namespace wire_json {
 namespace {
 
@@ -23,8 +25,12 @@ QJsonValue withoutOtp(const QJsonValue& value) {
 }  // namespace
 
 BilingualMessage bilingual(const QJsonObject& map) {
-    return BilingualMessage{messageEntry(map, QStringLiteral("en")).value_or(QString()),
-                            messageEntry(map, QStringLiteral("ar")).value_or(QString())};
+    auto entry = [&map](QLatin1StringView language) {
+        const QJsonValue value = map.value(language);
+        if (value.isString()) return value.toString();
+        return value.isUndefined() || value.isNull() ? QString() : json_read::text(value);
+    };
+    return BilingualMessage{entry(QLatin1StringView("en")), entry(QLatin1StringView("ar"))};
 }
 
 std::optional<BilingualMessage> bilingual(const std::optional<QJsonObject>& map) {
