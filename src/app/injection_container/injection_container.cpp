@@ -286,7 +286,7 @@ void attachRealtimeHandlers(ServiceLocator& l, WebSocketNotificationService& dis
     dispatch.registerHandler(QString::fromLatin1(realtime_feature::suborderManagement), [&l](const QJsonObject& message) {
         WebSocketLocationOrdersService::handleSubOrders(l, message);
     });
-    item_quantity_realtime::registerHandler(dispatch, l.get<SyncEngine>()->pullEngine());
+    item_quantity_realtime::registerHandler(dispatch, l.get<SyncEngine>()->pullEngine(), *l.get<Clock>());
 }
 
 void startTrustedTimeSync(ServiceLocator& locator) {

@@ -54,7 +54,7 @@ void registerOrdersManagement(ServiceLocator& l) {
     registerUseCase<ReturnOrderUseCase>(l);
     registerUseCase<AssignSubOrderDriverUseCase>(l);
     // One stream of live order changes for the whole run.
-    l.registerLazySingleton<OrdersRealtimeService>([] { return std::make_shared<OrdersRealtimeService>(Clock::system()); });
+    l.registerLazySingleton<OrdersRealtimeService>([&l] { return std::make_shared<OrdersRealtimeService>(*l.get<Clock>()); });
     // A new state holder for every orders page.
     l.registerFactory<OrdersBloc>([] { return std::make_shared<OrdersBloc>(); });
 }
