@@ -93,7 +93,7 @@ TEST(FeatureRegistrationsTest, OrdersPagesGetTheirOwnStateHolderAndThePrinterSer
     ServiceLocator locator;
     injection_container::registerClock(locator);
     injection_container::registerFeatures(locator);
-    locator.registerSingleton<PreferencesStore>(test_support::await(PreferencesStore::open()));
+    locator.registerSingleton<PreferencesStore>(test_support::await(PreferencesStore::open(Clock::system())));
     EXPECT_NE(locator.get<OrdersBloc>(), locator.get<OrdersBloc>());
     // Every orders page shares the one realtime stream.
     EXPECT_EQ(locator.get<OrdersRealtimeService>(), locator.get<OrdersRealtimeService>());

@@ -33,8 +33,8 @@ void registerFeatures(ServiceLocator& locator);
 void registerCoreBeforePreferences(ServiceLocator& locator);
 void registerCore(ServiceLocator& locator);
 
-// The realtime dispatch's feature handlers, in the dispatch order: "order-management" and
-// "suborder-management" to the orders feature, then "item-quantity" to the sync engine.
+// The realtime handlers of the features, registered once on the dispatch that the registry
+// builds, in the order each "feature_type" reaches them: store orders, delivery, item quantities.
 void attachRealtimeHandlers(ServiceLocator& locator, WebSocketNotificationService& dispatch);
 
 // Starts the trusted-time synchronisation without waiting for it.
