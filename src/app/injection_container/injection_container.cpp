@@ -61,6 +61,7 @@
 #include "features/point_of_sale/pos_customers_registration.h"
 #include "features/point_of_sale/pos_orders_registration.h"
 #include "features/point_of_sale/pos_sessions_registration.h"
+#include "injection_container/web_socket_location_orders_service.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
 namespace injection_container {
@@ -288,6 +289,11 @@ void registerCore(ServiceLocator& l) {
 void attachRealtimeHandlers(ServiceLocator& l, WebSocketNotificationService& dispatch) {
     // One row per adapter, in dispatch order; the dispatch guards each one on its own.
     //  1. store orders and sub-orders;
+    dispatch.registerHandler(QString::fromLatin1(realtime_feature::orderManagement),
+                             [&l](const QJsonObject& message) { WebSocketLocationOrdersService::handleOrders(l, message); });
+    dispatch.registerHandler(QString::fromLatin1(realtime_feature::suborderManagement), [&l](const QJsonObject& message) {
+        WebSocketLocationOrdersService::handleSubOrders(l, message);
+    });
     //  2. delivery orders and sub-orders;
     //  3. item quantities, to the sync engine's pull side.
     std::shared_ptr<SyncEngine> sync = l.get<SyncEngine>();
