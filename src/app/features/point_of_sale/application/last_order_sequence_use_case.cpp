@@ -12,6 +12,8 @@ LastOrderSequenceUseCase::LastOrderSequenceUseCase(std::shared_ptr<AppDatabase> 
 QCoro::Task<Result<qint64>> LastOrderSequenceUseCase::operator()() {
     const std::shared_ptr<AppDatabase> database = database_;
     const QDateTime now = trustedNow_ ? trustedNow_() : QDateTime::currentDateTime();
-    std::optional<QString> code = ReferenceNumberGenerator::locationCodeOf(snapshots_.get());
-    co_return co_await resultOf(ReferenceNumberGenerator::lastSequence(*database, now, std::move(code)));
+    std::optional<QString> code = ReferenceNumberGenerator::referenceCodeOf(snapshots_.get());
+    std::optional<QString> legacy = ReferenceNumberGenerator::locationCodeOf(snapshots_.get());
+    co_return co_await resultOf(
+        ReferenceNumberGenerator::lastSequence(*database, now, std::move(code), std::move(legacy)));
 }

@@ -20,6 +20,7 @@
 #include "features/point_of_sale/view/widgets/modals/tenders_modal.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_items_table.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_texts.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 
@@ -202,7 +203,8 @@ void OrderDetailsPage::render() {
     const PosOrderEntity& order = *order_;
     const bool english = !ctx::isAr(this);
     const QString none = notProvided(this);
-    auto line = [](const QString& label, const QString& value) { return label + QStringLiteral(": ") + value; };
+    // The value keeps its own direction (a phone, an amount or an id reads left to right in Arabic).
+    auto line = [](const QString& label, const QString& value) { return label + QStringLiteral(": ") + bidi::isolated(value); };
 
     auto* summary = new QFrame(body_);
     summary->setObjectName(QStringLiteral("posOrderSummary"));
@@ -302,6 +304,11 @@ void OrderDetailsPage::printReceipt() {
         return;
     }
     const AppSessionSnapshotPtr session = options_.session ? options_.session() : nullptr;
-    ReceiptData data = order_reprint::buildReceiptData(*order_, lines_, tenders_, session.get(), notProvided(this));
-    if (options_.printReceipt) options_.printReceipt(this, std::move(data));
+    Result<ReceiptData> data = order_reprint::buildReceiptData(*order_, lines_, tenders_, session.get(), notProvided(this));
+    if (!data) {
+        ctx::showSnackBarMessage(this, QStringLiteral("alert-circle"), ctx::tr2(this, data.error().en, data.error().message(true)),
+                                 true);
+        return;
+    }
+    if (options_.printReceipt) options_.printReceipt(this, std::move(*data));
 }
