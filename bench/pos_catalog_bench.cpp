@@ -81,6 +81,7 @@ void BM_AllItemsDelivered(benchmark::State& state) {
         });
     }
     state.counters["items"] = double(hits);
+    state.SetLabel("target: < 200 ms");
 }
 BENCHMARK(BM_AllItemsDelivered)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -112,6 +113,7 @@ void search(benchmark::State& state, const QString& query) {
     }
     state.counters["hits"] = double(hits);
     state.counters["p95_ms"] = dao_bench::p95Ms(samples);
+    state.SetLabel("target: first 50 hits < 10 ms");
 }
 void BM_SearchCommon(benchmark::State& state) { search(state, QStringLiteral("tea")); }
 void BM_SearchRare(benchmark::State& state) { search(state, QStringLiteral("espresso 4996")); }
@@ -119,12 +121,16 @@ void BM_SearchAbsent(benchmark::State& state) { search(state, QStringLiteral("zz
 void BM_SearchArabic(benchmark::State& state) { search(state, QStringLiteral("منتج 777")); }
 void BM_SearchOneLetter(benchmark::State& state) { search(state, QStringLiteral("w")); }
 void BM_SearchTwoLettersRare(benchmark::State& state) { search(state, QStringLiteral("qz")); }
+void BM_SearchArabicLetter(benchmark::State& state) { search(state, QStringLiteral("م")); }
+void BM_SearchBarcodeFragment(benchmark::State& state) { search(state, QStringLiteral("0004996")); }
 BENCHMARK(BM_SearchCommon)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchRare)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchAbsent)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchArabic)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchOneLetter)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchTwoLettersRare)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchArabicLetter)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchBarcodeFragment)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::vector<PosItemEntity> manyItems(int count) {
     std::vector<PosItemEntity> items(static_cast<std::size_t>(count));

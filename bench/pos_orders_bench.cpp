@@ -105,6 +105,7 @@ void BM_LastSequenceOver50kOrders(benchmark::State& state) {
     }));
     for (auto _ : state)
         benchmark::DoNotOptimize(QCoro::waitFor(ReferenceNumberGenerator::lastSequence(*store.database, today, QStringLiteral("RIY01"))));
+    state.SetLabel("target: < 2 ms");
 }
 BENCHMARK(BM_LastSequenceOver50kOrders)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "core/components/database/executor/db_executor_native.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <SQLiteCpp/Database.h>
 
 #include "core/components/database/engine/credential_reseal.h"
@@ -92,10 +93,27 @@ void DbExecutor::open() {
                                                        SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
     database->exec("PRAGMA journal_mode = WAL;");
     database->exec("PRAGMA busy_timeout = 5000;");
+    // Every commit waits for the disk unless a caller asks otherwise for data it can fetch again.
+    database->exec("PRAGMA synchronous = FULL;");
     auto connection = std::make_unique<DbConnection>(std::move(database), cipher_);
     createOrUpgrade(*connection);
+    runSupportStatements(*connection);
     sealPlainCredentials(*connection, options_.schema);
     connection_ = std::move(connection);
+}
+
+// A statement over a table the file does not have (an upgrade that left it out) waits for a later opening.
+void DbExecutor::runSupportStatements(DbConnection& connection) {
+    static const QRegularExpression onTable(QStringLiteral(" ON (\\w+) \\("));
+    for (const QString& statement : options_.supportStatements) {
+        const auto match = onTable.match(statement);
+        if (match.hasMatch() &&
+            connection.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"),
+                             {match.captured(1)})
+                .empty())
+            continue;
+        connection.execute(statement);
+    }
 }
 
 void DbExecutor::createOrUpgrade(DbConnection& connection) {
