@@ -1,5 +1,17 @@
 // The point of sale over 100,000 items: the all-items list, search keystrokes (first 50 hits),
 // stock changes reaching the catalog's model, and the cart figures and keypad of a 200-line tab.
+// Targets are printed beside the figures.
+//
+// Where the time went (perf and callgrind; the machine is shared, so figures are of busy runs), before ->
+// after, for the rare two-letter term (115 ms -> 25 ms in the same busy hour):
+//   1. A LIKE scan of all 100,000 rows of the trigram index, which cannot serve two letters -> a word
+//      index (prefixes of one and two letters of every word of names, sku and barcode) answers words
+//      that start with the term;
+//   2. the term inside a word: read through the full-text table's cursor -> a scan bounded to the first
+//      10,000 rows of the index's own text table, which reads about twice as fast;
+//   3. the join to the items for every scanned row -> only for rows that match.
+// The all-items list is the query and the mapping of 100,000 rows (about 14,000 instructions a row);
+// it is unchanged here.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

@@ -1,6 +1,30 @@
-// The sync engine's speed targets: the bootstrap of a full catalog over loopback, one pulled page of
-// 1,000 changes, and draining 1,000 queued sales (remote answering at once, and over loopback).
-// VANTO_BENCH_SMALL=1 runs a tenth of the sizes.
+// The sync engine's speed targets: the bootstrap of a full catalog (answering at once, and through the
+// engine's reload, the REST client and HTTP on the loopback tenant with the catalog's live list open),
+// one pulled page of 1,000 changes, and draining 1,000 queued sales (answering at once, and over
+// loopback). Each prints its targets beside its figures. VANTO_BENCH_SMALL=1 runs a tenth of the sizes.
+//
+// Where the time went, profiled with callgrind (instructions; the machine is shared, so wall times of a
+// single run move with the other work on it) and perf; before -> after:
+// Bootstrap, answering at once (18.0 s -> 9.4 s wall, 13.2 s -> 7.3 s CPU, in one busy run):
+//   1. SQL text built for every row of a typed write (quoted column names joined per row): 55 % of the
+//      instructions -> none; a write's statement is known by its shape and prepared once.
+//   2. Records decoded on the UI thread (a copy of every item, its names as JSON text, 27 key lookups):
+//      23 % and UI stalls -> decoded in slices on the worker threads, the UI thread only parses pages.
+//   3. One fsync per page and the search index's triggers on every row (wall 18.0 s against 13.2 s of
+//      CPU) -> catalog pages commit without waiting for the disk; the index is filled once at the end,
+//      which is now the largest cost (23 %), before the item upserts (16 %) and the decoding (15 %).
+// Bootstrap over loopback (36.7 s -> 10.9 s): the three above, and the live catalog list read again
+//   after every page (now at most once a second: 9 deliveries).
+// A pulled page of 1,000 changes (368 ms -> 53 ms; 1.52 G -> 0.25 G instructions a page):
+//   1. The category links of each item deleted by a scan of the whole link table (the secondary indexes
+//      were only made by other paths) -> the indexes are made when the file opens.
+//   2. SQL text built per row (44 % of the page) -> prepared once per shape.
+//   3. Each customer's stored uuid read with SQL text built per row -> one prepared statement.
+// Draining 1,000 sales (11.0 s -> 7.1 s wall answering at once; 2.5 -> 1.8 ms CPU a sale):
+//   1. Two or three commits waiting for the disk per sale ("sending" mark, reconciliation) -> one (the
+//      mark is a hint a restart resets, so it does not wait); the reconciliation keeps waiting for it.
+//   2. Typed selects building their column lists per call (18 % of the instructions) -> made once.
+//   3. The payload parsed back into a sorted object and written again -> sent as the ordered text.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>

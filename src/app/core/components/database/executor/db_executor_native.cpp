@@ -1,7 +1,6 @@
 #include "core/components/database/executor/db_executor_native.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <SQLiteCpp/Database.h>
 
 #include "core/components/database/engine/credential_reseal.h"
@@ -102,17 +101,14 @@ void DbExecutor::open() {
     connection_ = std::move(connection);
 }
 
-// A statement over a table the file does not have (an upgrade that left it out) waits for a later opening.
+// A statement over a table or column the file does not have (an upgrade that left it out) is left for
+// the DAO that needs it; the file opens all the same.
 void DbExecutor::runSupportStatements(DbConnection& connection) {
-    static const QRegularExpression onTable(QStringLiteral(" ON (\\w+) \\("));
     for (const QString& statement : options_.supportStatements) {
-        const auto match = onTable.match(statement);
-        if (match.hasMatch() &&
-            connection.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"),
-                             {match.captured(1)})
-                .empty())
-            continue;
-        connection.execute(statement);
+        try {
+            connection.execute(statement);
+        } catch (const DatabaseError&) {
+        }
     }
 }
 
