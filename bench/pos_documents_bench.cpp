@@ -32,7 +32,7 @@ ReceiptData receipt(int lines) {
     for (int i = 0; i < lines; ++i)
         d.items.push_back({QStringLiteral("خبز بر %1").arg(i), 3, m("11.5"), m("34.5")});
     d.subtotal = d.taxableAmount = m("30") * lines;
-    d.vatAmount = d.subtotal.timesPercent(m("15"));
+    d.vatAmount = d.subtotal.timesPercent(m("15")).round();
     d.total = d.subtotal + d.vatAmount;
     d.tenders = {{QStringLiteral("Cash"), d.total, {}, {}}};
     d.qrData = *ZatcaTlvEncoder::encode(d.sellerNameAr, d.dateTime, *d.vatNumber, d.total, d.vatAmount);
@@ -53,7 +53,7 @@ class Session {
 public:
     static constexpr qint64 kId = 1;
 
-    Session() : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}, {}}) {
+    Session() : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}, {}}, Clock::system()) {
         QCoro::waitFor(database_.transaction([](db::DbConnection& c) {
             const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ");
             c.execute(QStringLiteral("INSERT INTO pos_sessions (id, opened_at, status, cashier_info) "

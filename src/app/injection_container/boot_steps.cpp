@@ -32,6 +32,7 @@ BootSteps BootSteps::standard(ServiceLocator& services) {
         .composeDependencies = [&services](ErrorTrackingManager* errorTracking) {
             return boot_steps::composeDependencies(errorTracking, services);
         },
+        .releaseServices = [&services] { services.reset(); },
     };
 }
 
@@ -40,8 +41,9 @@ namespace boot_steps {
 void installErrorPlumbing() { ::installErrorPlumbing(LoggerLogging::root()); }
 
 std::unique_ptr<ErrorTrackingManager> enableErrorTracking(ServiceLocator& services) {
+    injection_container::registerClock(services);
     injection_container::registerErrorTracking(services);
-    return ::enableErrorTracking(LoggerLogging::root(), Env::sentryDSN(), Clock::system(), *services.get<SentryClient>());
+    return ::enableErrorTracking(LoggerLogging::root(), Env::sentryDSN(), *services.get<Clock>(), *services.get<SentryClient>());
 }
 
 void installBlocRuntime() { BlocObserver::setGlobal(std::make_shared<AppBlocObserver>(LoggerLogging::root())); }

@@ -13,6 +13,7 @@
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/catalog_dao.h"
 #include "core/components/database/daos/sync_dao.h"
+#include "core/helpers/clock.h"
 #include "core/sync/data_sources/sync_remote_data_source.h"
 #include "core/sync/engine/bootstrap_engine.h"
 #include "support/await.h"
@@ -57,8 +58,8 @@ void script(ScriptedSyncTenant& tenant) {
 }
 
 void runBootstrap(AppDatabase& database, std::shared_ptr<RestClient> client) {
-    SyncDao syncDao(database);
-    CatalogDao catalogDao(database);
+    SyncDao syncDao(database, Clock::system());
+    CatalogDao catalogDao(database, Clock::system());
     BootstrapEngine engine(syncDao, catalogDao, std::make_shared<SyncRemoteDataSource>(std::move(client)));
     await(engine.run([] { return false; }));
 }
@@ -93,7 +94,7 @@ TEST(BootstrapCrashChild, DownloadsUntilKilled) {
     if (directory.isEmpty()) GTEST_SKIP() << "runs only as a child of the bootstrap crash suite";
     killAt = qEnvironmentVariable(kKillVariable).toLong();
     InMemorySecureStorage storage;
-    AppDatabase database(optionsFor(directory, &storage));
+    AppDatabase database(optionsFor(directory, &storage), Clock::system());
     await(database.run([](db::DbConnection& c) { sqlite3_update_hook(c.database().getHandle(), &onWrite, nullptr); }));
     SyncTenantClient tenant(qEnvironmentVariableIntValue(kPortVariable));
     runBootstrap(database, tenant.client);
@@ -129,7 +130,7 @@ TEST(BootstrapCrashSuite, AKilledDownloadResumedEndsWithTheRowsOfAnUninterrupted
         total = out.mid(at + 7).section(QLatin1Char('\n'), 0, 0).toLong();
         ASSERT_GT(total, 100);
         InMemorySecureStorage storage;
-        AppDatabase database(optionsFor(dir.path(), &storage));
+        AppDatabase database(optionsFor(dir.path(), &storage), Clock::system());
         expected = fingerprint(database);
     }
     EXPECT_TRUE(expected.contains(QStringLiteral("items=450 category_items=810 customers=1500"))) << expected.toStdString();
@@ -146,10 +147,10 @@ TEST(BootstrapCrashSuite, AKilledDownloadResumedEndsWithTheRowsOfAnUninterrupted
         ASSERT_TRUE(resumed->waitForFinished(30000));
         ASSERT_EQ(resumed->exitStatus(), QProcess::NormalExit) << resumed->readAllStandardError().toStdString();
         InMemorySecureStorage storage;
-        AppDatabase database(optionsFor(dir.path(), &storage));
+        AppDatabase database(optionsFor(dir.path(), &storage), Clock::system());
         EXPECT_EQ(fingerprint(database), expected) << "run " << run;
         // The search index was refilled, whatever page the kill hit.
-        CatalogDao catalog(database);
+        CatalogDao catalog(database, Clock::system());
         std::size_t hits = 0;
         auto watch = catalog.searchItems(QStringLiteral("item 44"), nullptr, [&hits](const std::vector<db::Item>& items) {
             hits = items.size() + 1;

@@ -28,7 +28,7 @@ class IdReconciler {
 public:
     static inline const QString kForeignAnswer = QStringLiteral("The server answered for another order");
 
-    IdReconciler(AppDatabase& database, SyncDao& syncDao, Clock& clock = Clock::system());
+    IdReconciler(AppDatabase& database, SyncDao& syncDao, Clock& clock);
 
     // With `gathered`, the tables written are added there instead of announced.
     QCoro::Task<> reconcileOrder(qint64 localId, qint64 outboxId, QJsonObject order,

@@ -26,7 +26,7 @@ public:
     static constexpr std::chrono::seconds kDrainPeriod{15};
 
     PushEngine(SyncDao& syncDao, std::shared_ptr<SyncRemoteDataSource> remote, PayloadBuilder& payloadBuilder,
-               IdReconciler& reconciler, Clock& clock = Clock::system());
+               IdReconciler& reconciler, Clock& clock);
     ~PushEngine();
 
     // Never fails; a drain running already makes it return at once.
