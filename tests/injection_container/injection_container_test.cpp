@@ -183,7 +183,8 @@ TEST_F(InjectionContainerTest, DataAccessObjectsAreTheDatabasesOwn) {
 }
 
 TEST_F(InjectionContainerTest, EachProcessWideServiceHasOneInstancePerRegistry) {
-    injection_container::registerErrorTracking(locator);  // as the "errors" phase does
+    injection_container::registerClock(locator);  // as the "errors" phase does
+    injection_container::registerErrorTracking(locator);
     const auto sentry = locator.get<SentryClient>();
     test_support::await(injection_container::init(locator));
     EXPECT_EQ(locator.get<SentryClient>(), sentry);  // init keeps the phase's client
@@ -242,7 +243,7 @@ TEST_F(InjectionContainerTest, ASecondInitFailsOnItsFirstRegistration) {
 TEST_F(InjectionContainerTest, TheTrustedTimeSyncIsStartedWithoutWaitingForIt) {
     SntpTestResponder ntp;
     ntp.setOffsetMs(5000);
-    auto store = test_support::await(PreferencesStore::open(profile.path() + QStringLiteral("/prefs.json")));
+    auto store = test_support::await(PreferencesStore::open(Clock::system(), profile.path() + QStringLiteral("/prefs.json")));
     locator.registerLazySingleton<TrustedTimeService>([&ntp, store] {
         auto utc = std::make_shared<UtcTimeHelper>(
             Clock::system(), std::vector<NtpServer>{{QStringLiteral("127.0.0.1"), ntp.port()}},

@@ -122,6 +122,20 @@ QCoro::Task<> PushEngine::drain() {
     if (!*alive) co_return;
     announce();
     draining_ = false;
+    if (sessionRefused_) {
+        sessionRefused_ = false;
+        if (onSessionRefused_) onSessionRefused_();
+    }
+}
+
+QCoro::Task<> PushEngine::retryFailedNow() {
+    const QDateTime now = clock_.now();
+    auto work = [now](db::DbConnection& c) {
+        c.execute(QStringLiteral("UPDATE \"outbox_ops\" SET \"next_retry_at\" = ?1 WHERE \"status\" = 'failed' "
+                                 "AND \"next_retry_at\" > ?1"),
+                  {db::dateTimeValue(now)});
+    };
+    co_await syncDao_.database().run(std::move(work));
 }
 
 namespace {
@@ -173,13 +187,19 @@ QCoro::Task<bool> PushEngine::processOp(db::OutboxOp entry, Gathered touched) {
                                                                        std::move(body), queryPath(entry.type));
             co_await reconcile(entry, unwrapResponse(answer, entry.type), touched);
             co_return true;
+        } catch (const RestClientException& e) {
+            failure = std::current_exception();
+            if (prepared.token && e.statusCode == 401) sessionRefused_ = true;  // the POS session's token refused
         } catch (...) {
             failure = std::current_exception();
         }
     }
     const QString text = failureText(failure);
     trace()(QStringLiteral("entry ") + QString::number(entry.id) + QStringLiteral(" failed"), text);
-    co_await syncDao_.markFailed(entry.id, text);
+    // An answer naming another local order's server id repeats on every retry: it keeps its true
+    // error and waits the longest back-off.
+    if (text == IdReconciler::kForeignAnswer) co_await syncDao_.markStuck(entry.id, text);
+    else co_await syncDao_.markFailed(entry.id, text);
     co_return true;
 }
 
