@@ -117,7 +117,7 @@ void registerFeatures(ServiceLocator& locator) {
     registerAttendance(locator);
     registerNotifications(locator);
     registerChats(locator);
-    registerTaskManagement(locator);
+    registerTaskManagement(locator, Clock::system());
     registerLanding(locator);
     registerInventory(locator);
     registerOrdersManagement(locator);
