@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
-#include "app_setup/app/root_holders.h"
+#include "core/state/root_holders.h"
 #include "features/admin/application/admin_use_case.h"
 #include "features/admin/view/admin_panel_page.h"
-#include "features/admin/view/admin_session_bloc.h"
-#include "injection_container/service_locator.h"
+#include "features/admin/api/admin_session_bloc.h"
+#include "core/helpers/service_locator.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 
 namespace {

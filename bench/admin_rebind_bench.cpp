@@ -4,17 +4,17 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
-#include "app_setup/app/root_holders.h"
-#include "features/admin/application/rename_device_use_case.h"
+#include "core/state/root_holders.h"
+#include "features/location/application/rename_device_use_case.h"
 #include "features/admin/view/widgets/rebind/location_rebind_wizard.h"
 #include "features/location/application/check_device_name_use_case.h"
 #include "features/location/application/get_devices_usecase.h"
 #include "features/location/application/get_location_list_use_case.h"
 #include "features/location/application/set_location_use_case.h"
-#include "features/location/view/location_binding_bloc.h"
-#include "features/location/view/widgets/setup/steps/location_pick_step.h"
+#include "features/location/api/location_binding_bloc.h"
+#include "features/location/api/location_pick_step.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 
 namespace {

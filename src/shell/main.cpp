@@ -4,7 +4,7 @@
 #include "app_setup/app/window_manager_handler.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/local_time_zone.h"
-#include "core/services/logging/guarded_application.h"
+#include "app_setup/app/guarded_application.h"
 #include "core/services/update/update_checker.h"
 #include "main_host_window.h"
 

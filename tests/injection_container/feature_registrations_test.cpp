@@ -5,7 +5,7 @@
 #include "core/cache/preferences_store.h"
 #include "core/services/printing/thermal_print_service.h"
 #include "features/orders_management/view/orders_bloc.h"
-#include "features/point_of_sale/domain/thermal_printer_service_contract.h"
+#include "features/point_of_sale/api/thermal_printer_service_contract.h"
 #include "support/await.h"
 #include "support/temp_profile.h"
 

@@ -25,7 +25,7 @@
 #include "core/components/database/daos/user_dao.h"
 #include "core/networking/http_client_manager.h"
 #include "core/networking/rest_client_http.h"
-#include "core/services/device/audio_player_singleton_notification.h"
+#include "core/services/audio/audio_player_singleton_notification.h"
 #include "core/services/error_tracking/sentry_client.h"
 #include "core/services/trusted_time/trusted_time_service.h"
 #include "core/services/trusted_time/utc_time_helper.h"

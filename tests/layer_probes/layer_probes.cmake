@@ -1,9 +1,14 @@
-# Layer probes: each source includes a header of a layer above the one it is compiled in, and the
-# test passes only when that include is not found. The probes are built on demand, never by ALL.
+# Layer probes: each source includes a header the layer it is compiled in must not see (a layer
+# above, another feature's insides, a library linked higher up), and the test passes only when
+# that include is not found. The probes are built on demand, never by ALL.
 set(VANTO_LAYER_PROBES
   kit_includes_app_setup:vanto_ui_kit:app_setup/settings/settings_scope.h
   helpers_include_networking:vanto_base:core/networking/rest_client_http.h
-  database_includes_session:vanto_database:core/app_session/application/app_session_bloc.h)
+  database_includes_session:vanto_database:core/app_session/application/app_session_bloc.h
+  base_includes_widgets:vanto_base:QWidget
+  feature_includes_feature:vanto_feature_admin:features/location/view/setup_page.h
+  feature_includes_app_setup:vanto_feature_point_of_sale:app_setup/app/material_context.h
+  app_setup_includes_composition_root:vanto_app_setup:injection_container/injection_container.h)
 foreach(probe IN LISTS VANTO_LAYER_PROBES)
   string(REPLACE ":" ";" parts ${probe})
   list(GET parts 0 name)

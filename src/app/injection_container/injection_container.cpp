@@ -31,7 +31,7 @@
 #include "core/networking/base_url_resolver.h"
 #include "core/networking/http_client_manager.h"
 #include "core/networking/rest_client_http.h"
-#include "core/services/device/audio_player_singleton_notification.h"
+#include "core/services/audio/audio_player_singleton_notification.h"
 #include "core/services/error_tracking/http_breadcrumbs.h"
 #include "core/services/realtime/web_socket_manager.h"
 #include "core/services/realtime/web_socket_notification_service.h"

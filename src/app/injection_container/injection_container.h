@@ -2,7 +2,7 @@
 
 #include <QCoroTask>
 
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 // The composition root's registry: every long-lived service of the run is made here, once,
 // and reached through `sl` or handed to its users' constructors.

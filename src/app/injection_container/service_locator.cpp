@@ -1,3 +1,3 @@
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 ServiceLocator sl;

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "core/state/scope.h"
-#include "features/authenticate/view/auth_bloc.h"
-#include "features/point_of_sale/data/services/device_type_detector.h"
-#include "injection_container/service_locator.h"
+#include "features/authenticate/api/auth_bloc.h"
+#include "ui_kit/layout/device_type_detector.h"
+#include "core/helpers/service_locator.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
 namespace {

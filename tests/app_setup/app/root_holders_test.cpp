@@ -1,4 +1,4 @@
-#include "app_setup/app/root_holders.h"
+#include "core/state/root_holders.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "core/helpers/clock.h"
 #include "app_setup/routing/root_router.h"
-#include "features/point_of_sale/data/services/device_type_detector.h"
+#include "ui_kit/layout/device_type_detector.h"
 #include "features/design_system/view/design_system_page.h"
 #include "features/design_system/view/layout_examples.h"
 #include "features/design_system/view/layout_showcase_page.h"

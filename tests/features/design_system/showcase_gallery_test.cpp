@@ -7,7 +7,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/helpers/clock.h"
-#include "features/point_of_sale/data/services/device_type_detector.h"
+#include "ui_kit/layout/device_type_detector.h"
 #include "features/design_system/showcase_fixture.h"
 #include "features/design_system/view/design_system_page.h"
 #include "features/design_system/view/layout_showcase_page.h"

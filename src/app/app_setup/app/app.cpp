@@ -6,7 +6,7 @@
 #include "app_setup/settings/settings_bloc.h"
 #include "app_setup/settings/settings_scope.h"
 #include "core/app_session/application/app_session_bloc.h"
-#include "core/app_session/application/app_session_scope.h"
+#include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "core/cache/image_cache/item_image_cache_manager.h"
 #include "core/cache/image_cache/tenant_logo_cache_manager.h"
 #include "core/state/scope.h"

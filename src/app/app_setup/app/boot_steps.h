@@ -8,14 +8,15 @@
 #include "app_setup/initialization/composition_result.h"
 #include "core/services/error_tracking/error_tracking_manager.h"
 #include "core/services/update/launch_update_helper.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 class UiBinding;
 class UpdateChecker;
 
 // The steps of the start-up in the order the runner takes them. The runner is built with
 // BootSteps::standard() over the process's registry; tests hand it a registry or steps of
-// their own.
+// their own. The steps are the composition root's (injection_container/boot_steps.cpp): they
+// fill the registry, which sits above app setup.
 struct BootSteps {
     std::function<void()> installErrorPlumbing;
     std::function<std::unique_ptr<ErrorTrackingManager>()> enableErrorTracking;  // phase "errors"

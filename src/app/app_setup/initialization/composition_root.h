@@ -5,7 +5,7 @@
 
 #include "app_setup/initialization/composition_result.h"
 #include "app_setup/initialization/config.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 class PreferencesStore;
 

@@ -3,12 +3,12 @@
 #include <QPointer>
 
 #include "app_setup/app/material_context.h"
-#include "app_setup/app/root_holders.h"
+#include "core/state/root_holders.h"
 #include "app_setup/routing/route_placeholder_page.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/routing/stream_refresh_notifier.h"
 #include "features/admin/view/admin_panel_page.h"
-#include "features/authenticate/view/auth_bloc.h"
+#include "features/authenticate/api/auth_bloc.h"
 #include "core/app_session/data/app_session_prefs.h"
 #include "core/helpers/clock.h"
 #include "core/services/device/biometric_service.h"
@@ -20,7 +20,7 @@
 #include "features/design_system/view/design_system_page.h"
 #include "features/design_system/view/layout_showcase_page.h"
 #include "features/global_search/domain/global_search_prefill.h"
-#include "features/location/view/location_binding_bloc.h"
+#include "features/location/api/location_binding_bloc.h"
 #include "features/location/view/setup_page.h"
 #include "core/sync/engine/sync_engine.h"
 #include "features/point_of_sale/view/pages/customers_page.h"
@@ -32,8 +32,8 @@
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
-#include "app_setup/app/root_holders.h"
-#include "injection_container/service_locator.h"
+#include "core/state/root_holders.h"
+#include "core/helpers/service_locator.h"
 
 using namespace AppRouteNavigation;
 

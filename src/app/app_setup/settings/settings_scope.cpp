@@ -1,6 +1,6 @@
 #include "app_setup/settings/settings_scope.h"
 
-#include "core/state/scope_child.h"
+#include "ui_kit/widgets/scopes/scope_child.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,6 +1,7 @@
 #include "core/constant/app_localizations.h"
 
-#include <QWidget>
+#include <QObject>
+#include <QVariant>
 
 const AppLocalizations& AppLocalizations::forLocale(const QLocale& locale) {
     static const AppLocalizationsEn english;
@@ -9,8 +10,9 @@ const AppLocalizations& AppLocalizations::forLocale(const QLocale& locale) {
     return english;
 }
 
-const AppLocalizations& AppLocalizations::of(const QWidget* widget) {
-    return forLocale(widget ? widget->locale() : QLocale());
+// A widget's locale is its "locale" property.
+const AppLocalizations& AppLocalizations::of(const QObject* widget) {
+    return forLocale(widget ? widget->property("locale").value<QLocale>() : QLocale());
 }
 
 #define APP_TEXT(key, en, ar) \

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QString>
 
-class QWidget;
+class QObject;
 
 // The texts of the point of sale, the cash-session close and the data-reload overlay, in
 // one table per language. Texts that take a value have a parameter.
@@ -14,7 +14,7 @@ public:
     // The table of a language: Arabic for "ar", English otherwise.
     static const AppLocalizations& forLocale(const QLocale& locale);
     // The table of the widget's current language (its locale, inherited from its parents).
-    static const AppLocalizations& of(const QWidget* widget);
+    static const AppLocalizations& of(const QObject* widget);
 
     virtual QString languageCode() const = 0;  // "en" or "ar"
     bool isEnglish() const { return languageCode() == QLatin1String("en"); }

@@ -2,7 +2,7 @@
 
 #include <QString>
 #include <QVariant>
-#include <QWidget>
+#include <QObject>
 #include <stdexcept>
 
 #include "core/helpers/type_name.h"
@@ -36,17 +36,18 @@ private:
     Kind kind_;
 };
 
-// Objects an ancestor widget provides to its descendants, found along the parent chain.
+// Objects an ancestor widget provides to its descendants, found along the parent chain (a
+// widget's parent object is its parent widget).
 class Scope {
 public:
     template <class T>
-    static void provide(QWidget* owner, T* object) {
+    static void provide(QObject* owner, T* object) {
         owner->setProperty(key<T>().constData(), QVariant::fromValue(static_cast<void*>(object)));
     }
 
     template <class T>
-    static T* maybeOf(const QWidget* widget) {
-        for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    static T* maybeOf(const QObject* widget) {
+        for (const QObject* w = widget; w; w = w->parent()) {
             const QVariant value = w->property(key<T>().constData());
             if (value.isValid()) return static_cast<T*>(value.value<void*>());
         }
@@ -55,7 +56,7 @@ public:
 
     // Throws ScopeError when nothing above the widget provides a T.
     template <class T>
-    static T& of(const QWidget* widget, ScopeError::Kind kind = ScopeError::Kind::widget) {
+    static T& of(const QObject* widget, ScopeError::Kind kind = ScopeError::Kind::widget) {
         if (T* found = maybeOf<T>(widget)) return *found;
         throw ScopeError(typeNameOf<T>(), kind);
     }

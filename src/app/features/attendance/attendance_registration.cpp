@@ -1,7 +1,7 @@
 #include "features/attendance/attendance_registration.h"
 
 #include "features/attendance/view/attendance_bloc.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 void registerAttendance(ServiceLocator& l) {
     l.registerFactory<AttendanceBloc>([] { return std::make_shared<AttendanceBloc>(); });

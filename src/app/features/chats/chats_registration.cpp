@@ -2,7 +2,7 @@
 
 #include "features/chats/view/tenant_data_bloc.h"
 #include "features/chats/view/ticket_chat_bloc.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 void registerChats(ServiceLocator& l) {
     l.registerLazySingleton<TicketChatBloc>([] { return std::make_shared<TicketChatBloc>(); });

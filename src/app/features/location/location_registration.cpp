@@ -3,16 +3,16 @@
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/auth/bearer_tokens.h"
 #include "core/networking/rest_client_http.h"
-#include "features/admin/application/rename_device_use_case.h"
-#include "features/admin/view/admin_session_bloc.h"
+#include "features/location/application/rename_device_use_case.h"
+#include "features/admin/api/admin_session_bloc.h"
 #include "features/location/application/check_device_name_use_case.h"
 #include "features/location/application/get_devices_usecase.h"
 #include "features/location/application/get_location_list_use_case.h"
 #include "features/location/application/set_location_use_case.h"
 #include "features/location/data/location_remote_data_source.h"
 #include "features/location/data/location_repository_impl.h"
-#include "features/location/view/location_binding_bloc.h"
-#include "injection_container/service_locator.h"
+#include "features/location/api/location_binding_bloc.h"
+#include "core/helpers/service_locator.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "features/notifications/view/notification_operations_bloc.h"
 #include "features/notifications/view/notifications_stram_bloc.h"
 #include "features/notifications/view/upload_notification_handler_bloc.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 void registerNotifications(ServiceLocator& l) {
     l.registerFactory<NotificationsStramBloc>([] { return std::make_shared<NotificationsStramBloc>(); });

@@ -1,7 +1,7 @@
 #include "features/orders_management/orders_management_registration.h"
 
 #include "features/orders_management/view/orders_bloc.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 void registerOrdersManagement(ServiceLocator& l) {
     // A new state holder for every orders page.

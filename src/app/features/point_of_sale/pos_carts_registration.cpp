@@ -7,7 +7,7 @@
 #include "features/point_of_sale/data/repositories/pos_catalog_repository_impl.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 namespace pos_carts_registration {
 

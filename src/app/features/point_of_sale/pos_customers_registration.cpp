@@ -2,7 +2,7 @@
 
 #include "features/point_of_sale/view/pos_customers_bloc.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 namespace pos_customers_registration {
 

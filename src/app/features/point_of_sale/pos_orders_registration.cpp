@@ -16,7 +16,7 @@
 #include "features/point_of_sale/data/services/receipt_pdf_service.h"
 #include "features/point_of_sale/data/services/reference_number_generator.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 namespace pos_orders_registration {
 

@@ -4,11 +4,11 @@
 #include "core/helpers/clock.h"
 #include "core/services/printing/print_platform.h"
 #include "core/services/printing/thermal_print_service.h"
-#include "features/point_of_sale/data/services/device_type_detector.h"
+#include "ui_kit/layout/device_type_detector.h"
 #include "features/point_of_sale/data/services/near_pay_service_impl.h"
 #include "features/point_of_sale/data/services/thermal_printer_service_impl.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 namespace pos_printing_registration {
 

@@ -14,7 +14,7 @@
 #include "features/point_of_sale/data/services/x_report_data_builder.h"
 #include "features/point_of_sale/data/services/x_report_pdf_service.h"
 #include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 namespace pos_sessions_registration {
 

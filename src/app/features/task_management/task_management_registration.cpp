@@ -7,7 +7,7 @@
 #include "features/task_management/data/repositories/tasks_repository_impl.h"
 #include "features/task_management/view/state/navigator_task_view_closer.h"
 #include "features/task_management/view/state/tasks_bloc.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "core/app_session/application/app_realtime_session.h"
-#include "core/app_session/application/app_session_scope.h"
+#include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "core/app_session/data/app_session_prefs.h"
 #include "core/state/scope.h"
 #include "support/sign_in_world.h"

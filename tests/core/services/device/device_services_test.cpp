@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/services/device/audio_player_singleton_notification.h"
+#include "core/services/audio/audio_player_singleton_notification.h"
 #include "core/services/device/biometric_service.h"
 #include "core/services/device/os_data_path_helper.h"
 #include "support/await.h"

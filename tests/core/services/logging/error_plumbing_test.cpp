@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "core/services/logging/guarded_application.h"
+#include "app_setup/app/guarded_application.h"
 #include "core/services/logging/logger_logging.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "core/services/printing/printer_picker_dialog.h"
+#include "ui_kit/widgets/modals/printer_picker_dialog.h"
 #include "core/services/printing/thermal_receipt_document.h"
 #include "support/await.h"
 

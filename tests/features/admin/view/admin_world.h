@@ -4,17 +4,17 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "app_setup/app/root_holders.h"
-#include "core/app_session/application/app_session_scope.h"
+#include "core/state/root_holders.h"
+#include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "core/routing/app_router.h"
 #include "features/admin/application/admin_use_case.h"
 #include "features/admin/data/admin_access_repository_impl.h"
 #include "features/admin/view/admin_access_guard.h"
 #include "features/admin/view/admin_panel_page.h"
-#include "features/admin/view/admin_session_bloc.h"
+#include "features/admin/api/admin_session_bloc.h"
 #include "core/helpers/detached.h"
 #include "features/admin/view/widgets/modals/admin_credentials_modal.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 #include "features/location/location_world.h"
 #include "support/auth_world.h"
 #include "support/kit_settings_guard.h"

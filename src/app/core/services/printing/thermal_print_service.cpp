@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "core/services/logging/dev_log.h"
-#include "core/services/printing/printer_picker_dialog.h"
+#include "ui_kit/widgets/modals/printer_picker_dialog.h"
 #include "core/services/printing/thermal_receipt_document.h"
 
 namespace {

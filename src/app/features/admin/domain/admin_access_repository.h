@@ -3,8 +3,8 @@
 #include <QCoroTask>
 
 #include "core/helpers/result.h"
-#include "features/authenticate/domain/login_params.h"
-#include "features/authenticate/domain/user_entity.h"
+#include "features/authenticate/api/login_params.h"
+#include "features/authenticate/api/user_entity.h"
 
 // The admin sign-in: the administrator must hold the device's tenant with the right to change
 // the device location. Nothing of the answer is stored.

@@ -3,11 +3,11 @@
 #include <QPointer>
 
 #include "core/app_session/application/app_session_bloc.h"
-#include "core/app_session/application/app_session_scope.h"
+#include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
 #include "features/admin/view/admin_holders.h"
-#include "features/admin/view/admin_session_bloc.h"
+#include "features/admin/api/admin_session_bloc.h"
 #include "features/admin/view/widgets/modals/admin_credentials_modal.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/modals/app_modal.h"

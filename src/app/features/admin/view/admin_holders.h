@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app_setup/app/root_holders.h"
+#include "core/state/root_holders.h"
 
 class QWidget;
 

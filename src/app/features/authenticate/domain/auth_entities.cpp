@@ -2,8 +2,8 @@
 
 #include "core/helpers/json_read.h"
 #include "core/helpers/secret_mask.h"
-#include "features/authenticate/domain/otp_entity.h"
-#include "features/authenticate/domain/user_entity.h"
+#include "features/authenticate/api/otp_entity.h"
+#include "features/authenticate/api/user_entity.h"
 
 using namespace json_read;
 

@@ -2,7 +2,7 @@
 
 #include "core/helpers/ordered_json.h"
 #include "core/helpers/secret_mask.h"
-#include "features/authenticate/domain/login_params.h"
+#include "features/authenticate/api/login_params.h"
 
 QByteArray CachedCredentials::toJson() const {
     return OrderedJsonObject()

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "core/state/scope.h"
-#include "features/point_of_sale/data/services/device_type_detector.h"
+#include "ui_kit/layout/device_type_detector.h"
 #include "ui_kit/layout/screen_scale.h"
 
 ScreenAdaptation ScreenAdaptation::of(const QWidget* widget) {

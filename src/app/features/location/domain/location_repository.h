@@ -11,8 +11,8 @@
 #include "features/location/application/set_location_params.h"
 #include "features/location/data/models/location_set_response.h"
 #include "features/location/data/models/rename_device_response.h"
-#include "features/location/domain/device.h"
-#include "features/location/domain/select_location_entity.h"
+#include "features/location/api/device.h"
+#include "features/location/api/select_location_entity.h"
 
 // The location operations as the application layer sees them. REST failures come back as a
 // Failure; an answer that does not decode is not one and propagates as its JsonReadError.

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "core/routing/app_route.h"
-#include "features/location/view/location_binding_state.h"
-#include "features/location/view/widgets/setup/data/setup_records.h"
+#include "features/location/api/location_binding_state.h"
+#include "features/location/api/setup_records.h"
 
 class LocationBindingBloc;
 class LocationPickStep;

@@ -9,7 +9,7 @@
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 #include "features/point_of_sale/view/widgets/modals/pos_customer_modals.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 

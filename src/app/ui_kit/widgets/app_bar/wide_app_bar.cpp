@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/app_session/application/app_session_bloc.h"
-#include "core/app_session/application/app_session_scope.h"
+#include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 #include "ui_kit/widgets/app_bar/dot_divider.h"

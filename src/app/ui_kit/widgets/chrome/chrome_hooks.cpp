@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "core/app_session/application/app_session_bloc.h"
-#include "core/app_session/application/app_session_scope.h"
+#include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "core/state/scope.h"
 
 void ChromeHooks::provideOn(QWidget* owner) { Scope::provide<ChromeHooks>(owner, this); }

@@ -11,7 +11,7 @@
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/view/pages/pos_shell_route.h"
 #include "features/point_of_sale/view/widgets/pos_widgets_fixture.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/widgets/tender_tile.h"
 #include "features/point_of_sale/support/payment_items.h"

@@ -10,7 +10,7 @@
 #include "features/point_of_sale/view/order_pane.h"
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/view/pages/pos_shell_route.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 #include "features/point_of_sale/view/widgets/pos_delete_confirmation_modal.h"
 #include "features/point_of_sale/view/widgets/pos_order_drawer.h"

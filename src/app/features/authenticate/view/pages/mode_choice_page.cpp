@@ -1,6 +1,6 @@
 #include "features/authenticate/view/pages/mode_choice_page.h"
 
-#include "features/location/view/widgets/setup/shell/setup_theme_scope.h"
+#include "ui_kit/widgets/setup/setup_theme_scope.h"
 
 #include <QEvent>
 #include <QResizeEvent>

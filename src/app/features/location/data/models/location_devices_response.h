@@ -6,7 +6,7 @@
 
 #include "core/networking/base_to_json_model.h"
 #include "core/networking/paging/pagination_model.h"
-#include "features/location/domain/device.h"
+#include "features/location/api/device.h"
 
 // One registered device on the wire; every key is required ("location_id" is read as text).
 struct DeviceModel {

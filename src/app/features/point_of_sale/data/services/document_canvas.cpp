@@ -22,7 +22,7 @@
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
-#include "features/point_of_sale/domain/entities/printable_document.h"
+#include "features/point_of_sale/api/printable_document.h"
 #include "ui_kit/layout/app_fonts.h"
 
 namespace {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QPaintDevice>
 #include <QSizeF>
 
-#include "features/point_of_sale/domain/entities/printable_document.h"
+#include "features/point_of_sale/api/printable_document.h"
 #include "features/point_of_sale/domain/entities/receipt_data.h"
 
 class DocumentCanvas;

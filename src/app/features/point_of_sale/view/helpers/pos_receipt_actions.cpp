@@ -5,7 +5,7 @@
 
 #include "core/state/scope.h"
 #include "features/point_of_sale/data/services/thermal_printer_service_impl.h"
-#include "features/point_of_sale/domain/thermal_printer_service_contract.h"
+#include "features/point_of_sale/api/thermal_printer_service_contract.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 

@@ -13,7 +13,7 @@
 #include "features/point_of_sale/view/widgets/collection_progress_dots.h"
 #include "features/point_of_sale/view/widgets/collection_tender_step.h"
 #include "features/point_of_sale/view/widgets/payment_success_pane.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"

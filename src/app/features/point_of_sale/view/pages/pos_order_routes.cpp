@@ -10,7 +10,7 @@
 #include "features/point_of_sale/data/services/receipt_pdf_service.h"
 #include "features/point_of_sale/view/pages/order_details_page.h"
 #include "features/point_of_sale/view/pages/order_history_table_page.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 #include "ui_kit/widgets/context_extension.h"
 
 namespace {

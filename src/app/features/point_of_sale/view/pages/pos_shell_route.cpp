@@ -10,7 +10,7 @@
 #include "core/routing/app_router.h"
 #include "core/services/trusted_time/trusted_time_service.h"
 #include "core/sync/engine/sync_engine.h"
-#include "features/landing/view/printer_config_modal.h"
+#include "features/landing/api/printer_config_modal.h"
 #include "features/point_of_sale/data/services/reference_number_generator.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "features/point_of_sale/view/pages/payment_collection_pane.h"
@@ -24,7 +24,7 @@
 #include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
 #include "features/point_of_sale/view/widgets/quick_actions_bar.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/pos_scanner_routes.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/widgets/modals/pos_modal_layout.h"
 #include "features/point_of_sale/view/widgets/pos_paint.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 #include "ui_kit/layout/app_colors.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/color_blend.h"

@@ -8,7 +8,7 @@
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/view/pages/pos_shell_route.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 #include "support/await.h"
 
 using namespace scanner_test;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "features/authenticate/domain/login_params.h"
+#include "features/authenticate/api/login_params.h"
 
 class AdminSessionBloc;
 class AppInput;

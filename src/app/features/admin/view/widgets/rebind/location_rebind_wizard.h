@@ -8,10 +8,10 @@
 
 #include "core/helpers/clock.h"
 #include "features/admin/view/widgets/rebind/rebind_texts.h"
-#include "features/location/view/location_binding_state.h"
-#include "features/location/view/widgets/setup/data/setup_records.h"
-#include "features/location/view/widgets/setup/shell/setup_nav_bar.h"
-#include "features/location/view/widgets/setup/shell/setup_step_area.h"
+#include "features/location/api/location_binding_state.h"
+#include "features/location/api/setup_records.h"
+#include "ui_kit/widgets/setup/setup_nav_bar.h"
+#include "ui_kit/widgets/setup/setup_step_area.h"
 
 class LocationBindingBloc;
 class QVBoxLayout;

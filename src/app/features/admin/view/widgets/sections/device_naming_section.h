@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "features/location/view/location_binding_state.h"
+#include "features/location/api/location_binding_state.h"
 
 class AppActionButton;
 class DeviceNameField;

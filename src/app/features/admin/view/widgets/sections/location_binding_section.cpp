@@ -5,14 +5,14 @@
 #include <QVBoxLayout>
 
 #include "core/app_session/application/app_session_bloc.h"
-#include "core/app_session/application/app_session_scope.h"
+#include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "core/helpers/clock.h"
 #include "core/state/scope.h"
 #include "features/admin/view/admin_access_guard.h"
 #include "features/admin/view/widgets/rebind/location_rebind_wizard.h"
 #include "features/admin/view/widgets/sections/binding_card.h"
-#include "features/location/view/widgets/setup/data/setup_records.h"
-#include "features/location/view/widgets/setup/shared/setup_summary.h"
+#include "features/location/api/setup_records.h"
+#include "ui_kit/widgets/setup/setup_summary.h"
 #include "features/admin/view/widgets/sections/binding_info.h"
 #include "features/admin/view/widgets/sections/section_header.h"
 #include "features/admin/view/widgets/shared/admin_breadcrumb.h"

@@ -6,7 +6,7 @@
 #include "features/point_of_sale/application/watch_catalog_use_case.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/camera_scanner_pane.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_overlay.h"
-#include "injection_container/service_locator.h"
+#include "core/helpers/service_locator.h"
 
 namespace {
 

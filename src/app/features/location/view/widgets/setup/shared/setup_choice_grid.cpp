@@ -3,9 +3,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "features/location/view/widgets/setup/shared/setup_accent.h"
-#include "features/location/view/widgets/setup/shared/setup_sections.h"
-#include "features/location/view/widgets/setup/shared/setup_summary.h"
+#include "ui_kit/widgets/setup/setup_accent.h"
+#include "ui_kit/widgets/setup/setup_sections.h"
+#include "ui_kit/widgets/setup/setup_summary.h"
 #include "ui_kit/widgets/buttons/app_text_link.h"
 #include "ui_kit/widgets/cards/app_grid.h"
 #include "ui_kit/widgets/cards/app_selectable_card.h"

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "features/location/view/widgets/setup/shared/setup_accent.h"
+#include "ui_kit/widgets/setup/setup_accent.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"

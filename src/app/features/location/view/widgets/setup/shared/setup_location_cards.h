@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "features/location/view/widgets/setup/data/setup_records.h"
+#include "features/location/api/setup_records.h"
 
 // The location step's choice cards, painted in one widget so a long list stays quick: each a
 // selectable tile (map-pin badge, name, subtitle) in the setup accent, 16 apart, as many columns

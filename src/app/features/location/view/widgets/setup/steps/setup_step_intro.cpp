@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "features/location/view/widgets/setup/shared/setup_accent.h"
+#include "ui_kit/widgets/setup/setup_accent.h"
 #include "ui_kit/widgets/cards/app_two_tone_heading.h"
 #include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/display/kit_text.h"

@@ -23,8 +23,8 @@
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_pin_page.h"
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_summary_page.h"
 #include "features/point_of_sale/view/widgets/modals/pos_dialog_modal_sheet.h"
-#include "injection_container/service_locator.h"
-#include "app_setup/app/root_holders.h"
+#include "core/helpers/service_locator.h"
+#include "core/state/root_holders.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/modals/modal_route.h"
 

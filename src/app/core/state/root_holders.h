@@ -1,0 +1,52 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/state/scope.h"
+#include "core/helpers/service_locator.h"
+
+// The app-wide state holders the root provides to every screen: each is asked of the registry
+// at its first read (a factory makes it then, a lazy singleton is shared) and kept until the
+// root closes, which releases them in the reverse order of their creation.
+class RootHolders {
+public:
+    explicit RootHolders(ServiceLocator& locator) : locator_(locator) {}
+    ~RootHolders() {
+        while (!order_.empty()) {
+            held_.erase(order_.back());
+            order_.pop_back();
+        }
+    }
+    RootHolders(const RootHolders&) = delete;
+    RootHolders& operator=(const RootHolders&) = delete;
+
+    template <class T>
+    std::shared_ptr<T> get() {
+        const std::type_index key(typeid(T));
+        if (auto it = held_.find(key); it != held_.end()) return std::any_cast<std::shared_ptr<T>>(it->second);
+        std::shared_ptr<T> made = locator_.get<T>();
+        held_.emplace(key, made);
+        order_.push_back(key);
+        return made;
+    }
+    template <class T>
+    bool isCreated() const {
+        return held_.contains(std::type_index(typeid(T)));
+    }
+
+    // The holders of the root above a widget; nothing outside one.
+    template <class T>
+    static std::shared_ptr<T> read(const QObject* widget) {
+        RootHolders* holders = Scope::maybeOf<RootHolders>(widget);
+        return holders ? holders->get<T>() : nullptr;
+    }
+
+private:
+    ServiceLocator& locator_;
+    std::unordered_map<std::type_index, std::any> held_;
+    std::vector<std::type_index> order_;
+};

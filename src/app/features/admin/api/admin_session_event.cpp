@@ -1,0 +1,5 @@
+#include "features/admin/api/admin_session_event.h"
+
+QString AdminSessionLoginRequested::describe() const {
+    return QStringLiteral("AdminSessionEvent.loginRequested(creds: %1)").arg(creds.describe());
+}

@@ -1,0 +1,61 @@
+#include "features/authenticate/api/auth_conversions.h"
+
+using namespace auth_models;
+
+UserEntity toEntity(const UserResponse& model) {
+    UserEntity entity{model.status, model.message, toEntity(model.user), model.token, {}};
+    entity.tenants.reserve(model.tenants.size());
+    for (const Tenant& tenant : model.tenants) entity.tenants.append(toEntity(tenant));
+    return entity;
+}
+
+UserInfo toEntity(const User& model) { return UserInfo{model.id, model.name, model.email, model.phoneNumber}; }
+
+TenantEntity toEntity(const Tenant& model) {
+    TenantEntity t;
+    t.domain = model.domain;
+    t.id = model.id;
+    t.userId = model.userId;
+    t.companyNameAr = model.companyName.value(QStringLiteral("ar")).toString();
+    t.companyNameEn = model.companyName.value(QStringLiteral("en")).toString();
+    t.companyDomain = model.companyDomain;
+    t.companyTelephone = model.companyTelephone;
+    t.secondaryColor = model.secondaryColor;
+    t.primaryColor = model.primaryColor;
+    t.gradientStartColor = model.gradientStartColor;
+    t.gradientEndColor = model.gradientEndColor;
+    t.role = model.role;
+    t.employeId = model.employeId;
+    t.logoArPath = model.logoArPath;
+    t.logoEnPath = model.logoEnPath;
+    t.logoSquarePath = model.logoSquarePath;
+    if (model.location) t.location = toEntity(*model.location);
+    t.permissions = model.permissions;
+    for (const Department& d : model.departments) t.departments.append(toEntity(d));
+    t.vatNumber = model.vatNumber;
+    t.commercialRegistration = model.commercialRegistration;
+    return t;
+}
+
+LocationEntity toEntity(const Location& m) {
+    LocationEntity l;
+    l.id = m.id;
+    l.nameAr = m.nameAr;
+    l.nameEn = m.nameEn;
+    l.storeCode = m.storeCode;
+    l.telephone = m.telephone;
+    l.cityId = m.cityId;
+    l.latitude = m.latitude;
+    l.longitude = m.longitude;
+    l.districtId = m.districtId;
+    l.streetId = m.streetId;
+    l.isActive = m.isActive == 1;
+    l.type = m.type;
+    l.code = m.code;
+    l.addressText = m.addressText;
+    return l;
+}
+
+DepartmentEntity toEntity(const Department& model) { return DepartmentEntity{model.id, model.name, model.isLeader}; }
+
+OtpEntity toEntity(const OtpResponse& m) { return OtpEntity{m.message, m.otp, m.isExpired, m.otpExpiresAt, m.registered}; }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "core/helpers/clock.h"
+#include "core/state/bloc.h"
+#include "features/location/api/location_binding_event.h"
+#include "features/location/api/location_binding_state.h"
+
+class AdminSessionBloc;
+class AppSessionBloc;
+class BearerTokens;
+class CheckDeviceNameUseCase;
+class GetDevicesUsecase;
+class GetLocationListUseCase;
+class RenameDeviceUseCase;
+class SetLocationUseCase;
+
+// The one binding state holder of the run, behind the setup wizard, the rebind wizard and the
+// device naming section. Each event kind has its own queue: the list requests and the name check
+// are dropped while one of their kind runs, a search change restarts its handler. A bind
+// registers the device on the server, stores its location token, hands the binding to the session
+// and waits (at most kBindWait on the clock) until the session shows it. The session snapshot and
+// the admin token are read at each use, never kept. Running loads are not cancelled by a reset:
+// what they bring lands in the then-current state.
+class LocationBindingBloc final : public Bloc<LocationBindingEvent, LocationBindingState> {
+public:
+    static constexpr std::chrono::milliseconds kSearchWait{300};
+    static constexpr std::chrono::milliseconds kBindWait{8000};
+
+    struct UseCases {
+        std::shared_ptr<GetLocationListUseCase> getLocationList;
+        std::shared_ptr<GetDevicesUsecase> getDevices;
+        std::shared_ptr<SetLocationUseCase> setLocation;
+        std::shared_ptr<RenameDeviceUseCase> renameDevice;
+        std::shared_ptr<CheckDeviceNameUseCase> checkDeviceName;
+    };
+    struct Session {
+        std::shared_ptr<AppSessionBloc> appSession;
+        std::shared_ptr<AdminSessionBloc> adminSession;  // may be absent: no admin token then
+        std::shared_ptr<BearerTokens> tokens;            // where the new location token is stored
+    };
+
+    LocationBindingBloc(UseCases useCases, Session session, Clock& clock = Clock::system(), QObject* parent = nullptr);
+    ~LocationBindingBloc() override;
+
+protected:
+    QCoro::Task<> onEvent(LocationBindingEvent event, Emitter emit) override;
+    EventMode modeOf(std::size_t alternative) const override;
+
+private:
+    QCoro::Task<> onLocationsRequested(bool refresh, Emitter emit);
+    QCoro::Task<> onRegisteredDevicesRequested(bool refresh, Emitter emit);
+    QCoro::Task<> onSearchChanged(LocationBindingSearchChanged event, Emitter emit);
+    QCoro::Task<> onDeviceNameCheck(LocationBindingDeviceNameCheckRequested event, Emitter emit);
+    QCoro::Task<> onSubmitted(LocationBindingSubmitted event, Emitter emit);
+    QCoro::Task<> onRenameRequested(LocationBindingRenameDeviceRequested event, Emitter emit);
+    // Resolves when the session is idle with this tenant active and this location bound; false
+    // when the wait runs out first.
+    QCoro::Task<bool> waitForBinding(QString tenantId, int locationId);
+
+    std::optional<QString> adminToken() const;
+    // The server-error failure, for a bind the session never shows and for errors that are not a
+    // Failure (reported first).
+    Failure unexpectedFailure(const char* what, const std::exception* error) const;
+
+    UseCases useCases_;
+    Session session_;
+    Clock& clock_;
+};

@@ -1,0 +1,2 @@
+// Must not build: app setup sits below the composition root.
+#include "injection_container/injection_container.h"
