@@ -63,7 +63,7 @@ QByteArray page(int tasks, int comments) {
         .toJson(QJsonDocument::Compact);
 }
 
-QList<TaskEntity> longList(int count, int firstId) {
+QList<TaskEntity> longValues(int count, int firstId) {
     const TasksResult decoded = toEntity(TasksResponse::fromMap(QJsonDocument::fromJson(page(1, 0)).object()));
     const TaskEntity model = decoded.tasksList.tasks.front();
     QList<TaskEntity> list;
@@ -76,6 +76,12 @@ QList<TaskEntity> longList(int count, int firstId) {
         list.append(std::move(t));
     }
     return list;
+}
+
+TaskRefs longList(int count, int firstId) {
+    TaskRefs refs;
+    for (const TaskEntity& t : longValues(count, firstId)) refs.append(shareTask(t));
+    return refs;
 }
 
 // A 50-task page with 10 comments each: parsed, decoded and converted.
@@ -92,15 +98,15 @@ BENCHMARK(BM_DecodeTasksPage)->Unit(benchmark::kMillisecond);
 // A live update of one task held in three lists of 5,000: found, merged and re-placed in each,
 // then the new state compared with the old as the state holder does before it emits.
 void BM_LiveUpdateThreeLists(benchmark::State& state) {
-    std::array<QList<TaskEntity>, 3> lists{longList(5000, 1), longList(5000, 1), longList(5000, 1)};
-    TaskEntity incoming = lists[0].at(2500);
+    std::array<TaskRefs, 3> lists{longList(5000, 1), longList(5000, 1), longList(5000, 1)};
+    TaskEntity incoming = *lists[0].at(2500);
     TasksFeaturesState before;
     for (auto _ : state) {
         incoming.status = incoming.status == u"To Do" ? QStringLiteral("In Progress") : QStringLiteral("To Do");
         TasksFeaturesState next = before;
-        for (QList<TaskEntity>& list : lists) {
+        for (TaskRefs& list : lists) {
             const qsizetype at = task_list_ordering::indexOfTask(list, incoming.id);
-            TaskEntity changed = task_list_ordering::mergedTask(list.at(at), incoming, false);
+            TaskEntity changed = task_list_ordering::mergedTask(*list.at(at), incoming, false);
             task_list_ordering::replaceTask(list, at, std::move(changed), nullptr, false);
         }
         TasksLoaded user, team, reporter;
@@ -118,10 +124,10 @@ BENCHMARK(BM_LiveUpdateThreeLists)->Unit(benchmark::kMicrosecond);
 
 // A page of 20 appended to a list of 5,000, ids already listed left out.
 void BM_AppendPageToLongList(benchmark::State& state) {
-    const QList<TaskEntity> list = longList(5000, 1);
-    QList<TaskEntity> pageTasks = longList(20, 4990);  // ten of them listed already
+    const TaskRefs list = longList(5000, 1);
+    const QList<TaskEntity> pageTasks = longValues(20, 4990);  // ten of them listed already
     for (auto _ : state) {
-        QList<TaskEntity> copy = list;
+        TaskRefs copy = list;
         benchmark::DoNotOptimize(task_list_ordering::appendNew(copy, pageTasks));
     }
 }

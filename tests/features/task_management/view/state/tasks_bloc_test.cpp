@@ -18,29 +18,35 @@ TaskEntity dated(qint64 id, const QString& status, std::optional<QDate> due) {
     return t;
 }
 
+TaskRefs shared(const QList<TaskEntity>& tasks) {
+    TaskRefs refs;
+    for (const TaskEntity& t : tasks) refs.append(shareTask(t));
+    return refs;
+}
+
 }  // namespace
 
 TEST(TaskListOrderingTest, OpenBeforeCompletedEachByDueDate) {
     using task_list_ordering::findTaskInsertIndex;
-    const QList<TaskEntity> list{dated(1, "To Do", QDate(2026, 5, 1)), dated(2, "To Do", QDate(2026, 5, 10)),
-                                 dated(3, "Completed", QDate(2026, 5, 2))};
+    const TaskRefs list = shared({dated(1, "To Do", QDate(2026, 5, 1)), dated(2, "To Do", QDate(2026, 5, 10)),
+                                  dated(3, "Completed", QDate(2026, 5, 2))});
     EXPECT_EQ(findTaskInsertIndex({}, dated(9, "To Do", {})), 0);
     EXPECT_EQ(findTaskInsertIndex(list, dated(9, "To Do", QDate(2026, 5, 5))), 1);
     EXPECT_EQ(findTaskInsertIndex(list, dated(9, "To Do", {})), 2);
     EXPECT_EQ(findTaskInsertIndex(list, dated(9, "completed", {})), 2);  // lower case counts as open
     EXPECT_EQ(findTaskInsertIndex(list, dated(9, "To Do", QDate(2026, 5, 1))), 1);  // after an equal date
-    const QList<TaskEntity> done{dated(1, "To Do", QDate(2026, 5, 1)), dated(2, "Completed", QDate(2026, 5, 2)),
-                                 dated(3, "Completed", QDate(2026, 5, 4))};
+    const TaskRefs done = shared({dated(1, "To Do", QDate(2026, 5, 1)), dated(2, "Completed", QDate(2026, 5, 2)),
+                                  dated(3, "Completed", QDate(2026, 5, 4))});
     EXPECT_EQ(findTaskInsertIndex(done, dated(9, "Completed", QDate(2026, 5, 3))), 2);
 
     // Re-placing: a task moving to the end of a list with more pages leaves it, unless alone.
-    QList<TaskEntity> paged = list;
+    TaskRefs paged = list;
     task_list_ordering::replaceTask(paged, 0, dated(1, "Completed", QDate(2026, 6, 1)), nullptr, true);
     EXPECT_EQ(paged.size(), 2);
-    QList<TaskEntity> alone{dated(1, "To Do", {})};
+    TaskRefs alone = shared({dated(1, "To Do", {})});
     task_list_ordering::replaceTask(alone, 0, dated(1, "Completed", {}), nullptr, true);
     EXPECT_EQ(alone.size(), 1);
-    QList<TaskEntity> filtered = list;
+    TaskRefs filtered = list;
     const TaskFilter onlyToDo({{}, {}, {"To Do"}, {}});
     task_list_ordering::replaceTask(filtered, 0, dated(1, "In Progress", {}), &onlyToDo, false);
     EXPECT_EQ(filtered.size(), 2);
@@ -138,8 +144,8 @@ TEST_F(TasksBlocTest, AResetWithoutASessionAsksForNothing) {
 TEST_F(TasksBlocTest, AnEditLandsOnItsOwnTaskWhateverIsSelected) {
     w.start();
     w.loadUser({TaskSpec{1, "To Do", "2026-05-01"}, TaskSpec{2, "To Do", "2026-05-02"}});
-    const TaskEntity a = w.bloc->taskList(TaskTab::assigned).at(0);
-    const TaskEntity b = w.bloc->taskList(TaskTab::assigned).at(1);
+    const TaskEntity a = *w.bloc->taskList(TaskTab::assigned).at(0);
+    const TaskEntity b = *w.bloc->taskList(TaskTab::assigned).at(1);
     w.bloc->add(SelectTask{a});
     // The update answers late; meanwhile B is selected; the reload of A fails.
     TaskSpec approved{1, "To Do", "2026-05-01"};
@@ -157,7 +163,7 @@ TEST_F(TasksBlocTest, AnEditLandsOnItsOwnTaskWhateverIsSelected) {
     EXPECT_EQ(loadedOf(w.bloc->state().taskActions)->params, params);
     ASSERT_TRUE(w.waitFor([&](const TasksFeaturesState&) {
         const qsizetype at = task_list_ordering::indexOfTask(w.bloc->taskList(TaskTab::assigned), 1);
-        return at >= 0 && w.bloc->taskList(TaskTab::assigned).at(at).isApproved == true;
+        return at >= 0 && w.bloc->taskList(TaskTab::assigned).at(at)->isApproved == true;
     }));
     // The request: the path and a body with task_id and the one field.
     const auto put = w.requestsTo("/api/tasks-update/1").back();
@@ -169,7 +175,7 @@ TEST_F(TasksBlocTest, AnEditLandsOnItsOwnTaskWhateverIsSelected) {
 TEST_F(TasksBlocTest, ALiveUpdateDuringAnEditIsNotItsSuccess) {
     w.start();
     w.loadUser({TaskSpec{1}});
-    w.bloc->add(SelectTask{w.bloc->taskList(TaskTab::assigned).at(0)});
+    w.bloc->add(SelectTask{*w.bloc->taskList(TaskTab::assigned).at(0)});
     auto late = answer(500, R"({"message":{"en":"Refused","ar":"مرفوض"}})");
     late.delay = 200ms;
     w.world.server.onNext("PUT", "/api/tasks-update/1", late);
@@ -208,12 +214,12 @@ TEST_F(TasksBlocTest, LiveChangesPlaceRemoveAndClose) {
     ASSERT_TRUE(w.run(TaskUpdate{2, entity(TaskSpec{2, "To Do", "2026-05-10", 31}), std::nullopt, std::nullopt},
                       [&](const TasksFeaturesState&) { return !w.ids(TaskTab::assigned).contains(2); }));
     ASSERT_TRUE(w.run(TaskUpdate{20, entity(TaskSpec{20, "In Progress", {}, 31}), std::nullopt, std::nullopt},
-                      [&](const TasksFeaturesState&) { return w.bloc->taskList(TaskTab::leader).at(0).status == "In Progress"; }));
+                      [&](const TasksFeaturesState&) { return w.bloc->taskList(TaskTab::leader).at(0)->status == "In Progress"; }));
     ASSERT_TRUE(w.run(TaskUpdate{20, entity(TaskSpec{20, "In Progress", {}, 99}), std::nullopt, std::nullopt},
                       [&](const TasksFeaturesState&) { return w.ids(TaskTab::leader).isEmpty(); }));
 
     // A delete naming another list keeps the details open; "team" names none: all lists, closed.
-    w.bloc->add(SelectTask{w.bloc->taskList(TaskTab::assigned).at(0)});
+    w.bloc->add(SelectTask{*w.bloc->taskList(TaskTab::assigned).at(0)});
     ASSERT_TRUE(w.run(TaskDelete{1, std::nullopt, QStringLiteral("reporter")},
                       [&](const TasksFeaturesState&) { return w.ids(TaskTab::reporter).isEmpty(); }));
     EXPECT_EQ(w.closer->closes, 0);
@@ -241,4 +247,25 @@ TEST_F(TasksBlocTest, AResubscriptionReloadsEachLoadedListOnce) {
     EXPECT_EQ(listCalls, 2);
     EXPECT_EQ(w.requestsTo("/api/tasks-team-list").size(), 2u);
     EXPECT_TRUE(w.requestsTo("/api/tasks-reporter-list").empty());
+}
+
+TEST(TasksEventTest, DescriptionsGiveLengthsNotTexts) {
+    const QString secret = QStringLiteral("private words");
+    TaskParams edit = editOf(3);
+    edit.description = secret;
+    const LocalMessage local{"id-1", secret, true, {}, MessageStatus::failed, {}};
+    TaskEntity task = entity(TaskSpec{3});
+    task.name = secret;
+    task.description = secret;
+    task.comments.localMessages.append(local);
+    CommentEntity comment;
+    comment.originalText = secret;
+    TasksFeaturesState state;
+    state.selectedTask = task;
+    const std::vector<TasksEvent> events = {AddComment{CommentParams{3, secret, {}}}, AddComment{local},
+                                            UpdateLocaleMsg{local, false},            EditTask{edit, "description"},
+                                            ReceiveComment{3, 4, comment, "insert", {}}, TaskInsert{3, task, {}},
+                                            TaskUpdate{3, task, {}, {}},              SelectTask{task}};
+    for (const TasksEvent& event : events) EXPECT_FALSE(describe(event).contains(secret)) << describe(event).toStdString();
+    EXPECT_FALSE(state.describe().contains(secret));
 }

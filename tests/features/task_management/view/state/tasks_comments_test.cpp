@@ -28,7 +28,7 @@ protected:
         open.hasMoreComments = true;
         open.comments = parse(commentsPage({}, std::nullopt, true));
         w.loadUser({open});
-        w.bloc->add(SelectTask{w.bloc->taskList(TaskTab::assigned).at(0)});
+        w.bloc->add(SelectTask{*w.bloc->taskList(TaskTab::assigned).at(0)});
         ASSERT_TRUE(w.waitFor([](const TasksFeaturesState& s) { return s.selectedTask.has_value(); }));
     }
     TasksWorld w;
@@ -125,7 +125,7 @@ TEST_F(TasksCommentsTest, LiveCommentsInsertOnceAndDelete) {
     ASSERT_TRUE(w.run(ReceiveComment{42, 700, other, "insert", std::nullopt},
                       [](const TasksFeaturesState& s) { return s.selectedTask->comments.comments.size() == 1; }));
     EXPECT_FALSE(messageWithText(w.bloc->state(), "From Ali")->isSender);
-    EXPECT_EQ(w.bloc->taskList(TaskTab::assigned).at(0).comments.comments.size(), 1);
+    EXPECT_EQ(w.bloc->taskList(TaskTab::assigned).at(0)->comments.comments.size(), 1);
     w.record();
     w.bloc->add(ReceiveComment{42, 700, other, "insert", std::nullopt});
     w.bloc->add(ReceiveComment{42, 700, other, "upsert", std::nullopt});

@@ -52,7 +52,7 @@ TEST(WebSocketTaskServiceTest, BroadcastsReachTheHolderThroughTheDispatch) {
     EXPECT_TRUE(w.states.empty());
 
     // A comment broadcast reaches the holder too.
-    w.bloc->add(SelectTask{w.bloc->taskList(TaskTab::assigned).at(0)});
+    w.bloc->add(SelectTask{*w.bloc->taskList(TaskTab::assigned).at(0)});
     dispatch.handleNotification(broadcast(QJsonObject{{"feature_type", "task-comment"},
                                                       {"opt", "insert"},
                                                       {"task_id", 1},

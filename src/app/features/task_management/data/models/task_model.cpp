@@ -60,7 +60,7 @@ QJsonObject FileModelMapper::toJson(const FileModel& m) {
 // CommentModel
 
 CommentModel CommentModelMapper::fromMap(const QJsonValue& value) {
-    const QJsonObject json = objectOf(task_hooks::commentHook(value), key("comment"));
+    const QJsonObject json = objectOf(commentHook(value), key("comment"));
     CommentModel m;
     m.id = whole(json, key("id"));
     m.commentatorId = optText(json, key("commentator_id"));
@@ -81,22 +81,6 @@ QJsonObject CommentModelMapper::toJson(const CommentModel& m) {
     putOrNull(json, "is_read_app", m.isReadApp);
     json.insert(key("created_at"), isoText(m.createdAt));
     json.insert(key("updated_at"), isoText(m.updatedAt));
-    return json;
-}
-
-// CursorPaginationModel
-
-CursorPaginationModel CursorPaginationModelMapper::fromMap(const QJsonObject& json) {
-    return CursorPaginationModel{whole(json, key("per_page")), optText(json, key("next_cursor")),
-                                 optText(json, key("prev_cursor")), flag(json, key("has_more_pages")),
-                                 optWhole(json, key("total"))};
-}
-
-QJsonObject CursorPaginationModelMapper::toJson(const CursorPaginationModel& m) {
-    QJsonObject json{{key("per_page"), m.perPage}, {key("has_more_pages"), m.hasMorePages}};
-    putIf(json, "next_cursor", m.nextCursor);
-    putIf(json, "prev_cursor", m.prevCursor);
-    putIf(json, "total", m.total);
     return json;
 }
 
@@ -320,11 +304,6 @@ QJsonValue paginationHook(const QJsonValue& value) {
                                                            {key("next_cursor"), QJsonValue(QJsonValue::Null)},
                                                            {key("prev_cursor"), QJsonValue(QJsonValue::Null)},
                                                            {key("per_page"), 10}}}};
-    return value;
-}
-
-QJsonValue commentHook(const QJsonValue& value) {
-    if (value.isObject() && value.toObject().contains(key("comment"))) return value.toObject().value(key("comment"));
     return value;
 }
 

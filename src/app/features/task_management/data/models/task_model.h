@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "features/chats/api/user_model.h"
+#include "features/task_management/api/cursor_pagination_model.h"
 
 // The records the server sends for tasks, comments, comment pages and the editing lists, each
 // with its mapper (fromMap decodes, toJson encodes with the same keys). Decoding follows the
@@ -40,20 +41,6 @@ struct CommentModel {
 struct CommentModelMapper {
     static CommentModel fromMap(const QJsonValue& json);
     static QJsonObject toJson(const CommentModel& model);
-};
-
-// The cursor page information of a list (omits nulls); the ticket chats use it too.
-struct CursorPaginationModel {
-    qint64 perPage = 0;
-    std::optional<QString> nextCursor;
-    std::optional<QString> prevCursor;
-    bool hasMorePages = false;
-    std::optional<qint64> total;
-    bool operator==(const CursorPaginationModel&) const = default;
-};
-struct CursorPaginationModelMapper {
-    static CursorPaginationModel fromMap(const QJsonObject& json);
-    static QJsonObject toJson(const CursorPaginationModel& model);
 };
 
 // One page of comments (omits nulls). Decoded through PaginationHook: an object gives its
@@ -178,8 +165,6 @@ namespace task_hooks {
 // A value that is to become a CommentsResponse: an object gives its "data" (none without one,
 // which fails as a missing page); an array becomes one page of 10 with no next cursor.
 QJsonValue paginationHook(const QJsonValue& value);
-// A value that is to become a CommentModel: an object holding "comment" gives that value, once.
-QJsonValue commentHook(const QJsonValue& value);
 // Rebuilds a task's comment page from its "has_more_comments": the next cursor is kept only
 // when there are more.
 TaskModel taskHook(TaskModel task);

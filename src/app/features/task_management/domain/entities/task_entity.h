@@ -128,6 +128,12 @@ struct TaskEntity {
     bool operator==(const TaskEntity& other) const;
 };
 
+// A task as the lists and states hold it: shared and never changed, so a list copies and
+// compares by its entries' identity; a change puts a new task in its place.
+using TaskRef = std::shared_ptr<const TaskEntity>;
+using TaskRefs = QList<TaskRef>;
+inline TaskRef shareTask(TaskEntity task) { return std::make_shared<const TaskEntity>(std::move(task)); }
+
 // A member of the user's department, as listed with a page of tasks.
 struct DepartmentMembers {
     qint64 id = 0;

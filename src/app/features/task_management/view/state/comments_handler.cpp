@@ -156,7 +156,7 @@ void TasksBloc::onUpdateLocaleMsg(UpdateLocaleMsg event, Emitter emit) {
     task.comments.localMessages = std::move(messages);
     ListData& data = list(currentTab_);
     const qsizetype listed = task_list_ordering::indexOfTask(data.tasks, task.id);
-    if (listed >= 0) data.tasks[listed] = task;
+    if (listed >= 0) data.tasks[listed] = shareTask(task);
     TasksFeaturesState next = state();
     next.selectedTask = std::move(task);
     next.taskActions = TasksInitial{};
@@ -201,7 +201,11 @@ void TasksBloc::onReceiveComment(ReceiveComment event, Emitter emit) {
     for (TaskTab tab : {TaskTab::assigned, TaskTab::leader, TaskTab::reporter}) {
         ListData& data = list(tab);
         const qsizetype at = task_list_ordering::indexOfTask(data.tasks, *event.taskId);
-        if (at >= 0 && apply(data.tasks[at])) changedLists.append(tab);
+        if (at < 0) continue;
+        TaskEntity changed = *data.tasks.at(at);
+        if (!apply(changed)) continue;
+        data.tasks[at] = shareTask(std::move(changed));
+        changedLists.append(tab);
     }
     std::optional<TaskEntity> open = state().selectedTask;
     const bool openChanged = open && open->id == *event.taskId && apply(*open);

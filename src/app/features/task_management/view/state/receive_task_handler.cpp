@@ -76,7 +76,7 @@ void TasksBloc::onTaskUpdate(TaskUpdate event, Emitter emit) {
         const qsizetype index = task_list_ordering::indexOfTask(data.tasks, id);
         if (index < 0) continue;  // an update never adds a task
         if (belongs(tab, incoming)) {
-            TaskEntity changed = task_list_ordering::mergedTask(data.tasks.at(index), incoming, false);
+            TaskEntity changed = task_list_ordering::mergedTask(*data.tasks.at(index), incoming, false);
             task_list_ordering::replaceTask(data.tasks, index, std::move(changed),
                                             data.filter ? &*data.filter : nullptr, data.cursor.has_value());
             touched.append(tab);
@@ -90,11 +90,11 @@ void TasksBloc::onTaskUpdate(TaskUpdate event, Emitter emit) {
         if (tab == TaskTab::assigned) leftAssigned = true;
     }
     if (touched.contains(TaskTab::assigned)) {
-        QList<TaskEntity> landing = landingPriority_;
+        TaskRefs landing = landingPriority_;
         const qsizetype at = task_list_ordering::indexOfTask(landing, incoming.id);
         if (at >= 0) {
             if (leftAssigned || incoming.status.toLower() == u"completed") landing.removeAt(at);
-            else landing[at] = incoming;
+            else landing[at] = shareTask(incoming);
         }
         setLandingPriority(std::move(landing));
         refreshLandingPriority();
@@ -141,7 +141,7 @@ void TasksBloc::onTaskDelete(TaskDelete event, Emitter emit) {
         return;
     }
     if (touched.contains(TaskTab::assigned)) {
-        QList<TaskEntity> landing = landingPriority_;
+        TaskRefs landing = landingPriority_;
         const qsizetype at = task_list_ordering::indexOfTask(landing, id);
         if (at >= 0) landing.removeAt(at);
         setLandingPriority(std::move(landing));

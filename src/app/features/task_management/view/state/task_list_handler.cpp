@@ -98,7 +98,7 @@ void TasksBloc::placeIntoLists(const TaskEntity& task, Emitter& emit) {
         ListData& data = list(tab);
         const qsizetype index = task_list_ordering::indexOfTask(data.tasks, task.id);
         if (index >= 0) {
-            TaskEntity changed = task_list_ordering::mergedTask(data.tasks.at(index), task, true);
+            TaskEntity changed = task_list_ordering::mergedTask(*data.tasks.at(index), task, true);
             task_list_ordering::replaceTask(data.tasks, index, std::move(changed),
                                             data.filter ? &*data.filter : nullptr, data.cursor.has_value());
         }

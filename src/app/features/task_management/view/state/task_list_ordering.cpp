@@ -4,10 +4,10 @@
 
 namespace task_list_ordering {
 
-qsizetype findTaskInsertIndex(const QList<TaskEntity>& list, const TaskEntity& task) {
+qsizetype findTaskInsertIndex(const TaskRefs& list, const TaskEntity& task) {
     const bool done = task.isCompletedStatus();
     for (qsizetype i = 0; i < list.size(); ++i) {
-        const TaskEntity& entry = list.at(i);
+        const TaskEntity& entry = *list.at(i);
         const bool entryDone = entry.isCompletedStatus();
         if (done && !entryDone) continue;
         if (!done && entryDone) return i;
@@ -17,36 +17,36 @@ qsizetype findTaskInsertIndex(const QList<TaskEntity>& list, const TaskEntity& t
     return list.size();
 }
 
-void replaceTask(QList<TaskEntity>& list, qsizetype index, TaskEntity changed, const TaskFilter* filter, bool hasNext) {
+void replaceTask(TaskRefs& list, qsizetype index, TaskEntity changed, const TaskFilter* filter, bool hasNext) {
     list.removeAt(index);
     if (filter && !filter->matchesFilter(changed)) return;
     const qsizetype at = findTaskInsertIndex(list, changed);
     if (at == list.size() && hasNext && !list.isEmpty()) return;
-    list.insert(at, std::move(changed));
+    list.insert(at, shareTask(std::move(changed)));
 }
 
-bool insertTask(QList<TaskEntity>& list, const TaskEntity& task, const TaskFilter& filter) {
+bool insertTask(TaskRefs& list, const TaskEntity& task, const TaskFilter& filter) {
     if (indexOfTask(list, task.id) >= 0) return false;
     if (!filter.matchesFilter(task)) return false;
-    list.insert(findTaskInsertIndex(list, task), task);
+    list.insert(findTaskInsertIndex(list, task), shareTask(task));
     return true;
 }
 
-qsizetype indexOfTask(const QList<TaskEntity>& list, qint64 id) {
+qsizetype indexOfTask(const TaskRefs& list, qint64 id) {
     for (qsizetype i = 0; i < list.size(); ++i)
-        if (list.at(i).id == id) return i;
+        if (list.at(i)->id == id) return i;
     return -1;
 }
 
-qsizetype appendNew(QList<TaskEntity>& list, const QList<TaskEntity>& tasks) {
+qsizetype appendNew(TaskRefs& list, const QList<TaskEntity>& tasks) {
     QSet<qint64> ids;
     ids.reserve(list.size() + tasks.size());
-    for (const TaskEntity& task : list) ids.insert(task.id);
+    for (const TaskRef& task : list) ids.insert(task->id);
     qsizetype added = 0;
     for (const TaskEntity& task : tasks) {
         if (ids.contains(task.id)) continue;
         ids.insert(task.id);
-        list.append(task);
+        list.append(shareTask(task));
         ++added;
     }
     return added;

@@ -104,7 +104,7 @@ TasksState TasksBloc::listLoaded(TaskTab tab) const {
     return loaded;
 }
 
-void TasksBloc::setLandingPriority(QList<TaskEntity> tasks) {
+void TasksBloc::setLandingPriority(TaskRefs tasks) {
     if (tasks == landingPriority_) return;
     landingPriority_ = std::move(tasks);
     Q_EMIT landingPriorityChanged();
@@ -231,5 +231,7 @@ QCoro::Task<> TasksBloc::reloadLandingPriority(quint64 generation) {
     ApiPaginationParams landing{std::nullopt, landingQuery()};
     const Result<TasksResult> answer = co_await (*userTasks)(std::move(landing));
     if (!self || isClosed() || generation != generation_ || !answer) co_return;
-    setLandingPriority(answer->tasksList.tasks.mid(0, kLandingSize));
+    TaskRefs first;
+    for (const TaskEntity& task : answer->tasksList.tasks.mid(0, kLandingSize)) first.append(shareTask(task));
+    setLandingPriority(std::move(first));
 }

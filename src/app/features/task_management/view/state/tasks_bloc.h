@@ -62,9 +62,9 @@ public:
     TaskTab currentTab() const { return currentTab_; }
     const std::optional<QString>& query(TaskTab tab) const { return list(tab).query; }
     const std::optional<QString>& cursor(TaskTab tab) const { return list(tab).cursor; }
-    const QList<TaskEntity>& taskList(TaskTab tab) const { return list(tab).tasks; }
+    const TaskRefs& taskList(TaskTab tab) const { return list(tab).tasks; }
     const std::optional<TaskFilter>& filter(TaskTab tab) const { return list(tab).filter; }
-    const QList<TaskEntity>& landingPriority() const { return landingPriority_; }
+    const TaskRefs& landingPriority() const { return landingPriority_; }
     // The signed-in user's id in the active tenant; none without one.
     std::optional<qint64> currentActor() const;
 
@@ -79,7 +79,7 @@ private:
     struct ListData {
         std::optional<QString> query;
         std::optional<QString> cursor;
-        QList<TaskEntity> tasks;
+        TaskRefs tasks;
         std::optional<TaskFilter> filter;
     };
     enum class PageKind { user, team, reporter };
@@ -90,7 +90,7 @@ private:
     static const TasksState& partOf(const TasksFeaturesState& state, TaskTab tab);
     // A list's state after a change: loaded with a copy of its tasks and hasNext.
     TasksState listLoaded(TaskTab tab) const;
-    void setLandingPriority(QList<TaskEntity> tasks);
+    void setLandingPriority(TaskRefs tasks);
 
     // tasks_bloc.cpp
     void onInitial(Emitter emit);
@@ -135,7 +135,7 @@ private:
 
     TaskTab currentTab_ = TaskTab::assigned;
     std::array<ListData, 3> lists_;
-    QList<TaskEntity> landingPriority_;
+    TaskRefs landingPriority_;
     std::unique_ptr<ClockTimer> landingTimer_;
     // Advanced by every reset: an answer asked for before it is dropped.
     quint64 generation_ = 0;

@@ -28,7 +28,7 @@ QString TasksError::describe() const {
 
 TasksState loadedEmpty(std::optional<TaskParams> params, std::optional<LocalizedMessage> message) {
     TasksLoaded loaded;
-    loaded.tasks = QList<TaskEntity>();
+    loaded.tasks = TaskRefs();
     loaded.message = std::move(message);
     loaded.params = std::move(params);
     return loaded;

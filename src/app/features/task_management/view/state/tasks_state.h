@@ -23,7 +23,7 @@ struct TasksLoading {
 };
 struct TasksLoaded {
     std::optional<LocalizedMessage> message;
-    std::optional<QList<TaskEntity>> tasks;
+    std::optional<TaskRefs> tasks;
     std::optional<DropdownsLists> dropdowns;
     std::optional<bool> hasNext;
     std::optional<TaskFilter> tasksFilter;
