@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
+#include "core/helpers/clock.h"
 #include "core/state/root_holders.h"
 #include "features/location/application/rename_device_use_case.h"
 #include "features/admin/view/widgets/rebind/location_rebind_wizard.h"
@@ -50,13 +51,13 @@ void BM_RebindLocationStepWith300Locations(benchmark::State& state) {
                                       std::make_shared<SetLocationUseCase>(repository),
                                       std::make_shared<RenameDeviceUseCase>(repository),
                                       std::make_shared<CheckDeviceNameUseCase>(repository)},
-        LocationBindingBloc::Session{});
+        LocationBindingBloc::Session{}, Clock::system());
     ServiceLocator locator;
     locator.registerSingleton<LocationBindingBloc>(bloc);
     RootHolders holders(locator);
     Scope::provide<RootHolders>(&window, &holders);
     auto* column = new QVBoxLayout(&window);
-    auto* wizard = new LocationRebindWizard({});
+    auto* wizard = new LocationRebindWizard({}, Clock::system());
     column->addWidget(wizard);
     window.resize(1400, 950);
     window.show();

@@ -6,6 +6,7 @@
 
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 
 static void BM_OpenNewFileAndCreateSchema(benchmark::State& state) {
     for (auto _ : state) {
@@ -15,7 +16,7 @@ static void BM_OpenNewFileAndCreateSchema(benchmark::State& state) {
         const QString path = dir.path();
         state.ResumeTiming();
         {
-            AppDatabase database(AppDatabase::Options{[path] { return path; }, &storage, {}, {}});
+            AppDatabase database(AppDatabase::Options{[path] { return path; }, &storage, {}, {}}, Clock::system());
             QCoro::waitFor(database.customSelect(QStringLiteral("SELECT 1")));
         }
     }

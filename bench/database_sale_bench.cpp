@@ -6,6 +6,7 @@
 
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 
 using namespace db;
 
@@ -13,7 +14,7 @@ static void BM_SaleWith50LinesAnd2Tenders(benchmark::State& state) {
     QTemporaryDir dir;
     InMemorySecureStorage storage;
     const QString path = dir.path();
-    AppDatabase database(AppDatabase::Options{[path] { return path; }, &storage, {}, {}});
+    AppDatabase database(AppDatabase::Options{[path] { return path; }, &storage, {}, {}}, Clock::system());
     QCoro::waitFor(database.customSelect(QStringLiteral("SELECT 1")));
     qint64 orderId = 0;
     for (auto _ : state) {

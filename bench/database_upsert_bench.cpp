@@ -7,6 +7,7 @@
 
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 
 using namespace db;
 
@@ -34,7 +35,7 @@ static void upsertPages(benchmark::State& state, bool rewriteLinks) {
     QTemporaryDir dir;
     InMemorySecureStorage storage;
     const QString path = dir.path();
-    AppDatabase database(AppDatabase::Options{[path] { return path; }, &storage, {}, {}});
+    AppDatabase database(AppDatabase::Options{[path] { return path; }, &storage, {}, {}}, Clock::system());
     constexpr qint64 kItems = 20000;
     constexpr qint64 kPage = 100;
     // The catalog is already downloaded: every page rewrites 100 of its 20,000 items.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/helpers/clock.h"
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
 #include "support/dao_bench_fixture.h"
@@ -23,7 +24,7 @@ constexpr int kWatchers = 50;
 class WatchedDatabase {
 public:
     WatchedDatabase(const QString& table, const QString& column)
-        : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}, {}}) {
+        : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}, {}}, Clock::system()) {
         const QString sql = QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 = ?").arg(table, column);
         for (int i = 0; i < kWatchers; ++i) {
             const DbValues params{qint64{i}};

@@ -14,6 +14,7 @@
 #include "core/cache/preferences_store.h"
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 #include "core/components/database/migrations/migration_environment.h"
 
 namespace {
@@ -87,7 +88,7 @@ static void BM_UpgradeLargeVersion8FileTo29(benchmark::State& state) {
             MigrationEnvironment{std::make_shared<AppSessionMigrationStore>(prefs), secure, nullptr});
         state.ResumeTiming();
         {
-            AppDatabase database(options);
+            AppDatabase database(options, Clock::system());
             const auto rows = QCoro::waitFor(database.customSelect(QStringLiteral("PRAGMA user_version")));
             if (rows.front().integer(QStringLiteral("user_version")) != 29) state.SkipWithError("not upgraded");
         }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "core/helpers/clock.h"
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/catalog_dao.h"
@@ -20,7 +21,7 @@ int itemCount() { return 100'000 / dao_bench::scale(); }
 
 class Catalog {
 public:
-    Catalog() : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}, {}}) {
+    Catalog() : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}, {}}, Clock::system()) {
         const qint64 items = itemCount();
         QCoro::waitFor(database_.transaction([items](db::DbConnection& c) {
             c.execute(QStringLiteral(

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include "core/helpers/clock.h"
 #include "features/point_of_sale/view/pos_customers_bloc.h"
 
 namespace {
@@ -35,7 +36,7 @@ public:
 
 void BM_CustomersSearched(benchmark::State& state) {
     auto repository = std::make_shared<InstantRepository>();
-    PosCustomersBloc bloc(std::make_shared<PosCustomerUseCase>(repository));
+    PosCustomersBloc bloc(std::make_shared<PosCustomerUseCase>(repository), Clock::system());
     bloc.add(PosCustomersStarted{});
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     std::size_t shown = 0;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QListView>
 
+#include "core/helpers/clock.h"
 #include "features/point_of_sale/view/pages/customers_page.h"
 #include "features/point_of_sale/view/widgets/customer_card.h"
 
@@ -16,7 +17,7 @@ void BM_CustomersPageRender(benchmark::State& state) {
         customers.push_back(PosCustomerEntity{i + 1, QStringLiteral("Customer %1").arg(i),
                                               QStringLiteral("05%1").arg(i, 8, 10, QLatin1Char('0')),
                                               QStringLiteral("c%1@shop.sa").arg(i)});
-    CustomersPage page(nullptr, std::nullopt);
+    CustomersPage page(nullptr, std::nullopt, {}, Clock::system());
     page.resize(1000, 720);
     page.show();
     QApplication::processEvents();

@@ -53,7 +53,7 @@ class Session {
 public:
     static constexpr qint64 kId = 1;
 
-    Session() : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}, {}}) {
+    Session() : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}, {}}, Clock::system()) {
         QCoro::waitFor(database_.transaction([](db::DbConnection& c) {
             const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ");
             c.execute(QStringLiteral("INSERT INTO pos_sessions (id, opened_at, status, cashier_info) "

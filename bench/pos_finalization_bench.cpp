@@ -9,6 +9,7 @@
 #include "core/app_session/domain/session_snapshot_source.h"
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 #include "core/components/database/daos/orders_dao.h"
 #include "core/components/database/daos/session_dao.h"
 #include "core/components/database/daos/sync_dao.h"
@@ -22,7 +23,7 @@ static void BM_FinalizeSaleWith50Lines(benchmark::State& state) {
     QTemporaryDir dir;
     InMemorySecureStorage storage;
     const QString path = dir.path();
-    auto database = std::make_shared<AppDatabase>(AppDatabase::Options{[path] { return path; }, &storage, {}, {}});
+    auto database = std::make_shared<AppDatabase>(AppDatabase::Options{[path] { return path; }, &storage, {}, {}}, Clock::system());
     auto session = db::PosSessionsCompanion::insert(QDateTime::currentDateTimeUtc(), QStringLiteral("open"));
     session.id = 1;
     QCoro::waitFor(database->sessionDao().upsertRemoteSession(session));
@@ -32,8 +33,8 @@ static void BM_FinalizeSaleWith50Lines(benchmark::State& state) {
     std::shared_ptr<SessionDao> sessions(database, &database->sessionDao());
     const QDateTime now(QDate(2026, 3, 15), QTime(12, 0));
     auto trustedNow = [now] { return now; };
-    auto outbox = std::make_shared<PosOrderRepository>(orders, sync, nullptr);
-    auto local = std::make_shared<PosOrderLocalDataSource>(orders, database);
+    auto outbox = std::make_shared<PosOrderRepository>(orders, sync, nullptr, Clock::system());
+    auto local = std::make_shared<PosOrderLocalDataSource>(orders, database, Clock::system());
     auto repository = std::make_shared<PosOrderRepositoryImpl>(
         local, outbox, std::make_shared<CustomerRepository>(database, nullptr), trustedNow);
     auto snapshot = std::make_shared<AppSessionSnapshot>();

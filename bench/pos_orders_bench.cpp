@@ -7,6 +7,7 @@
 
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 #include "core/components/database/daos/orders_dao.h"
 #include "core/components/database/daos/sync_dao.h"
 #include "core/sync/repositories/customer_repository.h"
@@ -30,12 +31,12 @@ struct Store {
     std::shared_ptr<PosOrderRepositoryImpl> repository;
     Store() {
         const QString path = dir.path();
-        database = std::make_shared<AppDatabase>(AppDatabase::Options{[path] { return path; }, &storage, {}, {}});
+        database = std::make_shared<AppDatabase>(AppDatabase::Options{[path] { return path; }, &storage, {}, {}}, Clock::system());
         orders = std::make_shared<OrdersDao>(*database);
-        sync = std::make_shared<SyncDao>(*database);
-        outbox = std::make_shared<PosOrderRepository>(orders, sync, nullptr);
+        sync = std::make_shared<SyncDao>(*database, database->clock());
+        outbox = std::make_shared<PosOrderRepository>(orders, sync, nullptr, Clock::system());
         repository = std::make_shared<PosOrderRepositoryImpl>(
-            std::make_shared<PosOrderLocalDataSource>(orders, database), outbox,
+            std::make_shared<PosOrderLocalDataSource>(orders, database, Clock::system()), outbox,
             std::make_shared<CustomerRepository>(database, nullptr), [] { return QDateTime::currentDateTime(); });
         QCoro::waitFor(database->customSelect(QStringLiteral("SELECT 1")));
     }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include "core/helpers/clock.h"
 #include "core/components/database/daos/catalog_dao.h"
 #include "features/point_of_sale/data/datasources/pos_locale_data_source.h"
 #include "features/point_of_sale/data/repositories/pos_catalog_repository_impl.h"
@@ -20,7 +21,7 @@ void BM_ScanToCartLine(benchmark::State& state) {
     PosOrdersBloc orders;
     orders.add(PosOrdersCreateNewOrder{});
     QCoreApplication::processEvents();
-    PosScannerBloc scanner(catalog, orders);
+    PosScannerBloc scanner(catalog, orders, Clock::system());
     QCoro::waitFor(dao->findItemByBarcode(QStringLiteral("warm-up")));
     std::vector<double> samples;
     int next = 1;

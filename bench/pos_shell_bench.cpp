@@ -8,6 +8,7 @@
 
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 #include "core/components/database/daos/catalog_dao.h"
 #include "features/point_of_sale/data/datasources/pos_locale_data_source.h"
 #include "features/point_of_sale/data/repositories/pos_catalog_repository_impl.h"
@@ -33,12 +34,12 @@ struct Shell {
 
     Shell(int width, bool scannerView) {
         const QString path = dir.path();
-        database = std::make_shared<AppDatabase>(AppDatabase::Options{[path] { return path; }, &storage, {}, {}});
-        catalogDao = std::make_shared<CatalogDao>(*database);
+        database = std::make_shared<AppDatabase>(AppDatabase::Options{[path] { return path; }, &storage, {}, {}}, Clock::system());
+        catalogDao = std::make_shared<CatalogDao>(*database, database->clock());
         useCase = std::make_shared<WatchCatalogUseCase>(
             std::make_shared<PosCatalogRepositoryImpl>(std::make_shared<POSLocaleDataSource>(catalogDao)));
         catalog = std::make_unique<PosCatalogBloc>(useCase);
-        scanner = std::make_unique<PosScannerBloc>(useCase, orders);
+        scanner = std::make_unique<PosScannerBloc>(useCase, orders, Clock::system());
         PosShellDependencies d;
         d.orders = &orders;
         d.catalog = catalog.get();

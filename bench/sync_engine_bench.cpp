@@ -10,6 +10,7 @@
 
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 #include "core/components/database/daos/catalog_dao.h"
 #include "core/components/database/daos/orders_dao.h"
 #include "core/components/database/daos/session_dao.h"
@@ -55,15 +56,15 @@ private:
 struct Store {
     QTemporaryDir dir;
     InMemorySecureStorage storage;
-    AppDatabase database{AppDatabase::Options{[path = dir.path()] { return path; }, &storage, {}, {}}};
+    AppDatabase database{AppDatabase::Options{[path = dir.path()] { return path; }, &storage, {}, {}}, Clock::system()};
     std::shared_ptr<AppDatabase> shared{&database, [](AppDatabase*) {}};
-    std::shared_ptr<SyncDao> syncDao = std::make_shared<SyncDao>(database);
-    std::shared_ptr<CatalogDao> catalogDao = std::make_shared<CatalogDao>(database);
+    std::shared_ptr<SyncDao> syncDao = std::make_shared<SyncDao>(database, database.clock());
+    std::shared_ptr<CatalogDao> catalogDao = std::make_shared<CatalogDao>(database, database.clock());
     std::shared_ptr<OrdersDao> ordersDao = std::make_shared<OrdersDao>(database);
     std::shared_ptr<SessionDao> sessionDao = std::make_shared<SessionDao>(database);
 
     SyncEngine engine(std::shared_ptr<SyncRemoteDataSource> remote) {
-        return SyncEngine(catalogDao, shared, ordersDao, std::move(remote), sessionDao, syncDao);
+        return SyncEngine(catalogDao, shared, ordersDao, std::move(remote), sessionDao, syncDao, nullptr, Clock::system());
     }
 
     void queueSales(int count) {
@@ -208,7 +209,7 @@ void BM_PullPageOfThousandChanges(benchmark::State& state) {
             customers.append(QJsonObject{{"id", i}, {"full_name", "C"}, {"phone_number", "05"}});
         remote->changes = {{"data", QJsonObject{{"items", items}, {"customers", customers}}}, {"last_sync_id", 5000}};
         wait(store.syncDao->updateCursor(QStringLiteral("4999")));
-        PullEngine pull(store.database, *store.syncDao, *store.catalogDao, *store.ordersDao, *store.sessionDao, remote);
+        PullEngine pull(store.database, *store.syncDao, *store.catalogDao, *store.ordersDao, *store.sessionDao, remote, {}, Clock::system());
         state.ResumeTiming();
         wait(pull.pull());
     }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "core/helpers/clock.h"
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
 
@@ -22,7 +23,7 @@ inline int ordersPerSession() { return 2'000 / scale(); }
 
 class Fixture {
 public:
-    Fixture() : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}, {}}) {
+    Fixture() : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}, {}}, Clock::system()) {
         const qint64 items = itemCount();
         const qint64 orders = orderCount();
         const qint64 perSession = ordersPerSession();

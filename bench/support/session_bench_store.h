@@ -15,6 +15,7 @@
 #include "core/cache/preferences_store.h"
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 #include "core/components/database/daos/location_dao.h"
 #include "core/components/database/daos/tenant_dao.h"
 #include "core/components/database/daos/user_dao.h"
@@ -23,7 +24,7 @@
 struct SessionBenchStore {
     SessionBenchStore() {
         const QString path = dir.path();
-        database = std::make_shared<AppDatabase>(AppDatabase::Options{[path] { return path; }, &keyStorage, {}, {}});
+        database = std::make_shared<AppDatabase>(AppDatabase::Options{[path] { return path; }, &keyStorage, {}, {}}, Clock::system());
         auto preferences = QCoro::waitFor(PreferencesStore::open(dir.filePath(QStringLiteral("preferences.json"))));
         prefs = std::make_shared<AppSessionPrefs>(std::make_shared<PreferencesDaoImpl>(preferences),
                                                   std::make_shared<InMemorySecureStorage>());
@@ -31,7 +32,7 @@ struct SessionBenchStore {
         source = std::make_shared<AppSessionLocalDataSource>(
             database, std::shared_ptr<TenantDao>(database, &db.tenantDao()),
             std::shared_ptr<UserDao>(database, &db.userDao()), std::shared_ptr<LocationDao>(database, &db.locationDao()),
-            prefs);
+            prefs, db.clock());
     }
     QTemporaryDir dir;
     InMemorySecureStorage keyStorage;

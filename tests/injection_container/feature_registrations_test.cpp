@@ -76,6 +76,7 @@ TEST(FeatureRegistrationsTest, TheRowsKeepTheirKindsAndOrderInTheRegistrationLog
 TEST(FeatureRegistrationsTest, OrdersPagesGetTheirOwnStateHolderAndThePrinterServiceLoadsTheSavedChoice) {
     TempProfile profile;
     ServiceLocator locator;
+    injection_container::registerClock(locator);
     injection_container::registerFeatures(locator);
     locator.registerSingleton<PreferencesStore>(test_support::await(PreferencesStore::open()));
     EXPECT_NE(locator.get<OrdersBloc>(), locator.get<OrdersBloc>());

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "core/helpers/clock.h"
 #include "core/app_session/data/app_session_local_data_source.h"
 #include "core/app_session/data/app_session_prefs.h"
 #include "core/cache/caching_secure_storage.h"
@@ -51,7 +52,7 @@ public:
         auto owner = std::shared_ptr<AppDatabase>(&db, [](AppDatabase*) {});
         source = std::make_shared<AppSessionLocalDataSource>(
             owner, std::shared_ptr<TenantDao>(owner, &db.tenantDao()), std::shared_ptr<UserDao>(owner, &db.userDao()),
-            std::shared_ptr<LocationDao>(owner, &db.locationDao()), prefs);
+            std::shared_ptr<LocationDao>(owner, &db.locationDao()), prefs, db.clock());
     }
 
     // The preferences file as written.

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <memory>
 
+#include "core/helpers/clock.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/app_session/data/app_session_remote_data_source.h"
 #include "core/app_session/data/app_session_repository.h"
@@ -38,7 +39,7 @@ public:
         transport->mapCentral(central);
         transport->mapTenant(QStringLiteral("acme"), server);
         transport->mapTenant(QStringLiteral("globex"), server);
-        http = std::make_shared<HttpClientManager>(failures, std::move(transport));
+        http = std::make_shared<HttpClientManager>(failures, std::move(transport), Clock::system());
         snapshots = std::make_shared<FunctionSnapshotSource>(
             [this]() -> AppSessionSnapshotPtr { return session ? session->currentSnapshot() : nullptr; });
         client = std::make_shared<RestClientHttp>(http->client(), std::make_shared<BaseUrlResolver>(snapshots), snapshots);

@@ -5,8 +5,8 @@
 
 namespace test_support {
 
-TempDatabase::TempDatabase() : storage_(std::make_unique<InMemorySecureStorage>()) {
-    database_ = std::make_unique<AppDatabase>(options());
+TempDatabase::TempDatabase(Clock& clock) : clock_(clock), storage_(std::make_unique<InMemorySecureStorage>()) {
+    database_ = std::make_unique<AppDatabase>(options(), clock_);
 }
 
 TempDatabase::~TempDatabase() { database_.reset(); }
@@ -23,14 +23,14 @@ QString TempDatabase::filePath() const { return QDir(dir_.path()).filePath(QStri
 
 AppDatabase& TempDatabase::reopen() {
     database_.reset();
-    database_ = std::make_unique<AppDatabase>(options());
+    database_ = std::make_unique<AppDatabase>(options(), clock_);
     return *database_;
 }
 
 AppDatabase& TempDatabase::reopen(std::unique_ptr<InMemorySecureStorage> storage) {
     database_.reset();
     storage_ = std::move(storage);
-    database_ = std::make_unique<AppDatabase>(options());
+    database_ = std::make_unique<AppDatabase>(options(), clock_);
     return *database_;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 
 namespace test_support {
 
@@ -14,7 +15,8 @@ namespace test_support {
 // The file and directory go when the fixture does.
 class TempDatabase {
 public:
-    TempDatabase();
+    // The database's data-access objects stamp their rows with `clock`, which must outlive it.
+    explicit TempDatabase(Clock& clock = Clock::system());
     ~TempDatabase();
 
     AppDatabase& db() { return *database_; }
@@ -36,6 +38,7 @@ public:
     AppDatabase::Options options();
 
 private:
+    Clock& clock_;
     QTemporaryDir dir_;
     std::unique_ptr<InMemorySecureStorage> storage_;
     std::unique_ptr<AppDatabase> database_;

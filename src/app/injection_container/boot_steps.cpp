@@ -40,8 +40,9 @@ namespace boot_steps {
 void installErrorPlumbing() { ::installErrorPlumbing(LoggerLogging::root()); }
 
 std::unique_ptr<ErrorTrackingManager> enableErrorTracking(ServiceLocator& services) {
+    injection_container::registerClock(services);
     injection_container::registerErrorTracking(services);
-    return ::enableErrorTracking(LoggerLogging::root(), Env::sentryDSN(), Clock::system(), *services.get<SentryClient>());
+    return ::enableErrorTracking(LoggerLogging::root(), Env::sentryDSN(), *services.get<Clock>(), *services.get<SentryClient>());
 }
 
 void installBlocRuntime() { BlocObserver::setGlobal(std::make_shared<AppBlocObserver>(LoggerLogging::root())); }

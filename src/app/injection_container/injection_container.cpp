@@ -83,6 +83,10 @@ std::shared_ptr<T> keeping(std::unique_ptr<T> object, std::shared_ptr<Dependency
 
 }  // namespace
 
+void registerClock(ServiceLocator& locator) {
+    if (!locator.isRegistered<Clock>()) locator.registerSingleton<Clock>(std::make_shared<SystemClock>());
+}
+
 void registerErrorTracking(ServiceLocator& locator) {
     locator.registerLazySingleton<SentryClient>([] { return std::make_shared<SentryClient>(); });
 }
@@ -90,6 +94,7 @@ void registerErrorTracking(ServiceLocator& locator) {
 QCoro::Task<> init() { co_await init(sl); }
 
 QCoro::Task<> init(ServiceLocator& locator) {
+    registerClock(locator);
     if (!locator.isRegistered<SentryClient>()) registerErrorTracking(locator);  // a start without the "errors" phase
     registerFeatures(locator);
     registerCoreBeforePreferences(locator);
@@ -141,15 +146,15 @@ void registerCoreBeforePreferences(ServiceLocator& l) {
     l.registerLazySingleton<AuthFailureStream>([] { return std::make_shared<AuthFailureStream>(); });
     l.registerLazySingleton<HttpClientManager>([&l] {
         std::shared_ptr<AuthFailureStream> failures = l.get<AuthFailureStream>();
-        return keeping(std::make_unique<HttpClientManager>(*failures), failures);
+        return keeping(std::make_unique<HttpClientManager>(*failures, nullptr, *l.get<Clock>()), failures);
     });
-    l.registerLazySingleton<TenantLogoCacheManager>([] {
+    l.registerLazySingleton<TenantLogoCacheManager>([&l] {
         return std::make_shared<TenantLogoCacheManager>(
-            std::make_shared<ImageFileCache>(TenantLogoCacheManager::config(), Clock::system()));
+            std::make_shared<ImageFileCache>(TenantLogoCacheManager::config(), *l.get<Clock>()));
     });
-    l.registerLazySingleton<ItemImageCacheManager>([] {
+    l.registerLazySingleton<ItemImageCacheManager>([&l] {
         return std::make_shared<ItemImageCacheManager>(
-            std::make_shared<ImageFileCache>(ItemImageCacheManager::config(), Clock::system()));
+            std::make_shared<ImageFileCache>(ItemImageCacheManager::config(), *l.get<Clock>()));
     });
     l.registerLazySingleton<AudioPlayerSingletonNotification>(
         [] { return std::make_shared<AudioPlayerSingletonNotification>(); });
@@ -190,9 +195,10 @@ void registerCore(ServiceLocator& l) {
     l.registerLazySingleton<TrustedTimeService>([&l] {
         auto snapshots = l.get<SessionSnapshotSource>();
         auto sentry = l.get<SentryClient>();
-        auto utcTime = std::make_shared<UtcTimeHelper>(Clock::system(), UtcTimeHelper::defaultServers(),
+        std::shared_ptr<Clock> clock = l.get<Clock>();
+        auto utcTime = std::make_shared<UtcTimeHelper>(*clock, UtcTimeHelper::defaultServers(),
                                                        UtcTimeHelper::errorTrackingReporter(*sentry, snapshots.get()));
-        return std::make_shared<TrustedTimeService>(l.get<PreferencesDao>(), std::move(utcTime), Clock::system());
+        return std::make_shared<TrustedTimeService>(l.get<PreferencesDao>(), std::move(utcTime), *clock);
     });
     // The local database, opened at its first query; its key lives in secure storage.
     l.registerLazySingleton<AppDatabase>([&l] {
@@ -203,7 +209,7 @@ void registerCore(ServiceLocator& l) {
         options.migrations = std::make_shared<MigrationEnvironment>(MigrationEnvironment{
             std::make_shared<AppSessionMigrationStore>(l.get<AppSessionPrefs>()), storage,
             std::make_shared<ErrorTrackingMigrationReporter>(l.get<SentryClient>())});
-        return keeping(std::make_unique<AppDatabase>(std::move(options)), storage);
+        return keeping(std::make_unique<AppDatabase>(std::move(options), *l.get<Clock>()), storage);
     });
     // The session state holder: its bootstrap loads the stored tokens into the REST client first.
     l.registerLazySingleton<AppSessionBloc>([&l] {
@@ -220,7 +226,7 @@ void registerCore(ServiceLocator& l) {
     l.registerLazySingleton<WebSocketManager>([&l] {
         std::shared_ptr<RealtimeSession> session = l.get<RealtimeSession>();
         std::shared_ptr<WebSocketNotificationService> dispatch = l.get<WebSocketNotificationService>();
-        auto* manager = new WebSocketManager(*session, *dispatch, Clock::system());
+        auto* manager = new WebSocketManager(*session, *dispatch, *l.get<Clock>());
         manager->start();
         return std::shared_ptr<WebSocketManager>(manager, [session, dispatch](WebSocketManager* owned) { delete owned; });
     });
@@ -244,7 +250,7 @@ void registerCore(ServiceLocator& l) {
         auto locationDao = l.get<LocationDao>();
         return std::make_shared<AppSessionLocalDataSource>(std::move(database), std::move(tenantDao),
                                                            std::move(userDao), std::move(locationDao),
-                                                           l.get<AppSessionPrefs>());
+                                                           l.get<AppSessionPrefs>(), *l.get<Clock>());
     });
     l.registerLazySingleton<AppSessionRemoteDataSource>(
         [&l] { return std::make_shared<AppSessionRemoteDataSourceImpl>(l.get<RestClientHttp>()); });
@@ -264,7 +270,7 @@ void registerCore(ServiceLocator& l) {
         auto remote = l.get<SyncRemoteDataSource>();
         return std::make_shared<SyncEngine>(std::move(catalogDao), std::move(database), std::move(ordersDao),
                                             std::move(remote), std::move(sessionDao), std::move(syncDao),
-                                            l.get<ItemImageCacheManager>().get());
+                                            l.get<ItemImageCacheManager>().get(), *l.get<Clock>());
     });
 }
 

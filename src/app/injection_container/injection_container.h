@@ -8,6 +8,11 @@
 // and reached through `sl` or handed to its users' constructors.
 namespace injection_container {
 
+// The run's one clock, made here and handed to everything that reads the time or sets a timer.
+// Registered by the boot's "errors" phase or, without it, by init(); a registry that has one
+// already (a test's manual clock) keeps it.
+void registerClock(ServiceLocator& locator = sl);
+
 // The error-tracking client. Registered by the boot's "errors" phase, which reports before
 // init() fills the rest of the registry; init() registers it when that phase did not.
 void registerErrorTracking(ServiceLocator& locator = sl);

@@ -1,3 +1,4 @@
+#include "core/helpers/clock.h"
 #include "app_setup/routing/root_router.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ QString textOf(AppRouter& router, const char* name) {
 }
 
 TEST(RootRouterTest, PagesNameTheirScreenAndReadTheirArgumentsIgnoringExtrasOfAnotherType) {
-    std::unique_ptr<AppRouter> router(buildRootRouter(nullptr, nullptr));
+    std::unique_ptr<AppRouter> router(buildRootRouter(nullptr, nullptr, Clock::system()));
     router->setAnimated(false);
     EXPECT_EQ(router->location(), QStringLiteral("/splash"));  // the first location; unknown status stays
 

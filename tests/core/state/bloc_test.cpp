@@ -32,8 +32,9 @@ struct TestState {
 // Records the order in which handlers start and finish; Load waits on the manual clock.
 class TestBloc final : public Bloc<TestEvent, TestState> {
 public:
-    explicit TestBloc(Clock& clock, EventMode loadMode = EventMode::sequential)
-        : Bloc(TestState{}), clock_(clock), loadMode_(loadMode) {}
+    explicit TestBloc(Clock& clock, EventMode loadMode = EventMode::sequential,
+                      EventQueues queues = EventQueues::perType)
+        : Bloc(TestState{}, nullptr, queues), clock_(clock), loadMode_(loadMode) {}
 
     std::optional<Emitter> kept;
 
@@ -127,6 +128,24 @@ TEST(BlocTest, EventsOfOneTypeRunOneAtATimeWhileOtherTypesInterleave) {
     clock.advance(std::chrono::milliseconds(100));
     clock.advance(std::chrono::milliseconds(100));
     EXPECT_EQ(bloc.state().log, lines({"start 1", "ping 7", "end 1", "start 2", "end 2"}));
+}
+
+TEST(BlocTest, WithOneQueueEachEventWaitsForTheOneBeforeItWhateverItsType) {
+    ManualClock clock;
+    TestBloc bloc(clock, EventMode::concurrent, EventQueues::single);  // the per-type mode no longer applies
+    bloc.add(Load{100, 1});
+    bloc.add(Ping{7, true});
+    bloc.add(Load{50, 2});
+    handlePosted();
+    EXPECT_EQ(bloc.state().log, lines({"start 1"}));
+    clock.advance(std::chrono::milliseconds(100));
+    handlePosted();
+    // The load the ping added arrived after the second load, so it runs after it.
+    EXPECT_EQ(bloc.state().log, lines({"start 1", "end 1", "ping 7", "after add 7", "start 2"}));
+    clock.advance(std::chrono::milliseconds(50));
+    handlePosted();
+    EXPECT_EQ(bloc.state().log,
+              lines({"start 1", "end 1", "ping 7", "after add 7", "start 2", "end 2", "start 70", "end 70"}));
 }
 
 TEST(BlocTest, AnAddedEventIsHandledAfterTheCurrentStepNeverInsideAdd) {

@@ -11,6 +11,7 @@
 
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 #include "core/components/database/daos/catalog_dao.h"
 #include "core/components/database/daos/orders_dao.h"
 #include "core/components/database/daos/session_dao.h"
@@ -96,7 +97,7 @@ TEST(SyncCrashChild, SellsAndDrainsUntilKilled) {
     const QString run = qEnvironmentVariable(kRunVariable);
     killAt = qEnvironmentVariable(kKillVariable).toLong();
     InMemorySecureStorage storage;
-    AppDatabase database(optionsFor(directory, &storage));
+    AppDatabase database(optionsFor(directory, &storage), Clock::system());
     await(database.run([](db::DbConnection& c) { sqlite3_update_hook(c.database().getHandle(), &onWrite, nullptr); }));
     SyncTenantClient tenant(port);
     Parts parts(database, tenant.client, Clock::system());
@@ -174,7 +175,7 @@ TEST(SyncCrashSuite, NoSaleIsLostOrDuplicatedWhateverWriteTheProcessDiesAt) {
 
             // The restart: a new database object, data-access objects and engine over the same file.
             InMemorySecureStorage storage;
-            AppDatabase database(optionsFor(dirs[i]->path(), &storage));
+            AppDatabase database(optionsFor(dirs[i]->path(), &storage), Clock::system());
             {
                 Parts parts(database, tenant.client(), clock);
                 for (int round = 0; round < 20; ++round) {

@@ -308,7 +308,7 @@ TEST(DesignSystemPageTest, ChipHighlightToggleLoadingSpinnerAndTheSections) {
 
 namespace {
 TEST(ShowcaseRoutesTest, TheTwoRoutesOpenTheShowcasePages) {
-    std::unique_ptr<AppRouter> router(buildRootRouter(nullptr, nullptr));
+    std::unique_ptr<AppRouter> router(buildRootRouter(nullptr, nullptr, Clock::system()));
     router->setRedirect([](const QString&) -> std::optional<QString> { return std::nullopt; });
     router->go(AppRoute::layoutShowcase);
     settle();

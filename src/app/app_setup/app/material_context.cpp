@@ -61,7 +61,7 @@ std::shared_ptr<AppSessionBloc> appSessionBloc() { return registered<AppSessionB
 
 AppRouter* rootRouter() {
     static QPointer<AppRouter> router;
-    if (!router) router = buildRootRouter(appSessionBloc(), authBloc());
+    if (!router) router = buildRootRouter(appSessionBloc(), authBloc(), *sl.get<Clock>());
     return router;
 }
 
@@ -130,6 +130,9 @@ MaterialContext::MaterialContext(QWidget* parent)
     Scope::provide<RootHolders>(this, holders_.get());
     Scope::provide<MaterialContext>(this, this);
     Scope::provide<ScreenDesign>(this, &design_);
+    // The run's clock, for the screens' timers and the time they show.
+    std::shared_ptr<Clock> clock = sl.get<Clock>();
+    Scope::provide<Clock>(this, clock.get());
     // Screens read the sign-in state holder the router watches; the holders' own entry is shadowed.
     auth_ = app_globals::authBloc();
     if (auth_) Scope::provide<AuthBloc>(this, auth_.get());
@@ -137,7 +140,7 @@ MaterialContext::MaterialContext(QWidget* parent)
     auto* shortcuts = new AppShortcuts(router, new AuthFlowProgressGate(auth_.get(), router));
     QWidget* top = shortcuts;
     if (sl.isRegistered<AuthFailureStream>()) {
-        top = new AuthSessionGuard(*sl.get<AuthFailureStream>(), Clock::system(), std::make_shared<RootGuardTargets>(),
+        top = new AuthSessionGuard(*sl.get<AuthFailureStream>(), *clock, std::make_shared<RootGuardTargets>(),
                                    shortcuts);
     }
     layout_ = new QVBoxLayout(this);

@@ -58,7 +58,7 @@ std::optional<int> orderIdOf(const RouteMatch& match) {
 }
 
 // The customers page over the app-wide customers state holder, when the registry can build it.
-QWidget* customersPage(const RouteMatch& m) {
+QWidget* customersPage(const RouteMatch& m, Clock& clock) {
     PosCustomersBloc* customers = nullptr;
     try {
         if (sl.isRegistered<PosCustomersBloc>()) customers = sl.get<PosCustomersBloc>().get();
@@ -73,7 +73,7 @@ QWidget* customersPage(const RouteMatch& m) {
         };
     }
     const std::optional<GlobalSearchPrefill> prefill = m.extraAs<GlobalSearchPrefill>();
-    return new CustomersPage(customers, prefill ? std::optional<QString>(prefill->query) : std::nullopt, phase);
+    return new CustomersPage(customers, prefill ? std::optional<QString>(prefill->query) : std::nullopt, phase, clock);
 }
 
 // The run's one sign-in state holder, the one the router watches (the registry makes a new one per lookup).
@@ -104,14 +104,14 @@ LoginScreen::Services signInServices() {
     return services;
 }
 
-QWidget* pageFor(const RouteMatch& m) {
+QWidget* pageFor(const RouteMatch& m, Clock& clock) {
     auto page = [&m](const char* screen, QStringList args = {}) -> QWidget* {
         return new RoutePlaceholderPage(QString::fromLatin1(screen), m, std::move(args));
     };
     switch (m.route) {
-        case AppRoute::splash: return new SplashView(authOf(), Clock::system(), storedSignIn, startRealtime);
+        case AppRoute::splash: return new SplashView(authOf(), clock, storedSignIn, startRealtime);
         case AppRoute::logIn: return new LoginScreen(authOf(), signInServices());
-        case AppRoute::resetPassword: return new ResetPasswordPage(authOf(), Clock::system());
+        case AppRoute::resetPassword: return new ResetPasswordPage(authOf(), clock);
         case AppRoute::modeChoice: return new ModeChoicePage(sl.isRegistered<AppSessionBloc>() ? sl.get<AppSessionBloc>().get() : nullptr);
         case AppRoute::deviceSetup:
             return new SetupPage(m.extraAs<int>(), [](const QWidget* w) { return RootHolders::read<LocationBindingBloc>(w); });
@@ -124,7 +124,7 @@ QWidget* pageFor(const RouteMatch& m) {
         case AppRoute::inventoryScanner: return page("InventoryScannerPage");
         case AppRoute::layoutShowcase: return new LayoutShowcasePage;
         case AppRoute::posLanding: return page("PosShellPage");
-        case AppRoute::customersPage: return customersPage(m);
+        case AppRoute::customersPage: return customersPage(m, clock);
         case AppRoute::posOrderHistory: return page("OrderHistoryTablePage");
         case AppRoute::posOrderDetails: {
             if (const std::optional<int> id = orderIdOf(m))
@@ -172,17 +172,19 @@ RedirectInput redirectInputOf(const AuthBloc* auth, const AppSessionBloc* sessio
     return input;
 }
 
-AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_ptr<AuthBloc> auth, QWidget* parent) {
+AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_ptr<AuthBloc> auth, Clock& clock,
+                           QWidget* parent) {
     auto* router = new AppRouter(parent);
-    for (AppRoute route : all()) router->setPageBuilder(route, pageFor);
+    for (AppRoute route : all())
+        router->setPageBuilder(route, [&clock](const RouteMatch& m) { return pageFor(m, clock); });
     // The sign-in pages drive the router's own state holders.
-    router->setPageBuilder(AppRoute::splash, [auth](const RouteMatch&) -> QWidget* {
-        return new SplashView(auth.get(), Clock::system(), storedSignIn, startRealtime);
+    router->setPageBuilder(AppRoute::splash, [auth, &clock](const RouteMatch&) -> QWidget* {
+        return new SplashView(auth.get(), clock, storedSignIn, startRealtime);
     });
     router->setPageBuilder(AppRoute::logIn,
                            [auth](const RouteMatch&) -> QWidget* { return new LoginScreen(auth.get(), signInServices()); });
-    router->setPageBuilder(AppRoute::resetPassword, [auth](const RouteMatch&) -> QWidget* {
-        return new ResetPasswordPage(auth.get(), Clock::system());
+    router->setPageBuilder(AppRoute::resetPassword, [auth, &clock](const RouteMatch&) -> QWidget* {
+        return new ResetPasswordPage(auth.get(), clock);
     });
     router->setPageBuilder(AppRoute::modeChoice,
                            [session](const RouteMatch&) -> QWidget* { return new ModeChoicePage(session.get()); });

@@ -7,6 +7,7 @@
 
 class AppSessionBloc;
 class AuthBloc;
+class Clock;
 class QWidget;
 
 // The redirect's inputs from the two state holders (either may be absent: unknown status,
@@ -15,6 +16,7 @@ RedirectInput redirectInputOf(const AuthBloc* auth, const AppSessionBloc* sessio
 
 // Builds the application's router: /splash first, the redirect over the sign-in and the
 // session states (run again on every state either emits), and every route's page. The
-// session is asked to switch to personal mode where the redirect says so.
-AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_ptr<AuthBloc> auth,
+// session is asked to switch to personal mode where the redirect says so. The pages' timers run
+// on `clock`, which outlives the router.
+AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_ptr<AuthBloc> auth, Clock& clock,
                            QWidget* parent = nullptr);

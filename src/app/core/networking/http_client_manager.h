@@ -19,8 +19,8 @@ class AuthFailureStream;
 class HttpClientManager {
 public:
     // The interceptor publishes every 401 on `authFailures`, which must outlive the manager.
-    explicit HttpClientManager(AuthFailureStream& authFailures, std::unique_ptr<QNetworkAccessManager> network = nullptr,
-                               Clock& clock = Clock::system());
+    explicit HttpClientManager(AuthFailureStream& authFailures, std::unique_ptr<QNetworkAccessManager> network,
+                               Clock& clock);
     ~HttpClientManager();
     HttpClientManager(const HttpClientManager&) = delete;
     HttpClientManager& operator=(const HttpClientManager&) = delete;

@@ -26,7 +26,8 @@ std::size_t laneOf(const Event& event) {
 
 // An event-driven state holder. Events of one type (one alternative of the Event variant)
 // share a queue; handlers of different types run side by side and interleave at their
-// waits, so a handler re-reads state() after every co_await. An added event is handled after
+// waits, so a handler re-reads state() after every co_await. A holder made with
+// EventQueues::single has one queue for every type instead: no two of its handlers interleave. An added event is handled after
 // the current step (posted to the event loop), never inside the call to add(). A handler
 // changes the state only through the Emitter it is handed.
 template <class Event, class State>
@@ -74,7 +75,8 @@ protected:
         std::shared_ptr<Run> run_;
     };
 
-    explicit Bloc(State initial, QObject* parent = nullptr) : BlocBase(parent), state_(std::move(initial)) {}
+    explicit Bloc(State initial, QObject* parent = nullptr, EventQueues queues = EventQueues::perType)
+        : BlocBase(parent), state_(std::move(initial)), queues_(queues) {}
 
     virtual QCoro::Task<> onEvent(Event event, Emitter emit) = 0;
     virtual EventMode modeOf(std::size_t /*alternative*/) const { return EventMode::sequential; }
@@ -102,9 +104,10 @@ private:
         Event event = std::move(posted_.front());
         posted_.pop_front();
         if (isClosed()) return;
-        const std::size_t index = bloc_detail::laneOf(event);
+        const bool single = queues_ == EventQueues::single;
+        const std::size_t index = single ? 0 : bloc_detail::laneOf(event);
         Lane& lane = lanes_[index];
-        switch (modeOf(index)) {
+        switch (single ? EventMode::sequential : modeOf(index)) {
         case EventMode::sequential:
             lane.queue.push_back(std::move(event));
             if (!lane.running) drain(index);
@@ -137,7 +140,21 @@ private:
         co_await handle(std::move(event), index);
         if (!self) co_return;
         lanes_[index].running = false;
-        if (!isClosed()) drain(index);
+        if (isClosed()) co_return;
+        // With one queue the next event starts on a later pass of the event loop, so what the
+        // handler posted before it returned runs first.
+        if (queues_ == EventQueues::single) {
+            lanes_[index].running = true;  // held until the deferred start
+            QMetaObject::invokeMethod(
+                this,
+                [this, index] {
+                    lanes_[index].running = false;
+                    if (!isClosed()) drain(index);
+                },
+                Qt::QueuedConnection);
+            co_return;
+        }
+        drain(index);
     }
 
     void start(Event event, std::size_t index) { handle(std::move(event), index); }
@@ -161,6 +178,7 @@ private:
     }
 
     State state_;
+    EventQueues queues_;
     std::deque<Event> posted_;
     std::array<Lane, bloc_detail::Lanes<Event>::value> lanes_{};
 };

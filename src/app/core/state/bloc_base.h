@@ -13,6 +13,11 @@ enum class EventMode {
     droppable,    // ignored while one of the same type runs
 };
 
+// How a state holder's event types share the runtime's queues: a queue per type (the default,
+// each type then has its EventMode), or one queue for all, in which every event is handled to its
+// end, in arrival order, before the next of any type starts.
+enum class EventQueues { perType, single };
+
 // The non-template half of every state holder: its signal, its name and its closing.
 class BlocBase : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "features/location/location_registration.h"
 
+#include "core/helpers/clock.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/auth/bearer_tokens.h"
 #include "core/networking/rest_client_http.h"
@@ -43,6 +44,6 @@ void registerLocation(ServiceLocator& l) {
         std::shared_ptr<AdminSessionBloc> admin =
             l.isRegistered<AdminSessionBloc>() ? l.get<AdminSessionBloc>() : nullptr;
         LocationBindingBloc::Session session{l.get<AppSessionBloc>(), std::move(admin), l.get<BearerTokens>()};
-        return std::make_shared<LocationBindingBloc>(std::move(useCases), std::move(session));
+        return std::make_shared<LocationBindingBloc>(std::move(useCases), std::move(session), *l.get<Clock>());
     });
 }

@@ -1,5 +1,6 @@
 #include "features/point_of_sale/pos_orders_registration.h"
 
+#include "core/helpers/clock.h"
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/orders_dao.h"
 #include "core/components/database/daos/sync_dao.h"
@@ -22,12 +23,13 @@ namespace pos_orders_registration {
 
 void registerAll(ServiceLocator& l) {
     l.registerLazySingleton<PosOrderRepository>([&l] {
-        return std::make_shared<PosOrderRepository>(l.get<OrdersDao>(), l.get<SyncDao>(), l.get<SyncEngine>().get());
+        return std::make_shared<PosOrderRepository>(l.get<OrdersDao>(), l.get<SyncDao>(), l.get<SyncEngine>().get(),
+                                                    *l.get<Clock>());
     });
     l.registerLazySingleton<CustomerRepository>(
         [&l] { return std::make_shared<CustomerRepository>(l.get<AppDatabase>(), l.get<SyncRemoteDataSource>()); });
     l.registerLazySingleton<PosOrderLocalDataSource>(
-        [&l] { return std::make_shared<PosOrderLocalDataSource>(l.get<OrdersDao>(), l.get<AppDatabase>()); });
+        [&l] { return std::make_shared<PosOrderLocalDataSource>(l.get<OrdersDao>(), l.get<AppDatabase>(), *l.get<Clock>()); });
     l.registerLazySingleton<PosOrderRepositoryImpl>([&l] {
         std::shared_ptr<TrustedTimeService> time = l.get<TrustedTimeService>();
         return std::make_shared<PosOrderRepositoryImpl>(l.get<PosOrderLocalDataSource>(), l.get<PosOrderRepository>(),

@@ -26,11 +26,11 @@ void registerPrinterService(ServiceLocator& l) {
     l.registerLazySingleton<ThermalPrinterServiceContract>(
         [&l] {
             return std::make_shared<ThermalPrinterServiceImpl>(l.get<PrinterConfigDatasource>(),
-                                                               std::make_shared<QtPrintPlatform>(), Clock::system());
+                                                               std::make_shared<QtPrintPlatform>(), *l.get<Clock>());
         });
     l.registerLazySingleton<NearPayServiceContract>([] { return std::make_shared<NearPayServiceImpl>(); });
     l.registerLazySingleton<NearPayBloc>([&l] {
-        return std::make_shared<NearPayBloc>(l.get<NearPayServiceContract>(), l.get<PosOrdersBloc>().get());
+        return std::make_shared<NearPayBloc>(l.get<NearPayServiceContract>(), l.get<PosOrdersBloc>().get(), *l.get<Clock>());
     });
 }
 

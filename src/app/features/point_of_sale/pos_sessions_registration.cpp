@@ -43,7 +43,7 @@ void registerAll(ServiceLocator& l) {
     l.registerLazySingleton<ReceiptPdfService>([] { return std::make_shared<ReceiptPdfService>(); });
     l.registerLazySingleton<XReportDataBuilder>([&l] {
         return std::make_shared<XReportDataBuilder>(l.get<SessionSnapshotSource>(), l.get<TenantLogoCacheManager>(),
-                                                    Clock::system());
+                                                    *l.get<Clock>());
     });
     l.registerLazySingleton<XReportPdfService>([] { return std::make_shared<XReportPdfService>(); });
 }

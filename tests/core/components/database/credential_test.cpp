@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 #include "core/components/database/db_test_support.h"
 #include "support/temp_database.h"
 
@@ -120,7 +121,7 @@ TEST(CredentialColumns, WithoutAReachableKeyringTheValueIsStillSealed) {
     for (SecureStorage* storage : {static_cast<SecureStorage*>(&broken), static_cast<SecureStorage*>(nullptr)}) {
         auto options = temp.options();
         options.secureStorage = storage;
-        AppDatabase database(options);
+        AppDatabase database(options, Clock::system());
         await(database.upsert(session(7, kToken)));
         EXPECT_EQ(await(database.select<PosSession>()).front().personalAccessToken, kToken);  // this run
         EXPECT_TRUE(storedToken(database, 7).startsWith("enc:v1:"));

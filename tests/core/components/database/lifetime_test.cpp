@@ -12,6 +12,7 @@
 
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 #include "core/components/database/db_test_support.h"
 #include "support/await.h"
 
@@ -59,7 +60,7 @@ TEST(DatabaseLifetime, DestroyedWhileTheKeyLoadsFailsTheWaitingCallsCleanly) {
         QTemporaryDir dir;
         GatedStorage storage;
         const QString path = dir.path();
-        auto database = std::make_unique<AppDatabase>(AppDatabase::Options{[path] { return path; }, &storage, {}, {}});
+        auto database = std::make_unique<AppDatabase>(AppDatabase::Options{[path] { return path; }, &storage, {}, {}}, Clock::system());
         auto call = database->customSelect(QStringLiteral("SELECT 1"));
         int delivered = 0;
         auto watch = database->watch<int>({QStringLiteral("SELECT 1"), {}, {QStringLiteral("orders")}},
@@ -84,7 +85,7 @@ TEST(DatabaseLifetime, DestroyedWhileACallRunsFailsThatCallAfterItRan) {
     QTemporaryDir dir;
     InMemorySecureStorage storage;
     const QString path = dir.path();
-    auto database = std::make_unique<AppDatabase>(AppDatabase::Options{[path] { return path; }, &storage, {}, {}});
+    auto database = std::make_unique<AppDatabase>(AppDatabase::Options{[path] { return path; }, &storage, {}, {}}, Clock::system());
     await(database->customSelect(QStringLiteral("SELECT 1")));  // key loaded, file open
     auto call = database->run([](DbConnection& c) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -96,6 +97,6 @@ TEST(DatabaseLifetime, DestroyedWhileACallRunsFailsThatCallAfterItRan) {
     EXPECT_EQ(error.kind(), DatabaseError::Kind::Closed);
     EXPECT_EQ(error.message(), QStringLiteral("The local database was closed before the call completed"));
 
-    AppDatabase reopened(AppDatabase::Options{[path] { return path; }, &storage, {}, {}});
+    AppDatabase reopened(AppDatabase::Options{[path] { return path; }, &storage, {}, {}}, Clock::system());
     EXPECT_EQ(await(reopened.customSelect(QStringLiteral("SELECT count(*) AS n FROM id_map"))).front().integer("n"), 1);
 }

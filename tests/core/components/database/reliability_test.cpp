@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 #include "core/components/database/db_test_support.h"
 #include "support/temp_database.h"
 
@@ -51,7 +52,7 @@ TEST(DatabaseCrashChild, WritesASaleAndWaitsToBeKilled) {
     const QString directory = qEnvironmentVariable(kCrashDirVariable);
     if (directory.isEmpty()) GTEST_SKIP() << "runs only as the child of the crash test";
     InMemorySecureStorage storage;
-    AppDatabase database(AppDatabase::Options{[directory] { return directory; }, &storage, {}, {}});
+    AppDatabase database(AppDatabase::Options{[directory] { return directory; }, &storage, {}, {}}, Clock::system());
     await(database.transaction([](DbConnection& c) { writeSale(c, -1, "R-1"); }));
     await(database.transaction([](DbConnection& c) {
         writeSale(c, -2, "R-2");

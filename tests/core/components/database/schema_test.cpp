@@ -5,6 +5,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 #include "core/components/database/daos/catalog_dao.h"
 #include "core/components/database/daos/location_dao.h"
 #include "core/components/database/daos/orders_dao.h"
@@ -188,13 +189,13 @@ TEST(AppDatabaseSchema, OlderFileRunsTheUpgradeThenStores29) {
     temp.close();
     auto options = temp.options();
     options.upgrade = [&calls](db::DbConnection&, int from, int to) { calls.emplace_back(from, to); };
-    AppDatabase database(options);
+    AppDatabase database(options, Clock::system());
     touch(database);
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{28, 29}}));
 }
 
 TEST(AppDatabaseSchema, NoDataDirectoryFailsEveryStatement) {
-    AppDatabase database(AppDatabase::Options{[] { return QString(); }, nullptr, {}, {}});
+    AppDatabase database(AppDatabase::Options{[] { return QString(); }, nullptr, {}, {}}, Clock::system());
     EXPECT_THROW(touch(database), db::DatabaseError);
     EXPECT_THROW(touch(database), db::DatabaseError);
 }

@@ -325,7 +325,7 @@ QWidget* displayColumn(const Lang& tr, QWidget* context) {
     SarPrice::Style accent;
     accent.color = ctx::colors(context).success;
     c->addWidget(row({new SarPrice(QStringLiteral("1,250.00"), big), new SarPrice(QStringLiteral("86.25"), accent, QStringLiteral("+")),
-                      new SarIcon(20), new RiyalIcon(20, ctx::colorScheme(context).primary)}));
+                      new SarIcon(20), new SarIcon(20, ctx::colorScheme(context).primary)}));
     c->addWidget(row({new TenantLogo({}, 48, 10), new ImageThumb({}, 1, 40, 40), new ImageThumb({}, 2, 64, 64)}));
     auto* progress = new GradientProgressBar(60, {QColor(0x2A, 0x82, 0xD5), QColor(0x0D, 0x01, 0x34)},
                                              ctx::colorScheme(context).surfaceContainerHighest);

@@ -22,7 +22,7 @@ QString causeTextOf(const std::exception_ptr& error) { return exceptionText(erro
 
 AppSessionBloc::AppSessionBloc(std::shared_ptr<AppSessionRepository> repository, Collaborators collaborators,
                                QObject* parent)
-    : Bloc(AppSessionState::bootstrapping(), parent),
+    : Bloc(AppSessionState::bootstrapping(), parent, EventQueues::single),
       repository_(std::move(repository)),
       collaborators_(std::move(collaborators)) {
     add(AppSessionBootstrap{});
@@ -67,29 +67,7 @@ void AppSessionBloc::preloadLogo(const QString& path) {
     }(collaborators_.logoCache, path));
 }
 
-QCoro::Task<> AppSessionBloc::onEvent(AppSessionEvent event, Emitter emit) {
-    QPointer<AppSessionBloc> self(this);
-    const quint64 ticket = nextTicket_++;
-    while (serving_ != ticket) {
-        co_await qCoro(this, &AppSessionBloc::turnAdvanced);
-        if (!self) co_return;
-    }
-    std::exception_ptr failure;
-    try {
-        co_await run(std::move(event), emit);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self) advanceTurn();
-    if (failure) std::rethrow_exception(failure);
-}
-
-// On a later pass of the event loop: what a handler posted before it returned (the bootstrap's
-// reset) runs first.
-void AppSessionBloc::advanceTurn() {
-    ++serving_;
-    QMetaObject::invokeMethod(this, [this] { Q_EMIT turnAdvanced(); }, Qt::QueuedConnection);
-}
+QCoro::Task<> AppSessionBloc::onEvent(AppSessionEvent event, Emitter emit) { co_await run(std::move(event), emit); }
 
 QCoro::Task<> AppSessionBloc::run(AppSessionEvent event, Emitter emit) {
     // The services a handler is waiting on live until it resumes, even when this holder is gone.

@@ -55,18 +55,13 @@ public:
 
 Q_SIGNALS:
     void permissionsSyncingChanged(bool syncing);
-    // The next queued event may run (internal).
-    void turnAdvanced();
 
 protected:
     QCoro::Task<> onEvent(AppSessionEvent event, Emitter emit) override;
-    // Every kind enters at once; onEvent then queues it behind the ones that came first.
-    EventMode modeOf(std::size_t) const override { return EventMode::concurrent; }
 
 private:
     QCoro::Task<> run(AppSessionEvent event, Emitter emit);
     QCoro::Task<> handle(AppSessionEvent event, Emitter emit);
-    void advanceTurn();
     QCoro::Task<> onBootstrap(Emitter emit);
     QCoro::Task<> onSnapshotChanged(Emitter emit);
     QCoro::Task<> onRefreshPermissions();
@@ -86,8 +81,6 @@ private:
     std::shared_ptr<AppSessionRepository> repository_;
     Collaborators collaborators_;
     bool bootstrapped_ = false;
-    quint64 nextTicket_ = 0;  // the one queue: tickets in arrival order
-    quint64 serving_ = 0;
     bool permissionsSyncing_ = false;
     QList<SessionResettable*> resettables_;
     db::WatchSubscription userSub_;

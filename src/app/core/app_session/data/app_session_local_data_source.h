@@ -27,7 +27,7 @@ class AppSessionLocalDataSource {
 public:
     AppSessionLocalDataSource(std::shared_ptr<AppDatabase> database, std::shared_ptr<TenantDao> tenantDao,
                               std::shared_ptr<UserDao> userDao, std::shared_ptr<LocationDao> locationDao,
-                              std::shared_ptr<AppSessionPrefs> prefs, Clock& clock = Clock::system());
+                              std::shared_ptr<AppSessionPrefs> prefs, Clock& clock);
     virtual ~AppSessionLocalDataSource() = default;
 
     // The snapshot, none without a user row. Repairs a binding without location token and back-fills

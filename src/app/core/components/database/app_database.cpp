@@ -20,8 +20,8 @@ QString AppDatabase::defaultDirectory() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-AppDatabase::AppDatabase(Options options, QObject* parent)
-    : QObject(parent), options_(std::move(options)), cipher_(std::make_shared<db::CredentialCipher>()) {
+AppDatabase::AppDatabase(Options options, Clock& clock, QObject* parent)
+    : QObject(parent), options_(std::move(options)), clock_(clock), cipher_(std::make_shared<db::CredentialCipher>()) {
     if (!options_.directory) options_.directory = &AppDatabase::defaultDirectory;
     db::DbFileOptions file;
     file.directory = options_.directory;
@@ -54,7 +54,7 @@ AppDatabase::~AppDatabase() {
 }
 
 CatalogDao& AppDatabase::catalogDao() {
-    if (!catalogDao_) catalogDao_ = std::make_unique<CatalogDao>(*this);
+    if (!catalogDao_) catalogDao_ = std::make_unique<CatalogDao>(*this, clock_);
     return *catalogDao_;
 }
 OrdersDao& AppDatabase::ordersDao() {
@@ -66,11 +66,11 @@ SessionDao& AppDatabase::sessionDao() {
     return *sessionDao_;
 }
 SyncDao& AppDatabase::syncDao() {
-    if (!syncDao_) syncDao_ = std::make_unique<SyncDao>(*this);
+    if (!syncDao_) syncDao_ = std::make_unique<SyncDao>(*this, clock_);
     return *syncDao_;
 }
 TenantDao& AppDatabase::tenantDao() {
-    if (!tenantDao_) tenantDao_ = std::make_unique<TenantDao>(*this);
+    if (!tenantDao_) tenantDao_ = std::make_unique<TenantDao>(*this, clock_);
     return *tenantDao_;
 }
 LocationDao& AppDatabase::locationDao() {

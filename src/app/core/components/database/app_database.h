@@ -17,6 +17,7 @@
 #include "core/components/database/executor/db_executor_native.h"
 #include "core/components/database/tables/all_tables.h"
 
+class Clock;
 class SecureStorage;
 class CatalogDao;
 class OrdersDao;
@@ -58,7 +59,8 @@ public:
         std::shared_ptr<MigrationEnvironment> migrations;
     };
 
-    explicit AppDatabase(Options options, QObject* parent = nullptr);
+    // The clock stamps the rows its data-access objects write.
+    AppDatabase(Options options, Clock& clock, QObject* parent = nullptr);
     ~AppDatabase() override;
 
     static QString defaultDirectory();
@@ -84,7 +86,10 @@ public:
     const db::TableDescriptor& idMap() const { return db::IdMapData::table(); }
     static const std::vector<const db::TableDescriptor*>& allSchemaEntities() { return db::allSchemaEntities(); }
 
-    // The data-access objects: each made at its first access and the same object afterwards.
+    Clock& clock() const { return clock_; }
+
+    // The data-access objects: each made at its first access and the same object afterwards,
+    // on the database's clock.
     CatalogDao& catalogDao();
     OrdersDao& ordersDao();
     SessionDao& sessionDao();
@@ -162,6 +167,7 @@ private:
     void reportOpenFailure(std::exception_ptr error);
 
     Options options_;
+    Clock& clock_;
     std::shared_ptr<db::CredentialCipher> cipher_;
     bool keyReady_ = false;
     // Finished once the key is loaded; destroyed with the database, which releases the calls waiting on it.

@@ -26,7 +26,7 @@ class IdReconciler {
 public:
     static inline const QString kForeignAnswer = QStringLiteral("The server answered for another order");
 
-    IdReconciler(AppDatabase& database, SyncDao& syncDao, Clock& clock = Clock::system());
+    IdReconciler(AppDatabase& database, SyncDao& syncDao, Clock& clock);
 
     QCoro::Task<> reconcileOrder(qint64 localId, qint64 outboxId, QJsonObject order);
     QCoro::Task<> reconcileCustomer(qint64 localId, qint64 outboxId, QJsonObject customer);

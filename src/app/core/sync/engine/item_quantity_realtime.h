@@ -17,6 +17,6 @@ namespace item_quantity_realtime {
 std::optional<ChangeEntry> changeOf(const QJsonObject& message, const Clock& clock);
 // Registers the handler; errors of one message end that message only.
 WebSocketNotificationService::HandlerId registerHandler(WebSocketNotificationService& service, PullEngine& pullEngine,
-                                                        Clock& clock = Clock::system());
+                                                        Clock& clock);
 
 }  // namespace item_quantity_realtime

@@ -24,7 +24,7 @@ class PullEngine {
 public:
     PullEngine(AppDatabase& database, SyncDao& syncDao, CatalogDao& catalogDao, OrdersDao& ordersDao,
                SessionDao& sessionDao, std::shared_ptr<SyncRemoteDataSource> remote,
-               std::shared_ptr<ImagePreWarmQueue> images = {}, Clock& clock = Clock::system());
+               std::shared_ptr<ImagePreWarmQueue> images, Clock& clock);
     ~PullEngine();
 
     // Never fails; a pull running already makes it return at once.

@@ -25,7 +25,7 @@ public:
     static constexpr std::chrono::seconds kDrainPeriod{15};
 
     PushEngine(SyncDao& syncDao, SessionDao& sessionDao, std::shared_ptr<SyncRemoteDataSource> remote,
-               PayloadBuilder& payloadBuilder, IdReconciler& reconciler, Clock& clock = Clock::system());
+               PayloadBuilder& payloadBuilder, IdReconciler& reconciler, Clock& clock);
     ~PushEngine();
 
     // Never fails; a drain running already makes it return at once.

@@ -35,7 +35,7 @@ public:
     SyncEngine(std::shared_ptr<CatalogDao> catalogDao, std::shared_ptr<AppDatabase> database,
                std::shared_ptr<OrdersDao> ordersDao, std::shared_ptr<SyncRemoteDataSource> remote,
                std::shared_ptr<SessionDao> sessionDao, std::shared_ptr<SyncDao> syncDao,
-               ItemImageCacheManager* images = nullptr, Clock& clock = Clock::system(), QObject* parent = nullptr);
+               ItemImageCacheManager* images, Clock& clock, QObject* parent = nullptr);
     ~SyncEngine() override;
 
     // One full reload, or the one already running: every caller awaits the same completion.

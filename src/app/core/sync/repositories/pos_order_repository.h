@@ -22,7 +22,7 @@ public:
 
     // The engine may be absent (tests): then no push is started.
     PosOrderRepository(std::shared_ptr<OrdersDao> ordersDao, std::shared_ptr<SyncDao> syncDao, SyncEngine* engine,
-                       Clock& clock = Clock::system());
+                       Clock& clock);
 
     // The order without id and uuid; items and tenders without order id. Returns the new order id.
     // Nothing after the commit can fail it.

@@ -42,7 +42,7 @@ public:
         std::shared_ptr<BearerTokens> tokens;            // where the new location token is stored
     };
 
-    LocationBindingBloc(UseCases useCases, Session session, Clock& clock = Clock::system(), QObject* parent = nullptr);
+    LocationBindingBloc(UseCases useCases, Session session, Clock& clock, QObject* parent = nullptr);
     ~LocationBindingBloc() override;
 
 protected:

@@ -21,7 +21,7 @@ struct NearPayConfig {
 // outcome of each card tender goes to the cart as a tender status.
 class NearPayBloc final : public Bloc<NearPayEvent, NearPayState> {
 public:
-    NearPayBloc(std::shared_ptr<NearPayServiceContract> service, PosOrdersBloc* orders, Clock& clock = Clock::system(),
+    NearPayBloc(std::shared_ptr<NearPayServiceContract> service, PosOrdersBloc* orders, Clock& clock,
                 NearPayConfig config = {}, QObject* parent = nullptr);
 
     // Card numbers of 12 to 19 digits in the terminal's receipt text, cut to their last four.

@@ -15,7 +15,7 @@
 class PosCustomersBloc final : public Bloc<PosCustomersEvent, PosCustomersState> {
     Q_OBJECT
 public:
-    explicit PosCustomersBloc(std::shared_ptr<PosCustomerUseCase> useCase, Clock& clock = Clock::system(),
+    explicit PosCustomersBloc(std::shared_ptr<PosCustomerUseCase> useCase, Clock& clock,
                               QObject* parent = nullptr);
     ~PosCustomersBloc() override;
 

@@ -19,7 +19,7 @@ public:
     static constexpr std::chrono::milliseconds cooldown{900};
     static constexpr int maxCodeLength = 128;
 
-    PosScannerBloc(std::shared_ptr<WatchCatalogUseCase> catalog, PosOrdersBloc& orders, Clock& clock = Clock::system(),
+    PosScannerBloc(std::shared_ptr<WatchCatalogUseCase> catalog, PosOrdersBloc& orders, Clock& clock,
                    QObject* parent = nullptr);
 
     // Control characters and spaces removed, other white space trimmed at both ends.

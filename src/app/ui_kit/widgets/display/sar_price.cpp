@@ -27,19 +27,6 @@ void SarIcon::paintEvent(QPaintEvent*) {
     KitIcons::paintPicture(p, QRectF(0, 0, size_, size_), kSign, color());
 }
 
-RiyalIcon::RiyalIcon(double size, std::optional<QColor> color, QWidget* parent)
-    : QWidget(parent), size_(size), color_(std::move(color)) {
-    setFixedSize(sizeHint());
-}
-
-QSize RiyalIcon::sizeHint() const { return QSize(int(std::ceil(size_)), int(std::ceil(size_))); }
-
-void RiyalIcon::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    KitIcons::paintPicture(p, QRectF(0, 0, size_, size_), kSign, color_.value_or(QColor()));
-}
-
 SarPrice::SarPrice(const QString& amount, Style style, const QString& prefix, QWidget* parent)
     : QWidget(parent), amount_(amount), style_(style), prefix_(prefix) {
     setObjectName(QStringLiteral("sarPrice"));

@@ -5,26 +5,12 @@
 
 #include "ui_kit/theme/text_theme.h"
 
-// The riyal sign, tinted (on-surface unless a colour is given).
+// The riyal sign alone, tinted (on-surface unless a colour is given).
 class SarIcon : public QWidget {
 public:
     explicit SarIcon(double size, std::optional<QColor> color = {}, QWidget* parent = nullptr);
     QColor color() const;
     double iconSize() const { return size_; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    double size_;
-    std::optional<QColor> color_;
-};
-
-// The riyal sign, tinted only when a colour is given.
-class RiyalIcon : public QWidget {
-public:
-    explicit RiyalIcon(double size, std::optional<QColor> color = {}, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
 protected:

@@ -33,9 +33,9 @@ std::vector<qint64> ids(const auto& rows) {
 
 class CatalogDaoTest : public ::testing::Test {
 protected:
-    test_support::TempDatabase temp;
     ManualClock clock{currentSecond()};
-    CatalogDao dao{temp.db(), clock};
+    test_support::TempDatabase temp{clock};
+    CatalogDao& dao = temp.db().catalogDao();  // the database's own object, on the database's clock
 
     void SetUp() override {
         await(dao.upsertCategories({category(1, "{\"en\":\"Drinks\"}", std::nullopt),

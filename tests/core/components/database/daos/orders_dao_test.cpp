@@ -67,7 +67,7 @@ protected:
         tea.id = qint64{1};
         tea.sku = QStringLiteral("TEA-1");
         tea.quantity = qint64{40};
-        CatalogDao catalog(temp.db());
+        CatalogDao catalog(temp.db(), temp.db().clock());
         await(catalog.upsertItemsWithCategories({{tea, {}}}));
     }
 
@@ -224,7 +224,7 @@ TEST_F(OrdersDaoTest, TaxAndDiscountSummariesOfASession) {
 }
 
 TEST_F(OrdersDaoTest, SessionItemsCarryTheirCatalogNamesSkusAndCategories) {
-    CatalogDao catalog(temp.db());
+    CatalogDao catalog(temp.db(), temp.db().clock());
     auto drinks = db::CategoriesCompanion::insert(QStringLiteral("{\"en\":\"Drinks\"}"));
     drinks.id = qint64{10};
     auto hot = db::CategoriesCompanion::insert(QStringLiteral("{\"en\":\"Hot\"}"));

@@ -10,9 +10,9 @@ namespace {
 
 class SyncDaoTest : public ::testing::Test {
 protected:
-    test_support::TempDatabase temp;
     ManualClock clock{currentSecond()};
-    SyncDao dao{temp.db(), clock};
+    test_support::TempDatabase temp{clock};
+    SyncDao& dao = temp.db().syncDao();  // the database's own object, on the database's clock
     int nextKey = 0;
 
     qint64 queue(const QString& type, const QString& entityId, std::optional<qint64> priority = std::nullopt,
@@ -233,7 +233,7 @@ void seedForReload(AppDatabase& database, SyncDao& dao) {
                                                          QStringLiteral("k"))));
     auto item = db::ItemsCompanion::insert(QStringLiteral("Tea"));
     item.id = qint64{1};
-    CatalogDao catalog(database);
+    CatalogDao catalog(database, database.clock());
     await(catalog.upsertItemsWithCategories({{item, {3}}}));
 }
 

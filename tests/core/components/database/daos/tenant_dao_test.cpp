@@ -53,9 +53,9 @@ TenantEntity entity() {
 
 class TenantDaoTest : public ::testing::Test {
 protected:
-    test_support::TempDatabase temp;
     ManualClock clock{currentSecond()};
-    TenantDao dao{temp.db(), clock};
+    test_support::TempDatabase temp{clock};
+    TenantDao& dao = temp.db().tenantDao();  // the database's own object, on the database's clock
 
     db::TenantData stored(const QString& id = QStringLiteral("acme")) {
         for (const auto& row : await(dao.list()))

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <numeric>
 
+#include "core/helpers/clock.h"
 #include "core/app_session/data/app_session_migration_store.h"
 #include "core/components/database/migrations/migration_manager.h"
 #include "support/await_catching.h"
@@ -67,7 +68,7 @@ public:
         if (failAtStep23) store = std::make_shared<FailingStore>(store);
         options.migrations = std::make_shared<MigrationEnvironment>(
             MigrationEnvironment{store, f.keyring, std::make_shared<RecordingReporter>(report)});
-        return std::make_unique<AppDatabase>(options);
+        return std::make_unique<AppDatabase>(options, Clock::system());
     }
     static void touch(AppDatabase& db) { await(db.customSelect(QStringLiteral("SELECT 1"))); }
     // Opens the file and returns the message of the database error that the open fails with.

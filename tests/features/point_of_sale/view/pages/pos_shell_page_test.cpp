@@ -50,7 +50,7 @@ Money m(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 
 class PosShellPageTest : public ::testing::Test, protected PosWidgetsFixture {
 protected:
-    PosShellPageTest() : scanner(useCase, orders) {
+    PosShellPageTest() : scanner(useCase, orders, Clock::system()) {
         log = std::make_shared<EventLog>();
         BlocObserver::setGlobal(log);
     }

@@ -29,7 +29,7 @@ public:
     using ItemsWithCategories = std::vector<std::pair<db::ItemsCompanion, std::vector<qint64>>>;
     static constexpr int kSearchLimit = 50;
 
-    explicit CatalogDao(AppDatabase& database, Clock& clock = Clock::system());
+    CatalogDao(AppDatabase& database, Clock& clock);
     CatalogDao(const CatalogDao&) = delete;
     CatalogDao& operator=(const CatalogDao&) = delete;
 

@@ -26,7 +26,7 @@ public:
     static constexpr qint64 kMaxRetryDelaySeconds = 300;
     static constexpr int kMaxErrorLength = 300;
 
-    explicit SyncDao(AppDatabase& database, Clock& clock = Clock::system());
+    SyncDao(AppDatabase& database, Clock& clock);
     SyncDao(const SyncDao&) = delete;
     SyncDao& operator=(const SyncDao&) = delete;
 

@@ -22,7 +22,7 @@ class AppDatabase;
 // key order, which the session layer's own mapping uses too so that every writer makes the same texts.
 class TenantDao {
 public:
-    explicit TenantDao(AppDatabase& database, Clock& clock = Clock::system());
+    TenantDao(AppDatabase& database, Clock& clock);
     TenantDao(const TenantDao&) = delete;
     TenantDao& operator=(const TenantDao&) = delete;
 

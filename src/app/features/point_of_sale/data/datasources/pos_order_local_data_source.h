@@ -26,7 +26,7 @@ public:
     using OnError = std::function<void(const db::DatabaseError&)>;
 
     PosOrderLocalDataSource(std::shared_ptr<OrdersDao> ordersDao, std::shared_ptr<AppDatabase> database,
-                            Clock& clock = Clock::system());
+                            Clock& clock);
 
     db::WatchSubscription watchAllOrders(QObject* context, OnValue<std::vector<PosOrderEntity>> onValue,
                                          OnError onError = {});

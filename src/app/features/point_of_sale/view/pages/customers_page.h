@@ -23,8 +23,8 @@ class CustomersPage : public QWidget {
 public:
     enum class Shown { list, searching, empty, loading };
 
-    CustomersPage(PosCustomersBloc* customers, std::optional<QString> prefill, BootstrapPhaseSource bootstrap = {},
-                  Clock& clock = Clock::system(), QWidget* parent = nullptr);
+    CustomersPage(PosCustomersBloc* customers, std::optional<QString> prefill, BootstrapPhaseSource bootstrap,
+                  Clock& clock, QWidget* parent = nullptr);
     ~CustomersPage() override;
 
     Shown shown() const { return shown_; }

@@ -56,7 +56,7 @@ public:
     static constexpr std::chrono::seconds kStallWindow{5};
     static const std::vector<std::chrono::seconds>& retryDelays();
 
-    ReloadDataOverlay(ReloadDataSource source, std::function<void()> onDismiss, Clock& clock = Clock::system(),
+    ReloadDataOverlay(ReloadDataSource source, std::function<void()> onDismiss, Clock& clock,
                       QWidget* parent = nullptr);
     ~ReloadDataOverlay() override;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/helpers/clock.h"
 #include "core/routing/app_router.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/camera_scanner_pane.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/pos_scanner_routes.h"
@@ -22,7 +23,7 @@ TEST(PosScannerRoutesTest, TheCameraRouteTakesACallbackAsItsBackAction) {
     locator.registerLazySingleton<WatchCatalogUseCase>([catalog] { return catalog; });
     locator.registerLazySingleton<PosOrdersBloc>([] { return std::make_shared<PosOrdersBloc>(); });
     locator.registerLazySingleton<PosScannerBloc>([&locator] {
-        return std::make_shared<PosScannerBloc>(locator.get<WatchCatalogUseCase>(), *locator.get<PosOrdersBloc>());
+        return std::make_shared<PosScannerBloc>(locator.get<WatchCatalogUseCase>(), *locator.get<PosOrdersBloc>(), Clock::system());
     });
 
     AppRouter router;
@@ -58,7 +59,7 @@ TEST(PosScannerRoutesTest, TheShellShowsTheOverlayForItsScannerView) {
     locator.registerLazySingleton<PosOrdersBloc>([] { return std::make_shared<PosOrdersBloc>(); });
     locator.registerLazySingleton<PosCatalogBloc>([catalog] { return std::make_shared<PosCatalogBloc>(catalog); });
     locator.registerLazySingleton<PosScannerBloc>([&locator] {
-        return std::make_shared<PosScannerBloc>(locator.get<WatchCatalogUseCase>(), *locator.get<PosOrdersBloc>());
+        return std::make_shared<PosScannerBloc>(locator.get<WatchCatalogUseCase>(), *locator.get<PosOrdersBloc>(), Clock::system());
     });
     std::unique_ptr<QWidget> shell(buildPosShellPage(nullptr, locator, nullptr));
     auto* page = dynamic_cast<PosShellPage*>(shell.get());

@@ -24,7 +24,7 @@ class TextController;
 // closes the wizard, or resets the app when the bind asks for a new sign-in.
 class LocationRebindWizard : public QWidget {
 public:
-    explicit LocationRebindWizard(std::function<void()> onClose, Clock& clock = Clock::system(), QWidget* parent = nullptr);
+    explicit LocationRebindWizard(std::function<void()> onClose, Clock& clock, QWidget* parent = nullptr);
     ~LocationRebindWizard() override;
 
     int currentStep() const { return step_; }

@@ -150,9 +150,8 @@ void LocationBindingSection::setEditing(bool editing) {
 void LocationBindingSection::rebuild() {
     QWidget* next = nullptr;
     if (editing_) {
-        // A clock provided above the section (tests) paces the wizard's paging; else the system's.
-        Clock* clock = Scope::maybeOf<Clock>(this);
-        next = new LocationRebindWizard([this] { setEditing(false); }, clock ? *clock : Clock::system());
+        // The clock the root provides paces the wizard's paging.
+        next = new LocationRebindWizard([this] { setEditing(false); }, Scope::of<Clock>(this));
     } else {
         next = bindingInfoView(context_, AdminAccessGuard::snapshotOf(this), [this] { setEditing(true); });
     }
