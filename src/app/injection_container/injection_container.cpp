@@ -122,7 +122,7 @@ void registerFeatures(ServiceLocator& locator) {
     registerAttendance(locator);
     registerNotifications(locator);
     registerChats(locator);
-    registerTaskManagement(locator, Clock::system());
+    registerTaskManagement(locator);
     registerLanding(locator);
     registerInventory(locator);
     registerOrdersManagement(locator);

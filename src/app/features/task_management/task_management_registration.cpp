@@ -1,6 +1,7 @@
 #include "features/task_management/task_management_registration.h"
 
 #include "core/app_session/application/app_session_bloc.h"
+#include "core/helpers/clock.h"
 #include "core/networking/rest_client_http.h"
 #include "core/routing/app_router.h"
 #include "features/task_management/data/datasources/remote_tasks_source.h"
@@ -18,7 +19,7 @@ void registerUseCase(ServiceLocator& l) {
 
 }  // namespace
 
-void registerTaskManagement(ServiceLocator& l, Clock& clock) {
+void registerTaskManagement(ServiceLocator& l) {
     l.registerLazySingleton<RemoteTasksSource>(
         [&l] { return std::make_shared<RemoteTasksSourceImpl>(l.get<RestClientHttp>()); });
     l.registerLazySingleton<TasksRepository>(
@@ -33,12 +34,12 @@ void registerTaskManagement(ServiceLocator& l, Clock& clock) {
     registerUseCase<AddCommentUsecase>(l);
     l.registerLazySingleton<TaskViewCloser>(
         [] { return std::make_shared<NavigatorTaskViewCloser>([] { return NavigationService::navigator(); }); });
-    l.registerFactory<TasksBloc>([&l, &clock] {
+    l.registerFactory<TasksBloc>([&l] {
         TasksBloc::UseCases useCases{l.get<AddCommentUsecase>(),    l.get<FetchCommentUseCase>(),
                                      l.get<ReporterTasksUsecase>(), l.get<ShowTaskUsecase>(),
                                      l.get<TaskDropdownsUsecase>(), l.get<TeamTasksUsecase>(),
                                      l.get<UpdateTaskUsecase>(),    l.get<UserTasksUsecase>()};
-        return std::make_shared<TasksBloc>(std::move(useCases), l.get<AppSessionBloc>(), clock,
+        return std::make_shared<TasksBloc>(std::move(useCases), l.get<AppSessionBloc>(), *l.get<Clock>(),
                                            l.get<TaskViewCloser>());
     });
 }

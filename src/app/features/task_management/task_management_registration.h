@@ -1,8 +1,7 @@
 #pragma once
 
-class Clock;
 class ServiceLocator;
 
 // The task management feature's rows of the registry: the remote source, the repository, the
 // eight use cases, the view closer and the state holder's factory (the root keeps one).
-void registerTaskManagement(ServiceLocator& locator, Clock& clock);
+void registerTaskManagement(ServiceLocator& locator);
