@@ -81,7 +81,7 @@ static void BM_UpgradeLargeVersion8FileTo29(benchmark::State& state) {
         writeVersion8File(dir.filePath(QStringLiteral("db.sqlite")));
         InMemorySecureStorage storage;
         auto secure = std::make_shared<InMemorySecureStorage>();
-        auto store = QCoro::waitFor(PreferencesStore::open(dir.filePath(QStringLiteral("preferences.json"))));
+        auto store = QCoro::waitFor(PreferencesStore::open(Clock::system(), dir.filePath(QStringLiteral("preferences.json"))));
         auto prefs = std::make_shared<AppSessionPrefs>(std::make_shared<PreferencesDaoImpl>(store), secure);
         AppDatabase::Options options{[path] { return path; }, &storage, {}, {}};
         options.migrations = std::make_shared<MigrationEnvironment>(

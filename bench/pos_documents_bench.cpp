@@ -32,7 +32,7 @@ ReceiptData receipt(int lines) {
     for (int i = 0; i < lines; ++i)
         d.items.push_back({QStringLiteral("خبز بر %1").arg(i), 3, m("11.5"), m("34.5")});
     d.subtotal = d.taxableAmount = m("30") * lines;
-    d.vatAmount = d.subtotal.timesPercent(m("15"));
+    d.vatAmount = d.subtotal.timesPercent(m("15")).round();
     d.total = d.subtotal + d.vatAmount;
     d.tenders = {{QStringLiteral("Cash"), d.total, {}, {}}};
     d.qrData = *ZatcaTlvEncoder::encode(d.sellerNameAr, d.dateTime, *d.vatNumber, d.total, d.vatAmount);

@@ -25,7 +25,7 @@ struct SessionBenchStore {
     SessionBenchStore() {
         const QString path = dir.path();
         database = std::make_shared<AppDatabase>(AppDatabase::Options{[path] { return path; }, &keyStorage, {}, {}}, Clock::system());
-        auto preferences = QCoro::waitFor(PreferencesStore::open(dir.filePath(QStringLiteral("preferences.json"))));
+        auto preferences = QCoro::waitFor(PreferencesStore::open(Clock::system(), dir.filePath(QStringLiteral("preferences.json"))));
         prefs = std::make_shared<AppSessionPrefs>(std::make_shared<PreferencesDaoImpl>(preferences),
                                                   std::make_shared<InMemorySecureStorage>());
         AppDatabase& db = *database;

@@ -1,4 +1,8 @@
+#include <QAction>
 #include <QApplication>
+#include <QEvent>
+#include <cstdio>
+#include <optional>
 
 #include "app_setup/app/app_runner.h"
 #include "app_setup/app/window_manager_handler.h"
@@ -7,6 +11,48 @@
 #include "app_setup/app/guarded_application.h"
 #include "core/services/update/update_checker.h"
 #include "main_host_window.h"
+
+namespace {
+
+// VANTO_QUIT_WHEN_SHOWN=menu|close[,<ms>]: the program asks itself to quit when its window shows (or
+// that many milliseconds later), through the Quit item or by closing the window, and says so on
+// standard output. For the tests and benchmarks of the exit; nothing happens without it.
+class QuitWhenShown : public QObject {
+public:
+    QuitWhenShown(MainHostWindow& window, const QString& how, Clock& clock)
+        : window_(window),
+          clock_(clock),
+          how_(how.section(QLatin1Char(','), 0, 0)),
+          delayMs_(how.section(QLatin1Char(','), 1, 1).toInt()) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Show && !asked_) {
+            asked_ = true;
+            timer_ = clock_.singleShot(std::chrono::milliseconds(delayMs_), [this] { quit(); });
+        }
+        return false;
+    }
+
+private:
+    void quit() {
+        std::fputs("quit requested\n", stdout);
+        std::fflush(stdout);
+        if (how_ == QLatin1String("menu")) window_.quitAction()->trigger();
+        else window_.close();
+    }
+
+    MainHostWindow& window_;
+    Clock& clock_;
+    std::unique_ptr<ClockTimer> timer_;
+    QString how_;
+    int delayMs_ = 0;
+    bool asked_ = false;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     pinLocalTimeZone();
@@ -21,5 +67,7 @@ int main(int argc, char** argv) {
     UpdateChecker updater(QApplication::applicationVersion(), Clock::system());
     MainHostWindow window(updater);
     window.resize(WindowManagerHandler::initialSize);
+    std::optional<QuitWhenShown> quitWhenShown;
+    if (const QString how = qEnvironmentVariable("VANTO_QUIT_WHEN_SHOWN"); !how.isEmpty()) quitWhenShown.emplace(window, how, Clock::system());
     return runVantoApplication(QApplication::arguments(), PlatformServices{&window, &updater});
 }

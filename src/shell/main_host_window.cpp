@@ -18,10 +18,15 @@ MainHostWindow::MainHostWindow(UpdateChecker& updater, QWidget* parent) : QMainW
     checkForUpdates_->setMenuRole(QAction::ApplicationSpecificRole);
     connect(checkForUpdates_, &QAction::triggered, this, [this] { detached(checkForUpdates()); });
     appMenu->addSeparator();
-    QAction* quit = appMenu->addAction(QStringLiteral("Quit"));
-    quit->setShortcut(QKeySequence::Quit);
-    quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, this, &QWidget::close);
+    // Closing the window ends the run (the application's shutdown follows the close).
+    quit_ = appMenu->addAction(QStringLiteral("Quit"));
+    quit_->setObjectName(QStringLiteral("quitAction"));
+    // The platform's quit keys; Ctrl+Q where the platform names none.
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (quitKeys.isEmpty()) quitKeys = {QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    quit_->setShortcuts(quitKeys);
+    quit_->setMenuRole(QAction::QuitRole);
+    connect(quit_, &QAction::triggered, this, &QWidget::close);
 }
 
 QCoro::Task<> MainHostWindow::checkForUpdates() {

@@ -18,6 +18,7 @@ public:
     explicit MainHostWindow(UpdateChecker& updater, QWidget* parent = nullptr);
 
     QAction* checkForUpdatesAction() const { return checkForUpdates_; }
+    QAction* quitAction() const { return quit_; }
 
 private:
     QCoro::Task<> checkForUpdates();
@@ -25,6 +26,7 @@ private:
 
     UpdateChecker& updater_;
     QAction* checkForUpdates_ = nullptr;
+    QAction* quit_ = nullptr;
     QPointer<QMessageBox> notice_;
     bool checking_ = false;
 };

@@ -78,7 +78,7 @@ TEST(FeatureRegistrationsTest, OrdersPagesGetTheirOwnStateHolderAndThePrinterSer
     ServiceLocator locator;
     injection_container::registerClock(locator);
     injection_container::registerFeatures(locator);
-    locator.registerSingleton<PreferencesStore>(test_support::await(PreferencesStore::open()));
+    locator.registerSingleton<PreferencesStore>(test_support::await(PreferencesStore::open(Clock::system())));
     EXPECT_NE(locator.get<OrdersBloc>(), locator.get<OrdersBloc>());
 
     // A damaged entry no longer stops the service from being built (and then cleared).

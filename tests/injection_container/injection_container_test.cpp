@@ -87,6 +87,45 @@ TEST(ServiceLocatorTest, UnknownTypesAndSecondRegistrationsAreErrorsNamingTheTyp
     }
 }
 
+// The registry lets go of its services the last made first, so a service goes before those it was
+// built from; an instance still held elsewhere lives on.
+TEST(ServiceLocatorTest, ResetReleasesTheLastMadeFirst) {
+    struct Noted {
+        Noted(QString n, QStringList* g, std::shared_ptr<Noted> f = {}) : name(std::move(n)), gone(g), from(std::move(f)) {}
+        Noted(const Noted&) = delete;
+        ~Noted() { *gone << name; }
+        QString name;
+        QStringList* gone;
+        std::shared_ptr<Noted> from;
+    };
+    struct First : Noted {
+        using Noted::Noted;
+    };
+    struct Second : Noted {
+        using Noted::Noted;
+    };
+    struct Third : Noted {
+        using Noted::Noted;
+    };
+    QStringList gone;
+    ServiceLocator locator;
+    locator.registerLazySingleton<First>([&gone] { return std::make_shared<First>(QStringLiteral("first"), &gone); });
+    locator.registerLazySingleton<Second>(
+        [&] { return std::make_shared<Second>(QStringLiteral("second"), &gone, locator.get<First>()); });
+    locator.registerLazySingleton<Third>([&gone] { return std::make_shared<Third>(QStringLiteral("third"), &gone); });
+    locator.registerSingleton<QString>(std::make_shared<QString>(QStringLiteral("given")));
+    locator.get<Third>();
+    locator.get<Second>();  // builds First on the way
+    std::shared_ptr<Third> kept = locator.get<Third>();
+
+    locator.reset();
+    EXPECT_EQ(gone, (QStringList{"second", "first"}));  // then the given text, and Third stays with `kept`
+    EXPECT_FALSE(locator.isRegistered<First>());
+    EXPECT_TRUE(locator.registrations().empty());
+    kept.reset();
+    EXPECT_EQ(gone.back(), QStringLiteral("third"));
+}
+
 class InjectionContainerTest : public ::testing::Test {
 protected:
     TempProfile profile;
@@ -144,7 +183,8 @@ TEST_F(InjectionContainerTest, DataAccessObjectsAreTheDatabasesOwn) {
 }
 
 TEST_F(InjectionContainerTest, EachProcessWideServiceHasOneInstancePerRegistry) {
-    injection_container::registerErrorTracking(locator);  // as the "errors" phase does
+    injection_container::registerClock(locator);  // as the "errors" phase does
+    injection_container::registerErrorTracking(locator);
     const auto sentry = locator.get<SentryClient>();
     test_support::await(injection_container::init(locator));
     EXPECT_EQ(locator.get<SentryClient>(), sentry);  // init keeps the phase's client
@@ -203,7 +243,7 @@ TEST_F(InjectionContainerTest, ASecondInitFailsOnItsFirstRegistration) {
 TEST_F(InjectionContainerTest, TheTrustedTimeSyncIsStartedWithoutWaitingForIt) {
     SntpTestResponder ntp;
     ntp.setOffsetMs(5000);
-    auto store = test_support::await(PreferencesStore::open(profile.path() + QStringLiteral("/prefs.json")));
+    auto store = test_support::await(PreferencesStore::open(Clock::system(), profile.path() + QStringLiteral("/prefs.json")));
     locator.registerLazySingleton<TrustedTimeService>([&ntp, store] {
         auto utc = std::make_shared<UtcTimeHelper>(
             Clock::system(), std::vector<NtpServer>{{QStringLiteral("127.0.0.1"), ntp.port()}},

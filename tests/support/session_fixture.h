@@ -40,7 +40,7 @@ public:
     SessionFixture()
         : keyring(std::make_shared<CountingSecureStorage>()),
           secure(std::make_shared<CachingSecureStorage>(keyring)) {
-        store = await(PreferencesStore::open(dir.filePath(QStringLiteral("preferences.json"))));
+        store = await(PreferencesStore::open(Clock::system(), dir.filePath(QStringLiteral("preferences.json"))));
         preferences = std::make_shared<PreferencesDaoImpl>(store);
         prefs = std::make_shared<AppSessionPrefs>(preferences, secure);
         makeSource();

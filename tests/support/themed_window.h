@@ -36,7 +36,7 @@ inline std::vector<GalleryCase> allGalleryCases() {
 class ThemedWindow {
 public:
     explicit ThemedWindow(const GalleryCase& c) {
-        store_ = test_support::await(PreferencesStore::open(dir_.filePath(QStringLiteral("preferences.json"))));
+        store_ = test_support::await(PreferencesStore::open(Clock::system(), dir_.filePath(QStringLiteral("preferences.json"))));
         bloc_ = test_support::await(CompositionRoot::initSettingsBloc(store_));
         scope_ = new SettingsScope(bloc_.get(), nullptr, &window_);
         auto* layout = new QVBoxLayout(&window_);

@@ -32,6 +32,7 @@ BootSteps BootSteps::standard(ServiceLocator& services) {
         .composeDependencies = [&services](ErrorTrackingManager* errorTracking) {
             return boot_steps::composeDependencies(errorTracking, services);
         },
+        .releaseServices = [&services] { services.reset(); },
     };
 }
 

@@ -40,6 +40,7 @@
 #include "core/services/trusted_time/utc_time_helper.h"
 #include "core/cache/image_cache/item_image_cache_manager.h"
 #include "core/sync/data_sources/sync_remote_data_source.h"
+#include "core/sync/engine/item_quantity_realtime.h"
 #include "core/sync/engine/sync_engine.h"
 #include "core/sync/pos_sync_session_gate.h"
 #include "features/attendance/attendance_registration.h"
@@ -88,7 +89,7 @@ void registerClock(ServiceLocator& locator) {
 }
 
 void registerErrorTracking(ServiceLocator& locator) {
-    locator.registerLazySingleton<SentryClient>([] { return std::make_shared<SentryClient>(); });
+    locator.registerLazySingleton<SentryClient>([&locator] { return std::make_shared<SentryClient>(*locator.get<Clock>()); });
 }
 
 QCoro::Task<> init() { co_await init(sl); }
@@ -98,7 +99,7 @@ QCoro::Task<> init(ServiceLocator& locator) {
     if (!locator.isRegistered<SentryClient>()) registerErrorTracking(locator);  // a start without the "errors" phase
     registerFeatures(locator);
     registerCoreBeforePreferences(locator);
-    std::shared_ptr<PreferencesStore> store = co_await PreferencesStore::open();
+    std::shared_ptr<PreferencesStore> store = co_await PreferencesStore::open(*locator.get<Clock>());
     locator.registerSingleton<PreferencesStore>(std::move(store));
     registerCore(locator);
     recordHttpBreadcrumbs(locator.get<HttpClientManager>()->client(), *locator.get<SentryClient>());
@@ -222,7 +223,11 @@ void registerCore(ServiceLocator& l) {
         auto bloc = l.get<AppSessionBloc>();
         return std::make_shared<AppRealtimeSession>(std::move(bloc), l.get<HttpClientManager>(), l.get<AppSessionPrefs>());
     });
-    l.registerLazySingleton<WebSocketNotificationService>([] { return std::make_shared<WebSocketNotificationService>(); });
+    l.registerLazySingleton<WebSocketNotificationService>([&l] {
+        auto dispatch = std::make_shared<WebSocketNotificationService>();
+        attachRealtimeHandlers(l, *dispatch);
+        return dispatch;
+    });
     l.registerLazySingleton<WebSocketManager>([&l] {
         std::shared_ptr<RealtimeSession> session = l.get<RealtimeSession>();
         std::shared_ptr<WebSocketNotificationService> dispatch = l.get<WebSocketNotificationService>();
@@ -272,6 +277,16 @@ void registerCore(ServiceLocator& l) {
                                             std::move(remote), std::move(sessionDao), std::move(syncDao),
                                             l.get<ItemImageCacheManager>().get(), *l.get<Clock>());
     });
+}
+
+void attachRealtimeHandlers(ServiceLocator& l, WebSocketNotificationService& dispatch) {
+    // One row per adapter, in dispatch order; the dispatch guards each one on its own.
+    //  1. store orders and sub-orders;
+    //  2. delivery orders and sub-orders;
+    //  3. item quantities, to the sync engine's pull side.
+    std::shared_ptr<SyncEngine> sync = l.get<SyncEngine>();
+    item_quantity_realtime::registerHandler(dispatch, std::shared_ptr<PullEngine>(sync, &sync->pullEngine()),
+                                            *l.get<Clock>());
 }
 
 void startTrustedTimeSync(ServiceLocator& locator) {

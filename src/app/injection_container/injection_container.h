@@ -4,6 +4,8 @@
 
 #include "core/helpers/service_locator.h"
 
+class WebSocketNotificationService;
+
 // The composition root's registry: every long-lived service of the run is made here, once,
 // and reached through `sl` or handed to its users' constructors.
 namespace injection_container {
@@ -30,6 +32,10 @@ void registerFeatures(ServiceLocator& locator);
 // The core rows before the preferences store is open, and after it.
 void registerCoreBeforePreferences(ServiceLocator& locator);
 void registerCore(ServiceLocator& locator);
+
+// The realtime handlers of the features, registered once on the dispatch that the registry
+// builds, in the order each "feature_type" reaches them: store orders, delivery, item quantities.
+void attachRealtimeHandlers(ServiceLocator& locator, WebSocketNotificationService& dispatch);
 
 // Starts the trusted-time synchronisation without waiting for it.
 void startTrustedTimeSync(ServiceLocator& locator = sl);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include "app_setup/settings/settings_bloc.h"
@@ -12,6 +13,7 @@
 #include "core/services/logging/logger_logging.h"
 #include "injection_container/injection_container.h"
 #include "support/await.h"
+#include "support/log_capture.h"
 #include "support/temp_profile.h"
 
 namespace {
@@ -25,20 +27,21 @@ protected:
 };
 
 TEST_F(CompositionRootTest, ComposesTheSettingsAndTheRegistrysSessionStateHolder) {
-    std::vector<QString> messages;
-    auto connection = QObject::connect(&LoggerLogging::root(), &Logger::logs,
-                                       [&messages](const LogMessage& m) { messages.push_back(m.message); });
     const quint64 sentryInits = services.get<SentryClient>()->generation();
-
+    LogCapture logs;
+    QElapsedTimer around;
+    around.start();
     const CompositionResult result = test_support::await(CompositionRoot({}, services).compose());
-    QObject::disconnect(connection);
+    const qint64 msAround = around.elapsed();
+    const QStringList messages = logs.allMessages();
 
     ASSERT_NE(result.dependencies.settingsBloc, nullptr);
     EXPECT_TRUE(std::holds_alternative<SettingsIdle>(result.dependencies.settingsBloc->state()));
     EXPECT_EQ(result.dependencies.appSessionBloc, services.get<AppSessionBloc>());
     EXPECT_EQ(result.dependencies.tenantLogoCache, services.get<TenantLogoCacheManager>());
     EXPECT_EQ(result.dependencies.itemImageCache, services.get<ItemImageCacheManager>());
-    EXPECT_GE(result.msSpent, 0);
+    // The time composing took, in milliseconds: within the time measured around the call.
+    EXPECT_LE(result.msSpent, msAround);
 
     // Logged around the work; and no second error-tracking set-up (it would report every record twice).
     const auto first = std::find(messages.begin(), messages.end(), QStringLiteral("Initializing dependencies..."));

@@ -18,7 +18,7 @@ namespace {
 // and not after main() has returned, and later tests of the program see an empty registry.
 class FirstStartTest : public ::testing::Test {
 protected:
-    void TearDown() override { sl = ServiceLocator(); }
+    void TearDown() override { sl.reset(); }
     TempProfile profile;
 };
 

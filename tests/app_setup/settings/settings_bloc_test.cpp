@@ -26,7 +26,7 @@ public:
 class SettingsTest : public ::testing::Test {
 protected:
     QString path() const { return dir_.filePath(QStringLiteral("preferences.json")); }
-    std::shared_ptr<PreferencesStore> open() { return await(PreferencesStore::open(path())); }
+    std::shared_ptr<PreferencesStore> open() { return await(PreferencesStore::open(Clock::system(), path())); }
     std::unique_ptr<SettingsBloc> load() { return await(CompositionRoot::initSettingsBloc(open())); }
 
     // Adds the event and runs the loop until its write has finished.
@@ -186,7 +186,7 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheOldValuesAndIsReported) {
     QFile blocker(dir_.filePath(QStringLiteral("blocked")));  // a file where the store's folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    auto store = await(PreferencesStore::open(dir_.filePath(QStringLiteral("blocked/preferences.json"))));
+    auto store = await(PreferencesStore::open(Clock::system(), dir_.filePath(QStringLiteral("blocked/preferences.json"))));
     auto observer = std::make_shared<RecordingObserver>();
     BlocObserver::setGlobal(observer);
     auto bloc = await(CompositionRoot::initSettingsBloc(store));

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         PlatformAppearance::setPrefersDark(false);
-        store_ = await(PreferencesStore::open(dir_.filePath("preferences.json")));
+        store_ = await(PreferencesStore::open(Clock::system(), dir_.filePath("preferences.json")));
         bloc_ = await(CompositionRoot::initSettingsBloc(store_));
         window_ = std::make_unique<QWidget>();
         auto* content = new QWidget;
@@ -100,7 +100,7 @@ TEST_F(SettingsScopeTest, ChoosingDarkStoresTheThemeKeysAndSurvivesARestart) {
     EXPECT_TRUE(ctx::isDark(label_));
     EXPECT_EQ(label_->palette().color(QPalette::WindowText), scope_->themeData().colorScheme.onSurface);
 
-    auto reopened = await(PreferencesStore::open(dir_.filePath("preferences.json")));
+    auto reopened = await(PreferencesStore::open(Clock::system(), dir_.filePath("preferences.json")));
     auto restarted = await(CompositionRoot::initSettingsBloc(reopened));
     SettingsScope again(restarted.get(), nullptr, nullptr, SettingsScope::Options{.applyToApplication = false});
     EXPECT_EQ(again.theme().mode, ThemeMode::dark);

@@ -18,7 +18,7 @@ using test_support::await;
 class PreferencesStoreTest : public ::testing::Test {
 protected:
     QString path() const { return dir_.filePath(QStringLiteral("config/preferences.json")); }
-    std::shared_ptr<PreferencesStore> open() { return await(PreferencesStore::open(path())); }
+    std::shared_ptr<PreferencesStore> open() { return await(PreferencesStore::open(clock_, path())); }
     void writeRaw(const QByteArray& bytes) const {
         QDir().mkpath(dir_.filePath(QStringLiteral("config")));
         QFile file(path());
@@ -35,6 +35,7 @@ protected:
     }
 
     QTemporaryDir dir_;
+    ManualClock clock_{QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))};
 };
 
 TEST_F(PreferencesStoreTest, EveryValueKeepsItsTypeAcrossARestart) {
@@ -89,6 +90,7 @@ TEST_F(PreferencesStoreTest, ADamagedFileIsKeptAsideAndReplacedByAnEmptyOne) {
     auto store = open();
     EXPECT_TRUE(store->keys().isEmpty());
     ASSERT_EQ(asideFiles().size(), 1);
+    EXPECT_EQ(asideFiles()[0], QStringLiteral("preferences.json.damaged-20260304-050607"));  // the given clock's time
     EXPECT_EQ(readAside(), garbage);
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines()[0].contains(QStringLiteral("damaged")));
@@ -146,7 +148,7 @@ TEST_F(PreferencesStoreTest, AFailedWriteIsReportedAndTheValueStaysInMemory) {
     QFile blocker(dir_.filePath(QStringLiteral("blocker")));  // a file where the folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    auto store = await(PreferencesStore::open(dir_.filePath(QStringLiteral("blocker/preferences.json"))));
+    auto store = await(PreferencesStore::open(Clock::system(), dir_.filePath(QStringLiteral("blocker/preferences.json"))));
     WarningLog log;
     EXPECT_FALSE(await(store->setString(QStringLiteral("k"), QStringLiteral("v"))));
     EXPECT_EQ(store->value(QStringLiteral("k")), PreferenceValue(QStringLiteral("v")));

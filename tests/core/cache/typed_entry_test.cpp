@@ -13,7 +13,7 @@ using test_support::await;
 class TypedEntryTest : public ::testing::Test {
 protected:
     std::shared_ptr<PreferencesStore> open() {
-        return await(PreferencesStore::open(dir_.filePath(QStringLiteral("preferences.json"))));
+        return await(PreferencesStore::open(Clock::system(), dir_.filePath(QStringLiteral("preferences.json"))));
     }
     QTemporaryDir dir_;
     std::shared_ptr<PreferencesStore> store_ = open();

@@ -90,8 +90,8 @@ TEST(MoneyTest, RatesAreExactToTheMicroUnitWithTiesAwayFromZero) {
         {"-19.99", "0.15", "15", "-2.9985"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(m(c.amount).timesRate(m(c.rate)), m(c.product)) << c.amount << " x " << c.rate;
-        EXPECT_EQ(m(c.amount).timesPercent(m(c.percent)), m(c.product)) << c.amount << " x " << c.percent << "%";
+        EXPECT_EQ(m(c.amount).timesRate(m(c.rate)).roundedTo(6), m(c.product)) << c.amount << " x " << c.rate;
+        EXPECT_EQ(m(c.amount).timesPercent(m(c.percent)).roundedTo(6), m(c.product)) << c.amount << " x " << c.percent << "%";
     }
 }
 
@@ -99,7 +99,7 @@ TEST(MoneyTest, RatesAreExactToTheMicroUnitWithTiesAwayFromZero) {
 // the exact tax 1.305 rounds to 1.31 and the total to 10.01.
 TEST(MoneyTest, VatOnACartLineRoundsOnTheExactTax) {
     const Money price = m("8.70");
-    const Money tax = price.timesPercent(m("15"));
+    const ExactMoney tax = price.timesPercent(m("15"));
     EXPECT_EQ(tax, m("1.305"));
     EXPECT_EQ(tax.round(), m("1.31"));
     EXPECT_EQ(tax.round().text(), "1.31");
@@ -107,6 +107,30 @@ TEST(MoneyTest, VatOnACartLineRoundsOnTheExactTax) {
     EXPECT_EQ((price + tax).round(), m("10.01"));
     const Money fromSqlite = *Money::fromDouble(8.7);
     EXPECT_EQ((fromSqlite + fromSqlite.timesRate(m("0.15"))).round().text(), "10.01");
+}
+
+// A product by a discount and then by a tax keeps every digit until it is rounded, once.
+TEST(MoneyTest, ProductsStayExactUntilTheyAreRounded) {
+    const Money gross = m("894.13") * 35;
+    const ExactMoney net = gross - gross.timesPercent(m("44.22"));
+    EXPECT_EQ(net.describe(), "17456.09999");
+    const ExactMoney tax = net.timesPercent(m("5"));
+    EXPECT_EQ(tax.describe(), "872.8049995");
+    EXPECT_EQ(tax.round(), m("872.80"));  // rounded to the micro-unit first it was 872.805, then 872.81
+    EXPECT_EQ(tax.roundedTo(6), m("872.805"));
+    EXPECT_EQ(tax.text(), "872.80");
+    EXPECT_EQ((-tax).round(), m("-872.80"));
+    EXPECT_EQ((net + tax).round(), m("18328.90"));
+    EXPECT_LT(tax, ExactMoney(m("872.805")));
+    EXPECT_EQ(ExactMoney(m("1.5")), m("1.5"));
+    EXPECT_EQ(m("0.000001").timesPercent(m("0.000001")).describe(), "0.00000000000001");
+
+    // Beyond Money's range a figure cannot be rounded into Money.
+    const Money large = Money::fromUnits(9'000'000'000'000);
+    EXPECT_THROW((void)large.timesPercent(m("200")).round(), std::overflow_error);
+    EXPECT_EQ(large.timesPercent(m("100")).round(), large);
+    const Money largest = Money::fromMicros(std::numeric_limits<qint64>::max());
+    EXPECT_THROW((void)largest.timesPercent(largest), std::overflow_error);
 }
 
 TEST(MoneyTest, RoundsToTheCentTiesAwayFromZero) {

@@ -4,6 +4,7 @@
 
 #include "core/networking/http_breadcrumb.h"
 #include "rest_test_fixture.h"
+#include "support/rss_sampler.h"
 
 namespace {
 
@@ -47,9 +48,17 @@ protected:
     std::shared_ptr<ServerException> kept_;
 };
 
+// Refused at the limit while no more than a bounded part of it is ever held: Qt's network thread
+// reads the socket only as fast as the answer is drained.
 TEST_F(HttpClientLimitsTest, AnEndlessAnswerIsCutOffAtTheLimitWithTheInternetText) {
     server_.on("GET", "/api/endless", endless());  // the production limit of 64 MiB
+    RssSampler memory;
+    const qint64 before = RssSampler::residentBytes();
     const ServerException* e = serverFailure(client_->get(QStringLiteral("api/endless")));
+    const qint64 peak = memory.peakBytes();
+    // The refused answer costs what the limit lets it hold and little more (unbounded before).
+    EXPECT_LT(peak - before, 100LL * 1024 * 1024) << "resident before: " << before / 1024 / 1024 << " MiB, at the peak: "
+                                                  << peak / 1024 / 1024 << " MiB";
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->message.en, kInternetEn);
     EXPECT_EQ(e->statusCode, std::nullopt);

@@ -125,7 +125,7 @@ TEST_F(Pull, AnErrorPageOrASecondPullEndsQuietly) {
 TEST_F(Pull, RealtimeAndSingleChangesApply) {
     storeItem(5);
     WebSocketNotificationService service;
-    item_quantity_realtime::registerHandler(service, pull(), clock);
+    item_quantity_realtime::registerHandler(service, std::shared_ptr<PullEngine>(std::shared_ptr<PullEngine>(), &pull()), clock);
     const QByteArray data = R"({"feature_type": "item-quantity", "type": "item-quantity-updated",
                                 "item": {"item_id": 5, "quantity": 7.9}})";
     service.handleNotification({{"event", "x"}, {"channel", "c"}, {"data", QString::fromUtf8(data)}});

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app_setup/app/app.h"
+#include "app_setup/app/app_shutdown.h"
 #include "app_setup/app/initialization_failed_app.h"
 #include "core/helpers/detached.h"
 #include "core/helpers/type_name.h"
@@ -128,7 +129,11 @@ void AppRunner::runApp(QWidget* app) {
 
 int runVantoApplication(QStringList arguments, PlatformServices services) {
     BootReport report;
-    AppRunner runner(std::move(arguments), report, services);
+    BootSteps steps = BootSteps::standard();
+    std::function<void()> releaseServices = steps.releaseServices;
+    AppRunner runner(std::move(arguments), report, services, std::move(steps));
+    std::unique_ptr<AppShutdown> shutdown;
+    if (services.window) shutdown = std::make_unique<AppShutdown>(*services.window, std::move(releaseServices));
     LoggerLogging::runLogging([&runner] { detached(runner.run()); });
     return QApplication::exec();
 }

@@ -26,6 +26,8 @@ struct BootSteps {
     std::function<QCoro::Task<>()> initDependencies;           // phase "deps"
     std::function<void(UpdateChecker&)> triggerUpdateCheck;    // phase "update-check"
     std::function<QCoro::Task<CompositionResult>(ErrorTrackingManager*)> composeDependencies;  // phase "compose"
+    // At quit: the registry lets go of its services, the last made first.
+    std::function<void()> releaseServices;
 
     static BootSteps standard(ServiceLocator& services = sl);
 };

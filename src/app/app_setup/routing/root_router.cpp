@@ -97,11 +97,12 @@ bool storedSignIn() {
     }
 }
 
-LoginScreen::Services signInServices() {
-    LoginScreen::Services services;
-    services.biometrics = sl.isRegistered<BiometricService>() ? sl.get<BiometricService>() : nullptr;
-    services.startRealtime = startRealtime;
-    return services;
+LoginScreen::Services signInServices(Clock& clock) {
+    return LoginScreen::Services{
+        .clock = clock,
+        .biometrics = sl.isRegistered<BiometricService>() ? sl.get<BiometricService>() : nullptr,
+        .startRealtime = startRealtime,
+    };
 }
 
 QWidget* pageFor(const RouteMatch& m, Clock& clock) {
@@ -110,7 +111,7 @@ QWidget* pageFor(const RouteMatch& m, Clock& clock) {
     };
     switch (m.route) {
         case AppRoute::splash: return new SplashView(authOf(), clock, storedSignIn, startRealtime);
-        case AppRoute::logIn: return new LoginScreen(authOf(), signInServices());
+        case AppRoute::logIn: return new LoginScreen(authOf(), signInServices(clock));
         case AppRoute::resetPassword: return new ResetPasswordPage(authOf(), clock);
         case AppRoute::modeChoice: return new ModeChoicePage(sl.isRegistered<AppSessionBloc>() ? sl.get<AppSessionBloc>().get() : nullptr);
         case AppRoute::deviceSetup:
@@ -182,7 +183,7 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
         return new SplashView(auth.get(), clock, storedSignIn, startRealtime);
     });
     router->setPageBuilder(AppRoute::logIn,
-                           [auth](const RouteMatch&) -> QWidget* { return new LoginScreen(auth.get(), signInServices()); });
+                           [auth, &clock](const RouteMatch&) -> QWidget* { return new LoginScreen(auth.get(), signInServices(clock)); });
     router->setPageBuilder(AppRoute::resetPassword, [auth, &clock](const RouteMatch&) -> QWidget* {
         return new ResetPasswordPage(auth.get(), clock);
     });

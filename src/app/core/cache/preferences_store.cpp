@@ -72,8 +72,8 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 // A free name beside the file for a copy that is kept aside.
-QString asideName(const QString& path) {
-    const QString stamp = Clock::system().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+QString asideName(const QString& path, const QDateTime& now) {
+    const QString stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString candidate = path + QStringLiteral(".damaged-") + stamp;
     for (int n = 2; QFileInfo::exists(candidate); ++n)
         candidate = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
@@ -86,7 +86,7 @@ struct Loaded {
 };
 
 // Runs on the writer thread: reads the file, keeping a damaged one aside.
-Loaded load(const QString& path) {
+Loaded load(const QString& path, const QDateTime& now) {
     Loaded loaded;
     QFile file(path);
     if (!file.exists()) return loaded;
@@ -99,7 +99,7 @@ Loaded load(const QString& path) {
     const PreferencesStore::Parsed parsed = readFailed ? PreferencesStore::Parsed{{}, {}, true}
                                                        : PreferencesStore::parse(text);
     if (parsed.damaged) {
-        const QString aside = asideName(path);
+        const QString aside = asideName(path, now);
         const bool moved = QFile::rename(path, aside);
         const bool replaced = writeFile(path, PreferencesStore::serialize({}));
         loaded.warnings.append(
@@ -112,7 +112,7 @@ Loaded load(const QString& path) {
     }
     loaded.values = parsed.values;
     if (!parsed.problems.isEmpty()) {
-        const QString aside = asideName(path);
+        const QString aside = asideName(path, now);
         const bool copied = QFile::copy(path, aside);
         loaded.warnings.append(QStringLiteral("The preferences file %1 has unreadable entries (%2); they were "
                                               "dropped%3.")
@@ -130,11 +130,11 @@ QString PreferencesStore::defaultPath() {
            QStringLiteral("/preferences.json");
 }
 
-QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open(QString path) {
+QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open(Clock& clock, QString path) {
     if (path.isEmpty()) path = defaultPath();
     auto writer = std::make_unique<QThreadPool>();
     writer->setMaxThreadCount(1);
-    QFuture<Loaded> loading = QtConcurrent::run(writer.get(), [path] { return load(path); });
+    QFuture<Loaded> loading = QtConcurrent::run(writer.get(), [path, now = clock.now()] { return load(path, now); });
     Loaded loaded = co_await loading;
     for (const QString& warning : loaded.warnings) LoggerLogging::root().warning(warning);
     std::shared_ptr<PreferencesStore> store(new PreferencesStore(path, std::move(loaded.values)));

@@ -10,6 +10,8 @@
 #include <optional>
 #include <variant>
 
+#include "core/helpers/clock.h"
+
 // One stored preference value; the store keeps each value's type.
 using PreferenceValue = std::variant<QString, bool, qint64, double, QStringList>;
 
@@ -19,8 +21,9 @@ using PreferenceValue = std::variant<QString, bool, qint64, double, QStringList>
 class PreferencesStore final {
 public:
     // Loads the file at `path` (defaultPath() when empty). A damaged or unreadable file is
-    // kept aside under a new name and replaced by an empty one, with a warning.
-    static QCoro::Task<std::shared_ptr<PreferencesStore>> open(QString path = {});
+    // kept aside under a name stamped with the clock's time and replaced by an empty one, with a
+    // warning.
+    static QCoro::Task<std::shared_ptr<PreferencesStore>> open(Clock& clock, QString path = {});
     // "preferences.json" in the application's config location.
     static QString defaultPath();
 

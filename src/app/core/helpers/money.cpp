@@ -20,15 +20,6 @@ qint64 checked(Wide value) {
     return static_cast<qint64>(value);
 }
 
-// a × b / divisor, the remainder rounded ties away from zero.
-qint64 mulDiv(qint64 a, qint64 b, qint64 divisor) {
-    const Wide product = Wide(a) * b;
-    Wide quotient = product / divisor;
-    const Wide remainder = product % divisor;
-    if ((remainder < 0 ? -remainder : remainder) * 2 >= divisor) quotient += product < 0 ? -1 : 1;
-    return checked(quotient);
-}
-
 int clampDecimals(int decimals) { return std::clamp(decimals, 0, Money::kMaxDecimals); }
 
 // A decimal text read as micro-units, rounded once at `decimals` places, ties away from zero.
@@ -144,11 +135,9 @@ QString Money::groupedText(int decimals) const {
     return out;
 }
 
-Money Money::timesRate(Money rate) const { return Money(mulDiv(micros_, rate.micros_, kMicrosPerUnit)); }
+ExactMoney Money::timesRate(Money rate) const { return ExactMoney(*this).timesRate(rate); }
 
-Money Money::timesPercent(Money percent) const {
-    return Money(mulDiv(micros_, percent.micros_, 100 * kMicrosPerUnit));
-}
+ExactMoney Money::timesPercent(Money percent) const { return ExactMoney(*this).timesPercent(percent); }
 
 Money Money::operator-() const { return Money(checked(-Wide(micros_))); }
 
@@ -164,6 +153,91 @@ Money& Money::operator-=(Money other) {
 
 Money& Money::operator*=(qint64 quantity) {
     micros_ = checked(Wide(micros_) * quantity);
+    return *this;
+}
+
+namespace {
+
+constexpr Wide kExactPerMicro = Wide(10'000'000'000'000'000);  // 10^16: an ExactMoney counts 10^-22 units
+constexpr Wide kExactMax = ~(Wide(1) << 127);
+
+Wide checkedExact(bool overflowed, Wide value) {
+    if (overflowed || value == -kExactMax - 1) overflow();
+    return value;
+}
+
+}  // namespace
+
+ExactMoney::ExactMoney(Money amount) : value_(Wide(amount.micros()) * kExactPerMicro) {}
+
+ExactMoney ExactMoney::times(Wide value, qint64 factor, qint64 divisor) {
+    // value × factor / divisor without the product overflowing: the whole part of value / divisor
+    // is multiplied as it is, the remainder's share rounded ties away from zero.
+    const Wide whole = value / divisor;
+    const Wide part = (value % divisor) * factor;  // |value % divisor| < divisor, which fits the product
+    Wide scaled = 0;
+    const bool overflowed = __builtin_mul_overflow(whole, Wide(factor), &scaled);
+    Wide share = part / divisor;
+    const Wide remainder = part % divisor;
+    if ((remainder < 0 ? -remainder : remainder) * 2 >= divisor) share += part < 0 ? -1 : 1;
+    ExactMoney product;
+    Wide sum = 0;
+    const bool summed = __builtin_add_overflow(scaled, share, &sum);
+    product.value_ = checkedExact(overflowed || summed, sum);
+    return product;
+}
+
+ExactMoney ExactMoney::timesRate(Money rate) const { return times(value_, rate.micros(), Money::kMicrosPerUnit); }
+
+ExactMoney ExactMoney::timesPercent(Money percent) const {
+    return times(value_, percent.micros(), 100 * Money::kMicrosPerUnit);
+}
+
+Money ExactMoney::roundedTo(int decimals) const {
+    const qint64 unit = kPowersOfTen[Money::kMaxDecimals - clampDecimals(decimals)];
+    const Wide divisor = kExactPerMicro * unit;
+    Wide quotient = value_ / divisor;
+    const Wide remainder = value_ % divisor;
+    if ((remainder < 0 ? -remainder : remainder) * 2 >= divisor) quotient += value_ < 0 ? -1 : 1;
+    return Money::fromMicros(checked(quotient * unit));
+}
+
+QString ExactMoney::text(int decimals) const { return roundedTo(decimals).text(decimals); }
+
+QString ExactMoney::describe() const {
+    // Every digit down to 10^-22, without trailing zeros.
+    const bool negative = value_ < 0;
+    Wide magnitude = negative ? -value_ : value_;
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + int(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude > 0);
+    digits = digits.rightJustified(23, u'0');
+    QString out = digits.left(digits.size() - 22);
+    QString fraction = digits.right(22);
+    while (fraction.endsWith(u'0')) fraction.chop(1);
+    if (!fraction.isEmpty()) out += u'.' + fraction;
+    return negative ? u'-' + out : out;
+}
+
+ExactMoney ExactMoney::operator-() const {
+    ExactMoney negated;
+    negated.value_ = checkedExact(false, -value_);
+    return negated;
+}
+
+ExactMoney& ExactMoney::operator+=(ExactMoney other) {
+    Wide sum = 0;
+    const bool overflowed = __builtin_add_overflow(value_, other.value_, &sum);
+    value_ = checkedExact(overflowed, sum);
+    return *this;
+}
+
+ExactMoney& ExactMoney::operator-=(ExactMoney other) {
+    Wide difference = 0;
+    const bool overflowed = __builtin_sub_overflow(value_, other.value_, &difference);
+    value_ = checkedExact(overflowed, difference);
     return *this;
 }
 

@@ -6,10 +6,12 @@
 #include <compare>
 #include <optional>
 
+class ExactMoney;
+
 // An exact amount of money: a whole number of micro-units (10^-6 of the currency unit).
-// Sums, differences and products by a quantity are exact; a product by a rate is exact to the
-// micro-unit, its remainder rounded ties away from zero. Amounts enter from text, JSON or a
-// SQLite REAL and leave as text or JSON; each figure is rounded to 0.01 once, with round().
+// Sums, differences and products by a quantity are exact; a product by a rate or a percentage
+// is an ExactMoney, kept whole until it is rounded. Amounts enter from text, JSON or a SQLite
+// REAL and leave as text or JSON; each figure is rounded to 0.01 once, with round().
 // Arithmetic beyond about ±9.2 trillion units throws std::overflow_error; the readers refuse
 // such amounts instead.
 class Money {
@@ -49,10 +51,10 @@ public:
     QString groupedText(int decimals = 2) const;
     QString describe() const { return text(kMaxDecimals); }
 
-    // Multiplied by a rate given as a fraction (0.15 for 15 %).
-    Money timesRate(Money rate) const;
-    // Multiplied by a rate given in percent (15 for 15 %).
-    Money timesPercent(Money percent) const;
+    // Multiplied by a rate given as a fraction (0.15 for 15 %), exactly.
+    ExactMoney timesRate(Money rate) const;
+    // Multiplied by a rate given in percent (15 for 15 %), exactly.
+    ExactMoney timesPercent(Money percent) const;
 
     bool isZero() const { return micros_ == 0; }
     bool isNegative() const { return micros_ < 0; }
@@ -71,6 +73,47 @@ public:
 private:
     constexpr explicit Money(qint64 micros) : micros_(micros) {}
     qint64 micros_ = 0;
+};
+
+// A figure on its way to being rounded: a sum or difference of Money amounts and of their products
+// by rates and percentages, held to 10^-22 of the unit, so an amount taken by a discount and then
+// by a tax loses no digit. It becomes Money once, by rounding (to the cent with round(), ties away
+// from zero), so a figure is never rounded twice. A product of products beyond that precision is
+// rounded at its 22nd decimal. Beyond Money's range, rounding throws std::overflow_error.
+class ExactMoney {
+public:
+    constexpr ExactMoney() = default;
+    ExactMoney(Money amount);  // every Money is exact
+
+    ExactMoney timesRate(Money rate) const;
+    ExactMoney timesPercent(Money percent) const;
+
+    // Rounded to 0.01, ties away from zero: the figure.
+    Money round() const { return roundedTo(2); }
+    // Rounded to 0 to 6 decimals, ties away from zero.
+    Money roundedTo(int decimals) const;
+    // The rounded figure with exactly `decimals` digits after the point ("12.50").
+    QString text(int decimals = 2) const;
+    QString describe() const;
+
+    bool isZero() const { return value_ == 0; }
+    bool isNegative() const { return value_ < 0; }
+
+    ExactMoney operator-() const;
+    ExactMoney& operator+=(ExactMoney other);
+    ExactMoney& operator-=(ExactMoney other);
+    friend ExactMoney operator+(ExactMoney a, ExactMoney b) { return a += b; }
+    friend ExactMoney operator-(ExactMoney a, ExactMoney b) { return a -= b; }
+    friend bool operator==(ExactMoney a, ExactMoney b) { return a.value_ == b.value_; }
+    friend std::strong_ordering operator<=>(ExactMoney a, ExactMoney b) {
+        return a.value_ < b.value_ ? std::strong_ordering::less
+                                   : (a.value_ > b.value_ ? std::strong_ordering::greater : std::strong_ordering::equal);
+    }
+
+private:
+    __extension__ using Wide = __int128;
+    static ExactMoney times(Wide value, qint64 factor, qint64 divisor);
+    Wide value_ = 0;  // in 10^-22 units
 };
 
 // Money rounding and display for amounts still held as double, in one place: to a number of

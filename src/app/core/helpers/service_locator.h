@@ -18,9 +18,14 @@ public:
 };
 
 // A table of long-lived services keyed by type. Lazy singletons are built at their first
-// lookup and kept for the whole run; factories build a new instance at every lookup.
+// lookup and kept until reset(); factories build a new instance at every lookup.
 class ServiceLocator {
 public:
+    ServiceLocator() = default;
+    ~ServiceLocator() { reset(); }
+    ServiceLocator(const ServiceLocator&) = delete;
+    ServiceLocator& operator=(const ServiceLocator&) = delete;
+
     enum class Kind { lazySingleton, factory };
     // One registration, in the order made: the type's readable name and its kind.
     struct Registration {
@@ -56,10 +61,17 @@ public:
         auto it = entries_.find(std::type_index(typeid(T)));
         if (it == entries_.end())
             throw ServiceLocatorError("No service is registered for type " + typeNameOf<T>().toStdString());
-        Entry& entry = it->second;
-        if (entry.kind == Kind::factory) return std::any_cast<std::shared_ptr<T>>(entry.build());
-        if (!entry.instance.has_value()) entry.instance = entry.build();
-        return std::any_cast<std::shared_ptr<T>>(entry.instance);
+        if (it->second.kind == Kind::factory) return std::any_cast<std::shared_ptr<T>>(it->second.build());
+        if (!it->second.instance.has_value()) {
+            std::any built = it->second.build();  // may register or build others: `it` is looked up again
+            Entry& entry = entries_.at(std::type_index(typeid(T)));
+            if (!entry.instance.has_value()) {
+                entry.instance = std::move(built);
+                builtOrder_.push_back(std::type_index(typeid(T)));
+            }
+            return std::any_cast<std::shared_ptr<T>>(entry.instance);
+        }
+        return std::any_cast<std::shared_ptr<T>>(it->second.instance);
     }
 
     // Whether a lazy singleton of T has been built yet.
@@ -68,6 +80,11 @@ public:
         auto it = entries_.find(std::type_index(typeid(T)));
         return it != entries_.end() && it->second.instance.has_value();
     }
+
+    // Releases the registry's hold on every instance, the last built first (a service goes before
+    // those it was built from), then forgets every registration. An instance someone else still
+    // holds lives on with them.
+    void reset();
 
 private:
     struct Entry {
@@ -82,11 +99,14 @@ private:
         if (entries_.contains(key))
             throw ServiceLocatorError("A service is already registered for type " + typeNameOf<T>().toStdString());
         log_.push_back(Registration{typeNameOf<T>(), entry.kind});
+        const bool built = entry.instance.has_value();
         entries_.emplace(key, std::move(entry));
+        if (built) builtOrder_.push_back(key);
     }
 
     std::unordered_map<std::type_index, Entry> entries_;
     std::vector<Registration> log_;
+    std::vector<std::type_index> builtOrder_;  // the singletons in the order they were made
 };
 
 // The one process-wide service registry.

@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QScopeGuard>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -82,11 +83,35 @@ Kind kindOf(QNetworkReply::NetworkError error, bool timedOut) {
 }
 
 // Moves what has arrived into the buffer, never past one byte over the limit.
-void drain(QNetworkReply& reply, QByteArray& into, qint64 limit) {
-    const qint64 room = limit + 1 - into.size();
-    const qint64 take = std::min(room, reply.bytesAvailable());
-    if (take > 0) into.append(reply.read(take));
-}
+// An answer as it arrives, kept in the pieces read: one buffer grown by appending would leave its
+// outgrown copies in the heap, several times the answer.
+class ReceivedBody {
+public:
+    // Reads what the reply holds, up to one byte past the limit.
+    void drain(QNetworkReply& reply, qint64 limit) {
+        const qint64 take = std::min(limit + 1 - size_, reply.bytesAvailable());
+        if (take <= 0) return;
+        QByteArray piece = reply.read(take);
+        size_ += piece.size();
+        pieces_.push_back(std::move(piece));
+    }
+    qint64 size() const { return size_; }
+    void clear() {
+        pieces_.clear();
+        size_ = 0;
+    }
+    QByteArray whole() const {
+        if (pieces_.size() == 1) return pieces_.front();
+        QByteArray joined;
+        joined.reserve(size_);
+        for (const QByteArray& piece : pieces_) joined.append(piece);
+        return joined;
+    }
+
+private:
+    std::vector<QByteArray> pieces_;
+    qint64 size_ = 0;
+};
 
 bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
@@ -198,6 +223,7 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
         const auto release = qScopeGuard([reply] {
             if (reply) reply->deleteLater();
         });
+        reply->setReadBufferSize(kReadBufferBytes);
         *inFlight = reply;
 
         // Transfer time-out: aborts after `timeout` without any progress.
@@ -225,7 +251,7 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
 
         // The answer is drained as it arrives, so no more than the limit is ever held; a larger
         // one (as declared, or as it keeps coming) is aborted.
-        auto received = std::make_shared<QByteArray>();
+        auto received = std::make_shared<ReceivedBody>();
         auto tooLarge = std::make_shared<bool>(false);
         auto refuse = [watched, tooLarge, received] {
             *tooLarge = true;
@@ -243,7 +269,7 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
                          [watched, tooLarge, received, maxBytes, refuse, touch] {
             touch(0, 0);
             if (!watched || *tooLarge) return;
-            drain(*watched, *received, maxBytes);
+            received->drain(*watched, maxBytes);
             if (received->size() > maxBytes) refuse();
         });
 
@@ -253,7 +279,7 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
         if (!reply) throw HttpClientError(Kind::cancel, QStringLiteral("the request was dropped"));
 
         if (!*tooLarge) {
-            drain(*reply, *received, maxBytes);
+            received->drain(*reply, maxBytes);
             if (received->size() > maxBytes) *tooLarge = true;
         }
         if (*tooLarge)
@@ -295,18 +321,20 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
             continue;
         }
 
+        const QByteArray body = received->whole();
+        received->clear();
         HttpResponse response;
         response.statusCode = status;
         response.url = url;
         for (const auto& [name, value] : reply->rawHeaderPairs()) response.headers.insert(name.toLower(), value);
         if (broken) {
-            response.data = QString::fromUtf8(*received);
+            response.data = QString::fromUtf8(body);
             response.dataIsJson = false;
             HttpClientError failure = failed(Kind::badResponse, QStringLiteral("the answer broke off"), status);
             failure.data = response.data;
             throw failure;
         }
-        decodeBody(*received, response);
+        decodeBody(body, response);
         co_return response;
     }
 }

@@ -23,6 +23,9 @@ public:
     static constexpr std::chrono::milliseconds kTransferTimeout{30000};
     static constexpr std::chrono::milliseconds kRequestDeadline{120000};
     static constexpr qint64 kMaxAnswerBytes = 64LL * 1024 * 1024;
+    // What Qt's network thread holds of an answer not yet read: it stops reading the socket beyond
+    // it, so an answer that never ends cannot grow the process while it is refused.
+    static constexpr qint64 kReadBufferBytes = 1024 * 1024;
     static constexpr int kMaxRedirects = 5;
 
     HttpClient(QNetworkAccessManager& network, Clock& clock, QObject* parent = nullptr);

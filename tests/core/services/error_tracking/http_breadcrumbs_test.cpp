@@ -52,11 +52,10 @@ TEST(HttpBreadcrumbsTest, ReportsCarryTheExchangesBeforeThemWithoutQueryHeadersO
     ManualClock clock;
     QNetworkAccessManager network;
     HttpClient client(network, clock);
-    SentryClient sentry;
+    SentryClient sentry(clock);
     SentryOptions options;
     options.dsn = QStringLiteral("http://key@127.0.0.1:%1/42").arg(sentryServer.port());
     options.environment = QStringLiteral("staging");
-    options.clock = &clock;
     ASSERT_EQ(sentry.init(std::move(options)), SentryInitResult::enabled);
     recordHttpBreadcrumbs(client, sentry);
 
@@ -95,7 +94,8 @@ TEST(HttpBreadcrumbsTest, ReportsCarryTheExchangesBeforeThemWithoutQueryHeadersO
 }
 
 TEST(HttpBreadcrumbsTest, TheTrailKeepsTheNewestHundred) {
-    SentryClient sentry;
+    ManualClock clock;
+    SentryClient sentry(clock);
     for (int i = 0; i < SentryClient::maxBreadcrumbs + 5; ++i)
         sentry.addBreadcrumb(sentryBreadcrumbOf({"GET", QStringLiteral("/api/%1").arg(i), 200, {}}));
     ASSERT_EQ(sentry.breadcrumbs().size(), static_cast<size_t>(SentryClient::maxBreadcrumbs));

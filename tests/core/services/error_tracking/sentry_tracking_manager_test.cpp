@@ -98,7 +98,7 @@ protected:
     LoopbackHttpServer server;
     LoggerLogging logger{QStringLiteral("TestLogger")};
     ManualClock clock;
-    SentryClient client;
+    SentryClient client{clock};
 };
 
 struct FilterCase {

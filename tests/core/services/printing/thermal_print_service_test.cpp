@@ -68,7 +68,7 @@ ThermalReceiptData receipt(int lines, bool qr) {
 class ThermalPrintServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store_ = await(PreferencesStore::open(dir_.filePath(QStringLiteral("prefs.json"))));
+        store_ = await(PreferencesStore::open(Clock::system(), dir_.filePath(QStringLiteral("prefs.json"))));
         source_ = std::make_shared<PrinterConfigDatasource>(store_);
         ThermalPrintService::configSource = [this] { return source_; };
         ThermalPrintService::platformSource = [this] { return platform_; };

@@ -15,6 +15,8 @@
 #include "core/services/realtime/web_socket_manager.h"
 #include "core/services/realtime/web_socket_notification_service.h"
 #include "support/await.h"
+#include "support/fake_realtime_session.h"
+#include "support/log_capture.h"
 #include "support/loopback_http_server.h"
 #include "support/pusher_test_server.h"
 
@@ -24,40 +26,11 @@ using test_support::waitUntil;
 
 namespace {
 
-class FakeSession final : public RealtimeSession {
-public:
-    AppSessionSnapshotPtr snapshot() const override { return snapshot_; }
-    QCoro::Task<std::optional<QString>> token(RealtimeTokenKind kind) override {
-        // A copy: QCoro moves from a non-const lvalue given to co_return.
-        co_return std::optional<QString>(kind == RealtimeTokenKind::location ? locationToken : userToken);
-    }
-    void unbindDevice() override { ++unbinds; }
-
-    void set(AppSessionSnapshotPtr snapshot) {
-        snapshot_ = std::move(snapshot);
-        Q_EMIT snapshotChanged(snapshot_);
-    }
-
-    std::optional<QString> userToken = QStringLiteral("user-token");
-    std::optional<QString> locationToken = QStringLiteral("location-token");
-    int unbinds = 0;
-
-private:
-    AppSessionSnapshotPtr snapshot_;
-};
+using FakeSession = FakeRealtimeSession;
 
 AppSessionSnapshotPtr snapshotOf(DeviceMode mode, std::optional<QString> tenant = QStringLiteral("acme"),
                                  int tenantUserId = 77, int userId = 5) {
-    auto snapshot = std::make_shared<AppSessionSnapshot>();
-    snapshot->user.id = userId;
-    snapshot->deviceMode = mode;
-    if (tenant) {
-        TenantEntity entity;
-        entity.id = *tenant;
-        entity.userId = tenantUserId;
-        snapshot->activeTenant = entity;
-    }
-    return snapshot;
+    return FakeRealtimeSession::snapshotOf(mode, std::move(tenant), tenantUserId, userId);
 }
 
 QString formValue(const LoopbackHttpServer::Request& request, const QString& name) {
@@ -615,10 +588,7 @@ TEST_F(WebSocketManagerTest, ARefusedJoinIsTracedWithItsData) {
 }
 
 TEST_F(WebSocketManagerTest, NoTokenOrSignatureReachesTheLogsOrTraces) {
-    QStringList logged;
-    QObject::connect(&LoggerLogging::root(), &Logger::logs, [&](const LogMessage& record) {
-        logged << record.message + record.error.value_or(QString());
-    });
+    LogCapture logs;
     session.userToken = QStringLiteral("secret-user-token");
     session.locationToken = QStringLiteral("secret-location-token");
     // One channel authorised, one refused with a body that echoes a signature, one failing.
@@ -640,6 +610,8 @@ TEST_F(WebSocketManagerTest, NoTokenOrSignatureReachesTheLogsOrTraces) {
     DevLog::enabled = false;
 
     EXPECT_TRUE(traces.contains(QStringLiteral("presence-device.acme")));  // the traces did run
+    QStringList logged;
+    for (const LogMessage& record : logs.records) logged << record.message + record.error.value_or(QString());
     for (const QString& text : {traces, logged.join(QLatin1Char('\n'))})
         EXPECT_FALSE(text.contains(QStringLiteral("secret"))) << text.toStdString();
 }

@@ -81,15 +81,23 @@ TEST(WebSocketNotificationServiceTest, MessagesNobodyCanHandleAreDropped) {
     DevLog::enabled = false;
 }
 
-TEST(WebSocketNotificationServiceTest, AThrowingHandlerEndsOnlyItsMessage) {
+TEST(WebSocketNotificationServiceTest, AThrowingHandlerNeverKeepsTheNextOneFromTheMessage) {
     WebSocketNotificationService dispatch;
-    int later = 0;
-    dispatch.registerHandler(QStringLiteral("ticket-info"),
-                             [](const QJsonObject&) { throw std::runtime_error("bad ticket"); });
-    dispatch.registerHandler(QStringLiteral("ticket-info"), [&](const QJsonObject&) { ++later; });
+    QStringList calls;
+    dispatch.registerHandler(QStringLiteral("ticket-info"), [&](const QJsonObject&) {
+        calls << QStringLiteral("first");
+        throw std::runtime_error("bad ticket");
+    });
+    dispatch.registerHandler(QStringLiteral("ticket-info"), [&](const QJsonObject&) {
+        calls << QStringLiteral("second");
+        throw 42;  // not even an exception
+    });
+    dispatch.registerHandler(QStringLiteral("ticket-info"), [&](const QJsonObject&) { calls << QStringLiteral("third"); });
     EXPECT_EQ(dispatch.handleNotification(messageFor(QStringLiteral("ticket-info"))), Outcome::handlerFailed);
-    EXPECT_EQ(later, 0);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}));
+    calls.clear();
     EXPECT_EQ(dispatch.handleNotification(messageFor(QStringLiteral("ticket-info"))), Outcome::handlerFailed);
+    EXPECT_EQ(calls.size(), 3);
 }
 
 TEST(WebSocketNotificationServiceTest, UnregisteredHandlersNoLongerReceive) {

@@ -24,7 +24,7 @@ protected:
     }
 
     void openStore() {
-        store = await(PreferencesStore::open(dir.filePath(QStringLiteral("preferences.json"))));
+        store = await(PreferencesStore::open(Clock::system(), dir.filePath(QStringLiteral("preferences.json"))));
         preferences = std::make_shared<PreferencesDaoImpl>(store);
     }
 

@@ -138,9 +138,9 @@ TEST_F(LaunchUpdateHelperTest, SentryReporterSendsTheFailureWithItsContext) {
     LoopbackHttpServer sentry;
     sentry.on(QStringLiteral("POST"), QStringLiteral("/api/7/envelope/"),
               LoopbackHttpServer::Response{200, R"({"id":"1"})", "application/json", 0ms, {}});
-    SentryClient client;
+    SentryClient client(clock);
     ASSERT_EQ(client.init(SentryOptions{QStringLiteral("http://publickey@127.0.0.1:%1/7").arg(sentry.port()),
-                                        QStringLiteral("staging"), 0.2, {}, &clock}),
+                                        QStringLiteral("staging"), 0.2, {}}),
               SentryInitResult::enabled);
 
     serve("<rss>");

@@ -175,7 +175,7 @@ TEST(AdminPanelTest, Gallery) {
         };
         w.openAdmin();
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
-        QTest::qWait(400);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.topRoute() && !w.topRoute()->isTransitioning(); }, 3000));
         shot(QStringLiteral("credentials_dialog"), *w.topRoute()->content());
         ModalHost::maybeOf(w.router)->pop();
         ASSERT_TRUE(w.modalsGone());
@@ -184,7 +184,7 @@ TEST(AdminPanelTest, Gallery) {
         QCoreApplication::processEvents();
         w.openAdmin();
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
-        QTest::qWait(400);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.topRoute() && !w.topRoute()->isTransitioning(); }, 3000));
         shot(QStringLiteral("credentials_sheet"), *w.topRoute()->content());
         w.answerSignIn(AdminWorld::adminOfAcme());
         w.submit(QStringLiteral("boss@example.com"), QStringLiteral("pw"));
@@ -192,7 +192,7 @@ TEST(AdminPanelTest, Gallery) {
         shot(QStringLiteral("panel_narrow"), *w.panel());
         w.panel()->showSectionSheet(AdminSection::accounting);
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.topRoute() != nullptr; }, 3000));
-        QTest::qWait(400);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.topRoute() && !w.topRoute()->isTransitioning(); }, 3000));
         shot(QStringLiteral("panel_narrow_sheet"), *w.topRoute()->content());
         ModalHost::maybeOf(w.router)->pop();
         ASSERT_TRUE(w.modalsGone());

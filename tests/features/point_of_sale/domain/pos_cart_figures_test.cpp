@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
 #include "features/point_of_sale/domain/entities/pos_orders_state.h"
+
+// Amounts printed as figures in failures.
+static void PrintTo(const Money& amount, std::ostream* out) { *out << amount.describe().toStdString(); }
 
 namespace {
 
@@ -38,6 +43,89 @@ TEST(PosCartFigures, TaxTieRoundsAwayFromZeroInTheTotalToo) {
     EXPECT_EQ(tab.taxTotal().text(), QStringLiteral("1.31"));
     EXPECT_EQ(tab.total().text(), QStringLiteral("10.01"));
     EXPECT_EQ(tab.total(), tab.subtotal() - tab.discountTotal() + tab.taxTotal());
+}
+
+// The tab's figures computed apart, as exact fractions over 10^22 rounded once to the cent, ties
+// away from zero: subtotal Σ p·q, discount Σ p·q·d/100, tax Σ p·q·(100 − d)/100·t/100.
+struct ExactFigures {
+    __extension__ using Wide = __int128;
+    Wide subtotal = 0;  // in 10^-6 units
+    Wide discount = 0;  // in 10^-14 units
+    Wide tax = 0;       // in 10^-22 units
+
+    void add(const PosCartLineEntity& l) {
+        const Wide gross = Wide(l.unitPrice.micros()) * l.quantity;
+        subtotal += gross;
+        discount += gross * l.discountPercent.micros();
+        tax += gross * (Wide(100'000'000) - l.discountPercent.micros()) * l.taxRate.micros();
+    }
+    static Money cents(Wide value, int decimals) {
+        Wide divisor = 1;
+        for (int i = 0; i < decimals - 2; ++i) divisor *= 10;
+        const Wide magnitude = value < 0 ? -value : value;
+        const Wide rounded = (magnitude * 2 + divisor) / (divisor * 2);
+        return Money::fromMicros(static_cast<qint64>((value < 0 ? -rounded : rounded) * 10'000));
+    }
+    Money subtotalFigure() const { return cents(subtotal, 6); }
+    Money discountFigure() const { return cents(discount, 14); }
+    Money taxFigure() const { return cents(tax, 22); }
+};
+
+void expectExactFigures(const SectionState& tab, const std::string& what) {
+    ExactFigures exact;
+    for (const auto& l : tab.order.items.values()) exact.add(l);
+    EXPECT_EQ(tab.subtotal(), exact.subtotalFigure()) << what;
+    EXPECT_EQ(tab.discountTotal(), exact.discountFigure()) << what;
+    EXPECT_EQ(tab.taxTotal(), exact.taxFigure()) << what;
+    EXPECT_EQ(tab.total(), exact.subtotalFigure() - exact.discountFigure() + exact.taxFigure()) << what;
+}
+
+// Each figure is rounded once, from the exact amount: a tax first rounded to the micro-unit and then
+// to the cent is a cent off where the exact amount lies just under a half cent.
+TEST(PosCartFigures, FiguresEqualTheExactAmountsRoundedOnce) {
+    struct Case {
+        const char* price;
+        qint64 qty;
+        const char* tax;
+        const char* discount;
+        const char* taxTotal;
+    };
+    const Case cases[] = {
+        {"894.13", 35, "5", "44.22", "872.80"},  // exactly 872.8049995
+        {"8.70", 1, "15", "0", "1.31"},          // a tie: 1.305
+        {"10.00", 3, "15", "10", "4.05"},
+        {"0.01", 1, "15", "0", "0"},              // 0.0015
+        {"0.03", 1, "50", "0", "0.02"},           // 0.015
+        {"19.99", 7, "15", "33.33", "13.99"},     // 13.9937...
+        {"1234.567", 3, "15", "12.5", "486.11"},  // 486.1107...
+        {"0", 4, "15", "10", "0"},
+    };
+    for (const Case& c : cases) {
+        const SectionState tab = tabWith({line(1, c.price, c.qty, c.tax, c.discount)});
+        const std::string what = std::string(c.price) + " x " + std::to_string(c.qty) + " at " + c.discount + " % off, " + c.tax + " % tax";
+        EXPECT_EQ(tab.taxTotal(), m(c.taxTotal)) << what;
+        expectExactFigures(tab, what);
+    }
+    // Carts of several lines of every kind, from a fixed seed.
+    QRandomGenerator random(20260315);
+    auto amount = [&random](qint64 maxCents, bool thirdDecimal) {
+        const qint64 cents = random.bounded(maxCents + 1);
+        return Money::fromMicros(cents * 10'000 + (thirdDecimal ? random.bounded(10) * 1'000 : 0));
+    };
+    const Money commonRates[] = {Money(), m("5"), m("15")};
+    for (int cart = 0; cart < 50'000; ++cart) {
+        SectionState tab = SectionState::initial(1);
+        const int lines = 1 + random.bounded(4);
+        for (int i = 0; i < lines; ++i) {
+            PosCartLineEntity l = line(i + 1, "0", 1 + random.bounded(60));
+            l.unitPrice = amount(200'000, random.bounded(4) == 0);
+            l.taxRate = random.bounded(3) == 0 ? amount(2'500, false) : commonRates[random.bounded(3)];
+            l.discountPercent = random.bounded(2) == 0 ? Money() : amount(10'000, false);
+            tab.order.items.append(l);
+        }
+        expectExactFigures(tab, "cart " + std::to_string(cart));
+        if (HasFailure()) break;
+    }
 }
 
 TEST(PosCartFigures, RemainingAndValidation) {

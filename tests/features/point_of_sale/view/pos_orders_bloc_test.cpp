@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <limits>
 
 #include "features/point_of_sale/domain/entities/receipt_data.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
@@ -103,6 +104,36 @@ TEST_F(PosOrdersBlocTest, PricesDiscountsAndPresets) {
     EXPECT_EQ(active().order.items.find(4)->unitPrice, m("12.5"));
     send(PosOrdersUpdateUnitPrice{4, Money()});
     EXPECT_TRUE(active().order.items.find(4)->unitPrice.isZero());
+}
+
+// Money throws beyond about 9.2 trillion; such a change used to reach the figures and crash.
+TEST_F(PosOrdersBlocTest, AChangeBeyondTheCartsRangeIsRefusedWithAMessage) {
+    send(PosOrdersCreateNewOrder{}, PosOrdersAddItem{item(4, "5000000000000"), 1});
+    const SectionState before = active();
+    struct Case {
+        const char* name;
+        PosOrdersEvent event;
+    };
+    const Case cases[] = {
+        {"a quantity whose line is out of range", PosOrdersUpdateQuantity{4, 2, {}}},
+        {"a price whose tax is out of range", PosOrdersUpdateUnitPrice{4, m("9000000000000")}},
+        {"a second line whose sum is out of range", PosOrdersAddItem{item(5, "5000000000000"), 1}},
+        {"a quantity past qint64", PosOrdersAddItem{item(4), std::numeric_limits<qint64>::max()}},
+    };
+    int refusals = 0;
+    for (const Case& c : cases) {
+        send(c.event);
+        ++refusals;
+        EXPECT_EQ(active().order.items, before.order.items) << c.name;
+        ASSERT_TRUE(active().order.refusal.has_value()) << c.name;
+        EXPECT_EQ(active().order.refusal->en, QStringLiteral("This amount is too large for the cart.")) << c.name;
+        EXPECT_EQ(active().order.refusals, refusals) << c.name;
+        EXPECT_TRUE(active().figuresInRange()) << c.name;
+    }
+    // The next change that fits clears the message.
+    send(PosOrdersUpdateUnitPrice{4, m("10")});
+    EXPECT_FALSE(active().order.refusal.has_value());
+    EXPECT_EQ(active().order.items.find(4)->unitPrice, m("10"));
 }
 
 // An emptied note used to keep the old one.

@@ -28,7 +28,7 @@ TEST(KitThemeTest, PaintedWidgetsReadTheScopeThemeAndFollowASwitch) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     PrefersDarkGuard platformLight(false);
-    auto store = await(PreferencesStore::open(dir.filePath(QStringLiteral("prefs.json"))));
+    auto store = await(PreferencesStore::open(Clock::system(), dir.filePath(QStringLiteral("prefs.json"))));
     auto bloc = await(CompositionRoot::initSettingsBloc(store));
     QWidget window;
     auto* chip = new AppFilterChip(QStringLiteral("Paid"), false, [] {});
@@ -66,7 +66,7 @@ TEST(KitThemeTest, AnimationsAndSpinnersBuiltInLightTakeTheDarkColoursAfterASwit
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     PrefersDarkGuard platformLight(false);
-    auto store = await(PreferencesStore::open(dir.filePath(QStringLiteral("prefs.json"))));
+    auto store = await(PreferencesStore::open(Clock::system(), dir.filePath(QStringLiteral("prefs.json"))));
     auto bloc = await(CompositionRoot::initSettingsBloc(store));
     bloc->add(SettingsUpdateTheme{AppTheme::defaults().copyWith(ThemeMode::light)});
     ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<SettingsIdle>(bloc->state()); }));

@@ -18,7 +18,8 @@ QString newEventId() { return QUuid::createUuid().toString(QUuid::Id128); }
 QByteArray compact(const QJsonObject& json) { return QJsonDocument(json).toJson(QJsonDocument::Compact); }
 }  // namespace
 
-SentryClient::SentryClient(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) {}
+SentryClient::SentryClient(Clock& clock, QObject* parent)
+    : QObject(parent), clock_(clock), network_(new QNetworkAccessManager(this)) {}
 
 SentryClient::~SentryClient() = default;
 
@@ -60,7 +61,7 @@ QCoro::Task<QString> SentryClient::captureException(SentryException exception, S
 }
 
 void SentryClient::addBreadcrumb(SentryBreadcrumb breadcrumb) {
-    if (!breadcrumb.timestamp.isValid()) breadcrumb.timestamp = (options_.clock ? *options_.clock : Clock::system()).now();
+    if (!breadcrumb.timestamp.isValid()) breadcrumb.timestamp = clock_.now();
     breadcrumbs_.push_back(std::move(breadcrumb));
     while (breadcrumbs_.size() > static_cast<size_t>(maxBreadcrumbs)) breadcrumbs_.pop_front();
 }
@@ -68,7 +69,7 @@ void SentryClient::addBreadcrumb(SentryBreadcrumb breadcrumb) {
 SentryEvent SentryClient::completed(SentryEvent event) const {
     if (event.eventId.isEmpty()) event.eventId = newEventId();
     if (event.breadcrumbs.empty()) event.breadcrumbs.assign(breadcrumbs_.begin(), breadcrumbs_.end());
-    if (!event.timestamp.isValid()) event.timestamp = (options_.clock ? *options_.clock : Clock::system()).now();
+    if (!event.timestamp.isValid()) event.timestamp = clock_.now();
     if (event.environment.isEmpty()) event.environment = options_.environment;
     if (event.release.isEmpty()) event.release = QStringLiteral("vanto_dudedev@" VANTO_VERSION);
     return event;

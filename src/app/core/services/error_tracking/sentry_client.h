@@ -22,7 +22,6 @@ struct SentryOptions {
     QString environment;
     double tracesSampleRate = 0.2;  // kept with the options; this client sends no traces
     SentryBeforeSend beforeSend;
-    Clock* clock = nullptr;  // stamps the events; the system clock when null
 };
 
 enum class SentryInitResult { enabled, disabledNoDsn, disabledMalformedDsn };
@@ -34,7 +33,8 @@ class SentryClient : public QObject {
 public:
     static constexpr auto clientName = "vanto.sentry/1.0";
 
-    explicit SentryClient(QObject* parent = nullptr);
+    // `clock` stamps the events and breadcrumbs; it outlives the client.
+    explicit SentryClient(Clock& clock, QObject* parent = nullptr);
     ~SentryClient() override;
 
     // Takes the options of the newest init; an empty or malformed DSN leaves the client disabled.
@@ -69,6 +69,7 @@ private:
     SentryEvent completed(SentryEvent event) const;
     QByteArray envelopeOf(const SentryEvent& event) const;
 
+    Clock& clock_;
     SentryOptions options_;
     std::optional<SentryDsn> dsn_;
     quint64 generation_ = 0;

@@ -32,7 +32,6 @@ void SentryTrackingManager::enableReporting() {
         .environment = environment_,
         .tracesSampleRate = 0.2,
         .beforeSend = [this](SentryEvent event) { return beforeSend(std::move(event)); },
-        .clock = &clock_,
     });
     clientGeneration_ = client_.generation();
     if (result == SentryInitResult::disabledMalformedDsn) {

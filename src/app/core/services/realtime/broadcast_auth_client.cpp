@@ -9,6 +9,7 @@
 #include <qcoro/qcoronetworkreply.h>
 
 #include "core/helpers/clock.h"
+#include "core/networking/http_client.h"
 #include "core/networking/tenant_host.h"
 
 namespace {
@@ -63,6 +64,7 @@ QCoro::Task<BroadcastAuthResult> BroadcastAuthClient::authorize(QUrl url, QStrin
     QPointer<BroadcastAuthClient> self(this);
     const ReplyGuard guard{network_->post(request, formBody(socketId, channelName))};
     QPointer<QNetworkReply> reply = guard.reply;
+    reply->setReadBufferSize(HttpClient::kReadBufferBytes);
     const auto timer = clock_.singleShot(timeout_, [reply] {
         if (reply) reply->abort();
     });

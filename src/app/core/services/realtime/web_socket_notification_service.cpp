@@ -51,14 +51,21 @@ WebSocketNotificationService::Outcome WebSocketNotificationService::handleNotifi
     }
     // A copy: a handler may register or unregister handlers while it runs.
     const std::vector<Registered> handlers = found.value();
+    bool failed = false;
+    for (const Registered& registered : handlers) failed = !callGuarded(registered.handler, message, type) || failed;
+    return failed ? Outcome::handlerFailed : Outcome::handled;
+}
+
+bool WebSocketNotificationService::callGuarded(const RealtimeHandler& handler, const QJsonObject& message,
+                                               const QString& type) {
+    // Each handler on its own: one that throws never keeps the next from the message.
     try {
-        for (const Registered& registered : handlers) registered.handler(message);
+        handler(message);
+        return true;
     } catch (const std::exception& e) {
         trace()(QStringLiteral("handler for feature_type=") + type + QStringLiteral(" failed"), QString::fromUtf8(e.what()));
-        return Outcome::handlerFailed;
     } catch (...) {
         trace()(QStringLiteral("handler for feature_type=") + type + QStringLiteral(" failed"));
-        return Outcome::handlerFailed;
     }
-    return Outcome::handled;
+    return false;
 }

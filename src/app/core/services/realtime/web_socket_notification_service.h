@@ -34,11 +34,14 @@ public:
     bool hasHandler(const QString& featureType) const;
 
     // Decodes "data" and calls the handlers of its "feature_type". A "data" that is not the JSON
-    // text of an object or has no text "feature_type", a type nobody handles and a handler that
-    // throws each drop the message with a developer trace; nothing escapes.
+    // text of an object or has no text "feature_type" and a type nobody handles drop the message
+    // with a developer trace. A handler that throws is traced and the next one still runs
+    // (handlerFailed); nothing escapes.
     Outcome handleNotification(const QJsonObject& message);
 
 private:
+    static bool callGuarded(const RealtimeHandler& handler, const QJsonObject& message, const QString& type);
+
     struct Registered {
         HandlerId id;
         RealtimeHandler handler;

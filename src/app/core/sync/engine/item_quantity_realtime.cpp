@@ -29,13 +29,13 @@ std::optional<ChangeEntry> changeOf(const QJsonObject& message, const Clock& clo
     return change;
 }
 
-WebSocketNotificationService::HandlerId registerHandler(WebSocketNotificationService& service, PullEngine& pullEngine,
-                                                        Clock& clock) {
+WebSocketNotificationService::HandlerId registerHandler(WebSocketNotificationService& service,
+                                                        std::shared_ptr<PullEngine> pullEngine, Clock& clock) {
     return service.registerHandler(QString::fromLatin1(realtime_feature::itemQuantity),
-                                   [&pullEngine, &clock](const QJsonObject& message) {
+                                   [pullEngine = std::move(pullEngine), &clock](const QJsonObject& message) {
                                        try {
                                            if (auto change = changeOf(message, clock))
-                                               detached(pullEngine.applyRealtimeChange(std::move(*change)));
+                                               detached(pullEngine->applyRealtimeChange(std::move(*change)));
                                        } catch (const std::exception&) {
                                            // the adapter catches its own errors: the message is dropped
                                        }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <memory>
 #include <optional>
 
 #include "core/helpers/clock.h"
@@ -15,8 +16,8 @@ namespace item_quantity_realtime {
 
 // The change of one broadcast message, or none when it is not an item-quantity update.
 std::optional<ChangeEntry> changeOf(const QJsonObject& message, const Clock& clock);
-// Registers the handler; errors of one message end that message only.
-WebSocketNotificationService::HandlerId registerHandler(WebSocketNotificationService& service, PullEngine& pullEngine,
-                                                        Clock& clock);
+// Registers the handler, which keeps the pull engine; errors of one message end that message only.
+WebSocketNotificationService::HandlerId registerHandler(WebSocketNotificationService& service,
+                                                        std::shared_ptr<PullEngine> pullEngine, Clock& clock);
 
 }  // namespace item_quantity_realtime

@@ -284,6 +284,14 @@ void OrderPane::render() {
     QString input;
     const SectionState* tab = state.hasTabs() ? &state.activeTab() : nullptr;
     if (tab) {
+        // Each refused change is said once, in the tab it was refused in.
+        int& shown = shownRefusals_[tab->order.id];
+        if (tab->order.refusal && tab->order.refusals > shown)
+            ctx::showSnackBarMessage(this, QStringLiteral("alert-circle"),
+                                     ctx::tr2(this, tab->order.refusal->en, tab->order.refusal->message(true)), true);
+        shown = tab->order.refusals;
+    }
+    if (tab) {
         const auto& order = tab->order;
         mode = order.activeField;
         input = order.input;

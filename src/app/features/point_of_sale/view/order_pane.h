@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QWidget>
+#include <map>
 #include <optional>
 
 #include "features/point_of_sale/domain/entities/keypad_key.h"
@@ -93,5 +94,6 @@ private:
     PosKeypad* keypad_ = nullptr;
     QPushButton* continue_ = nullptr;
     std::optional<std::pair<qint64, int>> lastFocusKey_;
+    std::map<qint64, int> shownRefusals_;  // per tab id, the refused changes already said
     bool arabic_ = false;
 };

@@ -1,6 +1,7 @@
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -67,7 +68,24 @@ void PosOrdersBloc::changeTab(std::optional<qint64> tabId, const Emitter& emit, 
     }
     if (!target || target->hasReceipt()) return;
     SectionState tab = *target;
-    if (change(tab)) emitUpdatedTab(tab, emit);
+    bool inRange = true;
+    try {
+        if (!change(tab)) return;
+        inRange = tab.figuresInRange();
+    } catch (const std::overflow_error&) {
+        inRange = false;
+    }
+    if (!inRange) {
+        // An amount beyond what the cart can hold: the tab stays as it was and says why.
+        SectionState refused = *target;
+        refused.order.refusal = Failure::of(QStringLiteral("This amount is too large for the cart."),
+                                            QStringLiteral("هذا المبلغ أكبر مما تحتمله السلة."));
+        ++refused.order.refusals;
+        emitUpdatedTab(refused, emit);
+        return;
+    }
+    tab.order.refusal.reset();
+    emitUpdatedTab(tab, emit);
 }
 
 void PosOrdersBloc::changeLines(const Emitter& emit, const TabChange& change) {
@@ -136,7 +154,8 @@ void PosOrdersBloc::handle(PosOrdersEvent event, const Emitter& emit) {
                     auto& order = tab.order;
                     if (const PosCartLineEntity* existing = order.items.find(e.item.id)) {
                         PosCartLineEntity grown = *existing;
-                        grown.quantity += e.quantity;
+                        if (__builtin_add_overflow(existing->quantity, e.quantity, &grown.quantity))
+                            throw std::overflow_error("quantity out of range");
                         order.items.append(std::move(grown));
                     } else {
                         order.items.append(PosCartLineEntity{std::nullopt, e.item.id, e.item.name, e.item.price,

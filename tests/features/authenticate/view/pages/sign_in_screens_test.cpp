@@ -137,7 +137,7 @@ TEST_F(SignInScreensTest, EveryScreenRendersCleanInBothLanguagesAndThemesAt919An
             const QString w = QString::number(width);
             {
                 PageAt at(c, width);
-                LoginScreen* screen = at.put(new LoginScreen(nullptr, {&clock, nullptr, {}}));
+                LoginScreen* screen = at.put(new LoginScreen(nullptr, {clock, nullptr, {}}));
                 EXPECT_EQ(screen->isCompact(), width == 919) << width;
                 EXPECT_EQ(screen->banner() != nullptr, width == 920);
                 at.check(c, QStringLiteral("login_screen_") + w);
@@ -184,7 +184,7 @@ TEST_F(SignInScreensTest, APhoneSignInSendsTheInternationalNumberAndTypedTextSur
     AuthBloc& bloc = auth.makeBloc();
     auth.world.central.on("POST", "/api/auth/login", answer(401, R"({"message":{"en":"Wrong","ar":"خطأ"}})"));
     PageAt at({false, "en"}, 919);
-    LoginScreen* screen = at.put(new LoginScreen(&bloc, {&clock, nullptr, {}}));
+    LoginScreen* screen = at.put(new LoginScreen(&bloc, {clock, nullptr, {}}));
     LoginFormController* controller = screen->formController();
     controller->emailCtrl.setText(QStringLiteral("5"));  // typing "5" first switches to phone mode
     QApplication::processEvents();
@@ -217,7 +217,7 @@ TEST_F(SignInScreensTest, AnInvalidEmailIsNotSentAndAFailureWithoutTheLanguagesT
     AuthWorld auth;
     AuthBloc& bloc = auth.makeBloc();
     PageAt at({false, "ar"}, 919);
-    LoginScreen* screen = at.put(new LoginScreen(&bloc, {&clock, nullptr, {}}));
+    LoginScreen* screen = at.put(new LoginScreen(&bloc, {clock, nullptr, {}}));
     LoginFormController* controller = screen->formController();
     controller->emailCtrl.setText(QStringLiteral(" a@b.co"));  // a leading blank fails the pattern
     controller->passwordCtrl.setText(QStringLiteral("pw"));

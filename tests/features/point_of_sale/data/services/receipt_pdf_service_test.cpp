@@ -32,7 +32,7 @@ ReceiptData receipt(int lines) {
     d.subtotal = m("30") * lines;
     d.discount = m("5");
     d.taxableAmount = d.subtotal - d.discount;
-    d.vatAmount = d.taxableAmount.timesPercent(m("15"));
+    d.vatAmount = d.taxableAmount.timesPercent(m("15")).roundedTo(6);
     d.total = d.taxableAmount + d.vatAmount;
     d.tenders = {{QStringLiteral("Cash"), m("20"), {}, {}},
                  {QStringLiteral("Card"), d.total - m("20"), QStringLiteral("MADA"), QStringLiteral("A1B2C3")}};

@@ -40,7 +40,7 @@ QByteArray paintToPdf(const PagePainter& paint) {
 class ThermalPrinterServiceImplTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store_ = await(PreferencesStore::open(dir_.filePath(QStringLiteral("prefs.json"))));
+        store_ = await(PreferencesStore::open(Clock::system(), dir_.filePath(QStringLiteral("prefs.json"))));
         configs_ = std::make_shared<PrinterConfigDatasource>(store_);
     }
 

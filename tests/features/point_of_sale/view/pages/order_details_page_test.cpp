@@ -111,6 +111,39 @@ TEST_F(OrderDetailsPageTest, AReprintWithoutLinesIsRefused) {
     SnackBar::clear(&page);
 }
 
+// An order stored without its QR payload gets one encoded at the reprint; a seller name the code
+// cannot hold is shown as the encoder's error, and nothing prints with an empty code.
+TEST_F(OrderDetailsPageTest, AReprintWhoseQrCannotBeEncodedShowsTheEncodersError) {
+    const qint64 id = await(useCase->call(params({line(1, "10.00", "15", 1, "0", QStringLiteral("{\"en\":\"Tea\"}"))})));
+    // As an earlier release stored it: without its payload.
+    await(temp.db().customStatement(QStringLiteral("UPDATE orders SET pos_order_qr_code = NULL WHERE id = ?"), {id}));
+    auto session = std::make_shared<AppSessionSnapshot>();
+    TenantEntity tenant;
+    tenant.companyNameAr = QStringLiteral("شركة");
+    tenant.vatNumber = QStringLiteral("300000000000003");
+    session->activeTenant = tenant;
+    std::optional<ReceiptData> printed;
+    OrderDetailsPage page(*useCase, id, std::nullopt,
+                          {.session = [&session] { return session; },
+                           .printReceipt = [&](QWidget*, ReceiptData data) { printed = std::move(data); }});
+    ASSERT_TRUE(waitUntil([&] { return page.order() && page.lines().size() == 1; }));
+    settle();
+
+    page.printReceipt();
+    ASSERT_TRUE(printed.has_value());
+    EXPECT_FALSE(printed->qrData.isEmpty());  // encoded anew from today's seller
+    printed.reset();
+
+    session->activeTenant->companyNameAr = QString(130, QChar(0x0634));  // 260 bytes in UTF-8
+    page.printReceipt();
+    EXPECT_FALSE(printed.has_value());
+    const auto bars = SnackBar::shownIn(&page);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_TRUE(bars.front()->isError());
+    EXPECT_EQ(bars.front()->messageText()->text(), QStringLiteral("E-invoice QR field 1 is 260 bytes; at most 255 fit."));
+    SnackBar::clear(&page);
+}
+
 TEST_F(OrderDetailsPageTest, AnOrderReconciledWhileOpenStaysOnScreen) {
     const qint64 id = sale(threeTenders());
     ASSERT_EQ(id, -1);
@@ -163,7 +196,7 @@ TEST_F(OrderDetailsPageTest, Gallery) {
                 ASSERT_NE(tenders, nullptr);
                 ModalRoute* sheet = ModalRoute::enclosing(tenders);
                 ASSERT_NE(sheet, nullptr);
-                QTest::qWait(30);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isTransitioning(); }, 3000));
                 settle();
                 const QStringList sheetProblems = test_support::galleryProblems(*sheet, c.arabic());
                 EXPECT_TRUE(sheetProblems.isEmpty()) << sheetProblems.join(QLatin1Char('\n')).toStdString();

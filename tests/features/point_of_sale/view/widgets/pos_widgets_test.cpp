@@ -13,6 +13,8 @@
 #include "features/point_of_sale/view/widgets/quantity_stepper.h"
 #include "support/await.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/feedback/snack_bar.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "features/point_of_sale/view/widgets/pos_widgets_fixture.h"
 
@@ -133,6 +135,19 @@ TEST_F(OrderPaneTest, ScannerFocusShowsTheSelectedLineOnly) {
     EXPECT_EQ(drawer.lineModel()->rowCount(), 2);
     EXPECT_TRUE(drawer.totalsShown());
     EXPECT_EQ(drawer.continueButton()->height(), 52);
+}
+
+// Typing a quantity whose figures Money cannot hold used to crash the pane's render.
+TEST_F(OrderPaneTest, AQuantityTooLargeForTheCartIsRefusedWithAMessage) {
+    send(PosOrdersCreateNewOrder{});
+    send(PosOrdersAddItem{item(1, "Tea", "شاي", "1000000"), 1});
+    for (const char* k : {"5", "5", "5", "5", "5", "5", "5", "5"}) tap(digit(k));  // 55,555,555 x 1,000,000
+    EXPECT_EQ(line(1).quantity, 5'555'555);  // the last digit was refused
+    const auto bars = SnackBar::shownIn(&pane);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_TRUE(bars.front()->isError());
+    EXPECT_EQ(bars.front()->messageText()->text(), QStringLiteral("This amount is too large for the cart."));
+    SnackBar::clear(&pane);
 }
 
 TEST_F(OrderPaneTest, TotalsShowTheExactFigures) {

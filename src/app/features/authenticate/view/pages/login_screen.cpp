@@ -82,7 +82,7 @@ LoginScreen::LoginScreen(AuthBloc* auth, Services services, QWidget* parent)
     : QWidget(parent),
       auth_(auth),
       services_(std::move(services)),
-      clock_(services_.clock ? *services_.clock : Clock::system()),
+      clock_(services_.clock),
       controller_(new LoginFormController(this)),
       overlay_(new LoadingOverlay(this)) {
     setObjectName(QStringLiteral("LoginScreen"));

@@ -21,7 +21,7 @@ enum class AuthStep { signIn, resetPassword };
 
 // What the sign-in screen is given besides the authentication state holder.
 struct LoginScreenServices {
-    Clock* clock = nullptr;  // the system clock when absent
+    Clock& clock;
     std::shared_ptr<BiometricService> biometrics;
     // Reads the realtime provider, which starts the connection the first time.
     std::function<void()> startRealtime;
@@ -34,7 +34,7 @@ class LoginScreen : public QWidget {
 public:
     using Services = LoginScreenServices;
 
-    explicit LoginScreen(AuthBloc* auth, Services services = {}, QWidget* parent = nullptr);
+    explicit LoginScreen(AuthBloc* auth, Services services, QWidget* parent = nullptr);
     ~LoginScreen() override;
 
     static bool isCompactWidth(int width) { return width < 920; }

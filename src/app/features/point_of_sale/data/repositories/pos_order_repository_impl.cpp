@@ -18,9 +18,9 @@ PosOrderRepositoryImpl::PosOrderRepositoryImpl(std::shared_ptr<PosOrderLocalData
 db::OrderItemsCompanion PosOrderRepositoryImpl::lineValues(const PosCartLineEntity& line, const QDateTime& at) {
     const Money price = line.unitPrice;
     const Money gross = line.gross();
-    const Money discount = line.lineDiscount();
-    const Money taxable = gross - discount;
-    const Money tax = taxable.timesPercent(line.taxRate);
+    const ExactMoney discount = line.lineDiscount();
+    const ExactMoney taxable = gross - discount;
+    const ExactMoney tax = taxable.timesPercent(line.taxRate);
     auto values = db::OrderItemsCompanion::insert(line.quantity);
     values.itemId = line.itemId;
     values.name = line.name;

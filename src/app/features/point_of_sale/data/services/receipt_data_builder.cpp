@@ -21,8 +21,9 @@ QString ReceiptDataBuilder::lineName(const QString& name) {
 }
 
 ReceiptLineItem ReceiptDataBuilder::lineItem(const PosCartLineEntity& line) {
-    return ReceiptLineItem{lineName(line.name), line.quantity, line.unitPrice + line.unitPrice.timesPercent(line.taxRate),
-                           line.lineTotal() + line.lineTax()};
+    return ReceiptLineItem{lineName(line.name), line.quantity,
+                           (line.unitPrice + line.unitPrice.timesPercent(line.taxRate)).round(),
+                           (line.lineTotal() + line.lineTax()).round()};
 }
 
 std::vector<ReceiptTender> ReceiptDataBuilder::printedTenders(const std::vector<TenderEntity>& tenders) {

@@ -5,7 +5,7 @@
 
 #include "core/helpers/money.h"
 
-// One cart line. Amounts are exact; the line's figures are not rounded (the tab rounds its sums).
+// One cart line. Amounts are exact; the line's figures are not rounded (the tab rounds its sums once).
 struct PosCartLineEntity {
     std::optional<QString> note;
     qint64 itemId = 0;
@@ -18,9 +18,9 @@ struct PosCartLineEntity {
 
     // unitPrice x quantity.
     Money gross() const { return unitPrice * quantity; }
-    Money lineDiscount() const { return gross().timesPercent(discountPercent); }
-    Money lineTotal() const { return gross() - lineDiscount(); }
-    Money lineTax() const { return lineTotal().timesPercent(taxRate); }
+    ExactMoney lineDiscount() const { return gross().timesPercent(discountPercent); }
+    ExactMoney lineTotal() const { return gross() - lineDiscount(); }
+    ExactMoney lineTax() const { return lineTotal().timesPercent(taxRate); }
 
     // Equal over itemId, quantity, unitPrice, discountPercent and note.
     bool operator==(const PosCartLineEntity& other) const {

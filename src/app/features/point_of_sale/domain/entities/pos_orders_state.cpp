@@ -1,6 +1,7 @@
 #include "features/point_of_sale/domain/entities/pos_orders_state.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "features/point_of_sale/domain/entities/pos_fields_text.h"
 
@@ -44,7 +45,8 @@ QString OrderState::describe() const {
     return record(QStringLiteral("OrderState"),
                   {{"id", of(id)}, {"items", linesText(items)}, {"selectedItem", of(selectedItem)},
                    {"selectedCustomer", selectedCustomer ? selectedCustomer->describe() : QStringLiteral("null")},
-                   {"activeField", ::describe(activeField)}, {"input", of(input)}});
+                   {"activeField", ::describe(activeField)}, {"input", of(input)},
+                   {"refusal", refusal ? refusal->en : QStringLiteral("null")}, {"refusals", of(qint64(refusals))}});
 }
 
 QString PaymentState::describe() const {
@@ -84,15 +86,31 @@ Money SectionState::subtotal() const {
 }
 
 Money SectionState::discountTotal() const {
-    Money sum;
+    ExactMoney sum;
     for (const auto& line : order.items.values()) sum += line.lineDiscount();
     return sum.round();
 }
 
 Money SectionState::taxTotal() const {
-    Money sum;
+    ExactMoney sum;
     for (const auto& line : order.items.values()) sum += line.lineTax();
     return sum.round();
+}
+
+bool SectionState::figuresInRange() const {
+    try {
+        for (const auto& line : order.items.values()) {
+            (void)line.lineDiscount().round();
+            (void)line.lineTotal().round();
+            (void)line.lineTax().round();
+            (void)(line.lineTotal() + line.lineTax()).round();
+            (void)(line.unitPrice + line.unitPrice.timesPercent(line.taxRate)).round();
+        }
+        (void)remaining();  // the subtotal, discount, tax, total and tendered figures with it
+        return true;
+    } catch (const std::overflow_error&) {
+        return false;
+    }
 }
 
 Money SectionState::tenderedAmount() const {

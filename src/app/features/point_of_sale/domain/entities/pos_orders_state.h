@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/helpers/failure.h"
 #include "core/helpers/money.h"
 #include "features/point_of_sale/domain/entities/pos_cart_line_entity.h"
 #include "features/point_of_sale/domain/entities/pos_customer_entity.h"
@@ -42,6 +43,10 @@ struct OrderState {
     std::optional<PosCustomerEntity> selectedCustomer;
     KeypadMode activeField = KeypadMode::qty;
     QString input;
+    // The last change refused (an amount beyond what the cart can hold), and how many were, so
+    // each one is shown; cleared by the next change made.
+    std::optional<Failure> refusal;
+    int refusals = 0;
 
     bool operator==(const OrderState&) const = default;
     QString describe() const;
@@ -100,6 +105,8 @@ struct SectionState {
     // A locked line: a card payment is approved and the line's quantity was frozen.
     bool isLocked(qint64 itemId) const;
     bool hasReceipt() const { return payment.completedReceiptData != nullptr; }
+    // Whether every figure of the tab and of its lines lies within Money's range.
+    bool figuresInRange() const;
 
     bool operator==(const SectionState&) const = default;
     QString describe() const;

@@ -305,6 +305,11 @@ void OrderDetailsPage::printReceipt() {
         return;
     }
     const AppSessionSnapshotPtr session = options_.session ? options_.session() : nullptr;
-    ReceiptData data = order_reprint::buildReceiptData(*order_, lines_, tenders_, session.get(), notProvided(this));
-    if (options_.printReceipt) options_.printReceipt(this, std::move(data));
+    Result<ReceiptData> data = order_reprint::buildReceiptData(*order_, lines_, tenders_, session.get(), notProvided(this));
+    if (!data) {
+        ctx::showSnackBarMessage(this, QStringLiteral("alert-circle"), ctx::tr2(this, data.error().en, data.error().message(true)),
+                                 true);
+        return;
+    }
+    if (options_.printReceipt) options_.printReceipt(this, std::move(*data));
 }

@@ -14,7 +14,7 @@ std::vector<ReceiptTender> receiptTenders(const PosOrderEntity& order, const std
     return kept;
 }
 
-ReceiptData buildReceiptData(const PosOrderEntity& order, const std::vector<PosOrderDetailsEntity>& lines,
+Result<ReceiptData> buildReceiptData(const PosOrderEntity& order, const std::vector<PosOrderDetailsEntity>& lines,
                              const std::vector<TenderEntity>& tenders, const AppSessionSnapshot* session,
                              const QString& notProvided) {
     const TenantEntity* tenant = session && session->activeTenant ? &*session->activeTenant : nullptr;
@@ -54,7 +54,8 @@ ReceiptData buildReceiptData(const PosOrderEntity& order, const std::vector<PosO
         if (seller.isEmpty() && tenant) seller = tenant->companyNameEn;
         const auto encoded = ZatcaTlvEncoder::encode(seller, order.createdAt, tenant ? tenant->vatNumber.value_or(QString()) : QString(),
                                                      order.totalPrice, order.taxAmount);
-        data.qrData = encoded.value_or(QString());
+        if (!encoded) return std::unexpected(encoded.error());
+        data.qrData = *encoded;
     }
     if (session && !session->user.name.isEmpty()) data.cashierName = session->user.name;
     return data;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/app_session/domain/app_session_snapshot.h"
+#include "core/helpers/result.h"
 #include "features/point_of_sale/domain/entities/pos_order_entity.h"
 #include "features/point_of_sale/domain/entities/receipt_data.h"
 #include "features/point_of_sale/domain/entities/tender_entity.h"
@@ -16,7 +17,9 @@ namespace order_reprint {
 // for the amount due.
 std::vector<ReceiptTender> receiptTenders(const PosOrderEntity& order, const std::vector<TenderEntity>& tenders,
                                           const QString& notProvided);
-ReceiptData buildReceiptData(const PosOrderEntity& order, const std::vector<PosOrderDetailsEntity>& lines,
+// An order stored without its QR payload gets one encoded anew; a payload the encoder refuses (a
+// field over 255 bytes) is the failure, never an empty code.
+Result<ReceiptData> buildReceiptData(const PosOrderEntity& order, const std::vector<PosOrderDetailsEntity>& lines,
                              const std::vector<TenderEntity>& tenders, const AppSessionSnapshot* session,
                              const QString& notProvided);
 

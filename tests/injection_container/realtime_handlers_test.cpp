@@ -1,0 +1,108 @@
+#include <QJsonDocument>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+#include "core/components/database/app_database.h"
+#include "core/components/database/daos/catalog_dao.h"
+#include "core/helpers/clock.h"
+#include "core/services/realtime/realtime_frames.h"
+#include "core/services/realtime/web_socket_manager.h"
+#include "core/services/realtime/web_socket_notification_service.h"
+#include "injection_container/injection_container.h"
+#include "support/await.h"
+#include "support/fake_realtime_session.h"
+#include "support/loopback_http_server.h"
+#include "support/pusher_test_server.h"
+#include "support/temp_profile.h"
+
+namespace {
+
+using test_support::await;
+using test_support::waitUntil;
+
+// The registry of the program over an empty profile, its catalog holding one sellable item.
+class RealtimeHandlersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        await(injection_container::init(locator));
+        auto item = db::ItemsCompanion::insert(QStringLiteral("Tea"));
+        item.id = 5;
+        item.quantity = 100;
+        await(locator.get<AppDatabase>()->upsert(item));
+        // The catalog's live stock figure, as the point of sale reads it.
+        catalog = locator.get<CatalogDao>()->watchItemsByCategory(std::nullopt, &context,
+                                                                 [this](const std::vector<db::Item>& items) {
+            for (const db::Item& row : items)
+                if (row.id == 5) stock = row.quantity;
+        });
+        ASSERT_TRUE(waitUntil([&] { return stock == 100; }));
+    }
+
+    // The realtime link of a signed-in device to the loopback server, dispatching into the registry.
+    std::unique_ptr<WebSocketManager> connect() {
+        http.setFallback([](const LoopbackHttpServer::Request& request) {
+            const QString channel = QUrlQuery(QString::fromUtf8(request.body)).queryItemValue(QStringLiteral("channel_name"));
+            LoopbackHttpServer::Response response;
+            response.body = QJsonDocument(QJsonObject{{QStringLiteral("auth"), QStringLiteral("test-key:sig-") + channel}})
+                                .toJson(QJsonDocument::Compact);
+            return response;
+        });
+        WebSocketManagerConfig config;
+        config.socketUrl = pusher.url();
+        config.appUrlPattern = http.baseUrl();
+        config.channels = {QStringLiteral("presence-tenant.{tenant}"), QStringLiteral("presence-device.{tenantId}"),
+                           QStringLiteral("presence-user.{tenant}"), QStringLiteral("private-notify.{tenant}.{userId}")};
+        session.set(FakeRealtimeSession::snapshotOf(DeviceMode::unClaimed));
+        auto manager = std::make_unique<WebSocketManager>(session, *locator.get<WebSocketNotificationService>(),
+                                                          Clock::system(), config);
+        manager->start();
+        EXPECT_TRUE(waitUntil([&] { return manager->socketId().has_value(); }));
+        return manager;
+    }
+
+    void broadcastStock(const QJsonObject& item) {
+        pusher.pushEvent(QString::fromLatin1(realtime_frames::kBroadcastNotification),
+                         QStringLiteral("private-notify.acme.5"),
+                         {{QStringLiteral("feature_type"), QStringLiteral("item-quantity")},
+                          {QStringLiteral("type"), QStringLiteral("item-quantity-updated")},
+                          {QStringLiteral("item"), item}});
+    }
+
+    TempProfile profile;
+    ServiceLocator locator;
+    QObject context;
+    db::WatchSubscription catalog;
+    std::optional<qint64> stock;
+    PusherTestServer pusher;
+    LoopbackHttpServer http;
+    FakeRealtimeSession session;
+};
+
+TEST_F(RealtimeHandlersTest, AnItemQuantityBroadcastSetsTheStockTheCatalogShows) {
+    auto manager = connect();
+    broadcastStock({{QStringLiteral("id"), 5}, {QStringLiteral("quantity"), 7}});
+    EXPECT_TRUE(waitUntil([&] { return stock == 7; }));
+    // Without an "id", the item is found by its "item_id".
+    broadcastStock({{QStringLiteral("item_id"), 5}, {QStringLiteral("quantity"), 3}});
+    EXPECT_TRUE(waitUntil([&] { return stock == 3; }));
+}
+
+TEST_F(RealtimeHandlersTest, AHandlerThatThrowsBeforeTheStockOneDoesNotStopIt) {
+    // A dispatch of its own with a failing adapter first, then the composition root's rows.
+    WebSocketNotificationService dispatch;
+    int failed = 0;
+    dispatch.registerHandler(QStringLiteral("item-quantity"), [&failed](const QJsonObject&) {
+        ++failed;
+        throw std::runtime_error("a broken adapter");
+    });
+    injection_container::attachRealtimeHandlers(locator, dispatch);
+    const QByteArray data = R"({"feature_type": "item-quantity", "type": "item-quantity-updated",
+                                "item": {"id": 5, "quantity": 12}})";
+    EXPECT_EQ(dispatch.handleNotification({{QStringLiteral("event"), QString::fromLatin1(realtime_frames::kBroadcastNotification)},
+                                           {QStringLiteral("data"), QString::fromUtf8(data)}}),
+              WebSocketNotificationService::Outcome::handlerFailed);
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(waitUntil([&] { return stock == 12; }));
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QAction>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/helpers/clock.h"
+#include "core/services/update/update_checker.h"
+#include "main_host_window.h"
+
+
+namespace {
+
+// The built program on an empty profile of its own, offscreen, asked to quit a moment after its window
+// shows (the session's start has opened the database by then).
+class ProgramRun {
+public:
+    explicit ProgramRun(const QString& how) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("VANTO_QUIT_WHEN_SHOWN"), how + QStringLiteral(",1000"));
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+            const QString path = profile_.filePath(QString::fromLatin1(name).toLower());
+            QDir().mkpath(path);
+            environment.insert(QString::fromLatin1(name), path);
+        }
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start(QStringLiteral(VANTO_PROGRAM), {});
+    }
+    ~ProgramRun() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    // Waits for the program to ask itself to quit; then the time until it ended.
+    std::optional<qint64> msFromQuitToEnd() {
+        QByteArray out;
+        QElapsedTimer waited;
+        waited.start();
+        while (!out.contains("quit requested\n") && waited.elapsed() < 60'000 && process_.state() != QProcess::NotRunning)
+            if (process_.waitForReadyRead(1000)) out += process_.readAllStandardOutput();
+        if (!out.contains("quit requested\n")) return std::nullopt;
+        QElapsedTimer quitting;
+        quitting.start();
+        if (!process_.waitForFinished(10'000)) return std::nullopt;
+        return quitting.elapsed();
+    }
+
+    QProcess& process() { return process_; }
+    // The files the run left next to its database file.
+    QStringList databaseFiles() const {
+        QStringList found;
+        QDirIterator it(profile_.path(), {QStringLiteral("db.sqlite*")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) found << QFileInfo(it.next()).fileName();
+        found.sort();
+        return found;
+    }
+
+private:
+    QTemporaryDir profile_;
+    QProcess process_;
+};
+
+TEST(ProgramQuitTest, TheQuitItemAndClosingTheWindowEndTheProgramWithinTwoSeconds) {
+    for (const QString& how : {QStringLiteral("menu"), QStringLiteral("close")}) {
+        SCOPED_TRACE(how.toStdString());
+        ProgramRun run(how);
+        const std::optional<qint64> ms = run.msFromQuitToEnd();
+        ASSERT_TRUE(ms.has_value()) << "the program did not end; its errors:\n"
+                                    << run.process().readAllStandardError().toStdString();
+        EXPECT_LT(*ms, 2000);
+        EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.process().exitCode(), 0) << run.process().readAllStandardError().toStdString();
+        // The database was opened by the session's start and closed whole: no write-ahead log is left.
+        EXPECT_EQ(run.databaseFiles(), QStringList{QStringLiteral("db.sqlite")});
+    }
+}
+
+// The platform's quit shortcut is the Quit item's: it closes the window, which ends the run.
+TEST(MainHostWindowTest, TheQuitShortcutClosesTheWindow) {
+    UpdateChecker updater(QStringLiteral("1.0.0"), Clock::system());
+    MainHostWindow window(updater);
+    const QList<QKeySequence> platform = QKeySequence::keyBindings(QKeySequence::Quit);
+    EXPECT_EQ(window.quitAction()->shortcuts(),
+              platform.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)} : platform);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
+}
+
+}  // namespace
