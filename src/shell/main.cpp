@@ -11,6 +11,11 @@
 #include "app_setup/app/guarded_application.h"
 #include "core/services/update/update_checker.h"
 #include "main_host_window.h"
+#ifdef VANTO_DEVELOPMENT_HOSTS
+#include "core/networking/network_transport.h"
+#include "development_hosts.h"
+#include "injection_container/injection_container.h"
+#endif
 
 namespace {
 
@@ -64,6 +69,15 @@ int main(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
 
+#ifdef VANTO_DEVELOPMENT_HOSTS
+    // scripts/run names the port of its development tenant.
+    if (const int port = DevelopmentHostsTransport::portFromEnvironment()) {
+        sl.registerLazySingleton<NetworkTransport>([port] {
+            return std::make_shared<NetworkTransport>(
+                NetworkTransport{[port] { return std::make_unique<DevelopmentHostsTransport>(port); }});
+        });
+    }
+#endif
     UpdateChecker updater(QApplication::applicationVersion(), Clock::system());
     MainHostWindow window(updater);
     window.resize(WindowManagerHandler::initialSize);

@@ -1,9 +1,12 @@
 #include "injection_container/injection_container.h"
 
 #include <gtest/gtest.h>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include "core/cache/preferences_store.h"
 #include "core/services/printing/thermal_print_service.h"
+#include "features/orders_management/data/services/orders_realtime_service.h"
 #include "features/orders_management/view/orders_bloc.h"
 #include "features/point_of_sale/api/thermal_printer_service_contract.h"
 #include "support/await.h"
@@ -32,6 +35,12 @@ const Row kRows[] = {
     {"F21", "RequestOtpSendUsecase", L},  {"F30", "SetNewPasswordUseCase", L}, {"F31", "VerifyOtpUsecase", L},
     {"F32", "SignOutUseCase", L},         {"F33", "CacheCredentialsUseCase", L}, {"F34", "LoadCredentialsUseCase", L},
     {"F35", "ClearCredentialsUseCase", L}, {"F36", "HasCachedCredentialsUseCase", L},
+    {"F49", "OrdersRemoteDataSource", L}, {"F50", "OrdersConfigRemoteDataSource", L},
+    {"F51", "OrdersRepository", L},       {"F52", "OrdersConfigRepository", L}, {"F53", "GetOrderConfigUseCase", L},
+    {"F54", "FetchOrdersUseCase", L},     {"F55", "FetchOrderDetailUseCase", L}, {"F56", "FetchDriversUseCase", L},
+    {"F57", "ConfirmAvailabilityUseCase", L}, {"F58", "CreateSubOrdersUseCase", L}, {"F59", "SetOrderReadyUseCase", L},
+    {"F60", "CompleteOrderUseCase", L},   {"F61", "ResendOtpUseCase", L},  {"F62", "SetSubReadyUseCase", L},
+    {"F63", "ReturnOrderUseCase", L},     {"F64", "AssignSubOrderDriverUseCase", L}, {"F65", "OrdersRealtimeService", L},
     {"F66", "OrdersBloc", F},             {"F67", "WatchCatalogUseCase", L}, {"F68", "CreateOrderUseCase", L},
     {"F74", "AuthRepository", L},         {"F75", "AuthCacheRepository", L}, {"F76", "AdminAccessRepository", L},
     {"F88", "AuthRemoteDataSource", L},   {"F98", "PosSessionRemoteDataSource", L}, {"F99", "PosSessionGateBloc", F},
@@ -43,7 +52,13 @@ const Row kRows[] = {
 // Rows whose relative order the registry keeps: the root's state holders, then the printer rows.
 const char* const kOrdered[] = {"GlobalSearchBloc", "LocationBindingBloc", "AttendanceBloc", "NotificationsStramBloc",
                                 "NotificationOperationsBloc", "UploadNotificationHandlerBloc", "TicketChatBloc",
-                                "TenantDataBloc", "TasksBloc", "LandingBloc", "InventoryBloc", "OrdersBloc",
+                                "TenantDataBloc", "TasksBloc", "LandingBloc", "InventoryBloc",
+                                "OrdersRemoteDataSource", "OrdersConfigRemoteDataSource", "OrdersRepository",
+                                "OrdersConfigRepository", "GetOrderConfigUseCase", "FetchOrdersUseCase",
+                                "FetchOrderDetailUseCase", "FetchDriversUseCase", "ConfirmAvailabilityUseCase",
+                                "CreateSubOrdersUseCase", "SetOrderReadyUseCase", "CompleteOrderUseCase", "ResendOtpUseCase",
+                                "SetSubReadyUseCase", "ReturnOrderUseCase", "AssignSubOrderDriverUseCase",
+                                "OrdersRealtimeService", "OrdersBloc",
                                 "PrinterConfigDatasource", "ThermalPrinterServiceContract", "NearPayBloc"};
 
 TEST(FeatureRegistrationsTest, TheRowsKeepTheirKindsAndOrderInTheRegistrationLog) {
@@ -80,6 +95,8 @@ TEST(FeatureRegistrationsTest, OrdersPagesGetTheirOwnStateHolderAndThePrinterSer
     injection_container::registerFeatures(locator);
     locator.registerSingleton<PreferencesStore>(test_support::await(PreferencesStore::open(Clock::system())));
     EXPECT_NE(locator.get<OrdersBloc>(), locator.get<OrdersBloc>());
+    // Every orders page shares the one realtime stream.
+    EXPECT_EQ(locator.get<OrdersRealtimeService>(), locator.get<OrdersRealtimeService>());
 
     // A damaged entry no longer stops the service from being built (and then cleared).
     auto store = locator.get<PreferencesStore>();

@@ -3,6 +3,7 @@
 # that include is not found. The probes are built on demand, never by ALL.
 set(VANTO_LAYER_PROBES
   kit_includes_app_setup:vanto_ui_kit:app_setup/settings/settings_scope.h
+  kit_includes_dynamic_form:vanto_ui_kit:core/dynamic_form/models/filter_values.h
   helpers_include_networking:vanto_base:core/networking/rest_client_http.h
   database_includes_session:vanto_database:core/app_session/application/app_session_bloc.h
   base_includes_widgets:vanto_base:QWidget

@@ -85,6 +85,7 @@ struct LoopbackHttpServer::State {
     std::vector<std::thread> connectionThreads;
 
     mutable std::mutex mutex;
+    bool recording = true;
     std::vector<Request> requests;
     QMap<QString, Response> standing;
     QMap<QString, std::deque<Response>> queued;
@@ -95,7 +96,7 @@ struct LoopbackHttpServer::State {
         Handler handler;
         {
             std::lock_guard lock(mutex);
-            requests.push_back(request);
+            if (recording) requests.push_back(request);
             auto queue = queued.find(key);
             if (queue != queued.end() && !queue->empty()) {
                 Response response = queue->front();
@@ -240,15 +241,18 @@ struct LoopbackHttpServer::State {
     }
 };
 
-LoopbackHttpServer::LoopbackHttpServer() : state_(std::make_shared<State>()) {
+LoopbackHttpServer::LoopbackHttpServer(int port) : state_(std::make_shared<State>()) {
     state_->listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
     const int yes = 1;
     ::setsockopt(state_->listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    ::bind(state_->listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (::bind(state_->listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        port_ = 0;
+        return;
+    }
     ::listen(state_->listenFd, 64);
     socklen_t length = sizeof address;
     ::getsockname(state_->listenFd, reinterpret_cast<sockaddr*>(&address), &length);
@@ -258,6 +262,10 @@ LoopbackHttpServer::LoopbackHttpServer() : state_(std::make_shared<State>()) {
 
 LoopbackHttpServer::~LoopbackHttpServer() {
     state_->stopping = true;
+    if (port_ == 0) {
+        ::close(state_->listenFd);
+        return;
+    }
     if (state_->acceptThread.joinable()) state_->acceptThread.join();
     ::close(state_->listenFd);
     std::vector<std::thread> threads;
@@ -300,6 +308,12 @@ int LoopbackHttpServer::requestCount() const {
 LoopbackHttpServer::Request LoopbackHttpServer::lastRequest() const {
     std::lock_guard lock(state_->mutex);
     return state_->requests.empty() ? Request{} : state_->requests.back();
+}
+
+void LoopbackHttpServer::setRecording(bool on) {
+    std::lock_guard lock(state_->mutex);
+    state_->recording = on;
+    if (!on) state_->requests.clear();
 }
 
 void LoopbackHttpServer::clearRequests() {

@@ -38,7 +38,8 @@ public:
 
     using Handler = std::function<Response(const Request&)>;
 
-    LoopbackHttpServer();
+    // On a free port, or on `port` when it is given (0 when that port is taken).
+    explicit LoopbackHttpServer(int port = 0);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -57,6 +58,8 @@ public:
     int requestCount() const;
     Request lastRequest() const;
     void clearRequests();
+    // Off: requests are answered but not kept (a long-running server).
+    void setRecording(bool on);
     // Spins the Qt event loop until `count` requests arrived or the time-out passes.
     bool waitForRequests(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 

@@ -20,7 +20,7 @@ SyncTenantClient::SyncTenantClient(int port, Clock& clock) {
     client = std::make_shared<RestClientHttp>(manager->client(), std::make_shared<BaseUrlResolver>(snapshots), snapshots);
 }
 
-ScriptedSyncTenant::ScriptedSyncTenant(Clock& clock) : connection_(server_.port(), clock) {
+ScriptedSyncTenant::ScriptedSyncTenant(Clock& clock, int port) : server_(port), connection_(server_.port(), clock) {
     server_.setFallback([this](const LoopbackHttpServer::Request& request) { return answer(request); });
 }
 
@@ -91,6 +91,45 @@ std::map<QString, int> ScriptedSyncTenant::storedOrders() const {
     return orders_;
 }
 
+qint64 ScriptedSyncTenant::appendChange(const QString& list, QJsonObject record) {
+    std::lock_guard lock(mutex_);
+    feed_.emplace_back(list, std::move(record));
+    return static_cast<qint64>(feed_.size());
+}
+
+qint64 ScriptedSyncTenant::feedHead() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<qint64>(feed_.size());
+}
+
+void ScriptedSyncTenant::setKeyReplay(bool on) {
+    std::lock_guard lock(mutex_);
+    keyReplay_ = on;
+}
+
+void ScriptedSyncTenant::setTimeoutDelay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(mutex_);
+    timeoutDelay_ = delay;
+}
+
+ScriptedSyncTenant::Ledger ScriptedSyncTenant::ledger() const {
+    std::lock_guard lock(mutex_);
+    Ledger ledger;
+    ledger.timesByUuid = orders_;
+    ledger.referenceByUuid = references_;
+    ledger.replays = replays_;
+    for (const auto& [uuid, times] : orders_) {
+        ++ledger.received;
+        ledger.duplicates += times - 1;
+    }
+    return ledger;
+}
+
+std::vector<QJsonObject> ScriptedSyncTenant::storedOrderEntries() const {
+    std::lock_guard lock(mutex_);
+    return orderEntries_;
+}
+
 int ScriptedSyncTenant::storedCustomers() const {
     std::lock_guard lock(mutex_);
     return customers_;
@@ -128,6 +167,27 @@ LoopbackHttpServer::Response ScriptedSyncTenant::answer(const LoopbackHttpServer
     return json(404, {});
 }
 
+LoopbackHttpServer::Response ScriptedSyncTenant::feedPage(const QUrlQuery& params) {
+    const qint64 after = params.queryItemValue(QStringLiteral("last_sync_id")).toLongLong();
+    const qint64 limit = std::max<qint64>(1, params.hasQueryItem(QStringLiteral("limit"))
+                                                 ? params.queryItemValue(QStringLiteral("limit")).toLongLong()
+                                                 : 1000);
+    QJsonObject lists{{QStringLiteral("items"), QJsonArray()}, {QStringLiteral("customers"), QJsonArray()},
+                      {QStringLiteral("pos"), QJsonArray()}};
+    const qint64 head = static_cast<qint64>(feed_.size());
+    const qint64 end = std::min(head, std::max<qint64>(after, 0) + limit);
+    for (qint64 id = std::max<qint64>(after, 0) + 1; id <= end; ++id) {
+        const auto& [list, record] = feed_[static_cast<std::size_t>(id - 1)];
+        QJsonArray rows = lists.value(list).toArray();
+        rows.append(record);
+        lists.insert(list, rows);
+    }
+    QJsonObject page{{QStringLiteral("data"), lists}, {QStringLiteral("has_more"), end < head}};
+    if (end > 0 || params.hasQueryItem(QStringLiteral("last_sync_id")))
+        page.insert(QStringLiteral("last_sync_id"), std::max(end, after));
+    return json(200, page);
+}
+
 LoopbackHttpServer::Response ScriptedSyncTenant::read(const QString& query) {
     readQueries_.push_back(query);
     const int mark = query.indexOf(QLatin1Char('?'));
@@ -138,6 +198,7 @@ LoopbackHttpServer::Response ScriptedSyncTenant::read(const QString& query) {
     };
 
     if (path == u"/sync") {
+        if (changePages_.empty() && !feed_.empty()) return feedPage(params);
         if (changePages_.empty()) {
             QJsonObject empty{{QStringLiteral("data"), QJsonObject()}, {QStringLiteral("has_more"), false}};
             if (params.hasQueryItem(QStringLiteral("last_sync_id")))
@@ -172,6 +233,7 @@ LoopbackHttpServer::Response ScriptedSyncTenant::read(const QString& query) {
                       more ? QJsonValue(QString::number(offset + perPage)) : QJsonValue(QJsonValue::Null));
     QJsonObject body{{QStringLiteral("data"), QJsonObject{{name, slice}, {QStringLiteral("pagination"), pagination}}}};
     if (latestSyncId_) body.insert(QStringLiteral("latest_sync_id"), *latestSyncId_);
+    else if (!feed_.empty()) body.insert(QStringLiteral("latest_sync_id"), static_cast<qint64>(feed_.size()));
     return json(200, body);
 }
 
@@ -185,7 +247,10 @@ LoopbackHttpServer::Response ScriptedSyncTenant::push(const LoopbackHttpServer::
     pushes_.push_back({path, key, request.header(QStringLiteral("Authorization")), entry});
 
     const auto replay = answered_.find(key);
-    if (replay != answered_.end()) return replay->second;
+    if (keyReplay_ && replay != answered_.end()) {
+        ++replays_;
+        return replay->second;
+    }
 
     std::optional<Fault> fault;
     if (!faults_.empty()) {
@@ -194,6 +259,16 @@ LoopbackHttpServer::Response ScriptedSyncTenant::push(const LoopbackHttpServer::
     }
     if (fault == Fault::serverError) return json(500, {{QStringLiteral("message"), QStringLiteral("Server Error")}});
     if (fault == Fault::unauthorized) return json(401, {{QStringLiteral("message"), QStringLiteral("Unauthenticated.")}});
+    if (fault == Fault::timedOut) {
+        LoopbackHttpServer::Response late = json(504, {{QStringLiteral("message"), QStringLiteral("Gateway Timeout")}});
+        late.delay = timeoutDelay_;
+        return late;
+    }
+    if (fault == Fault::dropped) {
+        LoopbackHttpServer::Response cut = json(200, {});
+        cut.headers.insert("Content-Length", QByteArray::number(cut.body.size() + 50));
+        return cut;
+    }
     if (fault == Fault::statusError)
         return json(200, {{QStringLiteral("status"), QStringLiteral("error")}, {QStringLiteral("message"), QStringLiteral("Rejected")}});
 
@@ -211,7 +286,8 @@ LoopbackHttpServer::Response ScriptedSyncTenant::push(const LoopbackHttpServer::
             const auto& [otherUuid, otherId] = *orderIds_.begin();
             return json(200, {{QStringLiteral("id"), otherId}, {QStringLiteral("uuid"), otherUuid}});
         }
-        ++orders_[uuid];
+        if (++orders_[uuid] == 1) orderEntries_.push_back(entry);
+        references_[uuid] = order.value(QStringLiteral("reference_number")).toString();
         const qint64 id = nextOrderId_++;
         orderIds_[uuid] = id;
         body = {{QStringLiteral("id"), id}, {QStringLiteral("uuid"), uuid},
@@ -237,7 +313,7 @@ LoopbackHttpServer::Response ScriptedSyncTenant::push(const LoopbackHttpServer::
     }
     LoopbackHttpServer::Response response = json(200, body);
     answered_[key] = response;
-    if (fault == Fault::storedThenTimedOut) response.delay = std::chrono::milliseconds(800);
+    if (fault == Fault::storedThenTimedOut) response.delay = timeoutDelay_;
     if (fault == Fault::storedThenDropped) response.headers.insert("Content-Length", QByteArray::number(response.body.size() + 50));
     return response;
 }

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
+#include <QUrlQuery>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -48,7 +49,18 @@ public:
         idOfAnotherOrder,    // 200 with the id given to an earlier sale (not remembered)
         statusError,         // 200 with {"status": "error"} (not remembered)
         unauthorized,        // 401
+        timedOut,            // nothing stored, answered after the client's time-out
+        dropped,             // nothing stored, the connection drops mid-answer
     };
+    // What the tenant received: sales by uuid, the same sale stored twice, answers replayed by key.
+    struct Ledger {
+        int received = 0;    // distinct sales stored
+        int duplicates = 0;  // stores of a sale beyond its first
+        int replays = 0;     // pushes answered from the kept answer of their key
+        std::map<QString, int> timesByUuid;
+        std::map<QString, QString> referenceByUuid;
+    };
+
     struct PushRecord {
         QString path;
         QString idempotencyKey;
@@ -56,7 +68,7 @@ public:
         QJsonObject entry;  // the one element of "payload"
     };
 
-    explicit ScriptedSyncTenant(Clock& clock = Clock::system());
+    explicit ScriptedSyncTenant(Clock& clock = Clock::system(), int port = 0);
     ~ScriptedSyncTenant();
 
     LoopbackHttpServer& server() { return server_; }
@@ -69,8 +81,17 @@ public:
     void setLatestSyncId(std::optional<qint64> id);
     // The n-th (0-based) page of a dataset answers 500 once.
     void failBootstrapPage(const QString& name, int page);
-    // Change-feed pages, answered in order; then empty pages.
+    // Change-feed pages, answered in order; then the feed below.
     void queueChangePage(QJsonObject page);
+    // The change feed: a record appended to one of its lists ("items", "customers", "pos") gets the
+    // next sync id; a read after `last_sync_id` answers the changes after it (from the start without
+    // one), and bootstrap pages report the head unless setLatestSyncId says otherwise.
+    qint64 appendChange(const QString& list, QJsonObject record);
+    qint64 feedHead() const;
+    // With the replay off, a push whose key was answered before is handled again (to show duplicates).
+    void setKeyReplay(bool on);
+    // How long a timed-out answer waits (beyond the client's time-out).
+    void setTimeoutDelay(std::chrono::milliseconds delay);
     void setCustomerSearchAnswer(QJsonObject answer);
 
     void queuePushFault(Fault fault);
@@ -82,13 +103,18 @@ public:
     int storedCount(const QString& uuid) const;
     std::map<QString, int> storedOrders() const;  // uuid → times stored
     int storedCustomers() const;
+    Ledger ledger() const;
+    std::vector<QJsonObject> storedOrderEntries() const;  // first store of each sale, in order
     std::vector<PushRecord> pushes() const;
     std::vector<QString> readQueries() const;
     void clearRequests();
 
-private:
+    // The answer to a request of the sync tunnel (the server's own handler; a wrapper may call it).
     LoopbackHttpServer::Response answer(const LoopbackHttpServer::Request& request);
+
+private:
     LoopbackHttpServer::Response read(const QString& query);
+    LoopbackHttpServer::Response feedPage(const QUrlQuery& params);
     LoopbackHttpServer::Response push(const LoopbackHttpServer::Request& request, const QJsonObject& envelope);
     static LoopbackHttpServer::Response json(int status, const QJsonObject& body);
 
@@ -112,4 +138,10 @@ private:
     qint64 nextLineId_ = 1;
     std::vector<PushRecord> pushes_;
     std::vector<QString> readQueries_;
+    std::vector<std::pair<QString, QJsonObject>> feed_;  // (list, record), sync id = index + 1
+    bool keyReplay_ = true;
+    int replays_ = 0;
+    std::map<QString, QString> references_;
+    std::vector<QJsonObject> orderEntries_;
+    std::chrono::milliseconds timeoutDelay_{800};
 };

@@ -30,6 +30,7 @@
 #include "core/helpers/detached.h"
 #include "core/networking/base_url_resolver.h"
 #include "core/networking/http_client_manager.h"
+#include "core/networking/network_transport.h"
 #include "core/networking/rest_client_http.h"
 #include "core/services/audio/audio_player_singleton_notification.h"
 #include "core/services/error_tracking/http_breadcrumbs.h"
@@ -60,6 +61,7 @@
 #include "features/point_of_sale/pos_customers_registration.h"
 #include "features/point_of_sale/pos_orders_registration.h"
 #include "features/point_of_sale/pos_sessions_registration.h"
+#include "injection_container/web_socket_location_orders_service.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
 namespace injection_container {
@@ -105,10 +107,13 @@ QCoro::Task<> init(ServiceLocator& locator) {
     recordHttpBreadcrumbs(locator.get<HttpClientManager>()->client(), *locator.get<SentryClient>());
 
     // The eager lookups: the session chain (its state holder queues the bootstrap), then the
-    // sync engine, which starts no timer. The database file opens at its first query.
+    // sync engine, whose timers start once a bound device is seen. The database file opens at its first query.
     locator.get<AppSessionBloc>();
-    locator.get<SyncEngine>();
-    auto gate = std::make_shared<PosSyncSessionGate>(locator.get<AppSessionBloc>());
+    std::weak_ptr<SyncEngine> engine = locator.get<SyncEngine>();
+    // A bound device with a completed bootstrap drains its outbox at once and starts both timers.
+    auto gate = std::make_shared<PosSyncSessionGate>(locator.get<AppSessionBloc>(), [engine](int) {
+        if (std::shared_ptr<SyncEngine> sync = engine.lock()) detached(sync->resume());
+    });
     gate->start();
     locator.registerSingleton<PosSyncSessionGate>(std::move(gate));
 }
@@ -147,7 +152,9 @@ void registerCoreBeforePreferences(ServiceLocator& l) {
     l.registerLazySingleton<AuthFailureStream>([] { return std::make_shared<AuthFailureStream>(); });
     l.registerLazySingleton<HttpClientManager>([&l] {
         std::shared_ptr<AuthFailureStream> failures = l.get<AuthFailureStream>();
-        return keeping(std::make_unique<HttpClientManager>(*failures, nullptr, *l.get<Clock>()), failures);
+        std::unique_ptr<QNetworkAccessManager> transport =
+            l.isRegistered<NetworkTransport>() ? l.get<NetworkTransport>()->make() : nullptr;
+        return keeping(std::make_unique<HttpClientManager>(*failures, std::move(transport), *l.get<Clock>()), failures);
     });
     l.registerLazySingleton<TenantLogoCacheManager>([&l] {
         return std::make_shared<TenantLogoCacheManager>(
@@ -282,6 +289,11 @@ void registerCore(ServiceLocator& l) {
 void attachRealtimeHandlers(ServiceLocator& l, WebSocketNotificationService& dispatch) {
     // One row per adapter, in dispatch order; the dispatch guards each one on its own.
     //  1. store orders and sub-orders;
+    dispatch.registerHandler(QString::fromLatin1(realtime_feature::orderManagement),
+                             [&l](const QJsonObject& message) { WebSocketLocationOrdersService::handleOrders(l, message); });
+    dispatch.registerHandler(QString::fromLatin1(realtime_feature::suborderManagement), [&l](const QJsonObject& message) {
+        WebSocketLocationOrdersService::handleSubOrders(l, message);
+    });
     //  2. delivery orders and sub-orders;
     //  3. item quantities, to the sync engine's pull side.
     std::shared_ptr<SyncEngine> sync = l.get<SyncEngine>();

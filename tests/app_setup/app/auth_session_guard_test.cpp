@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/auth/auth_failure_stream.h"
+#include "core/env/env.h"
 #include "core/helpers/clock.h"
 
 namespace {
@@ -93,6 +94,17 @@ TEST(AuthSessionGuardTest, ThePolicyByModeAndToken) {
         EXPECT_EQ(f.targets->sent, c.sent) << c.name;
         EXPECT_EQ(f.targets->flashes, c.flash ? std::vector<QString>{*c.flash} : std::vector<QString>{}) << c.name;
         EXPECT_EQ(f.targets->reports, c.report ? std::vector<QString>{*c.report} : std::vector<QString>{}) << c.name;
+    }
+}
+
+TEST(AuthSessionGuardTest, ARefusedPosSessionTokenNamesTheSessionAndLeavesTheAdminAlone) {
+    for (const QString& tunnel : {Env::posSyncPush(), Env::posSyncPull()}) {
+        Fixture f;
+        f.targets->session = inMode(DeviceMode::store);
+        f.stream.publish(UnauthorizedFailure{QStringLiteral("https://acme.test/") + tunnel, TokenSource::pat});
+        EXPECT_TRUE(f.targets->sent.empty()) << tunnel.toStdString();
+        EXPECT_EQ(f.targets->flashes,
+                  std::vector<QString>{QStringLiteral("The POS session's access was renewed. Reading the session again.")});
     }
 }
 

@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "support/await.h"
 #include "support/gallery_check.h"
+#include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "ui_kit/widgets/modals/modal_host.h"
@@ -68,7 +70,7 @@ TEST(SettingMenuContentTest, GalleryInBothLanguagesAndThemesForAStoreDevice) {
         }, 2000));
         EXPECT_EQ(screen.menu->findChild<QLabel*>(QStringLiteral("printerRowSubtitle"))->text(),
                   c.arabic() ? QStringLiteral("غير متصل") : QStringLiteral("Not connected"));
-        // Dark shows as selected unless the mode is light (so also while it is still system).
+        // The pill of the theme in effect is selected.
         SCOPED_TRACE(std::string(c.language) + (c.dark ? " dark " : " light ") + themeModeName(window.scope().theme().mode).toStdString());
         EXPECT_EQ(screen.menu->findChild<QPushButton*>(QStringLiteral("themeDark"))->isChecked(),
                   window.scope().theme().mode != ThemeMode::light);
@@ -78,6 +80,19 @@ TEST(SettingMenuContentTest, GalleryInBothLanguagesAndThemesForAStoreDevice) {
         EXPECT_EQ(screen.menu->findChild<QPushButton*>(QStringLiteral("languageArabic"))->isChecked(), c.arabic());
         window.window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("setting_menu")));
         EXPECT_EQ(test_support::galleryProblems(*screen.menu, c.arabic()).join(QStringLiteral("\n")).toStdString(), "");
+    }
+}
+
+TEST(SettingMenuContentTest, ForTheSystemThemeThePillShowsTheThemeInEffect) {
+    for (const bool platformDark : {false, true}) {
+        PrefersDarkGuard platform(platformDark);
+        ThemedWindow window({false, "en"});
+        ASSERT_TRUE(window.ready());
+        window.scope().setThemeMode(ThemeMode::system);
+        ASSERT_TRUE(test_support::waitUntil([&] { return window.scope().theme().mode == ThemeMode::system; }));
+        MenuScreen screen(window, DeviceMode::store);
+        EXPECT_EQ(screen.menu->findChild<QPushButton*>(QStringLiteral("themeDark"))->isChecked(), platformDark);
+        EXPECT_EQ(screen.menu->findChild<QPushButton*>(QStringLiteral("themeLight"))->isChecked(), !platformDark);
     }
 }
 

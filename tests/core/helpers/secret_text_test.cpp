@@ -1,6 +1,8 @@
 // Every text form that reaches the log (describe(), JSON maps, the state-holder observer) must
 // leave out tokens, passwords, codes and keys. One table of the types that can carry them.
 #include <gtest/gtest.h>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <functional>
 
@@ -9,6 +11,8 @@
 #include "core/services/logging/app_bloc_observer.h"
 #include "core/services/logging/logger_logging.h"
 #include "core/state/bloc.h"
+#include "features/orders_management/data/models/order_models.h"
+#include "features/orders_management/domain/entities/order_request_params.h"
 #include "features/point_of_sale/view/state/pos_session_gate_event.h"
 #include "features/point_of_sale/view/pos_customers_event.h"
 #include "features/point_of_sale/view/pos_customers_state.h"
@@ -26,6 +30,18 @@ const QString customerName = QStringLiteral("Noura-SECRET-4");
 const QString customerPhone = QStringLiteral("0598765432");
 const QString customerEmail = QStringLiteral("noura@SECRET-5.sa");
 const QString scannedCode = QStringLiteral("SECRET-6-code");
+// The code a customer gives to receive an online order.
+const QString orderOtp = QStringLiteral("913572");
+
+MainOrderModel orderWithCode() {
+    MainOrderModel model;
+    model.id = 5;
+    model.otp = orderOtp.toInt();
+    SubOrderModel subOrder;
+    subOrder.order = QJsonObject{{QStringLiteral("otp"), orderOtp.toInt()}};
+    model.subOrders = {subOrder};
+    return model;
+}
 
 PosCustomerEntity customerWithDetails() {
     return PosCustomerEntity{5, customerName, customerPhone, customerEmail};
@@ -103,6 +119,8 @@ TEST(SecretTextTest, NoTextFormOrLogLineHoldsASecret) {
                     describe(PosScannerState(PosScannerSearching{scannedCode})) +
                     describe(PosScannerState(PosScannerNotFound{scannedCode}));
          }},
+        {"orders completion params", [] { return CompleteOrderParams{5, orderOtp}.describe(); }},
+        {"orders wire model", [] { return orderWithCode().describe() + orderWithCode().subOrders[0].describe(); }},
         {"state-holder observer log",
          [] {
              LogCapture capture;
@@ -118,7 +136,7 @@ TEST(SecretTextTest, NoTextFormOrLogLineHoldsASecret) {
         const QString text = c.text();
         EXPECT_FALSE(text.isEmpty()) << c.name;
         for (const QString& secret : {locationToken, accessToken, terminalJwt, cashierPin, customerName,
-                                      customerPhone, customerEmail, scannedCode})
+                                      customerPhone, customerEmail, scannedCode, orderOtp})
             EXPECT_FALSE(text.contains(secret)) << c.name << " shows " << secret.toStdString() << ":\n"
                                                 << text.toStdString();
     }

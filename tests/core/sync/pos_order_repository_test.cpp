@@ -90,7 +90,10 @@ TEST_F(PosOrderRepositoryTest, ASaleForALocalCustomerDependsOnItAndCarriesItsOwn
     EXPECT_TRUE(isV4(entry.idempotencyKey)) << entry.idempotencyKey.toStdString();
     const auto stored = await(temp.db().select<db::Order>());
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored.front().uuid, QStringLiteral("20260315-RIY01-000001"));
+    // The sale's uuid is its own v4 uuid too: two tills' first sales share a reference number, never a uuid.
+    EXPECT_TRUE(isV4(stored.front().uuid)) << stored.front().uuid.toStdString();
+    EXPECT_EQ(stored.front().referenceNumber, QStringLiteral("20260315-RIY01-000001"));
+    EXPECT_NE(stored.front().uuid, entry.idempotencyKey);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM id_map WHERE entity_type = 'order' AND local_id = '-1'")), 1);
 
     // Server customers and no customer: no dependency; no reference number: a v4 uuid.
@@ -98,8 +101,7 @@ TEST_F(PosOrderRepositoryTest, ASaleForALocalCustomerDependsOnItAndCarriesItsOwn
     EXPECT_FALSE(entryFor(QStringLiteral("order"), second).dependsOnType.has_value());
     const qint64 third = sell(std::nullopt);
     EXPECT_FALSE(entryFor(QStringLiteral("order"), third).dependsOnLocalId.has_value());
-    for (const auto& order : await(temp.db().select<db::Order>()))
-        if (order.id != id) { EXPECT_TRUE(isV4(order.uuid)); }
+    for (const auto& order : await(temp.db().select<db::Order>())) EXPECT_TRUE(isV4(order.uuid));
     // Two tills at one location send the same reference number: the keys still differ.
     auto keys = outbox();
     EXPECT_NE(keys[0].idempotencyKey, keys[1].idempotencyKey);
@@ -116,8 +118,11 @@ TEST_F(PosOrderRepositoryTest, ACustomerReconciledBeforePaymentIsWrittenAsItsSer
 }
 
 TEST_F(PosOrderRepositoryTest, AFailedSaleLeavesNothingAndAStoredSaleNeverReportsFailure) {
-    sell(QStringLiteral("SAME"));
-    EXPECT_THROW(sell(QStringLiteral("SAME")), std::exception);
+    sell(QStringLiteral("FIRST"));
+    // The second sale's lines cannot be written: its order and outbox entry go with them.
+    await(temp.db().customStatement("CREATE TRIGGER refuse_lines BEFORE INSERT ON order_items "
+                                    "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    EXPECT_THROW(sell(QStringLiteral("SECOND")), std::exception);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM orders")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM outbox_ops")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM order_items")), 1);

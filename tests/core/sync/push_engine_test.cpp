@@ -104,7 +104,12 @@ TEST_F(SyncFixture, AnAnswerForAnotherOrderFailsWithoutTouchingEitherAndRetriesW
     EXPECT_EQ(count("SELECT count(*) FROM orders WHERE id = -2"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM order_items WHERE order_id = 981"), 2);
     EXPECT_EQ(count("SELECT count(*) FROM orders WHERE id = 981 AND uuid = 'R-A'"), 1);
+    // It cannot pass by itself: it keeps its error and waits the longest back-off, not 2 s.
+    EXPECT_EQ(clock.now().secsTo(entries.front().nextRetryAt), 300);
     clock.advance(std::chrono::seconds(2));
+    await(engine().pushEngine().drain());
+    EXPECT_EQ(tenant.pushes().size(), 2u);
+    clock.advance(std::chrono::seconds(298));
     await(engine().pushEngine().drain());
     EXPECT_TRUE(outbox().empty());
     EXPECT_EQ(count("SELECT count(*) FROM orders WHERE id = 982 AND uuid = 'R-B'"), 1);

@@ -1,11 +1,13 @@
 #include "sync_fixture.h"
 
+#include "core/components/database/daos/session_dao.h"
 #include "core/state/bloc.h"
 #include "core/sync/engine/bootstrap_engine.h"
 #include "core/sync/engine/pull_engine.h"
 #include "core/sync/engine/push_engine.h"
 #include "core/sync/pos_sync_session_gate.h"
 
+using Fault = ScriptedSyncTenant::Fault;
 using test_support::await;
 
 namespace {
@@ -48,14 +50,14 @@ TEST_F(Engine, TwoQuickReloadsRunOneKeepLocalCustomersAndStartTheTimersAtTheEnd)
     EXPECT_EQ(count("SELECT count(*) FROM customers WHERE id = 99"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM customers WHERE id = 5"), 1);
     EXPECT_EQ(tenant.readQueries().front().left(28), QStringLiteral("/categories?per_page=1000&sy"));
-    EXPECT_EQ(syncRequests(), 1);  // the catch-up pull after the bootstrap
+    EXPECT_EQ(syncRequests(), 2);  // the catch-up pull after the bootstrap, then the sessions from the feed's start
 
     // The pull timer ticks every 120 s, not before.
     clock.advance(std::chrono::seconds(119));
     test_support::spin(std::chrono::milliseconds(30));
-    EXPECT_EQ(syncRequests(), 1);
+    EXPECT_EQ(syncRequests(), 2);
     clock.advance(std::chrono::seconds(1));
-    ASSERT_TRUE(test_support::waitUntil([&] { return syncRequests() == 2; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return syncRequests() == 3; }));
 }
 
 TEST_F(Engine, AFailedReloadLeavesOnlyTheDrainAndResumesWithoutClearing) {
@@ -93,7 +95,59 @@ TEST_F(Engine, AResumedCompleteBootstrapStillPulls) {
     await(syncDao->setBootstrapPhase("in_progress"));  // killed before it could say "completed"
     tenant.clearRequests();
     await(engine().reloadAll());
-    EXPECT_EQ(tenant.readQueries(), (std::vector<QString>{"/sync?limit=1000&last_sync_id=4711"}));
+    EXPECT_EQ(tenant.readQueries(), (std::vector<QString>{"/sync?limit=1000&last_sync_id=4711", "/sync?limit=1000"}));
+}
+
+namespace {
+
+QJsonObject openSession(const char* token) {
+    return QJsonObject{{"id", 3}, {"opened_at", "2026-12-27T08:00:00Z"}, {"status", "open"}, {"token", token}};
+}
+
+std::optional<QString> sessionToken(SessionDao& sessions) {
+    const auto open = await(sessions.getActiveSession());
+    return open ? open->personalAccessToken : std::nullopt;
+}
+
+}  // namespace
+
+// The open session sits before the feed's head that the bootstrap reports: a reload still finds it,
+// and a 401 on its token reads it again at once and sends the refused sales with the new token.
+TEST_F(Engine, ANewBindFindsTheOpenSessionAndARefusedTokenIsRenewedAtOnce) {
+    tenant.setLatestSyncId(std::nullopt);  // the feed's head
+    tenant.appendChange(QStringLiteral("pos"), openSession("pat-1"));
+    tenant.appendChange(QStringLiteral("items"), QJsonObject{{"id", 1}, {"name", "Tea"}, {"quantity", 3}});
+    await(engine().reloadAll());
+    EXPECT_EQ(sessionToken(*sessionDao), QStringLiteral("pat-1"));
+
+    tenant.appendChange(QStringLiteral("pos"), openSession("pat-2"));  // the server gave the session a new token
+    writeSale(-1, QStringLiteral("R-1"));
+    tenant.queuePushFault(Fault::unauthorized);
+    tenant.clearRequests();
+    await(engine().triggerPush());
+    // No clock moves: the renewal does not wait for the back-off.
+    ASSERT_TRUE(test_support::waitUntil([&] { return outbox().empty(); })) << outbox().front().lastError.value_or("").toStdString();
+    EXPECT_EQ(sessionToken(*sessionDao), QStringLiteral("pat-2"));
+    const auto pushes = tenant.pushes();
+    ASSERT_EQ(pushes.size(), 2u);
+    EXPECT_EQ(pushes[0].authorization, QStringLiteral("Bearer pat-1"));
+    EXPECT_EQ(pushes[1].authorization, QStringLiteral("Bearer pat-2"));
+    EXPECT_EQ(pushes[0].idempotencyKey, pushes[1].idempotencyKey);
+}
+
+TEST_F(Engine, AtStartACompletedBootstrapDrainsTheOutboxAtOnceAndStartsBothTimers) {
+    writeSale(-1, QStringLiteral("R-1"));
+    SyncEngine& sync = engine();
+    await(sync.resume());  // no bootstrap yet: nothing
+    EXPECT_FALSE(sync.isRunning());
+    EXPECT_TRUE(tenant.pushes().empty());
+
+    await(syncDao->setBootstrapPhase("completed"));
+    await(sync.resume());
+    EXPECT_TRUE(sync.isRunning());
+    EXPECT_TRUE(sync.pushEngine().hasDrainTimer());
+    EXPECT_TRUE(outbox().empty());
+    EXPECT_EQ(tenant.storedCount(QStringLiteral("R-1")), 1);
 }
 
 namespace {

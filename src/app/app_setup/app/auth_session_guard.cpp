@@ -1,6 +1,9 @@
 #include "app_setup/app/auth_session_guard.h"
 
+#include <QUrl>
 #include <QVBoxLayout>
+
+#include "core/env/env.h"
 
 #include "core/auth/auth_failure_stream.h"
 #include "core/helpers/clock.h"
@@ -13,6 +16,16 @@ const QString kDeviceEn = QStringLiteral("This device is no longer activated.");
 const QString kDeviceAr = QStringLiteral("هذا الجهاز لم يعد مفعّلًا");
 const QString kAdminEn = QStringLiteral("Admin session expired.");
 const QString kAdminAr = QStringLiteral("انتهت صلاحية صلاحيات المشرف");
+const QString kPosSessionEn = QStringLiteral("The POS session's access was renewed. Reading the session again.");
+const QString kPosSessionAr = QStringLiteral("تم تجديد صلاحية جلسة نقطة البيع. جارٍ قراءة الجلسة مرة أخرى.");
+
+// The POS session's own token is sent only through the point of sale's sync tunnel.
+bool isPosSessionCall(const QString& endpoint) {
+    const QString path = QUrl(endpoint).path();
+    for (const QString& tunnel : {Env::posSyncPush(), Env::posSyncPull()})
+        if (!tunnel.isEmpty() && path.endsWith(tunnel)) return true;
+    return false;
+}
 
 QString tokenName(TokenSource source) { return describe(source).mid(QStringLiteral("TokenSource.").size()); }
 
@@ -44,6 +57,11 @@ void AuthSessionGuard::applyPolicy(const UnauthorizedFailure& failure) {
     const AuthStatus status = t.authStatus();
     if (status != AuthStatus::authenticated && status != AuthStatus::admin) return;
     if (const std::optional<AppRoute> route = t.currentRoute(); route && !AppRouteNavigation::requiresMode(*route)) return;
+    if (failure.usedToken == TokenSource::pat && isPosSessionCall(failure.endpoint)) {
+        // The sync engine reads the session again itself; no admin session is involved.
+        t.showError(kPosSessionEn, kPosSessionAr);
+        return;
+    }
     if (failure.usedToken == TokenSource::pat) {
         t.endAdminSession();
         t.showError(kAdminEn, kAdminAr);

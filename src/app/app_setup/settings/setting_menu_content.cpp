@@ -18,6 +18,7 @@
 #include "features/landing/api/printer_config_modal.h"
 #include "features/point_of_sale/api/thermal_printer_service_contract.h"
 #include "core/helpers/service_locator.h"
+#include "ui_kit/layout/platform_appearance.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/modals/modal_host.h"
@@ -64,10 +65,19 @@ void SettingMenuContent::loadPrinterSummary() {
                                                                  QStringLiteral("غير متصل"))));
 }
 
+namespace {
+
+// The theme in effect: "system" follows the platform's wish read at start.
+bool showsDark(ThemeMode mode) {
+    return mode == ThemeMode::dark || (mode == ThemeMode::system && PlatformAppearance::prefersDark());
+}
+
+}  // namespace
+
 void SettingMenuContent::syncPills() {
     const QWidget* here = opener_ ? opener_.data() : this;
     const SettingsScope* settings = SettingsScope::maybeOf(here);
-    const bool light = (settings ? settings->theme().mode : ctx::themeMode(here)) == ThemeMode::light;
+    const bool light = !showsDark(settings ? settings->theme().mode : ctx::themeMode(here));
     const bool english = ctx::locale(here) == QStringLiteral("en");
     const std::pair<const char*, bool> pills[] = {
         {"themeLight", light}, {"themeDark", !light}, {"languageArabic", !english}, {"languageEnglish", english}};
@@ -211,7 +221,7 @@ void SettingMenuContent::build() {
     auto* pills = new QHBoxLayout;
     pills->setSpacing(6);
     const SettingsScope* settings = SettingsScope::maybeOf(here);
-    const bool light = (settings ? settings->theme().mode : ctx::themeMode(here)) == ThemeMode::light;
+    const bool light = !showsDark(settings ? settings->theme().mode : ctx::themeMode(here));
     const bool english = ctx::locale(here) == QStringLiteral("en");
     auto pill = [&](const QString& caption, const char* icon, bool selected, const char* objectName,
                     std::function<void()> tap) {

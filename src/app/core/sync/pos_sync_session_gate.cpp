@@ -1,7 +1,10 @@
 #include "core/sync/pos_sync_session_gate.h"
 
-PosSyncSessionGate::PosSyncSessionGate(std::shared_ptr<AppSessionBloc> session)
-    : session_(std::move(session)), source_(session_.get()), read_([bloc = session_.get()] { return bloc->state(); }) {}
+PosSyncSessionGate::PosSyncSessionGate(std::shared_ptr<AppSessionBloc> session, std::function<void(int)> onBound)
+    : session_(std::move(session)),
+      source_(session_.get()),
+      read_([bloc = session_.get()] { return bloc->state(); }),
+      onBound_(std::move(onBound)) {}
 
 PosSyncSessionGate::PosSyncSessionGate(BlocBase& source, std::function<AppSessionState()> read)
     : source_(&source), read_(std::move(read)) {}
@@ -23,4 +26,5 @@ void PosSyncSessionGate::onState(const AppSessionState& state) {
     seenIdle_ = true;
     locationId_ = id;
     ++changes_;
+    if (id && onBound_) onBound_(*id);
 }

@@ -9,10 +9,11 @@
 #include "core/app_session/application/app_session_bloc.h"
 
 // Follows the session state holder and remembers the bound store location of its idle states: the
-// first one seen, then every change. It starts and stops nothing.
+// first one seen, then every change; `onBound` is called for each of them that names a location (the
+// sync engine resumes its work there).
 class PosSyncSessionGate {
 public:
-    explicit PosSyncSessionGate(std::shared_ptr<AppSessionBloc> session);
+    explicit PosSyncSessionGate(std::shared_ptr<AppSessionBloc> session, std::function<void(int)> onBound = {});
     // Any state source: the object whose stateChanged announces a new state, and its reader.
     PosSyncSessionGate(BlocBase& source, std::function<AppSessionState()> read);
     ~PosSyncSessionGate();
@@ -36,4 +37,5 @@ private:
     bool seenIdle_ = false;
     std::optional<int> locationId_;
     int changes_ = 0;
+    std::function<void(int)> onBound_;
 };

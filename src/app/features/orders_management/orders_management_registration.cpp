@@ -1,9 +1,60 @@
 #include "features/orders_management/orders_management_registration.h"
 
+#include "core/helpers/clock.h"
+#include "core/networking/rest_client_http.h"
+#include "features/orders_management/application/assign_sub_order_driver_use_case.h"
+#include "features/orders_management/application/complete_order_use_case.h"
+#include "features/orders_management/application/confirm_availability_use_case.h"
+#include "features/orders_management/application/create_sub_orders_use_case.h"
+#include "features/orders_management/application/fetch_drivers_use_case.h"
+#include "features/orders_management/application/fetch_order_detail_use_case.h"
+#include "features/orders_management/application/fetch_orders_use_case.h"
+#include "features/orders_management/application/get_order_config_use_case.h"
+#include "features/orders_management/application/resend_otp_use_case.h"
+#include "features/orders_management/application/return_order_use_case.h"
+#include "features/orders_management/application/set_order_ready_use_case.h"
+#include "features/orders_management/application/set_sub_ready_use_case.h"
+#include "features/orders_management/data/datasources/orders_config_remote_data_source.h"
+#include "features/orders_management/data/datasources/orders_remote_data_source.h"
+#include "features/orders_management/data/repositories/orders_config_repository_impl.h"
+#include "features/orders_management/data/repositories/orders_repository_impl.h"
+#include "features/orders_management/data/services/orders_realtime_service.h"
 #include "features/orders_management/view/orders_bloc.h"
 #include "core/helpers/service_locator.h"
 
+namespace {
+
+// A use case over the registered orders repository.
+template <class UseCase, class Repository = OrdersRepository>
+void registerUseCase(ServiceLocator& l) {
+    l.registerLazySingleton<UseCase>([&l] { return std::make_shared<UseCase>(l.get<Repository>()); });
+}
+
+}  // namespace
+
 void registerOrdersManagement(ServiceLocator& l) {
+    l.registerLazySingleton<OrdersRemoteDataSource>(
+        [&l] { return std::make_shared<OrdersRemoteDataSourceImpl>(l.get<RestClientHttp>()); });
+    l.registerLazySingleton<OrdersConfigRemoteDataSource>(
+        [&l] { return std::make_shared<OrdersConfigRemoteDataSourceImpl>(l.get<RestClientHttp>()); });
+    l.registerLazySingleton<OrdersRepository>(
+        [&l] { return std::make_shared<OrdersRepositoryImpl>(l.get<OrdersRemoteDataSource>()); });
+    l.registerLazySingleton<OrdersConfigRepository>(
+        [&l] { return std::make_shared<OrdersConfigRepositoryImpl>(l.get<OrdersConfigRemoteDataSource>()); });
+    registerUseCase<GetOrderConfigUseCase, OrdersConfigRepository>(l);
+    registerUseCase<FetchOrdersUseCase>(l);
+    registerUseCase<FetchOrderDetailUseCase>(l);
+    registerUseCase<FetchDriversUseCase>(l);
+    registerUseCase<ConfirmAvailabilityUseCase>(l);
+    registerUseCase<CreateSubOrdersUseCase>(l);
+    registerUseCase<SetOrderReadyUseCase>(l);
+    registerUseCase<CompleteOrderUseCase>(l);
+    registerUseCase<ResendOtpUseCase>(l);
+    registerUseCase<SetSubReadyUseCase>(l);
+    registerUseCase<ReturnOrderUseCase>(l);
+    registerUseCase<AssignSubOrderDriverUseCase>(l);
+    // One stream of live order changes for the whole run.
+    l.registerLazySingleton<OrdersRealtimeService>([&l] { return std::make_shared<OrdersRealtimeService>(*l.get<Clock>()); });
     // A new state holder for every orders page.
     l.registerFactory<OrdersBloc>([] { return std::make_shared<OrdersBloc>(); });
 }

@@ -49,8 +49,10 @@ void registerAll(ServiceLocator& l) {
         deps.snapshots = l.get<SessionSnapshotSource>();
         deps.trustedNow = [time] { return time->now(); };
         std::shared_ptr<AppDatabase> database = l.get<AppDatabase>();
-        deps.lastSequence = [database](QDateTime now, std::optional<QString> code) {
-            return ReferenceNumberGenerator::lastSequence(*database, std::move(now), std::move(code));
+        std::shared_ptr<const SessionSnapshotSource> snapshots = deps.snapshots;
+        deps.lastSequence = [database, snapshots](QDateTime now, std::optional<QString> code) {
+            return ReferenceNumberGenerator::lastSequence(*database, std::move(now), std::move(code),
+                                                          ReferenceNumberGenerator::locationCodeOf(snapshots.get()));
         };
         deps.completeTab = [orders](qint64 tabId, std::shared_ptr<const ReceiptData> receipt) {
             if (auto bloc = orders.lock()) bloc->add(PosOrdersCollectionComplete{std::move(receipt), tabId});

@@ -5,6 +5,7 @@
 
 #include "core/components/database/daos/catalog_dao.h"
 #include "features/point_of_sale/data/mappers/pos_mappers.h"
+#include "core/app_session/domain/session_snapshot_source.h"
 #include "features/point_of_sale/data/services/reference_number_generator.h"
 #include "features/point_of_sale/support/pos_order_fixture.h"
 
@@ -68,6 +69,45 @@ TEST_F(PosOrderDataTest, LastSequenceCountsTodaysReferenceNumbersAlsoAfterReconc
     storeOrder(-42, QStringLiteral("20260315-RIY01%-000099"), std::nullopt);
     EXPECT_EQ(await(ReferenceNumberGenerator::lastSequence(temp.db(), today, code)), 12);
     EXPECT_EQ(await(ReferenceNumberGenerator::lastSequence(temp.db(), today, std::nullopt)), 0);
+}
+
+TEST_F(PosOrderDataTest, EachDeviceHasItsOwnCodeAndItsSequenceReadsTheEarlierFormToo) {
+    const std::vector<std::pair<std::optional<QString>, std::optional<QString>>> numbers{
+        {QStringLiteral("7"), QStringLiteral("7")},       {QStringLiteral("dev-42"), QStringLiteral("42")},
+        {QStringLiteral("0012"), QStringLiteral("12")},   {QStringLiteral("till-3a"), QStringLiteral("3")},
+        {QStringLiteral("front"), std::nullopt},          {std::nullopt, std::nullopt},
+        {QStringLiteral("000"), QStringLiteral("0")}};
+    for (const auto& [id, number] : numbers)
+        EXPECT_EQ(ReferenceNumberGenerator::deviceNumberOf(id), number) << id.value_or("none").toStdString();
+
+    // Two tills of one location: the same day and sequence, two references.
+    const QDateTime today(QDate(2026, 12, 27), QTime(9, 0));
+    auto snapshotFor = [](std::optional<QString> deviceId) {
+        auto snapshot = std::make_shared<AppSessionSnapshot>();
+        LocationEntity location;
+        location.id = 7;
+        location.code = QStringLiteral("RIY01");
+        snapshot->location = location;
+        snapshot->deviceId = std::move(deviceId);
+        return std::make_shared<FunctionSnapshotSource>([snapshot] { return AppSessionSnapshotPtr(snapshot); });
+    };
+    const auto counter2 = snapshotFor(QStringLiteral("2"));
+    const auto counter3 = snapshotFor(QStringLiteral("3"));
+    const auto second = ReferenceNumberGenerator::referenceCodeOf(counter2.get());
+    const auto third = ReferenceNumberGenerator::referenceCodeOf(counter3.get());
+    EXPECT_EQ(ReferenceNumberGenerator::fromSequence(1, today, second), QStringLiteral("20261227-RIY01D2-000001"));
+    EXPECT_EQ(ReferenceNumberGenerator::fromSequence(1, today, third), QStringLiteral("20261227-RIY01D3-000001"));
+    EXPECT_EQ(ReferenceNumberGenerator::referenceCodeOf(snapshotFor(QStringLiteral("front")).get()), QStringLiteral("RIY01"));
+
+    // The sequence goes on from this device's numbers of either form, never from another device's.
+    const auto legacy = ReferenceNumberGenerator::locationCodeOf(counter3.get());
+    storeOrder(-1, QStringLiteral("5d2b0c55-1b5e-4b8f-9d67-6b7a4c1e2f01"), QStringLiteral("20261227-RIY01-000004"));
+    storeOrder(-2, QStringLiteral("5d2b0c55-1b5e-4b8f-9d67-6b7a4c1e2f02"), QStringLiteral("20261227-RIY01D3-000002"));
+    storeOrder(-3, QStringLiteral("5d2b0c55-1b5e-4b8f-9d67-6b7a4c1e2f03"), QStringLiteral("20261227-RIY01D2-000009"));
+    EXPECT_EQ(await(ReferenceNumberGenerator::lastSequence(temp.db(), today, third, legacy)), 4);
+    storeOrder(-4, QStringLiteral("5d2b0c55-1b5e-4b8f-9d67-6b7a4c1e2f04"), QStringLiteral("20261227-RIY01D3-000005"));
+    EXPECT_EQ(await(ReferenceNumberGenerator::lastSequence(temp.db(), today, third, legacy)), 5);
+    EXPECT_EQ(await(ReferenceNumberGenerator::lastSequence(temp.db(), today, third)), 5);
 }
 
 TEST_F(PosOrderDataTest, ASaleStoresExactRoundedFiguresWithPricesAsGiven) {

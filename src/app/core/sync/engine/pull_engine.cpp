@@ -150,6 +150,44 @@ PullEngine::PageCounts PullEngine::applyPage(DbConnection& c, const QJsonArray& 
     return counts;
 }
 
+QCoro::Task<bool> PullEngine::refreshSessions() {
+    std::shared_ptr<bool> alive = alive_;
+    try {
+        const std::optional<db::PosSession> before = co_await sessionDao_.getActiveSession();
+        if (!*alive) co_return false;
+        std::optional<QString> cursor;
+        QJsonArray sessions;
+        for (int page = 0; page < kSessionRefreshPages; ++page) {
+            const QJsonObject answer = co_await remote_->fetchChanges(cursor);
+            if (!*alive) co_return false;
+            if (const auto error = page_reader::errorMessage(answer, QStringLiteral("Pull")))
+                throw std::runtime_error(error->toStdString());
+            const QJsonValue dataValue = answer.value(QStringLiteral("data"));
+            const QJsonObject data = dataValue.isObject() ? dataValue.toObject() : QJsonObject();
+            for (const QJsonValue& record : page_reader::records(data, QStringLiteral("pos"))) sessions.append(record);
+            const QJsonValue lastSyncId = answer.value(QStringLiteral("last_sync_id"));
+            const std::optional<QString> next = lastSyncId.isUndefined() || lastSyncId.isNull()
+                                                    ? std::nullopt
+                                                    : std::optional<QString>(json_read::text(lastSyncId));
+            if (!page_reader::flag(answer, QStringLiteral("has_more")) || !next || next == cursor) break;
+            cursor = next;
+        }
+        if (sessions.isEmpty()) co_return false;
+        const QDateTime now = clock_.now();
+        auto work = [sessions, now](DbConnection& c) { applyPage(c, {}, {}, sessions, std::nullopt, now); };
+        co_await database_.transaction(std::move(work));
+        if (!*alive) co_return false;
+        const std::optional<db::PosSession> after = co_await sessionDao_.getActiveSession();
+        const auto tokenOf = [](const std::optional<db::PosSession>& s) {
+            return s ? s->personalAccessToken : std::optional<QString>();
+        };
+        co_return tokenOf(after) != tokenOf(before);
+    } catch (const std::exception& e) {
+        if (*alive) trace()(QStringLiteral("session refresh ended"), QString::fromUtf8(e.what()));
+    }
+    co_return false;
+}
+
 QCoro::Task<> PullEngine::pullPages() {
     std::optional<QString> cursor = co_await syncDao_.getLastCursor();
     if (!cursor) co_return;

@@ -29,6 +29,11 @@ public:
 
     // Never fails; a pull running already makes it return at once.
     QCoro::Task<> pull();
+    // Reads the location's POS sessions again: the feed from its start, keeping only the session
+    // records (a bind or a refused session token; the cursor may be past the open session). The cursor
+    // does not move. Never fails; true when the open session's token changed.
+    QCoro::Task<bool> refreshSessions();
+    static constexpr int kSessionRefreshPages = 200;
     // Database and decoding errors reach the caller.
     QCoro::Task<> applyRealtimeChange(ChangeEntry change);
     bool isPulling() const { return pulling_; }

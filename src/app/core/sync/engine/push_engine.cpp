@@ -123,7 +123,22 @@ QCoro::Task<> PushEngine::drain() {
     } catch (const std::exception& e) {
         if (*alive) trace()(QStringLiteral("drain ended early"), QString::fromUtf8(e.what()));
     }
-    if (*alive) draining_ = false;
+    if (!*alive) co_return;
+    draining_ = false;
+    if (sessionRefused_) {
+        sessionRefused_ = false;
+        if (onSessionRefused_) onSessionRefused_();
+    }
+}
+
+QCoro::Task<> PushEngine::retryFailedNow() {
+    const QDateTime now = clock_.now();
+    auto work = [now](db::DbConnection& c) {
+        c.execute(QStringLiteral("UPDATE \"outbox_ops\" SET \"next_retry_at\" = ?1 WHERE \"status\" = 'failed' "
+                                 "AND \"next_retry_at\" > ?1"),
+                  {db::dateTimeValue(now)});
+    };
+    co_await syncDao_.database().run(std::move(work));
 }
 
 namespace {
@@ -174,13 +189,19 @@ QCoro::Task<bool> PushEngine::processOp(db::OutboxOp entry) {
                 co_await remote_->pushOperation(prepared.token, entry.idempotencyKey, body, queryPath(entry.type));
             co_await reconcile(entry, unwrapResponse(answer, entry.type));
             co_return true;
+        } catch (const RestClientException& e) {
+            failure = std::current_exception();
+            if (prepared.token && e.statusCode == 401) sessionRefused_ = true;  // the POS session's token refused
         } catch (...) {
             failure = std::current_exception();
         }
     }
     const QString text = failureText(failure);
     trace()(QStringLiteral("entry ") + QString::number(entry.id) + QStringLiteral(" failed"), text);
-    co_await syncDao_.markFailed(entry.id, text);
+    // An answer naming another local order's server id repeats on every retry: it keeps its true
+    // error and waits the longest back-off.
+    if (text == IdReconciler::kForeignAnswer) co_await syncDao_.markStuck(entry.id, text);
+    else co_await syncDao_.markFailed(entry.id, text);
     co_return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "core/components/database/daos/dao_support.h"
@@ -34,6 +35,10 @@ public:
     void stopPeriodicDrain();
     bool isDraining() const { return draining_; }
     bool hasDrainTimer() const { return timer_ != nullptr; }
+    // Called at the end of a drain in which the server refused the POS session's token (401).
+    void setOnSessionTokenRefused(std::function<void()> handler) { onSessionRefused_ = std::move(handler); }
+    // Failed entries become due now (a renewed session token).
+    QCoro::Task<> retryFailedNow();
 
     // {"payload": [{"operation", "entity", …the payload's keys}]} as ordered JSON text.
     static QByteArray requestBody(const db::OutboxOp& entry, const PayloadParts& payload);
@@ -56,6 +61,8 @@ private:
     Clock& clock_;
     dao::SupportIndexes indexes_;
     bool draining_ = false;
+    bool sessionRefused_ = false;
+    std::function<void()> onSessionRefused_;
     std::unique_ptr<ClockTimer> timer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -61,6 +61,7 @@ SyncEngine::SyncEngine(std::shared_ptr<CatalogDao> catalogDao, std::shared_ptr<A
     pullEngine_ = std::make_unique<PullEngine>(*database_, *syncDao_, *catalogDao_, *ordersDao_, *sessionDao_, remote_,
                                                images_, clock_);
     bootstrapEngine_ = std::make_unique<BootstrapEngine>(*syncDao_, *catalogDao_, remote_, images_);
+    pushEngine_->setOnSessionTokenRefused([this] { detached(renewSession()); });
 }
 
 SyncEngine::~SyncEngine() {
@@ -80,6 +81,40 @@ void SyncEngine::stop() {
 }
 
 QCoro::Task<> SyncEngine::triggerPush() { co_await pushEngine_->drain(); }
+
+QCoro::Task<> SyncEngine::resume() {
+    std::shared_ptr<bool> alive = alive_;
+    try {
+        const QString phase = co_await syncDao_->getBootstrapPhase();
+        if (!*alive || phase != QLatin1String("completed") || isReloading()) co_return;
+        if (!isRunning()) start();
+        co_await renewSession();
+        if (!*alive) co_return;
+        co_await pushEngine_->drain();
+    } catch (const std::exception& e) {
+        if (*alive) trace()(QStringLiteral("resume failed"), QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<> SyncEngine::renewSession() {
+    if (renewing_) co_return;
+    renewing_ = true;
+    std::shared_ptr<bool> alive = alive_;
+    try {
+        const bool renewed = co_await pullEngine_->refreshSessions();
+        if (!*alive) co_return;
+        if (renewed) {
+            co_await pushEngine_->retryFailedNow();
+            if (!*alive) co_return;
+            renewing_ = false;
+            co_await pushEngine_->drain();
+            co_return;
+        }
+    } catch (const std::exception& e) {
+        if (*alive) trace()(QStringLiteral("session renewal failed"), QString::fromUtf8(e.what()));
+    }
+    if (*alive) renewing_ = false;
+}
 
 QCoro::Task<> SyncEngine::triggerPull() { co_await pullEngine_->pull(); }
 
@@ -132,6 +167,9 @@ QCoro::Task<> SyncEngine::reloadAllImpl(int generation) {
         const bool ran = co_await bootstrapEngine_->run(std::move(cancelled));
         if (!*alive) co_return;
         if (ran) co_await pullEngine_->pull();
+        if (!*alive) co_return;
+        // The feed's cursor may already be past the open session (a new bind): read it again.
+        co_await pullEngine_->refreshSessions();
         if (!*alive) co_return;
         start();
     } catch (const BootstrapCancelledException&) {

@@ -45,6 +45,12 @@ public:
     // Never fail.
     QCoro::Task<> triggerPush();
     QCoro::Task<> triggerPull();
+    // At the start of a run with a bound device: when the bootstrap has completed, the outbox drains
+    // at once and both timers start; the location's session is read again (a new bind may find the
+    // cursor past it). Never fails.
+    QCoro::Task<> resume();
+    // The open session read again; the failed entries go out at once when its token changed. Never fails.
+    QCoro::Task<> renewSession();
     db::WatchSubscription watchBootstrapPhase(QObject* context, std::function<void(const QString&)> onValue);
 
     PullEngine& pullEngine() const { return *pullEngine_; }
@@ -76,5 +82,6 @@ private:
     std::unique_ptr<ClockTimer> pullTimer_;
     std::shared_ptr<Reload> reloading_;
     int generation_ = 0;
+    bool renewing_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -56,11 +56,10 @@ qint64 PosOrderRepository::createOrder(db::DbConnection& c, db::OrdersCompanion 
                                        const std::vector<db::OrderTendersCompanion>& tenders) {
     return c.transaction([&](db::DbConnection& t) {
         const qint64 localId = nextLocalId(t, db::Order::table().name(), kOrder);
-        QString uuid;
-        if (order.referenceNumber.hasValue()) uuid = order.referenceNumber.value();
-        if (uuid.isEmpty()) uuid = record_store::newUuid();
+        // The sale's identity on the server: a fresh random uuid stored with the row, so every retry
+        // sends the same one (the reference number is shown to people and travels as its own key).
         order.id = localId;
-        order.uuid = uuid;
+        order.uuid = record_store::newUuid();
 
         // The server refuses a key it has seen; a reference number repeats across tills and reinstalls.
         auto entry = db::OutboxOpsCompanion::insert(kOrder, QString::number(localId), kCreate, QStringLiteral("{}"),

@@ -134,7 +134,7 @@ QCoro::Task<OrderFinalizer::FinalizeResult> OrderFinalizer::run(SectionState tab
                          Failure::of(QStringLiteral("Order failed: ") + qr.error().en,
                                      QStringLiteral("فشل الطلب: ") + qr.error().message(true))};
     }
-    const std::optional<QString> code = ReferenceNumberGenerator::locationCodeOf(deps_.snapshots.get());
+    const std::optional<QString> code = ReferenceNumberGenerator::referenceCodeOf(deps_.snapshots.get());
     QString referenceNumber = ReferenceNumberGenerator::fromSequence(tabId, now, code);
 
     // Collected again after its sale was stored: the tab completes, nothing is stored twice.

@@ -197,6 +197,23 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
     emptyLabel_->setFont(ctx::font(this, TextRole::labelLarge));
     emptyLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(ctx::colorScheme(this).outline.name()));
     emptyColumn->addWidget(emptyLabel_, 0, Qt::AlignHCenter);
+    if (options_.onReload) {
+        auto* reload = new QPushButton(tr2(this, "Reload Data", "إعادة تحميل البيانات"), empty_);
+        reload->setObjectName(QStringLiteral("catalogReload"));
+        reload->setCursor(Qt::PointingHandCursor);
+        reload->setMinimumHeight(44);
+        reload->setFont(ctx::font(this, TextRole::labelLarge, 700));
+        reload->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; "
+                                             "padding: 0 24px; }")
+                                  .arg(ctx::colorScheme(this).primary.name(), ctx::colorScheme(this).onPrimary.name()));
+        connect(reload, &QPushButton::clicked, this, [this] {
+            if (options_.onReload) options_.onReload();
+        });
+        reload->hide();
+        reloadButton_ = reload;
+        emptyColumn->addSpacing(12);
+        emptyColumn->addWidget(reload, 0, Qt::AlignHCenter);
+    }
     emptyColumn->addStretch();
     body_->addWidget(empty_);
     column->addWidget(body_, 1);
@@ -215,12 +232,17 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
     if (options_.bootstrapPhase) {
         bootstrapSubscription_ = options_.bootstrapPhase(this, [this](const QString& phase) {
             const bool running = phase == kBootstrapInProgress;
+            // A first download that never ran: the empty catalog offers the reload.
+            bootstrapNotStarted_ = phase.isEmpty() || phase == u"not_started";
+            if (reloadButton_) reloadButton_->setVisible(bootstrapNotStarted_);
             if (running == bootstrapInProgress_) return;
             bootstrapInProgress_ = running;
             refreshItems();
             rebuildCategories();
         });
     }
+    // A pane made anew (a rebind rebuilds the shell) starts with an empty field: the grid follows it.
+    if (search_ && search_->text().isEmpty() && !catalog_.state().searchQuery.isEmpty()) catalog_.add(PosCatalogSearchCleared{});
     lastState_ = catalog_.state();
     if (!catalog_.state().items.empty() || !catalog_.state().categories.empty()) hasSeenData_ = true;
     model_->setItems(catalog_.state().items);
@@ -249,6 +271,7 @@ bool CatalogPane::isLoading() const {
 bool CatalogPane::loadingShown() const { return body_->currentWidget() == loading_ && loading_ != nullptr; }
 bool CatalogPane::emptyViewShown() const { return body_->currentWidget() == empty_; }
 QString CatalogPane::emptyText() const { return emptyLabel_->text(); }
+bool CatalogPane::offersReload() const { return reloadButton_ && emptyViewShown() && bootstrapNotStarted_; }
 
 void CatalogPane::catalogChanged() {
     const PosCatalogState& state = catalog_.state();

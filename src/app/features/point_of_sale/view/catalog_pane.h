@@ -43,6 +43,8 @@ public:
         std::function<void()> onToggleScanner{};
         BootstrapPhaseSource bootstrapPhase{};
         Clock* clock = nullptr;  // the system clock when absent
+        // Opens the reload overlay; the empty catalog of a device whose first download never ran offers it.
+        std::function<void()> onReload{};
     };
     static constexpr std::chrono::milliseconds kInitialLoading{2500};
     static constexpr std::chrono::seconds kReloadLimit{30};
@@ -57,6 +59,7 @@ public:
     bool loadingShown() const;
     bool emptyViewShown() const;
     QString emptyText() const;
+    bool offersReload() const;
     QListView* itemView() const { return items_; }
     ProductListModel* itemModel() const { return model_; }
     QWidget* categoryRow() const { return categoryRow_; }
@@ -96,6 +99,8 @@ private:
     int loadingColumns_ = -1;
     QWidget* empty_ = nullptr;
     QLabel* emptyLabel_ = nullptr;
+    QWidget* reloadButton_ = nullptr;
+    bool bootstrapNotStarted_ = false;
     bool initialLoading_ = true;
     bool reloadLoading_ = false;
     bool hasSeenData_ = false;

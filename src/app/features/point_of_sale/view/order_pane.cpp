@@ -392,7 +392,8 @@ void OrderPane::onKeyTap(const KeypadKey& key) {
         if (mode == KeypadMode::qty || input.contains(QLatin1Char('.'))) return;
         next = input + QLatin1Char('.');
         break;
-    case KeypadKeyType::number: next = input + key.label; break;
+    // A field showing zero (a line without a discount) takes the digit in its place: "10", not "010".
+    case KeypadKeyType::number: next = input == u"0" ? key.label : input + key.label; break;
     case KeypadKeyType::toggleSign:
     case KeypadKeyType::quickAdd: return;
     }

@@ -15,7 +15,7 @@ using Content = PaymentCollectionPane::Content;
 
 namespace {
 
-TEST_F(PaymentCollectionPaneTest, ShippedTerminalDeclinesAndRetryCoolsDownForFiveSeconds) {
+TEST_F(PaymentCollectionPaneTest, AnAbsentTerminalIsAConnectionFailureAndRetryCoolsDownForFiveSeconds) {
     useShippedTerminal();
     collect("100", {{"Card", "100", "card-1"}});
     show();
@@ -23,8 +23,9 @@ TEST_F(PaymentCollectionPaneTest, ShippedTerminalDeclinesAndRetryCoolsDownForFiv
     EXPECT_TRUE(std::holds_alternative<NearPayInitializing>(terminalStates[0]));
     EXPECT_EQ(terminalStates.back(), NearPayState(NearPayInitFailed{QStringLiteral("Failed to connect to NearPay terminal")}));
     EXPECT_EQ(pane->content(), Content::error);
-    EXPECT_EQ(title(), QStringLiteral("Payment Declined"));
-    EXPECT_EQ(message(), QStringLiteral("Failed to connect to NearPay terminal"));
+    // Not a declined payment: the terminal could not be reached.
+    EXPECT_EQ(title(), QStringLiteral("Failed to connect to NearPay terminal"));
+    EXPECT_EQ(message(), QStringLiteral("Check the card terminal's connection, then retry or pay another way."));
     EXPECT_FALSE(pane->hasStepTimer());
 
     press("collectionRetry");
@@ -33,6 +34,7 @@ TEST_F(PaymentCollectionPaneTest, ShippedTerminalDeclinesAndRetryCoolsDownForFiv
     advance(1s);
     EXPECT_EQ(nearPay->state(), NearPayState(NearPayInitFailed{QStringLiteral("Failed to re-connect to terminal.")}));
     EXPECT_EQ(message(), QStringLiteral("Failed to re-connect to terminal."));
+    EXPECT_EQ(title(), QStringLiteral("Failed to connect to NearPay terminal"));
     EXPECT_FALSE(pressable("collectionRetry"));
     advance(3900ms);
     EXPECT_FALSE(pressable("collectionRetry"));

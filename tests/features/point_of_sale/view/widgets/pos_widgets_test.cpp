@@ -75,7 +75,7 @@ TEST_F(OrderPaneTest, KeypadEditsTheSelectedLine) {
     tap(digit("5"));
     EXPECT_EQ(line(1).quantity, 5);
     tap(kDot);
-    EXPECT_EQ(pane.inputText(), QStringLiteral("05"));
+    EXPECT_EQ(pane.inputText(), QStringLiteral("5"));  // a lone zero gives way to the next digit
 
     tap(field(KeypadMode::price));
     EXPECT_EQ(pane.inputText(), QStringLiteral("10.00"));
@@ -93,6 +93,14 @@ TEST_F(OrderPaneTest, KeypadEditsTheSelectedLine) {
     for (const char* k : {"1", "5", "0"}) tap(digit(k));
     EXPECT_EQ(line(1).discountPercent, m("100"));
     EXPECT_TRUE(pane.discountRowShown());
+
+    // A line without a discount shows "0" in the field; typing 10 reads "10", not "010".
+    send(PosOrdersAddItem{item(2, "Cake", "كعكة", "20"), 1});
+    tap(field(KeypadMode::discount));
+    EXPECT_EQ(pane.inputText(), QStringLiteral("0"));
+    for (const char* k : {"1", "0"}) tap(digit(k));
+    EXPECT_EQ(pane.inputText(), QStringLiteral("10"));
+    EXPECT_EQ(line(2).discountPercent, m("10"));
 }
 
 TEST_F(OrderPaneTest, DeleteOnAnEmptyQuantityStepsDownAndRemoves) {
@@ -200,6 +208,35 @@ TEST_F(CatalogPaneTest, AnEmptyCatalogLoadsForTwoAndAHalfSecondsThenShowsTheEmpt
     phaseListener(QStringLiteral("completed"));
     EXPECT_TRUE(pane->emptyViewShown());
     EXPECT_EQ(pane->emptyText(), QStringLiteral("No Items Found"));
+}
+
+TEST_F(CatalogPaneTest, TheEmptyCatalogOfATillWhoseFirstDownloadNeverRanOffersTheReload) {
+    int reloads = 0;
+    CatalogPane pane(catalog, orders, &search, CatalogPane::Options{false, {}, phase(), &clock, [&reloads] { ++reloads; }});
+    pane.resize(900, 600);
+    pane.show();
+    phaseListener(QStringLiteral("not_started"));
+    clock.advance(std::chrono::milliseconds(2600));
+    settle();
+    ASSERT_TRUE(pane.emptyViewShown());
+    EXPECT_TRUE(pane.offersReload());
+    auto* reload = pane.findChild<QPushButton*>(QStringLiteral("catalogReload"));
+    ASSERT_NE(reload, nullptr);
+    EXPECT_EQ(reload->text(), QStringLiteral("Reload Data"));
+    reload->click();
+    EXPECT_EQ(reloads, 1);
+    phaseListener(QStringLiteral("completed"));  // downloaded, and nothing to sell: no offer
+    EXPECT_FALSE(pane.offersReload());
+}
+
+TEST_F(CatalogPaneTest, APaneMadeAnewWithAnEmptyFieldShowsTheWholeCatalog) {
+    catalog.add(PosCatalogItemsUpdated{sampleItems()});
+    catalog.add(PosCatalogSearched{QStringLiteral("tea")});
+    settle();
+    ASSERT_EQ(catalog.state().searchQuery, QStringLiteral("tea"));
+    auto pane = makePane();  // a rebind rebuilds the shell, its search field empty
+    settle();
+    EXPECT_TRUE(catalog.state().searchQuery.isEmpty());
 }
 
 TEST_F(CatalogPaneTest, AReloadThatEmptiesTheCatalogWaitsAtMostThirtySeconds) {

@@ -125,6 +125,21 @@ QCoro::Task<> SyncDao::markFailed(qint64 id, QString failure) {
     return database_.run(std::move(work));
 }
 
+QCoro::Task<> SyncDao::markStuck(qint64 id, QString failure) {
+    const QDateTime now = clock_.now();
+    QString text = failureText(std::nullopt, failure);
+    auto work = [id, now, text](DbConnection& c) {
+        const auto entry = c.selectSingle<db::OutboxOp>(dao::where(outboxCol("id").eq(id)));
+        db::OutboxOpsCompanion values;
+        values.status = kFailed;
+        values.attempts = entry.attempts + 1;
+        values.nextRetryAt = now.addSecs(kMaxRetryDelaySeconds);
+        values.lastError = text;
+        c.update(values, outboxCol("id").eq(id));
+    };
+    return database_.run(std::move(work));
+}
+
 QCoro::Task<> SyncDao::markFailed(qint64 id, std::optional<int> status, QString message) {
     return markFailed(id, failureText(status, message));
 }

@@ -45,6 +45,8 @@ public:
     QCoro::Task<> markSending(qint64 id);
     QCoro::Task<> markAcked(qint64 id);
     QCoro::Task<> markFailed(qint64 id, QString failure);
+    // A failure that cannot pass by itself: the entry waits the longest back-off at once.
+    QCoro::Task<> markStuck(qint64 id, QString failure);
     // The same with a failed push's HTTP status (if any) and message, kept as failureText gives them.
     QCoro::Task<> markFailed(qint64 id, std::optional<int> status, QString message);
     QCoro::Task<bool> isDependencyResolved(QString entityType, QString localId);

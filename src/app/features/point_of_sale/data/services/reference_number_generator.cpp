@@ -10,6 +10,27 @@ std::optional<QString> ReferenceNumberGenerator::locationCodeOf(const SessionSna
     return snapshot->location->code;
 }
 
+std::optional<QString> ReferenceNumberGenerator::deviceNumberOf(const std::optional<QString>& deviceId) {
+    if (!deviceId) return std::nullopt;
+    qsizetype end = deviceId->size();
+    while (end > 0 && !deviceId->at(end - 1).isDigit()) --end;
+    qsizetype start = end;
+    while (start > 0 && deviceId->at(start - 1).isDigit() && deviceId->at(start - 1).unicode() < 128) --start;
+    QString digits = deviceId->mid(start, end - start);
+    while (digits.size() > 1 && digits.front() == u'0') digits.remove(0, 1);
+    if (digits.isEmpty()) return std::nullopt;
+    return digits;
+}
+
+std::optional<QString> ReferenceNumberGenerator::referenceCodeOf(const SessionSnapshotSource* snapshots) {
+    const std::optional<QString> location = locationCodeOf(snapshots);
+    const AppSessionSnapshotPtr snapshot = snapshots ? snapshots->currentSnapshot() : nullptr;
+    if (!snapshot || !snapshot->location) return std::nullopt;
+    const std::optional<QString> device = deviceNumberOf(snapshot->deviceId);
+    if (!device) return location;
+    return cleanedCode(location) + u'D' + *device;
+}
+
 QString ReferenceNumberGenerator::cleanedCode(const std::optional<QString>& locationCode) {
     QString code;
     if (locationCode) {
@@ -46,7 +67,11 @@ qint64 ReferenceNumberGenerator::lastSequence(db::DbConnection& c, const QString
 }
 
 QCoro::Task<qint64> ReferenceNumberGenerator::lastSequence(AppDatabase& database, QDateTime now,
-                                                           std::optional<QString> locationCode) {
-    const QString today = prefix(now, locationCode);
-    return database.read([today](db::DbConnection& c) { return lastSequence(c, today); });
+                                                           std::optional<QString> code,
+                                                           std::optional<QString> legacyCode) {
+    const QString today = prefix(now, code);
+    const QString legacy = legacyCode ? prefix(now, legacyCode) : today;
+    return database.read([today, legacy](db::DbConnection& c) {
+        return legacy == today ? lastSequence(c, today) : std::max(lastSequence(c, today), lastSequence(c, legacy));
+    });
 }

@@ -212,6 +212,7 @@ public:
         std::function<void()> onRetry;   // none: disabled
         std::function<void()> onCancel;  // none: hidden (cash, card) or inert (error)
         bool narrow = false;
+        bool terminalUnavailable = false;  // the error is the card terminal's set-up, not a declined card
     };
 
     CollectionStepView(const Inputs& in, QWidget* parent) : QWidget(parent) {
@@ -250,8 +251,16 @@ public:
                                 "اطلب من العميل تمرير أو إدخال أو تقريب بطاقته على الجهاز الآن.");
             break;
         case Content::error:
-            titleText = ctx::tr2(this, "Payment Declined", "تم رفض الدفع");
-            bodyText = in.message;
+            if (in.terminalUnavailable) {
+                titleText = ctx::tr2(this, "Failed to connect to NearPay terminal", "تعذر الاتصال بجهاز NearPay");
+                bodyText = in.message == u"Failed to connect to NearPay terminal"
+                               ? ctx::tr2(this, "Check the card terminal's connection, then retry or pay another way.",
+                                          "تحقق من اتصال جهاز البطاقات، ثم أعد المحاولة أو ادفع بطريقة أخرى.")
+                               : in.message;
+            } else {
+                titleText = ctx::tr2(this, "Payment Declined", "تم رفض الدفع");
+                bodyText = in.message;
+            }
             break;
         case Content::cardApproved:
             titleText = ctx::tr2(this, "Card Approved", "تمت الموافقة على البطاقة");
@@ -635,8 +644,11 @@ void PaymentCollectionPane::render() {
     if (!retryCooldown_) in.onRetry = [self] { if (self) self->onRetryCard(); };
     if (!cancelling) in.onCancel = [self] { if (self) self->onCancelCollection(); };
     in.narrow = !wide;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+    in.terminalUnavailable =
+        content_ == Content::error && nearPay_ && std::holds_alternative<NearPayInitFailed>(nearPay_->state());
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
                             .arg(int(content_))
+                            .arg(in.terminalUnavailable)
                             .arg(wide)
                             .arg(tab.payment.collectionIndex)
                             .arg(in.message)

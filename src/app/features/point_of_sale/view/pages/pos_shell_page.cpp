@@ -563,6 +563,9 @@ void PosShellBody::rebuildMain(bool narrow) {
         };
         o.bootstrapPhase = deps_.bootstrapPhase;
         o.clock = deps_.clock;
+        o.onReload = [page = QPointer<PosShellPage>(&page_)] {
+            if (page) page->handleReloadData();
+        };
         column->addWidget(new CatalogPane(*deps_.catalog, *deps_.orders, search_, o, main_), 1);
         if (!narrow) column->addWidget(new QuickActionsBar(deps_.go, main_));
     }

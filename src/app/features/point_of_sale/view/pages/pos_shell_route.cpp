@@ -68,8 +68,9 @@ QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& l, std::shared_ptr
     if (database)
         d.lastSequence = [database, time, session]() -> QCoro::Task<qint64> {
             const QDateTime now = time ? time->now() : QDateTime::currentDateTime();
-            std::optional<QString> code = ReferenceNumberGenerator::locationCodeOf(session.get());
-            co_return co_await ReferenceNumberGenerator::lastSequence(*database, now, std::move(code));
+            std::optional<QString> code = ReferenceNumberGenerator::referenceCodeOf(session.get());
+            std::optional<QString> legacy = ReferenceNumberGenerator::locationCodeOf(session.get());
+            co_return co_await ReferenceNumberGenerator::lastSequence(*database, now, std::move(code), std::move(legacy));
         };
     if (sessions)
         d.cashierInfo = [sessions]() -> QCoro::Task<std::optional<QString>> {

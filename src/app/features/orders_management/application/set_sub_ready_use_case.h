@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "core/helpers/base_use_case.h"
+#include "features/orders_management/domain/repositories/orders_repository.h"
+
+// Sets a sub-order ready for pick-up (the sub-order id).
+class SetSubReadyUseCase final : public BaseUseCase<OrderUpdateResponseEntity, int> {
+public:
+    explicit SetSubReadyUseCase(std::shared_ptr<OrdersRepository> repository) : repository_(std::move(repository)) {}
+    QCoro::Task<Result<OrderUpdateResponseEntity>> operator()(int params) override {
+        const auto repository = repository_;
+        co_return co_await repository->setSubOrderReady(params);
+    }
+
+private:
+    std::shared_ptr<OrdersRepository> repository_;
+};

@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMainWindow>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "app_setup/app/app_runner.h"
+#include "app_setup/app/window_manager_handler.h"
+#include "core/env/env.h"
+#include "core/helpers/clock.h"
+#include "core/networking/network_transport.h"
+#include "core/services/logging/logger_logging.h"
+#include "core/services/update/update_checker.h"
+#include "injection_container/injection_container.h"
+#include "support/await.h"
+#include "support/development_tenant.h"
+#include "support/temp_profile.h"
+#include "support/test_transport.h"
+#include "features/location/view/widgets/setup/shared/setup_location_cards.h"
+#include "features/point_of_sale/view/catalog_pane.h"
+#include "features/point_of_sale/view/widgets/pos_keypad.h"
+#include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/display/kit_text.h"
+
+using namespace std::chrono_literals;
+using test_support::waitUntil;
+
+namespace {
+
+// The program as it starts (its own registry and composition root, the global `sl`), in an
+// offscreen window, its network mapped onto the development tenant.
+class StoreDay {
+public:
+    explicit StoreDay(DevelopmentTenant& tenant) : tenant_(tenant) {}
+
+    void start() {
+        const int port = tenant_.port();
+        sl.registerLazySingleton<NetworkTransport>([port] {
+            return std::make_shared<NetworkTransport>(NetworkTransport{[port] {
+                auto transport = std::make_unique<TestTransport>();
+                transport->mapHost(QUrl(Env::central_host()).host(), port);
+                transport->mapHost(TestTransport::tenantHost(QString::fromLatin1(DevelopmentTenant::kTenant)), port);
+                return transport;
+            }});
+        });
+        window_.resize(WindowManagerHandler::initialSize);
+        runner_ = std::make_unique<AppRunner>(QStringList{}, report_, PlatformServices{&window_, &updater_});
+        test_support::await(runner_->run());
+    }
+
+    QMainWindow& window() { return window_; }
+
+    // Every visible widget of the window (and its popups) named `name`.
+    std::vector<QWidget*> named(const QString& name) const {
+        std::vector<QWidget*> found;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible()) continue;
+            if (top->objectName() == name) found.push_back(top);
+            for (QWidget* w : top->findChildren<QWidget*>(name))
+                if (w->isVisible()) found.push_back(w);
+        }
+        return found;
+    }
+    QWidget* find(const QString& name) const {
+        const auto found = named(name);
+        return found.empty() ? nullptr : found.front();
+    }
+    bool waitFor(const QString& name, std::chrono::milliseconds timeout = 10s) const {
+        return waitUntil([&] { return find(name) != nullptr; }, timeout);
+    }
+    // The texts the window shows.
+    QStringList texts() const {
+        QStringList all;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible()) continue;
+            for (QWidget* w : top->findChildren<QWidget*>()) {
+                if (!w->isVisible()) continue;
+                if (auto* label = qobject_cast<QLabel*>(w)) all << label->text();
+                else if (auto* button = qobject_cast<QAbstractButton*>(w)) all << button->text();
+                else if (auto* text = dynamic_cast<KitText*>(w)) all << text->text();
+            }
+        }
+        return all;
+    }
+    bool shows(const QString& text, std::chrono::milliseconds timeout = 10s) const {
+        return waitUntil([&] { return texts().join(u'\n').contains(text); }, timeout);
+    }
+    QString describe() const {
+        QStringList names;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible()) continue;
+            for (QWidget* w : top->findChildren<QWidget*>())
+                if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"))
+                    names << w->objectName();
+        }
+        names.removeDuplicates();
+        return names.join(u' ') + QStringLiteral("\n texts: ") + texts().join(QStringLiteral(" | "));
+    }
+
+    bool click(const QString& name) {
+        waitFor(name);
+        QWidget* w = find(name);
+        if (!w) return false;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) button->click();
+        else QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        QTest::qWait(20);
+        return true;
+    }
+    // Types into the line edit named `name` or the first one inside it.
+    bool type(const QString& name, const QString& text) {
+        waitFor(name);
+        QWidget* w = find(name);
+        if (!w) return false;
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (!edit)
+            for (QLineEdit* inside : w->findChildren<QLineEdit*>())
+                if (inside->isVisible()) {
+                    edit = inside;
+                    break;
+                }
+        if (!edit) return false;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+        QTest::qWait(20);
+        return true;
+    }
+
+    // The text a label, button or kit text named `name` shows.
+    QString textOf(const QString& name) const {
+        QWidget* w = find(name);
+        if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+        if (auto* text = dynamic_cast<KitText*>(w)) return text->text();
+        QStringList inside;
+        if (w)
+            for (KitText* t : w->findChildren<KitText*>()) inside << t->text();
+        return inside.join(u' ');
+    }
+
+    // One more sale from the success pane of the last: one line of the row's item, paid in cash.
+    // The reference number it shows, or nothing when it did not complete.
+    QString sellOne(int row) {
+        if (!click(QStringLiteral("successNewOrder"))) return {};
+        if (!waitFor(QStringLiteral("catalogItems"))) return {};
+        tapCard(row);
+        if (!click(QStringLiteral("continueButton")) || !click(QStringLiteral("paymentCashButton"))) return {};
+        if (!click(QStringLiteral("paymentValidate")) || !click(QStringLiteral("collectionConfirmCash"))) return {};
+        if (!waitFor(QStringLiteral("paymentSuccessPane"))) return {};
+        return textOf(QStringLiteral("successReference"));
+    }
+
+    // Taps the plus of the card of the catalog's row (left to right).
+    void tapCard(int row) {
+        auto* pane = dynamic_cast<CatalogPane*>(find(QStringLiteral("catalogPane")));
+        auto* grid = qobject_cast<QListView*>(find(QStringLiteral("catalogItems")));
+        ASSERT_TRUE(pane && grid);
+        const QRect stepper = pane->stepperRect(row);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(stepper.right() - stepper.height() / 2, stepper.center().y()));
+        QTest::qWait(60);
+    }
+    // Taps the key with this label on the keypad named `keypad`.
+    bool tapKey(const QString& keypad, const QString& label) {
+        auto* pad = dynamic_cast<PosKeypad*>(find(keypad));
+        if (!pad) return false;
+        for (std::size_t r = 0; r < pad->rows().size(); ++r)
+            for (std::size_t c = 0; c < pad->rows()[r].size(); ++c)
+                if (pad->rows()[r][c].label == label) {
+                    QTest::mouseClick(pad, Qt::LeftButton, {}, pad->keyRect(int(r), int(c)).center());
+                    QTest::qWait(40);
+                    return true;
+                }
+        return false;
+    }
+
+    // The set-up wizard's Next, once it takes a press.
+    bool next() {
+        if (!waitFor(QStringLiteral("setupNext"))) return false;
+        auto* button = dynamic_cast<AppActionButton*>(find(QStringLiteral("setupNext")));
+        if (!button || !waitUntil([&] { return button->acceptsPress(); })) return false;
+        button->click();
+        QTest::qWait(150);
+        return true;
+    }
+
+    void screenshot(const QString& name) {
+        window_.grab().save(QStringLiteral(VANTO_TEST_ARTIFACTS "/acceptance_%1.png").arg(name));
+    }
+
+private:
+    DevelopmentTenant& tenant_;
+    QMainWindow window_;
+    UpdateChecker updater_{QStringLiteral(VANTO_VERSION), Clock::system()};
+    BootReport report_;
+    std::unique_ptr<AppRunner> runner_;
+};
+
+// One ledger check: every sale made reached the tenant once.
+void expectLedger(const DevelopmentTenant& tenant, int sales) {
+    const ScriptedSyncTenant::Ledger ledger = tenant.ledger();
+    const int lost = std::max(0, sales - ledger.received);
+    std::cout << sales << " sales, " << ledger.received << " received, " << ledger.duplicates << " duplicated, " << lost
+              << " lost" << std::endl;
+    EXPECT_EQ(ledger.received, sales);
+    EXPECT_EQ(ledger.duplicates, 0);
+    EXPECT_EQ(lost, 0);
+}
+
+// The files under `root` (database and its WAL, preferences, logs) holding a secret in UTF-8, UTF-16
+// or Base64, as "file: secret".
+QStringList secretsWritten(const QString& root, const QStringList& secrets) {
+    QStringList found;
+    QDirIterator files(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray bytes = file.readAll();
+        for (const QString& secret : secrets) {
+            const QByteArray utf8 = secret.toUtf8();
+            const QByteArray utf16(reinterpret_cast<const char*>(secret.utf16()), secret.size() * 2);
+            for (const QByteArray& form : {utf8, utf16, utf8.toBase64(), utf8.toBase64(QByteArray::OmitTrailingEquals)})
+                if (!form.isEmpty() && bytes.contains(form)) {
+                    found << QDir(root).relativeFilePath(path) + QStringLiteral(": ") + secret.left(6) + QStringLiteral("…");
+                    break;
+                }
+        }
+    }
+    return found;
+}
+
+TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
+    TempProfile profile;
+    DevelopmentTenant tenant;
+    StoreDay day(tenant);
+    QObject::connect(&LoggerLogging::root(), &Logger::logs, [](const LogMessage& m) {
+        if (qEnvironmentVariableIsSet("ACCEPTANCE_LOG")) std::cout << "LOG " << m.message.toStdString() << std::endl;
+    });
+    day.start();
+
+    // First start: the splash, then the sign-in screen.
+    ASSERT_TRUE(day.waitFor(QStringLiteral("LoginScreen"))) << day.describe().toStdString();
+    day.screenshot(QStringLiteral("01_sign_in"));
+    const DevelopmentTenant::Account admin = DevelopmentTenant::administrator();
+    ASSERT_TRUE(day.type(QStringLiteral("identifierInputField"), admin.email)) << day.describe().toStdString();
+    ASSERT_TRUE(day.type(QStringLiteral("passwordInput"), QStringLiteral("not-the-password")));
+    ASSERT_TRUE(day.click(QStringLiteral("signIn")));
+    EXPECT_TRUE(day.shows(QStringLiteral("These credentials do not match our records."))) << day.describe().toStdString();
+
+    day.screenshot(QStringLiteral("02_wrong_password"));
+
+    ASSERT_TRUE(day.type(QStringLiteral("passwordInput"), admin.password));
+    ASSERT_TRUE(day.click(QStringLiteral("signIn")));
+    ASSERT_TRUE(day.waitFor(QStringLiteral("ModeChoicePage"))) << day.describe().toStdString();
+    day.screenshot(QStringLiteral("03_mode_choice"));
+
+    // A store device: the set-up wizard.
+    ASSERT_TRUE(day.click(QStringLiteral("locationChoice")));
+    ASSERT_TRUE(day.click(QStringLiteral("continueButton")));
+    ASSERT_TRUE(day.waitFor(QStringLiteral("setupPage"))) << day.describe().toStdString();
+    ASSERT_TRUE(day.shows(QStringLiteral("Demo Store")));
+    ASSERT_TRUE(day.next());
+    ASSERT_TRUE(day.click(QStringLiteral("sharedCard")));
+    ASSERT_TRUE(day.next());
+    ASSERT_TRUE(day.waitFor(QStringLiteral("setupLocationCards"))) << day.describe().toStdString();
+    auto* cards = dynamic_cast<SetupLocationCards*>(day.find(QStringLiteral("setupLocationCards")));
+    ASSERT_NE(cards, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !cards->cardRect(QString::number(DevelopmentTenant::kLocationId)).isEmpty(); }));
+    QTest::mouseClick(cards, Qt::LeftButton, {}, cards->cardRect(QString::number(DevelopmentTenant::kLocationId)).center());
+    ASSERT_TRUE(day.next());
+    day.screenshot(QStringLiteral("04_location"));
+
+    // The name another till of the location holds is refused; a new one binds.
+    ASSERT_TRUE(day.type(QStringLiteral("deviceNameInput"), QString::fromLatin1(DevelopmentTenant::kTakenDeviceName)))
+        << day.describe().toStdString();
+    EXPECT_TRUE(day.shows(QStringLiteral("A device with this name is already registered at this location.")))
+        << day.describe().toStdString();
+    day.screenshot(QStringLiteral("05_taken_name"));
+    ASSERT_TRUE(day.type(QStringLiteral("deviceNameInput"), QStringLiteral("Counter 2")));
+    ASSERT_TRUE(day.next());
+    ASSERT_TRUE(day.shows(QStringLiteral("Counter 2 (new registration)"))) << day.describe().toStdString();
+    ASSERT_TRUE(day.next());
+    ASSERT_TRUE(day.click(QStringLiteral("successButton"))) << day.describe().toStdString();
+    ASSERT_TRUE(day.waitFor(QStringLiteral("routePage_landing"))) << day.describe().toStdString();
+    day.screenshot(QStringLiteral("06_landing"));
+
+    // The point of sale of a new till: its empty catalog offers the first download.
+    ASSERT_TRUE(day.click(QStringLiteral("routeLink_/landing/pos-landing")));
+    ASSERT_TRUE(day.waitFor(QStringLiteral("posShellPage"))) << day.describe().toStdString();
+    ASSERT_TRUE(day.waitFor(QStringLiteral("catalogReload"))) << day.describe().toStdString();
+    day.screenshot(QStringLiteral("07_pos_empty"));
+    ASSERT_TRUE(day.click(QStringLiteral("catalogReload")));
+    ASSERT_TRUE(day.click(QStringLiteral("reloadStart")));
+    QListView* grid = nullptr;
+    ASSERT_TRUE(day.shows(QStringLiteral("All data loaded successfully"), 30s)) << day.describe().toStdString();
+    ASSERT_TRUE(day.click(QStringLiteral("reloadBack")));
+    ASSERT_TRUE(waitUntil([&] {
+        grid = qobject_cast<QListView*>(day.find(QStringLiteral("catalogItems")));
+        return grid && grid->model()->rowCount() > 0;
+    })) << day.describe().toStdString();
+    day.screenshot(QStringLiteral("08_catalog"));
+
+    // A sale of three lines: one twice, one with a discount of 10 %, paid in cash with change.
+    day.tapCard(0);
+    day.tapCard(0);
+    day.tapCard(1);
+    day.tapCard(2);
+    test_support::spin(300ms);
+    day.screenshot(QStringLiteral("09_cart"));
+    ASSERT_TRUE(day.tapKey(QStringLiteral("posKeypad"), QStringLiteral("%")));
+    EXPECT_TRUE(day.shows(QStringLiteral("0")));
+    ASSERT_TRUE(day.tapKey(QStringLiteral("posKeypad"), QStringLiteral("1")));
+    ASSERT_TRUE(day.tapKey(QStringLiteral("posKeypad"), QStringLiteral("0")));
+    EXPECT_EQ(qobject_cast<QLabel*>(day.find(QStringLiteral("keypadInput")))->text(), QStringLiteral("10"));
+    day.screenshot(QStringLiteral("10_discount"));
+    ASSERT_TRUE(day.click(QStringLiteral("continueButton")));
+    ASSERT_TRUE(day.click(QStringLiteral("paymentCashButton"))) << day.describe().toStdString();
+    ASSERT_TRUE(day.tapKey(QStringLiteral("paymentKeypad"), QStringLiteral("+30")));
+    day.screenshot(QStringLiteral("11_payment"));
+    ASSERT_TRUE(day.click(QStringLiteral("paymentValidate")));
+    ASSERT_TRUE(day.click(QStringLiteral("collectionConfirmCash"))) << day.describe().toStdString();
+    ASSERT_TRUE(day.waitFor(QStringLiteral("paymentSuccessPane"))) << day.describe().toStdString();
+    day.screenshot(QStringLiteral("12_success"));
+    const QString reference = day.textOf(QStringLiteral("successReference"));
+    EXPECT_TRUE(reference.contains(QStringLiteral("-RIY01D2-000001"))) << reference.toStdString();
+
+    // The sale reaches the tenant once.
+    ASSERT_TRUE(waitUntil([&] { return tenant.ledger().received == 1; }, 10s));
+    expectLedger(tenant, 1);
+
+    // The tenant stopped: five sales wait on the till; back, each of the six is received once.
+    tenant.setStopped(true);
+    QStringList references{reference};
+    for (int sale = 0; sale < 5; ++sale) {
+        const QString next = day.sellOne(3 + sale);
+        ASSERT_FALSE(next.isEmpty()) << day.describe().toStdString();
+        references << next;
+    }
+    EXPECT_EQ(tenant.ledger().received, 1);
+    day.screenshot(QStringLiteral("13_offline_sales"));
+    tenant.setStopped(false);
+    ASSERT_TRUE(waitUntil([&] { return tenant.ledger().received == 6; }, 25s)) << tenant.ledger().received;
+    expectLedger(tenant, 6);
+    QStringList received;
+    for (const auto& [uuid, ref] : tenant.ledger().referenceByUuid) received << ref;
+    received.sort();
+    references.sort();
+    EXPECT_EQ(received, references);
+
+    // Nothing the run wrote holds a password or token in clear.
+    QStringList secrets{admin.password, QStringLiteral("not-the-password")};
+    for (const QString& token : tenant.issuedTokens()) secrets << token;
+    EXPECT_EQ(secretsWritten(profile.path(), secrets), QStringList{});
+}
+
+}  // namespace
+
+// The program's registry is process-wide (the global `sl`) and outlives the application object here;
+// the day ends without running its destructors after the results are printed.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    std::fflush(nullptr);
+    std::_Exit(result);
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include "support/sync_tenant.h"
+#include <vector>
+
+// The development tenant: the central sign-in host and one tenant ("demo", location "RIY01" with one
+// device) on one loopback server, from the wire contract the program speaks. It serves sign-in and
+// sign-out, the access profile, the location list and bind, the device-name check and rename, the
+// sync tunnel (bootstrap datasets of generated data, the change feed, the session summary, pushes of
+// orders and customers with the Idempotency-Key rule, close session) and the location's POS session.
+// Tests drive it through its methods; the program vanto_dev_tenant offers the same through /_dev/
+// control endpoints.
+class DevelopmentTenant {
+public:
+    struct Options {
+        int port = 0;  // 0: a free port
+        int items = 5000;
+        int categories = 24;
+        int customers = 200;
+        bool recordRequests = true;
+    };
+    struct Account {
+        QString email;
+        QString password;
+        QString name;
+        qint64 userId = 0;
+        QString employeeId;  // typed with the PIN when closing a session
+        QString pin;
+        QStringList permissions;
+    };
+    // What a fault does to the next requests of a path (an HTTP path, or a tunnel query such as
+    // "/syncOrders").
+    enum class Fault {
+        status,                 // answered with the status, nothing processed
+        timeout,                // nothing processed, answered after the client gave up
+        drop,                   // nothing processed, the connection drops mid-answer
+        processedThenTimedOut,  // processed, then answered after the client gave up
+    };
+    enum class Revoke { session, all };
+
+    static constexpr const char* kTenant = "demo";
+    static constexpr const char* kLocationCode = "RIY01";
+    static constexpr qint64 kLocationId = 7;
+    static constexpr const char* kTakenDeviceName = "Counter 1";
+
+    explicit DevelopmentTenant(Options options);
+    explicit DevelopmentTenant() : DevelopmentTenant(Options{}) {}
+    ~DevelopmentTenant();
+    DevelopmentTenant(const DevelopmentTenant&) = delete;
+    DevelopmentTenant& operator=(const DevelopmentTenant&) = delete;
+
+    int port() const { return port_; }
+    LoopbackHttpServer& server() { return sync_.server(); }
+    ScriptedSyncTenant& sync() { return sync_; }
+
+    static Account administrator();
+    static Account cashier();
+
+    ScriptedSyncTenant::Ledger ledger() const { return sync_.ledger(); }
+    void failNext(const QString& path, int count, Fault fault, int status = 500);
+    // A stopped tenant drops every connection without an answer until it is started again.
+    void setStopped(bool stopped);
+    void revoke(Revoke what);
+    void setKeyReplay(bool on) { sync_.setKeyReplay(on); }
+    void setTimeoutDelay(std::chrono::milliseconds delay);
+    qint64 appendChange(const QString& list, QJsonObject record) { return sync_.appendChange(list, std::move(record)); }
+
+    // Every token the tenant handed out (sign-in, bind, POS sessions), revoked ones included.
+    std::vector<QString> issuedTokens() const;
+    // A location token the tenant accepts, as a bind would give (benchmarks and engine tests).
+    QString issueLocationToken();
+    // The open POS session of the location (closed ones stay in the feed).
+    QJsonObject currentSession() const;
+    std::vector<QString> boundDeviceNames() const;
+
+private:
+    struct PathFault {
+        Fault fault;
+        int status;
+    };
+    using Request = LoopbackHttpServer::Request;
+    using Response = LoopbackHttpServer::Response;
+
+    Response handle(const Request& request);
+    std::optional<Response> gate(const Request& request, const QJsonObject& envelope);
+    std::optional<PathFault> takeFault(const QString& path);
+    Response applyFault(const PathFault& fault, Response processed) const;
+
+    Response control(const Request& request);
+    Response signIn(const Request& request);
+    Response signOut(const Request& request);
+    Response permissions(const Request& request);
+    Response locationList(const Request& request);
+    Response devices(const Request& request);
+    Response checkDeviceName(const Request& request);
+    Response renameDevice(const Request& request);
+    Response bind(const Request& request);
+    Response sessionSummary();
+    Response closeSession(const QJsonObject& data);
+
+    std::optional<Account> userOf(const Request& request) const;
+    bool knowsLocationToken(const Request& request) const;
+    QString bearer(const Request& request) const;
+    QJsonObject tenantJson(const Account& account) const;
+    QJsonObject locationJson() const;
+    void openSession();
+    void seed();
+
+    static Response json(int status, const QJsonObject& body);
+    static QJsonObject message(const QString& en, const QString& ar);
+
+    Options options_;
+    ScriptedSyncTenant sync_;
+    int port_ = 0;
+    std::chrono::milliseconds timeoutDelay_{2500};
+
+    mutable std::mutex mutex_;
+    bool stopped_ = false;
+    std::map<QString, std::deque<PathFault>> faults_;
+    std::map<QString, qint64> userTokens_;  // token → user id
+    std::set<QString> locationTokens_;
+    std::vector<std::pair<QString, QString>> devices_;  // (device id, name)
+    QJsonObject session_;
+    qint64 nextSessionId_ = 1;
+    std::vector<QString> issued_;
+};
