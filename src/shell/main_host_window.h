@@ -13,14 +13,18 @@ class UpdateChecker;
 class MainHostWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    static inline const QString checkForUpdatesText = QStringLiteral("Check for Updates\u2026");
-
     explicit MainHostWindow(UpdateChecker& updater, QWidget* parent = nullptr);
 
     QAction* checkForUpdatesAction() const { return checkForUpdates_; }
     QAction* quitAction() const { return quit_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The menu's texts in the application's language (Arabic while it runs right to left).
+    void retranslate();
+    QString tr2(const char* en, const char* ar) const;
     QCoro::Task<> checkForUpdates();
     void showNotice(const QString& text);
 

@@ -1,16 +1,35 @@
 #include "support/gallery_check.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QGlyphRun>
+#include <QGraphicsOpacityEffect>
+#include <QHash>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QRawFont>
+#include <QRegularExpression>
 #include <QStyle>
+#include <QTabBar>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/image_thumb.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/display/qr_scan_overlay.h"
+#include "ui_kit/widgets/display/tenant_logo.h"
+#include "ui_kit/widgets/lottie_view.h"
 
 namespace test_support {
 namespace {
@@ -161,6 +180,322 @@ QStringList galleryProblems(const QWidget& root, bool arabic) {
             if (both.width() > kSlack && both.height() > kSlack)
                 problems << QStringLiteral("%1 overlaps %2").arg(nameOf(a), nameOf(b));
         }
+    return problems;
+}
+
+
+namespace {
+// How much lighter than the theme's surface (CIE L*, 0-100) a widget area may be in dark.
+constexpr double kLightIslandMargin = 45;
+// Smallest area (in pixels) whose colour counts as an island.
+constexpr int kIslandArea = 24 * 24;
+
+struct ShownText {
+    QString text;
+    QFont font;
+};
+
+QString plainText(const QString& text) {
+    if (!Qt::mightBeRichText(text)) return text;
+    QTextDocument doc;
+    doc.setHtml(text);
+    return doc.toPlainText();
+}
+
+// The texts a widget draws itself, each in the font it draws it in.
+std::vector<ShownText> shownTexts(const QWidget* w) {
+    std::vector<ShownText> texts;
+    const auto add = [&](const QString& text, const QFont& font) {
+        if (!text.trimmed().isEmpty()) texts.push_back({text, font});
+    };
+    if (const auto* label = qobject_cast<const QLabel*>(w)) add(plainText(label->text()), label->font());
+    else if (const auto* painted = dynamic_cast<const KitText*>(w)) add(painted->shownText(), painted->textFont());
+    else if (const auto* action = dynamic_cast<const AppActionButton*>(w)) add(action->text(), action->textFont());
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) add(button->text(), button->font());
+    else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) add(edit->text().isEmpty() ? edit->placeholderText() : edit->text(), edit->font());
+    else if (const auto* combo = qobject_cast<const QComboBox*>(w)) add(combo->currentText(), combo->font());
+    else if (const auto* tabs = qobject_cast<const QTabBar*>(w))
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i)) add(tabs->tabText(i), tabs->font());
+    return texts;
+}
+
+QString fontKey(const QFont& font, const QString& text) { return font.key() + QChar(0x1f) + text; }
+
+// How far a line's ink reaches above (positive) and below its baseline, from the glyphs' own
+// outlines as the widget's device lays them out.
+struct Ink {
+    double above = 0;
+    double below = 0;
+};
+
+Ink inkOfLine(const QTextLine& line) {
+    QRectF box;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            if (const QRectF glyph = font.boundingRect(glyphs[i]); !glyph.isEmpty()) box |= glyph.translated(positions[i]);
+    }
+    if (box.isEmpty()) return {};
+    const double baseline = line.y() + line.ascent();
+    return {baseline - box.top(), box.bottom() - baseline};
+}
+
+QString layoutText(const QString& text) { return QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator); }
+
+Ink inkOf(const QFont& font, const QString& text, QPaintDevice* device) {
+    static QHash<QString, Ink> cache;
+    const QString key = fontKey(font, text) + QString::number(device ? device->logicalDpiY() : 0);
+    if (const auto found = cache.constFind(key); found != cache.constEnd()) return *found;
+    QTextLayout layout(layoutText(text), font, device);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    const Ink ink = inkOfLine(line);
+    cache.insert(key, ink);
+    return ink;
+}
+
+// The rows a text's ink covers when laid out in an area as Qt lays out labels and buttons:
+// lines of the layout, the block placed by the vertical alignment.
+std::pair<double, double> inkRows(const QFont& font, const QString& text, const QRectF& area, Qt::Alignment alignment,
+                                  bool wrap, QPaintDevice* device) {
+    QTextLayout layout(layoutText(text), font, device);
+    QTextOption option;
+    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(wrap ? area.width() : 1e6);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    double offset = area.top();
+    if (alignment & Qt::AlignVCenter) offset += (area.height() - height) / 2;
+    else if (alignment & Qt::AlignBottom) offset += area.height() - height;
+    double top = 1e9, bottom = -1e9;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const Ink ink = inkOfLine(line);
+        const double baseline = offset + line.y() + line.ascent();
+        top = std::min(top, baseline - ink.above);
+        bottom = std::max(bottom, baseline + ink.below);
+    }
+    return {top, bottom};
+}
+
+// The rows the widget's text ink covers in its own coordinates, or none.
+std::optional<std::pair<double, double>> inkRowsOf(const QWidget* w) {
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        if (label->text().isEmpty() || Qt::mightBeRichText(label->text())) return std::nullopt;
+        const QRect area = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+        return inkRows(label->font(), label->text(), area, label->alignment(), label->wordWrap(), const_cast<QWidget*>(w));
+    }
+    if (const auto* painted = dynamic_cast<const KitText*>(w)) {
+        const std::vector<double> baselines = painted->baselines();
+        if (painted->shownText().isEmpty() || baselines.empty()) return std::nullopt;
+        const Ink ink = inkOf(painted->textFont(), painted->shownText(), const_cast<QWidget*>(w));
+        return std::pair{baselines.front() - ink.above, baselines.back() + ink.below};
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        if (button->text().isEmpty()) return std::nullopt;
+        const auto* action = dynamic_cast<const AppActionButton*>(w);
+        return inkRows(action ? action->textFont() : button->font(), button->text(), QRectF(button->rect()), Qt::AlignVCenter,
+                       false, const_cast<QWidget*>(w));
+    }
+    return std::nullopt;
+}
+
+QString glyphCut(const QWidget* w, const QRect& box, const QWidget& root) {
+    const auto rows = inkRowsOf(w);
+    if (!rows) return {};
+    const auto [top, bottom] = *rows;
+    if (bottom > w->height() + kSlack)
+        return QStringLiteral("glyphs cut at its box's bottom (ink to %1, box %2 high)").arg(bottom, 0, 'f', 1).arg(w->height());
+    if (top < -kSlack) return QStringLiteral("glyphs cut at its box's top (ink from %1)").arg(top, 0, 'f', 1);
+    const QRect ink(box.left(), int(std::floor(top)), box.width(), int(std::ceil(bottom - top)));
+    if (!clippedByParents(w, box, root) && clippedByParents(w, ink, root)) return QStringLiteral("glyphs clipped by a parent");
+    return {};
+}
+
+bool isArabicLetter(char32_t c) {
+    return (c >= 0x0600 && c <= 0x06FF && QChar::isLetter(c)) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
+           (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+bool isLatinLetter(char32_t c) { return QChar::isLetter(c) && QChar::script(c) == QChar::Script_Latin; }
+
+// The text without what may stand in either script: data texts, e-mails, web addresses, codes
+// and amounts (runs of capitals and digits), times ("1m 18s"), short capital abbreviations, the
+// languages' names.
+QString withoutNeutralRuns(QString text, const QStringList& dataTexts) {
+    for (const QString& data : dataTexts)
+        if (!data.isEmpty()) text.replace(data, QStringLiteral(" "));
+    static const QRegularExpression neutral(QStringLiteral(
+        R"([\w.+-]+@[\w-]+(\.[\w-]+)+|https?://\S+|www\.\S+|\b\d+[a-z]{1,2}\b|#?[A-Z0-9]*\d[A-Z0-9]*([-_/.:][A-Z0-9]+)*|\b[A-Z]{1,4}\b)"));
+    text.replace(neutral, QStringLiteral(" "));
+    for (const char* name : {"English", "العربية", "عربي"}) text.replace(QString::fromUtf8(name), QStringLiteral(" "));
+    return text;
+}
+
+QString scriptProblem(const QString& text, const PictureCase& c) {
+    const QList<uint> chars = withoutNeutralRuns(text, c.dataTexts).toUcs4();
+    const bool arabic = std::any_of(chars.begin(), chars.end(), isArabicLetter);
+    const bool latin = std::any_of(chars.begin(), chars.end(), isLatinLetter);
+    if (c.arabic && latin && !arabic) return QStringLiteral("Latin-only text \"%1\" in an Arabic picture").arg(text.left(40));
+    if (!c.arabic && arabic) return QStringLiteral("Arabic text \"%1\" in an English picture").arg(text.left(40));
+    return {};
+}
+
+bool drawsMissingGlyph(const ShownText& shown) {
+    static QHash<QString, bool> cache;
+    const QString key = fontKey(shown.font, shown.text);
+    if (const auto found = cache.constFind(key); found != cache.constEnd()) return *found;
+    QString text = shown.text;
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QTextLayout layout(text, shown.font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    bool missing = false;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (const quint32 glyph : run.glyphIndexes()) missing = missing || glyph == 0;
+    cache.insert(key, missing);
+    return missing;
+}
+
+double lightness(QColor c) {
+    const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double y = 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    return y > 0.008856 ? 116 * std::cbrt(y) - 16 : 903.3 * y;
+}
+
+// The colour covering most of an area of the picture, and the share of the area it covers.
+std::pair<QColor, double> dominantColor(const QImage& picture, const QRect& area) {
+    const int step = std::max(1, int(std::sqrt(double(area.width()) * area.height() / 900)));
+    QHash<QRgb, int> counts;
+    int samples = 0;
+    for (int y = area.top(); y <= area.bottom(); y += step)
+        for (int x = area.left(); x <= area.right(); x += step) {
+            ++counts[picture.pixel(x, y) & 0xFFF8F8F8];
+            ++samples;
+        }
+    QRgb best = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return {QColor::fromRgb(best), samples ? double(most) / samples : 0};
+}
+
+// An accent of the theme (a filled button, a selected chip, a badge, an inverse button): light in
+// dark by design, not a light island.
+bool isAccent(const QColor& c, const QWidget* w) {
+    const ColorScheme& s = ctx::colorScheme(w);
+    const AppColors& a = ctx::colors(w);
+    for (const QColor& token : {s.primary, s.secondary, s.tertiary, s.error, s.primaryContainer, s.secondaryContainer,
+                                s.tertiaryContainer, s.errorContainer, s.inversePrimary, s.inverseSurface, a.success, a.warning,
+                                a.info})
+        if (std::abs(c.red() - token.red()) <= 12 && std::abs(c.green() - token.green()) <= 12 && std::abs(c.blue() - token.blue()) <= 12)
+            return true;
+    return false;
+}
+
+bool isImage(const QWidget* w) {
+    if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->pixmap().isNull()) return true;
+    return dynamic_cast<const ImageThumb*>(w) || dynamic_cast<const TenantLogo*>(w) || dynamic_cast<const LottieView*>(w) ||
+           dynamic_cast<const QrScanOverlay*>(w) || w->property("galleryImage").toBool();
+}
+
+QString describeAnimation(const QAbstractAnimation* a) {
+    QString what = QString::fromLatin1(a->metaObject()->className());
+    for (const QObject* owner = a->parent(); owner; owner = owner->parent())
+        if (!owner->objectName().isEmpty()) {
+            what += QStringLiteral(" in ") + owner->objectName();
+            break;
+        }
+    if (const auto* p = qobject_cast<const QPropertyAnimation*>(a); p && p->targetObject()) {
+        const QObject* target = p->targetObject();
+        what += QStringLiteral(" of %1.%2").arg(target->objectName().isEmpty() ? QString::fromLatin1(target->metaObject()->className())
+                                                                                : target->objectName(),
+                                                 QString::fromLatin1(p->propertyName()));
+    }
+    return what;
+}
+
+struct PictureWalk {
+    const QWidget& root;
+    const QImage& picture;
+    const PictureCase& c;
+    QStringList problems;
+
+    void visit(const QWidget* w, const QRect& visible, bool inIsland) {
+        if (!isShown(w, root)) return;
+        const QRect shown = visible.intersected(QRect(w->mapTo(&root, QPoint(0, 0)), w->size()));
+        if (shown.isEmpty()) return;
+        if (const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect());
+            effect && effect->isEnabled() && effect->opacity() > 0.02 && effect->opacity() < 0.98)
+            problems << QStringLiteral("%1: taken mid-fade (opacity %2)").arg(nameOf(w)).arg(effect->opacity(), 0, 'f', 2);
+        if (const QRect box = textBox(w); !box.isEmpty()) {
+            if (const QString why = glyphCut(w, box, root); !why.isEmpty()) problems << QStringLiteral("%1: %2").arg(nameOf(w), why);
+        }
+        for (const ShownText& text : shownTexts(w)) {
+            if (const QString why = scriptProblem(text.text, c); !why.isEmpty()) problems << QStringLiteral("%1: %2").arg(nameOf(w), why);
+            if (drawsMissingGlyph(text)) problems << QStringLiteral("%1: draws a missing-glyph box").arg(nameOf(w));
+        }
+        if (isImage(w)) return;
+        if (c.dark && !inIsland && shown.width() >= 8 && shown.height() >= 8 && shown.width() * shown.height() >= kIslandArea) {
+            const auto [color, share] = dominantColor(picture, shown.intersected(picture.rect()));
+            const double surface = lightness(ctx::colorScheme(w).surface);
+            if (share >= 0.35 && lightness(color) - surface > kLightIslandMargin && !isAccent(color, w)) {
+                problems << QStringLiteral("%1: a light island (%2) in a dark picture").arg(nameOf(w), color.name());
+                inIsland = true;
+            }
+        }
+        for (const QObject* child : w->children())
+            if (const auto* cw = qobject_cast<const QWidget*>(child); cw && !cw->isWindow()) visit(cw, shown, inIsland);
+    }
+};
+
+// Blank: hardly a pixel stands out from the picture's main colour (a page of a few short
+// texts still has a few hundred that do).
+QString blankProblem(const QImage& picture) {
+    if (picture.isNull() || picture.width() < 2 || picture.height() < 2) return QStringLiteral("the picture is empty");
+    const auto [color, share] = dominantColor(picture, picture.rect());
+    const double base = lightness(color);
+    const int step = std::max(1, int(std::sqrt(double(picture.width()) * picture.height() / 250000)));
+    int standing = 0, samples = 0;
+    for (int y = 0; y < picture.height(); y += step)
+        for (int x = 0; x < picture.width(); x += step, ++samples)
+            if (std::abs(lightness(QColor::fromRgb(picture.pixel(x, y))) - base) > 15) ++standing;
+    if (double(standing) / samples < 0.0005) return QStringLiteral("the picture is blank (all %1)").arg(color.name());
+    return {};
+}
+}  // namespace
+
+QStringList pictureProblems(const QWidget& root, const QImage& picture, const PictureCase& picture_case) {
+    PictureWalk walk{root, picture, picture_case, {}};
+    if (const QString blank = blankProblem(picture); !blank.isEmpty()) walk.problems << blank;
+    for (const QAbstractAnimation* animation : root.findChildren<QAbstractAnimation*>())
+        if (animation->state() == QAbstractAnimation::Running && animation->loopCount() != -1)
+            walk.problems << QStringLiteral("taken while an animation runs: %1").arg(describeAnimation(animation));
+    walk.visit(&root, QRect(QPoint(0, 0), root.size()), false);
+    return walk.problems;
+}
+
+QStringList galleryProblems(const QWidget& root, const PictureCase& picture_case) {
+    QStringList problems = galleryProblems(root, picture_case.arabic);
+    problems << pictureProblems(root, const_cast<QWidget&>(root).grab().toImage(), picture_case);
     return problems;
 }
 

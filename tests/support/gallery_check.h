@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QStringList>
 
 class QWidget;
@@ -14,5 +15,26 @@ namespace test_support {
 //   (a subtree deliberately set left to right, such as code boxes, is left out).
 // Hidden widgets and text scrolled out of a scroll area's view are not checked.
 QStringList galleryProblems(const QWidget& root, bool arabic);
+
+// The case a picture shows, and the texts in it that come as data (product, customer and
+// method names as the tenant sends them), which may be in either script.
+struct PictureCase {
+    bool arabic = false;
+    bool dark = false;
+    QStringList dataTexts;
+};
+
+// The checks on the picture itself, beside the layout checks above:
+// - the picture is blank or nearly one colour, or was taken while an animation or a fade runs;
+// - a text's glyphs reach past the top or bottom of its box (or of a parent that clips it);
+// - in an Arabic picture, a text the screen sets itself in Latin letters only (amounts, codes,
+//   e-mails and data texts aside); in an English one, Arabic letters outside data texts;
+// - in a dark picture, a widget area much lighter than the theme's surface (images aside);
+// - a character drawn as the missing-glyph box.
+// The picture is the root's own rendering (root.grab()).
+QStringList pictureProblems(const QWidget& root, const QImage& picture, const PictureCase& picture_case);
+
+// Both kinds of check on the root, rendered here.
+QStringList galleryProblems(const QWidget& root, const PictureCase& picture_case);
 
 }  // namespace test_support

@@ -12,6 +12,7 @@
 #include "app_setup/settings/settings_scope.h"
 #include "core/cache/preferences_store.h"
 #include "support/await.h"
+#include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 
 // One theme in one language: the cases a gallery renders.
@@ -19,6 +20,8 @@ struct GalleryCase {
     bool dark;
     const char* language;
     bool arabic() const { return QString::fromLatin1(language) == QStringLiteral("ar"); }
+    // What the picture checks need to know of the case; `data` lists the texts shown as sent.
+    test_support::PictureCase picture(QStringList data = {}) const { return {arabic(), dark, std::move(data)}; }
     // "<stem>_<light|dark>_<language>.png" under the test artifacts folder.
     QString artifactPath(const QString& artifacts, const QString& stem) const {
         QDir().mkpath(artifacts);

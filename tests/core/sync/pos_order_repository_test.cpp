@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include "core/helpers/phone_key.h"
 #include "core/sync/repositories/customer_repository.h"
 #include "core/sync/repositories/pos_order_repository.h"
 #include "sync_fixture.h"
@@ -132,10 +133,9 @@ TEST_F(PosOrderRepositoryTest, PhoneKeysDropPrefixesAndAKeyWithoutDigitsIsEmpty)
     const std::vector<std::pair<QString, QString>> cases{
         {"0501234567", "501234567"},   {"+966 50 123 4567", "501234567"}, {"00966501234567", "501234567"},
         {"12345", "12345"},            {"--", ""},                         {"", ""},
-        {"0000966", "0966"},          {"966", ""},
+        {"0000966", "0966"},          {"966", ""},                       {"٠٥٠١٢٣٤٥٦٧", "501234567"},
     };
-    for (const auto& [phone, key] : cases)
-        EXPECT_EQ(PosOrderRepository::phoneKeyForMatch(phone), key) << phone.toStdString();
+    for (const auto& [phone, key] : cases) EXPECT_EQ(normalizePhoneKey(phone), key) << phone.toStdString();
 }
 
 TEST_F(PosOrderRepositoryTest, AKnownPhoneReturnsTheStoredCustomerAndWritesNothing) {

@@ -71,10 +71,12 @@ TEST(LayoutShowcaseTest, WidthDrivenValuesFollowTheWindow) {
         const char* rule;
         const char* deviceClass;
     };
+    // The tabs share the width only when every label fits its share: the showcase's many labels
+    // never fit a share of these widths, so they scroll at every size instead of being elided.
     const Case cases[] = {{500, 80, true, 2, "Modal drawer (<600dp)", "mobile"},
-                          {700, 90, false, 3, "Navigation rail", "tablet"},
-                          {1300, 90, false, 4, "Permanent drawer", "desktop"},
-                          {1700, 90, false, 6, "Permanent drawer", "largeDesktop"}};
+                          {700, 90, true, 3, "Navigation rail", "tablet"},
+                          {1300, 90, true, 4, "Permanent drawer", "desktop"},
+                          {1700, 90, true, 6, "Permanent drawer", "largeDesktop"}};
     Showcase s({1400, 950});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);

@@ -137,7 +137,10 @@ void SettingsScope::apply() {
     // below read their tokens from it.
     // The old look, taken before anything changes, fades out over the new one.
     const std::chrono::milliseconds fade = AppMotion::fromContext(this, kThemeChangeDuration);
-    const bool animate = themeSwap && holder_.themePtr() && isVisible() && fade.count() > 0;
+    // Only a change of colours fades; a new density or type scale (the window crossing a device
+    // class) swaps at once, so a resize never shows the old layout over the new one.
+    const bool recoloured = holder_.themePtr() && holder_.themePtr()->colorScheme != next->colorScheme;
+    const bool animate = themeSwap && recoloured && isVisible() && fade.count() > 0;
     const QPixmap before = animate ? grab() : QPixmap();
     holder_.update(next, this->theme(), locale());
     const AppThemeData& theme = *next;

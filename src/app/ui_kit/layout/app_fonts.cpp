@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFontDatabase>
 
+#include "core/helpers/font_file.h"
 #include "core/services/logging/logger_logging.h"
 
 QStringList AppFonts::registerAll() {
@@ -10,7 +11,8 @@ QStringList AppFonts::registerAll() {
         QStringList found;
         const QStringList files = QDir(QStringLiteral(":/fonts")).entryList({QStringLiteral("*.ttf")}, QDir::Files);
         for (const QString& file : files) {
-            const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + file);
+            // Almarai's own line box is smaller than its Arabic marks; Poppins's holds its letters.
+            const int id = font_file::registerFace(QStringLiteral(":/fonts/") + file, file.startsWith(QStringLiteral("Almarai")));
             if (id < 0) {
                 LoggerLogging::root().warning(QStringLiteral("Cannot load the font ") + file);
                 continue;

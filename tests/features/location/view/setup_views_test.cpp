@@ -90,8 +90,11 @@ TEST(SetupRecordsTest, InitialsNamesAndSubtitles) {
     EXPECT_EQ(toSetupTenant(tenant, "en"), (SetupTenant{"acme", "Acme", QStringLiteral("https://cdn/logo.png")}));
 
     EXPECT_EQ(toSetupLocation(SelectLocationEntity{12, {{"ar", ""}}, std::nullopt}, "ar"), (SetupLocation{"12", "#12", ""}));
+    // The code reads left to right inside the language's label.
     EXPECT_EQ(toSetupLocation(SelectLocationEntity{3, {{"en", "Main"}}, QStringLiteral("M1")}, "ar"),
-              (SetupLocation{"3", "Main", "Code: M1"}));
+              (SetupLocation{"3", "Main", QStringLiteral("الرمز: \u2066M1\u2069")}));
+    EXPECT_EQ(toSetupLocation(SelectLocationEntity{3, {{"en", "Main"}}, QStringLiteral("M1")}, "en"),
+              (SetupLocation{"3", "Main", QStringLiteral("Code: \u2066M1\u2069")}));
     EXPECT_EQ(toSetupDevice(Device{9, "d", "Till ", "1", {}}, "ar"), (SetupDevice{"9", "Till "}));
 }
 

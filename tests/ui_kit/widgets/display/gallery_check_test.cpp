@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 #include "support/gallery_check.h"
+#include "ui_kit/layout/app_fonts.h"
+#include "ui_kit/theme/app_theme_data.h"
+#include "ui_kit/theme/kit_theme_holder.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
 using test_support::galleryProblems;
@@ -16,6 +23,12 @@ class Page {
 public:
     explicit Page(bool arabic) {
         window.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        // The application's faces, Almarai first for Arabic.
+        AppFonts::registerAll();
+        QFont font;
+        font.setFamilies(arabic ? QStringList{"Almarai", "Poppins"} : QStringList{"Poppins", "Almarai"});
+        font.setPixelSize(14);
+        window.setFont(font);
         auto* column = new QVBoxLayout(&window);
         label = new QLabel(arabic ? QStringLiteral("تم حفظ الطلب") : QStringLiteral("Order saved"));
         label->setObjectName(QStringLiteral("savedLabel"));
@@ -98,5 +111,129 @@ TEST(GalleryCheckTest, InArabicARowThatRunsLeftToRightFails) {
         << problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(mentions(problems, QStringLiteral("totalText \"الإجمالي\": laid out left to right")))
         << problems.join(QLatin1Char('\n')).toStdString();
+}
+}  // namespace
+
+namespace {
+using test_support::PictureCase;
+using test_support::pictureProblems;
+
+QStringList pictureOf(const QWidget& root, const PictureCase& c) {
+    return pictureProblems(root, const_cast<QWidget&>(root).grab().toImage(), c);
+}
+
+std::string lines(const QStringList& problems) { return problems.join(QLatin1Char('\n')).toStdString(); }
+
+TEST(GalleryPictureCheckTest, AWellMadePagePassesTheChecksOnItsPicture) {
+    for (const bool arabic : {false, true}) {
+        Page page(arabic);
+        const QStringList problems = pictureOf(page.window, {.arabic = arabic, .dark = false, .dataTexts = {QStringLiteral("A"), QStringLiteral("B")}});
+        EXPECT_TRUE(problems.isEmpty()) << lines(problems);
+    }
+}
+
+TEST(GalleryPictureCheckTest, ABlankPictureOrOneTakenMidTransitionFails) {
+    QWidget blank;
+    blank.resize(200, 120);
+    blank.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(mentions(pictureOf(blank, {}), QStringLiteral("the picture is blank"))) << lines(pictureOf(blank, {}));
+
+    Page page(false);
+    auto* fade = new QGraphicsOpacityEffect(page.label);
+    fade->setOpacity(0.4);
+    page.label->setGraphicsEffect(fade);
+    auto* slide = new QPropertyAnimation(page.row, "pos", page.row);
+    slide->setDuration(10000);
+    slide->setEndValue(QPoint(40, 40));
+    slide->start();
+    QApplication::processEvents();
+    const QStringList problems = pictureOf(page.window, {.arabic = false, .dark = false, .dataTexts = {QStringLiteral("A"), QStringLiteral("B")}});
+    EXPECT_TRUE(mentions(problems, QStringLiteral("savedLabel \"Order saved\": taken mid-fade"))) << lines(problems);
+    EXPECT_TRUE(mentions(problems, QStringLiteral("taken while an animation runs: QPropertyAnimation"))) << lines(problems);
+}
+
+TEST(GalleryPictureCheckTest, GlyphsThatReachPastTheTopOrBottomOfTheirBoxFail) {
+    Page page(true);
+    // Boxes lower than the line: one keeps the line's top and loses the marks below it, the
+    // other keeps its bottom and loses the tops of alif and lam.
+    const auto free = [&](const char* name, const char* text, Qt::Alignment alignment, int y) {
+        auto* label = new QLabel(QString::fromUtf8(text), &page.window);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setAlignment(alignment | Qt::AlignRight);
+        const QFontMetrics fm = label->fontMetrics();
+        label->setGeometry(150, y, 200, alignment == Qt::AlignTop ? fm.ascent() + 1 : fm.descent() + fm.ascent() / 2);
+        label->show();
+    };
+    free("lowLabel", "إلى الأسفل", Qt::AlignTop, 200);
+    free("highLabel", "إلى الأعلى", Qt::AlignBottom, 240);
+    QApplication::processEvents();
+    const QStringList problems = pictureOf(page.window, {.arabic = true, .dark = false, .dataTexts = {QStringLiteral("A"), QStringLiteral("B")}});
+    EXPECT_TRUE(mentions(problems, QStringLiteral("lowLabel \"إلى الأسفل\": glyphs cut at its box's bottom"))) << lines(problems);
+    EXPECT_TRUE(mentions(problems, QStringLiteral("highLabel \"إلى الأعلى\": glyphs cut at its box's top"))) << lines(problems);
+    EXPECT_FALSE(mentions(problems, QStringLiteral("savedLabel"))) << lines(problems);
+}
+
+TEST(GalleryPictureCheckTest, TextsInTheOtherLanguagesScriptFailUnlessTheyAreDataAmountsOrCodes) {
+    Page arabic(true);
+    const auto addLabel = [](Page& page, const char* name, const char* text) {
+        auto* label = new QLabel(QString::fromUtf8(text));
+        label->setObjectName(QString::fromLatin1(name));
+        page.window.layout()->addWidget(label);
+    };
+    addLabel(arabic, "methodLabel", "Cash");
+    addLabel(arabic, "productLabel", "Green tea");
+    addLabel(arabic, "figuresLabel", "-1.25  +30  #ORD-1042  20260315-RIY01-000002  SAR");
+    addLabel(arabic, "mailLabel", "cashier@store.example");
+    QApplication::processEvents();
+    const QStringList ar = pictureOf(arabic.window, {.arabic = true, .dark = false,
+                                                     .dataTexts = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Green tea")}});
+    EXPECT_TRUE(mentions(ar, QStringLiteral("methodLabel \"Cash\": Latin-only text"))) << lines(ar);
+    EXPECT_FALSE(mentions(ar, QStringLiteral("productLabel"))) << lines(ar);
+    EXPECT_FALSE(mentions(ar, QStringLiteral("figuresLabel"))) << lines(ar);
+    EXPECT_FALSE(mentions(ar, QStringLiteral("mailLabel"))) << lines(ar);
+
+    Page english(false);
+    addLabel(english, "arabicLabel", "نقدي");
+    QApplication::processEvents();
+    const QStringList en = pictureOf(english.window, {.arabic = false, .dark = false, .dataTexts = {QStringLiteral("A"), QStringLiteral("B")}});
+    EXPECT_TRUE(mentions(en, QStringLiteral("arabicLabel \"نقدي\": Arabic text"))) << lines(en);
+}
+
+TEST(GalleryPictureCheckTest, ALightAreaInADarkPictureFailsButAnImageDoesNot) {
+    ThemeInputs inputs;
+    inputs.dark = true;
+    inputs.schemeColors = SchemeColors::builtInDark();
+    ThemeCache themes;
+    KitThemeHolder holder;
+    Page page(false);
+    holder.provideOn(&page.window);
+    holder.update(themes.get(inputs), AppTheme::defaults().copyWith(ThemeMode::dark), QLocale(QStringLiteral("en")));
+    page.window.setPalette(themes.get(inputs)->palette);
+    page.window.setAutoFillBackground(true);
+    auto* field = new QLineEdit;
+    field->setObjectName(QStringLiteral("searchField"));
+    field->setStyleSheet(QStringLiteral("background: #FFFFFF; color: #000000;"));
+    field->setMinimumHeight(40);
+    QPixmap white(80, 40);
+    white.fill(Qt::white);
+    auto* picture = new QLabel;
+    picture->setObjectName(QStringLiteral("productPicture"));
+    picture->setPixmap(white);
+    page.window.layout()->addWidget(field);
+    page.window.layout()->addWidget(picture);
+    QApplication::processEvents();
+    const QStringList problems = pictureOf(page.window, {.arabic = false, .dark = true, .dataTexts = {QStringLiteral("A"), QStringLiteral("B")}});
+    EXPECT_TRUE(mentions(problems, QStringLiteral("searchField \"\": a light island"))) << lines(problems);
+    EXPECT_FALSE(mentions(problems, QStringLiteral("productPicture"))) << lines(problems);
+    EXPECT_EQ(problems.size(), 1) << lines(problems);
+}
+
+TEST(GalleryPictureCheckTest, ACharacterWithoutAGlyphFails) {
+    Page page(false);
+    page.label->setText(QStringLiteral("Welcome ") + QString(QChar(0xE000)));
+    QApplication::processEvents();
+    const QStringList problems = pictureOf(page.window, {.arabic = false, .dark = false, .dataTexts = {QStringLiteral("A"), QStringLiteral("B")}});
+    EXPECT_TRUE(mentions(problems, QStringLiteral("savedLabel \"Welcome \uE000\": draws a missing-glyph box"))) << lines(problems);
 }
 }  // namespace

@@ -1,10 +1,10 @@
 #include "core/services/printing/thermal_print_service.h"
 
-#include <QFontDatabase>
 #include <QPointer>
 #include <QWidget>
 #include <stdexcept>
 
+#include "core/helpers/font_file.h"
 #include "core/services/logging/dev_log.h"
 #include "ui_kit/widgets/modals/printer_picker_dialog.h"
 #include "core/services/printing/thermal_receipt_document.h"
@@ -22,8 +22,8 @@ bool isShown(const QPointer<QWidget>& context) { return context && context->isVi
 
 void ThermalPrintService::ensureFonts() {
     static const bool loaded = [] {
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Almarai_400Regular.ttf"));
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Almarai_700Bold.ttf"));
+        font_file::registerFace(QStringLiteral(":/fonts/Almarai_400Regular.ttf"), true);
+        font_file::registerFace(QStringLiteral(":/fonts/Almarai_700Bold.ttf"), true);
         return true;
     }();
     (void)loaded;

@@ -8,6 +8,7 @@
 #include "core/components/database/daos/sync_dao.h"
 #include "core/helpers/detached.h"
 #include "core/helpers/ordered_json.h"
+#include "core/helpers/phone_key.h"
 #include "core/sync/engine/record_store.h"
 #include "core/sync/engine/sync_engine.h"
 
@@ -27,17 +28,6 @@ std::optional<QString> trimmedOrNone(const std::optional<QString>& text) {
 PosOrderRepository::PosOrderRepository(std::shared_ptr<OrdersDao> ordersDao, std::shared_ptr<SyncDao> syncDao,
                                        SyncEngine* engine, Clock& clock)
     : ordersDao_(std::move(ordersDao)), syncDao_(std::move(syncDao)), engine_(engine), clock_(clock) {}
-
-QString PosOrderRepository::phoneKeyForMatch(const QString& phone) {
-    QString digits;
-    digits.reserve(phone.size());
-    for (const QChar ch : phone)
-        if (ch >= u'0' && ch <= u'9') digits.append(ch);
-    if (digits.startsWith(QStringLiteral("00"))) digits.remove(0, 2);
-    if (digits.startsWith(QStringLiteral("966"))) digits.remove(0, 3);
-    if (digits.startsWith(u'0')) digits.remove(0, 1);
-    return digits;
-}
 
 qint64 PosOrderRepository::nextLocalId(db::DbConnection& c, const QString& table, const QString& entityType) {
     // The table name is one of ours, never outside input; the kind is bound.
@@ -98,7 +88,7 @@ db::Customer PosOrderRepository::createCustomer(db::DbConnection& c, const std::
     const QString first = firstName.trimmed();
     const QString last = lastName.trimmed();
     const std::optional<QString> mail = trimmedOrNone(email);
-    const QString key = phoneKeyForMatch(phone);
+    const QString key = normalizePhoneKey(phone);
     QStringList names;
     if (!first.isEmpty()) names << first;
     if (!last.isEmpty()) names << last;
@@ -112,7 +102,7 @@ db::Customer PosOrderRepository::createCustomer(db::DbConnection& c, const std::
                                         "ORDER BY rowid"),
                          {}, [&](const db::ResultCursor& row) {
                              if (matchId) return;
-                             if (phoneKeyForMatch(row.text(QStringLiteral("phone_number")).value_or(QString())) == key)
+                             if (normalizePhoneKey(row.text(QStringLiteral("phone_number")).value_or(QString())) == key)
                                  matchId = row.integer(QStringLiteral("id"));
                          });
         }

@@ -32,8 +32,6 @@ public:
     QCoro::Task<db::Customer> createCustomer(std::optional<QString> email, QString firstName, QString lastName,
                                              QString phoneNumber);
 
-    // Digits only, without a leading "00", then "966", then "0". Empty when the text has no digits.
-    static QString phoneKeyForMatch(const QString& phone);
     // min(smallest id in the table, smallest local id of the kind in the id map, 0) - 1, so an id
     // that the id map still knows is never handed out again.
     static qint64 nextLocalId(db::DbConnection& c, const QString& table, const QString& entityType);

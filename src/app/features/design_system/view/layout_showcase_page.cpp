@@ -91,7 +91,12 @@ void LayoutShowcasePage::rebuildAll() {
 void LayoutShowcasePage::applyWidth() {
     classes_ = ResponsiveClasses::forWidth(windowWidthOf(this));
     appBar_->setFixedHeight(int(AppBarHeight(this).value()));
-    tabsScroll_ = Responsive::when<bool>(this, true, false, false, true, false);
+    // The tabs share the width only when every label fits its share; else they scroll.
+    const int shareWidth = std::max(1, windowWidthOf(this) > 0 ? int(windowWidthOf(this)) : this->width()) / int(sections().size());
+    bool labelsFit = true;
+    for (int i = 0; i < tabs_->count() && labelsFit; ++i)
+        labelsFit = tabs_->fontMetrics().horizontalAdvance(tabs_->tabText(i)) + 24 <= shareWidth;
+    tabsScroll_ = Responsive::when<bool>(this, true, false, false, true, false) || !labelsFit;
     tabs_->setUsesScrollButtons(tabsScroll_);
     tabs_->setElideMode(tabsScroll_ ? Qt::ElideNone : Qt::ElideRight);
     tabs_->setExpanding(!tabsScroll_);
@@ -99,8 +104,7 @@ void LayoutShowcasePage::applyWidth() {
     if (tabsScroll_) {
         tabs_->setStyleSheet(QString());
     } else {
-        const int width = std::max(1, windowWidthOf(this) > 0 ? int(windowWidthOf(this)) : this->width());
-        tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(std::max(8, width / int(sections().size()))));
+        tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(std::max(8, shareWidth)));
     }
 }
 

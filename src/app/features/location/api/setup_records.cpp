@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/app_session/application/app_session_bloc.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 
 namespace {
@@ -27,7 +28,9 @@ SetupLocation toSetupLocation(const SelectLocationEntity& location, const QStrin
     const QString id = QString::number(location.id);
     const QString name = location.getLocalizedName(languageCode);
     return SetupLocation{id, name.isEmpty() ? QStringLiteral("#") + id : name,
-                         location.code ? QStringLiteral("Code: ") + *location.code : QString()};
+                         location.code ? (languageCode == QStringLiteral("ar") ? QStringLiteral("الرمز: ") : QStringLiteral("Code: ")) +
+                                             bidi::ltr(*location.code)
+                                       : QString()};
 }
 
 SetupDevice toSetupDevice(const Device& device, const QString& /*languageCode*/) {

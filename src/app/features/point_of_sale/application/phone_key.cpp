@@ -3,31 +3,6 @@
 #include <QRegularExpression>
 #include <phonenumbers/phonenumberutil.h>
 
-namespace {
-
-// Every decimal digit as ASCII, anything else dropped.
-QString digitsOnly(const QString& text) {
-    std::string digits = text.toStdString();
-    i18n::phonenumbers::PhoneNumberUtil::GetInstance()->NormalizeDigitsOnly(&digits);
-    return QString::fromStdString(digits);
-}
-
-bool dropPrefix(QString& text, QLatin1StringView prefix) {
-    if (!text.startsWith(prefix)) return false;
-    text.remove(0, prefix.size());
-    return true;
-}
-
-}  // namespace
-
-QString normalizePhoneKey(const QString& phone) {
-    QString key = digitsOnly(phone);
-    dropPrefix(key, QLatin1StringView("00"));
-    dropPrefix(key, QLatin1StringView("966"));
-    dropPrefix(key, QLatin1StringView("0"));
-    return key;
-}
-
 QString formatPosPhoneForDisplay(const std::optional<QString>& phone) {
     if (!phone || phone->trimmed().isEmpty()) return QStringLiteral("-");
     const QString key = normalizePhoneKey(*phone);

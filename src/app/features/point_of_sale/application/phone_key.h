@@ -4,10 +4,7 @@
 #include <optional>
 
 #include "core/helpers/failure.h"
-
-// The key by which point-of-sale customers are matched: the ASCII digits (other decimal digits
-// read as ASCII), then at most one leading "00", one "966" and one "0" dropped in that order.
-QString normalizePhoneKey(const QString& phone);
+#include "core/helpers/phone_key.h"
 
 // "-" for none or blanks; a Saudi mobile key as "966" + key; any other text trimmed.
 QString formatPosPhoneForDisplay(const std::optional<QString>& phone);

@@ -23,6 +23,7 @@
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/lottie_view.h"
 #include "ui_kit/widgets/search/search_field.h"
+#include "ui_kit/widgets/theme_follower.h"
 
 namespace {
 
@@ -67,7 +68,6 @@ QPushButton* chip(const QString& text, bool selected, const QString& fill, const
     button->setObjectName(QStringLiteral("categoryChip"));
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedHeight(height);
-    button->setMinimumWidth(50);
     button->setCheckable(false);
     button->setProperty("selected", selected);
     button->setStyleSheet(selected ? QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; "
@@ -76,6 +76,8 @@ QPushButton* chip(const QString& text, bool selected, const QString& fill, const
                                    : QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; "
                                                     "border-radius: 12px; padding: 0 14px; }")
                                          .arg(onFill, fill));
+    // As wide as its label: a fixed minimum below it lets the row squeeze the chip and cut it.
+    button->setMinimumWidth(std::max(50, button->sizeHint().width()));
     return button;
 }
 
@@ -124,7 +126,8 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
     };
     searchField_ = new SearchField(search_, {tr2(this, "search", "بحث"), searchRule, searchRule,
                                             [this] { catalog_.add(PosCatalogSearchCleared{}); }, std::nullopt,
-                                            options_.isNarrow ? 38.0 : 50.0, ctx::colorScheme(this).surface},
+                                            options_.isNarrow ? 38.0 : 50.0,
+                                            [](const QWidget* w) { return ctx::colorScheme(w).surface; }},
                                    this);
     searchField_->setObjectName(QStringLiteral("catalogSearch"));
     if (options_.isNarrow) {
@@ -134,9 +137,11 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
         auto* scanner = new QPushButton(this);
         scanner->setObjectName(QStringLiteral("scannerToggle"));
         scanner->setFixedSize(40, 40);
-        scanner->setIcon(KitIcons::pixmap(QStringLiteral("qrcode"), 18, ctx::colorScheme(this).onPrimary));
-        scanner->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 12px; }")
-                                   .arg(ctx::colorScheme(this).primary.name()));
+        ThemeFollower::install(scanner, [scanner] {
+            scanner->setIcon(KitIcons::pixmap(QStringLiteral("qrcode"), 18, ctx::colorScheme(scanner).onPrimary));
+            scanner->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 12px; }")
+                                       .arg(ctx::colorScheme(scanner).primary.name()));
+        });
         connect(scanner, &QPushButton::clicked, this, [this] {
             if (options_.onToggleScanner) options_.onToggleScanner();
         });
@@ -191,11 +196,9 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
                                   empty_);
     lottie->setFixedSize(animation, animation);
     emptyColumn->addWidget(lottie, 0, Qt::AlignHCenter);
-    emptyLabel_ = new QLabel(tr2(this, "No Items Found", "لم بتم العثور على منتجات"), empty_);
+    emptyLabel_ = new QLabel(empty_);
     emptyLabel_->setObjectName(QStringLiteral("emptyText"));
     emptyLabel_->setTextFormat(Qt::PlainText);
-    emptyLabel_->setFont(ctx::font(this, TextRole::labelLarge));
-    emptyLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(ctx::colorScheme(this).outline.name()));
     emptyColumn->addWidget(emptyLabel_, 0, Qt::AlignHCenter);
     if (options_.onReload) {
         auto* reload = new QPushButton(tr2(this, "Reload Data", "إعادة تحميل البيانات"), empty_);
@@ -243,6 +246,21 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
     }
     // A pane made anew (a rebind rebuilds the shell) starts with an empty field: the grid follows it.
     if (search_ && search_->text().isEmpty() && !catalog_.state().searchQuery.isEmpty()) catalog_.add(PosCatalogSearchCleared{});
+    // Texts and token colours follow the language and theme where the pane stands.
+    ThemeFollower::install(this, [this] {
+        searchField_->setHintText(tr2(this, "search", "بحث"));
+        emptyLabel_->setText(tr2(this, "No Items Found", "لم بتم العثور على منتجات"));
+        emptyLabel_->setFont(ctx::font(this, TextRole::labelLarge));
+        emptyLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(ctx::colorScheme(this).outline.name()));
+        if (auto* reload = static_cast<QPushButton*>(reloadButton_)) {
+            reload->setText(tr2(this, "Reload Data", "إعادة تحميل البيانات"));
+            reload->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; "
+                                                 "padding: 0 24px; }")
+                                      .arg(ctx::colorScheme(this).primary.name(), ctx::colorScheme(this).onPrimary.name()));
+        }
+        rebuildCategories();
+        items_->viewport()->update();
+    });
     lastState_ = catalog_.state();
     if (!catalog_.state().items.empty() || !catalog_.state().categories.empty()) hasSeenData_ = true;
     model_->setItems(catalog_.state().items);
@@ -405,7 +423,7 @@ void CatalogPane::rebuildCategories() {
         for (const auto& s : c.subcategories) key += QString::number(s.id) + s.name + QLatin1Char(',');
         key += QLatin1Char(']');
     }
-    key += ctx::locale(this);
+    key += ctx::locale(this) + QString::number(quintptr(&ctx::theme(this)));
     if (key == categoryKey_) return;
     categoryKey_ = key;
     while (QLayoutItem* child = categoryLayout_->takeAt(0)) {

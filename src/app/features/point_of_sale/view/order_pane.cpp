@@ -17,6 +17,7 @@
 #include "features/point_of_sale/view/widgets/pos_paint.h"
 #include "features/point_of_sale/view/widgets/price_slot.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/kit_icons.h"
 
@@ -153,7 +154,6 @@ QVariant OrderLinesModel::data(const QModelIndex& index, int role) const {
 OrderPane::OrderPane(PosOrdersBloc& bloc, bool inDrawer, QWidget* parent)
     : QWidget(parent), bloc_(bloc), inDrawer_(inDrawer) {
     setObjectName(inDrawer ? QStringLiteral("orderPaneDrawer") : QStringLiteral("orderPane"));
-    arabic_ = ctx::tr2(this, QStringLiteral("en"), QStringLiteral("ar")) == QStringLiteral("ar");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
@@ -167,13 +167,6 @@ OrderPane::OrderPane(PosOrdersBloc& bloc, bool inDrawer, QWidget* parent)
     customer_ = new QPushButton(header_);
     customer_->setObjectName(QStringLiteral("customerChip"));
     customer_->setCursor(Qt::PointingHandCursor);
-    {
-        QColor tint = ctx::colorScheme(this).primary;
-        tint.setAlphaF(0.1f);
-        customer_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; "
-                                                "padding: 6px 14px; font-weight: 600; }")
-                                     .arg(tint.name(QColor::HexArgb), ctx::colorScheme(this).primary.name()));
-    }
     connect(customer_, &QPushButton::clicked, this, [this] {
         if (onSelectCustomer_) onSelectCustomer_();
     });
@@ -182,13 +175,10 @@ OrderPane::OrderPane(PosOrdersBloc& bloc, bool inDrawer, QWidget* parent)
     column->addWidget(header_);
     header_->setVisible(!inDrawer_);
 
-    lockBanner_ = new QLabel(tr2(this, "Card payment approved. You can only add new items.",
-                                 "تمت الموافقة على الدفع بالبطاقة. يمكنك فقط إضافة عناصر جديدة."),
-                             this);
+    lockBanner_ = new QLabel(this);
     lockBanner_->setObjectName(QStringLiteral("lockBanner"));
     lockBanner_->setTextFormat(Qt::PlainText);
     lockBanner_->setWordWrap(true);
-    lockBanner_->setStyleSheet(QStringLiteral("QLabel { background: #FFF3CD; color: #856404; padding: 8px; border-radius: 8px; }"));
     column->addWidget(lockBanner_);
 
     lines_ = new QListView(this);
@@ -210,13 +200,20 @@ OrderPane::OrderPane(PosOrdersBloc& bloc, bool inDrawer, QWidget* parent)
     auto* totalsColumn = new QVBoxLayout(totals_);
     totalsColumn->setContentsMargins(0, 0, 0, 0);
     totalsColumn->setSpacing(2);
-    auto addRow = [&](const QString& label, PriceSlot*& slot, bool bold, const QString& prefix = {}) {
+    struct RowName {
+        QLabel* label;
+        const char* en;
+        const char* ar;
+        bool bold;
+    };
+    std::vector<RowName> rowNames;
+    auto addRow = [&](const char* en, const char* ar, PriceSlot*& slot, bool bold, const QString& prefix = {}) {
         auto* row = new QWidget(totals_);
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
-        auto* name = new QLabel(label, row);
+        auto* name = new QLabel(row);
         name->setTextFormat(Qt::PlainText);
-        name->setFont(ctx::font(this, bold ? TextRole::titleMedium : TextRole::bodyMedium, bold ? 800 : 500));
+        rowNames.push_back({name, en, ar, bold});
         slot = new PriceSlot(SarPrice::Style{bold ? TextRole::titleMedium : TextRole::bodyMedium, {}, bold ? 800 : 600, {}},
                              prefix, row);
         rowLayout->addWidget(name);
@@ -225,14 +222,14 @@ OrderPane::OrderPane(PosOrdersBloc& bloc, bool inDrawer, QWidget* parent)
         totalsColumn->addWidget(row);
         return row;
     };
-    addRow(tr2(this, "Subtotal", "المجموع الفرعي"), subtotal_, false);
-    discountRow_ = addRow(tr2(this, "%", "٪"), discount_, false, QStringLiteral("-"));
-    addRow(tr2(this, "Tax", "الضريبة"), tax_, false);
+    addRow("Subtotal", "المجموع الفرعي", subtotal_, false);
+    discountRow_ = addRow("%", "٪", discount_, false, QStringLiteral("-"));
+    addRow("Tax", "الضريبة", tax_, false);
     auto* divider = new QFrame(totals_);
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
     totalsColumn->addWidget(divider);
-    addRow(tr2(this, "Total", "الإجمالي"), total_, true);
+    addRow("Total", "الإجمالي", total_, true);
     column->addWidget(totals_);
 
     inputRow_ = new QWidget(this);
@@ -244,6 +241,8 @@ OrderPane::OrderPane(PosOrdersBloc& bloc, bool inDrawer, QWidget* parent)
     input_ = new QLabel(inputRow_);
     input_->setObjectName(QStringLiteral("keypadInput"));
     input_->setTextFormat(Qt::PlainText);
+    // Figures typed on the keypad read left to right in both languages ("-1.25").
+    input_->setLayoutDirection(Qt::LeftToRight);
     QFont mono(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
     mono.setBold(true);
@@ -254,11 +253,11 @@ OrderPane::OrderPane(PosOrdersBloc& bloc, bool inDrawer, QWidget* parent)
     inputLayout->addStretch();
     column->addWidget(inputRow_);
 
-    keypad_ = new PosKeypad(KeypadKey::posKeypad(arabic_), [this](const KeypadKey& key) { onKeyTap(key); }, KeypadMode::qty, this);
+    keypad_ = new PosKeypad(KeypadKey::posKeypad(false), [this](const KeypadKey& key) { onKeyTap(key); }, KeypadMode::qty, this);
     keypad_->setMinimumHeight(4 * 46);
     column->addWidget(keypad_);
 
-    continue_ = new QPushButton(tr2(this, "Continue", "المتابعة"), this);
+    continue_ = new QPushButton(this);
     continue_->setObjectName(QStringLiteral("continueButton"));
     continue_->setFixedHeight(inDrawer_ ? 52 : 60);
     continue_->setCursor(Qt::PointingHandCursor);
@@ -266,7 +265,31 @@ OrderPane::OrderPane(PosOrdersBloc& bloc, bool inDrawer, QWidget* parent)
     column->addWidget(continue_);
 
     connect(&bloc_, &BlocBase::stateChanged, this, [this] { render(); });
-    render();
+    // Texts and token colours, now and on every change of language or theme where the pane stands.
+    ThemeFollower::install(this, [this, rowNames] {
+        const ColorScheme& scheme = ctx::colorScheme(this);
+        QColor tint = scheme.primary;
+        tint.setAlphaF(0.1f);
+        customer_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; "
+                                                "padding: 6px 14px; font-weight: 600; }")
+                                     .arg(tint.name(QColor::HexArgb), scheme.primary.name()));
+        lockBanner_->setText(tr2(this, "Card payment approved. You can only add new items.",
+                                 "تمت الموافقة على الدفع بالبطاقة. يمكنك فقط إضافة عناصر جديدة."));
+        // The banner's amber in light; the warning container of the dark theme in dark, where
+        // the light amber would be a light block.
+        const bool dark = ctx::isDark(this);
+        const AppColors& colors = ctx::colors(this);
+        lockBanner_->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; padding: 8px; border-radius: 8px; }")
+                                       .arg(dark ? colors.warningContainer.name() : QStringLiteral("#FFF3CD"),
+                                            dark ? colors.onWarningContainer.name() : QStringLiteral("#856404")));
+        for (const RowName& row : rowNames) {
+            row.label->setText(tr2(this, row.en, row.ar));
+            row.label->setFont(ctx::font(this, row.bold ? TextRole::titleMedium : TextRole::bodyMedium, row.bold ? 800 : 500));
+        }
+        keypad_->setRows(KeypadKey::posKeypad(ctx::isAr(this)));
+        continue_->setText(tr2(this, "Continue", "المتابعة"));
+        render();
+    });
 }
 
 bool OrderPane::scannerFocus(const PosOrdersState& state) const {

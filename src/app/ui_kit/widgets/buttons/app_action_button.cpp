@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "ui_kit/theme/font_line_box.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
@@ -64,12 +65,18 @@ void AppActionButton::refresh() {
     update();
 }
 
+QFont AppActionButton::textFont() const {
+    return ctx::font(this, isStyledMode() ? TextRole::labelMedium : currentStyle().textRole);
+}
+
 QSize AppActionButton::sizeHint() const {
     const ButtonStyle style = currentStyle();
-    const QFontMetricsF fm(ctx::font(this, isStyledMode() ? TextRole::labelMedium : style.textRole));
+    const QFont font = textFont();
+    const QFontMetricsF fm(font);
     double content = fm.horizontalAdvance(text());
     if (!options_.icon.isEmpty()) content += iconSize() + iconGap();
-    const double h = std::max(style.minHeight, style.padding.top() + style.padding.bottom() + fm.height());
+    const double h = std::max(style.minHeight,
+                              style.padding.top() + style.padding.bottom() + FontLineBox::of(font, text()).height());
     const double w = std::max(style.minWidth, style.padding.left() + style.padding.right() + content);
     return QSize(int(std::ceil(w)), int(std::ceil(h)));
 }
@@ -93,7 +100,7 @@ void AppActionButton::paintEvent(QPaintEvent*) {
         spinner_->move(int((width() - spinner_->width()) / 2), int((height() - spinner_->height()) / 2));
         return;
     }
-    const QFont font = ctx::font(this, isStyledMode() ? TextRole::labelMedium : style.textRole);
+    const QFont font = textFont();
     const QFontMetricsF fm(font);
     const double textWidth = fm.horizontalAdvance(text());
     const double total = textWidth + (options_.icon.isEmpty() ? 0 : iconSize() + iconGap());
@@ -107,7 +114,7 @@ void AppActionButton::paintEvent(QPaintEvent*) {
     }
     p.setFont(font);
     p.setPen(fg);
-    p.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    p.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, text());
 }
 
 void AppActionButton::changeEvent(QEvent* event) {

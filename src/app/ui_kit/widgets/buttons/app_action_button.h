@@ -34,6 +34,7 @@ public:
     // Whether a press runs the action now.
     bool acceptsPress() const;
     ButtonStyle currentStyle() const;
+    QFont textFont() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

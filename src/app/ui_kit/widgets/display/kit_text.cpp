@@ -3,10 +3,12 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTextLayout>
 #include <cmath>
 
+#include "ui_kit/theme/font_line_box.h"
 #include "ui_kit/widgets/context_extension.h"
 
 KitText::KitText(const QString& text, TextRole role, QWidget* parent) : QWidget(parent), text_(text), role_(role) {
@@ -92,12 +94,11 @@ QFont KitText::textFont() const {
 QString KitText::shownText() const { return uppercase_ ? text_.toUpper() : text_; }
 
 double KitText::lineHeightPx() const {
-    const QFont f = textFont();
-    const QFontMetricsF fm(f);
+    const FontLineBox box = FontLineBox::of(textFont(), shownText());
     const TextStyle& style = ctx::textStyle(this, role_);
     const double factor = lineHeight_ > 0 ? lineHeight_ : style.height;
     const double size = size_ > 0 ? size_ : style.size;
-    return std::max(fm.height(), std::ceil(size * factor));
+    return std::max(std::ceil(box.height()), std::ceil(size * factor));
 }
 
 std::vector<KitText::Line> KitText::layoutLines(double width, bool* elided) const {
@@ -120,7 +121,8 @@ std::vector<KitText::Line> KitText::layoutLines(double width, bool* elided) cons
     }
     QTextLayout layout(shown, f);
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Lines break between words only; a word wider than the line ends in an ellipsis.
+    option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     while (true) {
@@ -136,7 +138,13 @@ std::vector<KitText::Line> KitText::layoutLines(double width, bool* elided) cons
             break;
         }
         const QString part = shown.mid(line.textStart(), line.textLength()).trimmed();
-        lines.push_back({part, line.naturalTextWidth()});
+        if (line.naturalTextWidth() > width + 0.5) {
+            const QString cut = fm.elidedText(part, Qt::ElideRight, width);
+            if (elided) *elided = true;
+            lines.push_back({cut, fm.horizontalAdvance(cut)});
+        } else {
+            lines.push_back({part, line.naturalTextWidth()});
+        }
         if (last) break;
     }
     layout.endLayout();
@@ -161,12 +169,29 @@ QSize KitText::minimumSizeHint() const {
     const QFontMetricsF fm(textFont());
     const int h = int(std::ceil(lineHeightPx()));
     if (maxLines_ == 1) return QSize(int(std::min<double>(sizeHint().width(), fm.horizontalAdvance(QStringLiteral("M…")))), h);
-    return QSize(int(fm.horizontalAdvance(QStringLiteral("MMM"))), h);
+    // A wrapping text asks for room for its longest word, so lines break between words.
+    double longest = fm.horizontalAdvance(QStringLiteral("MMM"));
+    for (const QString& word : shownText().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        longest = std::max(longest, fm.horizontalAdvance(word));
+    return QSize(int(std::ceil(longest)) + 1, h);
 }
 
 int KitText::heightForWidth(int width) const {
     const int lines = std::max<int>(1, int(layoutLines(width).size()));
     return int(std::ceil(lines * lineHeightPx()));
+}
+
+std::vector<double> KitText::baselines() const {
+    const std::size_t count = layoutLines(width()).size();
+    const FontLineBox box = FontLineBox::of(textFont(), shownText());
+    const double lh = lineHeightPx();
+    const double total = lh * double(count);
+    double y = 0;
+    if (alignment_ & Qt::AlignVCenter) y = (height() - total) / 2;
+    else if (alignment_ & Qt::AlignBottom) y = height() - total;
+    std::vector<double> result;
+    for (std::size_t i = 0; i < count; ++i) result.push_back(y + double(i) * lh + (lh - box.height()) / 2 + box.ascent);
+    return result;
 }
 
 void KitText::paintEvent(QPaintEvent*) {
@@ -175,26 +200,27 @@ void KitText::paintEvent(QPaintEvent*) {
     p.setFont(textFont());
     p.setPen(color());
     const auto lines = layoutLines(width());
-    const double lh = lineHeightPx();
-    const double total = lh * lines.size();
-    double y = 0;
-    if (alignment_ & Qt::AlignVCenter) y = (height() - total) / 2;
-    else if (alignment_ & Qt::AlignBottom) y = height() - total;
+    const auto baselineOf = baselines();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const Qt::Alignment h = QStyle::visualAlignment(layoutDirection(), alignment_) & Qt::AlignHorizontal_Mask;
-    const QFontMetricsF fm(p.font());
-    for (const Line& line : lines) {
+    for (std::size_t i = 0; i < lines.size() && i < baselineOf.size(); ++i) {
+        const Line& line = lines[i];
         double x = 0;
         if (h & Qt::AlignHCenter) x = (width() - line.width) / 2;
         else if (h & Qt::AlignRight) x = width() - line.width;
+        QTextLayout layout(line.text, p.font());
         QTextOption option(rtl ? Qt::AlignRight : Qt::AlignLeft);
         option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
         option.setWrapMode(QTextOption::NoWrap);
-        // A pixel of slack on both sides, kept inside the widget.
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine shaped = layout.createLine();
+        shaped.setLineWidth(line.width + 2);
+        layout.endLayout();
+        // Drawn at its baseline without a clip rectangle: marks above and below the line keep
+        // their whole ink inside the widget's box.
         const double left = std::max(0.0, x - 1);
-        const double right = std::min<double>(width(), x + line.width + 1);
-        p.drawText(QRectF(left, y + (lh - fm.height()) / 2, std::max(1.0, right - left), fm.height()), line.text, option);
-        y += lh;
+        shaped.draw(&p, QPointF(left, baselineOf[i] - shaped.ascent()));
     }
 }
 

@@ -37,6 +37,8 @@ public:
     // The lines it breaks into at a width, and whether the last one is cut.
     int lineCountFor(double width) const;
     bool isElidedAt(double width) const;
+    // Where each shown line's baseline lies in the widget, top to bottom.
+    std::vector<double> baselines() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -65,8 +65,9 @@ void SarPrice::paintEvent(QPaintEvent*) {
     const double signX = rtl ? 0 : textW;
     p.setFont(font);
     p.setPen(textColor());
+    // The amount and its sign read left to right in both languages: "-1.25", never "1.25-".
     QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setTextDirection(Qt::LeftToRight);
     p.drawText(QRectF(textX, textY, textW + 1, fm.height()), amountText(), option);
     KitIcons::paintPicture(p, QRectF(signX, signY, sign, sign), kSign, textColor());
 }

@@ -8,6 +8,7 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/inputs/otp_box.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
+#include "ui_kit/widgets/theme_follower.h"
 
 AppOtpInput::AppOtpInput(TextController* controller, Options options, QWidget* parent)
     : QWidget(parent), controller_(controller), options_(std::move(options)) {
@@ -38,7 +39,8 @@ AppOtpInput::AppOtpInput(TextController* controller, Options options, QWidget* p
         if (controller_->text().size() == options_.length && options_.onCompleted) options_.onCompleted(controller_->text());
     });
     connect(controller_, &TextController::changed, this, [this](const QString& t) { controllerChanged(t); });
-    rebuildBoxes();
+    // The boxes take the accent of the theme where the input stands, again on each change.
+    ThemeFollower::install(this, [this] { rebuildBoxes(); });
 }
 
 QString AppOtpInput::sanitize(const QString& text, int length) {

@@ -68,6 +68,11 @@ Qt::LayoutDirection SearchField::directionFor(const QString& text, bool arabicLo
     return text.contains(arabic) ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
+void SearchField::setHintText(const QString& hint) {
+    options_.hintText = hint;
+    field_->setPlaceholderText(hint);
+}
+
 Qt::LayoutDirection SearchField::textDirection() const { return field_->layoutDirection(); }
 bool SearchField::clearButtonShown() const { return !clearButton_->isHidden(); }
 
@@ -83,6 +88,6 @@ void SearchField::paintEvent(QPaintEvent*) {
     const QRect box = layout()->itemAt(0)->geometry();
     const QPen pen = focused_ ? QPen(withAlpha(s.primary, 0.5), 1) : QPen(s.primaryContainer, 0.5);
     p.setPen(pen);
-    p.setBrush(options_.fillColor.value_or(Qt::transparent));
+    p.setBrush(options_.fillColor ? options_.fillColor(this) : QColor(Qt::transparent));
     p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }

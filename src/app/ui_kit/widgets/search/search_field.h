@@ -20,11 +20,13 @@ public:
         std::function<void()> onClear{};
         std::optional<QMargins> padding{};
         double height = 50;
-        std::optional<QColor> fillColor{};
+        // The fill, read from the theme where the field stands when it paints.
+        std::function<QColor(const QWidget*)> fillColor{};
     };
     SearchField(TextController* controller, Options options, QWidget* parent = nullptr);
 
     BareLineEdit* field() const { return field_; }
+    void setHintText(const QString& hint);
     bool clearButtonShown() const;
     Qt::LayoutDirection textDirection() const;
     // Right to left for a text holding a letter of the Arabic block; by the language while empty.

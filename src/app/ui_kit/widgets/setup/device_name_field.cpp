@@ -9,6 +9,7 @@
 #include "ui_kit/widgets/inputs/field_title.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/theme_follower.h"
 
 namespace {
 
@@ -38,8 +39,16 @@ DeviceNameField::DeviceNameField(TextController* controller, std::function<void(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(new FieldTitle(ctx::tr2(this, QStringLiteral("Device Name"), QStringLiteral("اسم الجهاز")), true));
-    rebuildInput();
+    // The title and the input take the language where the field stands, again on each change.
+    auto* title = new FieldTitle(QString(), true);
+    column->addWidget(title);
+    ThemeFollower::install(this, [this, column, title]() mutable {
+        auto* next = new FieldTitle(ctx::tr2(this, QStringLiteral("Device Name"), QStringLiteral("اسم الجهاز")), true);
+        delete column->replaceWidget(title, next);
+        delete title;
+        title = next;
+        rebuildInput();
+    });
     // Typed or set: every change of the text counts as an edit.
     if (controller_)
         connect(controller_, &TextController::changed, this, [this] {

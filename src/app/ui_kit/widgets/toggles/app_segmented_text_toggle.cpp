@@ -68,7 +68,11 @@ void AppSegmentedTextToggle::rebuild() {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setFontSize(item.fontSize);
         label->setWeight(600);
-        label->setColor(selected ? item.selectedColor : item.unselectedColor);
+        // The selected label's navy is unreadable on a dark surface: there it takes the
+        // theme's on-surface colour; any other colour is kept as given.
+        const QColor given = selected ? item.selectedColor : item.unselectedColor;
+        const bool navy = selected && given == SegmentedTextItem{}.selectedColor;
+        label->setColor([given, navy](const QWidget* w) { return navy && ctx::isDark(w) ? ctx::colorScheme(w).onSurface : given; });
         l->addWidget(label, 0, Qt::AlignVCenter);
         AppCountBadge* badge = item.count ? new AppCountBadge(*item.count, selected, {}, seg) : nullptr;
         if (badge) {

@@ -20,12 +20,13 @@ TEST(PosConfigurationEntityTest, ReadsTheServersConfiguration) {
     EXPECT_TRUE(config->logInWithEmployees);
 }
 
-TEST(PosConfigurationEntityTest, AMissingMethodListOffersEveryMethodAndAnEmptyOneNone) {
+TEST(PosConfigurationEntityTest, AMissingOrEmptyMethodListOffersNoMethod) {
     const Result<PosConfigurationEntity> missing = PosConfigurationEntity::fromJsonString(QStringLiteral("{}"));
     ASSERT_TRUE(missing.has_value());
     EXPECT_EQ(missing->id, 0);
-    EXPECT_FALSE(missing->paymentMethods.has_value());
-    EXPECT_TRUE(missing->offersPaymentMethod(QStringLiteral("Card")));
+    EXPECT_EQ(missing->paymentMethods, QStringList()) << "absent is an empty list";
+    EXPECT_FALSE(missing->offersPaymentMethod(QStringLiteral("Card")));
+    EXPECT_FALSE(missing->offersPaymentMethod(QStringLiteral("Cash")));
 
     const Result<PosConfigurationEntity> empty =
         PosConfigurationEntity::fromJsonString(QStringLiteral(R"({"payment_methods": []})"));

@@ -105,7 +105,8 @@ TEST(CloseSessionFigures, CountFieldsKeepTwoDecimalsAndDifferencesCountInCents) 
         bool counts;
         const char* text;
     } cases[] = {{"0.01", true, "+0.01"},   {"-3.5", true, "-3.50"},   {"-0.004", false, "0.00"},
-                 {"0.004", false, "0.00"},  {"0", false, "0.00"},      {"12.3", true, "+12.30"}};
+                 {"0.004", false, "0.00"},  {"0", false, "0.00"},      {"12.3", true, "+12.30"},
+                 {"0.005", false, "0.00"},  {"-0.0099", false, "0.00"}, {"-0.01", true, "-0.01"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.difference);
         EXPECT_EQ(isDifference(m(c.difference)), c.counts);

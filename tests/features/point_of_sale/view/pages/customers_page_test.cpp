@@ -4,6 +4,7 @@
 
 #include "app_setup/settings/settings_scope.h"
 #include "features/point_of_sale/fake_customer_repository.h"
+#include "features/point_of_sale/support/gallery_texts.h"
 #include "features/point_of_sale/view/pages/customers_page.h"
 #include "features/point_of_sale/view/pos_customers_bloc.h"
 #include "features/point_of_sale/view/widgets/customer_card.h"
@@ -134,7 +135,7 @@ TEST_F(CustomersPageTest, Gallery) {
             QApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the replaced page
             QApplication::processEvents();
-            const QStringList problems = test_support::galleryProblems(window, c.arabic());
+            const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts));
             EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << (c.dark ? " dark" : " light")
                                             << ":\n" << problems.join(QLatin1Char('\n')).toStdString();
             const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), stem);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QDialog>
 #include <QLabel>
 
@@ -39,7 +40,8 @@ protected:
     }
     static QString text(const QWidget& page, const char* name) {
         auto* label = page.findChild<QLabel*>(QString::fromLatin1(name));
-        return label ? label->text() : QStringLiteral("<none>");
+        // As read: without the isolates that keep each value in its own direction.
+        return label ? QString(label->text()).remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}]"))) : QStringLiteral("<none>");
     }
     static void settle() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();

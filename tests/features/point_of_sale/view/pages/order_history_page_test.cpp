@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "core/components/database/daos/session_dao.h"
+#include "features/point_of_sale/support/gallery_texts.h"
 #include "features/point_of_sale/support/pos_order_fixture.h"
 #include "features/point_of_sale/view/pages/order_history_table_page.h"
 #include "features/point_of_sale/view/widgets/table/pos_data_grid.h"
@@ -147,7 +148,7 @@ TEST_F(OrderHistoryPageTest, Gallery) {
             settle();
             QTest::qWait(30);
             settle();
-            const QStringList problems = test_support::galleryProblems(window, c.arabic());
+            const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts));
             EXPECT_TRUE(problems.isEmpty()) << stem << " " << c.language << (c.dark ? " dark" : " light") << ":\n"
                                             << problems.join(QLatin1Char('\n')).toStdString();
             const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("order_history_") + stem);

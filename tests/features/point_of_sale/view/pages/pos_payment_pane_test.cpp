@@ -297,7 +297,7 @@ TEST_F(PaymentPaneTest, TheSessionConfigurationPicksTheMethods) {
         {"both named", R"({"id":3,"payment_methods":["Cash","Credit Card"]})", true, true, false},
         {"credit_card is no card", R"({"payment_methods":["credit_card","CASH"]})", true, false, false},
         {"an empty list offers none", R"({"payment_methods":[]})", false, false, false},
-        {"a missing list offers both", R"({"id":3})", true, true, false},
+        {"a missing list is an empty one", R"({"id":3})", false, false, false},
         {"no configuration text", std::nullopt, true, true, false},
         {"not a JSON object", R"(["Cash"])", true, true, true},
         {"not JSON", "cash, card", true, true, true},

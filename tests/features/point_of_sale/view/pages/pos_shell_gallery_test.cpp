@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app_setup/settings/setting_menu_content.h"
+#include "features/point_of_sale/support/gallery_texts.h"
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/support/progress_rows.h"
 #include "features/point_of_sale/view/widgets/pos_delete_confirmation_modal.h"
@@ -52,10 +53,11 @@ protected:
     // Layers over the page are checked on their own: the checker reads one flat surface.
     void shoot(QWidget& window, const QString& stem, bool check = true, const QWidget* layer = nullptr) {
         settle();
+        ASSERT_TRUE(test_support::waitUntil([&] { return window.findChildren<QWidget*>(QStringLiteral("themeChangeFade")).isEmpty(); }));
         const QString dir = QStringLiteral(VANTO_TEST_ARTIFACTS) + QStringLiteral("/pos_shell");
         ASSERT_TRUE(window.grab().toImage().save(GetParam().artifactPath(dir, stem))) << stem.toStdString();
         if (!check) return;
-        const QStringList problems = test_support::galleryProblems(layer ? *layer : window, GetParam().arabic());
+        const QStringList problems = test_support::galleryProblems(layer ? *layer : window, GetParam().picture(kServerTexts));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
     }
     void finishModals(QWidget* at) {
@@ -168,6 +170,39 @@ TEST_P(PosShellGalleryTest, ShellTabsMenusAndOverlay) {
     page->frame()->closeDrawer();
     page->frame()->finishTransition();
     settle();
+}
+
+// One page instance follows a switch of language and theme: every text and colour is taken
+// again in place, and the page passes the checks of its new case.
+TEST_P(PosShellGalleryTest, ALivePageFollowsALanguageAndThemeSwitch) {
+    const GalleryCase start = GetParam();
+    const GalleryCase next{!start.dark, start.arabic() ? "en" : "ar"};
+    ThemedWindow themed(start);
+    ASSERT_TRUE(themed.ready());
+    storeSamples();
+    QWidget& window = themed.window();
+    window.resize(1400, 900);
+    auto* page = new PosShellPage(deps(), &themed.scope());
+    themed.scope().setChild(page);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return page->startupDone() && orders.state().hasTabs(); }));
+    const auto items = sampleItems();
+    orders.add(PosOrdersAddItem{items[0], 2});
+    catalog.add(PosCatalogCategorySelected{1});
+    ASSERT_TRUE(waitUntil([&] { return catalog.state().items.size() == 4 && orders.state().activeTab().lineCount() == 1; }));
+    settle();
+
+    const QPointer<PosShellPage> same(page);
+    themed.scope().setLocale(QLocale(QString::fromLatin1(next.language)));
+    themed.scope().setThemeMode(next.dark ? ThemeMode::dark : ThemeMode::light);
+    ASSERT_TRUE(waitUntil([&] { return themed.scope().languageCode() == next.language && themed.scope().isDark() == next.dark; }));
+    ASSERT_TRUE(waitUntil([&] { return window.findChildren<QWidget*>(QStringLiteral("themeChangeFade")).isEmpty(); }));
+    settle();
+    ASSERT_TRUE(same) << "the page was not rebuilt";
+    const QString dir = QStringLiteral(VANTO_TEST_ARTIFACTS) + QStringLiteral("/pos_shell");
+    ASSERT_TRUE(window.grab().toImage().save(next.artifactPath(dir, QStringLiteral("switched_live"))));
+    const QStringList problems = test_support::galleryProblems(window, next.picture(kServerTexts));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCases, PosShellGalleryTest, ::testing::ValuesIn(allGalleryCases()),

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTest>
 #include <stdexcept>
 
@@ -14,6 +15,9 @@
 using namespace std::chrono_literals;
 
 namespace {
+// A text as read: without the isolates that keep a time left to right.
+QString asRead(QString text) { return text.remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}]"))); }
+
 
 using Rows = ReloadDataSource::ProgressRows;
 
@@ -153,7 +157,7 @@ TEST_F(ReloadDataOverlayTest, ElapsedCountsWhileProgressArrives) {
         engine.progress({progressRow("categories", 5 + i, std::nullopt, false, clock.now())});
     }
     EXPECT_EQ(overlay->elapsedSeconds(), 3);
-    EXPECT_EQ(overlay->elapsedText(), QStringLiteral("3s"));
+    EXPECT_EQ(asRead(overlay->elapsedText()), QStringLiteral("3s"));
     // No progress for 5 s: the clock stands.
     clock.advance(10s);
     EXPECT_EQ(overlay->elapsedSeconds(), 7);

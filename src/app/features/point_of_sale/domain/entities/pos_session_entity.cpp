@@ -95,7 +95,9 @@ Result<PosConfigurationEntity> PosConfigurationEntity::fromJson(const QJsonObjec
     if (!id) return std::unexpected(id.error());
     config.id = *id;
 
+    // An absent list is an empty one: a configuration without it offers no method.
     const QString methodsKey = QStringLiteral("payment_methods");
+    config.paymentMethods = QStringList{};
     if (!absent(json.value(methodsKey))) {
         const Result<QJsonArray> methods = listField(json, methodsKey);
         if (!methods) return std::unexpected(methods.error());

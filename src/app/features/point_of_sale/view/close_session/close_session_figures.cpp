@@ -123,7 +123,11 @@ Money countedAmount(const QString& fieldText) {
     return Money::parse(countFieldText(fieldText)).value_or(Money());
 }
 
-bool isDifference(Money difference) { return !difference.round().isZero(); }
+// Counted before rounding: 0.005 is below a cent and no difference, although it rounds to 0.01.
+bool isDifference(Money difference) {
+    const Money cent = Money::fromMicros(10'000);
+    return difference >= cent || difference <= Money() - cent;
+}
 
 QString fmtDiff(Money difference) {
     if (!isDifference(difference)) return QStringLiteral("0.00");

@@ -11,13 +11,17 @@
 #include "features/point_of_sale/view/pos_customers_bloc.h"
 #include "features/point_of_sale/view/widgets/customer_card.h"
 #include "features/point_of_sale/view/widgets/modals/pos_customer_modals.h"
+#include "ui_kit/widgets/app_bar/wide_app_bar.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/drawer/app_compact_settings_drawer.h"
+#include "ui_kit/widgets/frame/app_page_frame.h"
 #include "ui_kit/widgets/inputs/input_field.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/lottie_view.h"
+#include "ui_kit/widgets/theme_follower.h"
 
 namespace {
 
@@ -68,7 +72,25 @@ CustomersPage::~CustomersPage() { bootstrap_.cancel(); }
 
 // Built when first shown, inside the window, so its texts follow the window's language.
 void CustomersPage::build() {
-    auto* column = new QVBoxLayout(this);
+    // The kit's wide app bar over the page: back (leaves the page), the tenant logo and the
+    // settings button, no bell; below 920 the settings button opens the compact drawer.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    frame_ = new AppPageFrame(this);
+    frame_->setObjectName(QStringLiteral("customersFrame"));
+    outer->addWidget(frame_);
+    WideAppBar::Options bar;
+    bar.showBack = true;
+    bar.onBack = [this] { ctx::safePop(this); };
+    bar.showNotifications = false;
+    bar.logoVariant = WideAppBarLogoVariant::tenant;
+    auto* appBar = new WideAppBar(std::move(bar), frame_);
+    appBar->setObjectName(QStringLiteral("customersAppBar"));
+    frame_->setAppBar(appBar);
+    auto* body = new QWidget(frame_);
+    frame_->setBody(body);
+
+    auto* column = new QVBoxLayout(body);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(16);
     auto* title = new KitText(tr2(this, "All Customers", "جميع العملاء"), TextRole::headlineSmall, this);
@@ -126,6 +148,12 @@ void CustomersPage::build() {
     stack_->addWidget(centred(stack_, {new AppSpinner(32, 3, std::nullopt, stack_), loading}));
     column->addWidget(stack_, 1);
 
+    ThemeFollower::install(this, [this, title, none, loading] {
+        title->setText(tr2(this, "All Customers", "جميع العملاء"));
+        add_->setLabel(tr2(this, "Add customer", "إضافة عميل"));
+        none->setText(tr2(this, "No customers found", "لا يوجد عملاء"));
+        loading->setText(tr2(this, "Loading…", "جاري التحميل…"));
+    });
     resizeEvent(nullptr);
 }
 
@@ -146,6 +174,7 @@ void CustomersPage::resizeEvent(QResizeEvent* event) {
     if (event) QWidget::resizeEvent(event);
     if (!stack_) return;
     const bool wide = width() >= 920;
+    if (wide == frame_->hasEndDrawer()) frame_->setEndDrawer(WideAppBar::buildAppCompactSettingsDrawer(this));
     add_->setVisible(wide);
     addCompact_->setVisible(!wide);
     field_->setMaximumWidth(wide ? int(width() * 0.45) : QWIDGETSIZE_MAX);

@@ -9,6 +9,7 @@
 #include "features/point_of_sale/view/bootstrap_phase_source.h"
 
 class AppActionButton;
+class AppPageFrame;
 class CustomersListModel;
 class InputField;
 class KitText;
@@ -46,6 +47,7 @@ private:
     void searchChanged(const QString& text);
 
     QPointer<PosCustomersBloc> customers_;
+    AppPageFrame* frame_ = nullptr;
     Clock& clock_;
     TextController* search_;
     InputField* field_ = nullptr;

@@ -20,6 +20,7 @@
 #include "features/point_of_sale/view/widgets/modals/tenders_modal.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_items_table.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_texts.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 
@@ -205,7 +206,8 @@ void OrderDetailsPage::render() {
     const PosOrderEntity& order = *order_;
     const bool english = !ctx::isAr(this);
     const QString none = notProvided(this);
-    auto line = [](const QString& label, const QString& value) { return label + QStringLiteral(": ") + value; };
+    // The value keeps its own direction (a phone, an amount or an id reads left to right in Arabic).
+    auto line = [](const QString& label, const QString& value) { return label + QStringLiteral(": ") + bidi::isolated(value); };
 
     auto* summary = new QFrame(body_);
     summary->setObjectName(QStringLiteral("posOrderSummary"));

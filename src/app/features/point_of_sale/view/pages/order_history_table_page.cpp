@@ -22,6 +22,7 @@
 #include "ui_kit/widgets/table/app_data_grid.h"
 #include "ui_kit/widgets/table/custom_data_column.h"
 #include "ui_kit/widgets/table/grid_row_model.h"
+#include "ui_kit/widgets/theme_follower.h"
 
 namespace {
 
@@ -139,8 +140,12 @@ OrderHistoryTablePage::OrderHistoryTablePage(CreateOrderUseCase& useCase, Sessio
     host->addWidget(empty_);
     body->addWidget(tableHost_, 1);
 
-    rebuildTexts();
-    rebuild();
+    // Built before the page stands in its window: the texts and colours follow the window's
+    // language and theme from the first render on.
+    ThemeFollower::install(this, [this] {
+        rebuildTexts();
+        rebuild();
+    });
     sessionWatch_ = sessions.watchActiveSession(this, [this](const std::optional<db::PosSession>& session) {
         sessionId_ = session ? std::optional<qint64>(session->id) : std::nullopt;
         rebuild();
@@ -174,8 +179,7 @@ bool OrderHistoryTablePage::showsEmpty() const { return !empty_->isHidden(); }
 
 void OrderHistoryTablePage::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange ||
-        event->type() == QEvent::PaletteChange) {
+    if (event->type() == QEvent::LanguageChange) {
         rebuildTexts();
         rebuild();
     }

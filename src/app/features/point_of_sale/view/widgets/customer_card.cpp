@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "features/point_of_sale/application/phone_key.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 
 void CustomersListModel::setCustomers(std::vector<PosCustomerEntity> customers) {
@@ -62,7 +63,8 @@ void CustomerCard::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const QRectF nameRect = rtl ? top.adjusted(phoneWidth, 0, 0, 0) : top.adjusted(0, 0, -phoneWidth, 0);
     QTextOption startOption(start);
     startOption.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    painter->drawText(nameRect, boldMetrics.elidedText(shown[0], Qt::ElideRight, nameRect.width()), startOption);
+    // The name as the server sent it, in its own direction (mixed scripts keep their order).
+    painter->drawText(nameRect, bidi::isolated(boldMetrics.elidedText(shown[0], Qt::ElideRight, nameRect.width())), startOption);
     painter->setFont(regular);
     painter->setPen(scheme.primary);
     QTextOption endOption(end);

@@ -78,8 +78,8 @@ QRect PosKeypad::keyRect(int row, int column) const {
     if (column < 0 || column >= count) return {};
     const double rowHeight = double(height()) / double(rows_.size());
     const double keyWidth = double(width()) / double(count);
-    const int visual = layoutDirection() == Qt::RightToLeft ? count - 1 - column : column;
-    return QRectF(visual * keyWidth, row * rowHeight, keyWidth, rowHeight).toAlignedRect().adjusted(kGap, kGap, -kGap, -kGap);
+    // A digit keypad reads 1 2 3 from left to right in both languages: it is not mirrored.
+    return QRectF(column * keyWidth, row * rowHeight, keyWidth, rowHeight).toAlignedRect().adjusted(kGap, kGap, -kGap, -kGap);
 }
 
 const KeypadKey* PosKeypad::keyAt(const QPoint& point) const {

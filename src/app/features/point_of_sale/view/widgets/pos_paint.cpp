@@ -52,7 +52,8 @@ void textLine(QPainter& p, const QRectF& box, const QString& text, const QFont& 
     p.setFont(font);
     p.setPen(color);
     const Qt::Alignment visual = QStyle::visualAlignment(p.layoutDirection(), alignment);
-    p.drawText(box, int(visual), fm.elidedText(text, Qt::ElideRight, box.width()));
+    // Not clipped to the box: a line box lower than the face's keeps its marks below the line.
+    p.drawText(box, int(visual) | Qt::TextDontClip, fm.elidedText(text, Qt::ElideRight, box.width()));
     p.restore();
 }
 

@@ -21,6 +21,7 @@
 #include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/bidi_text.h"
 
 ReloadDataSource ReloadDataSource::of(std::shared_ptr<SyncEngine> engine, std::shared_ptr<SyncDao> syncDao) {
     ReloadDataSource s;
@@ -674,7 +675,7 @@ void ReloadDataOverlay::render() {
     back_->setLabel(loc.reload_overlay_cancel());
     reload_->setLabel(loc.pos_reload_data());
     retryButton_->setLabel(loc.reload_overlay_retry());
-    elapsedLabel_->setText(loc.reload_overlay_elapsed(formatElapsed(elapsedSeconds_)));
+    elapsedLabel_->setText(bidi::ltr(loc.reload_overlay_elapsed(formatElapsed(elapsedSeconds_))));
     const bool offerRetry = retryOffered();
     reload_->setVisible(status_ == ReloadStatus::idle || status_ == ReloadStatus::done);
     retryButton_->setVisible(offerRetry);

@@ -29,6 +29,7 @@
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/layout/app_motion.h"
+#include "ui_kit/widgets/theme_follower.h"
 
 namespace {
 
@@ -668,6 +669,8 @@ CameraScannerPane::CameraScannerPane(CameraScannerPaneDeps deps, std::function<v
     if (deps_.orders) connect(deps_.orders, &BlocBase::stateChanged, this, [this] { cartChanged(); });
     refresh();
     cartChanged();
+    // The sheet and the strip take their tokens from the theme where the pane stands.
+    ThemeFollower::install(this, [this] { restyle(); });
     startCamera();
 }
 
@@ -938,11 +941,13 @@ void CameraScannerPane::resizeEvent(QResizeEvent* event) {
 
 void CameraScannerPane::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange) {
-        if (sheetOpen_) sheet_->rebuild();
-        std::vector<PosCartLineEntity> lines = strip_->lines();
-        strip_->setLines({});
-        strip_->setLines(std::move(lines));
-        refresh();
-    }
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange) restyle();
+}
+
+void CameraScannerPane::restyle() {
+    if (sheetOpen_) sheet_->rebuild();
+    std::vector<PosCartLineEntity> lines = strip_->lines();
+    strip_->setLines({});
+    strip_->setLines(std::move(lines));
+    refresh();
 }

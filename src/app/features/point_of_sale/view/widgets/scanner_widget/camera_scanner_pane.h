@@ -99,6 +99,8 @@ private:
     void slideSheet(double to);
     void layoutLayers();
     void refresh();
+    // Texts and token colours again, after a change of language or theme.
+    void restyle();
     void cartChanged();
 
     CameraScannerPaneDeps deps_;

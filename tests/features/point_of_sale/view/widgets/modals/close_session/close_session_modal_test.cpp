@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "core/components/database/app_database.h"
@@ -39,6 +40,9 @@ using test_support::await;
 using test_support::waitUntil;
 
 namespace {
+// A text as read: without the isolates that keep a figure left to right.
+QString asRead(QString text) { return text.remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}]"))); }
+
 
 Money m(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 
@@ -206,7 +210,8 @@ TEST_F(CloseSessionSheetTest, CountsShowTheirDifferencesInCentsOfRoundedAmounts)
         type(page->cashCountField(), QString::fromLatin1(c.cash));
         type(page->cardCountField(), QString::fromLatin1(c.card));
         EXPECT_EQ(page->cashCountField()->text(), QString::fromLatin1(c.shownCash)) << c.cash;
-        EXPECT_EQ(page->differenceBarText(), QString::fromUtf8(c.bar)) << c.cash << " " << c.card;
+        // The figure is a left-to-right run inside the bar's text.
+        EXPECT_EQ(asRead(page->differenceBarText()), QString::fromUtf8(c.bar)) << c.cash << " " << c.card;
     }
     // The counted cash the PIN page sends is the last one published.
     type(page->cashCountField(), QStringLiteral("9.5"));
@@ -262,7 +267,7 @@ TEST_F(CloseSessionSheetTest, AllPendingOrdersSentReadsTheFiguresAgainAndRefresh
     EXPECT_EQ(page->data().totalSalesCount, 3);
     EXPECT_EQ(page->cardCountField()->text(), QStringLiteral("40.00"));
     EXPECT_EQ(page->cashCountField()->text(), QStringLiteral("11"));
-    EXPECT_EQ(page->differenceBarText(), QStringLiteral("Difference of -14.00"));
+    EXPECT_EQ(asRead(page->differenceBarText()), QStringLiteral("Difference of -14.00"));
 }
 
 TEST_F(CloseSessionSheetTest, TwoQuickDailySalesTapsMakeOneReport) {

@@ -23,6 +23,7 @@
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_widgets.h"
 #include "features/point_of_sale/view/widgets/modals/pos_dialog_modal_sheet.h"
 #include "ui_kit/layout/app_motion.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/sar_price.h"
@@ -60,7 +61,7 @@ void showDifference(CloseSessionRow* row, Money difference) {
     row->setGlyph(!any ? QStringLiteral("check") : difference.isNegative() ? QStringLiteral("arrow-down")
                                                                              : QStringLiteral("arrow-up"),
                   color);
-    row->setValue(fmtDiff(difference), color);
+    row->setValue(bidi::ltr(fmtDiff(difference)), color);
 }
 
 // A rounded tile with a small label over a value.
@@ -314,10 +315,10 @@ QWidget* CloseSessionSummaryPage::buildBody() {
                          ? QLocale(QLocale::English).toString(data_.openedAt.toLocalTime(),
                                                               QStringLiteral("dd/MM/yyyy  hh:mm AP"))
                          : QStringLiteral("—");
-    // In Arabic the stamp is embedded left to right, so it reads date, time, AM/PM.
-    if (ctx::isRtl(this) && data_.openedAt.isValid()) opened = QChar(0x202A) + opened + QChar(0x202C);
+    // The stamp is a left-to-right run, so in Arabic too it reads date, time, AM/PM.
+    if (data_.openedAt.isValid()) opened = bidi::ltr(opened);
     infoRow->addWidget(infoCell(ctx::tr2(this, QStringLiteral("SESSION"), QStringLiteral("الجلسة")),
-                                u'#' + QString::number(data_.sessionId), QStringLiteral("closeSessionId"), info),
+                                bidi::ltr(u'#' + QString::number(data_.sessionId)), QStringLiteral("closeSessionId"), info),
                        1);
     infoRow->addWidget(infoCell(ctx::tr2(this, QStringLiteral("CASHIER"), QStringLiteral("الكاشير")),
                                 cashierText(data_.cashierName, data_.cashierEmployeeId),
@@ -606,8 +607,7 @@ void CloseSessionSummaryPage::renderFooter() {
         ->setGlyph(difference ? QStringLiteral("alert-triangle") : QStringLiteral("circle-check"),
                    difference ? red() : green());
     // In Arabic the amount is embedded left to right, so its sign stays before its digits.
-    const QString shown = ctx::isRtl(this) ? QChar(0x202A) + fmtDiff(values_.totalDifference()) + QChar(0x202C)
-                                           : fmtDiff(values_.totalDifference());
+    const QString shown = bidi::ltr(fmtDiff(values_.totalDifference()));
     diffText_->setText(difference ? loc.cs_has_difference(shown) : loc.cs_all_match());
     diffText_->setColor(difference ? red() : green());
     diffSign_->setVisible(difference);

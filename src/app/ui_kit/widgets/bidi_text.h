@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Texts inside a right-to-left line. An amount, a signed figure, a quantity, a time, a reference
+// or a code reads left to right in both languages ("-1.25", "+30", "#ORD-1042"); a text as the
+// server sent it (any script, digits only) keeps its own direction and leaves its neighbours
+// where they are.
+namespace bidi {
+
+// The text as a left-to-right run (LRI … PDI).
+QString ltr(const QString& text);
+// The text isolated in its own first strong direction (FSI … PDI).
+QString isolated(const QString& text);
+
+}  // namespace bidi
