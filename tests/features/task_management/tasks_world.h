@@ -27,7 +27,7 @@ inline QJsonObject user(qint64 id, const QString& name = QStringLiteral("Someone
     return QJsonObject{{"id", id}, {"name", name}, {"email", QStringLiteral("u%1@example.com").arg(id)}};
 }
 
-struct TaskSpec {
+struct TaskFields {
     qint64 id = 1;
     QString status = QStringLiteral("To Do");
     QString due = {};  // "yyyy-MM-dd", none when empty
@@ -40,7 +40,7 @@ struct TaskSpec {
     std::optional<bool> isApproved = {};
 };
 
-inline QJsonObject taskJson(const TaskSpec& s) {
+inline QJsonObject taskJson(const TaskFields& s) {
     QJsonObject task{{"id", s.id},
                      {"name", QStringLiteral("Task %1").arg(s.id)},
                      {"description", QStringLiteral("About %1").arg(s.id)},
@@ -65,9 +65,9 @@ inline QJsonObject cursorPage(const std::optional<QString>& next, int perPage = 
     return page;
 }
 
-inline QByteArray tasksPage(const QList<TaskSpec>& tasks, const std::optional<QString>& next = std::nullopt) {
+inline QByteArray tasksPage(const QList<TaskFields>& tasks, const std::optional<QString>& next = std::nullopt) {
     QJsonArray array;
-    for (const TaskSpec& t : tasks) array.append(taskJson(t));
+    for (const TaskFields& t : tasks) array.append(taskJson(t));
     return json(QJsonObject{{"status", "success"},
                             {"message", QJsonObject{{"en", "Loaded"}, {"ar", "تم"}}},
                             {"data", QJsonObject{{"tasks", array}, {"pagination", cursorPage(next)}}}});
@@ -90,7 +90,7 @@ inline QByteArray commentsPage(const QList<qint64>& ids, const std::optional<QSt
     return json(QJsonObject{{"data", QJsonObject{{"comments", array}, {"pagination", page}}}});
 }
 
-inline QByteArray showAnswer(const TaskSpec& task) {
+inline QByteArray showAnswer(const TaskFields& task) {
     return json(QJsonObject{{"status", "success"}, {"message", QJsonObject{{"en", "ok"}}}, {"data", taskJson(task)}});
 }
 
@@ -186,17 +186,17 @@ public:
     }
 
     // Loads the first page of a list with the tasks and waits for it.
-    void loadUser(const QList<TaskSpec>& tasks, const std::optional<QString>& next = std::nullopt) {
+    void loadUser(const QList<TaskFields>& tasks, const std::optional<QString>& next = std::nullopt) {
         world.server.onNext("GET", "/api/tasks-user-list", answer(200, tasksPage(tasks, next)));
         EXPECT_TRUE(run(GetUserTasks{std::nullopt, false, true},
                         [](const TasksFeaturesState& s) { return isLoaded(s.userTasks); }));
     }
-    void loadReporter(const QList<TaskSpec>& tasks) {
+    void loadReporter(const QList<TaskFields>& tasks) {
         world.server.onNext("GET", "/api/tasks-reporter-list", answer(200, tasksPage(tasks)));
         EXPECT_TRUE(run(GetReporterTasks{std::nullopt, false},
                         [](const TasksFeaturesState& s) { return isLoaded(s.reporterTasks); }));
     }
-    void loadTeam(const QList<TaskSpec>& tasks) {
+    void loadTeam(const QList<TaskFields>& tasks) {
         world.server.onNext("GET", "/api/tasks-team-list", answer(200, tasksPage(tasks)));
         EXPECT_TRUE(run(GetTeamTasks{std::nullopt, false},
                         [](const TasksFeaturesState& s) { return isLoaded(s.teamTasks); }));
@@ -219,10 +219,10 @@ public:
 };
 
 // A task entity as a live message brings it.
-inline TaskEntity entity(const TaskSpec& spec);
+inline TaskEntity entity(const TaskFields& fields);
 
 }  // namespace tasks_test
 
 #include "features/task_management/data/models/to_entity_extentions.h"
 
-inline TaskEntity tasks_test::entity(const TaskSpec& spec) { return toEntity(TaskModelMapper::fromMap(taskJson(spec))); }
+inline TaskEntity tasks_test::entity(const TaskFields& fields) { return toEntity(TaskModelMapper::fromMap(taskJson(fields))); }

@@ -8,7 +8,7 @@ using namespace tasks_test;
 
 namespace {
 
-QJsonObject baseTask() { return taskJson(TaskSpec{}); }
+QJsonObject baseTask() { return taskJson(TaskFields{}); }
 
 TaskModel decode(const QJsonObject& json) { return TaskModelMapper::fromMap(json); }
 
@@ -91,7 +91,7 @@ TEST(TaskModelTest, CommentsDecodeBareOrWrappedAndFailOnBadDates) {
 }
 
 TEST(TaskModelTest, EnvelopesNeedAnObjectMessage) {
-    const QJsonObject ok = parse(showAnswer(TaskSpec{}));
+    const QJsonObject ok = parse(showAnswer(TaskFields{}));
     EXPECT_EQ(ShowTaskResponse::fromMap(ok).message.value("en"), "ok");
     QJsonObject text = ok;
     text["message"] = "Done";

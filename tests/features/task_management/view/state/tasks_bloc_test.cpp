@@ -62,9 +62,9 @@ TEST_F(TasksBlocTest, ListsAskForTheirPagesWithTheRightQueries) {
     // Reported list: first page, then the next with cursor and filter.
     const TaskFilter filter = TaskFilter({{}, {}, {"To Do"}, {}}).applyFilters();
     w.bloc->add(UpdateFilter{filter, false, true});
-    w.world.server.onNext("GET", "/api/tasks-reporter-list", answer(200, tasksPage({TaskSpec{1, "To Do", {}, 5, kActor}}, "c+1")));
+    w.world.server.onNext("GET", "/api/tasks-reporter-list", answer(200, tasksPage({TaskFields{1, "To Do", {}, 5, kActor}}, "c+1")));
     ASSERT_TRUE(w.waitFor([](const TasksFeaturesState& s) { return isLoaded(s.reporterTasks); }));
-    w.world.server.onNext("GET", "/api/tasks-reporter-list", answer(200, tasksPage({TaskSpec{2, "To Do", {}, 5, kActor}})));
+    w.world.server.onNext("GET", "/api/tasks-reporter-list", answer(200, tasksPage({TaskFields{2, "To Do", {}, 5, kActor}})));
     ASSERT_TRUE(w.run(GetReporterTasks{std::nullopt, true}, [&](const TasksFeaturesState&) { return w.ids(TaskTab::reporter).size() == 2; }));
     auto reported = w.requestsTo("/api/tasks-reporter-list");
     ASSERT_EQ(reported.size(), 2u);
@@ -77,10 +77,10 @@ TEST_F(TasksBlocTest, ListsAskForTheirPagesWithTheRightQueries) {
     EXPECT_EQ(w.requestsTo("/api/tasks-reporter-list").size(), 2u);
 
     // Team: first page bare, next page with the cursor; a listed id comes once.
-    w.world.server.onNext("GET", "/api/tasks-team-list", answer(200, tasksPage({TaskSpec{7, "To Do", {}, 30}}, "c")));
+    w.world.server.onNext("GET", "/api/tasks-team-list", answer(200, tasksPage({TaskFields{7, "To Do", {}, 30}}, "c")));
     ASSERT_TRUE(w.run(GetTeamTasks{std::nullopt, false}, [](const TasksFeaturesState& s) { return isLoaded(s.teamTasks); }));
     w.world.server.onNext("GET", "/api/tasks-team-list",
-                          answer(200, tasksPage({TaskSpec{7, "To Do", {}, 30}, TaskSpec{8, "To Do", {}, 31}})));
+                          answer(200, tasksPage({TaskFields{7, "To Do", {}, 30}, TaskFields{8, "To Do", {}, 31}})));
     ASSERT_TRUE(w.run(GetTeamTasks{std::nullopt, true}, [&](const TasksFeaturesState&) { return w.ids(TaskTab::leader).size() == 2; }));
     const auto team = w.requestsTo("/api/tasks-team-list");
     EXPECT_EQ(fullQuery(team[0]), "");
@@ -100,8 +100,8 @@ TEST_F(TasksBlocTest, ThePriorityListReloadsOnce500msAfterTheLastAsk) {
             n += fullQuery(r) == "?filters[status][]=To%20Do&filters[status][]=In%20Progress&per_page=3";
         return n;
     };
-    QList<TaskSpec> five;
-    for (int i = 1; i <= 5; ++i) five.append(TaskSpec{i});
+    QList<TaskFields> five;
+    for (int i = 1; i <= 5; ++i) five.append(TaskFields{i});
     w.world.server.on("GET", "/api/tasks-user-list", answer(200, tasksPage(five)));
     for (int i = 0; i < 3; ++i) {
         w.bloc->refreshLandingPriority();
@@ -117,7 +117,7 @@ TEST_F(TasksBlocTest, ThePriorityListReloadsOnce500msAfterTheLastAsk) {
     EXPECT_EQ(priorityCalls(), 1);
 
     // An answer asked for before a reset drops.
-    auto slow = answer(200, tasksPage({TaskSpec{9}}));
+    auto slow = answer(200, tasksPage({TaskFields{9}}));
     slow.delay = 200ms;
     w.world.server.on("GET", "/api/tasks-user-list", slow);
     const int asked = w.world.server.requestCount();
@@ -143,12 +143,12 @@ TEST_F(TasksBlocTest, AResetWithoutASessionAsksForNothing) {
 
 TEST_F(TasksBlocTest, AnEditLandsOnItsOwnTaskWhateverIsSelected) {
     w.start();
-    w.loadUser({TaskSpec{1, "To Do", "2026-05-01"}, TaskSpec{2, "To Do", "2026-05-02"}});
+    w.loadUser({TaskFields{1, "To Do", "2026-05-01"}, TaskFields{2, "To Do", "2026-05-02"}});
     const TaskEntity a = *w.bloc->taskList(TaskTab::assigned).at(0);
     const TaskEntity b = *w.bloc->taskList(TaskTab::assigned).at(1);
     w.bloc->add(SelectTask{a});
     // The update answers late; meanwhile B is selected; the reload of A fails.
-    TaskSpec approved{1, "To Do", "2026-05-01"};
+    TaskFields approved{1, "To Do", "2026-05-01"};
     approved.isApproved = true;
     auto late = answer(200, json(QJsonObject{{"status", "ok"}, {"message", QJsonObject{{"en", "Saved"}}}, {"data", taskJson(approved)}}));
     late.delay = 150ms;
@@ -174,7 +174,7 @@ TEST_F(TasksBlocTest, AnEditLandsOnItsOwnTaskWhateverIsSelected) {
 
 TEST_F(TasksBlocTest, ALiveUpdateDuringAnEditIsNotItsSuccess) {
     w.start();
-    w.loadUser({TaskSpec{1}});
+    w.loadUser({TaskFields{1}});
     w.bloc->add(SelectTask{*w.bloc->taskList(TaskTab::assigned).at(0)});
     auto late = answer(500, R"({"message":{"en":"Refused","ar":"مرفوض"}})");
     late.delay = 200ms;
@@ -184,7 +184,7 @@ TEST_F(TasksBlocTest, ALiveUpdateDuringAnEditIsNotItsSuccess) {
     w.bloc->add(EditTask{params, "priority"});
     ASSERT_TRUE(w.waitFor([](const TasksFeaturesState& s) { return isLoading(s.taskActions); }));
     w.record();
-    w.bloc->add(TaskUpdate{1, entity(TaskSpec{1, "In Progress"}), std::nullopt, std::nullopt});
+    w.bloc->add(TaskUpdate{1, entity(TaskFields{1, "In Progress"}), std::nullopt, std::nullopt});
     ASSERT_TRUE(w.waitFor([](const TasksFeaturesState& s) { return isError(s.taskActions); }));
     for (const TasksFeaturesState& s : w.states) {
         if (const TasksLoaded* done = loadedOf(s.taskActions)) {
@@ -197,25 +197,25 @@ TEST_F(TasksBlocTest, ALiveUpdateDuringAnEditIsNotItsSuccess) {
 
 TEST_F(TasksBlocTest, LiveChangesPlaceRemoveAndClose) {
     w.start();
-    w.loadUser({TaskSpec{1, "To Do", "2026-05-01"}, TaskSpec{2, "To Do", "2026-05-10"}, TaskSpec{3, "Completed", "2026-05-02"}});
-    w.loadReporter({TaskSpec{1, "To Do", "2026-05-01", kActor, kActor}});
-    w.loadTeam({TaskSpec{20, "To Do", {}, 30}});
+    w.loadUser({TaskFields{1, "To Do", "2026-05-01"}, TaskFields{2, "To Do", "2026-05-10"}, TaskFields{3, "Completed", "2026-05-02"}});
+    w.loadReporter({TaskFields{1, "To Do", "2026-05-01", kActor, kActor}});
+    w.loadTeam({TaskFields{20, "To Do", {}, 30}});
 
     // An insert of a listed id emits nothing; a new one goes to its ordered place.
     w.record();
-    w.bloc->add(TaskInsert{1, entity(TaskSpec{1}), std::nullopt});
+    w.bloc->add(TaskInsert{1, entity(TaskFields{1}), std::nullopt});
     w.settle();
     EXPECT_TRUE(w.states.empty());
-    ASSERT_TRUE(w.run(TaskInsert{5, entity(TaskSpec{5, "To Do", "2026-05-05"}), std::nullopt},
+    ASSERT_TRUE(w.run(TaskInsert{5, entity(TaskFields{5, "To Do", "2026-05-05"}), std::nullopt},
                       [&](const TasksFeaturesState&) { return w.ids(TaskTab::assigned).size() == 4; }));
     EXPECT_EQ(w.ids(TaskTab::assigned), (QList<qint64>{1, 5, 2, 3}));
 
     // A reassigned task leaves My Tasks; a team member's task given to another member stays.
-    ASSERT_TRUE(w.run(TaskUpdate{2, entity(TaskSpec{2, "To Do", "2026-05-10", 31}), std::nullopt, std::nullopt},
+    ASSERT_TRUE(w.run(TaskUpdate{2, entity(TaskFields{2, "To Do", "2026-05-10", 31}), std::nullopt, std::nullopt},
                       [&](const TasksFeaturesState&) { return !w.ids(TaskTab::assigned).contains(2); }));
-    ASSERT_TRUE(w.run(TaskUpdate{20, entity(TaskSpec{20, "In Progress", {}, 31}), std::nullopt, std::nullopt},
+    ASSERT_TRUE(w.run(TaskUpdate{20, entity(TaskFields{20, "In Progress", {}, 31}), std::nullopt, std::nullopt},
                       [&](const TasksFeaturesState&) { return w.bloc->taskList(TaskTab::leader).at(0)->status == "In Progress"; }));
-    ASSERT_TRUE(w.run(TaskUpdate{20, entity(TaskSpec{20, "In Progress", {}, 99}), std::nullopt, std::nullopt},
+    ASSERT_TRUE(w.run(TaskUpdate{20, entity(TaskFields{20, "In Progress", {}, 99}), std::nullopt, std::nullopt},
                       [&](const TasksFeaturesState&) { return w.ids(TaskTab::leader).isEmpty(); }));
 
     // A delete naming another list keeps the details open; "team" names none: all lists, closed.
@@ -235,10 +235,10 @@ TEST_F(TasksBlocTest, LiveChangesPlaceRemoveAndClose) {
 
 TEST_F(TasksBlocTest, AResubscriptionReloadsEachLoadedListOnce) {
     w.start();
-    w.loadUser({TaskSpec{1}});
-    w.loadTeam({TaskSpec{20, "To Do", {}, 30}});
-    w.world.server.on("GET", "/api/tasks-user-list", answer(200, tasksPage({TaskSpec{1}, TaskSpec{4}})));
-    w.world.server.on("GET", "/api/tasks-team-list", answer(200, tasksPage({TaskSpec{20, "To Do", {}, 30}})));
+    w.loadUser({TaskFields{1}});
+    w.loadTeam({TaskFields{20, "To Do", {}, 30}});
+    w.world.server.on("GET", "/api/tasks-user-list", answer(200, tasksPage({TaskFields{1}, TaskFields{4}})));
+    w.world.server.on("GET", "/api/tasks-team-list", answer(200, tasksPage({TaskFields{20, "To Do", {}, 30}})));
     w.bloc->add(TasksResubscribed{});
     ASSERT_TRUE(w.waitFor([&](const TasksFeaturesState&) { return w.ids(TaskTab::assigned).size() == 2; }));
     w.settle();
@@ -254,7 +254,7 @@ TEST(TasksEventTest, DescriptionsGiveLengthsNotTexts) {
     TaskParams edit = editOf(3);
     edit.description = secret;
     const LocalMessage local{"id-1", secret, true, {}, MessageStatus::failed, {}};
-    TaskEntity task = entity(TaskSpec{3});
+    TaskEntity task = entity(TaskFields{3});
     task.name = secret;
     task.description = secret;
     task.comments.localMessages.append(local);

@@ -24,7 +24,7 @@ class TasksCommentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         w.start();
-        TaskSpec open{42};
+        TaskFields open{42};
         open.hasMoreComments = true;
         open.comments = parse(commentsPage({}, std::nullopt, true));
         w.loadUser({open});
@@ -96,8 +96,8 @@ TEST_F(TasksCommentsTest, AFailedCommentResendsOnceAndSurvivesAnEditReload) {
     const LocalMessage failed = *messageWithText(w.bloc->state(), "Retry me");
 
     // An edit reload replaces the task: the failed message stays.
-    w.world.server.onNext("PUT", "/api/tasks-update/42", answer(200, showAnswer(TaskSpec{42, "In Progress"})));
-    w.world.server.onNext("GET", "/api/tasks-show/42", answer(200, showAnswer(TaskSpec{42, "In Progress"})));
+    w.world.server.onNext("PUT", "/api/tasks-update/42", answer(200, showAnswer(TaskFields{42, "In Progress"})));
+    w.world.server.onNext("GET", "/api/tasks-show/42", answer(200, showAnswer(TaskFields{42, "In Progress"})));
     TaskParams params = editOf(42);
     params.status = QStringLiteral("In Progress");
     ASSERT_TRUE(w.run(EditTask{params, "status"}, [](const TasksFeaturesState& s) { return isLoaded(s.taskActions); }));

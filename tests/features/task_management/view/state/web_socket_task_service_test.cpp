@@ -25,7 +25,7 @@ QJsonObject info(const QString& opt, const QJsonValue& taskId, const QJsonObject
 TEST(WebSocketTaskServiceTest, BroadcastsReachTheHolderThroughTheDispatch) {
     TasksWorld w;
     w.start();
-    w.loadUser({TaskSpec{1}});
+    w.loadUser({TaskFields{1}});
     WebSocketNotificationService dispatch;
     bool navigator = false;
     const auto ids = WebSocketTaskService::registerHandlers(dispatch, [&]() -> std::shared_ptr<TasksBloc> {
@@ -33,21 +33,21 @@ TEST(WebSocketTaskServiceTest, BroadcastsReachTheHolderThroughTheDispatch) {
     });
 
     // Without a navigator the message is dropped.
-    EXPECT_EQ(dispatch.handleNotification(broadcast(info("insert", "5", taskJson(TaskSpec{5})))),
+    EXPECT_EQ(dispatch.handleNotification(broadcast(info("insert", "5", taskJson(TaskFields{5})))),
               WebSocketNotificationService::Outcome::handled);
     TasksWorld::settle();
     EXPECT_EQ(w.ids(TaskTab::assigned), (QList<qint64>{1}));
 
     navigator = true;
-    dispatch.handleNotification(broadcast(info("insert", "5", taskJson(TaskSpec{5}))));
+    dispatch.handleNotification(broadcast(info("insert", "5", taskJson(TaskFields{5}))));
     ASSERT_TRUE(w.waitFor([&](const TasksFeaturesState&) { return w.ids(TaskTab::assigned).size() == 2; }));
 
     // "abc" gives no id (an update does nothing); "upsert" is ignored; a numeric task_id is the
     // wrong kind for task-info.
     w.record();
-    dispatch.handleNotification(broadcast(info("update", "abc", taskJson(TaskSpec{5, "Completed"}))));
-    dispatch.handleNotification(broadcast(info("upsert", "5", taskJson(TaskSpec{5, "Completed"}))));
-    dispatch.handleNotification(broadcast(info("update", 5, taskJson(TaskSpec{5, "Completed"}))));
+    dispatch.handleNotification(broadcast(info("update", "abc", taskJson(TaskFields{5, "Completed"}))));
+    dispatch.handleNotification(broadcast(info("upsert", "5", taskJson(TaskFields{5, "Completed"}))));
+    dispatch.handleNotification(broadcast(info("update", 5, taskJson(TaskFields{5, "Completed"}))));
     TasksWorld::settle();
     EXPECT_TRUE(w.states.empty());
 
