@@ -1,5 +1,17 @@
 // The point of sale over 100,000 items: the all-items list, search keystrokes (first 50 hits),
 // stock changes reaching the catalog's model, and the cart figures and keypad of a 200-line tab.
+// Targets are printed beside the figures.
+//
+// Where the time went (perf and callgrind; the machine is shared, so figures are of busy runs), before ->
+// after, for the rare two-letter term (115 ms -> 25 ms in the same busy hour):
+//   1. A LIKE scan of all 100,000 rows of the trigram index, which cannot serve two letters -> a word
+//      index (prefixes of one and two letters of every word of names, sku and barcode) answers words
+//      that start with the term;
+//   2. the term inside a word: read through the full-text table's cursor -> a scan bounded to the first
+//      10,000 rows of the index's own text table, which reads about twice as fast;
+//   3. the join to the items for every scanned row -> only for rows that match.
+// The all-items list is the query and the mapping of 100,000 rows (about 14,000 instructions a row);
+// it is unchanged here.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -82,6 +94,7 @@ void BM_AllItemsDelivered(benchmark::State& state) {
         });
     }
     state.counters["items"] = double(hits);
+    state.SetLabel("target: < 200 ms");
 }
 BENCHMARK(BM_AllItemsDelivered)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -113,6 +126,7 @@ void search(benchmark::State& state, const QString& query) {
     }
     state.counters["hits"] = double(hits);
     state.counters["p95_ms"] = dao_bench::p95Ms(samples);
+    state.SetLabel("target: first 50 hits < 10 ms");
 }
 void BM_SearchCommon(benchmark::State& state) { search(state, QStringLiteral("tea")); }
 void BM_SearchRare(benchmark::State& state) { search(state, QStringLiteral("espresso 4996")); }
@@ -120,12 +134,16 @@ void BM_SearchAbsent(benchmark::State& state) { search(state, QStringLiteral("zz
 void BM_SearchArabic(benchmark::State& state) { search(state, QStringLiteral("منتج 777")); }
 void BM_SearchOneLetter(benchmark::State& state) { search(state, QStringLiteral("w")); }
 void BM_SearchTwoLettersRare(benchmark::State& state) { search(state, QStringLiteral("qz")); }
+void BM_SearchArabicLetter(benchmark::State& state) { search(state, QStringLiteral("م")); }
+void BM_SearchBarcodeFragment(benchmark::State& state) { search(state, QStringLiteral("0004996")); }
 BENCHMARK(BM_SearchCommon)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchRare)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchAbsent)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchArabic)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchOneLetter)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchTwoLettersRare)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchArabicLetter)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchBarcodeFragment)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::vector<PosItemEntity> manyItems(int count) {
     std::vector<PosItemEntity> items(static_cast<std::size_t>(count));

@@ -122,6 +122,7 @@ void BM_XReportOfABusySession(benchmark::State& state) {
     ticker.stop();
     state.counters["ui_pause_max_ms"] = longestPauseMs;
     state.counters["pdf_kb"] = static_cast<double>(bytes) / 1024;
+    state.SetLabel("targets: < 150 ms, UI pause < 16 ms");
 }
 BENCHMARK(BM_XReportOfABusySession)->Unit(benchmark::kMillisecond)->UseRealTime();
 

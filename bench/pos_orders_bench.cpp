@@ -1,5 +1,7 @@
 // The point of sale's order store: a sale of 50 lines, a customer among 100,000, today's last
 // sequence among 50,000 orders, and the history of 20,000 orders (re-delivery, keystroke, one more row).
+// The last sequence (37.1 ms -> 2.8 ms in one busy run): the reference-number half of its query read
+// every order; an index on orders(reference_number), made when the file opens, makes it a key range.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -106,6 +108,7 @@ void BM_LastSequenceOver50kOrders(benchmark::State& state) {
     }));
     for (auto _ : state)
         benchmark::DoNotOptimize(QCoro::waitFor(ReferenceNumberGenerator::lastSequence(*store.database, today, QStringLiteral("RIY01"))));
+    state.SetLabel("target: < 2 ms");
 }
 BENCHMARK(BM_LastSequenceOver50kOrders)->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,37 @@
-// The sync engine's speed targets: the bootstrap of a full catalog over loopback, one pulled page of
-// 1,000 changes, and draining 1,000 queued sales (remote answering at once, and over loopback).
-// VANTO_BENCH_SMALL=1 runs a tenth of the sizes.
+// The sync engine's speed targets: the bootstrap of a full catalog (answering at once, and through the
+// engine's reload, the REST client and HTTP on the loopback tenant with the catalog's live list open),
+// one pulled page of 1,000 changes, and draining 1,000 queued sales (answering at once, and over
+// loopback). Each prints its targets beside its figures. VANTO_BENCH_SMALL=1 runs a tenth of the sizes.
+//
+// Where the time went, profiled with callgrind (instructions; the machine is shared, so wall times of a
+// single run move with the other work on it) and perf; before -> after:
+// Bootstrap, answering at once (18.0 s -> 9.4 s wall, 13.2 s -> 7.3 s CPU, in one busy run):
+//   1. SQL text built for every row of a typed write (quoted column names joined per row): 55 % of the
+//      instructions -> none; a write's statement is known by its shape and prepared once.
+//   2. Records decoded on the UI thread (a copy of every item, its names as JSON text, 27 key lookups):
+//      23 % and UI stalls -> decoded in slices on the worker threads, the UI thread only parses pages.
+//   3. One fsync per page and the search index's triggers on every row (wall 18.0 s against 13.2 s of
+//      CPU) -> catalog pages commit without waiting for the disk; the index is filled once at the end,
+//      which is now the largest cost (23 %), before the item upserts (16 %) and the decoding (15 %).
+// Bootstrap over loopback (36.7 s -> 10.9 s): the three above, and the live catalog list read again
+//   after every page (now at most once a second: 9 deliveries).
+// A pulled page of 1,000 changes (368 ms -> 53 ms; 1.52 G -> 0.25 G instructions a page):
+//   1. The category links of each item deleted by a scan of the whole link table (the secondary indexes
+//      were only made by other paths) -> the indexes are made when the file opens.
+//   2. SQL text built per row (44 % of the page) -> prepared once per shape.
+//   3. Each customer's stored uuid read with SQL text built per row -> one prepared statement.
+// Draining 1,000 sales (11.0 s -> 7.1 s wall answering at once; 2.5 -> 1.8 ms CPU a sale):
+//   1. Two or three commits waiting for the disk per sale ("sending" mark, reconciliation) -> one (the
+//      mark is a hint a restart resets, so it does not wait); the reconciliation keeps waiting for it.
+//   2. Typed selects building their column lists per call (18 % of the instructions) -> made once.
+//   3. The payload parsed back into a sorted object and written again -> sent as the ordered text.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <ctime>
+#include <functional>
 #include <map>
 #include <benchmark/benchmark.h>
 
@@ -105,7 +132,7 @@ public:
         changes = emptyChangesPage();
         co_return page;
     }
-    QCoro::Task<QJsonObject> pushOperation(std::optional<QString>, QString, QJsonObject, QString) override {
+    QCoro::Task<QJsonObject> pushOperation(std::optional<QString>, QString, QByteArray, QString) override {
         co_return QJsonObject{{QStringLiteral("id"), nextId++}};
     }
 };
@@ -135,64 +162,102 @@ Catalog fullCatalog(int items, int categories, int customers) {
     return out;
 }
 
-// The bootstrap's pages as the tunnel gives them, answered at once: the client's own time.
+// The bootstrap's pages as the tunnel gives them, answered at once: the client's own time. The pages'
+// JSON texts are the server's work, made before the run; each answer is decoded from its text.
 class CatalogRemote final : public SyncRemoteDataSource {
 public:
-    explicit CatalogRemote(const Catalog& catalog) : SyncRemoteDataSource(nullptr), catalog_(catalog) {}
-    QCoro::Task<QJsonObject> fetchBootstrapBatch(std::optional<QString> cursor, int perPage, QString path,
+    explicit CatalogRemote(const Catalog& catalog) : SyncRemoteDataSource(nullptr) {
+        for (const auto& [name, records] : catalog.datasets) {
+            const int perPage = name == QLatin1String("items") ? 100 : 1000;
+            const int size = static_cast<int>(records.size());
+            for (int offset = 0; offset == 0 || offset < size; offset += perPage) {
+                QJsonArray slice;
+                for (int i = offset; i < std::min(offset + perPage, size); ++i) slice.append(records[std::size_t(i)]);
+                const bool more = offset + perPage < size;
+                QJsonObject pagination{{"has_more_pages", more}};
+                pagination.insert("next_cursor", more ? QJsonValue(QString::number(offset + perPage)) : QJsonValue(QJsonValue::Null));
+                pages_[{QLatin1Char('/') + name, offset}] =
+                    QJsonDocument(QJsonObject{{"latest_sync_id", 4711}, {"data", QJsonObject{{name, slice}, {"pagination", pagination}}}})
+                        .toJson(QJsonDocument::Compact);
+            }
+        }
+    }
+    QCoro::Task<QJsonObject> fetchBootstrapBatch(std::optional<QString> cursor, int, QString path,
                                                  std::optional<QStringList>) override {
-        const auto& records = catalog_.datasets.at(path.mid(1));
-        const int offset = cursor ? cursor->toInt() : 0;
-        QJsonArray slice;
-        for (int i = offset; i < std::min<int>(offset + perPage, static_cast<int>(records.size())); ++i) slice.append(records[i]);
-        const bool more = offset + perPage < static_cast<int>(records.size());
-        QJsonObject pagination{{"has_more_pages", more}};
-        pagination.insert("next_cursor", more ? QJsonValue(QString::number(offset + perPage)) : QJsonValue(QJsonValue::Null));
-        // Through its JSON text, as an answer arrives.
-        const QByteArray text = QJsonDocument(QJsonObject{{"latest_sync_id", 4711},
-                                                          {"data", QJsonObject{{path.mid(1), slice}, {"pagination", pagination}}}})
-                                    .toJson(QJsonDocument::Compact);
+        const QByteArray& text = pages_.at({path, cursor ? cursor->toInt() : 0});
         co_return QJsonDocument::fromJson(text).object();
     }
 
 private:
-    const Catalog& catalog_;
+    std::map<std::pair<QString, int>, QByteArray> pages_;
+};
+
+// The process's resident memory, in MB.
+double residentMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    return 0;
+}
+
+// The catalog pane's all-items list, live while the catalog downloads (as in the running program).
+struct LiveCatalog {
+    explicit LiveCatalog(CatalogDao& dao)
+        : watch(dao.watchItemsByCategory(std::nullopt, nullptr, [this](const std::vector<db::Item>& items) {
+              ++deliveries;
+              last = items.size();
+          })) {}
+    int deliveries = 0;
+    std::size_t last = 0;
+    db::WatchSubscription watch;
 };
 
 void BM_BootstrapInstantRemote(benchmark::State& state) {
     const Catalog catalog = fullCatalog(100'000 / scale(), 1'000 / scale(), 20'000 / scale());
+    auto remote = std::make_shared<CatalogRemote>(catalog);
     double stall = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Store store;
-        BootstrapEngine engine(*store.syncDao, *store.catalogDao, std::make_shared<CatalogRemote>(catalog));
-        state.ResumeTiming();
-        StallMeter meter;
-        benchmark::DoNotOptimize(wait(engine.run([] { return false; })));
-        stall = std::max(stall, meter.longestMs());
-    }
-    state.counters["max_ui_stall_ms"] = stall;
-}
-BENCHMARK(BM_BootstrapInstantRemote)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-
-void BM_BootstrapOverLoopback(benchmark::State& state) {
-    const int items = 100'000 / scale();
-    ScriptedSyncTenant tenant;
-    for (auto& [name, records] : fullCatalog(items, 1'000 / scale(), 20'000 / scale()).datasets) tenant.setDataset(name, records);
-    tenant.setLatestSyncId(4711);
-    double stall = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Store store;
-        auto remote = std::make_shared<SyncRemoteDataSource>(tenant.client());
         BootstrapEngine engine(*store.syncDao, *store.catalogDao, remote);
         state.ResumeTiming();
         StallMeter meter;
         benchmark::DoNotOptimize(wait(engine.run([] { return false; })));
         stall = std::max(stall, meter.longestMs());
     }
+    state.counters["max_ui_stall_ms"] = stall;
+    state.counters["rss_mb"] = residentMb();
+    state.SetLabel("targets: < 2000 ms, UI stall < 16 ms, RSS < 300 MB");
+}
+BENCHMARK(BM_BootstrapInstantRemote)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// Through the engine's reload, the REST client and HTTP on the loopback tenant, with the catalog's
+// live list open.
+void BM_BootstrapOverLoopback(benchmark::State& state) {
+    const int items = 100'000 / scale();
+    ScriptedSyncTenant tenant;
+    for (auto& [name, records] : fullCatalog(items, 1'000 / scale(), 20'000 / scale()).datasets) tenant.setDataset(name, records);
+    tenant.setLatestSyncId(4711);
+    double stall = 0;
+    int deliveries = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Store store;
+        SyncEngine engine = store.engine(std::make_shared<SyncRemoteDataSource>(tenant.client()));
+        LiveCatalog live(*store.catalogDao);
+        state.ResumeTiming();
+        StallMeter meter;
+        wait(engine.reloadAll());
+        stall = std::max(stall, meter.longestMs());
+        deliveries = live.deliveries;
+        engine.stop();
+    }
     state.counters["items"] = items;
     state.counters["max_ui_stall_ms"] = stall;
+    state.counters["list_deliveries"] = deliveries;
+    state.counters["rss_mb"] = residentMb();
+    state.SetLabel("targets: < 6000 ms (TLS), UI stall < 16 ms, RSS < 300 MB");
 }
 BENCHMARK(BM_BootstrapOverLoopback)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
@@ -213,36 +278,40 @@ void BM_PullPageOfThousandChanges(benchmark::State& state) {
         state.ResumeTiming();
         wait(pull.pull());
     }
+    state.SetLabel("target: < 50 ms");
 }
 BENCHMARK(BM_PullPageOfThousandChanges)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-void BM_DrainThousandSalesInstantRemote(benchmark::State& state) {
+// The process's CPU time so far, in ms (every thread).
+double processCpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+void drainSales(benchmark::State& state, const std::function<std::shared_ptr<SyncRemoteDataSource>()>& remote) {
     const int sales = 1'000 / scale();
+    double cpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Store store;
         store.queueSales(sales);
-        auto remote = std::make_shared<InstantRemote>();
-        SyncEngine engine = store.engine(remote);
+        SyncEngine engine = store.engine(remote());
         state.ResumeTiming();
+        const double before = processCpuMs();
         wait(engine.triggerPush());
+        cpuMs = processCpuMs() - before;
     }
     state.counters["sales"] = sales;
+    state.counters["cpu_ms_per_sale"] = cpuMs / sales;
+}
+
+void BM_DrainThousandSalesInstantRemote(benchmark::State& state) {
+    drainSales(state, [] { return std::make_shared<InstantRemote>(); });
+    state.SetLabel("target: < 1 ms CPU a sale");
 }
 BENCHMARK(BM_DrainThousandSalesInstantRemote)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_DrainThousandSalesOverLoopback(benchmark::State& state) {
-    const int sales = 1'000 / scale();
     ScriptedSyncTenant tenant;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Store store;
-        store.queueSales(sales);
-        SyncEngine engine = store.engine(std::make_shared<SyncRemoteDataSource>(tenant.client()));
-        state.ResumeTiming();
-        wait(engine.triggerPush());
-    }
-    state.counters["sales"] = sales;
+    drainSales(state, [&tenant] { return std::make_shared<SyncRemoteDataSource>(tenant.client()); });
+    state.SetLabel("targets: < 2000 ms for 1,000, < 1 ms CPU a sale");
 }
 BENCHMARK(BM_DrainThousandSalesOverLoopback)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/helpers/json_read.h"
+#include "core/helpers/json_read_record.h"
 #include "core/helpers/money.h"
 #include "core/helpers/ordered_json.h"
 
@@ -99,4 +100,54 @@ TEST(OrderedJsonTest, WritesScalarsAsQtWritesThem) {
     for (const QJsonValue& value : {QJsonValue(true), QJsonValue(false), QJsonValue(QJsonValue::Null), QJsonValue(1.5)}) {
         EXPECT_EQ(ordered_json::encode(value), qtForm(value));
     }
+}
+
+TEST(JsonRecordReadTest, FollowsTheRecordRuleForEachKind) {
+    using namespace json_read::record;
+    const QJsonObject o = QJsonDocument::fromJson(R"({
+        "half": 2.5, "minusHalf": -2.5, "text": "7", "textHalf": "1.5", "word": "abc",
+        "yes": "yes", "trueText": "true", "TrueText": "True", "one": "1", "two": 2, "zero": 0, "flag": true,
+        "nothing": null, "list": [1], "object": {"a": 1}, "iso": "2026-05-05 10:30:00", "ms": 1767225600000,
+        "day": "2026-05-05", "bad": "tomorrow"})").object();
+
+    // Whole numbers round half away from zero; a numeric text counts; other text fails.
+    EXPECT_EQ(whole(o, "half"), 3);
+    EXPECT_EQ(whole(o, "minusHalf"), -3);
+    EXPECT_EQ(whole(o, "text"), 7);
+    EXPECT_EQ(whole(o, "textHalf"), 2);
+    EXPECT_THROW(whole(o, "word"), JsonReadError);
+    EXPECT_EQ(optWhole(o, "nothing"), std::nullopt);
+    EXPECT_EQ(optWhole(o, "missing"), std::nullopt);
+    EXPECT_THROW(whole(o, "missing"), JsonReadError);
+    EXPECT_THROW(whole(o, "nothing"), JsonReadError);
+
+    // A flag: any non-zero number, and only the text "true".
+    const std::vector<std::pair<const char*, bool>> flags = {{"yes", false},    {"trueText", true}, {"TrueText", false},
+                                                             {"one", false},    {"two", true},      {"zero", false},
+                                                             {"flag", true},    {"word", false}};
+    for (const auto& [key, expected] : flags) EXPECT_EQ(flag(o, key), expected) << key;
+    EXPECT_THROW(flag(o, "list"), JsonReadError);
+
+    // A text takes any value's text form.
+    EXPECT_EQ(text(o, "two"), "2");
+    EXPECT_EQ(text(o, "flag"), "true");
+    EXPECT_EQ(text(o, "object"), R"({"a":1})");
+    EXPECT_EQ(optText(o, "nothing"), std::nullopt);
+
+    // Lists and records need their JSON kind.
+    EXPECT_EQ(list(o, "list").size(), 1);
+    EXPECT_THROW(list(o, "object"), JsonReadError);
+    EXPECT_THROW(object(o, "list"), JsonReadError);
+
+    // Date-times: ISO text (a space for the T; local without a zone) or epoch milliseconds.
+    EXPECT_EQ(dateTime(o, "iso"), QDateTime(QDate(2026, 5, 5), QTime(10, 30)));
+    EXPECT_EQ(dateTime(o, "ms").toMSecsSinceEpoch(), 1767225600000);
+    EXPECT_EQ(dateTime(o, "day"), QDate(2026, 5, 5).startOfDay());
+    EXPECT_THROW(dateTime(o, "bad"), JsonReadError);
+    EXPECT_EQ(parseIsoDateTime("tomorrow"), std::nullopt);
+    EXPECT_EQ(parseIsoDateTime("2026-05-05T10:00:00.123456Z")->toUTC(), QDateTime(QDate(2026, 5, 5), QTime(10, 0, 0, 123), Qt::UTC));
+
+    // Today's readers stay as they were.
+    EXPECT_EQ(json_read::toInt(QJsonValue(2.5)), 2);
+    EXPECT_EQ(json_read::toBool(QJsonValue("1")), true);
 }

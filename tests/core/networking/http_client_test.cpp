@@ -51,18 +51,22 @@ protected:
 // Refused at the limit while no more than a bounded part of it is ever held: Qt's network thread
 // reads the socket only as fast as the answer is drained.
 TEST_F(HttpClientLimitsTest, AnEndlessAnswerIsCutOffAtTheLimitWithTheInternetText) {
-    server_.on("GET", "/api/endless", endless());  // the production limit of 64 MiB
+    const qint64 limit = 16LL * 1024 * 1024;
+    manager_->client().setMaxAnswerBytes(limit);
+    server_.on("GET", "/api/endless", endless());
     RssSampler memory;
     const qint64 before = RssSampler::residentBytes();
     const ServerException* e = serverFailure(client_->get(QStringLiteral("api/endless")));
     const qint64 peak = memory.peakBytes();
-    // The refused answer costs what the limit lets it hold and little more (unbounded before).
-    EXPECT_LT(peak - before, 100LL * 1024 * 1024) << "resident before: " << before / 1024 / 1024 << " MiB, at the peak: "
-                                                  << peak / 1024 / 1024 << " MiB";
+    // The refused answer costs a small multiple of the limit (the network thread's buffers and the
+    // allocator's slack included), where an unbounded read grows until the deadline.
+    EXPECT_LT(peak - before, 4 * limit) << "resident before: " << before / 1024 / 1024 << " MiB, at the peak: "
+                                        << peak / 1024 / 1024 << " MiB";
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->message.en, kInternetEn);
     EXPECT_EQ(e->statusCode, std::nullopt);
-    EXPECT_TRUE(e->cause.contains(QStringLiteral("larger than 67108864 bytes"))) << e->cause.toStdString();
+    EXPECT_TRUE(e->cause.contains(QStringLiteral("larger than 16777216 bytes"))) << e->cause.toStdString();
+    EXPECT_EQ(HttpClient::kMaxAnswerBytes, 64LL * 1024 * 1024);
 }
 
 TEST_F(HttpClientLimitsTest, AnAnswerDeclaredLargerThanTheLimitIsRefusedBeforeItIsRead) {

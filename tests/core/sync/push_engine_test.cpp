@@ -210,3 +210,27 @@ TEST(PushEngineShapes, UnwrapsAnswersAndNamesPaths) {
     EXPECT_EQ(PushEngine::queryPath("inventory_movement"), QStringLiteral("/inventory-movements"));
     EXPECT_EQ(PushEngine::queryPath("gift"), QStringLiteral("/gift"));
 }
+
+// The request goes out with its keys in the order the server reads them, not sorted.
+TEST_F(SyncFixture, ASaleIsSentWithItsKeysInTheirOrder) {
+    writeSale(-1, QStringLiteral("R-0001"));
+    await(engine().pushEngine().drain());
+    QByteArray body;
+    for (const auto& request : tenant.server().requests())
+        if (request.path.endsWith(u"/push")) body = request.body;
+    ASSERT_FALSE(body.isEmpty());
+    const std::vector<const char*> order{
+        R"({"method":"post","query":"/syncOrders","data":{"payload":[{"operation":"create","entity":"order","order":{)",
+        R"("uuid":)", R"("reference_number":)", R"("status":)", R"("payment_method":)", R"("total_price":)",
+        R"("total_due":)", R"("subtotal":)", R"("subtotal_incl_tax":)", R"("tax_amount":)", R"("discount_amount":)",
+        R"("pos_order_qr_code":)", R"("customer_id":)", R"("pos_session_id":)", R"("source":)", R"("send_to_pos":)",
+        R"("note":)", R"("created_at":)", R"("order_lines":[{"item_id":)", R"("payment_tenders":[{"method":)",
+        R"("tenant":"acme")"};
+    qsizetype at = -1;
+    for (const char* key : order) {
+        const qsizetype found = body.indexOf(key, at + 1);
+        EXPECT_GT(found, at) << key << " in " << body.toStdString();
+        at = std::max(at, found);
+    }
+    EXPECT_TRUE(body.startsWith(order.front())) << body.toStdString();
+}

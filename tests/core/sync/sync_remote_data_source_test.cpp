@@ -46,8 +46,9 @@ TEST_F(SyncFixture, ReadsSendTheirParametersInOrderEncodedWithTheLocationToken) 
 
 TEST_F(SyncFixture, PushesCarryTheKeyAndTheSessionTokenElseTheLocationToken) {
     const QJsonObject data{{"payload", QJsonArray{QJsonObject{{"operation", "create"}}}}};
-    await(remote->pushOperation(std::nullopt, QStringLiteral("key-1"), data, QStringLiteral("/syncCustomers")));
-    await(remote->pushOperation(QStringLiteral("pat-9"), QStringLiteral("key-2"), data, QStringLiteral("/syncOrders")));
+    const QByteArray text = QJsonDocument(data).toJson(QJsonDocument::Compact);
+    await(remote->pushOperation(std::nullopt, QStringLiteral("key-1"), text, QStringLiteral("/syncCustomers")));
+    await(remote->pushOperation(QStringLiteral("pat-9"), QStringLiteral("key-2"), text, QStringLiteral("/syncOrders")));
     const auto requests = tenant.server().requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].path, QStringLiteral("/api/pos/sync/push"));
@@ -59,6 +60,10 @@ TEST_F(SyncFixture, PushesCarryTheKeyAndTheSessionTokenElseTheLocationToken) {
     EXPECT_EQ(envelope.value("method").toString(), QStringLiteral("post"));
     EXPECT_EQ(envelope.value("query").toString(), QStringLiteral("/syncOrders"));
     EXPECT_EQ(envelope.value("data").toObject(), data);
+    // The envelope and its data go out in the order written, the session's keys after them.
+    const QByteArray body = requests[1].body;
+    EXPECT_TRUE(body.startsWith(R"({"method":"post","query":"/syncOrders","data":{"payload":[{"operation":"create"}]},"tenant":"acme")"))
+        << body.toStdString();
 }
 
 TEST_F(SyncFixture, AnswersThatAreNotObjectsGiveEmptyResultsOrFail) {

@@ -21,6 +21,10 @@
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
+#include "core/services/realtime/realtime_channels.h"
+#include "core/services/realtime/web_socket_manager.h"
+#include "features/task_management/view/state/tasks_bloc.h"
+#include "features/task_management/view/state/web_socket_task_service.h"
 #include "core/services/error_tracking/sentry_client.h"
 #include "core/services/logging/logger_logging.h"
 #include "features/admin/api/admin_session_bloc.h"
@@ -125,6 +129,7 @@ MaterialContext::MaterialContext(QWidget* parent)
       design_(ScreenDesign::forTablet(DeviceTypeDetector::isTablet())) {
     setObjectName(QStringLiteral("materialContext"));
     Scope::provide<RootHolders>(this, holders_.get());
+    Scope::provide<MaterialContext>(this, this);
     Scope::provide<ScreenDesign>(this, &design_);
     // The run's clock, for the screens' timers and the time they show.
     std::shared_ptr<Clock> clock = sl.get<Clock>();
@@ -152,10 +157,40 @@ MaterialContext::MaterialContext(QWidget* parent)
     if (auto session = app_globals::appSessionBloc())
         connect(session.get(), &BlocBase::stateChanged, this, &MaterialContext::applyTenantColors);
     provideChromeHooks();
+    attachTaskHandlers();
     QMetaObject::invokeMethod(this, &MaterialContext::applyTenantColors, Qt::QueuedConnection);
 }
 
-MaterialContext::~MaterialContext() = default;
+MaterialContext::~MaterialContext() {
+    if (dispatch_) {
+        dispatch_->unregisterHandler(taskHandlers_.first);
+        dispatch_->unregisterHandler(taskHandlers_.second);
+    }
+}
+
+void MaterialContext::attachTaskHandlers() {
+    if (!sl.isRegistered<WebSocketNotificationService>()) return;
+    dispatch_ = sl.get<WebSocketNotificationService>();
+    taskHandlers_ = WebSocketTaskService::registerHandlers(*dispatch_, []() -> std::shared_ptr<TasksBloc> {
+        AppRouter* navigator = NavigationService::navigator();
+        return navigator ? RootHolders::read<TasksBloc>(navigator) : nullptr;
+    });
+}
+
+void MaterialContext::relayResubscriptions(WebSocketManager& manager) {
+    if (relayed_ == &manager) return;
+    relayed_ = &manager;
+    QPointer<WebSocketManager> source(&manager);
+    connect(&manager, &WebSocketManager::channelResubscribed, this, [this, source](const QString& channel) {
+        if (!source || !holders_->isCreated<TasksBloc>()) return;
+        const std::optional<QString> tenant = source->tenantId();
+        if (!tenant) return;
+        const RealtimeChannelNames names =
+            realtime_channels::names(RealtimeChannelPatterns::fromEnv(), *tenant, source->socketUserId());
+        if (names.notification.isEmpty() || channel != names.notification) return;
+        holders_->get<TasksBloc>()->add(TasksResubscribed{});
+    });
+}
 
 void MaterialContext::keyboardVisibilityChanged(bool visible) {
     const int covered = visible ? int(estimatedOnscreenKeyboardHeight(windowWidthOf(this))) : 0;

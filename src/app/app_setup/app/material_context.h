@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <utility>
+
+#include "core/services/realtime/web_socket_notification_service.h"
 
 #include "ui_kit/layout/screen_scale.h"
 
@@ -12,6 +16,7 @@ class AuthBloc;
 class OnscreenKeyboardHost;
 class QVBoxLayout;
 class SettingsScope;
+class WebSocketManager;
 
 // The run's globals: the registry's sign-in state holder (shared by the screens and the
 // router), its session state holder, and the router built from both. Made at first use.
@@ -37,6 +42,9 @@ public:
     const ScreenDesign& screenDesign() const { return design_; }
     // Hosted, never opened on desktop builds; none without the registry's visibility flag.
     OnscreenKeyboardHost* keyboardHost() const { return keyboard_; }
+    // Once the realtime manager exists: a channel joined again after a loss that is the user's
+    // notification channel tells the tasks state holder (when made) to fetch what it missed.
+    void relayResubscriptions(WebSocketManager& manager);
 
 private:
     std::unique_ptr<RootHolders> holders_;
@@ -44,6 +52,11 @@ private:
     ScreenDesign design_;
     OnscreenKeyboardHost* keyboard_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
+    std::shared_ptr<WebSocketNotificationService> dispatch_;
+    std::pair<WebSocketNotificationService::HandlerId, WebSocketNotificationService::HandlerId> taskHandlers_{};
+    QPointer<WebSocketManager> relayed_;
+    // The live task messages go to the tasks state holder above the navigator.
+    void attachTaskHandlers();
     // While a field uses the on-screen keyboard the screens below leave its height free.
     void keyboardVisibilityChanged(bool visible);
     void applyTenantColors();

@@ -72,7 +72,11 @@ AuthBloc* authOf() { return app_globals::authBloc().get(); }
 
 // The realtime provider: its first read makes the connection manager, which connects.
 void startRealtime() {
-    if (sl.isRegistered<WebSocketManager>()) sl.get<WebSocketManager>();
+    if (!sl.isRegistered<WebSocketManager>()) return;
+    std::shared_ptr<WebSocketManager> manager = sl.get<WebSocketManager>();
+    AppRouter* navigator = NavigationService::navigator();
+    if (MaterialContext* root = navigator ? Scope::maybeOf<MaterialContext>(navigator) : nullptr)
+        root->relayResubscriptions(*manager);
 }
 
 bool storedSignIn() {

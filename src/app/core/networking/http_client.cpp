@@ -19,6 +19,7 @@ int defaultPort(const QUrl& url) { return url.scheme() == u"https" ? 443 : (url.
 // The body as bytes for a non-multipart request: JSON objects and values compact, none empty.
 std::optional<QByteArray> bytesOf(const RequestBody& body) {
     if (const auto* object = std::get_if<QJsonObject>(&body)) return QJsonDocument(*object).toJson(QJsonDocument::Compact);
+    if (const auto* ordered = std::get_if<OrderedJsonObject>(&body)) return ordered->toJson();
     if (const auto* value = std::get_if<QJsonValue>(&body)) {
         if (value->isArray()) return QJsonDocument(value->toArray()).toJson(QJsonDocument::Compact);
         if (value->isObject()) return QJsonDocument(value->toObject()).toJson(QJsonDocument::Compact);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <variant>
 
+#include "core/helpers/ordered_json.h"
 #include "core/networking/multipart_form.h"
 #include "core/networking/token_source.h"
 
@@ -21,9 +22,9 @@ using QueryParams = QList<std::pair<QString, QJsonValue>>;
 // Sets a parameter, replacing an earlier one with the same key in its place.
 void setParam(QueryParams& params, const QString& key, const QJsonValue& value);
 
-// A request body: none, a JSON object, a multipart form, or another JSON value
-// (only central calls may send the last).
-using RequestBody = std::variant<std::monostate, QJsonObject, MultipartForm, QJsonValue>;
+// A request body: none, a JSON object, a multipart form, another JSON value (only central calls may
+// send it), or a JSON object whose keys go out in the order written.
+using RequestBody = std::variant<std::monostate, QJsonObject, MultipartForm, QJsonValue, OrderedJsonObject>;
 
 // The per-request token choice and what the interceptor records.
 struct RequestExtra {

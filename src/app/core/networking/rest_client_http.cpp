@@ -16,6 +16,14 @@ RequestBody injectSession(const RequestBody& body, const std::optional<QString>&
             copy.addField(QStringLiteral("location_id"), locationId ? QString::number(*locationId) : QString());
         return copy;
     }
+    if (const auto* ordered = std::get_if<OrderedJsonObject>(&body)) {
+        OrderedJsonObject copy = *ordered;
+        if (!copy.contains(QStringLiteral("tenant")))
+            copy.insert(QStringLiteral("tenant"), tenant ? QJsonValue(*tenant) : QJsonValue(QJsonValue::Null));
+        if (injectLocationId && !copy.contains(QStringLiteral("location_id")))
+            copy.insert(QStringLiteral("location_id"), locationId ? QJsonValue(*locationId) : QJsonValue(QString()));
+        return copy;
+    }
     if (std::holds_alternative<QJsonValue>(body))
         throw RestBodyTypeError("RestClientHttp: a non-central body must be a JSON object or a multipart form");
     QJsonObject copy = std::holds_alternative<QJsonObject>(body) ? std::get<QJsonObject>(body) : QJsonObject();
@@ -51,9 +59,10 @@ HttpRequest RestClientHttp::prepare(const QByteArray& method, const QString& pat
 
     request.body = options.isCentral ? options.body
                                      : injectSession(options.body, tenant, locationId, options.injectLocationId);
-    const std::optional<QJsonObject> jsonBody = std::holds_alternative<QJsonObject>(request.body)
-                                                    ? std::optional<QJsonObject>(std::get<QJsonObject>(request.body))
-                                                    : std::nullopt;
+    std::optional<QJsonObject> jsonBody;
+    if (const auto* object = std::get_if<QJsonObject>(&request.body)) jsonBody = *object;
+    // An ordered body names its tenant as the session does (it never carries one of its own).
+    if (std::holds_alternative<OrderedJsonObject>(request.body) && tenant) jsonBody = QJsonObject{{QStringLiteral("tenant"), *tenant}};
 
     if (path.startsWith(QStringLiteral("http"))) {
         const QUrl url(path, QUrl::StrictMode);

@@ -1,8 +1,45 @@
 #include "features/task_management/task_management_registration.h"
 
-#include "features/task_management/view/tasks_bloc.h"
+#include "core/app_session/application/app_session_bloc.h"
+#include "core/helpers/clock.h"
+#include "core/networking/rest_client_http.h"
+#include "core/routing/app_router.h"
+#include "features/task_management/data/datasources/remote_tasks_source.h"
+#include "features/task_management/data/repositories/tasks_repository_impl.h"
+#include "features/task_management/view/state/navigator_task_view_closer.h"
+#include "features/task_management/view/state/tasks_bloc.h"
 #include "core/helpers/service_locator.h"
 
+namespace {
+
+template <class UseCase>
+void registerUseCase(ServiceLocator& l) {
+    l.registerLazySingleton<UseCase>([&l] { return std::make_shared<UseCase>(l.get<TasksRepository>()); });
+}
+
+}  // namespace
+
 void registerTaskManagement(ServiceLocator& l) {
-    l.registerFactory<TasksBloc>([] { return std::make_shared<TasksBloc>(); });
+    l.registerLazySingleton<RemoteTasksSource>(
+        [&l] { return std::make_shared<RemoteTasksSourceImpl>(l.get<RestClientHttp>()); });
+    l.registerLazySingleton<TasksRepository>(
+        [&l] { return std::make_shared<TasksRepositoryImpl>(l.get<RemoteTasksSource>()); });
+    registerUseCase<UserTasksUsecase>(l);
+    registerUseCase<TeamTasksUsecase>(l);
+    registerUseCase<ReporterTasksUsecase>(l);
+    registerUseCase<ShowTaskUsecase>(l);
+    registerUseCase<FetchCommentUseCase>(l);
+    registerUseCase<TaskDropdownsUsecase>(l);
+    registerUseCase<UpdateTaskUsecase>(l);
+    registerUseCase<AddCommentUsecase>(l);
+    l.registerLazySingleton<TaskViewCloser>(
+        [] { return std::make_shared<NavigatorTaskViewCloser>([] { return NavigationService::navigator(); }); });
+    l.registerFactory<TasksBloc>([&l] {
+        TasksBloc::UseCases useCases{l.get<AddCommentUsecase>(),    l.get<FetchCommentUseCase>(),
+                                     l.get<ReporterTasksUsecase>(), l.get<ShowTaskUsecase>(),
+                                     l.get<TaskDropdownsUsecase>(), l.get<TeamTasksUsecase>(),
+                                     l.get<UpdateTaskUsecase>(),    l.get<UserTasksUsecase>()};
+        return std::make_shared<TasksBloc>(std::move(useCases), l.get<AppSessionBloc>(), *l.get<Clock>(),
+                                           l.get<TaskViewCloser>());
+    });
 }

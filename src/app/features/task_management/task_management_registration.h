@@ -2,5 +2,6 @@
 
 class ServiceLocator;
 
-// The task management feature's rows of the registry.
+// The task management feature's rows of the registry: the remote source, the repository, the
+// eight use cases, the view closer and the state holder's factory (the root keeps one).
 void registerTaskManagement(ServiceLocator& locator);

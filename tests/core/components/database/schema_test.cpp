@@ -5,6 +5,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include "core/components/database/app_database.h"
+#include "core/components/database/daos/dao_support.h"
 #include "core/helpers/clock.h"
 #include "core/components/database/daos/catalog_dao.h"
 #include "core/components/database/daos/location_dao.h"
@@ -57,10 +58,13 @@ TEST(AppDatabaseSchema, NewFileGetsVersion29WalAndTheSixteenTablesInOrder) {
     EXPECT_EQ(strings(*raw, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
                             "ORDER BY rowid"),
               kTableOrder);
-    // Only what primary keys and UNIQUE constraints imply; no view or trigger.
+    // What primary keys and UNIQUE constraints imply, and the secondary indexes kept beside the tables;
+    // no view or trigger.
     for (const auto& index : strings(*raw, "SELECT name FROM sqlite_master WHERE type = 'index'")) {
-        EXPECT_TRUE(index.startsWith("sqlite_autoindex_")) << index.toStdString();
+        const bool support = dao::SupportIndexes::statements().join(u' ').contains(u' ' + index + u' ');
+        EXPECT_TRUE(index.startsWith("sqlite_autoindex_") || support) << index.toStdString();
     }
+    EXPECT_EQ(intOf(*raw, "SELECT count(*) FROM sqlite_master WHERE name = 'idx_orders_reference_number'"), 1);
     EXPECT_EQ(intOf(*raw, "SELECT count(*) FROM sqlite_master WHERE type IN ('view', 'trigger')"), 0);
 }
 

@@ -1,3 +1,4 @@
+#include <QUuid>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -155,7 +156,8 @@ TEST_F(OrderFinalizerTest, OneTrustedInstantServesQrReferenceOrderAndReceipt) {
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0].createdAt, instant);
     EXPECT_EQ(orders[0].referenceNumber, result.referenceNumber);
-    EXPECT_EQ(orders[0].uuid, result.referenceNumber);
+    // The sale's own identity, apart from its reference.
+    EXPECT_FALSE(QUuid::fromString(orders[0].uuid).isNull()) << orders[0].uuid.toStdString();
     EXPECT_EQ(orders[0].posSessionId, 7);
     EXPECT_EQ(result.receipt->dateTime, instant);
     EXPECT_EQ(result.receipt->invoiceNumber, result.referenceNumber);

@@ -4,6 +4,7 @@
 
 #include "core/cache/secure_storage.h"
 #include "core/components/database/daos/catalog_dao.h"
+#include "core/components/database/daos/dao_support.h"
 #include "core/components/database/daos/location_dao.h"
 #include "core/components/database/daos/orders_dao.h"
 #include "core/components/database/daos/session_dao.h"
@@ -28,6 +29,7 @@ AppDatabase::AppDatabase(Options options, Clock& clock, QObject* parent)
     file.schemaVersion = schemaVersion;
     file.schema = db::allSchemaEntities();
     file.upgrade = options_.upgrade;
+    file.supportStatements = dao::SupportIndexes::statements();
     if (!file.upgrade && options_.migrations) {
         migrationManager_ = std::make_unique<MigrationManager>(*options_.migrations);
         file.upgrade = migrationManager_->getMigrationStrategy();

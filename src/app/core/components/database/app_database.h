@@ -102,6 +102,15 @@ public:
     // announced when it returns (also when it fails after writing outside a transaction).
     template <class F>
     auto run(F fn) -> QCoro::Task<std::invoke_result_t<F&, db::DbConnection&>>;
+    // The same as run, but the tables it touched are added to `gathered` instead of announced: a caller
+    // making many small writes (the outbox drain) announces them together once.
+    template <class F>
+    auto runGathering(F fn, std::shared_ptr<QSet<QString>> gathered)
+        -> QCoro::Task<std::invoke_result_t<F&, db::DbConnection&>>;
+    // Announces tables written by gathered calls.
+    void announce(const QSet<QString>& tables) {
+        if (!tables.isEmpty()) hub_->announce(tables);
+    }
     // The same as run, for reads.
     template <class F>
     auto read(F fn) -> QCoro::Task<std::invoke_result_t<F&, db::DbConnection&>> {
@@ -189,6 +198,12 @@ private:
 
 template <class F>
 auto AppDatabase::run(F fn) -> QCoro::Task<std::invoke_result_t<F&, db::DbConnection&>> {
+    return runGathering(std::move(fn), nullptr);
+}
+
+template <class F>
+auto AppDatabase::runGathering(F fn, std::shared_ptr<QSet<QString>> gathered)
+    -> QCoro::Task<std::invoke_result_t<F&, db::DbConnection&>> {
     using R = std::invoke_result_t<F&, db::DbConnection&>;
     // The database may be destroyed while the call waits: after each wait, fail unless it still lives.
     const QPointer<AppDatabase> alive(this);
@@ -198,7 +213,10 @@ auto AppDatabase::run(F fn) -> QCoro::Task<std::invoke_result_t<F&, db::DbConnec
     }
     auto outcome = co_await executor_->call<R>(std::function<R(db::DbConnection&)>(std::move(fn)));
     if (!alive) throw closedError(true);
-    if (!outcome.touched.isEmpty()) hub_->announce(outcome.touched);
+    if (!outcome.touched.isEmpty()) {
+        if (gathered) *gathered += outcome.touched;
+        else hub_->announce(outcome.touched);
+    }
     if (outcome.error) {
         reportOpenFailure(outcome.error);
         std::rethrow_exception(outcome.error);

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "core/env/env.h"
+#include "core/helpers/ordered_json.h"
 #include "core/networking/rest_client.h"
 
 namespace {
@@ -76,11 +77,12 @@ QCoro::Task<QJsonArray> SyncRemoteDataSource::searchCustomers(QString text) {
 }
 
 QCoro::Task<QJsonObject> SyncRemoteDataSource::pushOperation(std::optional<QString> accessToken,
-                                                             QString idempotencyKey, QJsonObject data, QString path) {
+                                                             QString idempotencyKey, QByteArray data, QString path) {
     RestCallOptions options;
-    options.body = QJsonObject{{QStringLiteral("method"), QStringLiteral("post")},
-                               {QStringLiteral("query"), path},
-                               {QStringLiteral("data"), data}};
+    OrderedJsonObject envelope;
+    envelope.insert(QStringLiteral("method"), QStringLiteral("post")).insert(QStringLiteral("query"), path);
+    envelope.insertRaw(QStringLiteral("data"), std::move(data));
+    options.body = std::move(envelope);
     if (accessToken) {
         options.usePAT = true;
         options.accessToken = accessToken;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -32,9 +33,10 @@ public:
     // A body that is not an object counts as an empty page.
     virtual QCoro::Task<QJsonObject> fetchChanges(std::optional<QString> lastSyncId);
     virtual QCoro::Task<QJsonArray> searchCustomers(QString query);
-    // The personal access token when given, else the location token; always the idempotency key.
+    // The personal access token when given, else the location token; always the idempotency key. The
+    // data is the JSON text of an object, sent with its keys in the order written.
     virtual QCoro::Task<QJsonObject> pushOperation(std::optional<QString> accessToken, QString idempotencyKey,
-                                                   QJsonObject data, QString path);
+                                                   QByteArray data, QString path);
 
     // "path?name=value&…", each name and value percent-encoded.
     static QString query(const QString& path, const QList<std::pair<QString, QString>>& params);

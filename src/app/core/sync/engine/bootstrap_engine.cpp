@@ -1,5 +1,8 @@
 #include "core/sync/engine/bootstrap_engine.h"
 
+#include <QtConcurrent/QtConcurrentMap>
+#include <iterator>
+
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/catalog_dao.h"
 #include "core/components/database/daos/sync_dao.h"
@@ -73,19 +76,72 @@ QCoro::Task<bool> BootstrapEngine::run(CancelTest isCancelled) {
     co_return true;
 }
 
+QCoro::Task<QJsonObject> BootstrapEngine::fetchPage(Dataset dataset, std::optional<QString> cursor, bool firstRequest) {
+    std::optional<QStringList> tables;
+    if (firstRequest) tables = QStringList{QStringLiteral("categories"), QStringLiteral("items"), QStringLiteral("customers")};
+    co_return co_await remote_->fetchBootstrapBatch(std::move(cursor), dataset.pageSize, dataset.path, std::move(tables));
+}
+
+namespace {
+
+// Waits for a page fetched ahead that will not be used, whatever its outcome.
+QCoro::Task<> settle(std::optional<QCoro::Task<QJsonObject>>& ahead) {
+    if (!ahead) co_return;
+    try {
+        co_await *ahead;
+    } catch (...) {
+    }
+    ahead.reset();
+}
+
+}  // namespace
+
 QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancelled) {
     const auto progress = co_await syncDao_.getDatasetProgress(dataset.name);
     if (progress && progress->isComplete) co_return;
+    const bool items = dataset.name == QLatin1String("items");
+    auto suspendIndex = [](db::DbConnection& c) { CatalogDao::SearchIndex::suspend(c); };
+    auto rebuildIndex = [](db::DbConnection& c) { CatalogDao::SearchIndex::rebuild(c); };
+    if (items) co_await syncDao_.database().run(std::move(suspendIndex));
+    std::exception_ptr failure;
+    try {
+        co_await downloadDataset(dataset, isCancelled, progress);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The search index is filled once, from every item stored, also when the download stopped early.
+    if (items) co_await syncDao_.database().run(std::move(rebuildIndex));
+    announceCatalog(true);
+    if (failure) std::rethrow_exception(failure);
+}
+
+// The catalog's live lists re-read the whole catalog on each announcement: during a download they are
+// told at most once a second and at the end of each dataset, the progress rows after every page.
+void BootstrapEngine::announceCatalog(bool now) {
+    const auto elapsed = syncDao_.clock().elapsed();
+    if (catalogChanges_.isEmpty()) return;
+    if (!now && lastAnnounced_ && elapsed - *lastAnnounced_ < kCatalogAnnouncePeriod) return;
+    lastAnnounced_ = elapsed;
+    syncDao_.database().announce(std::exchange(catalogChanges_, {}));
+}
+
+QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCancelled,
+                                               std::optional<db::DatasetSyncProgressData> progress) {
     std::optional<QString> cursor = progress ? progress->lastCursor : std::nullopt;
     qint64 downloaded = progress ? progress->downloadedRecords : 0;
     std::optional<qint64> total = progress ? progress->totalRecords : std::nullopt;
     bool firstRequest = !cursor && !syncIdStart_;
+    // One page ahead at most: the next request is in flight while this page is stored.
+    std::optional<QCoro::Task<QJsonObject>> ahead;
 
     while (!(isCancelled && isCancelled())) {
-        std::optional<QStringList> tables;
-        if (firstRequest)
-            tables = QStringList{QStringLiteral("categories"), QStringLiteral("items"), QStringLiteral("customers")};
-        const QJsonObject page = co_await remote_->fetchBootstrapBatch(cursor, dataset.pageSize, dataset.path, tables);
+        QJsonObject page;
+        if (ahead) {
+            page = co_await *ahead;
+            ahead.reset();
+        } else {
+            page = co_await fetchPage(dataset, cursor, firstRequest);
+        }
         if (const auto error = page_reader::errorMessage(page, QStringLiteral("Bootstrap")))
             throw BootstrapError(error->toStdString());
 
@@ -108,57 +164,129 @@ QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancell
         const bool complete = !hasMore || records.isEmpty();
         if (!complete && (!nextCursor || nextCursor == cursor)) throw BootstrapError(kNoCursorMessage.toStdString());
         downloaded += records.size();
-        db::DatasetSyncProgressCompanion progress;
-        progress.datasetName = dataset.name;
-        progress.lastCursor = nextCursor;
-        progress.totalRecords = total;
-        progress.downloadedRecords = downloaded;
-        progress.isComplete = complete;
-        progress.updatedAt = syncDao_.clock().now();
-        co_await storePage(dataset, records, progress);
+        db::DatasetSyncProgressCompanion progressRow;
+        progressRow.datasetName = dataset.name;
+        progressRow.lastCursor = nextCursor;
+        progressRow.totalRecords = total;
+        progressRow.downloadedRecords = downloaded;
+        progressRow.isComplete = complete;
+        progressRow.updatedAt = syncDao_.clock().now();
+        if (!complete) ahead.emplace(fetchPage(dataset, nextCursor, false));
+        std::exception_ptr storeFailure;
+        try {
+            co_await storePage(dataset, records, progressRow);
+        } catch (...) {
+            storeFailure = std::current_exception();
+        }
+        if (storeFailure) {
+            co_await settle(ahead);
+            std::rethrow_exception(storeFailure);
+        }
         trace()(dataset.name + QStringLiteral(": ") + QString::number(downloaded) + QStringLiteral(" records"));
         if (isCancelled && isCancelled()) break;
         if (complete) co_return;
         firstRequest = false;
         cursor = nextCursor;
     }
+    co_await settle(ahead);
     throw BootstrapCancelledException();
 }
 
-// The page's records and then its progress row, in one transaction: a page is never counted without
-// its records, nor stored twice as two halves.
-QCoro::Task<> BootstrapEngine::storePage(const Dataset& dataset, QJsonArray records,
-                                         db::DatasetSyncProgressCompanion progress) {
+namespace {
+
+// A page's records as rows ready to bind, decoded on the database thread.
+struct DecodedPage {
     std::vector<db::CategoriesCompanion> categories;
     CatalogDao::ItemsWithCategories items;
     std::vector<db::CustomersCompanion> customers;
     ImagePreWarmQueue::Batch images;
-    const auto size = static_cast<std::size_t>(records.size());
-    if (dataset.name == QLatin1String("categories")) {
-        categories.reserve(size);
-        for (const QJsonValue& record : records) categories.push_back(CategoryDtoMapper::fromMap(record.toObject()).toCompanion());
-    } else if (dataset.name == QLatin1String("items")) {
-        items.reserve(size);
-        for (const QJsonValue& value : records) {
-            const QJsonObject record = value.toObject();
-            items.push_back(record_store::item(record, false));
-            const QJsonValue url = record.value(QStringLiteral("image_view_url"));
-            images.emplace_back(items.back().first.id.value(), url.isString() ? url.toString() : QString());
+};
+
+// Decodes the records in slices on the worker threads; the first record that fails (in page order)
+// fails the page with its own error.
+template <class T, class F>
+std::vector<T> decodeAll(const QJsonArray& records, F decodeOne) {
+    struct Slice {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        std::vector<T> rows;
+        std::exception_ptr error;
+    };
+    constexpr qsizetype kSlice = 25;
+    std::vector<Slice> slices;
+    for (qsizetype begin = 0; begin < records.size(); begin += kSlice)
+        slices.push_back({begin, std::min(records.size(), begin + kSlice), {}, nullptr});
+    auto decodeSlice = [&records, &decodeOne](Slice& slice) {
+        try {
+            slice.rows.reserve(static_cast<std::size_t>(slice.end - slice.begin));
+            for (qsizetype i = slice.begin; i < slice.end; ++i) slice.rows.push_back(decodeOne(records.at(i).toObject()));
+        } catch (...) {
+            slice.error = std::current_exception();
+        }
+    };
+    if (slices.size() > 1) QtConcurrent::blockingMap(slices, decodeSlice);
+    else if (!slices.empty()) decodeSlice(slices.front());
+    std::vector<T> rows;
+    rows.reserve(static_cast<std::size_t>(records.size()));
+    for (auto& slice : slices) {
+        if (slice.error) std::rethrow_exception(slice.error);
+        std::move(slice.rows.begin(), slice.rows.end(), std::back_inserter(rows));
+    }
+    return rows;
+}
+
+DecodedPage decode(const QString& dataset, const QJsonArray& records) {
+    DecodedPage page;
+    if (dataset == QLatin1String("categories")) {
+        page.categories = decodeAll<db::CategoriesCompanion>(
+            records, [](const QJsonObject& record) { return CategoryDtoMapper::fromMap(record).toCompanion(); });
+    } else if (dataset == QLatin1String("items")) {
+        page.items = decodeAll<record_store::ItemWithCategories>(
+            records, [](const QJsonObject& record) { return record_store::item(record, false); });
+        page.images.reserve(page.items.size());
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const QJsonValue url = records.at(i).toObject().value(QStringLiteral("image_view_url"));
+            page.images.emplace_back(page.items[std::size_t(i)].first.id.value(), url.isString() ? url.toString() : QString());
         }
     } else {
-        customers.reserve(size);
-        for (const QJsonValue& record : records) customers.push_back(CustomerDtoMapper::fromMap(record.toObject()).toCompanion());
+        page.customers = decodeAll<db::CustomersCompanion>(
+            records, [](const QJsonObject& record) { return CustomerDtoMapper::fromMap(record).toCompanion(); });
     }
-    auto work = [categories = std::move(categories), items = std::move(items), customers = std::move(customers),
-                 progress = std::move(progress), indexes = indexes_](db::DbConnection& c) {
+    return page;
+}
+
+}  // namespace
+
+// The page's records and then its progress row, in one transaction: a page is never counted without
+// its records, nor stored twice as two halves. Catalog pages can be fetched again from their stored
+// cursor, so their commit does not wait for the disk; customer pages do.
+QCoro::Task<> BootstrapEngine::storePage(const Dataset& dataset, QJsonArray records,
+                                         db::DatasetSyncProgressCompanion progress) {
+    auto work = [name = dataset.name, records = std::move(records), progress = std::move(progress),
+                 indexes = indexes_](db::DbConnection& c) {
         indexes.ensure(c);
-        c.transaction([&](db::DbConnection& t) {
-            if (!categories.empty()) CatalogDao::upsertCategories(t, categories);
-            if (!items.empty()) CatalogDao::upsertItemsWithCategories(t, items);
-            for (const auto& customer : customers) record_store::storeCustomer(t, customer);
+        DecodedPage page = decode(name, records);
+        auto store = [&page, &progress](db::DbConnection& t) {
+            if (!page.categories.empty()) CatalogDao::upsertCategories(t, page.categories);
+            if (!page.items.empty()) CatalogDao::upsertItemsWithCategories(t, page.items);
+            for (const auto& customer : page.customers) record_store::storeCustomer(t, customer);
             t.upsert(progress);
-        });
+        };
+        if (page.customers.empty()) c.relaxedTransaction(store);
+        else c.transaction(store);
+        return std::move(page.images);
     };
-    co_await syncDao_.database().run(std::move(work));
+    auto touched = std::make_shared<QSet<QString>>();
+    ImagePreWarmQueue::Batch images = co_await syncDao_.database().runGathering(std::move(work), touched);
+    QSet<QString> rest;
+    for (const QString& table : *touched) {
+        if (table == db::Category::table().name() || table == db::Item::table().name() ||
+            table == db::CategoryItem::table().name())
+            catalogChanges_.insert(table);
+        else
+            rest.insert(table);
+    }
+    syncDao_.database().announce(rest);
+    announceCatalog(false);
     if (images_ && !images.empty()) images_->enqueue(std::move(images));
 }

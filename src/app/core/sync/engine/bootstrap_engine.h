@@ -2,7 +2,10 @@
 
 #include <QCoroTask>
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
 #include <QString>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -51,8 +54,13 @@ public:
 private:
     struct Dataset;
     QCoro::Task<> syncDataset(Dataset dataset, CancelTest isCancelled);
+    QCoro::Task<> downloadDataset(Dataset dataset, CancelTest isCancelled,
+                                  std::optional<db::DatasetSyncProgressData> progress);
+    QCoro::Task<QJsonObject> fetchPage(Dataset dataset, std::optional<QString> cursor, bool firstRequest);
     QCoro::Task<> storePage(const Dataset& dataset, QJsonArray records, db::DatasetSyncProgressCompanion progress);
     static void throwIfCancelled(const CancelTest& isCancelled);
+    void announceCatalog(bool now);
+    static constexpr std::chrono::milliseconds kCatalogAnnouncePeriod{1000};
 
     SyncDao& syncDao_;
     CatalogDao& catalogDao_;
@@ -61,4 +69,6 @@ private:
     std::optional<qint64> syncIdStart_;
     std::optional<qint64> syncIdEnd_;
     dao::SupportIndexes indexes_;
+    QSet<QString> catalogChanges_;
+    std::optional<std::chrono::milliseconds> lastAnnounced_;
 };

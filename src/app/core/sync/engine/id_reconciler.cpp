@@ -351,16 +351,20 @@ void IdReconciler::reconcileCustomer(DbConnection& c, qint64 localId, qint64 out
     SyncDao::markAcked(c, outboxId);
 }
 
-QCoro::Task<> IdReconciler::reconcileOrder(qint64 localId, qint64 outboxId, QJsonObject order) {
+QCoro::Task<> IdReconciler::reconcileOrder(qint64 localId, qint64 outboxId, QJsonObject order,
+                                           std::shared_ptr<QSet<QString>> gathered) {
     const QDateTime now = clock_.now();
-    auto work = [localId, outboxId, order, now](DbConnection& c) { reconcileOrder(c, localId, outboxId, order, now); };
-    return database_.transaction(std::move(work));
+    auto work = [localId, outboxId, order, now](DbConnection& c) {
+        c.transaction([&](DbConnection& t) { reconcileOrder(t, localId, outboxId, order, now); });
+    };
+    return database_.runGathering(std::move(work), std::move(gathered));
 }
 
-QCoro::Task<> IdReconciler::reconcileCustomer(qint64 localId, qint64 outboxId, QJsonObject customer) {
+QCoro::Task<> IdReconciler::reconcileCustomer(qint64 localId, qint64 outboxId, QJsonObject customer,
+                                              std::shared_ptr<QSet<QString>> gathered) {
     const QDateTime now = clock_.now();
     auto work = [localId, outboxId, customer, now](DbConnection& c) {
-        reconcileCustomer(c, localId, outboxId, customer, now);
+        c.transaction([&](DbConnection& t) { reconcileCustomer(t, localId, outboxId, customer, now); });
     };
-    return database_.transaction(std::move(work));
+    return database_.runGathering(std::move(work), std::move(gathered));
 }

@@ -2,6 +2,8 @@
 
 #include <QCoroTask>
 #include <QJsonObject>
+#include <QSet>
+#include <memory>
 #include <QString>
 #include <stdexcept>
 
@@ -28,8 +30,11 @@ public:
 
     IdReconciler(AppDatabase& database, SyncDao& syncDao, Clock& clock);
 
-    QCoro::Task<> reconcileOrder(qint64 localId, qint64 outboxId, QJsonObject order);
-    QCoro::Task<> reconcileCustomer(qint64 localId, qint64 outboxId, QJsonObject customer);
+    // With `gathered`, the tables written are added there instead of announced.
+    QCoro::Task<> reconcileOrder(qint64 localId, qint64 outboxId, QJsonObject order,
+                                 std::shared_ptr<QSet<QString>> gathered = nullptr);
+    QCoro::Task<> reconcileCustomer(qint64 localId, qint64 outboxId, QJsonObject customer,
+                                    std::shared_ptr<QSet<QString>> gathered = nullptr);
 
     // The server id: "id", else "data"."id", else <entity>."id" (an integer or a text holding one).
     static qint64 extractId(const QJsonObject& object, const QString& entity);

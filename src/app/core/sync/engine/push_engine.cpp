@@ -1,7 +1,7 @@
 #include "core/sync/engine/push_engine.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
+#include <QPointer>
 
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/dao_support.h"
@@ -23,10 +23,9 @@ const DevChannelLog& trace() {
 
 }  // namespace
 
-PushEngine::PushEngine(SyncDao& syncDao, SessionDao& sessionDao, std::shared_ptr<SyncRemoteDataSource> remote,
-                       PayloadBuilder& payloadBuilder, IdReconciler& reconciler, Clock& clock)
+PushEngine::PushEngine(SyncDao& syncDao, std::shared_ptr<SyncRemoteDataSource> remote, PayloadBuilder& payloadBuilder,
+                       IdReconciler& reconciler, Clock& clock)
     : syncDao_(syncDao),
-      sessionDao_(sessionDao),
       remote_(std::move(remote)),
       payloadBuilder_(payloadBuilder),
       reconciler_(reconciler),
@@ -86,37 +85,34 @@ QString PushEngine::failureText(std::exception_ptr error) {
     return QStringLiteral("Unknown error");
 }
 
-QCoro::Task<> PushEngine::bringForwardFutureRetries() {
-    // A retry time further ahead than the longest back-off means the clock was set back: due now.
-    const QDateTime now = clock_.now();
-    const QDateTime latest = now.addSecs(SyncDao::kMaxRetryDelaySeconds);
-    auto work = [now, latest](db::DbConnection& c) {
-        c.execute(QStringLiteral("UPDATE \"outbox_ops\" SET \"next_retry_at\" = ?1 WHERE \"next_retry_at\" > ?2"),
-                  {db::dateTimeValue(now), db::dateTimeValue(latest)});
-    };
-    co_await syncDao_.database().run(std::move(work));
-}
-
 QCoro::Task<> PushEngine::drain() {
     if (draining_) co_return;
     draining_ = true;
     std::shared_ptr<bool> alive = alive_;
+    AppDatabase& database = syncDao_.database();
+    const QPointer<AppDatabase> databaseAlive(&database);
+    auto touched = std::make_shared<QSet<QString>>();
+    auto announce = [&database, databaseAlive, touched] {
+        if (databaseAlive) database.announce(*touched);
+        touched->clear();
+    };
     int processed = 0;
     try {
-        co_await bringForwardFutureRetries();
+        co_await syncDao_.bringForwardFutureRetries();
         for (;;) {
             if (!*alive) co_return;
             const std::vector<db::OutboxOp> due = co_await syncDao_.getPendingOps(kBatchSize);
             if (!*alive) co_return;
             bool progressed = false;
             for (const auto& entry : due) {
-                const bool handled = co_await processOp(entry);
+                const bool handled = co_await processOp(entry, touched);
                 if (!*alive) co_return;
                 if (handled) {
                     ++processed;
                     progressed = true;
                 }
             }
+            announce();
             if (!progressed) break;
         }
         if (processed > 0) co_await syncDao_.updateLastPushAt();
@@ -124,6 +120,7 @@ QCoro::Task<> PushEngine::drain() {
         if (*alive) trace()(QStringLiteral("drain ended early"), QString::fromUtf8(e.what()));
     }
     if (!*alive) co_return;
+    announce();
     draining_ = false;
     if (sessionRefused_) {
         sessionRefused_ = false;
@@ -153,29 +150,30 @@ struct Prepared {
 
 }  // namespace
 
-QCoro::Task<bool> PushEngine::processOp(db::OutboxOp entry) {
-    // The dependency check, the "sending" mark, the payload and the session's token in one call.
+QCoro::Task<bool> PushEngine::processOp(db::OutboxOp entry, Gathered touched) {
+    // The dependency check, the "sending" mark, the payload and the session's token in one call. The
+    // mark is a hint that a restart turns back into "pending", so its commit does not wait for the disk.
     auto prepare = [entry, indexes = indexes_](db::DbConnection& c) {
         indexes.ensure(c);  // the per-order reads and rewrites of the payload and the reconciliation
         Prepared out;
-        if (entry.dependsOnType && entry.dependsOnLocalId &&
-            !SyncDao::getBackendId(c, *entry.dependsOnType, *entry.dependsOnLocalId)) {
-            out.held = true;
-            return out;
-        }
-        db::OutboxOpsCompanion sending;
-        sending.status = QStringLiteral("sending");
-        c.update(sending, db::OutboxOp::table().col(QStringLiteral("id")).eq(entry.id));
-        try {
-            out.payload = PayloadBuilder::build(c, entry.entityId, entry.type);
-            const auto session = SessionDao::activeSession(c);
-            if (session) out.token = session->personalAccessToken;
-        } catch (...) {
-            out.buildError = std::current_exception();
-        }
+        c.relaxedTransaction([&entry, &out](db::DbConnection& t) {
+            if (entry.dependsOnType && entry.dependsOnLocalId &&
+                !SyncDao::getBackendId(t, *entry.dependsOnType, *entry.dependsOnLocalId)) {
+                out.held = true;
+                return;
+            }
+            SyncDao::markSending(t, entry.id);
+            try {
+                out.payload = PayloadBuilder::build(t, entry.entityId, entry.type);
+                const auto session = SessionDao::activeSession(t);
+                if (session) out.token = session->personalAccessToken;
+            } catch (...) {
+                out.buildError = std::current_exception();
+            }
+        });
         return out;
     };
-    const Prepared prepared = co_await syncDao_.database().run(std::move(prepare));
+    const Prepared prepared = co_await syncDao_.database().runGathering(std::move(prepare), touched);
     if (prepared.held) co_return false;
     std::exception_ptr failure = prepared.buildError;
     if (!failure) {
@@ -184,10 +182,10 @@ QCoro::Task<bool> PushEngine::processOp(db::OutboxOp entry) {
                 co_await syncDao_.markAcked(entry.id);
                 co_return true;
             }
-            const QJsonObject body = QJsonDocument::fromJson(requestBody(entry, *prepared.payload)).object();
-            const QJsonObject answer =
-                co_await remote_->pushOperation(prepared.token, entry.idempotencyKey, body, queryPath(entry.type));
-            co_await reconcile(entry, unwrapResponse(answer, entry.type));
+            QByteArray body = requestBody(entry, *prepared.payload);
+            const QJsonObject answer = co_await remote_->pushOperation(prepared.token, entry.idempotencyKey,
+                                                                       std::move(body), queryPath(entry.type));
+            co_await reconcile(entry, unwrapResponse(answer, entry.type), touched);
             co_return true;
         } catch (const RestClientException& e) {
             failure = std::current_exception();
@@ -205,13 +203,15 @@ QCoro::Task<bool> PushEngine::processOp(db::OutboxOp entry) {
     co_return true;
 }
 
-QCoro::Task<> PushEngine::reconcile(db::OutboxOp entry, QJsonObject entity) {
+QCoro::Task<> PushEngine::reconcile(db::OutboxOp entry, QJsonObject entity, Gathered touched) {
     if (entry.type == QLatin1String("customer") || entry.type == QLatin1String("order")) {
         bool ok = false;
         const qint64 localId = entry.entityId.toLongLong(&ok);
         if (!ok) throw ReconcileError("the outbox entity id is not an integer");
-        if (entry.type == QLatin1String("customer")) co_await reconciler_.reconcileCustomer(localId, entry.id, entity);
-        else co_await reconciler_.reconcileOrder(localId, entry.id, entity);
+        if (entry.type == QLatin1String("customer"))
+            co_await reconciler_.reconcileCustomer(localId, entry.id, entity, touched);
+        else
+            co_await reconciler_.reconcileOrder(localId, entry.id, entity, touched);
         co_return;
     }
     co_await syncDao_.markAcked(entry.id);

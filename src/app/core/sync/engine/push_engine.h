@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -13,20 +14,20 @@
 #include "core/sync/engine/payload_builder.h"
 
 class IdReconciler;
-class SessionDao;
 class SyncDao;
 class SyncRemoteDataSource;
 
 // Empties the outbox: due entries by priority and age, one request per entry, each with the
 // idempotency key its row was written with. A success replaces the local rows by the server's copy;
-// a failure is recorded with a growing delay (2, 4 … 256, then 300 s). Single-flight.
+// a failure is recorded with a growing delay (2, 4 … 256, then 300 s). Single-flight. The tables a
+// round of entries wrote are announced once, when the round ends.
 class PushEngine {
 public:
     static constexpr int kBatchSize = 10;
     static constexpr std::chrono::seconds kDrainPeriod{15};
 
-    PushEngine(SyncDao& syncDao, SessionDao& sessionDao, std::shared_ptr<SyncRemoteDataSource> remote,
-               PayloadBuilder& payloadBuilder, IdReconciler& reconciler, Clock& clock);
+    PushEngine(SyncDao& syncDao, std::shared_ptr<SyncRemoteDataSource> remote, PayloadBuilder& payloadBuilder,
+               IdReconciler& reconciler, Clock& clock);
     ~PushEngine();
 
     // Never fails; a drain running already makes it return at once.
@@ -49,12 +50,11 @@ public:
     static QString failureText(std::exception_ptr error);
 
 private:
-    QCoro::Task<bool> processOp(db::OutboxOp entry);
-    QCoro::Task<> reconcile(db::OutboxOp entry, QJsonObject entity);
-    QCoro::Task<> bringForwardFutureRetries();
+    using Gathered = std::shared_ptr<QSet<QString>>;
+    QCoro::Task<bool> processOp(db::OutboxOp entry, Gathered touched);
+    QCoro::Task<> reconcile(db::OutboxOp entry, QJsonObject entity, Gathered touched);
 
     SyncDao& syncDao_;
-    SessionDao& sessionDao_;
     std::shared_ptr<SyncRemoteDataSource> remote_;
     PayloadBuilder& payloadBuilder_;
     IdReconciler& reconciler_;

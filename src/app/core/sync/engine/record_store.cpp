@@ -9,18 +9,20 @@ namespace record_store {
 
 namespace {
 
-std::optional<QString> storedUuid(db::DbConnection& c, const QString& table, qint64 id) {
-    const auto rows = c.query(QStringLiteral("SELECT \"uuid\" FROM ") + db::quoteIdentifier(table) +
-                                  QStringLiteral(" WHERE \"id\" = ?1"),
-                              {id});
-    if (rows.empty()) return std::nullopt;
-    return rows.front().text(QStringLiteral("uuid"));
+template <class Companion>
+std::optional<QString> storedUuid(db::DbConnection& c, qint64 id) {
+    // One text per table, so the statement is prepared once.
+    static const QString sql =
+        QStringLiteral("SELECT \"uuid\" FROM ") + Companion::table().quotedName() + QStringLiteral(" WHERE \"id\" = ?1");
+    std::optional<QString> uuid;
+    c.forEachRow(sql, {id}, [&uuid](const db::ResultCursor& row) { uuid = db::textOf(row.value(0)); });
+    return uuid;
 }
 
 template <class Companion>
 void keepOrMakeUuid(db::DbConnection& c, Companion& values) {
     if (values.uuid.isPresent() || !values.id.hasValue()) return;
-    const auto stored = storedUuid(c, Companion::table().name(), values.id.value());
+    const auto stored = storedUuid<Companion>(c, values.id.value());
     values.uuid = stored ? *stored : newUuid();
 }
 

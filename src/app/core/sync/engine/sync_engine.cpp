@@ -57,7 +57,7 @@ SyncEngine::SyncEngine(std::shared_ptr<CatalogDao> catalogDao, std::shared_ptr<A
       images_(std::make_shared<ImagePreWarmQueue>(images)) {
     payloadBuilder_ = std::make_unique<PayloadBuilder>(*database_, *syncDao_);
     reconciler_ = std::make_unique<IdReconciler>(*database_, *syncDao_, clock_);
-    pushEngine_ = std::make_unique<PushEngine>(*syncDao_, *sessionDao_, remote_, *payloadBuilder_, *reconciler_, clock_);
+    pushEngine_ = std::make_unique<PushEngine>(*syncDao_, remote_, *payloadBuilder_, *reconciler_, clock_);
     pullEngine_ = std::make_unique<PullEngine>(*database_, *syncDao_, *catalogDao_, *ordersDao_, *sessionDao_, remote_,
                                                images_, clock_);
     bootstrapEngine_ = std::make_unique<BootstrapEngine>(*syncDao_, *catalogDao_, remote_, images_);

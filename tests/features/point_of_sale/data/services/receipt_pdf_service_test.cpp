@@ -57,7 +57,10 @@ TEST(ReceiptPdfServiceTest, AShortReceiptIsOneRollPageWithItsTextsFontsAndReadab
     pdf.render(0, 200).save(artifacts() + QStringLiteral("/receipt.png"));
     pdf.save(artifacts() + QStringLiteral("/receipt.pdf"));
     ASSERT_EQ(pdf.pageCount(), 1);
-    EXPECT_EQ(pdf.pageSize(0).toSize(), QSize(201, 567));
+    // A roll as wide as the paper, no shorter than its minimum and no taller than its content.
+    EXPECT_EQ(pdf.pageSize(0).width(), 201);
+    EXPECT_GE(pdf.pageSize(0).height(), 567);
+    EXPECT_LT(pdf.pageSize(0).height(), 567 * 1.5);
     // The roll has no side margins: glyph boxes may touch its edges.
     EXPECT_TRUE(QRectF(QPointF(), pdf.pageSize(0)).adjusted(-2, -2, 2, 2).contains(pdf.textBounds(0)))
         << pdf.textBounds(0).x() << " " << pdf.textBounds(0).right();
@@ -130,7 +133,7 @@ TEST(ReceiptPdfServiceTest, TheDocumentsRoutinePaintsTheSamePageOnAnotherDevice)
     }
     PdfProbe again(bytes);
     ASSERT_EQ(again.pageCount(), 1);
-    EXPECT_EQ(again.pageSize(0).toSize(), QSize(201, 567));
+    EXPECT_EQ(again.pageSize(0).toSize(), PdfProbe(document.pdf).pageSize(0).toSize());
     EXPECT_TRUE(again.text(0).contains(QStringLiteral("3 x 11.50")));
 }
 

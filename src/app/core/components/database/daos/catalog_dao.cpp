@@ -17,7 +17,9 @@ const QString kItemsOfCategorySql = QStringLiteral(
     "WHERE ") + kSellable + QStringLiteral(" AND \"category_items\".\"category_id\" = ?1");
 
 // The search runs over the search index's text (the names' values, sku and barcode): a trigram
-// phrase for three characters and more, a LIKE scan of the same text for shorter ones.
+// phrase for three characters and more. A shorter term is answered by the word index (words that
+// start with it) and then by a scan of the first kShortScanRows index rows for the term inside a word
+// (read from the index's own text table, which scans faster than the index itself).
 const QString kFromSearch = QStringLiteral(
     "SELECT \"items\".* FROM \"items_search\" INNER JOIN \"items\" ON \"items\".\"id\" = \"items_search\".\"rowid\" ");
 const QString kInCategory = QStringLiteral(
@@ -31,6 +33,17 @@ QString searchSql(bool shortTerm, bool inCategory) {
            (shortTerm ? kShortMatch : kTrigramMatch) + QStringLiteral(" AND ") + kSellable +
            (inCategory ? QString() : QStringLiteral(" LIMIT 50"));
 }
+
+const QString kWordPrefixSql = QStringLiteral(
+    "SELECT \"items\".* FROM \"items_words\" INNER JOIN \"items\" ON \"items\".\"id\" = \"items_words\".\"rowid\" "
+    "WHERE \"items_words\" MATCH ?1 AND ") + kSellable + QStringLiteral(" LIMIT 50");
+const QString kBoundedScanSql = QStringLiteral(
+    "SELECT \"items\".* FROM (SELECT \"id\" AS \"rowid\", \"c0\" AS \"body\" FROM \"items_search_content\" LIMIT ?2) AS \"s\" "
+    "INNER JOIN \"items\" ON \"items\".\"id\" = \"s\".\"rowid\" WHERE \"s\".\"body\" LIKE ?1 ESCAPE '\\' AND ") +
+    kSellable + QStringLiteral(" LIMIT 50");
+
+// While the index is being refilled (a first download), the same text straight from the items.
+QString unindexedSql(bool inCategory);
 
 // An active row first, then any other row that is not deleted.
 const QString kBarcodeSql = QStringLiteral(
@@ -47,6 +60,30 @@ QString searchBody(const QString& row) {
         .arg(row);
 }
 
+QString unindexedSql(bool inCategory) {
+    return QStringLiteral("SELECT \"items\".* FROM \"items\" ") + (inCategory ? kInCategory : QString()) +
+           QStringLiteral("WHERE (") + searchBody(QStringLiteral("\"items\"")) +
+           QStringLiteral(") LIKE ?1 ESCAPE '\\' AND ") + kSellable + (inCategory ? QString() : QStringLiteral(" LIMIT 50"));
+}
+
+// A word-index query for a short term: the term as the start of a word. Only terms of letters,
+// digits and marks qualify (a separator would make it a phrase, which the word index cannot answer).
+std::optional<QString> wordPrefix(const QString& query) {
+    if (query.isEmpty()) return std::nullopt;
+    for (const QChar ch : query) {
+        if (!ch.isLetterOrNumber() && !ch.isMark() && !ch.isSurrogate()) return std::nullopt;
+    }
+    return QLatin1Char('"') + query + QStringLiteral("\"*");
+}
+
+CatalogDao::ItemQuery itemQuery(QString sql, db::DbValues params, bool readsLinks) {
+    CatalogDao::ItemQuery query;
+    query.sql = std::move(sql);
+    query.params = std::move(params);
+    query.readsLinks = readsLinks;
+    return query;
+}
+
 // The number of characters (not UTF-16 units) of a text.
 qsizetype characterCount(const QString& text) { return text.toUcs4().size(); }
 
@@ -58,18 +95,49 @@ QSet<QString> CatalogDao::itemTables(bool withLinks) {
     return tables;
 }
 
-const QStringList& CatalogDao::SearchIndex::statements() {
+namespace {
+
+const QString kTriggerCheckSql =
+    QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type = 'trigger' AND name = 'items_search_insert'");
+
+const QString kClearWords = QStringLiteral("INSERT INTO items_words (items_words) VALUES ('delete-all')");
+
+void fill(DbConnection& c) {
+    c.execute(QStringLiteral("DELETE FROM items_search"));
+    c.execute(kClearWords);
+    c.execute(QStringLiteral("INSERT INTO items_search (rowid, body) SELECT id, %1 FROM items")
+                  .arg(searchBody(QStringLiteral("items"))));
+    // The words from the text just made, read from the trigram index's own text table.
+    c.execute(QStringLiteral("INSERT INTO items_words (rowid, body) SELECT id, c0 FROM items_search_content"));
+}
+
+}  // namespace
+
+const QStringList& CatalogDao::SearchIndex::tables() {
+    // The word index keeps no text of its own: a row leaves it by the "delete" command with the text it
+    // was added with, which the triggers make again from the old row.
     static const QStringList list{
         QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS items_search USING fts5(body, tokenize = 'trigram')"),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS items_search_insert AFTER INSERT ON items BEGIN "
-                       "INSERT OR REPLACE INTO items_search (rowid, body) VALUES (new.id, %1); END")
-            .arg(searchBody(QStringLiteral("new"))),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS items_search_update AFTER UPDATE OF id, name, sku, barcode ON items "
-                       "BEGIN DELETE FROM items_search WHERE rowid = old.id; "
-                       "INSERT OR REPLACE INTO items_search (rowid, body) VALUES (new.id, %1); END")
-            .arg(searchBody(QStringLiteral("new"))),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS items_search_delete AFTER DELETE ON items BEGIN "
-                       "DELETE FROM items_search WHERE rowid = old.id; END"),
+        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS items_words USING fts5(body, tokenize = \"unicode61 "
+                       "remove_diacritics 0 categories 'L* N* Co M*'\", prefix = '1 2', detail = none, content = '')"),
+    };
+    return list;
+}
+
+const QStringList& CatalogDao::SearchIndex::statements() {
+    const QString added = QStringLiteral("INSERT OR REPLACE INTO items_search (rowid, body) VALUES (new.id, %1); "
+                                         "INSERT INTO items_words (rowid, body) VALUES (new.id, %1); ")
+                              .arg(searchBody(QStringLiteral("new")));
+    const QString removed = QStringLiteral("DELETE FROM items_search WHERE rowid = old.id; "
+                                           "INSERT INTO items_words (items_words, rowid, body) VALUES ('delete', old.id, %1); ")
+                                .arg(searchBody(QStringLiteral("old")));
+    static const QStringList list = tables() + QStringList{
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS items_search_insert AFTER INSERT ON items BEGIN ") + added +
+            QStringLiteral("END"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS items_search_update AFTER UPDATE OF id, name, sku, barcode ON items BEGIN ") +
+            removed + added + QStringLiteral("END"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS items_search_delete AFTER DELETE ON items BEGIN ") + removed +
+            QStringLiteral("END"),
     };
     return list;
 }
@@ -77,36 +145,105 @@ const QStringList& CatalogDao::SearchIndex::statements() {
 void CatalogDao::SearchIndex::ensure(DbConnection& c) const {
     if (done_->load() || c.inTransaction()) return;
     c.transaction([](DbConnection& t) {
+        // Made by an older build without the word index: made again, with its triggers.
+        if (t.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'items_words'")).empty()) {
+            for (const char* trigger : {"items_search_insert", "items_search_update", "items_search_delete"})
+                t.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(trigger));
+        }
         for (const auto& statement : statements()) t.execute(statement);
-        // A file whose items changed while the triggers were missing (an older build, a rebuilt table).
+        // A file whose items changed while the triggers were missing (an older build, a rebuilt table, a
+        // first download cut short).
+        // The word index is filled and emptied with the trigram index, so its count follows.
         const auto counts = t.query(QStringLiteral(
             "SELECT (SELECT count(*) FROM items) AS items, (SELECT count(*) FROM items_search) AS indexed"));
-        if (counts.empty() || counts.front().integer(QStringLiteral("items")) != counts.front().integer(QStringLiteral("indexed"))) {
-            t.execute(QStringLiteral("DELETE FROM items_search"));
-            t.execute(QStringLiteral("INSERT INTO items_search (rowid, body) SELECT id, %1 FROM items")
-                          .arg(searchBody(QStringLiteral("items"))));
-        }
+        const auto& row = counts.front();
+        if (row.integer(QStringLiteral("items")) != row.integer(QStringLiteral("indexed"))) fill(t);
     });
     done_->store(true);
 }
 
+void CatalogDao::SearchIndex::suspend(DbConnection& c) {
+    c.transaction([](DbConnection& t) {
+        for (const auto& statement : tables()) t.execute(statement);
+        for (const char* trigger : {"items_search_insert", "items_search_update", "items_search_delete"})
+            t.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(trigger));
+        // Emptied with the triggers: a run cut short leaves a count that makes the next start refill it.
+        t.execute(QStringLiteral("DELETE FROM items_search"));
+        t.execute(kClearWords);
+    });
+}
+
+void CatalogDao::SearchIndex::rebuild(DbConnection& c) {
+    c.transaction([](DbConnection& t) {
+        for (const auto& statement : statements()) t.execute(statement);
+        fill(t);
+    });
+}
+
+bool CatalogDao::SearchIndex::isLive(DbConnection& c) {
+    bool live = false;
+    c.forEachRow(kTriggerCheckSql, {}, [&live](const db::ResultCursor& row) { live = row.value(0) != db::DbValue(qint64{0}); });
+    return live;
+}
+
 CatalogDao::ItemQuery CatalogDao::itemsByCategory(std::optional<qint64> categoryId) {
-    if (categoryId) return {kItemsOfCategorySql, {*categoryId}, true};
-    return {QStringLiteral("SELECT \"items\".* FROM \"items\" WHERE ") + kSellable, {}, false};
+    if (categoryId) return itemQuery(kItemsOfCategorySql, {*categoryId}, true);
+    return itemQuery(QStringLiteral("SELECT \"items\".* FROM \"items\" WHERE ") + kSellable, {}, false);
 }
 
 CatalogDao::ItemQuery CatalogDao::search(const QString& query) {
     const bool shortTerm = characterCount(query) < 3;
-    const QString term = shortTerm ? searchPattern(query)
-                                   : QLatin1Char('"') + QString(query).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                                         QLatin1Char('"');
-    return {searchSql(shortTerm, false), {term}, false};
+    const QString pattern = searchPattern(query);
+    if (shortTerm) {
+        ItemQuery selection = itemQuery(searchSql(true, false), {pattern}, false);
+        selection.unindexedSql = unindexedSql(false);
+        selection.wordPrefix = wordPrefix(query);
+        selection.shortTerm = true;
+        return selection;
+    }
+    const QString phrase = QLatin1Char('"') + QString(query).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    ItemQuery selection = itemQuery(searchSql(false, false), {phrase}, false);
+    selection.unindexedSql = unindexedSql(false);
+    selection.unindexedParams = {pattern};
+    return selection;
 }
 
 CatalogDao::ItemQuery CatalogDao::searchInCategory(const QString& query, qint64 categoryId) {
-    ItemQuery selection = search(query);
     const bool shortTerm = characterCount(query) < 3;
-    return {searchSql(shortTerm, true), {selection.params.front(), categoryId}, true};
+    const QString pattern = searchPattern(query);
+    ItemQuery selection = search(query);
+    ItemQuery inCategory = itemQuery(searchSql(shortTerm, true), {selection.params.front(), categoryId}, true);
+    inCategory.unindexedSql = unindexedSql(true);
+    inCategory.unindexedParams = {pattern, categoryId};
+    return inCategory;
+}
+
+void CatalogDao::forEachItem(DbConnection& c, const ItemQuery& query, const std::function<void(const db::ResultCursor&)>& body) {
+    if (!query.unindexedSql.isEmpty() && !SearchIndex::isLive(c)) {
+        c.forEachRow(query.unindexedSql, query.unindexedParams.empty() ? query.params : query.unindexedParams, body);
+        return;
+    }
+    if (!query.shortTerm) {
+        c.forEachRow(query.sql, query.params, body);
+        return;
+    }
+    // Words that start with the term, then the term inside a word among the first rows of the index.
+    QSet<qint64> seen;
+    if (query.wordPrefix) {
+        c.forEachRow(kWordPrefixSql, {*query.wordPrefix}, [&](const db::ResultCursor& row) {
+            seen.insert(row.value(0).index() == 1 ? std::get<qint64>(row.value(0)) : 0);
+            body(row);
+        });
+    }
+    if (seen.size() >= kSearchLimit) return;
+    c.forEachRow(kBoundedScanSql, {query.params.front(), qint64{kShortScanRows}}, [&](const db::ResultCursor& row) {
+        if (seen.size() >= kSearchLimit) return;
+        const db::DbValue id = row.value(0);
+        const qint64 key = id.index() == 1 ? std::get<qint64>(id) : 0;
+        if (seen.contains(key)) return;
+        seen.insert(key);
+        body(row);
+    });
 }
 
 CatalogDao::CatalogDao(AppDatabase& database, Clock& clock) : database_(database), clock_(clock) {}
@@ -169,8 +306,12 @@ QCoro::Task<> CatalogDao::upsertCategories(std::vector<db::CategoriesCompanion> 
 }
 
 void CatalogDao::upsertItemsWithCategories(DbConnection& c, const ItemsWithCategories& items) {
+    // Prepared once per connection and bound per row.
+    static const QString kDropLinks = QStringLiteral("DELETE FROM \"category_items\" WHERE \"item_id\" = ?1");
+    static const QString kLink = QStringLiteral(
+        "INSERT INTO \"category_items\" (\"category_id\", \"item_id\") VALUES (?1, ?2) "
+        "ON CONFLICT (\"category_id\", \"item_id\") DO NOTHING");
     c.transaction([&items](DbConnection& t) {
-        const auto& links = db::CategoryItem::table();
         for (const auto& [item, categoryIds] : items) {
             t.upsert(item);
             if (!item.id.hasValue()) {
@@ -178,9 +319,10 @@ void CatalogDao::upsertItemsWithCategories(DbConnection& c, const ItemsWithCateg
                                         QStringLiteral("An item of the catalog upsert has no id"));
             }
             const qint64 itemId = item.id.value();
-            t.remove(links, links.col(QStringLiteral("item_id")).eq(itemId));
-            for (const qint64 categoryId : categoryIds) t.upsert(db::CategoryItemsCompanion::insert(categoryId, itemId));
+            t.execute(kDropLinks, {itemId});
+            for (const qint64 categoryId : categoryIds) t.execute(kLink, {categoryId, itemId});
         }
+        if (!items.empty()) t.announce(db::CategoryItem::table().name());
     });
 }
 

@@ -49,7 +49,18 @@ public:
         QString sql;
         db::DbValues params;
         bool readsLinks = false;
+        // A search: what runs while the search index is being refilled, over the items themselves.
+        QString unindexedSql;
+        db::DbValues unindexedParams;  // the params above when empty
+        // A short search: answered by the word index, then by a bounded scan.
+        bool shortTerm = false;
+        std::optional<QString> wordPrefix;
     };
+    // How many index rows a short term's scan reads for the term inside a word.
+    static constexpr int kShortScanRows = 10'000;
+    // Runs an item query and calls the body for each row.
+    static void forEachItem(db::DbConnection& c, const ItemQuery& query,
+                            const std::function<void(const db::ResultCursor&)>& body);
     // Sellable items (active, not deleted); of one category (direct links only) when an id is given.
     static ItemQuery itemsByCategory(std::optional<qint64> categoryId);
     // Sellable items whose name (any language's value of a JSON name, or the whole plain text), sku or
@@ -87,12 +98,19 @@ public:
     static void upsertItemsWithCategories(db::DbConnection& c, const ItemsWithCategories& items);
     static void clearCatalog(db::DbConnection& c);
 
-    // The full-text index of the item search (trigram), kept beside the declared tables by triggers on
-    // items; made and filled on first use outside a transaction, and refilled when it lost step.
+    // The full-text indexes of the item search (trigrams, and words for short terms), kept beside the
+    // declared tables by triggers on items; made and filled on first use outside a transaction, and
+    // refilled when they lost step. A first download suspends them (no triggers, empty) and rebuilds
+    // them once at its end; meanwhile searches read the items themselves.
     class SearchIndex {
     public:
+        static const QStringList& tables();
         static const QStringList& statements();
         void ensure(db::DbConnection& c) const;
+        static void suspend(db::DbConnection& c);
+        static void rebuild(db::DbConnection& c);
+        // Whether the triggers keep the indexes current.
+        static bool isLive(db::DbConnection& c);
 
     private:
         std::shared_ptr<std::atomic<bool>> done_ = std::make_shared<std::atomic<bool>>(false);
@@ -109,11 +127,10 @@ private:
 template <class Map, class T>
 db::WatchSubscription CatalogDao::watchItems(ItemQuery query, Map map, QObject* context, OnValue<std::vector<T>> onValue,
                                              OnError onError) {
-    auto run = [sql = query.sql, params = query.params, map = std::move(map),
-                searchIndex = searchIndex_](db::DbConnection& c) {
+    auto run = [query, map = std::move(map), searchIndex = searchIndex_](db::DbConnection& c) {
         searchIndex.ensure(c);
         std::vector<T> rows;
-        c.forEachRow(sql, params, [&rows, &map](const db::ResultCursor& row) { rows.push_back(map(row.row<db::Item>())); });
+        forEachItem(c, query, [&rows, &map](const db::ResultCursor& row) { rows.push_back(map(row.row<db::Item>())); });
         return rows;
     };
     return database_.template watch<std::vector<T>>({query.sql, query.params, itemTables(query.readsLinks)}, std::move(run), context,

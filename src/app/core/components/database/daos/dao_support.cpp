@@ -19,6 +19,8 @@ const QStringList& SupportIndexes::statements() {
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_orders_created_at ON orders (created_at)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_items_order_id ON order_items (order_id)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_tenders_order_id ON order_tenders (order_id)"),
+        // The day's highest reference sequence as a key range.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_orders_reference_number ON orders (reference_number)"),
     };
     return list;
 }

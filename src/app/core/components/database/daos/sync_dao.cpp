@@ -93,12 +93,26 @@ QCoro::Task<int> SyncDao::requeueInterruptedSends() {
     return database_.run(std::move(work));
 }
 
+void SyncDao::markSending(DbConnection& c, qint64 id) {
+    db::OutboxOpsCompanion values;
+    values.status = kSending;
+    c.update(values, outboxCol("id").eq(id));
+}
+
 QCoro::Task<> SyncDao::markSending(qint64 id) {
-    auto work = [id](DbConnection& c) {
-        db::OutboxOpsCompanion values;
-        values.status = kSending;
-        c.update(values, outboxCol("id").eq(id));
-    };
+    auto work = [id](DbConnection& c) { markSending(c, id); };
+    return database_.run(std::move(work));
+}
+
+int SyncDao::bringForwardFutureRetries(DbConnection& c, const QDateTime& now) {
+    db::OutboxOpsCompanion values;
+    values.nextRetryAt = now;
+    return c.update(values, outboxCol("next_retry_at").gt(dao::seconds(now.addSecs(kMaxRetryDelaySeconds))));
+}
+
+QCoro::Task<int> SyncDao::bringForwardFutureRetries() {
+    const QDateTime now = clock_.now();
+    auto work = [now](DbConnection& c) { return bringForwardFutureRetries(c, now); };
     return database_.run(std::move(work));
 }
 

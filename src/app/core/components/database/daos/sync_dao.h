@@ -50,6 +50,8 @@ public:
     // The same with a failed push's HTTP status (if any) and message, kept as failureText gives them.
     QCoro::Task<> markFailed(qint64 id, std::optional<int> status, QString message);
     QCoro::Task<bool> isDependencyResolved(QString entityType, QString localId);
+    // A retry time further ahead than the longest back-off means the clock was set back: due now.
+    QCoro::Task<int> bringForwardFutureRetries();
     // Entries left "sending" go back to "pending" (their idempotency key keeps the resend safe).
     QCoro::Task<int> requeueInterruptedSends();
 
@@ -88,7 +90,9 @@ public:
     // Forms that join a caller's transaction.
     static std::vector<db::OutboxOp> pendingOps(db::DbConnection& c, int limit, const QDateTime& now);
     static int requeueInterruptedSends(db::DbConnection& c);
+    static void markSending(db::DbConnection& c, qint64 id);
     static void markAcked(db::DbConnection& c, qint64 id);
+    static int bringForwardFutureRetries(db::DbConnection& c, const QDateTime& now);
     static void insertIdMapping(db::DbConnection& c, const QString& entityType, const QString& localId);
     static void setBackendId(db::DbConnection& c, const QString& backendId, const QString& entityType,
                              const QString& localId);

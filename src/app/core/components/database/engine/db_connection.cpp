@@ -56,21 +56,7 @@ std::shared_ptr<ReadStatement> DbConnection::prepareRead(const QString& sql) {
 }
 
 SQLite::Statement& DbConnection::prepare(const QString& sql) {
-    DateTimeMemo::forget();
-    const std::string key = sql.toStdString();
-    auto it = statements_.find(key);
-    if (it != statements_.end()) {
-        it->second->tryReset();
-        it->second->clearBindings();
-        return *it->second;
-    }
-    if (statements_.size() >= kStatementCacheSize) statements_.clear();
-    try {
-        auto statement = std::make_unique<SQLite::Statement>(*database_, key);
-        return *statements_.emplace(key, std::move(statement)).first->second;
-    } catch (const SQLite::Exception& e) {
-        throw toDatabaseError(e);
-    }
+    return prepareShaped(sql.toStdString(), [&sql] { return sql; });
 }
 
 bool DbConnection::step(SQLite::Statement& statement) {
@@ -132,40 +118,73 @@ void DbConnection::bindRowidDefault(const TableDescriptor& table, std::vector<Co
     if (ok) values.insert(values.begin(), ColumnValue{&key, id});
 }
 
-qint64 DbConnection::insertValues(const TableDescriptor& table, std::vector<ColumnValue> values, InsertMode mode,
-                                  bool upsert) {
-    sealSecrets(values);
-    bindRowidDefault(table, values);
+// A typed write's statement is known by its shape (the operation, the table and which columns are
+// present), so a bulk write builds its SQL text once and binds every row into the same statement.
+std::string DbConnection::shapeKey(char operation, const TableDescriptor& table, const std::vector<ColumnValue>& values) {
+    std::string key;
+    key.reserve(1 + sizeof(void*) + 2 * values.size());
+    key.push_back(operation);
+    const TableDescriptor* address = &table;
+    key.append(reinterpret_cast<const char*>(&address), sizeof address);
+    const ColumnDescriptor* first = table.columns().data();
+    for (const auto& value : values) {
+        const auto index = static_cast<quint16>(value.column ? value.column - first : 0xffff);
+        key.append(reinterpret_cast<const char*>(&index), sizeof index);
+    }
+    return key;
+}
+
+SQLite::Statement& DbConnection::prepareShaped(std::string key, const std::function<QString()>& sql) {
+    DateTimeMemo::forget();
+    auto it = statements_.find(key);
+    if (it != statements_.end()) {
+        it->second->tryReset();
+        it->second->clearBindings();
+        return *it->second;
+    }
+    if (statements_.size() >= kStatementCacheSize) statements_.clear();
+    try {
+        auto statement = std::make_unique<SQLite::Statement>(*database_, sql().toStdString());
+        return *statements_.emplace(std::move(key), std::move(statement)).first->second;
+    } catch (const SQLite::Exception& e) {
+        throw toDatabaseError(e);
+    }
+}
+
+QString DbConnection::insertSql(const TableDescriptor& table, const std::vector<ColumnValue>& values, InsertMode mode,
+                                bool upsert) {
     QString verb = QStringLiteral("INSERT");
     if (mode == InsertMode::InsertOrIgnore) verb = QStringLiteral("INSERT OR IGNORE");
     if (mode == InsertMode::InsertOrReplace) verb = QStringLiteral("INSERT OR REPLACE");
     QString sql = verb + QStringLiteral(" INTO ") + table.quotedName();
-    DbValues params;
-    if (values.empty()) {
-        sql += QStringLiteral(" DEFAULT VALUES");
-    } else {
-        QStringList marks;
-        for (auto& value : values) {
-            marks << QStringLiteral("?");
-            params.push_back(value.value);
+    if (values.empty()) return sql + QStringLiteral(" DEFAULT VALUES");
+    QStringList marks;
+    for (std::size_t i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
+    sql += QStringLiteral(" (") + quotedNames(values) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
+           QLatin1Char(')');
+    if (upsert) {
+        QStringList key;
+        for (const auto& name : table.primaryKey()) key << quoteIdentifier(name);
+        QStringList sets;
+        for (const auto& value : values) {
+            const QString name = quoteIdentifier(value.name());
+            sets << name + QStringLiteral(" = excluded.") + name;
         }
-        sql += QStringLiteral(" (") + quotedNames(values) + QStringLiteral(") VALUES (") +
-               marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-        if (upsert) {
-            QStringList key;
-            for (const auto& name : table.primaryKey()) key << quoteIdentifier(name);
-            QStringList sets;
-            for (const auto& value : values) {
-                const QString name = quoteIdentifier(value.name());
-                sets << name + QStringLiteral(" = excluded.") + name;
-            }
-            sql += QStringLiteral(" ON CONFLICT (") + key.join(QStringLiteral(", ")) + QStringLiteral(") DO UPDATE SET ") +
-                   sets.join(QStringLiteral(", "));
-        }
+        sql += QStringLiteral(" ON CONFLICT (") + key.join(QStringLiteral(", ")) + QStringLiteral(") DO UPDATE SET ") +
+               sets.join(QStringLiteral(", "));
     }
-    auto& statement = prepare(sql);
+    return sql;
+}
+
+qint64 DbConnection::insertValues(const TableDescriptor& table, std::vector<ColumnValue> values, InsertMode mode,
+                                  bool upsert) {
+    sealSecrets(values);
+    bindRowidDefault(table, values);
+    const char operation = static_cast<char>(1 + static_cast<int>(mode) + (upsert ? 8 : 0));
+    auto& statement = prepareShaped(shapeKey(operation, table, values),
+                                    [&] { return insertSql(table, values, mode, upsert); });
     ResetOnExit reset{statement};
-    bindValues(statement, params);
+    for (std::size_t i = 0; i < values.size(); ++i) bindValue(statement, static_cast<int>(i) + 1, values[i].value);
     step(statement);
     announce(table.name());
     return database_->getLastInsertRowid();
@@ -175,20 +194,21 @@ int DbConnection::updateValues(const TableDescriptor& table, std::vector<ColumnV
                                const std::optional<Expr>& where) {
     if (values.empty()) return 0;
     sealSecrets(values);
-    QStringList sets;
-    DbValues params;
-    for (auto& value : values) {
-        sets << quoteIdentifier(value.name()) + QStringLiteral(" = ?");
-        params.push_back(value.value);
-    }
-    QString sql = QStringLiteral("UPDATE ") + table.quotedName() + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
-    if (where) {
-        sql += QStringLiteral(" WHERE ") + where->sql;
-        params.insert(params.end(), where->params.begin(), where->params.end());
-    }
-    auto& statement = prepare(sql);
+    std::string key = shapeKey(static_cast<char>(32), table, values);
+    if (where) key += where->sql.toStdString();
+    auto& statement = prepareShaped(std::move(key), [&] {
+        QStringList sets;
+        for (const auto& value : values) sets << quoteIdentifier(value.name()) + QStringLiteral(" = ?");
+        QString sql = QStringLiteral("UPDATE ") + table.quotedName() + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+        if (where) sql += QStringLiteral(" WHERE ") + where->sql;
+        return sql;
+    });
     ResetOnExit reset{statement};
-    bindValues(statement, params);
+    int index = 1;
+    for (const auto& value : values) bindValue(statement, index++, value.value);
+    if (where) {
+        for (const auto& param : where->params) bindValue(statement, index++, param);
+    }
     step(statement);
     const int changed = database_->getChanges();
     if (changed > 0) announce(table.name());

@@ -134,6 +134,27 @@ public:
             throw;
         }
     }
+    // A transaction whose commit does not wait for the disk (synchronous NORMAL in WAL mode): a power
+    // cut may lose it, never half of it, and the next commit that waits makes it durable too. Only for
+    // what can be fetched again; the connection's own setting (FULL) is back after it.
+    template <class F>
+    auto relaxedTransaction(F&& body) -> std::invoke_result_t<F, DbConnection&> {
+        if (depth_ > 0) return transaction(std::forward<F>(body));
+        execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<F, DbConnection&>>) {
+                transaction(std::forward<F>(body));
+                execute(QStringLiteral("PRAGMA synchronous = FULL"));
+            } else {
+                auto result = transaction(std::forward<F>(body));
+                execute(QStringLiteral("PRAGMA synchronous = FULL"));
+                return result;
+            }
+        } catch (...) {
+            execute(QStringLiteral("PRAGMA synchronous = FULL"));
+            throw;
+        }
+    }
     // Several writes as one unit: inside their own transaction unless one is running.
     template <class F>
     void batch(F&& body) {
@@ -169,6 +190,10 @@ private:
         ~ReadReset() { statement.reset(); }
     };
 
+    static std::string shapeKey(char operation, const TableDescriptor& table, const std::vector<ColumnValue>& values);
+    SQLite::Statement& prepareShaped(std::string key, const std::function<QString()>& sql);
+    static QString insertSql(const TableDescriptor& table, const std::vector<ColumnValue>& values, InsertMode mode,
+                             bool upsert);
     qint64 insertValues(const TableDescriptor& table, std::vector<ColumnValue> values, InsertMode mode, bool upsert);
     int updateValues(const TableDescriptor& table, std::vector<ColumnValue> values, const std::optional<Expr>& where);
     void sealSecrets(std::vector<ColumnValue>& values) const;

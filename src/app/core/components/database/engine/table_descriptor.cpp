@@ -28,6 +28,9 @@ TableDescriptor::TableDescriptor(QString name, QString rowName, QString companio
         const bool rowid = integerKey && column.name == primaryKey_.front();
         column.required = !column.nullable && !column.defaultValue.exists() && !column.autoIncrement && !rowid;
     }
+    QStringList list;
+    for (const auto& column : columns_) list << quotedName() + QLatin1Char('.') + column.quotedName();
+    selectList_ = list.join(QStringLiteral(", "));
 }
 
 int TableDescriptor::indexOf(const QString& name) const {
@@ -68,10 +71,5 @@ QString TableDescriptor::createStatement() const {
            parts.join(QStringLiteral(", ")) + QStringLiteral(");");
 }
 
-QString TableDescriptor::selectList() const {
-    QStringList list;
-    for (const auto& column : columns_) list << quotedName() + QLatin1Char('.') + column.quotedName();
-    return list.join(QStringLiteral(", "));
-}
 
 }  // namespace db

@@ -36,7 +36,8 @@ public:
     // CREATE TABLE IF NOT EXISTS "name" (definitions, PRIMARY KEY (…), UNIQUE (…));
     QString createStatement() const;
     // The quoted column list for SELECT, each as "table"."column".
-    QString selectList() const;
+    // "t"."a", "t"."b", … for every column, made once.
+    const QString& selectList() const { return selectList_; }
 
     bool operator==(const TableDescriptor& other) const { return this == &other || name_ == other.name_; }
 
@@ -46,6 +47,7 @@ private:
     QString companionName_;
     std::vector<ColumnDescriptor> columns_;
     QStringList primaryKey_;
+    QString selectList_;
     std::vector<QStringList> uniqueKeys_;
     bool hasRowidSlot_ = false;
     bool hasSecrets_ = false;

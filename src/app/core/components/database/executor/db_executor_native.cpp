@@ -92,10 +92,24 @@ void DbExecutor::open() {
                                                        SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
     database->exec("PRAGMA journal_mode = WAL;");
     database->exec("PRAGMA busy_timeout = 5000;");
+    // Every commit waits for the disk unless a caller asks otherwise for data it can fetch again.
+    database->exec("PRAGMA synchronous = FULL;");
     auto connection = std::make_unique<DbConnection>(std::move(database), cipher_);
     createOrUpgrade(*connection);
+    runSupportStatements(*connection);
     sealPlainCredentials(*connection, options_.schema);
     connection_ = std::move(connection);
+}
+
+// A statement over a table or column the file does not have (an upgrade that left it out) is left for
+// the DAO that needs it; the file opens all the same.
+void DbExecutor::runSupportStatements(DbConnection& connection) {
+    for (const QString& statement : options_.supportStatements) {
+        try {
+            connection.execute(statement);
+        } catch (const DatabaseError&) {
+        }
+    }
 }
 
 void DbExecutor::createOrUpgrade(DbConnection& connection) {

@@ -38,6 +38,9 @@ struct DbFileOptions {
     std::vector<const TableDescriptor*> schema;
     // Brings a file of an older version up to schemaVersion; without it such a file is refused.
     std::function<void(DbConnection&, int from, int to)> upgrade;
+    // Kept beside the declared tables (secondary indexes): run at every opening, each made only when
+    // missing, so a new file and an upgraded one both have them.
+    QStringList supportStatements;
 };
 
 // The one connection to the database file, owned by a thread of its own. Nothing touches the file until
@@ -68,6 +71,7 @@ private:
     DbConnection* ensureOpen();
     void open();
     void createOrUpgrade(DbConnection& connection);
+    void runSupportStatements(DbConnection& connection);
 
     DbFileOptions options_;
     std::shared_ptr<const CredentialCipher> cipher_;

@@ -1,0 +1,111 @@
+#include "features/task_management/view/state/web_socket_task_service.h"
+
+#include <exception>
+
+#include "core/services/logging/dev_log.h"
+#include "core/services/realtime/realtime_frames.h"
+#include "features/task_management/data/models/to_entity_extentions.h"
+#include "features/task_management/view/state/tasks_bloc.h"
+
+namespace {
+
+const DevChannelLog& trace() {
+    static const DevChannelLog channel = DevLog::channel(QStringLiteral("tasks"));
+    return channel;
+}
+
+std::optional<qint64> decimal(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+std::optional<LocalizedMessage> messageOf(const QJsonObject& payload) {
+    const QJsonValue value = payload.value(QStringLiteral("message"));
+    if (!value.isObject()) return std::nullopt;
+    LocalizedMessage message;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (it.value().isString()) message.insert(it.key(), it.value().toString());
+    return message;
+}
+
+std::optional<QString> optionalText(const QJsonObject& payload, const QString& key) {
+    const QJsonValue value = payload.value(key);
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+}  // namespace
+
+void WebSocketTaskService::handleTasks(const QJsonObject& message, const HolderLookup& holderOf) {
+    const std::optional<QJsonObject> payload = realtime_frames::dataText(message);
+    if (!payload) return;
+    const QString opt = payload->value(QStringLiteral("opt")).toString();
+    const QJsonValue taskIdValue = payload->value(QStringLiteral("task_id"));
+    if (!taskIdValue.isString()) {
+        trace()(QStringLiteral("task-info without a text task_id dropped"));
+        return;
+    }
+    const std::optional<qint64> taskId = decimal(taskIdValue.toString());
+    const std::optional<LocalizedMessage> text = messageOf(*payload);
+    const std::optional<QString> relatedTo = optionalText(*payload, QStringLiteral("related_to"));
+    if (opt != u"insert" && opt != u"update" && opt != u"delete") return;
+    const std::shared_ptr<TasksBloc> holder = holderOf ? holderOf() : nullptr;
+    if (!holder) {
+        trace()(QStringLiteral("task-info dropped: no navigator yet"));
+        return;
+    }
+    if (opt == u"delete") {
+        holder->add(TaskDelete{taskId, text, relatedTo});
+        return;
+    }
+    TaskEntity task;
+    try {
+        task = toEntity(TaskModelMapper::fromMap(payload->value(QStringLiteral("task")).toObject()));
+    } catch (const std::exception& e) {
+        trace()(QStringLiteral("task-info with a task that does not decode dropped"), QString::fromUtf8(e.what()));
+        return;
+    }
+    if (opt == u"insert") holder->add(TaskInsert{taskId, std::move(task), text});
+    else holder->add(TaskUpdate{taskId, std::move(task), text, relatedTo});
+}
+
+void WebSocketTaskService::handleTasksComments(const QJsonObject& message, const HolderLookup& holderOf) {
+    const std::optional<QJsonObject> payload = realtime_frames::dataText(message);
+    if (!payload) return;
+    const QString opt = payload->value(QStringLiteral("opt")).toString();
+    const QJsonValue taskIdValue = payload->value(QStringLiteral("task_id"));
+    const QJsonValue commentIdValue = payload->value(QStringLiteral("comment_id"));
+    if (!taskIdValue.isDouble() || !commentIdValue.isString()) {
+        trace()(QStringLiteral("task-comment without a numeric task_id and a text comment_id dropped"));
+        return;
+    }
+    if (opt != u"insert" && opt != u"delete") return;
+    const std::shared_ptr<TasksBloc> holder = holderOf ? holderOf() : nullptr;
+    if (!holder) {
+        trace()(QStringLiteral("task-comment dropped: no navigator yet"));
+        return;
+    }
+    const std::optional<qint64> taskId = static_cast<qint64>(taskIdValue.toDouble());
+    const std::optional<qint64> commentId = decimal(commentIdValue.toString());
+    std::optional<CommentEntity> comment;
+    if (opt == u"insert") {
+        try {
+            comment = toEntity(CommentModelMapper::fromMap(payload->value(QStringLiteral("comment"))));
+        } catch (const std::exception& e) {
+            trace()(QStringLiteral("task-comment with a comment that does not decode dropped"), QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    holder->add(ReceiveComment{taskId, commentId, std::move(comment), opt, messageOf(*payload)});
+}
+
+std::pair<WebSocketNotificationService::HandlerId, WebSocketNotificationService::HandlerId>
+WebSocketTaskService::registerHandlers(WebSocketNotificationService& dispatch, HolderLookup holder) {
+    const auto info = dispatch.registerHandler(QString::fromLatin1(realtime_feature::taskInfo),
+                                               [holder](const QJsonObject& message) { handleTasks(message, holder); });
+    const auto comment = dispatch.registerHandler(
+        QString::fromLatin1(realtime_feature::taskComment),
+        [holder](const QJsonObject& message) { handleTasksComments(message, holder); });
+    return {info, comment};
+}
