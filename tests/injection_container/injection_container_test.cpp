@@ -107,6 +107,7 @@ TEST(ServiceLocatorTest, AMissingRowFailsTheLookupThatNeedsItNamingTheType) {
     const std::vector<Case> cases = {
         {"customers without their repository",
          [](ServiceLocator& l) {
+             injection_container::registerClock(l);
              pos_carts_registration::registerAll(l);
              pos_customers_registration::registerAll(l);
          },

@@ -1,6 +1,6 @@
 # Views do no I/O and catch nothing: no file under a view/ folder includes the service registry,
-# and no widget, page or route (view/ files other than state holders, the app's routing, the
-# kit's widgets) has a catch. Run with -DAPP_DIR=<src/app>.
+# and no widget, page or route (view/ files other than state holders and the services beside them
+# under view/state/, the app's routing, the kit's widgets) has a catch. Run with -DAPP_DIR=<src/app>.
 file(GLOB_RECURSE sources ${APP_DIR}/*.h ${APP_DIR}/*.cpp)
 set(offences "")
 foreach(source IN LISTS sources)
@@ -10,7 +10,7 @@ foreach(source IN LISTS sources)
     set(in_view TRUE)
   endif()
   set(is_screen FALSE)
-  if((in_view AND NOT path MATCHES "_bloc\\.(h|cpp)$") OR path MATCHES "^app_setup/routing/" OR path MATCHES "^ui_kit/widgets/")
+  if((in_view AND NOT path MATCHES "_bloc\\.(h|cpp)$" AND NOT path MATCHES "/view/state/") OR path MATCHES "^app_setup/routing/" OR path MATCHES "^ui_kit/widgets/")
     set(is_screen TRUE)
   endif()
   if(NOT in_view AND NOT is_screen)
