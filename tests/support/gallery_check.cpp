@@ -212,7 +212,8 @@ std::vector<ShownText> shownTexts(const QWidget* w) {
     else if (const auto* painted = dynamic_cast<const KitText*>(w)) add(painted->shownText(), painted->textFont());
     else if (const auto* action = dynamic_cast<const AppActionButton*>(w)) add(action->text(), action->textFont());
     else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) add(button->text(), button->font());
-    else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) add(edit->text().isEmpty() ? edit->placeholderText() : edit->text(), edit->font());
+    else if (const auto* edit = qobject_cast<const QLineEdit*>(w))  // as drawn: a password's dots, not its letters
+        add(edit->text().isEmpty() ? edit->placeholderText() : edit->displayText(), edit->font());
     else if (const auto* combo = qobject_cast<const QComboBox*>(w)) add(combo->currentText(), combo->font());
     else if (const auto* tabs = qobject_cast<const QTabBar*>(w))
         for (int i = 0; i < tabs->count(); ++i)
@@ -398,14 +399,17 @@ std::pair<QColor, double> dominantColor(const QImage& picture, const QRect& area
     return {QColor::fromRgb(best), samples ? double(most) / samples : 0};
 }
 
-// An accent of the theme (a filled button, a selected chip, a badge, an inverse button): light in
-// dark by design, not a light island.
+// An accent of the theme (a filled button, a selected chip, a badge, an inverse button), or one of
+// the brand colours it is made from (the fixed accent of the selectable cards and setup buttons):
+// light in dark by design, not a light island.
 bool isAccent(const QColor& c, const QWidget* w) {
     const ColorScheme& s = ctx::colorScheme(w);
     const AppColors& a = ctx::colors(w);
+    const SchemeColors& seeds = ctx::theme(w).inputs.schemeColors;  // the brand colours a theme is made from
     for (const QColor& token : {s.primary, s.secondary, s.tertiary, s.error, s.primaryContainer, s.secondaryContainer,
                                 s.tertiaryContainer, s.errorContainer, s.inversePrimary, s.inverseSurface, a.success, a.warning,
-                                a.info})
+                                a.info, seeds.primary, seeds.secondary, seeds.tertiary, seeds.primaryContainer,
+                                seeds.secondaryContainer, seeds.error})
         if (std::abs(c.red() - token.red()) <= 12 && std::abs(c.green() - token.green()) <= 12 && std::abs(c.blue() - token.blue()) <= 12)
             return true;
     return false;

@@ -54,6 +54,11 @@ struct MenuScreen {
     SettingMenuContent* menu;
 };
 
+// The signed-in location and its role as the tenant names them, the build's version, and the
+// language pills, each in its own language.
+const QStringList kMenuDataTexts{QStringLiteral("Riyadh Branch"), QStringLiteral("Location"),
+                                 QStringLiteral("v") + QStringLiteral(VANTO_VERSION), QStringLiteral("en"), QStringLiteral("ع")};
+
 TEST(SettingMenuContentTest, GalleryInBothLanguagesAndThemesForAStoreDevice) {
     for (const GalleryCase& c : allGalleryCases()) {
         ThemedWindow window(c);
@@ -79,7 +84,7 @@ TEST(SettingMenuContentTest, GalleryInBothLanguagesAndThemesForAStoreDevice) {
         }
         EXPECT_EQ(screen.menu->findChild<QPushButton*>(QStringLiteral("languageArabic"))->isChecked(), c.arabic());
         window.window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("setting_menu")));
-        EXPECT_EQ(test_support::galleryProblems(*screen.menu, c.arabic()).join(QStringLiteral("\n")).toStdString(), "");
+        EXPECT_EQ(test_support::galleryProblems(*screen.menu, c.picture(kMenuDataTexts)).join(QStringLiteral("\n")).toStdString(), "");
     }
 }
 

@@ -34,7 +34,16 @@ void shoot(QWidget& window, int width, int contentHeight, int chromeHeight, cons
            const QString& caption, std::vector<Shot>& shots, std::vector<QFuture<bool>>& saves) {
     window.resize(width, std::max(950, chromeHeight + contentHeight + 8));
     settle(2);
-    const QStringList problems = test_support::galleryProblems(window, c.arabic());
+    // The showcase is a developer page whose texts are English only: its Arabic pictures are
+    // checked for everything but the script of those texts.
+    // Colour samples (the token swatches, the contrast pair on white) are light in dark by design.
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (w->objectName().startsWith(QStringLiteral("swatch:")))
+            w->setProperty("galleryImage", true);
+        else if (w->objectName() == QStringLiteral("contrastText"))  // the white box and the example's host it fills
+            for (QWidget* up : {w->parentWidget(), w->parentWidget()->parentWidget()}) up->setProperty("galleryImage", true);
+    QStringList problems = test_support::galleryProblems(window, c.picture());
+    if (c.arabic()) problems.removeIf([](const QString& p) { return p.contains(QStringLiteral("Latin-only text")); });
     EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << (c.dark ? " dark" : " light") << ":\n"
                                     << problems.join(QLatin1Char('\n')).toStdString();
     const QString path = c.artifactPath(kFolder, stem);

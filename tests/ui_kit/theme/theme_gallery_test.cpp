@@ -25,11 +25,20 @@ using test_support::await;
 using test_support::waitUntil;
 
 namespace {
+// The token and text role names the page shows as they are named in code.
+const QStringList kTokenNames{
+    "primaryContainer", "secondaryContainer", "tertiaryContainer", "errorContainer", "containerLow", "containerHighest",
+    "outlineVariant", "inverseSurface", "inversePrimary", "successContainer", "warningContainer", "infoContainer",
+    "displaySmall", "headlineMedium", "titleLarge", "titleMedium", "bodyLarge", "bodyMedium", "labelLarge", "labelSmall",
+    "primary", "secondary", "tertiary", "error", "surface", "container", "outline", "success", "warning", "info",
+    "separator", "scrim"};
+
 // A colour chip with its role name under it.
 QWidget* swatch(const QString& name, const QColor& color, const QColor& text) {
     auto* chip = new QLabel(name);
     chip->setFixedSize(122, 44);
     chip->setAlignment(Qt::AlignCenter);
+    chip->setProperty("galleryImage", true);  // a sample of the colour, light in dark by design
     chip->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 11px;")
                             .arg(color.name(QColor::HexArgb), text.name()));
     return chip;
@@ -102,6 +111,7 @@ QWidget* buildGallery(const SettingsScope& scope) {
     for (const QColor& color : theme.colors.chartPalette) {
         auto* bar = new QLabel;
         bar->setFixedHeight(24);
+        bar->setProperty("galleryImage", true);
         bar->setStyleSheet(QStringLiteral("background: %1;").arg(color.name()));
         chart->addWidget(bar);
     }
@@ -148,7 +158,7 @@ QWidget* buildGallery(const SettingsScope& scope) {
         icons->addWidget(IconHelper::getIconWidget(IconGlyph::tabler(QString::fromLatin1(name)), 24, s.primary));
     icons->addStretch(1);
     const AppDensity& d = theme.density;
-    icons->addWidget(text(QStringLiteral("card %1 · button %2×%3 · tap %4dp")
+    icons->addWidget(text(tr("card %1 · button %2×%3 · tap %4dp", "بطاقة %1 · زر %2×%3 · لمس %4dp")
                               .arg(d.cardPadding.left())
                               .arg(d.buttonPadding.left())
                               .arg(d.buttonPadding.top())
@@ -182,7 +192,7 @@ TEST(ThemeGalleryTest, EachThemeInEachLanguageRendersToPng) {
         QApplication::processEvents();
         scope->setChild(buildGallery(*scope));
         QApplication::processEvents();
-        const QStringList problems = test_support::galleryProblems(window, c.arabic());
+        const QStringList problems = test_support::galleryProblems(window, c.picture(kTokenNames));
         EXPECT_TRUE(problems.isEmpty()) << c.language << (c.dark ? " dark" : " light") << ":\n"
                                         << problems.join(QLatin1Char('\n')).toStdString();
         const QImage image = window.grab().toImage();

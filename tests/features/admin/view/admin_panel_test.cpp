@@ -171,7 +171,7 @@ TEST(AdminPanelTest, Gallery) {
         w.bindStore();
         auto shot = [&](const QString& stem, const QWidget& root) {
             w.window.window().grab().save(c.artifactPath(artifacts(), stem));
-            EXPECT_EQ(galleryProblems(root, c.arabic()).join('\n').toStdString(), "") << stem.toStdString();
+            EXPECT_EQ(galleryProblems(root, c.picture({QStringLiteral("Till 1")})).join('\n').toStdString(), "") << stem.toStdString();
         };
         w.openAdmin();
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));

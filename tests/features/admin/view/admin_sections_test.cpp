@@ -298,16 +298,19 @@ TEST(AdminSectionsTest, ScrollingToTheEndAsksAtMostOnePagePer800Ms) {
     EXPECT_EQ(pages(), 3);
 }
 
-// Screenshots of both sections and of every wizard step in both languages.
+// The device's name as the tenant stores it.
+const QStringList kAdminDataTexts{QStringLiteral("Till 1")};
+
+// Screenshots of both sections and of every wizard step in both languages and themes.
 TEST(AdminSectionsTest, Gallery) {
-    for (const GalleryCase& c : {GalleryCase{false, "en"}, GalleryCase{false, "ar"}}) {
-        SCOPED_TRACE(c.language);
+    for (const GalleryCase& c : allGalleryCases()) {
+        SCOPED_TRACE(std::string(c.language) + (c.dark ? " dark" : " light"));
         AdminWorld w(c, QSize(1400, 1200));
         OpenSection open(w, AdminSection::deviceNaming);
         auto shot = [&](const QString& stem) {
             QCoreApplication::processEvents();
             w.window.window().grab().save(c.artifactPath(artifacts(), stem));
-            EXPECT_EQ(galleryProblems(*w.panel(), c.arabic()).join('\n').toStdString(), "") << stem.toStdString();
+            EXPECT_EQ(galleryProblems(*w.panel(), c.picture(kAdminDataTexts)).join('\n').toStdString(), "") << stem.toStdString();
         };
         shot(QStringLiteral("section_device_naming"));
         w.panel()->selectSection(AdminSection::locationBinding);

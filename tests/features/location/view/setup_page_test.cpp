@@ -377,7 +377,9 @@ TEST(SetupPageTest, ALanguageChangeRemakesThePageInTheNewTexts) {
 
 // Every step, narrow and wide, in both languages: whole texts, no overlaps, Arabic right to left.
 TEST(SetupPageTest, Gallery) {
-    for (const GalleryCase& c : std::vector<GalleryCase>{{false, "en"}, {false, "ar"}, {true, "en"}}) {
+    // The tenant's name as it sends it, and the device name the cashier types.
+    const QStringList data{QStringLiteral("VANTO Dudedev"), QStringLiteral("kitchen")};
+    for (const GalleryCase& c : allGalleryCases()) {
         for (const auto& [size, width] : std::vector<std::pair<QSize, const char*>>{{kNarrow, "narrow"}, {kWide, "wide"}}) {
             SetupPageHarness h(c);
             SetupPage& page = h.open(size);
@@ -386,7 +388,7 @@ TEST(SetupPageTest, Gallery) {
             auto shot = [&](const QString& name, const QWidget* checked = nullptr) {
                 settle();
                 const QString stem = QStringLiteral("setup/setup_%1_%2").arg(name, QLatin1String(width));
-                const QStringList problems = galleryProblems(checked ? *checked : h.themed.window(), c.arabic());
+                const QStringList problems = galleryProblems(checked ? *checked : h.themed.window(), c.picture(data));
                 EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << ":\n"
                                                 << problems.join(QLatin1Char('\n')).toStdString();
                 const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), stem);

@@ -101,8 +101,8 @@ QWidget* gallery(Lang t, QWidget* scope) {
     return page;
 }
 
-void expectClean(const QWidget& root, bool arabic, const QString& what) {
-    const QStringList problems = test_support::galleryProblems(root, arabic);
+void expectClean(const QWidget& root, const GalleryCase& c, const QString& what) {
+    const QStringList problems = test_support::galleryProblems(root, c.picture());
     EXPECT_TRUE(problems.isEmpty()) << what.toStdString() << ":\n" << problems.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -140,14 +140,14 @@ TEST(ChromeGalleryTest, BarsModalsDrawerAndFootersAt919And920InBothLanguagesAndT
             frame->setEndDrawer(WideAppBar::buildAppCompactSettingsDrawer(scope));
             EXPECT_EQ(frame->hasEndDrawer(), width < 920) << tag.toStdString();
             QApplication::processEvents();
-            expectClean(window, c.arabic(), QStringLiteral("page ") + tag);
+            expectClean(window, c, QStringLiteral("page ") + tag);
             save(window, c, QStringLiteral("chrome_gallery_%1").arg(width));
 
             // The settings panel: floating from 920, a bottom sheet below.
             auto settings = SettingModal::show(scope);
             ModalRoute* route = ModalHost::of(scope).top();
             ASSERT_TRUE(route);
-            expectClean(*route->panel(), c.arabic(), QStringLiteral("settings ") + tag);
+            expectClean(*route->panel(), c, QStringLiteral("settings ") + tag);
             save(window, c, QStringLiteral("chrome_settings_%1").arg(width));
             route->pop();
             test_support::await(std::move(settings));
@@ -155,13 +155,13 @@ TEST(ChromeGalleryTest, BarsModalsDrawerAndFootersAt919And920InBothLanguagesAndT
             // A titled side sheet holding a modal shell, and a dialog.
             auto side = AppModal::adaptive(scope, shell(t), AppModal::AdaptiveOptions{.title = t("Details", "التفاصيل")});
             route = ModalHost::of(scope).top();
-            expectClean(*route->panel(), c.arabic(), QStringLiteral("side sheet ") + tag);
+            expectClean(*route->panel(), c, QStringLiteral("side sheet ") + tag);
             save(window, c, QStringLiteral("chrome_sidesheet_%1").arg(width));
             route->pop();
             test_support::await(std::move(side));
             auto dialog = AppModal::dialog(scope, shell(t), true, AppModal::DialogOptions{.title = t("Members", "الأعضاء")});
             route = ModalHost::of(scope).top();
-            expectClean(*route->panel(), c.arabic(), QStringLiteral("dialog ") + tag);
+            expectClean(*route->panel(), c, QStringLiteral("dialog ") + tag);
             save(window, c, QStringLiteral("chrome_dialog_%1").arg(width));
             route->pop();
             test_support::await(std::move(dialog));
@@ -169,7 +169,7 @@ TEST(ChromeGalleryTest, BarsModalsDrawerAndFootersAt919And920InBothLanguagesAndT
             if (frame->hasEndDrawer()) {
                 frame->openEndDrawer();
                 QApplication::processEvents();
-                expectClean(*frame->endDrawer(), c.arabic(), QStringLiteral("drawer ") + tag);
+                expectClean(*frame->endDrawer(), c, QStringLiteral("drawer ") + tag);
                 const QRect d = frame->endDrawer()->geometry();
                 EXPECT_EQ(c.arabic() ? d.left() : d.right(), c.arabic() ? 0 : frame->width() - 1) << tag.toStdString();
                 save(window, c, QStringLiteral("chrome_drawer_%1").arg(width));

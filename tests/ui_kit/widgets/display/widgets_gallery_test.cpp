@@ -377,6 +377,7 @@ QWidget* displayColumn(const Lang& tr, QWidget* context) {
     auto* bannerLayout = new QGridLayout(banner);
     bannerLayout->setContentsMargins(0, 0, 0, 0);
     auto* band = framed(new QWidget, QSize(402, 170), QColor(0x2A, 0x82, 0xD5));
+    band->setProperty("galleryImage", true);  // the brand backdrop the decorations are drawn on
     auto* orbit = new OrbitPattern(true, band);
     orbit->setGeometry(0, 0, 402, 170);
     auto* grid = new TopCornerGrid(band);
@@ -430,7 +431,7 @@ TEST(WidgetsGalleryTest, EveryWidgetInBothLanguagesAndBothThemesRendersToPng) {
         QApplication::processEvents();
         scope->setChild(buildGallery(ar, scope));
         QApplication::processEvents();
-        const QStringList problems = test_support::galleryProblems(window, c.arabic());
+        const QStringList problems = test_support::galleryProblems(window, c.picture());
         EXPECT_TRUE(problems.isEmpty()) << c.language << (c.dark ? " dark" : " light") << ":\n"
                                         << problems.join(QLatin1Char('\n')).toStdString();
         AppFlash::show(scope, AppFlashStatus::success, ar ? QStringLiteral("تم حفظ الطلب") : QStringLiteral("Order saved"),
@@ -448,7 +449,7 @@ TEST(WidgetsGalleryTest, EveryWidgetInBothLanguagesAndBothThemesRendersToPng) {
         // The overlays lie over the page by design: each is checked on its own.
         for (const QWidget* overlay : {static_cast<const QWidget*>(AppFlash::overlay()),
                                        static_cast<const QWidget*>(SnackBar::shownIn(scope).front())}) {
-            const QStringList overlayProblems = test_support::galleryProblems(*overlay, c.arabic());
+            const QStringList overlayProblems = test_support::galleryProblems(*overlay, c.picture());
             EXPECT_TRUE(overlayProblems.isEmpty()) << overlayProblems.join(QLatin1Char('\n')).toStdString();
         }
         AppFlash::clear();

@@ -148,6 +148,7 @@ void AdminPanelPage::buildTopBar() {
     auto* bar = new WideAppBar(std::move(o));
     if (bar_) {
         column_->replaceWidget(bar_, bar);
+        bar_->hide();  // not painted over the new bar until it is deleted
         bar_->deleteLater();
     } else {
         column_->insertWidget(0, bar);

@@ -3,13 +3,10 @@
 #include <QColor>
 #include <QWidget>
 
+#include "ui_kit/theme/wcag_contrast.h"
+
 class KitText;
 
-// WCAG 2 contrast of two colours: (lighter luminance + 0.05) / (darker luminance + 0.05).
-struct WcagContrast {
-    static double relativeLuminance(const QColor& color);
-    static double ratio(const QColor& foreground, const QColor& background);
-};
 
 // The examples of the layout showcase's token and layout tabs; none reads or writes data.
 QWidget* makeTwoPaneExample(QWidget* parent = nullptr);

@@ -26,7 +26,10 @@ void AdaptiveAppBar::choose() {
     const bool wide = ctx::isWide(this);
     if (bar_ && wide == wide_) return;
     wide_ = wide;
-    if (bar_) bar_->deleteLater();
+    if (bar_) {
+        bar_->hide();  // not painted beside the new bar until it is deleted
+        bar_->deleteLater();
+    }
     if (wide) {
         bar_ = new WideAppBar(WideAppBar::Options{.showBack = options_.showBack,
                                                   .showLogo = true,

@@ -3,6 +3,7 @@
 #include "ui_kit/layout/app_spacing.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/theme/color_blend.h"
+#include "ui_kit/theme/wcag_contrast.h"
 
 ButtonStyle AppButtonStyles::resolve(const QWidget* context, const QColor& background, const QColor& foreground,
                                      const ResolveOptions& options) {
@@ -29,7 +30,12 @@ ButtonStyle AppButtonStyles::primary(const QWidget* context, std::optional<QColo
     const ColorScheme& s = ctx::colorScheme(context);
     ResolveOptions options;
     options.horizontalPadding = horizontalPadding;
-    return resolve(context, color.value_or(s.primary), foreground.value_or(s.onPrimary), options);
+    // A fill of the caller's own (a fixed accent) takes the on-primary or white, whichever reads
+    // better on it: the dark theme's on-primary is a navy made for its lighter primary.
+    const QColor fill = color.value_or(s.primary);
+    QColor ink = s.onPrimary;
+    if (color && WcagContrast::ratio(Qt::white, fill) > WcagContrast::ratio(ink, fill)) ink = Qt::white;
+    return resolve(context, fill, foreground.value_or(ink), options);
 }
 
 ButtonStyle AppButtonStyles::secondary(const QWidget* context, std::optional<QColor> color,

@@ -147,7 +147,8 @@ QColor AppCountBadge::textColor() const {
 
 QColor AppCountBadge::fillColor() const {
     return highlighted_ ? colors_.activeBgColor.value_or(ctx::colorScheme(this).primary)
-                        : colors_.inactiveBgColor.value_or(QColor(0xEE, 0xF2, 0xF8));
+                        : colors_.inactiveBgColor.value_or(ctx::colorScheme(this).dark ? ctx::colorScheme(this).surfaceContainerHighest
+                                                                                       : QColor(0xEE, 0xF2, 0xF8));
 }
 
 QFont AppCountBadge::countFont() const { return ctx::font(this, TextRole::labelSmall, 0, 10); }

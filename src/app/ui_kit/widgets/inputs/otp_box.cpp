@@ -9,18 +9,16 @@
 OtpCursor::OtpCursor(QColor color, QWidget* parent) : QWidget(parent), color_(color), blink_(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("otpCursor"));
     setFixedSize(2, 26);
+    // Fades in and out for as long as it is shown: one endless loop, not a chain of restarts.
     blink_->setStartValue(0.0);
-    blink_->setEndValue(1.0);
-    blink_->setDuration(600);
+    blink_->setKeyValueAt(0.5, 1.0);
+    blink_->setEndValue(0.0);
+    blink_->setDuration(1200);
+    blink_->setLoopCount(-1);
     blink_->setEasingCurve(QEasingCurve::InOutCubic);
     connect(blink_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         opacity_ = v.toDouble();
         update();
-    });
-    connect(blink_, &QVariantAnimation::finished, this, [this] {
-        blink_->setDirection(blink_->direction() == QAbstractAnimation::Forward ? QAbstractAnimation::Backward
-                                                                                : QAbstractAnimation::Forward);
-        blink_->start();
     });
 }
 
@@ -36,7 +34,6 @@ void OtpCursor::paintEvent(QPaintEvent*) {
 
 void OtpCursor::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    blink_->setDirection(QAbstractAnimation::Forward);
     blink_->start();
 }
 

@@ -254,7 +254,7 @@ TEST_F(ResetFlowTest, ACompactResetEndsWithTheSheetWhoseButtonCloses) {
         QApplication::processEvents();
         // The sheet's own texts: the page lies under it.
         const QStringList problems = test_support::galleryProblems(
-            *themed->window().findChild<QWidget*>(QStringLiteral("resetSuccessSheet")), c.arabic());
+            *themed->window().findChild<QWidget*>(QStringLiteral("resetSuccessSheet")), c.picture());
         EXPECT_TRUE(problems.isEmpty()) << c.language << ":\n" << problems.join(QLatin1Char(10)).toStdString();
         themed->window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/signin"),
                                                     QStringLiteral("reset_success_sheet_919")));
@@ -287,7 +287,7 @@ TEST_F(ResetFlowTest, EveryStepRendersCleanInBothLanguagesAndThemesAt919And920) 
             const QString w = QString::number(width);
             auto check = [&](const char* stem) {
                 QApplication::processEvents();
-                const QStringList problems = test_support::galleryProblems(themed->window(), c.arabic());
+                const QStringList problems = test_support::galleryProblems(themed->window(), c.picture());
                 EXPECT_TRUE(problems.isEmpty()) << stem << " " << c.language << " " << width << ":\n"
                                                 << problems.join('\n').toStdString();
                 themed->window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/signin"),

@@ -47,7 +47,7 @@ TEST(PasswordRulesTest, EveryOneOfTheTwentyNineSpecialCharactersMeetsRuleFour) {
 TEST(PasswordRulesTest, LabelsAndTheMismatchHintInBothLanguages) {
     const auto en = password_rules::rulesFor("", false);
     const auto ar = password_rules::rulesFor("", true);
-    EXPECT_EQ(en[3].label, QStringLiteral("Special character (e.g., @, #, \\$, %, etc.)"));
+    EXPECT_EQ(en[3].label, QStringLiteral("Special character (e.g., @, #, $, %, etc.)"));
     EXPECT_EQ(ar[3].label, QStringLiteral("يجب أن تحتوي على رمز (مثل @, #, $, %)"));
     EXPECT_EQ(en[0].label, QStringLiteral("At least 8 characters long"));
     EXPECT_EQ(password_rules::mismatchHint("Abcdef1!", "", false), std::nullopt);  // only once there is a confirmation

@@ -110,7 +110,12 @@ struct PageAt {
     }
     void check(const GalleryCase& c, const QString& stem) {
         QApplication::processEvents();
-        const QStringList problems = test_support::galleryProblems(themed.window(), c.arabic());
+        // The product logo's own white tile is part of the picture.
+        for (QWidget* tile : themed.window().findChildren<QWidget*>(QStringLiteral("bannerLogoTile")))
+            tile->setProperty("galleryImage", true);
+        // The product's name and the tenant's name as it sends it.
+        const QStringList problems =
+            test_support::galleryProblems(themed.window(), c.picture({QStringLiteral("VANTO Dudedev"), QStringLiteral("VANTO")}));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << ":\n"
                                         << problems.join('\n').toStdString();
         themed.window().grab().save(c.artifactPath(kArtifacts, stem));

@@ -57,7 +57,7 @@ TEST(ProgressDialogTest, TheDialogRendersInBothLanguagesAndThemesAt919And920) {
             QApplication::processEvents();
             EXPECT_TRUE(ProgressDialog::isShown(page));
             EXPECT_EQ(themed.window().findChildren<QWidget*>(QStringLiteral("inkDropIndicator")).size(), 1);
-            EXPECT_TRUE(test_support::galleryProblems(themed.window(), c.arabic()).isEmpty());
+            EXPECT_TRUE(test_support::galleryProblems(themed.window(), c.picture()).isEmpty());
             themed.window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/signin"),
                                                        QStringLiteral("progress_dialog_%1").arg(width)));
             ProgressDialog::hide(page);

@@ -12,6 +12,7 @@
 #include "features/point_of_sale/view/widgets/modals/tenders_modal.h"
 #include "features/point_of_sale/view/widgets/table/pos_data_grid.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_items_table.h"
+#include "features/point_of_sale/support/gallery_texts.h"
 #include "support/gallery_check.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/snack_bar.h"
@@ -186,7 +187,7 @@ TEST_F(OrderDetailsPageTest, Gallery) {
             settle();
             QTest::qWait(30);
             settle();
-            const QStringList problems = test_support::galleryProblems(window, c.arabic());
+            const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts));
             EXPECT_TRUE(problems.isEmpty()) << stem << " " << c.language << (c.dark ? " dark" : " light") << ":\n"
                                             << problems.join(QLatin1Char('\n')).toStdString();
             ASSERT_TRUE(window.grab().toImage().save(
@@ -200,7 +201,7 @@ TEST_F(OrderDetailsPageTest, Gallery) {
                 ASSERT_NE(sheet, nullptr);
                 ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isTransitioning(); }, 3000));
                 settle();
-                const QStringList sheetProblems = test_support::galleryProblems(*sheet, c.arabic());
+                const QStringList sheetProblems = test_support::galleryProblems(*sheet, c.picture(kServerTexts));
                 EXPECT_TRUE(sheetProblems.isEmpty()) << sheetProblems.join(QLatin1Char('\n')).toStdString();
                 ASSERT_TRUE(sheet->grab().toImage().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("tenders_modal"))));
                 sheet->pop();

@@ -4,6 +4,7 @@
 
 #include "features/point_of_sale/view/pages/payment_collection_pane.h"
 #include "features/point_of_sale/view/pages/collection_tab.h"
+#include "features/point_of_sale/support/gallery_texts.h"
 #include "support/fake_near_pay_service.h"
 #include "support/gallery_check.h"
 #include "support/themed_window.h"
@@ -59,7 +60,7 @@ protected:
         const GalleryCase c = GetParam();
         const QString folder = QStringLiteral(VANTO_TEST_ARTIFACTS) + QStringLiteral("/collection");
         ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(folder, stem)));
-        const QStringList problems = test_support::galleryProblems(window, c.arabic());
+        const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
         QPointer<PaymentCollectionPane> shownPane(pane);
         themed.scope().setChild(nullptr);

@@ -11,6 +11,7 @@
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/widgets/cancel_payment_dialog.h"
 #include "features/point_of_sale/view/widgets/payment_success_pane.h"
+#include "features/point_of_sale/support/gallery_texts.h"
 #include "support/await.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
@@ -23,6 +24,8 @@ using payment_items::m;
 using test_support::waitUntil;
 
 namespace {
+// The terminal's own message, shown as it sends it (in English only).
+const QStringList kTerminalTexts{QStringLiteral("Terminal busy: the reversal was refused, try again in a moment")};
 
 const QString kArtifacts = QStringLiteral(VANTO_TEST_ARTIFACTS "/payment");
 
@@ -52,7 +55,7 @@ TenderEntity tender(const char* id, const char* method, const char* amount, Tend
 void check(QWidget& window, const GalleryCase& c, const QString& stem) {
     settle();
     ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(kArtifacts, stem))) << stem.toStdString();
-    const QStringList problems = test_support::galleryProblems(window, c.arabic());
+    const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts + kTerminalTexts));
     EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
 }
 

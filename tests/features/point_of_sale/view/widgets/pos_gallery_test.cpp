@@ -8,6 +8,7 @@
 #include "features/point_of_sale/view/order_pane.h"
 #include "features/point_of_sale/view/widgets/product_note_modal.h"
 #include "features/point_of_sale/view/widgets/pos_widgets_fixture.h"
+#include "features/point_of_sale/support/gallery_texts.h"
 #include "support/gallery_check.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -92,7 +93,7 @@ TEST_P(PosGalleryTest, OrderAndCatalogPanes) {
 
     const QImage shot = window.grab().toImage();
     ASSERT_TRUE(shot.save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("pos_panes"))));
-    const QStringList problems = test_support::galleryProblems(window, c.arabic());
+    const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 
     // The note modal opens over the window in the screen's language.
@@ -118,7 +119,7 @@ TEST_P(PosGalleryTest, OrderAndCatalogPanes) {
     small.show();
     settle();
     ASSERT_TRUE(small.grab().toImage().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("pos_note_small"))));
-    const QStringList smallProblems = test_support::galleryProblems(small, c.arabic());
+    const QStringList smallProblems = test_support::galleryProblems(small, c.picture(kServerTexts));
     EXPECT_TRUE(smallProblems.isEmpty()) << smallProblems.join(QLatin1Char('\n')).toStdString();
 }
 

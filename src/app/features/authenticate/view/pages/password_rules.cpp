@@ -33,7 +33,7 @@ std::vector<PasswordRule> rulesFor(const QString& password, bool arabic) {
     return {{QStringLiteral("At least 8 characters long"), length},
             {QStringLiteral("Uppercase and lowercase letters"), cases},
             {QStringLiteral("Includes at least one number (0-9)"), digit},
-            {QStringLiteral("Special character (e.g., @, #, \\$, %, etc.)"), special}};
+            {QStringLiteral("Special character (e.g., @, #, $, %, etc.)"), special}};
 }
 
 bool allPass(const QString& password) {

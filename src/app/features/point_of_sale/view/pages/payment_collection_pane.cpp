@@ -52,6 +52,19 @@ ButtonStyleFn filledStyle(std::function<QColor(const QWidget*)> color, double he
     };
 }
 
+// The cash confirm's green: fixed in light; in dark the theme's success container and its text
+// colour (the fixed green is a light block there).
+ButtonStyleFn greenStyle(double height) {
+    return [height](const QWidget* w) {
+        AppButtonStyles::ResolveOptions options;
+        options.minHeight = height;
+        const bool dark = ctx::isDark(w);
+        return AppButtonStyles::resolve(w, dark ? ctx::colors(w).successContainer : kGreen,
+                                        dark ? ctx::colors(w).onSuccessContainer : QColor(Qt::white),
+                                        options);
+    };
+}
+
 ButtonStyleFn outlinedStyle(double height) {
     return [height](const QWidget* w) {
         AppButtonStyles::ResolveOptions options;
@@ -289,7 +302,7 @@ public:
         const double height = in.narrow ? 48 : 56;
         if (in.kind == Content::cash) {
             auto* confirm = new AppActionButton(QStringLiteral("✓  ") + ctx::tr2(this, "Cash Received — Confirm", "تم استلام النقد — تأكيد"),
-                                                in.onConfirm, styled(filledStyle([](const QWidget*) { return kGreen; }, height)), this);
+                                                in.onConfirm, styled(greenStyle(height)), this);
             confirm->setObjectName(QStringLiteral("collectionConfirmCash"));
             column->addWidget(confirm);
         }

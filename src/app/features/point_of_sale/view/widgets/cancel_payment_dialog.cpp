@@ -136,7 +136,9 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -4);
         // The dark scheme's accents are light: white text needs their deeper tone.
         const QColor base = ctx::isDark(this) ? color_(this).darker(190) : color_(this);
-        const QColor flat = ctx::colorScheme(this).outline;
+        // Disabled: the outline grey in light; in dark that grey is a light block, the highest
+        // container is its dark form.
+        const QColor flat = ctx::isDark(this) ? ctx::colorScheme(this).surfaceContainerHighest : ctx::colorScheme(this).outline;
         p.setPen(Qt::NoPen);
         if (lit_ > 0) {
             p.setBrush(withAlpha(base, 0.25 * lit_));

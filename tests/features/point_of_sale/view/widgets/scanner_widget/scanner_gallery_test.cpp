@@ -7,6 +7,7 @@
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_fixture.h"
 #include "features/point_of_sale/view/widgets/quick_actions_bar.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_pane.h"
+#include "features/point_of_sale/support/gallery_texts.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
@@ -14,6 +15,8 @@
 using namespace scanner_test;
 
 namespace {
+// The cart strip's quantity badges: "x" and the count, alike in both languages.
+const QStringList kQuantityMarks{QStringLiteral("x1"), QStringLiteral("x2")};
 
 QWidget* framed(QWidget* child, QSize size) {
     child->setFixedSize(size);
@@ -26,7 +29,7 @@ protected:
         settle();
         const QString dir = QStringLiteral(VANTO_TEST_ARTIFACTS "/scanner");
         ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(dir, QString::fromLatin1(stem))));
-        const QStringList problems = test_support::galleryProblems(window, c.arabic());
+        const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts + kQuantityMarks));
         EXPECT_TRUE(problems.isEmpty()) << stem << "\n" << problems.join(QLatin1Char('\n')).toStdString();
     }
     CameraScannerPane* cameraPane(bool available, QWidget* parent) {

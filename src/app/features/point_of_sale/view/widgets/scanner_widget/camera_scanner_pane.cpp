@@ -24,6 +24,7 @@
 #include "features/point_of_sale/view/widgets/pos_paint.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/keyboard_scanner_listener.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/display/image_thumb.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
@@ -34,6 +35,11 @@
 namespace {
 
 const QColor kGreen(0xFF10B981u);
+
+// The confirm button's and quantity badge's green: the fixed one in light, the theme's success
+// token in dark (the fixed green is a light block there), each with its readable text colour.
+QColor fillGreen(const QWidget* w) { return ctx::isDark(w) ? ctx::colors(w).success : kGreen; }
+QColor onGreen(const QWidget* w) { return ctx::isDark(w) ? ctx::colors(w).onSuccess : QColor(Qt::white); }
 constexpr int kCutout = 240;
 constexpr int kStripHeight = 150;
 
@@ -200,7 +206,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(isDown() ? kGreen.darker(110) : kGreen);
+        p.setBrush(isDown() ? fillGreen(this).darker(110) : fillGreen(this));
         p.drawRoundedRect(QRectF(rect()), 14, 14);
         const QFont font = labelFont();
         const QFontMetricsF fm(font);
@@ -211,9 +217,10 @@ protected:
         double x = (rect().width() - width) / 2;
         const double cy = rect().height() / 2.0;
         const QRectF check(rtl ? x + width - 18 : x, cy - 9, 18, 18);
-        KitIcons::paint(p, check, QStringLiteral("check"), Qt::white, 2.2);
+        const QColor ink = onGreen(this);
+        KitIcons::paint(p, check, QStringLiteral("check"), ink, 2.2);
         p.setFont(font);
-        p.setPen(Qt::white);
+        p.setPen(ink);
         const double textStart = rtl ? x : x + 22;
         const double textWidth = width - 22;
         if (rtl) {
@@ -221,11 +228,11 @@ protected:
             const double amountWidth = fm.horizontalAdvance(amount_ + QLatin1Char(' ')) + sign;
             p.drawText(QRectF(textStart + amountWidth, 0, textWidth - amountWidth, height()), Qt::AlignRight | Qt::AlignVCenter,
                        first);
-            pos_paint::price(p, QRectF(textStart, 0, amountWidth, height()), amount_, font, Qt::white, Qt::AlignLeft);
+            pos_paint::price(p, QRectF(textStart, 0, amountWidth, height()), amount_, font, ink, Qt::AlignLeft);
         } else {
             p.drawText(QRectF(textStart, 0, fm.horizontalAdvance(first) + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, first);
             pos_paint::price(p, QRectF(textStart + fm.horizontalAdvance(first), 0, textWidth, height()), amount_, font,
-                             Qt::white, Qt::AlignLeft);
+                             ink, Qt::AlignLeft);
         }
     }
 
@@ -548,10 +555,11 @@ private:
         style.weight = 700;
         bottom->addWidget(new SarPrice(line.lineTotal().text(2), style, {}, chip));
         bottom->addStretch();
-        auto* badge = plainLabel(QStringLiteral("x") + QString::number(line.quantity), ctx::font(this, TextRole::labelMedium, 700),
-                                 Qt::white, chip);
+        auto* badge = plainLabel(bidi::ltr(QStringLiteral("x") + QString::number(line.quantity)),
+                                 ctx::font(this, TextRole::labelMedium, 700), onGreen(this), chip);
         badge->setObjectName(QStringLiteral("chipQuantity"));
-        badge->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 1px 6px;").arg(kGreen.name()));
+        badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 1px 6px;")
+                                 .arg(onGreen(this).name(), fillGreen(this).name()));
         bottom->addWidget(badge);
         column->addLayout(bottom);
         const PosCartLineEntity copy = line;

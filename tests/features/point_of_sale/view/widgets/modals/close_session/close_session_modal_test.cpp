@@ -24,6 +24,7 @@
 #include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_pin_page.h"
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_summary_page.h"
+#include "features/point_of_sale/support/gallery_texts.h"
 #include "support/await.h"
 #include "support/fake_near_pay_service.h"
 #include "support/gallery_check.h"
@@ -455,7 +456,7 @@ TEST_P(CloseSessionGalleryTest, SummaryAndPinPages) {
         host->top()->finishTransition();
         QCoreApplication::processEvents();
         EXPECT_TRUE(themed.window().grab().save(c.artifactPath(artifacts, stem)));
-        const QStringList problems = test_support::galleryProblems(*host->top(), c.arabic());
+        const QStringList problems = test_support::galleryProblems(*host->top(), c.picture(kServerTexts));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << ": " << problems.join(u'\n').toStdString();
         host->top()->pop();
         ASSERT_TRUE(waitUntil([&] { return host->top() == nullptr; }));
