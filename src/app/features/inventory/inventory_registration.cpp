@@ -1,5 +1,6 @@
 #include "features/inventory/inventory_registration.h"
 
+#include "core/app_session/application/app_session_bloc.h"
 #include "core/helpers/service_locator.h"
 #include "core/networking/rest_client_http.h"
 #include "features/inventory/api/fetch_inventory_use_case.h"
@@ -8,7 +9,7 @@
 #include "features/inventory/application/source_location_items_use_case.h"
 #include "features/inventory/data/datasources/inventory_remote_data_source.h"
 #include "features/inventory/data/repositories/inventory_repository_impl.h"
-#include "features/inventory/view/inventory_bloc.h"
+#include "features/inventory/view/state/inventory_bloc.h"
 
 namespace {
 
@@ -28,5 +29,9 @@ void registerInventory(ServiceLocator& l) {
     registerUseCase<SourceLocationItemsUseCase>(l);
     registerUseCase<AddInventoryProductUseCase>(l);
     registerUseCase<GetStockFilterListsUseCase>(l);
-    l.registerFactory<InventoryBloc>([] { return std::make_shared<InventoryBloc>(); });
+    l.registerFactory<InventoryBloc>([&l] {
+        InventoryBloc::UseCases useCases{l.get<FetchInventoryUseCase>(), l.get<SourceLocationItemsUseCase>(),
+                                         l.get<AddInventoryProductUseCase>(), l.get<GetStockFilterListsUseCase>()};
+        return std::make_shared<InventoryBloc>(std::move(useCases), l.get<AppSessionBloc>());
+    });
 }
