@@ -54,6 +54,7 @@
 #include "features/orders_delivery/orders_delivery_registration.h"
 #include "features/orders_management/orders_management_registration.h"
 #include "features/point_of_sale/pos_printing_registration.h"
+#include "features/point_of_sale/pos_routes_registration.h"
 #include "features/task_management/task_management_registration.h"
 #include "features/admin/admin_registration.h"
 #include "features/authenticate/authenticate_registration.h"
@@ -61,6 +62,7 @@
 #include "features/point_of_sale/pos_customers_registration.h"
 #include "features/point_of_sale/pos_orders_registration.h"
 #include "features/point_of_sale/pos_sessions_registration.h"
+#include "injection_container/web_socket_delivery_orders_service.h"
 #include "injection_container/web_socket_location_orders_service.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
@@ -145,6 +147,8 @@ void registerFeatures(ServiceLocator& locator) {
     pos_printing_registration::configurePrinting(locator);
     //  6. the POS printer service, the card terminal and its state holder.
     pos_printing_registration::registerPrinterService(locator);
+    // What the point of sale's screens are handed.
+    pos_routes_registration::registerAll(locator);
 }
 
 void registerCoreBeforePreferences(ServiceLocator& l) {
@@ -295,6 +299,11 @@ void attachRealtimeHandlers(ServiceLocator& l, WebSocketNotificationService& dis
         WebSocketLocationOrdersService::handleSubOrders(l, message);
     });
     //  2. delivery orders and sub-orders;
+    dispatch.registerHandler(QString::fromLatin1(realtime_feature::orderManagement),
+                             [&l](const QJsonObject& message) { WebSocketDeliveryOrdersService::handleOrders(l, message); });
+    dispatch.registerHandler(QString::fromLatin1(realtime_feature::suborderManagement), [&l](const QJsonObject& message) {
+        WebSocketDeliveryOrdersService::handleSubOrders(l, message);
+    });
     //  3. item quantities, to the sync engine's pull side.
     std::shared_ptr<SyncEngine> sync = l.get<SyncEngine>();
     item_quantity_realtime::registerHandler(dispatch, std::shared_ptr<PullEngine>(sync, &sync->pullEngine()),

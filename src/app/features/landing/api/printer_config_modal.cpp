@@ -9,11 +9,9 @@
 
 #include "core/helpers/detached.h"
 #include "features/point_of_sale/api/thermal_printer_service_contract.h"
-#include "core/helpers/service_locator.h"
 
-QCoro::Task<> PrinterConfigModal::show(QWidget* context) {
-    if (!sl.isRegistered<ThermalPrinterServiceContract>()) co_return;
-    std::shared_ptr<ThermalPrinterServiceContract> service = sl.get<ThermalPrinterServiceContract>();
+QCoro::Task<> PrinterConfigModal::show(QWidget* context, std::shared_ptr<ThermalPrinterServiceContract> service) {
+    if (!service) co_return;
     service->loadConfig();
     QPointer<QDialog> dialog = new QDialog(context ? context->window() : nullptr);
     dialog->setObjectName(QStringLiteral("printerConfigModal"));

@@ -6,12 +6,14 @@
 
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/session_dao.h"
+#include "features/point_of_sale/application/active_pos_session_use_case.h"
+#include "ui_kit/widgets/display/kit_text.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "features/point_of_sale/view/pages/pos_payment_pane.h"
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/view/pages/pos_shell_route.h"
 #include "features/point_of_sale/view/widgets/pos_widgets_fixture.h"
-#include "core/helpers/service_locator.h"
+#include "features/point_of_sale/view/pages/pos_route_services.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/widgets/tender_tile.h"
 #include "features/point_of_sale/support/payment_items.h"
@@ -22,6 +24,11 @@
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 
 namespace {
+
+// The database's own session store, not owned here.
+std::shared_ptr<SessionDao> sessionsOf(test_support::TempDatabase& database) {
+    return std::shared_ptr<SessionDao>(std::shared_ptr<void>(), &database.db().sessionDao());
+}
 
 using payment_items::item;
 using payment_items::m;
@@ -309,7 +316,8 @@ TEST_F(PaymentPaneTest, TheSessionConfigurationPicksTheMethods) {
         if (c.configuration) row.posConfiguration = QString::fromUtf8(*c.configuration);
         test_support::await(database.db().sessionDao().upsertRemoteSession(row));
         LogCapture log;
-        PaymentPane pane(orders, nullptr, &database.db().sessionDao());
+        ActivePosSessionUseCase session(sessionsOf(database));
+        PaymentPane pane(orders, nullptr, &session);
         EXPECT_TRUE(pane.hasCash() && pane.hasCard()) << "both before the configuration arrives";
         ASSERT_TRUE(test_support::waitUntil([&] { return pane.configurationLoaded(); })) << c.name;
         pane.resize(1000, 800);
@@ -323,16 +331,49 @@ TEST_F(PaymentPaneTest, TheSessionConfigurationPicksTheMethods) {
     // A pane gone before the session is read takes nothing from it.
     {
         test_support::TempDatabase database;
-        auto* early = new PaymentPane(orders, nullptr, &database.db().sessionDao());
+        ActivePosSessionUseCase session(sessionsOf(database));
+        auto* early = new PaymentPane(orders, nullptr, &session);
         delete early;
         test_support::spin(std::chrono::milliseconds(50));
     }
 
     // No open session: both.
     test_support::TempDatabase empty;
-    PaymentPane pane(orders, nullptr, &empty.db().sessionDao());
+    ActivePosSessionUseCase emptySession(sessionsOf(empty));
+    PaymentPane pane(orders, nullptr, &emptySession);
     ASSERT_TRUE(test_support::waitUntil([&] { return pane.configurationLoaded(); }));
     EXPECT_TRUE(pane.hasCash() && pane.hasCard());
+}
+
+// Without an open session the cashier is told before building a sale, and Validate is held until
+// one opens (read again when the pane comes back).
+TEST_F(PaymentPaneTest, NoOpenSessionIsSaidAtOnceAndHoldsValidate) {
+    test_support::TempDatabase database;
+    ActivePosSessionUseCase session(sessionsOf(database));
+    cart("80");
+    send(PosOrdersAddTender{QStringLiteral("Cash"), m("80"), QStringLiteral("cash")});
+    PaymentPane pane(orders, nullptr, &session);
+    pane.resize(1000, 800);
+    pane.show();
+    ASSERT_TRUE(test_support::waitUntil([&] { return pane.configurationLoaded(); }));
+    auto* note = pane.findChild<KitText*>(QStringLiteral("paymentNoSession"));  // the wide layout's
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(pane.layoutKind(), PaymentPane::Layout::wide);
+    EXPECT_TRUE(pane.sessionMissing());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("No open POS session."));
+    EXPECT_FALSE(pane.validateButton()->isEnabled());
+    pane.onValidate();
+    settle();
+    EXPECT_EQ(tab().viewMode, PosViewMode::payment);
+
+    test_support::await(database.db().sessionDao().upsertRemoteSession(
+        db::PosSessionsCompanion::insert(QDateTime::currentDateTimeUtc(), QStringLiteral("open"))));
+    pane.hide();
+    pane.show();
+    ASSERT_TRUE(test_support::waitUntil([&] { return !pane.sessionMissing(); }));
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(pane.validateButton()->isEnabled());
 }
 
 TEST_F(PaymentPaneTest, ATerminalFailureShowsAsAnErrorToast) {
@@ -359,10 +400,10 @@ TEST_F(PaymentPaneTest, ATerminalFailureShowsAsAnErrorToast) {
 
 TEST(PaymentPaneRouteTest, TheShellOnItsRouteShowsTenderEntry) {
     PosWidgetsFixture fixture;
-    ServiceLocator locator;
-    locator.registerSingleton<PosOrdersBloc>(std::shared_ptr<PosOrdersBloc>(&fixture.orders, [](PosOrdersBloc*) {}));
-    locator.registerSingleton<PosCatalogBloc>(std::shared_ptr<PosCatalogBloc>(&fixture.catalog, [](PosCatalogBloc*) {}));
-    std::unique_ptr<QWidget> shell(buildPosShellPage(nullptr, locator, nullptr));
+    auto services = std::make_shared<PosRouteServices>();
+    services->orders = std::shared_ptr<PosOrdersBloc>(&fixture.orders, [](PosOrdersBloc*) {});
+    services->catalog = std::shared_ptr<PosCatalogBloc>(&fixture.catalog, [](PosCatalogBloc*) {});
+    std::unique_ptr<QWidget> shell(buildPosShellPage(nullptr, services, nullptr));
     shell->resize(1400, 900);
     shell->show();
     fixture.orders.add(PosOrdersCreateNewOrder{});

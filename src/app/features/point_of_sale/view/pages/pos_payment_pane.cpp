@@ -13,7 +13,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
-#include "core/components/database/daos/session_dao.h"
+#include "features/point_of_sale/application/active_pos_session_use_case.h"
 #include "core/helpers/detached.h"
 #include "core/services/logging/logger_logging.h"
 #include "features/point_of_sale/application/order_finalization.h"
@@ -120,6 +120,17 @@ QPushButton* filledButton(const QString& label, int height, QWidget* parent) {
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(ctx::font(parent, TextRole::titleMedium, 700));
     return button;
+}
+
+// Said above Validate while no POS session is open.
+KitText* noSessionNote(const QString& name, QWidget* parent) {
+    auto* note = new KitText(QString(), TextRole::titleSmall, parent);
+    note->setObjectName(name);
+    note->setColor(ThemeColor([](const QWidget* x) { return ctx::colorScheme(x).error; }));
+    note->setAlignment(Qt::AlignCenter);
+    note->setMaxLines(2);
+    note->hide();
+    return note;
 }
 
 // The narrow layout's total: a gradient strip, the label and the figure, shrunk to fit.
@@ -273,6 +284,7 @@ struct PaymentPane::Wide {
     MethodButton* card = nullptr;
     MethodButton* cash = nullptr;
     PosKeypad* keypad = nullptr;
+    KitText* noSession = nullptr;
     QPushButton* validate = nullptr;
 };
 
@@ -290,11 +302,13 @@ struct PaymentPane::Narrow {
     MethodButton* cash = nullptr;
     QFrame* handle = nullptr;
     PosKeypad* keypad = nullptr;
+    KitText* noSession = nullptr;
     QPushButton* validate = nullptr;
 };
 
-PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, SessionDao* sessions, QWidget* parent)
-    : QWidget(parent), orders_(orders), nearPay_(nearPay), sessions_(sessions), wide_(std::make_unique<Wide>()),
+PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, ActivePosSessionUseCase* session,
+                         QWidget* parent)
+    : QWidget(parent), orders_(orders), nearPay_(nearPay), session_(session), wide_(std::make_unique<Wide>()),
       narrow_(std::make_unique<Narrow>()) {
     setObjectName(QStringLiteral("paymentPane"));
     const AppLocalizations& loc = ctx::loc(this);
@@ -354,6 +368,8 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, SessionDao
         w.keypad->setObjectName(QStringLiteral("paymentKeypad"));
         w.keypad->setMinimumHeight(4 * 52);
         endColumn->addWidget(w.keypad, 1);
+        w.noSession = noSessionNote(QStringLiteral("paymentNoSession"), w.end);
+        endColumn->addWidget(w.noSession);
         w.validate = filledButton(loc.pos_validate(), 60, w.end);
         w.validate->setObjectName(QStringLiteral("paymentValidate"));
         connect(w.validate, &QPushButton::clicked, this, [this] { onValidate(); });
@@ -421,6 +437,8 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, SessionDao
         n.keypad->setFixedHeight(4 * 44);
         sheetColumn->addWidget(n.keypad);
         column->addWidget(sheet);
+        n.noSession = noSessionNote(QStringLiteral("paymentNoSessionNarrow"), n.root);
+        column->addWidget(n.noSession);
         n.validate = filledButton(loc.pos_validate(), 52, n.root);
         n.validate->setObjectName(QStringLiteral("paymentValidateNarrow"));
         connect(n.validate, &QPushButton::clicked, this, [this] { onValidate(); });
@@ -458,21 +476,27 @@ void PaymentPane::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) restyle();
 }
 
+void PaymentPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (configurationLoaded_) detached(loadConfig());
+}
+
 PaymentPane::~PaymentPane() = default;
 
 QCoro::Task<> PaymentPane::loadConfig() {
     QPointer<PaymentPane> self(this);
-    SessionDao* sessions = sessions_;
-    if (!sessions) co_return;
-    std::optional<db::PosSession> row;
-    try {
-        row = co_await sessions->getActiveSession();
-    } catch (const std::exception& e) {
-        LoggerLogging::root().warning(QStringLiteral("Payment methods: the open session could not be read (%1); every method is offered.")
-                                          .arg(QString::fromUtf8(e.what())));
+    ActivePosSessionUseCase* session = session_;
+    if (!session) co_return;
+    const Result<std::optional<db::PosSession>> read = co_await session->read();
+    if (!read) {
+        LoggerLogging::root().warning(
+            QStringLiteral("Payment methods: the open session could not be read (%1); every method is offered.")
+                .arg(read.error().message(false)));
         co_return;
     }
     if (!self) co_return;
+    const std::optional<db::PosSession>& row = *read;
+    sessionMissing_ = !row.has_value();
     std::optional<PosConfigurationEntity> configuration;
     if (row) {
         Result<PosSessionEntity> session = PosSessionToEntity::toEntity(*row);
@@ -494,6 +518,7 @@ bool PaymentPane::isMethodEnabled(const QString& method) const {
 QString PaymentPane::newTenderId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 bool PaymentPane::validateAllowed() const {
+    if (sessionMissing_) return false;
     const PosOrdersState& state = orders_.state();
     if (!state.hasTabs()) return false;
     const SectionState& tab = state.activeTab();
@@ -669,6 +694,8 @@ void PaymentPane::render() {
         w.remaining->setAmount(remaining);
         w.card->setVisible(hasCard());
         w.cash->setVisible(hasCash());
+        w.noSession->setText(loc.pos_no_open_session());
+        w.noSession->setVisible(sessionMissing_);
         w.validate->setEnabled(allowed);
         return;
     }
@@ -687,6 +714,8 @@ void PaymentPane::render() {
     n.card->setVisible(hasCard());
     n.cash->setVisible(hasCash());
     n.chips->setVisible(hasCard() || hasCash());
+    n.noSession->setText(loc.pos_no_open_session());
+    n.noSession->setVisible(sessionMissing_);
     n.validate->setEnabled(allowed);
 }
 
