@@ -62,6 +62,7 @@
 #include "features/point_of_sale/pos_customers_registration.h"
 #include "features/point_of_sale/pos_orders_registration.h"
 #include "features/point_of_sale/pos_sessions_registration.h"
+#include "injection_container/web_socket_delivery_orders_service.h"
 #include "injection_container/web_socket_location_orders_service.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
@@ -202,14 +203,16 @@ void registerCore(ServiceLocator& l) {
     });
     // The reader of earlier releases' secure-storage items, for the database migrations.
     l.registerLazySingleton<CacheManager>([&l] { return std::make_shared<CacheManager>(l.get<SecureStorage>()); });
-    // Trusted time: NTP failures go to error tracking with the session's location.
-    l.registerLazySingleton<TrustedTimeService>([&l] {
+    // Trusted time: one NTP helper, shared by the trusted-time service and the attendance QR
+    // tokens; NTP failures go to error tracking with the session's location.
+    l.registerLazySingleton<UtcTimeHelper>([&l] {
         auto snapshots = l.get<SessionSnapshotSource>();
         auto sentry = l.get<SentryClient>();
-        std::shared_ptr<Clock> clock = l.get<Clock>();
-        auto utcTime = std::make_shared<UtcTimeHelper>(*clock, UtcTimeHelper::defaultServers(),
-                                                       UtcTimeHelper::errorTrackingReporter(*sentry, snapshots.get()));
-        return std::make_shared<TrustedTimeService>(l.get<PreferencesDao>(), std::move(utcTime), *clock);
+        return std::make_shared<UtcTimeHelper>(*l.get<Clock>(), UtcTimeHelper::defaultServers(),
+                                               UtcTimeHelper::errorTrackingReporter(*sentry, snapshots.get()));
+    });
+    l.registerLazySingleton<TrustedTimeService>([&l] {
+        return std::make_shared<TrustedTimeService>(l.get<PreferencesDao>(), l.get<UtcTimeHelper>(), *l.get<Clock>());
     });
     // The local database, opened at its first query; its key lives in secure storage.
     l.registerLazySingleton<AppDatabase>([&l] {
@@ -298,6 +301,11 @@ void attachRealtimeHandlers(ServiceLocator& l, WebSocketNotificationService& dis
         WebSocketLocationOrdersService::handleSubOrders(l, message);
     });
     //  2. delivery orders and sub-orders;
+    dispatch.registerHandler(QString::fromLatin1(realtime_feature::orderManagement),
+                             [&l](const QJsonObject& message) { WebSocketDeliveryOrdersService::handleOrders(l, message); });
+    dispatch.registerHandler(QString::fromLatin1(realtime_feature::suborderManagement), [&l](const QJsonObject& message) {
+        WebSocketDeliveryOrdersService::handleSubOrders(l, message);
+    });
     //  3. item quantities, to the sync engine's pull side.
     std::shared_ptr<SyncEngine> sync = l.get<SyncEngine>();
     item_quantity_realtime::registerHandler(dispatch, std::shared_ptr<PullEngine>(sync, &sync->pullEngine()),
