@@ -34,6 +34,7 @@
 #include "core/networking/rest_client_http.h"
 #include "core/services/audio/audio_player_singleton_notification.h"
 #include "core/services/error_tracking/http_breadcrumbs.h"
+#include "core/services/device/connectivity_monitor.h"
 #include "core/services/realtime/web_socket_manager.h"
 #include "core/services/realtime/web_socket_notification_service.h"
 #include "core/services/error_tracking/sentry_client.h"
@@ -236,6 +237,8 @@ void registerCore(ServiceLocator& l) {
         auto bloc = l.get<AppSessionBloc>();
         return std::make_shared<AppRealtimeSession>(std::move(bloc), l.get<HttpClientManager>(), l.get<AppSessionPrefs>());
     });
+    // Whether the network is reachable, as a stream.
+    l.registerLazySingleton<ConnectivityMonitor>([] { return std::make_shared<NetworkConnectivityMonitor>(); });
     l.registerLazySingleton<WebSocketNotificationService>([&l] {
         auto dispatch = std::make_shared<WebSocketNotificationService>();
         attachRealtimeHandlers(l, *dispatch);

@@ -17,7 +17,7 @@ using Loaded = InventoryScopeState::Loaded;
 QList<qint64> ids(const InventoryScopeState& scope) {
     QList<qint64> out;
     if (const Loaded* l = scope.asLoaded())
-        for (const InventoryItemEntity& item : l->items) out.append(item.itemId);
+        for (const InventoryRow& item : l->items) out.append(item->itemId);
     return out;
 }
 
@@ -271,11 +271,11 @@ TEST_F(InventoryBlocTest, AnAddLowersTheCatalogRowFreesTheItemAndReloadsTheStock
     w.world.server.on("GET", kItemsPath, answer(200, page({Row{7, 5}, Row{8, QJsonValue::Null}})));
     bloc->sourceCatalogSearchChanged(QStringLiteral("tea"));
     ASSERT_TRUE(waitFor([](const InventoryState& s) { return s.sourceCatalog.isLoaded(); }));
-    const InventoryItemEntity seven = bloc->state().sourceCatalog.asLoaded()->items.at(0);
-    const InventoryItemEntity eight = bloc->state().sourceCatalog.asLoaded()->items.at(1);
+    const InventoryItemEntity seven = *bloc->state().sourceCatalog.asLoaded()->items.at(0);
+    const InventoryItemEntity eight = *bloc->state().sourceCatalog.asLoaded()->items.at(1);
     auto quantityOf = [&](qint64 id) -> std::optional<qint64> {
-        for (const InventoryItemEntity& item : bloc->state().sourceCatalog.asLoaded()->items)
-            if (item.itemId == id) return item.quantity;
+        for (const InventoryRow& item : bloc->state().sourceCatalog.asLoaded()->items)
+            if (item->itemId == id) return item->quantity;
         return std::nullopt;
     };
 
