@@ -123,8 +123,10 @@ TEST_F(FilterFieldsTest, NineOptionsBringASearchThatMatchesEnglishLooselyAndArab
     QApplication::processEvents();
     ASSERT_EQ(nine->listedOptions().size(), 1);
     EXPECT_EQ(nine->listedOptions().first().labelEn, u"Orders");
-    nine->panel()->searchBar()->field()->selectAll();
-    QTest::keyClicks(nine->panel()->searchBar()->field(), QStringLiteral("خيار 3"));
+    // Arabic is typed as the line's edit (the test key table is ASCII only).
+    BareLineEdit* box = nine->panel()->searchBar()->field();
+    box->setText(QStringLiteral("خيار 3"));
+    Q_EMIT box->textEdited(box->text());
     QApplication::processEvents();
     EXPECT_EQ(nine->listedOptions().size(), 1);
     nine->close();
