@@ -1,4 +1,5 @@
 #include "injection_container/injection_container.h"
+#include "injection_container/search_sources.h"
 
 #include "core/app_session/application/app_realtime_session.h"
 #include "core/app_session/application/app_session_bloc.h"
@@ -145,6 +146,8 @@ void registerFeatures(ServiceLocator& locator) {
     pos_printing_registration::configurePrinting(locator);
     //  6. the POS printer service, the card terminal and its state holder.
     pos_printing_registration::registerPrinterService(locator);
+    //  7. the command palette's searches over the orders and customers use cases.
+    registerSearchSources(locator);
 }
 
 void registerCoreBeforePreferences(ServiceLocator& l) {

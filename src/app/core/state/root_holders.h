@@ -44,6 +44,12 @@ public:
         RootHolders* holders = Scope::maybeOf<RootHolders>(widget);
         return holders ? holders->get<T>() : nullptr;
     }
+    // The same, or none when the registry has no row for T.
+    template <class T>
+    static std::shared_ptr<T> readIfRegistered(const QObject* widget) {
+        RootHolders* holders = Scope::maybeOf<RootHolders>(widget);
+        return holders && (holders->isCreated<T>() || holders->locator_.isRegistered<T>()) ? holders->get<T>() : nullptr;
+    }
 
 private:
     ServiceLocator& locator_;
