@@ -49,7 +49,7 @@ struct Shell {
         d.orders = &orders;
         d.catalog = catalog.get();
         d.scanner = scanner.get();
-        d.lastSequence = []() -> QCoro::Task<qint64> { co_return 0; };
+        d.lastSequence = []() -> QCoro::Task<Result<qint64>> { co_return 0; };
         d.scannerView = [this](QWidget* parent, bool narrow) -> QWidget* {
             return new ScannerOverlay(orders, *scanner, narrow, {}, parent);
         };

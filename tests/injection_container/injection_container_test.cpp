@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
+#include <vector>
 #include <QUuid>
 
 #include "core/app_session/application/app_session_bloc.h"
@@ -34,6 +36,12 @@
 #include "core/cache/preferences_store.h"
 #include "core/sync/engine/sync_engine.h"
 #include "core/sync/data_sources/sync_remote_data_source.h"
+#include "features/point_of_sale/pos_carts_registration.h"
+#include "features/point_of_sale/pos_customers_registration.h"
+#include "features/point_of_sale/pos_routes_registration.h"
+#include "features/point_of_sale/application/pos_customer_use_case.h"
+#include "features/point_of_sale/view/pages/pos_route_services.h"
+#include "features/point_of_sale/view/pos_customers_bloc.h"
 #include "support/await.h"
 #include "support/await_catching.h"
 #include "support/sntp_test_responder.h"
@@ -84,6 +92,39 @@ TEST(ServiceLocatorTest, UnknownTypesAndSecondRegistrationsAreErrorsNamingTheTyp
         FAIL() << "a second registration succeeded";
     } catch (const ServiceLocatorError& e) {
         EXPECT_NE(std::string(e.what()).find("Widgetish"), std::string::npos) << e.what();
+    }
+}
+
+// A row missing under a feature fails the lookup that needs it, naming the missing type: the
+// point of sale's customers without the order store that serves them, its screens without any.
+TEST(ServiceLocatorTest, AMissingRowFailsTheLookupThatNeedsItNamingTheType) {
+    struct Case {
+        const char* name;
+        std::function<void(ServiceLocator&)> registrations;
+        std::function<void(ServiceLocator&)> lookup;
+        const char* missing;
+    };
+    const std::vector<Case> cases = {
+        {"customers without their repository",
+         [](ServiceLocator& l) {
+             injection_container::registerClock(l);
+             pos_carts_registration::registerAll(l);
+             pos_customers_registration::registerAll(l);
+         },
+         [](ServiceLocator& l) { l.get<PosCustomersBloc>(); }, "PosCustomerRepository"},
+        {"the screens' services alone", [](ServiceLocator& l) { pos_routes_registration::registerAll(l); },
+         [](ServiceLocator& l) { l.get<PosRouteServices>(); }, "PosOrdersBloc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServiceLocator locator;
+        c.registrations(locator);
+        try {
+            c.lookup(locator);
+            ADD_FAILURE() << "the lookup succeeded";
+        } catch (const ServiceLocatorError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.missing), std::string::npos) << e.what();
+        }
     }
 }
 
@@ -168,6 +209,28 @@ TEST_F(InjectionContainerTest, InitBuildsTheSessionChainAndTheIdleSyncEngineOnly
 
     // The session's bootstrap read the stored session: the file is open.
     EXPECT_TRUE(QFile::exists(AppDatabase::defaultDirectory() + QStringLiteral("/db.sqlite")));
+}
+
+// What the application root hands the point of sale's routes at start resolves over the whole
+// registry, every state holder and use case present (a missing row would fail here, by name).
+TEST_F(InjectionContainerTest, ThePointOfSalesScreensResolveOverTheWholeRegistry) {
+    test_support::await(injection_container::init(locator));
+    std::shared_ptr<PosRouteServices> pos = locator.get<PosRouteServices>();
+    EXPECT_NE(pos->orders, nullptr);
+    EXPECT_NE(pos->catalog, nullptr);
+    EXPECT_NE(pos->customers, nullptr);
+    EXPECT_NE(pos->scanner, nullptr);
+    EXPECT_NE(pos->nearPay, nullptr);
+    EXPECT_NE(pos->finalizer, nullptr);
+    EXPECT_NE(pos->createOrder, nullptr);
+    EXPECT_NE(pos->activeSession, nullptr);
+    EXPECT_NE(pos->lastSequence, nullptr);
+    EXPECT_NE(pos->reload, nullptr);
+    EXPECT_NE(pos->closeSession.session, nullptr);
+    EXPECT_NE(pos->closeSession.report, nullptr);
+    // The customers' use case is the one their state holder works over.
+    EXPECT_EQ(pos->customers->useCase(), locator.get<PosCustomerUseCase>());
+    EXPECT_EQ(locator.get<PosRouteServices>(), pos);
 }
 
 TEST_F(InjectionContainerTest, DataAccessObjectsAreTheDatabasesOwn) {

@@ -55,6 +55,7 @@
 #include "features/orders_delivery/orders_delivery_registration.h"
 #include "features/orders_management/orders_management_registration.h"
 #include "features/point_of_sale/pos_printing_registration.h"
+#include "features/point_of_sale/pos_routes_registration.h"
 #include "features/task_management/task_management_registration.h"
 #include "features/admin/admin_registration.h"
 #include "features/authenticate/authenticate_registration.h"
@@ -146,6 +147,8 @@ void registerFeatures(ServiceLocator& locator) {
     pos_printing_registration::configurePrinting(locator);
     //  6. the POS printer service, the card terminal and its state holder.
     pos_printing_registration::registerPrinterService(locator);
+    // What the point of sale's screens are handed.
+    pos_routes_registration::registerAll(locator);
     //  7. the command palette's searches over the orders and customers use cases.
     registerSearchSources(locator);
 }

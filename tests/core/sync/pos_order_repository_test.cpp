@@ -27,7 +27,7 @@ protected:
         auto line = db::OrderItemsCompanion::insert(1);
         line.itemId = 5;
         auto tender = db::OrderTendersCompanion::insert(0, QStringLiteral("Cash"), 10.0, QStringLiteral("idle"));
-        return await(repo.createOrder(order, {line}, {tender}));
+        return await(repo.createOrder(order, {line}, {tender})).value();
     }
     db::OutboxOp entryFor(const QString& type, qint64 id) {
         for (const auto& op : outbox())
@@ -61,7 +61,7 @@ TEST_F(PosOrderRepositoryTest, LocalIdsCountDownAcrossRestartsAndNeverReuseAMapp
     auto order = db::OrdersCompanion{};
     order.status = QStringLiteral("completed");
     order.referenceNumber = QStringLiteral("R3");
-    EXPECT_EQ(await(again.createOrder(order, {}, {})), -3);
+    EXPECT_EQ(await(again.createOrder(order, {}, {})).value(), -3);
 
     for (qint64 id : {-1, -2, -3}) {
         auto work = [id](db::DbConnection& c) {
@@ -73,7 +73,7 @@ TEST_F(PosOrderRepositoryTest, LocalIdsCountDownAcrossRestartsAndNeverReuseAMapp
         await(temp.db().run(std::move(work)));
     }
     order.referenceNumber = QStringLiteral("R4");
-    EXPECT_EQ(await(again.createOrder(order, {}, {})), -4);
+    EXPECT_EQ(await(again.createOrder(order, {}, {})).value(), -4);
 }
 
 TEST_F(PosOrderRepositoryTest, ASaleForALocalCustomerDependsOnItAndCarriesItsOwnKey) {
@@ -142,7 +142,8 @@ TEST_F(PosOrderRepositoryTest, AKnownPhoneReturnsTheStoredCustomerAndWritesNothi
     writeLocalCustomer(-2, QStringLiteral("+966501234567"));
     const qint64 outboxBefore = count(QStringLiteral("SELECT COUNT(*) FROM outbox_ops"));
     const db::Customer found =
-        await(repo.createCustomer(QStringLiteral("x@y.z"), QStringLiteral("New"), QStringLiteral("Name"), QStringLiteral("0501234567")));
+        await(repo.createCustomer(QStringLiteral("x@y.z"), QStringLiteral("New"), QStringLiteral("Name"), QStringLiteral("0501234567")))
+            .value();
     EXPECT_EQ(found.id, -2);
     EXPECT_EQ(found.phoneNumber, QStringLiteral("+966501234567"));
     EXPECT_EQ(found.fullName, QStringLiteral("Sara Ali"));
@@ -152,7 +153,8 @@ TEST_F(PosOrderRepositoryTest, AKnownPhoneReturnsTheStoredCustomerAndWritesNothi
 
 TEST_F(PosOrderRepositoryTest, ANewCustomerIsStoredWithItsEntryAndPair) {
     const db::Customer made = await(repo.createCustomer(QStringLiteral("  "), QStringLiteral(" Sara "), QStringLiteral(""),
-                                                        QStringLiteral(" 0555 "))); 
+                                                        QStringLiteral(" 0555 ")))
+                                 .value();
     EXPECT_EQ(made.id, -1);
     EXPECT_EQ(made.globalId, QStringLiteral("local-pos--1-") + QString::number(clock.now().toMSecsSinceEpoch()));
     EXPECT_EQ(made.type, QStringLiteral("pos_local"));
@@ -189,8 +191,8 @@ TEST_F(PosOrderRepositoryTest, APhoneWithoutDigitsAndADeletedCustomerNeverMatch)
         c.insert(gone);
     };
     await(temp.db().run(std::move(work)));
-    EXPECT_EQ(await(repo.createCustomer(std::nullopt, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("n/a"))).id, -1);
-    EXPECT_EQ(await(repo.createCustomer(std::nullopt, QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("0501112222"))).id, -2);
+    EXPECT_EQ(await(repo.createCustomer(std::nullopt, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("n/a"))).value().id, -1);
+    EXPECT_EQ(await(repo.createCustomer(std::nullopt, QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("0501112222"))).value().id, -2);
 }
 
 TEST_F(PosOrderRepositoryTest, ACrashBetweenTheCustomerWritesLeavesAllOrNone) {
@@ -199,14 +201,13 @@ TEST_F(PosOrderRepositoryTest, ACrashBetweenTheCustomerWritesLeavesAllOrNone) {
         SCOPED_TRACE(table.toStdString());
         const QString trigger = QStringLiteral("CREATE TRIGGER crash AFTER INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'crash'); END").arg(table);
         await(temp.db().run([trigger](db::DbConnection& c) { c.execute(trigger); }));
-        EXPECT_THROW(await(repo.createCustomer(std::nullopt, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("0509"))),
-                     std::exception);
+        EXPECT_FALSE(await(repo.createCustomer(std::nullopt, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("0509"))));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM customers")), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM outbox_ops")), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM id_map")), 0);
         await(temp.db().run([](db::DbConnection& c) { c.execute(QStringLiteral("DROP TRIGGER crash")); }));
     }
-    EXPECT_EQ(await(repo.createCustomer(std::nullopt, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("0509"))).id, -1);
+    EXPECT_EQ(await(repo.createCustomer(std::nullopt, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("0509"))).value().id, -1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM customers")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM outbox_ops")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM id_map")), 1);
@@ -221,7 +222,7 @@ TEST_F(PosOrderRepositoryTest, ARemoteSearchKeepsTheGoodElementsAndReturnsTheLis
     };
     tenant.setCustomerSearchAnswer(QJsonObject{{"data", QJsonObject{{"customers", answer}}}});
     CustomerRepository customers(database, remote);
-    const QJsonArray returned = await(customers.searchCustomersRemote(QStringLiteral("0500")));
+    const QJsonArray returned = await(customers.searchCustomersRemote(QStringLiteral("0500"))).value();
     EXPECT_EQ(returned, answer);
     const auto stored = await(temp.db().select<db::Customer>());
     ASSERT_EQ(stored.size(), 2u);

@@ -31,6 +31,7 @@
 #include "features/admin/api/admin_session_event.h"
 #include "features/authenticate/api/auth_bloc.h"
 #include "features/authenticate/view/widgets/auth_flow_progress_gate.h"
+#include "features/point_of_sale/view/pages/pos_route_services.h"
 #include "core/helpers/service_locator.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/layout/window_size.h"
@@ -61,7 +62,7 @@ std::shared_ptr<AppSessionBloc> appSessionBloc() { return registered<AppSessionB
 
 AppRouter* rootRouter() {
     static QPointer<AppRouter> router;
-    if (!router) router = buildRootRouter(appSessionBloc(), authBloc(), *sl.get<Clock>());
+    if (!router) router = buildRootRouter(appSessionBloc(), authBloc(), *sl.get<Clock>(), nullptr, registered<PosRouteServices>());
     return router;
 }
 

@@ -22,15 +22,12 @@
 #include "features/global_search/domain/global_search_prefill.h"
 #include "features/location/api/location_binding_bloc.h"
 #include "features/location/view/setup_page.h"
-#include "core/sync/engine/sync_engine.h"
+#include "features/point_of_sale/application/data_reload_use_case.h"
 #include "features/point_of_sale/view/pages/customers_page.h"
-#include "features/point_of_sale/view/pos_customers_bloc.h"
-#include "features/point_of_sale/application/create_order_use_case.h"
 #include "features/point_of_sale/view/pages/pos_order_routes.h"
+#include "features/point_of_sale/view/pages/pos_route_services.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/pos_scanner_routes.h"
 #include "features/point_of_sale/view/pages/pos_shell_route.h"
-#include "features/point_of_sale/view/pos_catalog_bloc.h"
-#include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
 #include "core/state/root_holders.h"
 #include "core/helpers/service_locator.h"
@@ -57,23 +54,17 @@ std::optional<int> orderIdOf(const RouteMatch& match) {
     return ok ? std::optional<int>(id) : std::nullopt;
 }
 
-// The customers page over the app-wide customers state holder, when the registry can build it.
-QWidget* customersPage(const RouteMatch& m, Clock& clock) {
-    PosCustomersBloc* customers = nullptr;
-    try {
-        if (sl.isRegistered<PosCustomersBloc>()) customers = sl.get<PosCustomersBloc>().get();
-    } catch (const std::exception&) {
-        customers = nullptr;  // its order store is not registered in this build
-    }
+// The customers page over the app-wide customers state holder and the sync's bootstrap phase.
+QWidget* customersPage(const RouteMatch& m, const PosRouteServices& pos, Clock& clock) {
     BootstrapPhaseSource phase;
-    if (sl.isRegistered<SyncEngine>()) {
-        std::shared_ptr<SyncEngine> sync = sl.get<SyncEngine>();
-        phase = [sync](QObject* context, std::function<void(const QString&)> onValue) {
-            return sync->watchBootstrapPhase(context, std::move(onValue));
+    if (std::shared_ptr<DataReloadUseCase> reload = pos.reload) {
+        phase = [reload](QObject* context, std::function<void(const QString&)> onValue) {
+            return reload->watchPhase(context, std::move(onValue));
         };
     }
     const std::optional<GlobalSearchPrefill> prefill = m.extraAs<GlobalSearchPrefill>();
-    return new CustomersPage(customers, prefill ? std::optional<QString>(prefill->query) : std::nullopt, phase, clock);
+    return new CustomersPage(pos.customers.get(), prefill ? std::optional<QString>(prefill->query) : std::nullopt,
+                             phase, clock);
 }
 
 // The run's one sign-in state holder, the one the router watches (the registry makes a new one per lookup).
@@ -89,12 +80,7 @@ void startRealtime() {
 }
 
 bool storedSignIn() {
-    if (!sl.isRegistered<AppSessionPrefs>()) return false;
-    try {
-        return sl.get<AppSessionPrefs>()->isLoggedIn().read().value_or(false);
-    } catch (const std::exception&) {
-        return false;  // a stored value of another type counts as signed out
-    }
+    return sl.isRegistered<AppSessionPrefs>() && sl.get<AppSessionPrefs>()->hasStoredSignIn();
 }
 
 LoginScreen::Services signInServices(Clock& clock) {
@@ -125,7 +111,7 @@ QWidget* pageFor(const RouteMatch& m, Clock& clock) {
         case AppRoute::inventoryScanner: return page("InventoryScannerPage");
         case AppRoute::layoutShowcase: return new LayoutShowcasePage;
         case AppRoute::posLanding: return page("PosShellPage");
-        case AppRoute::customersPage: return customersPage(m, clock);
+        case AppRoute::customersPage: return customersPage(m, PosRouteServices{}, clock);
         case AppRoute::posOrderHistory: return page("OrderHistoryTablePage");
         case AppRoute::posOrderDetails: {
             if (const std::optional<int> id = orderIdOf(m))
@@ -174,7 +160,7 @@ RedirectInput redirectInputOf(const AuthBloc* auth, const AppSessionBloc* sessio
 }
 
 AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_ptr<AuthBloc> auth, Clock& clock,
-                           QWidget* parent) {
+                           QWidget* parent, std::shared_ptr<const PosRouteServices> pos) {
     auto* router = new AppRouter(parent);
     for (AppRoute route : all())
         router->setPageBuilder(route, [&clock](const RouteMatch& m) { return pageFor(m, clock); });
@@ -189,14 +175,15 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
     });
     router->setPageBuilder(AppRoute::modeChoice,
                            [session](const RouteMatch&) -> QWidget* { return new ModeChoicePage(session.get()); });
-    if (sl.isRegistered<CreateOrderUseCase>()) installPosOrderRoutes(router, sl);
-    installPosScannerRoutes(router, sl);
-    if (sl.isRegistered<PosOrdersBloc>() && sl.isRegistered<PosCatalogBloc>())
-        router->setPageBuilder(AppRoute::posLanding, [router](const RouteMatch&) {
-            std::shared_ptr<PosSessionGateBloc> gate =
-                sl.isRegistered<PosSessionGateBloc>() ? RootHolders::read<PosSessionGateBloc>(router) : nullptr;
-            return buildPosShellPage(router, sl, std::move(gate));
+    if (pos) {
+        installPosOrderRoutes(router, pos);
+        installPosScannerRoutes(router, pos);
+        router->setPageBuilder(AppRoute::posLanding, [router, pos](const RouteMatch&) {
+            return buildPosShellPage(router, pos, RootHolders::read<PosSessionGateBloc>(router));
         });
+        router->setPageBuilder(AppRoute::customersPage,
+                               [pos, &clock](const RouteMatch& m) -> QWidget* { return customersPage(m, *pos, clock); });
+    }
     router->setRedirect([session, auth](const QString& location) -> std::optional<QString> {
         const RedirectDecision decision = resolveAppRedirect(redirectInputOf(auth.get(), session.get(), location));
         if (decision.choosePersonalMode && session && session->state().snapshot &&

@@ -284,7 +284,9 @@ void SettingMenuContent::build() {
                                [self, opener] {
                                    if (self) self->closeMenu();
                                    QTimer::singleShot(200, opener, [opener] {
-                                       if (opener) detached(PrinterConfigModal::show(opener));
+                                       if (!opener || !sl.isRegistered<ThermalPrinterServiceContract>()) return;
+                                       detached(PrinterConfigModal::show(opener, sl.get<ThermalPrinterServiceContract>(),
+                                                                         sl.isRegistered<Clock>() ? sl.get<Clock>() : nullptr));
                                    });
                                }},
                               "printerRow"));

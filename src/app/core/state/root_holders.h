@@ -44,11 +44,12 @@ public:
         RootHolders* holders = Scope::maybeOf<RootHolders>(widget);
         return holders ? holders->get<T>() : nullptr;
     }
-    // The same, or none when the registry has no row for T.
+    // The same, and nothing when the root's registry has no row for T (a build without the
+    // feature); a row that is there but cannot be built fails, naming what it misses.
     template <class T>
     static std::shared_ptr<T> readIfRegistered(const QObject* widget) {
         RootHolders* holders = Scope::maybeOf<RootHolders>(widget);
-        return holders && (holders->isCreated<T>() || holders->locator_.isRegistered<T>()) ? holders->get<T>() : nullptr;
+        return holders && holders->locator_.isRegistered<T>() ? holders->get<T>() : nullptr;
     }
 
 private:

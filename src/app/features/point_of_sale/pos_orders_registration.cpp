@@ -35,6 +35,8 @@ void registerAll(ServiceLocator& l) {
         return std::make_shared<PosOrderRepositoryImpl>(l.get<PosOrderLocalDataSource>(), l.get<PosOrderRepository>(),
                                                         l.get<CustomerRepository>(), [time] { return time->now(); });
     });
+    // The same store serves the customer use case.
+    l.registerLazySingleton<PosCustomerRepository>([&l] { return l.get<PosOrderRepositoryImpl>(); });
     l.registerLazySingleton<CreateOrderUseCase>(
         [&l] { return std::make_shared<CreateOrderUseCase>(l.get<PosOrderRepositoryImpl>()); });
     // One for the run: a sale being stored goes on when the collection pane goes away.

@@ -144,7 +144,9 @@ TEST_F(AppSessionBlocTest, AccessProfileAnswersStoreWhatCanBeRead) {
         SCOPED_TRACE(c.name);
         world.server.onNext("GET", "/api/user-permissions-v2", answer(200, c.body));
         await(world.repository->refreshUserPermissions());
-        const auto snapshot = await(world.repository->bootstrap());
+        const auto read = await(world.repository->bootstrap());
+        ASSERT_TRUE(read);
+        const AppSessionSnapshotPtr& snapshot = read->snapshot;
         ASSERT_TRUE(snapshot && snapshot->activeTenant);
         EXPECT_EQ(snapshot->activeTenant->permissions, c.permissions);
         EXPECT_EQ(!snapshot->activeTenant->solutions.isEmpty(), c.hasSolutions);
@@ -205,7 +207,8 @@ TEST_F(AppSessionBlocTest, ATenantThatIsNotStoredEndsInErrorWithTheSnapshotFromB
     session.add(AppSessionSwitchActiveTenant{QStringLiteral("initech")});
     ASSERT_TRUE(waitUntil([&] { return session.state().status == AppSessionStatus::error; }));
     EXPECT_EQ(session.state().snapshot, before);
-    EXPECT_TRUE(session.state().causeText.contains(QStringLiteral("tenant initech is not in local storage")));
+    ASSERT_TRUE(session.state().failure);
+    EXPECT_TRUE(session.state().failure->en.contains(QStringLiteral("tenant initech is not in local storage")));
     EXPECT_TRUE(session.state().describe().startsWith(QStringLiteral("AppSessionState.error(cause: ")));
 
     // Two switches in a row: each its own processing and idle, in order.

@@ -93,7 +93,7 @@ protected:
         themed = std::make_unique<ThemedWindow>(c);
         themed->window().resize(width, 900);
         themed->window().show();
-        detached(PrinterConfigModal::show(&themed->scope(), service, clock));
+        detached(PrinterConfigModal::show(&themed->scope(), service, std::shared_ptr<Clock>(&clock, [](Clock*) {})));
         EXPECT_TRUE(waitUntil([&] { return route() != nullptr; }));
         if (!route()) return nullptr;
         route()->finishTransition();

@@ -112,7 +112,7 @@ TEST_F(PosOrderDataTest, EachDeviceHasItsOwnCodeAndItsSequenceReadsTheEarlierFor
 
 TEST_F(PosOrderDataTest, ASaleStoresExactRoundedFiguresWithPricesAsGiven) {
     auto p = params({line(1, "10.00", "15", 3, "10"), line(2, "8.70", "15", 1)});
-    const qint64 id = await(useCase->call(p));
+    const qint64 id = await(useCase->call(p)).value();
     EXPECT_EQ(id, -1);
     const auto items = await(temp.db().select<db::OrderItem>());
     ASSERT_EQ(items.size(), 2u);
@@ -142,7 +142,7 @@ TEST_F(PosOrderDataTest, ASaleStoresExactRoundedFiguresWithPricesAsGiven) {
 
     // A given instant wins over the trusted clock.
     const QDateTime at(QDate(2026, 3, 15), QTime(10, 0));
-    const qint64 second = await(useCase->call(params({}), at));
+    const qint64 second = await(useCase->call(params({}), at)).value();
     for (const auto& order : await(temp.db().select<db::Order>()))
         if (order.id == second) { EXPECT_EQ(order.createdAt, at); }
 }
@@ -181,7 +181,9 @@ TEST_F(PosOrderDataTest, TendersKeepTheirStatusAndMetaAndNeverAFullCardNumber) {
 TEST_F(PosOrderDataTest, ASaleWithoutQrDataIsRefusedBeforeAnyWrite) {
     auto p = params({line(1, "1", "0", 1)});
     p.qrCodeData.reset();
-    EXPECT_THROW(await(useCase->call(p)), std::invalid_argument);
+    const Result<qint64> refused = await(useCase->call(p));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().en, QStringLiteral("an order needs its QR code data"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM orders")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM outbox_ops")), 0);
 }
@@ -241,11 +243,11 @@ TEST_F(PosOrderDataTest, StoredRowsReadBackLeniently) {
 
 TEST_F(PosOrderDataTest, CustomersAreCreatedOnceByPhoneAndWatchedLive) {
     const PosCustomerEntity made = await(useCase->repository().createCustomer(
-        std::nullopt, QStringLiteral("Sara"), QStringLiteral("Ali"), QStringLiteral("+966501234567")));
+        QStringLiteral("+966501234567"), QStringLiteral("Sara"), QStringLiteral("Ali"), std::nullopt)).value();
     EXPECT_EQ(made.id, -1);
     EXPECT_EQ(made.fullName, QStringLiteral("Sara Ali"));
     const PosCustomerEntity again = await(useCase->repository().createCustomer(
-        std::nullopt, QStringLiteral("Other"), QStringLiteral(""), QStringLiteral("0501234567")));
+        QStringLiteral("0501234567"), QStringLiteral("Other"), QStringLiteral(""), std::nullopt)).value();
     EXPECT_EQ(again, made);
     EXPECT_EQ(again.phoneNumber, QStringLiteral("+966501234567"));
     const auto all = first<std::vector<PosCustomerEntity>>(

@@ -9,6 +9,8 @@
 #include "core/helpers/clock.h"
 #include "core/sync/repositories/customer_repository.h"
 #include "core/sync/repositories/pos_order_repository.h"
+#include "core/components/database/daos/session_dao.h"
+#include "features/point_of_sale/application/active_pos_session_use_case.h"
 #include "features/point_of_sale/application/create_order_use_case.h"
 #include "support/await.h"
 #include "support/temp_database.h"
@@ -25,7 +27,9 @@ protected:
           local(std::make_shared<PosOrderLocalDataSource>(ordersDao, database, clock)),
           repository(std::make_shared<PosOrderRepositoryImpl>(local, outbox, std::make_shared<CustomerRepository>(database, nullptr),
                                                               [this] { return trustedNow; })),
-          useCase(std::make_shared<CreateOrderUseCase>(repository)) {}
+          useCase(std::make_shared<CreateOrderUseCase>(repository)),
+          activeSession(std::make_shared<ActivePosSessionUseCase>(
+              std::shared_ptr<SessionDao>(&temp.db().sessionDao(), [](SessionDao*) {}))) {}
 
     static PosCartLineEntity line(qint64 itemId, const QString& price, const QString& tax, qint64 quantity,
                                   const QString& discount = QStringLiteral("0"), const QString& name = QStringLiteral("{\"en\":\"Tea\"}")) {
@@ -74,4 +78,5 @@ protected:
     std::shared_ptr<PosOrderLocalDataSource> local;
     std::shared_ptr<PosOrderRepositoryImpl> repository;
     std::shared_ptr<CreateOrderUseCase> useCase;
+    std::shared_ptr<ActivePosSessionUseCase> activeSession;
 };

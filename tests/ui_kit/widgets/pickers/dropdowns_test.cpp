@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "core/helpers/clock.h"
+#include "core/networking/failure_from_exception.h"
 #include "core/networking/rest_exceptions.h"
 #include "ui_kit/widgets/inputs/app_form.h"
 #include "ui_kit/widgets/pickers/app_labeled_dropdown.h"
@@ -40,10 +41,19 @@ struct DropFixture {
     explicit DropFixture(bool required = true, DropDownMode mode = DropDownMode::form) {
         DropDownCustom::Options o;
         o.isSameItem = [](const QVariant& a, const QVariant& b) { return a == b; };
-        o.loadItems = [this]() -> QCoro::Task<QVariantList> {
+        o.loadItems = [this]() -> QCoro::Task<Result<QVariantList>> {
             ++calls;
             co_await clock.sleep(100ms);
-            co_return answer();
+            // As a repository answers: what its source throws becomes the failure.
+            try {
+                co_return answer();
+            } catch (const RestClientException& e) {
+                co_return std::unexpected(failureFromException(e));
+            } catch (const std::exception& e) {
+                co_return std::unexpected(Failure::of(QString::fromUtf8(e.what()), QString::fromUtf8(e.what())));
+            } catch (...) {
+                co_return std::unexpected(Failure{});
+            }
         };
         o.emptyString = QStringLiteral("No data found");
         o.itemLabel = [](const QVariant& v) { return v.toString(); };
@@ -133,10 +143,10 @@ TEST(DropDownCustomTest, EmptyAndFailedLoadsShowTheirTexts) {
         EXPECT_EQ(f.drop->menuState(), c.state);
         EXPECT_EQ(f.drop->menuMessage(), c.message);
     }
-    const auto rest = std::make_exception_ptr(
-        ServerException(BilingualMessage{QStringLiteral("Down"), QStringLiteral("متوقف")}, 500, QString()));
+    const Failure rest =
+        failureFromException(ServerException(BilingualMessage{QStringLiteral("Down"), QStringLiteral("متوقف")}, 500, QString()));
     EXPECT_EQ(DropDownCustom::failureText(rest, true), QStringLiteral("متوقف"));
-    EXPECT_EQ(DropDownCustom::failureText(nullptr, false), QStringLiteral("Error"));
+    EXPECT_EQ(DropDownCustom::failureText(Failure{}, false), QStringLiteral("Error"));
 }
 
 TEST(DropDownCustomTest, CustomModeHasNoCheck) {

@@ -7,7 +7,7 @@
 #include "core/cache/image_cache/tenant_logo_cache_manager.h"
 #include "core/helpers/detached.h"
 #include "core/networking/http_client_manager.h"
-#include "core/helpers/exception_text.h"
+#include "core/networking/failure_from_exception.h"
 #include "core/services/logging/dev_log.h"
 
 namespace {
@@ -15,8 +15,6 @@ namespace {
 const DevChannelLog trace = DevLog::channel(QStringLiteral("AppSessionBloc"));
 
 bool hasActiveTenant(const AppSessionSnapshotPtr& snapshot) { return snapshot && snapshot->activeTenant; }
-
-QString causeTextOf(const std::exception_ptr& error) { return exceptionText(error); }
 
 }  // namespace
 
@@ -77,17 +75,25 @@ QCoro::Task<> AppSessionBloc::run(AppSessionEvent event, Emitter emit) {
         co_await onRefreshPermissions();
         co_return;
     }
-    const AppSessionSnapshotPtr before = state().snapshot;
+    before_ = state().snapshot;
     QPointer<AppSessionBloc> self(this);
     std::exception_ptr failure;
     try {
         co_await handle(std::move(event), emit);
     } catch (...) {
-        failure = std::current_exception();
+        failure = std::current_exception();  // not the repository's: the token store, say
     }
     if (!failure) co_return;
-    if (self) emit(AppSessionState::error(failure, causeTextOf(failure), before));
+    if (self) emit(AppSessionState::error(failureFromError(failure), before_));
     std::rethrow_exception(failure);  // reported by the runtime
+}
+
+// The error state over the snapshot from before the change; true when `result` failed.
+template <class T>
+bool AppSessionBloc::failed(const Result<T>& result, const Emitter& emit) {
+    if (result) return false;
+    emit(AppSessionState::error(result.error(), before_));
+    return true;
 }
 
 QCoro::Task<> AppSessionBloc::handle(AppSessionEvent event, Emitter emit) {
@@ -108,8 +114,9 @@ QCoro::Task<> AppSessionBloc::onBootstrap(Emitter emit) {
     QPointer<AppSessionBloc> self(this);
     if (collaborators_.tokens) co_await collaborators_.tokens->hydrateTokensFromStorage();
     if (!self) co_return;
-    AppSessionSnapshotPtr snapshot = co_await repository_->bootstrap();
-    if (!self) co_return;
+    const Result<StoredSnapshot> read = co_await repository_->bootstrap();
+    if (!self || failed(read, emit)) co_return;
+    AppSessionSnapshotPtr snapshot = read->snapshot;
     bootstrapped_ = true;
     emit(AppSessionState::idle(snapshot));
     if (snapshot && snapshot->activeTenant) preloadLogo(snapshot->activeTenant->logoSquarePath);
@@ -121,8 +128,9 @@ QCoro::Task<> AppSessionBloc::onBootstrap(Emitter emit) {
 
 QCoro::Task<> AppSessionBloc::onSnapshotChanged(Emitter emit) {
     QPointer<AppSessionBloc> self(this);
-    AppSessionSnapshotPtr snapshot = co_await repository_->bootstrap();
-    if (!self) co_return;
+    const Result<StoredSnapshot> read = co_await repository_->bootstrap();
+    if (!self || failed(read, emit)) co_return;
+    AppSessionSnapshotPtr snapshot = read->snapshot;
     if (collaborators_.httpClient)
         collaborators_.httpClient->setDeviceMode(snapshot ? snapshot->deviceMode : DeviceMode::unClaimed);
     emit(AppSessionState::idle(std::move(snapshot)));
@@ -131,13 +139,8 @@ QCoro::Task<> AppSessionBloc::onSnapshotChanged(Emitter emit) {
 QCoro::Task<> AppSessionBloc::onRefreshPermissions() {
     QPointer<AppSessionBloc> self(this);
     setPermissionsSyncing(true);
-    try {
-        co_await repository_->refreshUserPermissions();
-    } catch (const std::exception& e) {
-        trace(QStringLiteral("refresh failed (best-effort, keeping snapshot): "), QString::fromUtf8(e.what()));
-    } catch (...) {
-        trace(QStringLiteral("refresh failed (best-effort, keeping snapshot): "), QStringLiteral("unknown error"));
-    }
+    const Result<void> refreshed = co_await repository_->refreshUserPermissions();
+    if (!refreshed) trace(QStringLiteral("refresh failed (best-effort, keeping snapshot): "), refreshed.error().en);
     if (self) setPermissionsSyncing(false);
 }
 
@@ -145,16 +148,21 @@ QCoro::Task<> AppSessionBloc::onSignedIn(AppSessionSignedIn event, Emitter emit)
     QPointer<AppSessionBloc> self(this);
     const AppSessionSnapshotPtr current = state().snapshot;
     emit(AppSessionState::processing(current));
+    Result<void> written;
     if (current && current->deviceMode == DeviceMode::locationPersonal) {
-        if (!current->activeTenant)
-            throw std::logic_error("signedIn: a location-personal device without an active tenant");
-        co_await repository_->refreshAuthenticatedUser(*current->activeTenant, std::move(event.user));
+        if (!current->activeTenant) {
+            const QString text = QStringLiteral("signedIn: a location-personal device without an active tenant");
+            failed(Result<void>(std::unexpect, Failure::of(text, text)), emit);
+            co_return;
+        }
+        written = co_await repository_->refreshAuthenticatedUser(*current->activeTenant, std::move(event.user));
     } else {
-        co_await repository_->onSignedIn(std::move(event.tenants), std::move(event.user));
+        written = co_await repository_->onSignedIn(std::move(event.tenants), std::move(event.user));
     }
-    if (!self) co_return;
-    AppSessionSnapshotPtr snapshot = co_await repository_->bootstrap();
-    if (!self) co_return;
+    if (!self || failed(written, emit)) co_return;
+    const Result<StoredSnapshot> read = co_await repository_->bootstrap();
+    if (!self || failed(read, emit)) co_return;
+    AppSessionSnapshotPtr snapshot = read->snapshot;
     emit(AppSessionState::idle(snapshot));
     if (!snapshot || snapshot->deviceMode == DeviceMode::unClaimed) co_return;
     notify(true);
@@ -164,33 +172,34 @@ QCoro::Task<> AppSessionBloc::onSignedIn(AppSessionSignedIn event, Emitter emit)
 QCoro::Task<> AppSessionBloc::onSignOut(Emitter emit) {
     QPointer<AppSessionBloc> self(this);
     emit(AppSessionState::processing(state().snapshot));
-    co_await repository_->signOut();
-    if (self) notify(false);  // the user watch brings the idle state
+    const Result<void> written = co_await repository_->signOut();
+    if (self && !failed(written, emit)) notify(false);  // the user watch brings the idle state
 }
 
 QCoro::Task<> AppSessionBloc::onUnbindDevice(Emitter emit) {
     QPointer<AppSessionBloc> self(this);
     emit(AppSessionState::processing(state().snapshot));
-    co_await repository_->unbindDevice();
-    if (self) notify(false);
+    const Result<void> written = co_await repository_->unbindDevice();
+    if (self && !failed(written, emit)) notify(false);
 }
 
 QCoro::Task<> AppSessionBloc::onDowngradeToPersonalMode(Emitter emit) {
     QPointer<AppSessionBloc> self(this);
     emit(AppSessionState::processing(state().snapshot));
-    co_await repository_->downgradeToPersonalMode();
-    if (!self) co_return;
-    AppSessionSnapshotPtr snapshot = co_await repository_->bootstrap();
-    if (self) emit(AppSessionState::idle(std::move(snapshot)));
+    const Result<void> written = co_await repository_->downgradeToPersonalMode();
+    if (!self || failed(written, emit)) co_return;
+    const Result<StoredSnapshot> read = co_await repository_->bootstrap();
+    if (self && !failed(read, emit)) emit(AppSessionState::idle(read->snapshot));
 }
 
 QCoro::Task<> AppSessionBloc::onSwitchActiveTenant(AppSessionSwitchActiveTenant event, Emitter emit) {
     QPointer<AppSessionBloc> self(this);
     emit(AppSessionState::processing(state().snapshot));
-    co_await repository_->switchActiveTenant(std::move(event.tenantId));
-    if (!self) co_return;
-    AppSessionSnapshotPtr snapshot = co_await repository_->bootstrap();
-    if (!self) co_return;
+    const Result<void> written = co_await repository_->switchActiveTenant(std::move(event.tenantId));
+    if (!self || failed(written, emit)) co_return;
+    const Result<StoredSnapshot> read = co_await repository_->bootstrap();
+    if (!self || failed(read, emit)) co_return;
+    AppSessionSnapshotPtr snapshot = read->snapshot;
     emit(AppSessionState::idle(std::move(snapshot)));
     notify(true);
     add(AppSessionRefreshPermissions{});
@@ -201,13 +210,15 @@ QCoro::Task<> AppSessionBloc::onBindDevice(AppSessionBindDevice event, Emitter e
     emit(AppSessionState::processing(state().snapshot));
     const QString logo = event.tenant.logoSquarePath;
     const bool awaitingRelogin = event.awaitingRelogin;
-    co_await repository_->persistLocationBinding(std::move(event.deviceId), std::move(event.deviceName),
-                                                 event.isStoreMode, std::move(event.location),
-                                                 std::move(event.tenant), std::move(event.user));
-    if (!self) co_return;
+    const Result<void> written =
+        co_await repository_->persistLocationBinding(std::move(event.deviceId), std::move(event.deviceName),
+                                                     event.isStoreMode, std::move(event.location),
+                                                     std::move(event.tenant), std::move(event.user));
+    if (!self || failed(written, emit)) co_return;
     preloadLogo(logo);
-    AppSessionSnapshotPtr snapshot = co_await repository_->bootstrap();
-    if (!self) co_return;
+    const Result<StoredSnapshot> read = co_await repository_->bootstrap();
+    if (!self || failed(read, emit)) co_return;
+    AppSessionSnapshotPtr snapshot = read->snapshot;
     emit(AppSessionState::idle(std::move(snapshot)));
     if (awaitingRelogin) co_return;
     notify(true);
@@ -217,21 +228,24 @@ QCoro::Task<> AppSessionBloc::onBindDevice(AppSessionBindDevice event, Emitter e
 QCoro::Task<> AppSessionBloc::onRenameDevice(AppSessionRenameDevice event, Emitter emit) {
     QPointer<AppSessionBloc> self(this);
     emit(AppSessionState::processing(state().snapshot));
-    co_await repository_->renameBoundDevice(std::move(event.deviceId), std::move(event.deviceName));
-    if (!self) co_return;
-    AppSessionSnapshotPtr snapshot = co_await repository_->bootstrap();
-    if (self) emit(AppSessionState::idle(std::move(snapshot)));
+    const Result<void> written =
+        co_await repository_->renameBoundDevice(std::move(event.deviceId), std::move(event.deviceName));
+    if (!self || failed(written, emit)) co_return;
+    const Result<StoredSnapshot> read = co_await repository_->bootstrap();
+    if (self && !failed(read, emit)) emit(AppSessionState::idle(read->snapshot));
 }
 
 QCoro::Task<> AppSessionBloc::onChoosePersonalMode(AppSessionChoosePersonalMode event, Emitter emit) {
     QPointer<AppSessionBloc> self(this);
     emit(AppSessionState::processing(state().snapshot));
     const QString logo = event.tenant.logoSquarePath;
-    co_await repository_->onPersonalModeChosen(event.markInitialSetupComplete, std::move(event.tenant));
-    if (!self) co_return;
+    const Result<void> written =
+        co_await repository_->onPersonalModeChosen(event.markInitialSetupComplete, std::move(event.tenant));
+    if (!self || failed(written, emit)) co_return;
     preloadLogo(logo);
-    AppSessionSnapshotPtr snapshot = co_await repository_->bootstrap();
-    if (!self) co_return;
+    const Result<StoredSnapshot> read = co_await repository_->bootstrap();
+    if (!self || failed(read, emit)) co_return;
+    AppSessionSnapshotPtr snapshot = read->snapshot;
     emit(AppSessionState::idle(std::move(snapshot)));
     notify(true);
     add(AppSessionRefreshPermissions{});

@@ -74,6 +74,8 @@ private:
     QCoro::Task<> onRenameDevice(AppSessionRenameDevice event, Emitter emit);
     QCoro::Task<> onChoosePersonalMode(AppSessionChoosePersonalMode event, Emitter emit);
 
+    template <class T>
+    bool failed(const Result<T>& result, const Emitter& emit);
     void notify(bool hasActiveSession);
     void setPermissionsSyncing(bool syncing);
     void preloadLogo(const QString& path);
@@ -81,6 +83,7 @@ private:
     std::shared_ptr<AppSessionRepository> repository_;
     Collaborators collaborators_;
     bool bootstrapped_ = false;
+    AppSessionSnapshotPtr before_;  // the snapshot from before the change being handled
     bool permissionsSyncing_ = false;
     QList<SessionResettable*> resettables_;
     db::WatchSubscription userSub_;

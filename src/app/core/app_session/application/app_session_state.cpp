@@ -7,7 +7,7 @@ QString AppSessionState::describe() const {
         case AppSessionStatus::idle: return QStringLiteral("AppSessionState.idle(snapshot: %1)").arg(shown);
         case AppSessionStatus::processing: return QStringLiteral("AppSessionState.processing(snapshot: %1)").arg(shown);
         case AppSessionStatus::error:
-            return QStringLiteral("AppSessionState.error(cause: %1, snapshot: %2)").arg(causeText, shown);
+            return QStringLiteral("AppSessionState.error(cause: %1, snapshot: %2)").arg(failure ? failure->en : QString(), shown);
     }
     return {};
 }

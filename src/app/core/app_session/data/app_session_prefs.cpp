@@ -5,6 +5,14 @@
 AppSessionPrefs::AppSessionPrefs(std::shared_ptr<PreferencesDao> preferences, std::shared_ptr<SecureStorage> secureStorage)
     : preferences_(std::move(preferences)), secureStorage_(std::move(secureStorage)) {}
 
+bool AppSessionPrefs::hasStoredSignIn() const {
+    try {
+        return isLoggedIn().read().value_or(false);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 QCoro::Task<> AppSessionPrefs::clearAll() const {
     co_await deviceMode().remove();
     co_await deviceName().remove();

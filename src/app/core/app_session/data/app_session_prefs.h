@@ -37,6 +37,8 @@ public:
     SecureEntry token() const { return {secureStorage_, tokenKey}; }
     SecureEntry locationToken() const { return {secureStorage_, locationTokenKey}; }
     TypedEntry<bool> isLoggedIn() const { return preferences_->boolEntry(isLoggedInKey); }
+    // Whether a sign-in is stored; a stored value of another type counts as none.
+    bool hasStoredSignIn() const;
     TypedEntry<QString> savedEmail() const { return preferences_->stringEntry(savedEmailKey); }
     SecureEntry savedPass() const { return {secureStorage_, savedPassKey}; }
     TypedEntry<QString> activeTenantId() const { return preferences_->stringEntry(activeTenantIdKey); }

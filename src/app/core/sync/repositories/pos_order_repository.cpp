@@ -9,6 +9,7 @@
 #include "core/helpers/detached.h"
 #include "core/helpers/ordered_json.h"
 #include "core/helpers/phone_key.h"
+#include "core/networking/result_of.h"
 #include "core/sync/engine/record_store.h"
 #include "core/sync/engine/sync_engine.h"
 
@@ -72,12 +73,13 @@ qint64 PosOrderRepository::createOrder(db::DbConnection& c, db::OrdersCompanion 
     });
 }
 
-QCoro::Task<qint64> PosOrderRepository::createOrder(db::OrdersCompanion order, std::vector<db::OrderItemsCompanion> items,
-                                                    std::vector<db::OrderTendersCompanion> tenders) {
+QCoro::Task<Result<qint64>> PosOrderRepository::createOrder(db::OrdersCompanion order,
+                                                            std::vector<db::OrderItemsCompanion> items,
+                                                            std::vector<db::OrderTendersCompanion> tenders) {
     auto work = [order, items, tenders](db::DbConnection& c) { return createOrder(c, order, items, tenders); };
-    const qint64 orderId = co_await ordersDao_->database().run(std::move(work));
+    const Result<qint64> orderId = co_await resultOf(ordersDao_->database().run(std::move(work)));
     // The id-map row is written with the sale; nothing after the commit may report the sale as failed.
-    startPush();
+    if (orderId) startPush();
     co_return orderId;
 }
 
@@ -141,14 +143,14 @@ db::Customer PosOrderRepository::createCustomer(db::DbConnection& c, const std::
     });
 }
 
-QCoro::Task<db::Customer> PosOrderRepository::createCustomer(std::optional<QString> email, QString firstName,
-                                                          QString lastName, QString phoneNumber) {
+QCoro::Task<Result<db::Customer>> PosOrderRepository::createCustomer(std::optional<QString> email, QString firstName,
+                                                                  QString lastName, QString phoneNumber) {
     const QDateTime now = clock_.now();
     auto work = [email, firstName, lastName, phoneNumber, now](db::DbConnection& c) {
         return createCustomer(c, email, firstName, lastName, phoneNumber, now);
     };
-    db::Customer customer = co_await syncDao_->database().run(std::move(work));
-    startPush();
+    Result<db::Customer> customer = co_await resultOf(syncDao_->database().run(std::move(work)));
+    if (customer) startPush();
     co_return customer;
 }
 

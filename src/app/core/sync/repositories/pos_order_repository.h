@@ -9,6 +9,7 @@
 #include "core/components/database/engine/db_connection.h"
 #include "core/components/database/tables/all_tables.h"
 #include "core/helpers/clock.h"
+#include "core/helpers/result.h"
 
 class OrdersDao;
 class SyncDao;
@@ -24,19 +25,19 @@ public:
     PosOrderRepository(std::shared_ptr<OrdersDao> ordersDao, std::shared_ptr<SyncDao> syncDao, SyncEngine* engine,
                        Clock& clock);
 
-    // The order without id and uuid; items and tenders without order id. Returns the new order id.
-    // Nothing after the commit can fail it.
-    QCoro::Task<qint64> createOrder(db::OrdersCompanion order, std::vector<db::OrderItemsCompanion> items,
+    // The order without id and uuid; items and tenders without order id. Returns the new order id,
+    // or the failure of the write (then nothing is stored). Nothing after the commit can fail it.
+    QCoro::Task<Result<qint64>> createOrder(db::OrdersCompanion order, std::vector<db::OrderItemsCompanion> items,
                                     std::vector<db::OrderTendersCompanion> tenders);
     // The stored customer with the same phone key, else a new local one with its outbox entry.
-    QCoro::Task<db::Customer> createCustomer(std::optional<QString> email, QString firstName, QString lastName,
-                                             QString phoneNumber);
+    QCoro::Task<Result<db::Customer>> createCustomer(std::optional<QString> email, QString firstName,
+                                                     QString lastName, QString phoneNumber);
 
     // min(smallest id in the table, smallest local id of the kind in the id map, 0) - 1, so an id
     // that the id map still knows is never handed out again.
     static qint64 nextLocalId(db::DbConnection& c, const QString& table, const QString& entityType);
 
-    // The joining forms: the whole write inside the caller's connection.
+    // The joining forms: the whole write inside the caller's connection (the engine's errors pass).
     static qint64 createOrder(db::DbConnection& c, db::OrdersCompanion order,
                               const std::vector<db::OrderItemsCompanion>& items,
                               const std::vector<db::OrderTendersCompanion>& tenders);

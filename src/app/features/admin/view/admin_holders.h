@@ -10,9 +10,5 @@ class QWidget;
 // or not registered in this build).
 template <class T>
 std::shared_ptr<T> rootHolderOf(const QWidget* widget) {
-    try {
-        return RootHolders::read<T>(widget);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    return RootHolders::readIfRegistered<T>(widget);
 }

@@ -84,18 +84,11 @@ AppActionButton::Options styled(QString icon, ButtonStyleFn style) {
 
 }  // namespace
 
-QCoro::Task<> PrinterConfigModal::show(QWidget* context) {
-    if (!context) co_return;
-    std::shared_ptr<ThermalPrinterServiceContract> service =
-        RootHolders::readIfRegistered<ThermalPrinterServiceContract>(context);
-    std::shared_ptr<Clock> clock = RootHolders::readIfRegistered<Clock>(context);
-    if (!service || !clock) co_return;
-    co_await show(context, std::move(service), *clock);
-}
-
 QCoro::Task<> PrinterConfigModal::show(QWidget* context, std::shared_ptr<ThermalPrinterServiceContract> service,
-                                       Clock& clock) {
+                                       std::shared_ptr<Clock> clock) {
     if (!context || !service) co_return;
+    if (!clock) clock = RootHolders::readIfRegistered<Clock>(context);
+    if (!clock) co_return;
     std::unique_ptr<ModalPresentation> presentation;
     if (ctx::isWide(context)) {
         auto dialog = std::make_unique<DialogPresentation>(kMaxWidth + 44, true, kBarrier);
@@ -115,8 +108,9 @@ QCoro::Task<> PrinterConfigModal::show(QWidget* context, std::shared_ptr<Thermal
         presentation->topCornersOnly = true;
     }
     presentation->semanticLabel = ctx::tr2(context, QStringLiteral("Printer Settings"), QStringLiteral("إعدادات الطابعة"));
-    auto* modal = new PrinterConfigModal(std::move(service), clock);
+    auto* modal = new PrinterConfigModal(std::move(service), *clock);
     co_await ModalHost::show(context, std::move(presentation), modal);
+    (void)clock;  // held until the modal has closed
 }
 
 PrinterConfigModal::PrinterConfigModal(std::shared_ptr<ThermalPrinterServiceContract> service, Clock& clock,

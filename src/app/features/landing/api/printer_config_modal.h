@@ -21,8 +21,9 @@ class PrinterListModel;
 class PrinterConfigModal : public QWidget {
     Q_OBJECT
 public:
-    static QCoro::Task<> show(QWidget* context);
-    static QCoro::Task<> show(QWidget* context, std::shared_ptr<ThermalPrinterServiceContract> service, Clock& clock);
+    // Nothing opens without the printer service; without a clock the root's is taken.
+    static QCoro::Task<> show(QWidget* context, std::shared_ptr<ThermalPrinterServiceContract> service,
+                              std::shared_ptr<Clock> clock = nullptr);
 
     PrinterConfigModal(std::shared_ptr<ThermalPrinterServiceContract> service, Clock& clock, QWidget* parent = nullptr);
     ~PrinterConfigModal() override;

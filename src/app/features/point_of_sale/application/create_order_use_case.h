@@ -10,7 +10,7 @@ public:
     explicit CreateOrderUseCase(std::shared_ptr<PosOrderRepositoryImpl> repository)
         : repository_(std::move(repository)) {}
 
-    QCoro::Task<qint64> call(CreateOrderParams params, std::optional<QDateTime> at = std::nullopt) {
+    QCoro::Task<Result<qint64>> call(CreateOrderParams params, std::optional<QDateTime> at = std::nullopt) {
         return repository_->createOrder(std::move(params), std::move(at));
     }
     PosOrderRepositoryImpl& repository() const { return *repository_; }

@@ -147,8 +147,9 @@ QCoro::Task<OrderFinalizer::FinalizeResult> OrderFinalizer::run(SectionState tab
             // store belongs to another sale (a sequence handed out again): the sale takes the next
             // free number rather than being lost.
             auto lookup = deps_.createOrder->repository().referenceTaken(referenceNumber);
-            const bool taken = co_await std::move(lookup);
-            if (taken) {
+            const Result<bool> taken = co_await std::move(lookup);
+            if (!taken) co_return FinalizeResult{Outcome::failed, {}, {}, {}, false, orderFailed(taken.error().en)};
+            if (*taken) {
                 if (!deps_.lastSequence)
                     throw std::runtime_error("reference number " + referenceNumber.toStdString() + " is taken");
                 auto reading = deps_.lastSequence(now, code);
@@ -171,7 +172,8 @@ QCoro::Task<OrderFinalizer::FinalizeResult> OrderFinalizer::run(SectionState tab
             params.referenceNumber = referenceNumber;
             const std::optional<QDateTime> at = now;
             auto storing = deps_.createOrder->call(std::move(params), at);
-            co_await std::move(storing);
+            const Result<qint64> created = co_await std::move(storing);
+            if (!created) co_return FinalizeResult{Outcome::failed, {}, {}, {}, false, orderFailed(created.error().en)};
             result.created = true;
         }
     } catch (...) {

@@ -6,10 +6,10 @@
 
 #include "core/state/scope.h"
 #include "features/point_of_sale/application/phone_key.h"
+#include "features/point_of_sale/application/pos_customer_use_case.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 #include "features/point_of_sale/view/widgets/modals/pos_customer_modals.h"
-#include "core/helpers/service_locator.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 
@@ -145,10 +145,8 @@ QCoro::Task<> PosCustomerSelectionFlow::onSelectCustomerTap(QWidget* context, Cl
         if (current) input.prefillPhone = current->phoneNumber;
     }
     input.clock = &clock;
-    if (sl.isRegistered<PosCustomerUseCase>()) {
-        std::shared_ptr<PosCustomerUseCase> useCase = sl.get<PosCustomerUseCase>();
+    if (std::shared_ptr<PosCustomerUseCase> useCase = customers->useCase())
         input.searchRemote = [useCase](QString q) { return useCase->searchCustomersRemote(std::move(q)); };
-    }
     input.onClear = [ordersRef, scannerRef] {
         if (ordersRef) ordersRef->add(PosOrdersClearCustomer{});
         if (scannerRef) scannerRef->add(PosScannerOpened{});

@@ -24,6 +24,8 @@ public:
     // The last list of the local table, whatever is shown.
     const std::vector<PosCustomerEntity>& latestLocalCustomers() const { return local_; }
     const QString& currentQuery() const { return query_; }
+    // The customer operations it works over (the screens' remote search uses it too).
+    const std::shared_ptr<PosCustomerUseCase>& useCase() const { return useCase_; }
     // Customers of the list whose lower-cased name, phone or e-mail holds the lower-cased query.
     std::vector<PosCustomerEntity> localMatches(const QString& query) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 namespace {
 
@@ -11,6 +12,22 @@ template <class... Fs>
 struct Overloaded : Fs... {
     using Fs::operator()...;
 };
+
+// Runs the one handler that takes the event's type; false when none of them does.
+template <class... Fs>
+bool handledBy(const PosOrdersEvent& event, Fs... handlers) {
+    const Overloaded<Fs...> group{std::move(handlers)...};
+    return std::visit(
+        [&group](const auto& e) {
+            if constexpr (std::is_invocable_v<const Overloaded<Fs...>&, decltype(e)>) {
+                group(e);
+                return true;
+            } else {
+                return false;
+            }
+        },
+        event);
+}
 
 bool removeLine(SectionState& tab, qint64 itemId) {
     if (tab.isLocked(itemId)) return false;
@@ -131,272 +148,287 @@ void PosOrdersBloc::removeTab(const QString& tabId, const Emitter& emit) {
 }
 
 void PosOrdersBloc::handle(PosOrdersEvent event, const Emitter& emit) {
-    std::visit(
-        Overloaded{
-            [&](const PosOrdersCreateNewOrder&) { createNewOrder(emit); },
-            [&](const PosOrdersSelectTab& e) {
-                if (e.index < 0 || e.index >= int(state().tabs.size())) return;
-                PosOrdersState next = state();
-                next.activeTabIndex = e.index;
-                emit(std::move(next));
-            },
-            [&](const PosOrdersChangeView&) {
-                PosOrdersState next = state();
-                next.catalogView = !next.catalogView;
-                emit(std::move(next));
-            },
-            [&](const PosOrdersRemoveTab& e) { removeTab(e.tabId, emit); },
-            [&](const PosOrdersInitCounter& e) { orderCounter_ = std::max(orderCounter_, e.lastSequence); },
+    if (onTabs(event, emit) || onLines(event, emit) || onEntry(event, emit) || onTenders(event, emit)) return;
+    onCollection(event, emit);
+}
 
-            // Lines.
-            [&](const PosOrdersAddItem& e) {
-                changeLines(emit, [&e](SectionState& tab) {
-                    auto& order = tab.order;
-                    if (const PosCartLineEntity* existing = order.items.find(e.item.id)) {
-                        PosCartLineEntity grown = *existing;
-                        if (__builtin_add_overflow(existing->quantity, e.quantity, &grown.quantity))
-                            throw std::overflow_error("quantity out of range");
-                        order.items.append(std::move(grown));
-                    } else {
-                        order.items.append(PosCartLineEntity{std::nullopt, e.item.id, e.item.name, e.item.price,
-                                                             e.item.taxPercent.value_or(Money()), e.quantity,
-                                                             e.item.image, Money()});
-                    }
-                    order.selectedItem = e.item.id;
-                    order.activeField = KeypadMode::qty;
-                    order.input.clear();
-                    return true;
-                });
-            },
-            [&](const PosOrdersRemoveItem& e) {
-                changeLines(emit, [&e](SectionState& tab) { return removeLine(tab, e.itemId); });
-            },
-            [&](const PosOrdersUpdateQuantity& e) {
-                changeLines(emit, [&e](SectionState& tab) {
-                    qint64 qty = e.qty;
-                    if (tab.isLocked(e.itemId)) qty = std::max(qty, tab.payment.lockedQuantities.at(e.itemId));
-                    if (qty <= 0) return removeLine(tab, e.itemId);
-                    const PosCartLineEntity* existing = tab.order.items.find(e.itemId);
-                    if (!existing) return false;
-                    PosCartLineEntity line = *existing;
-                    line.quantity = qty;
-                    if (e.note) line.note = e.note->isEmpty() ? std::nullopt : e.note;
-                    tab.order.items.replace(line);
-                    return true;
-                });
-            },
-            [&](const PosOrdersUpdateUnitPrice& e) {
-                changeLines(emit, [&e](SectionState& tab) {
-                    const PosCartLineEntity* existing = tab.order.items.find(e.itemId);
-                    if (e.price.isNegative() || tab.hasLockedPayments() || !existing) return false;
-                    PosCartLineEntity line = *existing;
-                    line.unitPrice = e.price;
-                    tab.order.items.replace(line);
-                    return true;
-                });
-            },
-            [&](const PosOrdersApplyLineDiscount& e) {
-                changeLines(emit, [&e](SectionState& tab) {
-                    const PosCartLineEntity* existing = tab.order.items.find(e.itemId);
-                    if (tab.hasLockedPayments() || !existing) return false;
-                    PosCartLineEntity line = *existing;
-                    line.discountPercent = std::clamp(e.percent, Money(), kHundred);
-                    tab.order.items.replace(line);
-                    return true;
-                });
-            },
-
-            // Keypad input, customer, catalog position, view.
-            [&](const PosOrdersSelectLine& e) {
-                changeActive(emit, [&e](SectionState& tab) {
-                    const auto& lines = tab.order.items.values();
-                    if (e.index < 0 || e.index >= int(lines.size())) return false;
-                    tab.order.selectedItem = lines[std::size_t(e.index)].itemId;
-                    tab.order.activeField = KeypadMode::qty;
-                    tab.order.input.clear();
-                    return true;
-                });
-            },
-            [&](const PosOrdersSelectField& e) {
-                changeActive(emit, [&e](SectionState& tab) {
-                    auto& order = tab.order;
-                    order.activeField = e.field;
-                    const PosCartLineEntity* line = order.selectedItem ? order.items.find(*order.selectedItem) : nullptr;
-                    if (!line) order.input.clear();
-                    else if (e.field == KeypadMode::qty) order.input = QString::number(line->quantity);
-                    else if (e.field == KeypadMode::price) order.input = line->unitPrice.text(2);
-                    else order.input = line->discountPercent.text(0);
-                    return true;
-                });
-            },
-            [&](const PosOrdersKeyInput& e) {
-                changeActive(emit, [&e](SectionState& tab) {
-                    tab.order.input = e.input;
-                    return true;
-                });
-            },
-            [&](const PosOrdersSelectCustomer& e) {
-                changeActive(emit, [&e](SectionState& tab) {
-                    tab.order.selectedCustomer = e.customer;
-                    return true;
-                });
-            },
-            [&](const PosOrdersClearCustomer&) {
-                changeActive(emit, [](SectionState& tab) {
-                    tab.order.selectedCustomer.reset();
-                    return true;
-                });
-            },
-            [&](const PosOrdersUpdateCatalogSelection& e) {
-                changeActive(emit, [&e](SectionState& tab) {
-                    tab.catalog = CatalogViewState{std::nullopt, std::nullopt, e.selectedCategoryId, e.searchQuery,
-                                                   e.preSearchCategoryId};
-                    return true;
-                });
-            },
-            [&](const PosOrdersSwitchView& e) {
-                changeActive(emit, [&e](SectionState& tab) {
-                    tab.viewMode = e.mode;
-                    return true;
-                });
-            },
-
-            // Tender entry.
-            [&](const PosOrdersAddTender& e) {
-                changeActive(emit, [&e](SectionState& tab) {
-                    tab.payment.tenders.push_back(TenderEntity{e.id, e.method, e.amount, TenderStatus::idle, {}, {}, {}, {}});
-                    return true;
-                });
-            },
-            [&](const PosOrdersRemoveTender& e) {
-                changeActive(emit, [&e](SectionState& tab) {
-                    auto& tenders = tab.payment.tenders;
-                    if (e.index < 0 || e.index >= int(tenders.size())) return false;
-                    const TenderEntity& tender = tenders[std::size_t(e.index)];
-                    if (tender.isCard() && (tender.status == TenderStatus::pending || tender.status == TenderStatus::approved))
-                        return false;
-                    tenders.erase(tenders.begin() + e.index);
-                    return true;
-                });
-            },
-            [&](const PosOrdersUpdateTender& e) {
-                changeActive(emit, [&e](SectionState& tab) {
-                    for (auto& tender : tab.payment.tenders) {
-                        if (tender.id == e.tenderId) tender.amount = e.amount;
-                    }
-                    return true;
-                });
-            },
-            [&](const PosOrdersUpdatePaymentInput& e) {
-                changeActive(emit, [&e](SectionState& tab) {
-                    tab.payment.amountBuffer = e.amountBuffer;
-                    tab.payment.selectedTenderId = e.selectedTenderId;
-                    tab.payment.isPreFilled = e.isPreFilled;
-                    return true;
-                });
-            },
-            [&](const PosOrdersUpdateTenderStatus& e) {
-                changeTabOfTender(e.tenderId, emit, [&e](SectionState& tab) {
-                    for (auto& tender : tab.payment.tenders) {
-                        if (tender.id != e.tenderId) continue;
-                        tender.status = e.status;
-                        if (e.transactionUuid) tender.transactionUuid = e.transactionUuid;
-                        if (e.approvalCode) tender.approvalCode = e.approvalCode;
-                        if (e.cardScheme) tender.cardScheme = e.cardScheme;
-                        if (e.receiptData) tender.receiptData = e.receiptData;
-                    }
-                    return true;
-                });
-            },
-
-            // Collection.
-            [&](const PosOrdersBeginCollection&) {
-                changeActive(emit, [](SectionState& tab) {
-                    std::vector<TenderEntity> kept;
-                    for (const auto& tender : tab.payment.tenders) {
-                        if (tender.amount > Money() || tender.status == TenderStatus::approved) kept.push_back(tender);
-                    }
-                    if (kept.empty() || remainingWith(tab, kept) > Money()) return false;
-                    auto& payment = tab.payment;
-                    std::map<qint64, qint64> locks;
-                    for (const auto& line : tab.order.items.values()) {
-                        const auto earlier = payment.lockedQuantities.find(line.itemId);
-                        locks[line.itemId] = earlier != payment.lockedQuantities.end() ? earlier->second : line.quantity;
-                    }
-                    payment.tenders = std::move(kept);
-                    payment.lockedQuantities = std::move(locks);
-                    payment.collectionIndex = 0;
-                    payment.completedReceiptData.reset();
-                    clearCollectionError(payment);
-                    payment.isCancelling = false;
-                    tab.viewMode = PosViewMode::collecting;
-                    return true;
-                });
-            },
-            [&](const PosOrdersAdvanceCollectionStep& e) {
-                changeTab(e.tabId, emit, [](SectionState& tab) {
-                    ++tab.payment.collectionIndex;
-                    clearCollectionError(tab.payment);
-                    return true;
-                });
-            },
-            [&](const PosOrdersSetCollectionError& e) {
-                changeTab(e.tabId, emit, [&e](SectionState& tab) {
-                    tab.payment.collectionError = e.error;
-                    return true;
-                });
-            },
-            [&](const PosOrdersCollectionComplete& e) {
-                changeTab(e.tabId, emit, [&e](SectionState& tab) {
-                    tab.payment.completedReceiptData = e.receiptData;
-                    clearCollectionError(tab.payment);
-                    return true;
-                });
-            },
-            [&](const PosOrdersCancelCollection&) {
-                changeActive(emit, [](SectionState& tab) {
-                    for (auto& tender : tab.payment.tenders) {
-                        if (tender.isCard() && (tender.status == TenderStatus::pending || tender.status == TenderStatus::approved))
-                            tender.status = TenderStatus::idle;
-                    }
-                    tab.payment.collectionIndex = 0;
-                    tab.payment.completedReceiptData.reset();
-                    clearCollectionError(tab.payment);
-                    tab.payment.isCancelling = false;
-                    tab.viewMode = PosViewMode::payment;
-                    return true;
-                });
-            },
-            [&](const PosOrdersPauseCollection&) {
-                changeActive(emit, [](SectionState& tab) {
-                    tab.payment.collectionIndex = 0;
-                    clearCollectionError(tab.payment);
-                    tab.payment.isCancelling = false;
-                    tab.viewMode = PosViewMode::payment;
-                    return true;
-                });
-            },
-            [&](const PosOrdersBeginCancellation&) {
-                changeActive(emit, [](SectionState& tab) {
-                    tab.payment.isCancelling = true;
-                    tab.payment.cancellationError.reset();
-                    return true;
-                });
-            },
-            [&](const PosOrdersTenderReversed& e) {
-                changeTabOfTender(e.tenderId, emit, [&e](SectionState& tab) {
-                    for (auto& tender : tab.payment.tenders) {
-                        if (tender.id == e.tenderId) tender.status = TenderStatus::idle;
-                    }
-                    return true;
-                });
-            },
-            [&](const PosOrdersCancellationFailed& e) {
-                changeActive(emit, [&e](SectionState& tab) {
-                    tab.payment.cancellationError = e.error;
-                    return true;
-                });
-            },
+// Tabs: open, select, remove, the catalog/cart switch and the counter.
+bool PosOrdersBloc::onTabs(const PosOrdersEvent& event, const Emitter& emit) {
+    return handledBy(event,
+        [&](const PosOrdersCreateNewOrder&) { createNewOrder(emit); },
+        [&](const PosOrdersSelectTab& e) {
+            if (e.index < 0 || e.index >= int(state().tabs.size())) return;
+            PosOrdersState next = state();
+            next.activeTabIndex = e.index;
+            emit(std::move(next));
         },
-        event);
+        [&](const PosOrdersChangeView&) {
+            PosOrdersState next = state();
+            next.catalogView = !next.catalogView;
+            emit(std::move(next));
+        },
+        [&](const PosOrdersRemoveTab& e) { removeTab(e.tabId, emit); },
+        [&](const PosOrdersInitCounter& e) { orderCounter_ = std::max(orderCounter_, e.lastSequence); });
+}
+
+// Lines: add, remove, quantity, unit price and discount.
+bool PosOrdersBloc::onLines(const PosOrdersEvent& event, const Emitter& emit) {
+    return handledBy(event,
+        [&](const PosOrdersAddItem& e) {
+            changeLines(emit, [&e](SectionState& tab) {
+                auto& order = tab.order;
+                if (const PosCartLineEntity* existing = order.items.find(e.item.id)) {
+                    PosCartLineEntity grown = *existing;
+                    if (__builtin_add_overflow(existing->quantity, e.quantity, &grown.quantity))
+                        throw std::overflow_error("quantity out of range");
+                    order.items.append(std::move(grown));
+                } else {
+                    order.items.append(PosCartLineEntity{std::nullopt, e.item.id, e.item.name, e.item.price,
+                                                         e.item.taxPercent.value_or(Money()), e.quantity,
+                                                         e.item.image, Money()});
+                }
+                order.selectedItem = e.item.id;
+                order.activeField = KeypadMode::qty;
+                order.input.clear();
+                return true;
+            });
+        },
+        [&](const PosOrdersRemoveItem& e) {
+            changeLines(emit, [&e](SectionState& tab) { return removeLine(tab, e.itemId); });
+        },
+        [&](const PosOrdersUpdateQuantity& e) {
+            changeLines(emit, [&e](SectionState& tab) {
+                qint64 qty = e.qty;
+                if (tab.isLocked(e.itemId)) qty = std::max(qty, tab.payment.lockedQuantities.at(e.itemId));
+                if (qty <= 0) return removeLine(tab, e.itemId);
+                const PosCartLineEntity* existing = tab.order.items.find(e.itemId);
+                if (!existing) return false;
+                PosCartLineEntity line = *existing;
+                line.quantity = qty;
+                if (e.note) line.note = e.note->isEmpty() ? std::nullopt : e.note;
+                tab.order.items.replace(line);
+                return true;
+            });
+        },
+        [&](const PosOrdersUpdateUnitPrice& e) {
+            changeLines(emit, [&e](SectionState& tab) {
+                const PosCartLineEntity* existing = tab.order.items.find(e.itemId);
+                if (e.price.isNegative() || tab.hasLockedPayments() || !existing) return false;
+                PosCartLineEntity line = *existing;
+                line.unitPrice = e.price;
+                tab.order.items.replace(line);
+                return true;
+            });
+        },
+        [&](const PosOrdersApplyLineDiscount& e) {
+            changeLines(emit, [&e](SectionState& tab) {
+                const PosCartLineEntity* existing = tab.order.items.find(e.itemId);
+                if (tab.hasLockedPayments() || !existing) return false;
+                PosCartLineEntity line = *existing;
+                line.discountPercent = std::clamp(e.percent, Money(), kHundred);
+                tab.order.items.replace(line);
+                return true;
+            });
+        });
+}
+
+// Keypad input, customer, catalog position and view mode of the shown tab.
+bool PosOrdersBloc::onEntry(const PosOrdersEvent& event, const Emitter& emit) {
+    return handledBy(event,
+        [&](const PosOrdersSelectLine& e) {
+            changeActive(emit, [&e](SectionState& tab) {
+                const auto& lines = tab.order.items.values();
+                if (e.index < 0 || e.index >= int(lines.size())) return false;
+                tab.order.selectedItem = lines[std::size_t(e.index)].itemId;
+                tab.order.activeField = KeypadMode::qty;
+                tab.order.input.clear();
+                return true;
+            });
+        },
+        [&](const PosOrdersSelectField& e) {
+            changeActive(emit, [&e](SectionState& tab) {
+                auto& order = tab.order;
+                order.activeField = e.field;
+                const PosCartLineEntity* line = order.selectedItem ? order.items.find(*order.selectedItem) : nullptr;
+                if (!line) order.input.clear();
+                else if (e.field == KeypadMode::qty) order.input = QString::number(line->quantity);
+                else if (e.field == KeypadMode::price) order.input = line->unitPrice.text(2);
+                else order.input = line->discountPercent.text(0);
+                return true;
+            });
+        },
+        [&](const PosOrdersKeyInput& e) {
+            changeActive(emit, [&e](SectionState& tab) {
+                tab.order.input = e.input;
+                return true;
+            });
+        },
+        [&](const PosOrdersSelectCustomer& e) {
+            changeActive(emit, [&e](SectionState& tab) {
+                tab.order.selectedCustomer = e.customer;
+                return true;
+            });
+        },
+        [&](const PosOrdersClearCustomer&) {
+            changeActive(emit, [](SectionState& tab) {
+                tab.order.selectedCustomer.reset();
+                return true;
+            });
+        },
+        [&](const PosOrdersUpdateCatalogSelection& e) {
+            changeActive(emit, [&e](SectionState& tab) {
+                tab.catalog = CatalogViewState{std::nullopt, std::nullopt, e.selectedCategoryId, e.searchQuery,
+                                               e.preSearchCategoryId};
+                return true;
+            });
+        },
+        [&](const PosOrdersSwitchView& e) {
+            changeActive(emit, [&e](SectionState& tab) {
+                tab.viewMode = e.mode;
+                return true;
+            });
+        });
+}
+
+// Tender entry and the card terminal's answers.
+bool PosOrdersBloc::onTenders(const PosOrdersEvent& event, const Emitter& emit) {
+    return handledBy(event,
+        [&](const PosOrdersAddTender& e) {
+            changeActive(emit, [&e](SectionState& tab) {
+                tab.payment.tenders.push_back(TenderEntity{e.id, e.method, e.amount, TenderStatus::idle, {}, {}, {}, {}});
+                return true;
+            });
+        },
+        [&](const PosOrdersRemoveTender& e) {
+            changeActive(emit, [&e](SectionState& tab) {
+                auto& tenders = tab.payment.tenders;
+                if (e.index < 0 || e.index >= int(tenders.size())) return false;
+                const TenderEntity& tender = tenders[std::size_t(e.index)];
+                if (tender.isCard() && (tender.status == TenderStatus::pending || tender.status == TenderStatus::approved))
+                    return false;
+                tenders.erase(tenders.begin() + e.index);
+                return true;
+            });
+        },
+        [&](const PosOrdersUpdateTender& e) {
+            changeActive(emit, [&e](SectionState& tab) {
+                for (auto& tender : tab.payment.tenders) {
+                    if (tender.id == e.tenderId) tender.amount = e.amount;
+                }
+                return true;
+            });
+        },
+        [&](const PosOrdersUpdatePaymentInput& e) {
+            changeActive(emit, [&e](SectionState& tab) {
+                tab.payment.amountBuffer = e.amountBuffer;
+                tab.payment.selectedTenderId = e.selectedTenderId;
+                tab.payment.isPreFilled = e.isPreFilled;
+                return true;
+            });
+        },
+        [&](const PosOrdersUpdateTenderStatus& e) {
+            changeTabOfTender(e.tenderId, emit, [&e](SectionState& tab) {
+                for (auto& tender : tab.payment.tenders) {
+                    if (tender.id != e.tenderId) continue;
+                    tender.status = e.status;
+                    if (e.transactionUuid) tender.transactionUuid = e.transactionUuid;
+                    if (e.approvalCode) tender.approvalCode = e.approvalCode;
+                    if (e.cardScheme) tender.cardScheme = e.cardScheme;
+                    if (e.receiptData) tender.receiptData = e.receiptData;
+                }
+                return true;
+            });
+        });
+}
+
+// Collection and cancellation of the shown or a given tab.
+bool PosOrdersBloc::onCollection(const PosOrdersEvent& event, const Emitter& emit) {
+    return handledBy(event,
+        [&](const PosOrdersBeginCollection&) {
+            changeActive(emit, [](SectionState& tab) {
+                std::vector<TenderEntity> kept;
+                for (const auto& tender : tab.payment.tenders) {
+                    if (tender.amount > Money() || tender.status == TenderStatus::approved) kept.push_back(tender);
+                }
+                if (kept.empty() || remainingWith(tab, kept) > Money()) return false;
+                auto& payment = tab.payment;
+                std::map<qint64, qint64> locks;
+                for (const auto& line : tab.order.items.values()) {
+                    const auto earlier = payment.lockedQuantities.find(line.itemId);
+                    locks[line.itemId] = earlier != payment.lockedQuantities.end() ? earlier->second : line.quantity;
+                }
+                payment.tenders = std::move(kept);
+                payment.lockedQuantities = std::move(locks);
+                payment.collectionIndex = 0;
+                payment.completedReceiptData.reset();
+                clearCollectionError(payment);
+                payment.isCancelling = false;
+                tab.viewMode = PosViewMode::collecting;
+                return true;
+            });
+        },
+        [&](const PosOrdersAdvanceCollectionStep& e) {
+            changeTab(e.tabId, emit, [](SectionState& tab) {
+                ++tab.payment.collectionIndex;
+                clearCollectionError(tab.payment);
+                return true;
+            });
+        },
+        [&](const PosOrdersSetCollectionError& e) {
+            changeTab(e.tabId, emit, [&e](SectionState& tab) {
+                tab.payment.collectionError = e.error;
+                return true;
+            });
+        },
+        [&](const PosOrdersCollectionComplete& e) {
+            changeTab(e.tabId, emit, [&e](SectionState& tab) {
+                tab.payment.completedReceiptData = e.receiptData;
+                clearCollectionError(tab.payment);
+                return true;
+            });
+        },
+        [&](const PosOrdersCancelCollection&) {
+            changeActive(emit, [](SectionState& tab) {
+                for (auto& tender : tab.payment.tenders) {
+                    if (tender.isCard() && (tender.status == TenderStatus::pending || tender.status == TenderStatus::approved))
+                        tender.status = TenderStatus::idle;
+                }
+                tab.payment.collectionIndex = 0;
+                tab.payment.completedReceiptData.reset();
+                clearCollectionError(tab.payment);
+                tab.payment.isCancelling = false;
+                tab.viewMode = PosViewMode::payment;
+                return true;
+            });
+        },
+        [&](const PosOrdersPauseCollection&) {
+            changeActive(emit, [](SectionState& tab) {
+                tab.payment.collectionIndex = 0;
+                clearCollectionError(tab.payment);
+                tab.payment.isCancelling = false;
+                tab.viewMode = PosViewMode::payment;
+                return true;
+            });
+        },
+        [&](const PosOrdersBeginCancellation&) {
+            changeActive(emit, [](SectionState& tab) {
+                tab.payment.isCancelling = true;
+                tab.payment.cancellationError.reset();
+                return true;
+            });
+        },
+        [&](const PosOrdersTenderReversed& e) {
+            changeTabOfTender(e.tenderId, emit, [&e](SectionState& tab) {
+                for (auto& tender : tab.payment.tenders) {
+                    if (tender.id == e.tenderId) tender.status = TenderStatus::idle;
+                }
+                return true;
+            });
+        },
+        [&](const PosOrdersCancellationFailed& e) {
+            changeActive(emit, [&e](SectionState& tab) {
+                tab.payment.cancellationError = e.error;
+                return true;
+            });
+        });
 }

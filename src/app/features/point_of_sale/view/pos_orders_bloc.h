@@ -25,6 +25,12 @@ protected:
 private:
     using TabChange = std::function<bool(SectionState&)>;
     void handle(PosOrdersEvent event, const Emitter& emit);
+    // One per group of events: true when the event belongs to the group (and was handled).
+    bool onTabs(const PosOrdersEvent& event, const Emitter& emit);
+    bool onLines(const PosOrdersEvent& event, const Emitter& emit);
+    bool onEntry(const PosOrdersEvent& event, const Emitter& emit);
+    bool onTenders(const PosOrdersEvent& event, const Emitter& emit);
+    bool onCollection(const PosOrdersEvent& event, const Emitter& emit);
     // Changes one tab (the shown one without an id); a change that returns false emits nothing.
     void changeTab(std::optional<qint64> tabId, const Emitter& emit, const TabChange& change);
     // The shown tab, unless it holds a receipt.

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "core/helpers/detached.h"
-#include "core/networking/rest_exceptions.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/theme/color_blend.h"
@@ -151,19 +150,14 @@ QCoro::Task<> DropDownCustom::load(quint64 generation) {
     QPointer<DropDownCustom> self(this);
     ++loads_;
     showMenuState(MenuState::loading);
-    QVariantList items;
-    std::exception_ptr failure;
-    try {
-        if (options_.loadItems) items = co_await options_.loadItems();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    Result<QVariantList> items = QVariantList{};
+    if (options_.loadItems) items = co_await options_.loadItems();
     if (!self || generation != generation_) co_return;
-    if (failure) {
-        showMenuState(MenuState::failed, failureText(failure, ctx::isAr(this)));
+    if (!items) {
+        showMenuState(MenuState::failed, failureText(items.error(), ctx::isAr(this)));
         co_return;
     }
-    items_ = items;
+    items_ = *items;
     list_->clear();
     for (const QVariant& item : items_) {
         auto* row = new QListWidgetItem(options_.itemLabel ? options_.itemLabel(item) : item.toString(), list_);
@@ -173,17 +167,9 @@ QCoro::Task<> DropDownCustom::load(quint64 generation) {
     else showMenuState(MenuState::items);
 }
 
-QString DropDownCustom::failureText(std::exception_ptr failure, bool arabic) {
-    if (!failure) return QStringLiteral("Error");
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RestClientException& e) {
-        return e.message.message(arabic);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Error");
-    }
+QString DropDownCustom::failureText(const Failure& failure, bool arabic) {
+    const QString text = failure.message(arabic);
+    return text.isEmpty() ? QStringLiteral("Error") : text;
 }
 
 void DropDownCustom::showMenuState(MenuState state, const QString& message) {

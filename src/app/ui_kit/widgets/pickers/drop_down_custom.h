@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/helpers/result.h"
 #include "ui_kit/widgets/inputs/app_form.h"
 
 class AnchoredPopup;
@@ -22,7 +23,8 @@ enum class DropDownMode { form, custom };
 // A load that finishes after its menu was closed (or opened again) is dropped.
 class DropDownCustom : public QWidget, public AppFormField {
 public:
-    using Loader = std::function<QCoro::Task<QVariantList>()>;
+    // The items, or the failure the menu shows.
+    using Loader = std::function<QCoro::Task<Result<QVariantList>>()>;
     struct Options {
         std::function<bool(const QVariant&, const QVariant&)> isSameItem{};
         Loader loadItems{};
@@ -55,7 +57,8 @@ public:
     QListWidget* menuList() const { return list_; }
     int loadCount() const { return loads_; }
     // The text of a load failure in the widget's language.
-    static QString failureText(std::exception_ptr failure, bool arabic);
+    // The failure's message in the language, "Error" when it has none.
+    static QString failureText(const Failure& failure, bool arabic);
 
     bool validate() override;
     std::optional<QString> errorMessage() const override;

@@ -6,11 +6,12 @@
 
 #include "core/components/database/app_database.h"
 #include "core/env/env.h"
+#include "features/point_of_sale/application/close_session_use_case.h"
 #include "features/point_of_sale/data/datasources/pos_session_remote_data_source.h"
 #include "features/point_of_sale/data/services/x_report_data_builder.h"
 #include "features/point_of_sale/data/services/x_report_pdf_service.h"
 #include "features/point_of_sale/support/fake_print_platform.h"
-#include "features/point_of_sale/view/close_session/daily_sales_report.h"
+#include "features/point_of_sale/application/daily_sales_report.h"
 #include "features/point_of_sale/data/services/x_report_fixture.h"
 #include "support/await.h"
 #include "support/loopback_http_server.h"
@@ -156,7 +157,11 @@ protected:
         await(temp.db().sessionDao().upsertRemoteSession(row));
     }
     std::optional<CloseSessionData> load() {
-        return await(close_session_figures::load(temp.db().sessionDao(), *remote, temp.db().ordersDao()));
+        // The database's own access objects, not owned here.
+        std::shared_ptr<SessionDao> sessions(std::shared_ptr<void>(), &temp.db().sessionDao());
+        std::shared_ptr<OrdersDao> orders(std::shared_ptr<void>(), &temp.db().ordersDao());
+        CloseSessionUseCase useCase(sessions, remote, orders, nullptr, nullptr);
+        return await(useCase.figures()).value();
     }
 
     LoopbackHttpServer server;

@@ -30,7 +30,7 @@ protected:
                         std::move(tenders));
         p.referenceNumber = QStringLiteral("20260315-RIY01-000042");
         p.qrCodeData = QStringLiteral("STORED-QR");
-        return await(useCase->call(p));
+        return await(useCase->call(p)).value();
     }
     static std::vector<TenderEntity> threeTenders() {
         auto card = tender(QStringLiteral("Card"), "20", TenderStatus::approved);
@@ -97,7 +97,7 @@ TEST_F(OrderDetailsPageTest, StatusesAndMethodsReadAsShown) {
 
 TEST_F(OrderDetailsPageTest, AReprintWithoutLinesIsRefused) {
     auto p = params({});
-    const qint64 id = await(useCase->call(p));
+    const qint64 id = await(useCase->call(p)).value();
     bool printed = false;
     OrderDetailsPage page(*useCase, id, std::nullopt, {.printReceipt = [&](QWidget*, ReceiptData) { printed = true; }});
     ASSERT_TRUE(waitUntil([&] { return page.order().has_value(); }));
@@ -116,7 +116,7 @@ TEST_F(OrderDetailsPageTest, AReprintWithoutLinesIsRefused) {
 // An order stored without its QR payload gets one encoded at the reprint; a seller name the code
 // cannot hold is shown as the encoder's error, and nothing prints with an empty code.
 TEST_F(OrderDetailsPageTest, AReprintWhoseQrCannotBeEncodedShowsTheEncodersError) {
-    const qint64 id = await(useCase->call(params({line(1, "10.00", "15", 1, "0", QStringLiteral("{\"en\":\"Tea\"}"))})));
+    const qint64 id = await(useCase->call(params({line(1, "10.00", "15", 1, "0", QStringLiteral("{\"en\":\"Tea\"}"))}))).value();
     // As an earlier release stored it: without its payload.
     await(temp.db().customStatement(QStringLiteral("UPDATE orders SET pos_order_qr_code = NULL WHERE id = ?"), {id}));
     auto session = std::make_shared<AppSessionSnapshot>();

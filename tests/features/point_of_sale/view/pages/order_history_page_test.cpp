@@ -28,11 +28,12 @@ protected:
         p.totalPrice = *Money::parse(QString::fromLatin1(total));
         p.customerId = customer;
         p.posSessionId = session;
-        return await(useCase->call(p));
+        return await(useCase->call(p)).value();
     }
     void seed() {
-        const auto sara = await(repository->createCustomer(std::nullopt, QStringLiteral("Sara"), QStringLiteral("Ali"),
-                                                           QStringLiteral("0501234567")));
+        const auto sara = await(repository->createCustomer(QStringLiteral("0501234567"), QStringLiteral("Sara"),
+                                                           QStringLiteral("Ali"), std::nullopt))
+                              .value();
         sale(QStringLiteral("20260315-riy01-000001"), "40.25", sara.id);
         sale(QStringLiteral("20260315-RIY01-000002"), "1250.00");
         sale(QStringLiteral("20260315-RIY01-000003"), "7.50", std::nullopt, 4);
@@ -60,7 +61,7 @@ protected:
 
 TEST_F(OrderHistoryPageTest, FiltersAndSearchNarrowTheLiveList) {
     seed();
-    OrderHistoryTablePage page(*useCase, temp.db().sessionDao(), {});
+    OrderHistoryTablePage page(*useCase, *activeSession, {});
     ASSERT_TRUE(waitUntil([&] { return page.shownOrders().size() == 3; }));
     EXPECT_FALSE(page.showsEmpty());
 
@@ -97,7 +98,7 @@ TEST_F(OrderHistoryPageTest, FiltersAndSearchNarrowTheLiveList) {
 TEST_F(OrderHistoryPageTest, ADoubleTapOpensTheOrderOfItsRowAfterSorting) {
     seed();
     std::optional<PosOrderEntity> opened;
-    OrderHistoryTablePage page(*useCase, temp.db().sessionDao(), {.onOpenOrder = [&](const PosOrderEntity& o) { opened = o; }});
+    OrderHistoryTablePage page(*useCase, *activeSession, {.onOpenOrder = [&](const PosOrderEntity& o) { opened = o; }});
     page.resize(1400, 800);
     page.show();
     ASSERT_TRUE(waitUntil([&] { return page.grid() && page.grid()->shownCount() == 3; }));
@@ -137,7 +138,7 @@ TEST_F(OrderHistoryPageTest, Gallery) {
         QWidget& window = themed.window();
         window.resize(1500, 760);
         window.show();
-        auto* page = new OrderHistoryTablePage(*useCase, temp.db().sessionDao(), {});
+        auto* page = new OrderHistoryTablePage(*useCase, *activeSession, {});
         themed.scope().setChild(page);
         ASSERT_TRUE(waitUntil([&] { return page->shownOrders().size() == 3; }));
         settle();

@@ -6,12 +6,13 @@
 
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/session_dao.h"
+#include "features/point_of_sale/application/active_pos_session_use_case.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "features/point_of_sale/view/pages/pos_payment_pane.h"
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/view/pages/pos_shell_route.h"
 #include "features/point_of_sale/view/widgets/pos_widgets_fixture.h"
-#include "core/helpers/service_locator.h"
+#include "features/point_of_sale/view/pages/pos_route_services.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/widgets/tender_tile.h"
 #include "features/point_of_sale/support/payment_items.h"
@@ -22,6 +23,11 @@
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 
 namespace {
+
+// The database's own session store, not owned here.
+std::shared_ptr<SessionDao> sessionsOf(test_support::TempDatabase& database) {
+    return std::shared_ptr<SessionDao>(std::shared_ptr<void>(), &database.db().sessionDao());
+}
 
 using payment_items::item;
 using payment_items::m;
@@ -309,7 +315,8 @@ TEST_F(PaymentPaneTest, TheSessionConfigurationPicksTheMethods) {
         if (c.configuration) row.posConfiguration = QString::fromUtf8(*c.configuration);
         test_support::await(database.db().sessionDao().upsertRemoteSession(row));
         LogCapture log;
-        PaymentPane pane(orders, nullptr, &database.db().sessionDao());
+        ActivePosSessionUseCase session(sessionsOf(database));
+        PaymentPane pane(orders, nullptr, &session);
         EXPECT_TRUE(pane.hasCash() && pane.hasCard()) << "both before the configuration arrives";
         ASSERT_TRUE(test_support::waitUntil([&] { return pane.configurationLoaded(); })) << c.name;
         pane.resize(1000, 800);
@@ -323,14 +330,16 @@ TEST_F(PaymentPaneTest, TheSessionConfigurationPicksTheMethods) {
     // A pane gone before the session is read takes nothing from it.
     {
         test_support::TempDatabase database;
-        auto* early = new PaymentPane(orders, nullptr, &database.db().sessionDao());
+        ActivePosSessionUseCase session(sessionsOf(database));
+        auto* early = new PaymentPane(orders, nullptr, &session);
         delete early;
         test_support::spin(std::chrono::milliseconds(50));
     }
 
     // No open session: both.
     test_support::TempDatabase empty;
-    PaymentPane pane(orders, nullptr, &empty.db().sessionDao());
+    ActivePosSessionUseCase emptySession(sessionsOf(empty));
+    PaymentPane pane(orders, nullptr, &emptySession);
     ASSERT_TRUE(test_support::waitUntil([&] { return pane.configurationLoaded(); }));
     EXPECT_TRUE(pane.hasCash() && pane.hasCard());
 }
@@ -359,10 +368,10 @@ TEST_F(PaymentPaneTest, ATerminalFailureShowsAsAnErrorToast) {
 
 TEST(PaymentPaneRouteTest, TheShellOnItsRouteShowsTenderEntry) {
     PosWidgetsFixture fixture;
-    ServiceLocator locator;
-    locator.registerSingleton<PosOrdersBloc>(std::shared_ptr<PosOrdersBloc>(&fixture.orders, [](PosOrdersBloc*) {}));
-    locator.registerSingleton<PosCatalogBloc>(std::shared_ptr<PosCatalogBloc>(&fixture.catalog, [](PosCatalogBloc*) {}));
-    std::unique_ptr<QWidget> shell(buildPosShellPage(nullptr, locator, nullptr));
+    auto services = std::make_shared<PosRouteServices>();
+    services->orders = std::shared_ptr<PosOrdersBloc>(&fixture.orders, [](PosOrdersBloc*) {});
+    services->catalog = std::shared_ptr<PosCatalogBloc>(&fixture.catalog, [](PosCatalogBloc*) {});
+    std::unique_ptr<QWidget> shell(buildPosShellPage(nullptr, services, nullptr));
     shell->resize(1400, 900);
     shell->show();
     fixture.orders.add(PosOrdersCreateNewOrder{});

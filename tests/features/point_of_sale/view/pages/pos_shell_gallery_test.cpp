@@ -31,9 +31,9 @@ protected:
         PosShellDependencies d;
         d.orders = &orders;
         d.catalog = &catalog;
-        d.lastSequence = []() -> QCoro::Task<qint64> { co_return 2; };
-        d.cashierInfo = []() -> QCoro::Task<std::optional<QString>> {
-            co_return QStringLiteral("{\"name\":\"Sara\",\"role\":\"Supervisor\"}");
+        d.lastSequence = []() -> QCoro::Task<Result<qint64>> { co_return 2; };
+        d.cashierInfo = []() -> QCoro::Task<Result<std::optional<QString>>> {
+            co_return std::optional<QString>(QStringLiteral("{\"name\":\"Sara\",\"role\":\"Supervisor\"}"));
         };
         d.reload.watchPhase = [this](QObject*, std::function<void(const QString&)> onValue) {
             phase = std::move(onValue);
@@ -43,9 +43,8 @@ protected:
             progress = std::move(onValue);
             return db::WatchSubscription();
         };
-        d.reload.reloadAll = []() -> QCoro::Task<> {
-            throw std::runtime_error("offline");
-            co_return;
+        d.reload.reloadAll = []() -> QCoro::Task<Result<void>> {
+            co_return std::unexpected(Failure::of(QStringLiteral("offline"), QStringLiteral("offline")));
         };
         d.clock = &clock;
         return d;

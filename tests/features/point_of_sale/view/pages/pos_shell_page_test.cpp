@@ -10,7 +10,7 @@
 #include "features/point_of_sale/view/order_pane.h"
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/view/pages/pos_shell_route.h"
-#include "core/helpers/service_locator.h"
+#include "features/point_of_sale/view/pages/pos_route_services.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 #include "features/point_of_sale/view/widgets/pos_delete_confirmation_modal.h"
 #include "features/point_of_sale/view/widgets/pos_order_drawer.h"
@@ -64,11 +64,11 @@ protected:
         d.orders = &orders;
         d.catalog = &catalog;
         d.scanner = &scanner;
-        d.lastSequence = [this]() -> QCoro::Task<qint64> {
-            if (sequenceFails) throw std::runtime_error("no database");
+        d.lastSequence = [this]() -> QCoro::Task<Result<qint64>> {
+            if (sequenceFails) co_return std::unexpected(Failure::of(QStringLiteral("no database"), QString()));
             co_return sequence;
         };
-        d.cashierInfo = [this]() -> QCoro::Task<std::optional<QString>> { co_return cashier; };
+        d.cashierInfo = [this]() -> QCoro::Task<Result<std::optional<QString>>> { co_return cashier; };
         d.closeSession = [this](QWidget*) -> QCoro::Task<> {
             closeSessionCalls.push_back(page->isPreparingCloseSession());
             co_return;
@@ -384,11 +384,11 @@ TEST_F(PosShellPageTest, ViewToggleAndTabListener) {
 }
 
 TEST_F(PosShellPageTest, RouteBuildsOverTheRegistry) {
-    // A registry with the two carts' holders only: no database, so no counter and no tab.
-    ServiceLocator locator;
-    locator.registerSingleton<PosOrdersBloc>(std::shared_ptr<PosOrdersBloc>(&orders, [](PosOrdersBloc*) {}));
-    locator.registerSingleton<PosCatalogBloc>(std::shared_ptr<PosCatalogBloc>(&catalog, [](PosCatalogBloc*) {}));
-    std::unique_ptr<QWidget> shell(buildPosShellPage(nullptr, locator, nullptr));
+    // The two carts' holders only: no database, so no counter and no tab.
+    auto services = std::make_shared<PosRouteServices>();
+    services->orders = std::shared_ptr<PosOrdersBloc>(&orders, [](PosOrdersBloc*) {});
+    services->catalog = std::shared_ptr<PosCatalogBloc>(&catalog, [](PosCatalogBloc*) {});
+    std::unique_ptr<QWidget> shell(buildPosShellPage(nullptr, services, nullptr));
     auto* built = dynamic_cast<PosShellPage*>(shell.get());
     ASSERT_NE(built, nullptr);
     shell->resize(1400, 900);

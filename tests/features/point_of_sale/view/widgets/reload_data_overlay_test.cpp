@@ -39,10 +39,10 @@ struct FakeEngine {
             progress = std::move(onValue);
             return db::WatchSubscription();
         };
-        s.reloadAll = [this, &clock]() -> QCoro::Task<> {
+        s.reloadAll = [this, &clock]() -> QCoro::Task<Result<void>> {
             calls.push_back(clock.elapsed());
-            if (fail) throw std::runtime_error("offline");
-            co_return;
+            if (fail) co_return std::unexpected(Failure::of(QStringLiteral("offline"), QStringLiteral("offline")));
+            co_return Result<void>{};
         };
         return s;
     }

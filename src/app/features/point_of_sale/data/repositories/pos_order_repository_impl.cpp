@@ -2,9 +2,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <stdexcept>
 
 #include "core/helpers/ordered_json.h"
+#include "core/networking/result_of.h"
 #include "core/sync/repositories/customer_repository.h"
 #include "core/sync/repositories/pos_order_repository.h"
 #include "features/point_of_sale/data/mappers/pos_mappers.h"
@@ -79,8 +79,11 @@ db::OrdersCompanion PosOrderRepositoryImpl::orderValues(const CreateOrderParams&
     return values;
 }
 
-QCoro::Task<qint64> PosOrderRepositoryImpl::createOrder(CreateOrderParams params, std::optional<QDateTime> at) {
-    if (!params.qrCodeData) throw std::invalid_argument("an order needs its QR code data");
+QCoro::Task<Result<qint64>> PosOrderRepositoryImpl::createOrder(CreateOrderParams params, std::optional<QDateTime> at) {
+    if (!params.qrCodeData) {
+        co_return std::unexpected(Failure::of(QStringLiteral("an order needs its QR code data"),
+                                              QStringLiteral("يحتاج الطلب إلى بيانات رمز الاستجابة السريعة")));
+    }
     const QDateTime instant = at ? *at : trustedNow_();
     std::vector<db::OrderTendersCompanion> tenders;
     tenders.reserve(params.tenders.size());
@@ -116,26 +119,33 @@ db::WatchSubscription PosOrderRepositoryImpl::watchOrderTenders(
     return local_->watchOrderTenders(orderId, context, std::move(onValue), std::move(onError));
 }
 
-db::WatchSubscription PosOrderRepositoryImpl::watchCustomers(
-    QObject* context, PosOrderLocalDataSource::OnValue<std::vector<PosCustomerEntity>> onValue,
-    PosOrderLocalDataSource::OnError onError) {
+db::WatchSubscription PosOrderRepositoryImpl::watchCustomers(QObject* context, OnCustomers onValue, OnError onError) {
     return local_->watchCustomers(context, std::move(onValue), std::move(onError));
 }
 
-QCoro::Task<std::optional<qint64>> PosOrderRepositoryImpl::serverIdFor(qint64 localOrderId) {
-    return local_->serverIdFor(localOrderId);
+QCoro::Task<Result<std::optional<qint64>>> PosOrderRepositoryImpl::serverIdFor(qint64 localOrderId) {
+    return resultOf(local_->serverIdFor(localOrderId));
 }
 
-QCoro::Task<PosCustomerEntity> PosOrderRepositoryImpl::createCustomer(std::optional<QString> email, QString firstName,
-                                                                      QString lastName, QString phoneNumber) {
-    const db::Customer row = co_await outbox_->createCustomer(email, firstName, lastName, phoneNumber);
-    co_return pos_mappers::toCustomerEntity(row);
+QCoro::Task<Result<bool>> PosOrderRepositoryImpl::referenceTaken(QString referenceNumber) {
+    return resultOf(local_->referenceTaken(std::move(referenceNumber)));
 }
 
-QCoro::Task<std::vector<PosCustomerEntity>> PosOrderRepositoryImpl::searchCustomersRemote(QString query) {
-    const QJsonArray found = co_await customers_->searchCustomersRemote(query);
+QCoro::Task<Result<PosCustomerEntity>> PosOrderRepositoryImpl::createCustomer(QString phoneNumber, QString firstName,
+                                                                              QString lastName,
+                                                                              std::optional<QString> email) {
+    const auto outbox = outbox_;
+    const Result<db::Customer> row = co_await outbox->createCustomer(email, firstName, lastName, phoneNumber);
+    if (!row) co_return std::unexpected(row.error());
+    co_return pos_mappers::toCustomerEntity(*row);
+}
+
+QCoro::Task<Result<std::vector<PosCustomerEntity>>> PosOrderRepositoryImpl::searchCustomersRemote(QString query) {
+    const auto source = customers_;
+    const Result<QJsonArray> found = co_await source->searchCustomersRemote(query);
+    if (!found) co_return std::unexpected(found.error());
     std::vector<PosCustomerEntity> customers;
-    for (const QJsonValue& element : found) {
+    for (const QJsonValue& element : *found) {
         if (!element.isObject()) continue;
         // An element without an integer id cannot be picked; the others still can.
         if (auto customer = PosCustomerEntity::fromJson(element.toObject())) customers.push_back(std::move(*customer));

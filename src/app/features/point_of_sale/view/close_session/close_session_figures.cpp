@@ -3,14 +3,8 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
-#include <QTimer>
-#include <exception>
-#include <qcorosignal.h>
-#include <utility>
 
 #include "core/helpers/json_read.h"
-#include "core/services/logging/dev_log.h"
-#include "features/point_of_sale/data/datasources/pos_session_remote_data_source.h"
 
 namespace close_session_figures {
 
@@ -75,43 +69,6 @@ CloseSessionData fill(const db::PosSession& row, const std::optional<QJsonObject
     data.grossSalesAmount = summaryAmount(summary, "gross_sales_amount")
                                 .value_or(local ? localAmount(local->totalSales) : Money());
     return data;
-}
-
-QCoro::Task<std::optional<CloseSessionData>> load(SessionDao& sessions, PosSessionRemoteDataSource& remote,
-                                                  OrdersDao& orders) {
-    const std::optional<db::PosSession> row = co_await sessions.getActiveSession();
-    if (!row) co_return std::nullopt;
-    const DevChannelLog trace = DevLog::channel(QStringLiteral("pos"));
-    std::optional<QJsonObject> summary;
-    try {
-        summary = co_await remote.fetchSessionSummary(row->personalAccessToken);
-        trace(QStringLiteral("[CloseSession] Using backend summary: ") +
-              QString::fromUtf8(QJsonDocument(*summary).toJson(QJsonDocument::Compact)));
-    } catch (const std::exception& error) {
-        trace(QStringLiteral("[CloseSession] Backend summary failed (") + QString::fromUtf8(error.what()) +
-              QStringLiteral("), using local DB"));
-    }
-    // The first value of the watched summary, then the watch ends.
-    std::optional<SessionSalesSummary> local;
-    {
-        QObject context;
-        QTimer arrived;  // started by the first value; its time-out wakes this coroutine
-        arrived.setSingleShot(true);
-        bool got = false;
-        db::WatchSubscription watch = sessions.watchSessionSummary(
-            row->id, &context,
-            [&](const std::optional<SessionSalesSummary>& value) {
-                if (std::exchange(got, true)) return;
-                local = value;
-                arrived.start(0);
-            },
-            [&](const db::DatabaseError&) {
-                if (!std::exchange(got, true)) arrived.start(0);
-            });
-        co_await qCoro(&arrived, &QTimer::timeout);
-    }
-    const TenderTotals tenders = co_await orders.getTenderTotalsByMethod(row->id);
-    co_return fill(*row, summary, local, tenders);
 }
 
 QString countFieldText(const QString& input) {

@@ -11,8 +11,6 @@
 #include "core/helpers/money.h"
 #include "features/point_of_sale/domain/entities/close_session_data.h"
 
-class PosSessionRemoteDataSource;
-
 // The close-session sheet's figures and the rules that read them.
 namespace close_session_figures {
 
@@ -26,11 +24,6 @@ struct Cashier {
 Cashier cashierOf(const std::optional<QString>& cashierInfo);
 // "Name (id)", the one that is known, else "—".
 QString cashierText(const QString& name, const QString& employeeId);
-
-// The open session's figures as the sheet opens: the server's summary (asked with the session's
-// token; any failure means none) and always the device's own. None without an open session.
-QCoro::Task<std::optional<CloseSessionData>> load(SessionDao& sessions, PosSessionRemoteDataSource& remote,
-                                                  OrdersDao& orders);
 
 // The sheet's figures: the server's summary where it gives a number, else the device's own.
 CloseSessionData fill(const db::PosSession& row, const std::optional<QJsonObject>& summary,

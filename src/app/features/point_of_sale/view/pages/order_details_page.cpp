@@ -142,12 +142,9 @@ void OrderDetailsPage::onOrder(const std::optional<PosOrderEntity>& order) {
         QPointer<OrderDetailsPage> self(this);
         const qint64 localId = id_;
         auto follow = [](QPointer<OrderDetailsPage> page, CreateOrderUseCase* useCase, qint64 localId) -> QCoro::Task<> {
-            std::optional<qint64> serverId;
-            try {
-                serverId = co_await (*useCase)->serverIdFor(localId);
-            } catch (const std::exception&) {
-            }
+            const Result<std::optional<qint64>> found = co_await (*useCase)->serverIdFor(localId);
             if (!page) co_return;
+            const std::optional<qint64> serverId = found ? *found : std::nullopt;
             page->following_ = false;
             if (serverId) {
                 page->watch(*serverId);

@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/components/database/daos/session_dao.h"
+#include "features/point_of_sale/application/active_pos_session_use_case.h"
 #include "features/point_of_sale/application/create_order_use_case.h"
 #include "features/point_of_sale/view/widgets/pos_page_header.h"
 #include "features/point_of_sale/view/widgets/table/pos_data_grid.h"
@@ -71,8 +71,8 @@ std::vector<PosOrderEntity> applyOrderFilters(const std::vector<PosOrderEntity>&
     return kept;
 }
 
-OrderHistoryTablePage::OrderHistoryTablePage(CreateOrderUseCase& useCase, SessionDao& sessions, Options options,
-                                             QWidget* parent)
+OrderHistoryTablePage::OrderHistoryTablePage(CreateOrderUseCase& useCase, ActivePosSessionUseCase& session,
+                                             Options options, QWidget* parent)
     : QWidget(parent), useCase_(useCase), options_(std::move(options)), searchCtrl_(new TextController({}, this)) {
     setObjectName(QStringLiteral("orderHistoryTablePage"));
     auto* column = new QVBoxLayout(this);
@@ -146,7 +146,7 @@ OrderHistoryTablePage::OrderHistoryTablePage(CreateOrderUseCase& useCase, Sessio
         rebuildTexts();
         rebuild();
     });
-    sessionWatch_ = sessions.watchActiveSession(this, [this](const std::optional<db::PosSession>& session) {
+    sessionWatch_ = session.watch(this, [this](const std::optional<db::PosSession>& session) {
         sessionId_ = session ? std::optional<qint64>(session->id) : std::nullopt;
         rebuild();
     });

@@ -13,7 +13,7 @@ class PosDataGrid;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class SessionDao;
+class ActivePosSessionUseCase;
 class TextController;
 
 enum class OrderFilter { all, currentSession, onProcess, completed };
@@ -37,7 +37,8 @@ public:
         std::function<QWidget*(QWidget* parent)> appBarBuilder{};
     };
 
-    OrderHistoryTablePage(CreateOrderUseCase& useCase, SessionDao& sessions, Options options, QWidget* parent = nullptr);
+    OrderHistoryTablePage(CreateOrderUseCase& useCase, ActivePosSessionUseCase& session, Options options,
+                          QWidget* parent = nullptr);
 
     void setFilter(OrderFilter filter);
     void setSearch(const QString& text);

@@ -10,10 +10,10 @@
 #include <QVariantAnimation>
 
 #include "core/helpers/detached.h"
+#include "features/point_of_sale/application/terminal_dismissal.h"
 #include "features/point_of_sale/view/widgets/collection_progress_dots.h"
 #include "features/point_of_sale/view/widgets/collection_tender_step.h"
 #include "features/point_of_sale/view/widgets/payment_success_pane.h"
-#include "core/helpers/service_locator.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
@@ -499,15 +499,6 @@ struct PaymentCollectionPane::Derived {
     QString stepLabel;
 };
 
-PaymentCollectionPane::Dependencies PaymentCollectionPane::Dependencies::fromRegistry(ServiceLocator& l) {
-    Dependencies deps;
-    deps.orders = l.get<PosOrdersBloc>().get();
-    deps.nearPay = l.get<NearPayBloc>().get();
-    deps.terminal = l.get<NearPayServiceContract>();
-    deps.finalizer = l.get<OrderFinalizer>();
-    return deps;
-}
-
 PaymentCollectionPane::PaymentCollectionPane(Dependencies dependencies, QWidget* parent)
     : QWidget(parent), deps_(std::move(dependencies)), clock_(deps_.clock ? *deps_.clock : Clock::system()),
       orders_(deps_.orders), nearPay_(deps_.nearPay) {
@@ -785,13 +776,7 @@ void PaymentCollectionPane::onStepTimeout() {
     };
     dismissLimit_ = clock_.singleShot(kDismissLimit, report);
     auto dismiss = [](std::shared_ptr<NearPayServiceContract> terminal, std::function<void()> then) -> QCoro::Task<> {
-        try {
-            if (terminal) {
-                auto dismissing = terminal->dismiss();
-                co_await std::move(dismissing);
-            }
-        } catch (...) {
-        }
+        co_await dismissTerminal(std::move(terminal));
         then();
     };
     detached(dismiss(deps_.terminal, report));

@@ -19,7 +19,6 @@ class NearPayServiceContract;
 class QBoxLayout;
 class QFrame;
 class QStackedWidget;
-class ServiceLocator;
 class CollectionLeftPane;
 class CollectionStepView;
 class CollectionNarrowView;
@@ -61,8 +60,6 @@ public:
         CancelDialog cancelDialog;
         SuccessPaneFactory successPane;
 
-        // The run's holders and services from the registry.
-        static Dependencies fromRegistry(ServiceLocator& locator);
     };
 
     // What the right pane (or the narrow view's card) shows.

@@ -1,7 +1,9 @@
 #pragma once
 
-class AppRouter;
-class ServiceLocator;
+#include <memory>
 
-// The screens of the order history and order details routes, over the registry's order store.
-void installPosOrderRoutes(AppRouter* router, ServiceLocator& locator);
+class AppRouter;
+struct PosRouteServices;
+
+// The screens of the order history and order details routes, over the order store's use cases.
+void installPosOrderRoutes(AppRouter* router, std::shared_ptr<const PosRouteServices> services);

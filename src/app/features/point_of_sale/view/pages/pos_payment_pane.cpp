@@ -13,7 +13,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
-#include "core/components/database/daos/session_dao.h"
+#include "features/point_of_sale/application/active_pos_session_use_case.h"
 #include "core/helpers/detached.h"
 #include "core/services/logging/logger_logging.h"
 #include "features/point_of_sale/application/order_finalization.h"
@@ -293,8 +293,9 @@ struct PaymentPane::Narrow {
     QPushButton* validate = nullptr;
 };
 
-PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, SessionDao* sessions, QWidget* parent)
-    : QWidget(parent), orders_(orders), nearPay_(nearPay), sessions_(sessions), wide_(std::make_unique<Wide>()),
+PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, ActivePosSessionUseCase* session,
+                         QWidget* parent)
+    : QWidget(parent), orders_(orders), nearPay_(nearPay), session_(session), wide_(std::make_unique<Wide>()),
       narrow_(std::make_unique<Narrow>()) {
     setObjectName(QStringLiteral("paymentPane"));
     const AppLocalizations& loc = ctx::loc(this);
@@ -462,17 +463,17 @@ PaymentPane::~PaymentPane() = default;
 
 QCoro::Task<> PaymentPane::loadConfig() {
     QPointer<PaymentPane> self(this);
-    SessionDao* sessions = sessions_;
-    if (!sessions) co_return;
-    std::optional<db::PosSession> row;
-    try {
-        row = co_await sessions->getActiveSession();
-    } catch (const std::exception& e) {
-        LoggerLogging::root().warning(QStringLiteral("Payment methods: the open session could not be read (%1); every method is offered.")
-                                          .arg(QString::fromUtf8(e.what())));
+    ActivePosSessionUseCase* session = session_;
+    if (!session) co_return;
+    const Result<std::optional<db::PosSession>> read = co_await session->read();
+    if (!read) {
+        LoggerLogging::root().warning(
+            QStringLiteral("Payment methods: the open session could not be read (%1); every method is offered.")
+                .arg(read.error().message(false)));
         co_return;
     }
     if (!self) co_return;
+    const std::optional<db::PosSession>& row = *read;
     std::optional<PosConfigurationEntity> configuration;
     if (row) {
         Result<PosSessionEntity> session = PosSessionToEntity::toEntity(*row);

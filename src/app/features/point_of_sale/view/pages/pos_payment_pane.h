@@ -15,7 +15,7 @@ class PosKeypad;
 class PosOrdersBloc;
 class QAbstractButton;
 class QStackedLayout;
-class SessionDao;
+class ActivePosSessionUseCase;
 class TenderTile;
 
 namespace db {
@@ -37,9 +37,9 @@ class PaymentPane : public QWidget {
 public:
     enum class Layout { wide, narrow };
 
-    // Without a session store no configuration is read and both methods are offered; without the
-    // terminal holder no terminal failure is shown.
-    PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay = nullptr, SessionDao* sessions = nullptr,
+    // Without the open session's reader no configuration is read and both methods are offered;
+    // without the terminal holder no terminal failure is shown.
+    PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay = nullptr, ActivePosSessionUseCase* session = nullptr,
                 QWidget* parent = nullptr);
     ~PaymentPane() override;
 
@@ -98,7 +98,7 @@ private:
 
     PosOrdersBloc& orders_;
     QPointer<NearPayBloc> nearPay_;
-    SessionDao* sessions_;
+    ActivePosSessionUseCase* session_;
     std::optional<PosConfigurationEntity> configuration_;
     bool configurationLoaded_ = false;
     Layout layout_ = Layout::wide;

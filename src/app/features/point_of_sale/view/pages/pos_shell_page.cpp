@@ -149,12 +149,11 @@ PosShellPage::~PosShellPage() = default;
 
 QCoro::Task<> PosShellPage::initOrderCounter() {
     QPointer<PosShellPage> self(this);
-    std::function<QCoro::Task<qint64>()> read = deps_.lastSequence;
+    std::function<QCoro::Task<Result<qint64>>()> read = deps_.lastSequence;
     std::optional<qint64> sequence;
-    try {
-        if (read) sequence = co_await read();
-    } catch (const std::exception&) {
-        sequence.reset();  // no counter and no tab; New Order still works
+    if (read) {
+        const Result<qint64> last = co_await read();
+        if (last) sequence = *last;  // else no counter and no tab; New Order still works
     }
     if (!self) co_return;
     if (sequence) {
@@ -166,12 +165,11 @@ QCoro::Task<> PosShellPage::initOrderCounter() {
 
 QCoro::Task<> PosShellPage::loadCashierInfo() {
     QPointer<PosShellPage> self(this);
-    std::function<QCoro::Task<std::optional<QString>>()> read = deps_.cashierInfo;
+    std::function<QCoro::Task<Result<std::optional<QString>>>()> read = deps_.cashierInfo;
     std::optional<QString> info;
-    try {
-        if (read) info = co_await read();
-    } catch (const std::exception&) {
-        info.reset();
+    if (read) {
+        const Result<std::optional<QString>> stored = co_await read();
+        if (stored) info = *stored;
     }
     if (!self) co_return;
     std::optional<QString> name, role;
@@ -464,14 +462,8 @@ void PosShellPage::closeSession() {
 QCoro::Task<> PosShellPage::runCloseSession() {
     QPointer<PosShellPage> self(this);
     std::function<QCoro::Task<>(QWidget*)> show = deps_.closeSession;
-    std::exception_ptr failure;
-    try {
-        if (show) co_await show(this);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    if (show) co_await show(this);  // its failures end as the sheet's message, never thrown
     if (self) self->setPreparingCloseSession(false);
-    if (failure) std::rethrow_exception(failure);
 }
 
 void PosShellPage::resizeEvent(QResizeEvent* event) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/helpers/clock.h"
+#include "core/helpers/result.h"
 #include "core/routing/app_route.h"
 #include "features/point_of_sale/view/bootstrap_phase_source.h"
 #include "features/point_of_sale/view/pages/pos_main_view.h"
@@ -39,9 +40,9 @@ struct PosShellDependencies {
     PosScannerBloc* scanner = nullptr;
     PosSessionGateBloc* sessionGate = nullptr;
     // Today's highest order-reference sequence; a failure leaves the counter as it is.
-    std::function<QCoro::Task<qint64>()> lastSequence;
-    // The open session's cashier information text, or none.
-    std::function<QCoro::Task<std::optional<QString>>()> cashierInfo;
+    std::function<QCoro::Task<Result<qint64>>()> lastSequence;
+    // The open session's cashier information text, or none; a failure shows no cashier.
+    std::function<QCoro::Task<Result<std::optional<QString>>>()> cashierInfo;
     ReloadDataSource reload;
     BootstrapPhaseSource bootstrapPhase;
     // The panes of the payment steps and the scanner view; a named placeholder stands in for

@@ -5,8 +5,9 @@
 class AppRouter;
 class PosSessionGateBloc;
 class QWidget;
-class ServiceLocator;
+struct PosRouteServices;
 
-// The POS shell over the registry's state holders, database and sync engine; `gate` is the
-// app-wide session gate (the registry makes one when none is given).
-QWidget* buildPosShellPage(AppRouter* router, ServiceLocator& locator, std::shared_ptr<PosSessionGateBloc> gate);
+// The POS shell over the run's state holders and use cases; `gate` is the app-wide session gate
+// (without one there is no close-session action).
+QWidget* buildPosShellPage(AppRouter* router, std::shared_ptr<const PosRouteServices> services,
+                           std::shared_ptr<PosSessionGateBloc> gate);

@@ -25,7 +25,6 @@
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/widgets/modals/pos_modal_layout.h"
 #include "features/point_of_sale/view/widgets/pos_paint.h"
-#include "core/helpers/service_locator.h"
 #include "ui_kit/layout/app_colors.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/color_blend.h"
@@ -919,9 +918,7 @@ QCoro::Task<> cancelAndRefund(QPointer<CancelPaymentPage> page) {
 
 template <class T>
 T* lookUp(QWidget* context) {
-    if (T* found = Scope::maybeOf<T>(context)) return found;
-    if (sl.isRegistered<T>()) return sl.get<T>().get();
-    return nullptr;
+    return Scope::maybeOf<T>(context);
 }
 
 }  // namespace

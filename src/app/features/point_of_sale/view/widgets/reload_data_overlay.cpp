@@ -11,10 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/components/database/daos/sync_dao.h"
 #include "core/constant/app_localizations.h"
 #include "core/helpers/detached.h"
-#include "core/sync/engine/sync_engine.h"
+#include "features/point_of_sale/application/data_reload_use_case.h"
 #include "features/point_of_sale/view/widgets/pos_icon_view.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
@@ -23,15 +22,16 @@
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/bidi_text.h"
 
-ReloadDataSource ReloadDataSource::of(std::shared_ptr<SyncEngine> engine, std::shared_ptr<SyncDao> syncDao) {
+ReloadDataSource ReloadDataSource::of(std::shared_ptr<DataReloadUseCase> reload) {
     ReloadDataSource s;
-    s.watchPhase = [engine](QObject* context, std::function<void(const QString&)> onValue) {
-        return engine->watchBootstrapPhase(context, std::move(onValue));
+    if (!reload) return s;
+    s.watchPhase = [reload](QObject* context, std::function<void(const QString&)> onValue) {
+        return reload->watchPhase(context, std::move(onValue));
     };
-    s.watchProgress = [syncDao](QObject* context, std::function<void(const ProgressRows&)> onValue) {
-        return syncDao->watchAllDatasetProgress(context, std::move(onValue));
+    s.watchProgress = [reload](QObject* context, std::function<void(const ProgressRows&)> onValue) {
+        return reload->watchProgress(context, std::move(onValue));
     };
-    s.reloadAll = [engine]() { return engine->reloadAll(); };
+    s.reloadAll = [reload]() { return reload->reloadAll(); };
     return s;
 }
 
@@ -593,12 +593,11 @@ void ReloadDataOverlay::fireReload() { detached(runReload(generation_)); }
 
 QCoro::Task<> ReloadDataOverlay::runReload(int generation) {
     QPointer<ReloadDataOverlay> self(this);
-    std::function<QCoro::Task<>()> reload = source_.reloadAll;
+    std::function<QCoro::Task<Result<void>>()> reload = source_.reloadAll;
     bool failed = false;
-    try {
-        if (reload) co_await reload();
-    } catch (...) {
-        failed = true;
+    if (reload) {
+        const Result<void> reloaded = co_await reload();
+        failed = !reloaded.has_value();
     }
     if (!self || !failed || generation != self->generation_) co_return;
     if (self->retryAttempt_ > 4) {

@@ -14,10 +14,10 @@
 #include "core/components/database/engine/watch_hub.h"
 #include "core/components/database/tables/sync/dataset_sync_progress_table.h"
 #include "core/helpers/clock.h"
+#include "core/helpers/result.h"
 
+class DataReloadUseCase;
 class QVariantAnimation;
-class SyncDao;
-class SyncEngine;
 
 // What the overlay watches and starts: the bootstrap phase, the per-dataset progress rows and the
 // engine's single-flight reload. Tests pass their own.
@@ -25,9 +25,9 @@ struct ReloadDataSource {
     using ProgressRows = std::vector<db::DatasetSyncProgressData>;
     std::function<db::WatchSubscription(QObject*, std::function<void(const QString&)>)> watchPhase;
     std::function<db::WatchSubscription(QObject*, std::function<void(const ProgressRows&)>)> watchProgress;
-    std::function<QCoro::Task<>()> reloadAll;
+    std::function<QCoro::Task<Result<void>>()> reloadAll;
 
-    static ReloadDataSource of(std::shared_ptr<SyncEngine> engine, std::shared_ptr<SyncDao> syncDao);
+    static ReloadDataSource of(std::shared_ptr<DataReloadUseCase> reload);
 };
 
 enum class ReloadStatus { idle, loading, done, failed };

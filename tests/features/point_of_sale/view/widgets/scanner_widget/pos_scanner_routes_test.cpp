@@ -9,7 +9,7 @@
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
 #include "features/point_of_sale/view/pages/pos_shell_route.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
-#include "core/helpers/service_locator.h"
+#include "features/point_of_sale/view/pages/pos_route_services.h"
 #include "support/await.h"
 
 using namespace scanner_test;
@@ -17,20 +17,17 @@ using namespace scanner_test;
 namespace {
 
 TEST(PosScannerRoutesTest, TheCameraRouteTakesACallbackAsItsBackAction) {
-    ServiceLocator locator;
-    EXPECT_EQ(makeScannerOverlay(locator, false), nullptr);  // nothing to build it from
-    auto catalog = std::make_shared<WatchCatalogUseCase>(std::make_shared<FakeBarcodeCatalog>());
-    locator.registerLazySingleton<WatchCatalogUseCase>([catalog] { return catalog; });
-    locator.registerLazySingleton<PosOrdersBloc>([] { return std::make_shared<PosOrdersBloc>(); });
-    locator.registerLazySingleton<PosScannerBloc>([&locator] {
-        return std::make_shared<PosScannerBloc>(locator.get<WatchCatalogUseCase>(), *locator.get<PosOrdersBloc>(), Clock::system());
-    });
+    EXPECT_EQ(makeScannerOverlay(PosRouteServices{}, false), nullptr);  // nothing to build it from
+    auto services = std::make_shared<PosRouteServices>();
+    services->catalogUseCase = std::make_shared<WatchCatalogUseCase>(std::make_shared<FakeBarcodeCatalog>());
+    services->orders = std::make_shared<PosOrdersBloc>();
+    services->scanner = std::make_shared<PosScannerBloc>(services->catalogUseCase, *services->orders, Clock::system());
 
     AppRouter router;
     router.setAnimated(false);
     for (AppRoute route : AppRouteNavigation::all())
         router.setPageBuilder(route, [](const RouteMatch&) { return new QWidget; });
-    installPosScannerRoutes(&router, locator);
+    installPosScannerRoutes(&router, services);
     const QString location = QStringLiteral("/landing/pos-landing/pos-camera-scanner");
 
     int backs = 0;
@@ -46,22 +43,19 @@ TEST(PosScannerRoutesTest, TheCameraRouteTakesACallbackAsItsBackAction) {
     pane->back();
     EXPECT_EQ(backs, 1);
 
-    std::unique_ptr<QWidget> overlay(makeScannerOverlay(locator, true));
+    std::unique_ptr<QWidget> overlay(makeScannerOverlay(*services, true));
     ASSERT_NE(dynamic_cast<ScannerOverlay*>(overlay.get()), nullptr);
     EXPECT_TRUE(static_cast<ScannerOverlay*>(overlay.get())->isNarrow());
 }
 
 // The point of sale's page shows the keyboard-scanner view when it switches to the scanner.
 TEST(PosScannerRoutesTest, TheShellShowsTheOverlayForItsScannerView) {
-    ServiceLocator locator;
-    auto catalog = std::make_shared<WatchCatalogUseCase>(std::make_shared<FakeBarcodeCatalog>());
-    locator.registerLazySingleton<WatchCatalogUseCase>([catalog] { return catalog; });
-    locator.registerLazySingleton<PosOrdersBloc>([] { return std::make_shared<PosOrdersBloc>(); });
-    locator.registerLazySingleton<PosCatalogBloc>([catalog] { return std::make_shared<PosCatalogBloc>(catalog); });
-    locator.registerLazySingleton<PosScannerBloc>([&locator] {
-        return std::make_shared<PosScannerBloc>(locator.get<WatchCatalogUseCase>(), *locator.get<PosOrdersBloc>(), Clock::system());
-    });
-    std::unique_ptr<QWidget> shell(buildPosShellPage(nullptr, locator, nullptr));
+    auto services = std::make_shared<PosRouteServices>();
+    services->catalogUseCase = std::make_shared<WatchCatalogUseCase>(std::make_shared<FakeBarcodeCatalog>());
+    services->orders = std::make_shared<PosOrdersBloc>();
+    services->catalog = std::make_shared<PosCatalogBloc>(services->catalogUseCase);
+    services->scanner = std::make_shared<PosScannerBloc>(services->catalogUseCase, *services->orders, Clock::system());
+    std::unique_ptr<QWidget> shell(buildPosShellPage(nullptr, services, nullptr));
     auto* page = dynamic_cast<PosShellPage*>(shell.get());
     ASSERT_NE(page, nullptr);
     shell->resize(1400, 900);

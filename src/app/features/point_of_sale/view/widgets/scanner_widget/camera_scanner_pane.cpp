@@ -706,11 +706,10 @@ void CameraScannerPane::handleSingleScan(QString code) {
                   QString code) -> QCoro::Task<> {
         std::optional<PosItemEntity> item;
         QString failure;
-        try {
-            if (catalog) item = co_await catalog->findByBarcode(code);
-        } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
-            if (failure.isEmpty()) failure = QStringLiteral("?");
+        if (catalog) {
+            const Result<std::optional<PosItemEntity>> found = co_await catalog->lookUpBarcode(code);
+            if (found) item = *found;
+            else failure = found.error().en.isEmpty() ? QStringLiteral("?") : found.error().en;
         }
         if (!self) co_return;
         self->lookingUp_ = false;

@@ -12,12 +12,13 @@
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/sync_dao.h"
 #include "core/helpers/clock.h"
+#include "features/point_of_sale/application/close_session_use_case.h"
 #include "features/point_of_sale/data/datasources/pos_session_remote_data_source.h"
 #include "features/point_of_sale/data/services/x_report_data_builder.h"
 #include "features/point_of_sale/data/services/x_report_pdf_service.h"
 #include "features/point_of_sale/support/fake_print_platform.h"
 #include "features/point_of_sale/view/close_session/close_session_figures.h"
-#include "features/point_of_sale/view/close_session/daily_sales_report.h"
+#include "features/point_of_sale/application/daily_sales_report.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
@@ -125,10 +126,7 @@ public:
 
     CloseSessionServices services() {
         CloseSessionServices s;
-        s.sessions = sessions;
-        s.remote = remote;
-        s.orders = orders;
-        s.sync = sync;
+        s.session = std::make_shared<CloseSessionUseCase>(sessions, remote, orders, sync, nullptr);
         s.report = report;
         s.clock = &clock;
         s.goLanding = [this] { ++landings; };

@@ -5,78 +5,43 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "core/components/database/daos/orders_dao.h"
-#include "core/components/database/daos/session_dao.h"
-#include "core/components/database/daos/sync_dao.h"
+#include "core/constant/app_localizations.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
-#include "core/services/printing/print_platform.h"
-#include "core/sync/engine/sync_engine.h"
-#include "features/point_of_sale/data/datasources/pos_session_remote_data_source.h"
-#include "features/point_of_sale/data/services/x_report_data_builder.h"
-#include "features/point_of_sale/data/services/x_report_pdf_service.h"
+#include "features/point_of_sale/application/close_session_use_case.h"
 #include "features/point_of_sale/view/close_session/close_session_figures.h"
-#include "features/point_of_sale/view/close_session/daily_sales_report.h"
+#include "features/point_of_sale/application/daily_sales_report.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_pin_page.h"
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_summary_page.h"
 #include "features/point_of_sale/view/widgets/modals/pos_dialog_modal_sheet.h"
-#include "core/helpers/service_locator.h"
-#include "core/state/root_holders.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/modals/modal_route.h"
 
-namespace {
-
-template <class T>
-std::shared_ptr<T> registered() {
-    return sl.isRegistered<T>() ? sl.get<T>() : nullptr;
-}
-
-}  // namespace
-
-CloseSessionServices CloseSessionServices::fromRegistry() {
-    CloseSessionServices services;
-    services.sessions = registered<SessionDao>();
-    services.remote = registered<PosSessionRemoteDataSource>();
-    services.orders = registered<OrdersDao>();
-    services.sync = registered<SyncDao>();
-    services.engine = registered<SyncEngine>();
-    if (sl.isRegistered<XReportDataBuilder>() && sl.isRegistered<XReportPdfService>()) {
-        services.report = std::make_shared<DailySalesReport>(sl.get<XReportDataBuilder>(), sl.get<XReportPdfService>(),
-                                                             services.orders, services.sessions,
-                                                             std::make_shared<QtPrintPlatform>());
-    }
-    services.nearPay = [](QWidget* context) -> std::shared_ptr<NearPayBloc> {
-        if (std::shared_ptr<NearPayBloc> held = RootHolders::read<NearPayBloc>(context)) return held;
-        return registered<NearPayBloc>();
-    };
-    return services;
-}
-
-QCoro::Task<> CloseSessionModal::show(std::shared_ptr<PosSessionGateBloc> gate, QWidget* context) {
-    co_await show(std::move(gate), context, CloseSessionServices::fromRegistry());
-}
-
 QCoro::Task<> CloseSessionModal::show(std::shared_ptr<PosSessionGateBloc> gate, QWidget* context,
                                       CloseSessionServices services) {
-    if (!gate || !services.sessions || !services.remote || !services.orders) co_return;
+    if (!gate || !services.session) co_return;
     QPointer<QWidget> caller(context);
-    std::shared_ptr<SessionDao> sessions = services.sessions;
-    std::shared_ptr<PosSessionRemoteDataSource> remote = services.remote;
-    std::shared_ptr<OrdersDao> orders = services.orders;
-    std::optional<CloseSessionData> data = co_await close_session_figures::load(*sessions, *remote, *orders);
-    if (!data || !caller || !caller->isVisible()) co_return;
+    const std::shared_ptr<CloseSessionUseCase> session = services.session;
+    const Result<std::optional<CloseSessionData>> figures = co_await session->figures();
+    if (!caller || !caller->isVisible()) co_return;
+    if (!figures) {
+        ctx::showSnackBarMessage(caller, QStringLiteral("alert-circle"),
+                                 figures.error().message(!ctx::loc(caller).isEnglish()), true);
+        co_return;
+    }
+    if (!*figures) co_return;
+    const CloseSessionData data = **figures;
     // One drain of the outbox, not waited for; the sheet follows the pending count.
-    if (services.engine) detached(services.engine->triggerPush());
+    session->pushPending();
 
     PosDialogModalSheetOptions options;
     options.isDismissible = true;
     options.barrierColor = ctx::colorScheme(caller).outline;
     options.barrierColor->setAlphaF(0.3);
-    options.childBuilder = [gate, figures = *data, services](QWidget* under) -> QWidget* {
+    options.childBuilder = [gate, figures = data, services](QWidget* under) -> QWidget* {
         return new CloseSessionSheet(gate, figures, services, under);
     };
     // The sheet is on screen once the launcher has pushed it; its end is not waited for.

@@ -12,32 +12,22 @@
 class Clock;
 class CloseSessionPinPage;
 class CloseSessionSummaryPage;
+class CloseSessionUseCase;
 class CloseSessionValues;
 class DailySalesReport;
 class NearPayBloc;
-class OrdersDao;
 class PosSessionGateBloc;
-class PosSessionRemoteDataSource;
 class QStackedWidget;
-class SessionDao;
-class SyncDao;
-class SyncEngine;
 
-// What the close-session sheet reads and calls. fromRegistry takes the registry's; tests build
-// their own. The engine, the report and the terminal may be absent.
+// What the close-session sheet reads and calls, made by the feature's registration; tests build
+// their own. The report and the terminal may be absent.
 struct CloseSessionServices {
-    std::shared_ptr<SessionDao> sessions;
-    std::shared_ptr<PosSessionRemoteDataSource> remote;
-    std::shared_ptr<OrdersDao> orders;
-    std::shared_ptr<SyncDao> sync;
-    std::shared_ptr<SyncEngine> engine;
+    std::shared_ptr<CloseSessionUseCase> session;
     std::shared_ptr<DailySalesReport> report;
     std::function<std::shared_ptr<NearPayBloc>(QWidget* context)> nearPay;
     // Runs after a successful close, once the sheet is gone: the landing screen by default.
     std::function<void()> goLanding;
     Clock* clock = nullptr;  // the system clock when none
-
-    static CloseSessionServices fromRegistry();
 };
 
 // The sheet in which a cashier ends the shift: the summary page, then the PIN page that closes
@@ -47,8 +37,8 @@ public:
     static constexpr std::chrono::milliseconds kLandingDelay{250};
 
     // Opens the sheet over the window of `context` for the gate's open session; completes once
-    // the sheet is on screen (not when it closes). Nothing opens without an open session.
-    static QCoro::Task<> show(std::shared_ptr<PosSessionGateBloc> gate, QWidget* context);
+    // the sheet is on screen (not when it closes). Nothing opens without an open session; a
+    // failure to read its figures is shown instead.
     static QCoro::Task<> show(std::shared_ptr<PosSessionGateBloc> gate, QWidget* context,
                               CloseSessionServices services);
 };

@@ -12,14 +12,11 @@
 #include <QScrollArea>
 #include <QVariantAnimation>
 
-#include "core/components/database/daos/orders_dao.h"
-#include "core/components/database/daos/session_dao.h"
-#include "core/components/database/daos/sync_dao.h"
 #include "core/constant/app_localizations.h"
 #include "core/helpers/detached.h"
-#include "features/point_of_sale/data/datasources/pos_session_remote_data_source.h"
+#include "features/point_of_sale/application/close_session_use_case.h"
 #include "features/point_of_sale/view/close_session/close_session_figures.h"
-#include "features/point_of_sale/view/close_session/daily_sales_report.h"
+#include "features/point_of_sale/application/daily_sales_report.h"
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_widgets.h"
 #include "features/point_of_sale/view/widgets/modals/pos_dialog_modal_sheet.h"
 #include "ui_kit/layout/app_motion.h"
@@ -239,9 +236,9 @@ CloseSessionSummaryPage::CloseSessionSummaryPage(CloseSessionValues& values, Clo
     publish();
     renderBanner();
     renderFooter();
-    if (services_.sync) {
+    if (services_.session) {
         QPointer<CloseSessionSummaryPage> self(this);
-        pending_ = services_.sync->watchPendingOrderCountForSession(data_.sessionId, this, [self](const qint64& count) {
+        pending_ = services_.session->watchPendingOrders(data_.sessionId, this, [self](const qint64& count) {
             if (self) self->pendingChanged(count);
         });
     }
@@ -638,17 +635,16 @@ void CloseSessionSummaryPage::setData(CloseSessionData data) {
 }
 
 void CloseSessionSummaryPage::refreshFigures() {
-    if (refreshing_ || !services_.sessions || !services_.remote || !services_.orders) return;
+    if (refreshing_ || !services_.session) return;
     refreshing_ = true;
     QPointer<CloseSessionSummaryPage> self(this);
-    detached([](QPointer<CloseSessionSummaryPage> page, CloseSessionServices services) -> QCoro::Task<> {
-        std::optional<CloseSessionData> next =
-            co_await close_session_figures::load(*services.sessions, *services.remote, *services.orders);
+    detached([](QPointer<CloseSessionSummaryPage> page, std::shared_ptr<CloseSessionUseCase> session) -> QCoro::Task<> {
+        const Result<std::optional<CloseSessionData>> next = co_await session->figures();
         if (!page) co_return;
         page->refreshing_ = false;
-        // Another session, or none, leaves the sheet's figures as they are.
-        if (next && next->sessionId == page->data_.sessionId) page->setData(std::move(*next));
-    }(self, services_));
+        // A failure, another session or none leaves the sheet's figures as they are.
+        if (next && *next && (*next)->sessionId == page->data_.sessionId) page->setData(**next);
+    }(self, services_.session));
 }
 
 void CloseSessionSummaryPage::generateReport() {

@@ -1,4 +1,4 @@
-#include "features/point_of_sale/view/close_session/daily_sales_report.h"
+#include "features/point_of_sale/application/daily_sales_report.h"
 
 #include <exception>
 

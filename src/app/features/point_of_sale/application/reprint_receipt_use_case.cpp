@@ -1,0 +1,16 @@
+#include "features/point_of_sale/application/reprint_receipt_use_case.h"
+
+#include "core/networking/failure_from_exception.h"
+#include "features/point_of_sale/data/services/receipt_pdf_service.h"
+
+ReprintReceiptUseCase::ReprintReceiptUseCase(std::shared_ptr<ReceiptPdfService> pdf) : pdf_(std::move(pdf)) {}
+
+QCoro::Task<Result<void>> ReprintReceiptUseCase::operator()(ReceiptData data) {
+    const std::shared_ptr<ReceiptPdfService> pdf = pdf_;
+    try {
+        co_await pdf->generate(std::move(data));
+        co_return Result<void>{};
+    } catch (...) {
+        co_return std::unexpected(failureFromError(std::current_exception()));
+    }
+}
