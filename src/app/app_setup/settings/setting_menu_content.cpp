@@ -1,5 +1,7 @@
 #include "app_setup/settings/setting_menu_content.h"
 
+#include "core/helpers/clock.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
