@@ -11,16 +11,19 @@ QCoro::Task<Result<OrderSearchPage>> FetchOrdersSearchSource::firstPage(OrderSea
     params.perPage = request.pageSize;
     std::shared_ptr<FetchOrdersUseCase> useCase = useCase_;
     Result<OrderResponseEntity> page = co_await (*useCase)(std::move(params));
-    if (!page) co_return std::unexpected(page.error());
-    const bool empty = page->orders.isEmpty();
-    co_return OrderSearchPage{empty, std::any(std::move(*page))};
+    Result<OrderSearchPage> found = std::unexpected(Failure{});
+    if (!page) found = std::unexpected(page.error());
+    else found = OrderSearchPage{page->orders.isEmpty(), std::any(std::move(*page))};
+    co_return found;
 }
 
 QCoro::Task<Result<std::size_t>> PosCustomerSearchSource::searchRemote(QString phoneKey) {
     std::shared_ptr<PosCustomerUseCase> useCase = useCase_;
     Result<std::vector<PosCustomerEntity>> found = co_await useCase->searchCustomersRemote(std::move(phoneKey));
-    if (!found) co_return std::unexpected(found.error());
-    co_return found->size();
+    Result<std::size_t> count = std::unexpected(Failure{});
+    if (!found) count = std::unexpected(found.error());
+    else count = found->size();
+    co_return count;
 }
 
 namespace injection_container {

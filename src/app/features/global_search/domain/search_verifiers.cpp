@@ -19,30 +19,38 @@ QString SearchVerifiers::inventoryQuery(const QString& query) {
 
 QCoro::Task<SearchVerification> SearchVerifiers::orders(QString query) const {
     std::shared_ptr<OrderSearchSource> source = lookUp(sources_.orders);
-    if (!source) co_return SearchVerificationError{};
-    Result<OrderSearchPage> page =
-        co_await source->firstPage(OrderSearchRequest{QStringLiteral("all"), std::move(query), kOrdersPageSize});
-    if (!page) co_return SearchVerificationError{page.error()};
-    if (page->empty) co_return SearchVerificationNotFound{};
-    co_return SearchVerificationFound{std::move(page->page)};
+    SearchVerification result = SearchVerificationError{};
+    if (!source) co_return result;
+    OrderSearchRequest request{QStringLiteral("all"), std::move(query), kOrdersPageSize};
+    Result<OrderSearchPage> page = co_await source->firstPage(std::move(request));
+    if (!page) result = SearchVerificationError{page.error()};
+    else if (page->empty) result = SearchVerificationNotFound{};
+    else result = SearchVerificationFound{std::move(page->page)};
+    co_return result;
 }
 
 QCoro::Task<SearchVerification> SearchVerifiers::customers(QString query) const {
+    SearchVerification result = SearchVerificationNotFound{};
     const QString key = normalizePhoneKey(query);
-    if (key.isEmpty()) co_return SearchVerificationNotFound{};
+    if (key.isEmpty()) co_return result;
     std::shared_ptr<CustomerSearchSource> source = lookUp(sources_.customers);
-    if (!source) co_return SearchVerificationError{};
+    if (!source) {
+        result = SearchVerificationError{};
+        co_return result;
+    }
     Result<std::size_t> found = co_await source->searchRemote(key);
-    if (!found) co_return SearchVerificationError{};  // shown as the generic message
-    if (*found == 0) co_return SearchVerificationNotFound{};
-    co_return SearchVerificationFound{};
+    if (!found) result = SearchVerificationError{};  // shown as the generic message
+    else if (*found > 0) result = SearchVerificationFound{};
+    co_return result;
 }
 
 QCoro::Task<SearchVerification> SearchVerifiers::inventory(QString query) const {
+    SearchVerification result = SearchVerificationError{};
     std::shared_ptr<InventorySearchSource> source = lookUp(sources_.inventory);
-    if (!source) co_return SearchVerificationError{};
+    if (!source) co_return result;
     Result<std::size_t> found = co_await source->itemCount(inventoryQuery(query));
-    if (!found) co_return SearchVerificationError{found.error()};
-    if (*found == 0) co_return SearchVerificationNotFound{};
-    co_return SearchVerificationFound{};
+    if (!found) result = SearchVerificationError{found.error()};
+    else if (*found == 0) result = SearchVerificationNotFound{};
+    else result = SearchVerificationFound{};
+    co_return result;
 }
