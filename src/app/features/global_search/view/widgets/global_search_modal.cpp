@@ -78,7 +78,7 @@ bool GlobalSearchModal::isOpen() { return !openPalette.isNull() && openPalette->
 QDialog* GlobalSearchModal::current() { return openPalette.data(); }
 
 QCoro::Task<> GlobalSearchModal::show(QWidget* context) {
-    if (openPalette || !context) co_return;
+    if (isOpen() || !context) co_return;
     std::shared_ptr<GlobalSearchBloc> bloc = RootHolders::readIfRegistered<GlobalSearchBloc>(context);
     if (!bloc) co_return;
     std::shared_ptr<const SearchVerifiers> verifiers = RootHolders::readIfRegistered<SearchVerifiers>(context);
