@@ -13,6 +13,7 @@
 #include "support/fake_realtime_session.h"
 #include "support/loopback_http_server.h"
 #include "support/pusher_test_server.h"
+#include "support/realtime_link.h"
 #include "support/temp_profile.h"
 
 namespace {
@@ -40,18 +41,8 @@ protected:
 
     // The realtime link of a signed-in device to the loopback server, dispatching into the registry.
     std::unique_ptr<WebSocketManager> connect() {
-        http.setFallback([](const LoopbackHttpServer::Request& request) {
-            const QString channel = QUrlQuery(QString::fromUtf8(request.body)).queryItemValue(QStringLiteral("channel_name"));
-            LoopbackHttpServer::Response response;
-            response.body = QJsonDocument(QJsonObject{{QStringLiteral("auth"), QStringLiteral("test-key:sig-") + channel}})
-                                .toJson(QJsonDocument::Compact);
-            return response;
-        });
-        WebSocketManagerConfig config;
-        config.socketUrl = pusher.url();
-        config.appUrlPattern = http.baseUrl();
-        config.channels = {QStringLiteral("presence-tenant.{tenant}"), QStringLiteral("presence-device.{tenantId}"),
-                           QStringLiteral("presence-user.{tenant}"), QStringLiteral("private-notify.{tenant}.{userId}")};
+        realtime_link::answerChannelAuth(http);
+        WebSocketManagerConfig config = realtime_link::config(pusher, http);
         session.set(FakeRealtimeSession::snapshotOf(DeviceMode::unClaimed));
         auto manager = std::make_unique<WebSocketManager>(session, *locator.get<WebSocketNotificationService>(),
                                                           Clock::system(), config);

@@ -76,6 +76,14 @@ public:
         return false;
     }
 
+    // The requests to the tenants' host for a path.
+    std::vector<LoopbackHttpServer::Request> requestsTo(const QString& path) const {
+        std::vector<LoopbackHttpServer::Request> found;
+        for (const auto& r : server.requests())
+            if (r.path == path) found.push_back(r);
+        return found;
+    }
+
     // What the keyring holds under a key.
     std::optional<QString> keyringItem(const QString& key) { return await(store.keyring->items.read(key)); }
 

@@ -63,6 +63,7 @@
 #include "features/point_of_sale/pos_customers_registration.h"
 #include "features/point_of_sale/pos_orders_registration.h"
 #include "features/point_of_sale/pos_sessions_registration.h"
+#include "injection_container/web_socket_delivery_orders_service.h"
 #include "injection_container/web_socket_location_orders_service.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
@@ -301,6 +302,11 @@ void attachRealtimeHandlers(ServiceLocator& l, WebSocketNotificationService& dis
         WebSocketLocationOrdersService::handleSubOrders(l, message);
     });
     //  2. delivery orders and sub-orders;
+    dispatch.registerHandler(QString::fromLatin1(realtime_feature::orderManagement),
+                             [&l](const QJsonObject& message) { WebSocketDeliveryOrdersService::handleOrders(l, message); });
+    dispatch.registerHandler(QString::fromLatin1(realtime_feature::suborderManagement), [&l](const QJsonObject& message) {
+        WebSocketDeliveryOrdersService::handleSubOrders(l, message);
+    });
     //  3. item quantities, to the sync engine's pull side.
     std::shared_ptr<SyncEngine> sync = l.get<SyncEngine>();
     item_quantity_realtime::registerHandler(dispatch, std::shared_ptr<PullEngine>(sync, &sync->pullEngine()),

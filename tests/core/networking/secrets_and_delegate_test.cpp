@@ -1,3 +1,4 @@
+#include "support/stderr_capture.h"
 #include <QSignalSpy>
 #include <cstdio>
 #include <unistd.h>
@@ -13,32 +14,6 @@
 #include "rest_test_fixture.h"
 
 namespace {
-
-// Captures what is written to stderr (where developer traces go) while alive.
-class StderrCapture {
-public:
-    StderrCapture() {
-        std::fflush(stderr);
-        file_ = std::tmpfile();
-        saved_ = ::dup(2);
-        ::dup2(::fileno(file_), 2);
-    }
-    QString finish() {
-        std::fflush(stderr);
-        ::dup2(saved_, 2);
-        ::close(saved_);
-        std::rewind(file_);
-        QByteArray text;
-        char chunk[4096];
-        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file_)) > 0;) text.append(chunk, static_cast<qsizetype>(n));
-        std::fclose(file_);
-        return QString::fromUtf8(text);
-    }
-
-private:
-    std::FILE* file_ = nullptr;
-    int saved_ = -1;
-};
 
 struct Model {
     QString name;

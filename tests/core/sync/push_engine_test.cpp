@@ -1,5 +1,6 @@
 #include "sync_fixture.h"
 
+#include "core/helpers/detached.h"
 #include "core/sync/engine/id_reconciler.h"
 #include "core/sync/engine/push_engine.h"
 
@@ -233,4 +234,27 @@ TEST_F(SyncFixture, ASaleIsSentWithItsKeysInTheirOrder) {
         at = std::max(at, found);
     }
     EXPECT_TRUE(body.startsWith(order.front())) << body.toStdString();
+}
+
+// An engine dropped while its push waits for the answer (sign-out, a rebind) touches nothing when
+// the answer comes; the next engine sends the entry again under its key and the sale is stored once.
+TEST_F(SyncFixture, AnEngineGoneMidPushLeavesTheEntryToTheNext) {
+    tenant.setTransferTimeout(std::chrono::milliseconds(300));
+    tenant.queuePushFault(Fault::storedThenTimedOut);
+    writeSale(-1, QStringLiteral("R-0001"));
+    detached(engine().pushEngine().drain());
+    ASSERT_TRUE(test_support::waitUntil([&] { return !tenant.pushes().empty(); }));
+    engine_.reset();
+    test_support::spin(std::chrono::milliseconds(700));  // the answer (or the time-out) arrives
+
+    clock.advance(std::chrono::seconds(300));
+    for (int round = 0; round < 4 && !outbox().empty(); ++round) {
+        await(engine().pushEngine().drain());
+        clock.advance(std::chrono::seconds(300));
+    }
+    EXPECT_TRUE(outbox().empty());
+    ASSERT_EQ(tenant.storedOrders().size(), 1u);
+    for (const auto& [uuid, times] : tenant.storedOrders()) EXPECT_EQ(times, 1) << uuid.toStdString();
+    ASSERT_GE(tenant.pushes().size(), 2u);
+    EXPECT_EQ(tenant.pushes().front().idempotencyKey, tenant.pushes().back().idempotencyKey);
 }

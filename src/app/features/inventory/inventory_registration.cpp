@@ -1,8 +1,37 @@
 #include "features/inventory/inventory_registration.h"
 
-#include "features/inventory/view/inventory_bloc.h"
+#include "core/app_session/application/app_session_bloc.h"
 #include "core/helpers/service_locator.h"
+#include "core/networking/rest_client_http.h"
+#include "features/inventory/api/fetch_inventory_use_case.h"
+#include "features/inventory/application/add_inventory_product_use_case.h"
+#include "features/inventory/application/get_stock_filter_lists_use_case.h"
+#include "features/inventory/application/source_location_items_use_case.h"
+#include "features/inventory/data/datasources/inventory_remote_data_source.h"
+#include "features/inventory/data/repositories/inventory_repository_impl.h"
+#include "features/inventory/view/state/inventory_bloc.h"
+
+namespace {
+
+template <class UseCase>
+void registerUseCase(ServiceLocator& l) {
+    l.registerLazySingleton<UseCase>([&l] { return std::make_shared<UseCase>(l.get<InventoryRepository>()); });
+}
+
+}  // namespace
 
 void registerInventory(ServiceLocator& l) {
-    l.registerFactory<InventoryBloc>([] { return std::make_shared<InventoryBloc>(); });
+    l.registerLazySingleton<InventoryDataSource>(
+        [&l] { return std::make_shared<InventoryRemoteDataSource>(l.get<RestClientHttp>()); });
+    l.registerLazySingleton<InventoryRepository>(
+        [&l] { return std::make_shared<InventoryRepositoryImpl>(l.get<InventoryDataSource>()); });
+    registerUseCase<FetchInventoryUseCase>(l);
+    registerUseCase<SourceLocationItemsUseCase>(l);
+    registerUseCase<AddInventoryProductUseCase>(l);
+    registerUseCase<GetStockFilterListsUseCase>(l);
+    l.registerFactory<InventoryBloc>([&l] {
+        InventoryBloc::UseCases useCases{l.get<FetchInventoryUseCase>(), l.get<SourceLocationItemsUseCase>(),
+                                         l.get<AddInventoryProductUseCase>(), l.get<GetStockFilterListsUseCase>()};
+        return std::make_shared<InventoryBloc>(std::move(useCases), l.get<AppSessionBloc>());
+    });
 }

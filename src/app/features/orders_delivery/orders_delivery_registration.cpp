@@ -1,7 +1,61 @@
 #include "features/orders_delivery/orders_delivery_registration.h"
 
+#include "core/helpers/clock.h"
 #include "core/helpers/service_locator.h"
+#include "core/networking/rest_client_http.h"
+#include "features/orders_delivery/application/active_orders_use_case.h"
+#include "features/orders_delivery/application/assign_partial_order_use_case.h"
+#include "features/orders_delivery/application/complete_order_use_case.h"
+#include "features/orders_delivery/application/partial_order_upload_pod_use_case.h"
+#include "features/orders_delivery/application/report_delivery_issue_usecase.h"
+#include "features/orders_delivery/application/resend_customer_otp_usecase.h"
+#include "features/orders_delivery/application/scan_order_use_case.h"
+#include "features/orders_delivery/application/scan_sub_order_usecase.h"
+#include "features/orders_delivery/application/set_on_the_way_usecase.h"
+#include "features/orders_delivery/application/wallet_history_use_case.h"
+#include "features/orders_delivery/application/wallet_transfer_use_case.h"
+#include "features/orders_delivery/data/datasources/driver_orders_data_source.h"
+#include "features/orders_delivery/data/datasources/driver_wallet_data_source.h"
+#include "features/orders_delivery/data/repositories/driver_orders_repository_impl.h"
+#include "features/orders_delivery/data/repositories/driver_wallet_repository_impl.h"
+#include "features/orders_delivery/data/services/delivery_realtime_service.h"
 
-void registerOrdersDelivery(ServiceLocator& /*locator*/) {
-    // The delivery stack registers here as it joins the application.
+namespace {
+
+using namespace delivery;
+
+template <class UseCase, class Repository = DriverOrdersRepository>
+void registerUseCase(ServiceLocator& l) {
+    l.registerLazySingleton<UseCase>([&l] { return std::make_shared<UseCase>(l.get<Repository>()); });
+}
+
+}  // namespace
+
+void registerOrdersDelivery(ServiceLocator& l) {
+    l.registerLazySingleton<DriverOrdersDataSource>(
+        [&l] { return std::make_shared<DriverOrdersDataSourceImpl>(l.get<RestClientHttp>()); });
+    l.registerLazySingleton<DriverWalletDataSource>(
+        [&l] { return std::make_shared<DriverWalletDataSourceImpl>(l.get<RestClientHttp>()); });
+    l.registerLazySingleton<DriverOrdersRepository>([&l] {
+        auto remote = l.get<DriverOrdersDataSource>();
+        return std::make_shared<DriverOrdersRepositoryImpl>(std::move(remote), *l.get<Clock>());
+    });
+    l.registerLazySingleton<DriverWalletRepository>([&l] {
+        auto remote = l.get<DriverWalletDataSource>();
+        return std::make_shared<DriverWalletRepositoryImpl>(std::move(remote), *l.get<Clock>());
+    });
+    // One stream of live delivery changes for the whole run.
+    l.registerLazySingleton<DeliveryRealtimeService>(
+        [&l] { return std::make_shared<DeliveryRealtimeService>(*l.get<Clock>()); });
+    registerUseCase<ActiveOrdersUseCase>(l);
+    registerUseCase<ScanOrderUseCase>(l);
+    registerUseCase<AssignPartialOrderUseCase>(l);
+    registerUseCase<ReportDeliveryIssueUsecase>(l);
+    registerUseCase<CompleteOrderUseCase>(l);
+    registerUseCase<ResendCustomerOtpUsecase>(l);
+    registerUseCase<PartialOrderUploadPodUseCase>(l);
+    registerUseCase<SetOnTheWayUsecase>(l);
+    registerUseCase<ScanSubOrderUsecase>(l);
+    registerUseCase<WalletHistoryUseCase, DriverWalletRepository>(l);
+    registerUseCase<WalletTransferUseCase, DriverWalletRepository>(l);
 }

@@ -1,3 +1,4 @@
+#include "support/stderr_capture.h"
 #include <QJsonArray>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -409,28 +410,6 @@ TEST_F(WebSocketManagerTest, BroadcastsAreDispatchedAndOddFramesIgnored) {
     EXPECT_TRUE(manager->isConnected());
     EXPECT_EQ(pusher.connectionCount(), 1);
 }
-
-// Everything written to stderr (where developer traces go) while it is alive.
-class StderrCapture {
-public:
-    StderrCapture() {
-        file_.open();
-        std::fflush(stderr);
-        saved_ = ::dup(2);
-        ::dup2(file_.handle(), 2);
-    }
-    QString finish() {
-        std::fflush(stderr);
-        ::dup2(saved_, 2);
-        ::close(saved_);
-        file_.seek(0);
-        return QString::fromUtf8(file_.readAll());
-    }
-
-private:
-    QTemporaryFile file_;
-    int saved_ = -1;
-};
 
 // Counts the server's subscription confirmations the manager has seen.
 void countJoins(WebSocketManager& manager, QObject& context, std::shared_ptr<int> joins) {

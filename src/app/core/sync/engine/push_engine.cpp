@@ -98,6 +98,11 @@ QCoro::Task<> PushEngine::drain() {
     };
     int processed = 0;
     try {
+        if (!requeued_) {
+            requeued_ = true;
+            co_await syncDao_.requeueInterruptedSends();
+            if (!*alive) co_return;
+        }
         co_await syncDao_.bringForwardFutureRetries();
         for (;;) {
             if (!*alive) co_return;
@@ -151,6 +156,8 @@ struct Prepared {
 }  // namespace
 
 QCoro::Task<bool> PushEngine::processOp(db::OutboxOp entry, Gathered touched) {
+    // An engine gone while this entry waits (sign-out, a new engine) leaves the entry to the next.
+    const std::shared_ptr<bool> alive = alive_;
     // The dependency check, the "sending" mark, the payload and the session's token in one call. The
     // mark is a hint that a restart turns back into "pending", so its commit does not wait for the disk.
     auto prepare = [entry, indexes = indexes_](db::DbConnection& c) {
@@ -174,7 +181,7 @@ QCoro::Task<bool> PushEngine::processOp(db::OutboxOp entry, Gathered touched) {
         return out;
     };
     const Prepared prepared = co_await syncDao_.database().runGathering(std::move(prepare), touched);
-    if (prepared.held) co_return false;
+    if (!*alive || prepared.held) co_return false;
     std::exception_ptr failure = prepared.buildError;
     if (!failure) {
         try {
@@ -185,6 +192,7 @@ QCoro::Task<bool> PushEngine::processOp(db::OutboxOp entry, Gathered touched) {
             QByteArray body = requestBody(entry, *prepared.payload);
             const QJsonObject answer = co_await remote_->pushOperation(prepared.token, entry.idempotencyKey,
                                                                        std::move(body), queryPath(entry.type));
+            if (!*alive) co_return false;
             co_await reconcile(entry, unwrapResponse(answer, entry.type), touched);
             co_return true;
         } catch (const RestClientException& e) {
@@ -194,6 +202,7 @@ QCoro::Task<bool> PushEngine::processOp(db::OutboxOp entry, Gathered touched) {
             failure = std::current_exception();
         }
     }
+    if (!*alive) co_return false;
     const QString text = failureText(failure);
     trace()(QStringLiteral("entry ") + QString::number(entry.id) + QStringLiteral(" failed"), text);
     // An answer naming another local order's server id repeats on every retry: it keeps its true

@@ -61,6 +61,9 @@ private:
     Clock& clock_;
     dao::SupportIndexes indexes_;
     bool draining_ = false;
+    // Entries an earlier engine left "sending" (dropped mid-push) go back to pending at this
+    // engine's first drain; their idempotency keys make the resend safe.
+    bool requeued_ = false;
     bool sessionRefused_ = false;
     std::function<void()> onSessionRefused_;
     std::unique_ptr<ClockTimer> timer_;

@@ -7,6 +7,7 @@
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/session_dao.h"
 #include "features/point_of_sale/application/active_pos_session_use_case.h"
+#include "ui_kit/widgets/display/kit_text.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "features/point_of_sale/view/pages/pos_payment_pane.h"
 #include "features/point_of_sale/view/pages/pos_shell_page.h"
@@ -342,6 +343,37 @@ TEST_F(PaymentPaneTest, TheSessionConfigurationPicksTheMethods) {
     PaymentPane pane(orders, nullptr, &emptySession);
     ASSERT_TRUE(test_support::waitUntil([&] { return pane.configurationLoaded(); }));
     EXPECT_TRUE(pane.hasCash() && pane.hasCard());
+}
+
+// Without an open session the cashier is told before building a sale, and Validate is held until
+// one opens (read again when the pane comes back).
+TEST_F(PaymentPaneTest, NoOpenSessionIsSaidAtOnceAndHoldsValidate) {
+    test_support::TempDatabase database;
+    ActivePosSessionUseCase session(sessionsOf(database));
+    cart("80");
+    send(PosOrdersAddTender{QStringLiteral("Cash"), m("80"), QStringLiteral("cash")});
+    PaymentPane pane(orders, nullptr, &session);
+    pane.resize(1000, 800);
+    pane.show();
+    ASSERT_TRUE(test_support::waitUntil([&] { return pane.configurationLoaded(); }));
+    auto* note = pane.findChild<KitText*>(QStringLiteral("paymentNoSession"));  // the wide layout's
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(pane.layoutKind(), PaymentPane::Layout::wide);
+    EXPECT_TRUE(pane.sessionMissing());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("No open POS session."));
+    EXPECT_FALSE(pane.validateButton()->isEnabled());
+    pane.onValidate();
+    settle();
+    EXPECT_EQ(tab().viewMode, PosViewMode::payment);
+
+    test_support::await(database.db().sessionDao().upsertRemoteSession(
+        db::PosSessionsCompanion::insert(QDateTime::currentDateTimeUtc(), QStringLiteral("open"))));
+    pane.hide();
+    pane.show();
+    ASSERT_TRUE(test_support::waitUntil([&] { return !pane.sessionMissing(); }));
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(pane.validateButton()->isEnabled());
 }
 
 TEST_F(PaymentPaneTest, ATerminalFailureShowsAsAnErrorToast) {

@@ -122,6 +122,17 @@ QPushButton* filledButton(const QString& label, int height, QWidget* parent) {
     return button;
 }
 
+// Said above Validate while no POS session is open.
+KitText* noSessionNote(const QString& name, QWidget* parent) {
+    auto* note = new KitText(QString(), TextRole::titleSmall, parent);
+    note->setObjectName(name);
+    note->setColor(ThemeColor([](const QWidget* x) { return ctx::colorScheme(x).error; }));
+    note->setAlignment(Qt::AlignCenter);
+    note->setMaxLines(2);
+    note->hide();
+    return note;
+}
+
 // The narrow layout's total: a gradient strip, the label and the figure, shrunk to fit.
 class TotalCard : public QWidget {
 public:
@@ -273,6 +284,7 @@ struct PaymentPane::Wide {
     MethodButton* card = nullptr;
     MethodButton* cash = nullptr;
     PosKeypad* keypad = nullptr;
+    KitText* noSession = nullptr;
     QPushButton* validate = nullptr;
 };
 
@@ -290,6 +302,7 @@ struct PaymentPane::Narrow {
     MethodButton* cash = nullptr;
     QFrame* handle = nullptr;
     PosKeypad* keypad = nullptr;
+    KitText* noSession = nullptr;
     QPushButton* validate = nullptr;
 };
 
@@ -355,6 +368,8 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, ActivePosS
         w.keypad->setObjectName(QStringLiteral("paymentKeypad"));
         w.keypad->setMinimumHeight(4 * 52);
         endColumn->addWidget(w.keypad, 1);
+        w.noSession = noSessionNote(QStringLiteral("paymentNoSession"), w.end);
+        endColumn->addWidget(w.noSession);
         w.validate = filledButton(loc.pos_validate(), 60, w.end);
         w.validate->setObjectName(QStringLiteral("paymentValidate"));
         connect(w.validate, &QPushButton::clicked, this, [this] { onValidate(); });
@@ -422,6 +437,8 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, ActivePosS
         n.keypad->setFixedHeight(4 * 44);
         sheetColumn->addWidget(n.keypad);
         column->addWidget(sheet);
+        n.noSession = noSessionNote(QStringLiteral("paymentNoSessionNarrow"), n.root);
+        column->addWidget(n.noSession);
         n.validate = filledButton(loc.pos_validate(), 52, n.root);
         n.validate->setObjectName(QStringLiteral("paymentValidateNarrow"));
         connect(n.validate, &QPushButton::clicked, this, [this] { onValidate(); });
@@ -459,6 +476,11 @@ void PaymentPane::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) restyle();
 }
 
+void PaymentPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (configurationLoaded_) detached(loadConfig());
+}
+
 PaymentPane::~PaymentPane() = default;
 
 QCoro::Task<> PaymentPane::loadConfig() {
@@ -474,6 +496,7 @@ QCoro::Task<> PaymentPane::loadConfig() {
     }
     if (!self) co_return;
     const std::optional<db::PosSession>& row = *read;
+    sessionMissing_ = !row.has_value();
     std::optional<PosConfigurationEntity> configuration;
     if (row) {
         Result<PosSessionEntity> session = PosSessionToEntity::toEntity(*row);
@@ -495,6 +518,7 @@ bool PaymentPane::isMethodEnabled(const QString& method) const {
 QString PaymentPane::newTenderId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 bool PaymentPane::validateAllowed() const {
+    if (sessionMissing_) return false;
     const PosOrdersState& state = orders_.state();
     if (!state.hasTabs()) return false;
     const SectionState& tab = state.activeTab();
@@ -670,6 +694,8 @@ void PaymentPane::render() {
         w.remaining->setAmount(remaining);
         w.card->setVisible(hasCard());
         w.cash->setVisible(hasCash());
+        w.noSession->setText(loc.pos_no_open_session());
+        w.noSession->setVisible(sessionMissing_);
         w.validate->setEnabled(allowed);
         return;
     }
@@ -688,6 +714,8 @@ void PaymentPane::render() {
     n.card->setVisible(hasCard());
     n.cash->setVisible(hasCash());
     n.chips->setVisible(hasCard() || hasCash());
+    n.noSession->setText(loc.pos_no_open_session());
+    n.noSession->setVisible(sessionMissing_);
     n.validate->setEnabled(allowed);
 }
 

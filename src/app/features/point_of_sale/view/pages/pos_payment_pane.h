@@ -32,7 +32,7 @@ struct PosSessionToEntity {
 // Tender entry for the shown cart tab: the cashier splits the total into cash and card tenders,
 // types each amount on the payment keypad and validates, which starts collection. The pane holds
 // no cart data: every touch is an event of the cart holder, and it redraws from its state. The
-// methods offered follow the open session's configuration, read once when the pane is made.
+// methods offered follow the open session's configuration, read when the pane is made and shown.
 class PaymentPane : public QWidget {
 public:
     enum class Layout { wide, narrow };
@@ -60,7 +60,10 @@ public:
     bool hasCard() const { return isMethodEnabled(QStringLiteral("credit card")); }
     const std::optional<PosConfigurationEntity>& configuration() const { return configuration_; }
     bool configurationLoaded() const { return configurationLoaded_; }
-    // Validate is offered: the tab validates and its cards alone do not exceed the total.
+    // The session reader found no open POS session: said above Validate, which is held.
+    bool sessionMissing() const { return sessionMissing_; }
+    // Validate is offered: a session is open, the tab validates and its cards alone do not exceed
+    // the total.
     bool validateAllowed() const;
 
     Layout layoutKind() const { return layout_; }
@@ -81,6 +84,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The session is read again each time the pane comes back (it may have been closed meanwhile).
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Wide;
@@ -101,6 +106,7 @@ private:
     ActivePosSessionUseCase* session_;
     std::optional<PosConfigurationEntity> configuration_;
     bool configurationLoaded_ = false;
+    bool sessionMissing_ = false;
     Layout layout_ = Layout::wide;
     QStackedLayout* stack_ = nullptr;
     std::unique_ptr<Wide> wide_;

@@ -1,0 +1,114 @@
+// The delivery data layer: the active-orders reply from its bytes to entities, the counts and cash
+// over a long list, and a realtime order message to its publication.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <benchmark/benchmark.h>
+
+#include "../tests/support/driver_payloads.h"
+#include "core/helpers/clock.h"
+#include "features/orders_delivery/data/models/delivery_models.h"
+#include "features/orders_delivery/data/models/to_entity_extension.h"
+#include "features/orders_delivery/data/services/delivery_realtime_service.h"
+
+namespace {
+
+using namespace delivery;
+namespace p = driver_payloads;
+
+// 2,000 orders and 300 groups of two sub-orders, 10 items each.
+QByteArray largeReply() {
+    QJsonArray withAction;
+    QJsonArray withoutAction;
+    for (int i = 0; i < 2000; ++i)
+        (i % 4 == 0 ? withoutAction : withAction).append(p::order(i + 1, i % 4 == 0 ? "complete" : "on the way", "115.50",
+                                                                  "Cash On Delivery", 10));
+    for (int g = 0; g < 300; ++g)
+        withAction.append(p::group(10000 + g, {p::subOrder(20000 + 2 * g, 10000 + g, "ready for pickup", 10),
+                                               p::subOrder(20001 + 2 * g, 10000 + g, "processing", 10)}));
+    return QJsonDocument(p::activeOrders(withAction, withoutAction)).toJson(QJsonDocument::Compact);
+}
+
+void BM_ActiveOrdersReplyToEntities(benchmark::State& state) {
+    const QByteArray bytes = largeReply();
+    ManualClock clock;
+    for (auto _ : state) {
+        const QJsonObject json = QJsonDocument::fromJson(bytes).object();
+        OrderResponseEntity entity = toEntity(OrderResponseMapper::fromMap(json), clock);
+        benchmark::DoNotOptimize(entity);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_ActiveOrdersReplyToEntities)->Unit(benchmark::kMillisecond);
+
+// The decoding and conversion alone, from the parsed object.
+void BM_ActiveOrdersObjectToEntities(benchmark::State& state) {
+    const QJsonObject json = QJsonDocument::fromJson(largeReply()).object();
+    ManualClock clock;
+    for (auto _ : state) benchmark::DoNotOptimize(toEntity(OrderResponseMapper::fromMap(json), clock));
+}
+BENCHMARK(BM_ActiveOrdersObjectToEntities)->Unit(benchmark::kMillisecond);
+
+// The JSON parse of the same reply alone, for comparison.
+void BM_ActiveOrdersReplyParseOnly(benchmark::State& state) {
+    const QByteArray bytes = largeReply();
+    for (auto _ : state) benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
+}
+BENCHMARK(BM_ActiveOrdersReplyParseOnly)->Unit(benchmark::kMillisecond);
+
+// 5,000 rows: orders and groups of two sub-orders.
+struct Lists {
+    QList<BaseOrder> withAction;
+    QList<BaseOrder> withoutAction;
+};
+
+Lists fiveThousandRows() {
+    ManualClock clock;
+    const Order order = toEntity(OrderModelMapper::fromMap(p::order(1)), clock);
+    const SubOrder sub = toEntity(SubOrderModelMapper::fromMap(p::subOrder(1)), clock);
+    Lists lists;
+    for (int i = 0; i < 5000; ++i) {
+        QList<BaseOrder>& side = i % 3 == 0 ? lists.withoutAction : lists.withAction;
+        if (i % 10 == 0) {
+            SubOrder a = sub;
+            a.id = 2 * i;
+            SubOrder b = sub;
+            b.id = 2 * i + 1;
+            side.append(SubGroup{QStringLiteral("ORD-%1").arg(i), {a, b}});
+        } else {
+            Order row = order;
+            row.id = i;
+            row.totalPrice = QStringLiteral("%1.25").arg(i % 300);
+            side.append(row);
+        }
+    }
+    return lists;
+}
+
+void BM_RecomputeCashOverFiveThousandRows(benchmark::State& state) {
+    const Lists lists = fiveThousandRows();
+    for (auto _ : state) benchmark::DoNotOptimize(WalletBalance().recomputeFromLists(lists.withAction, lists.withoutAction));
+}
+BENCHMARK(BM_RecomputeCashOverFiveThousandRows)->Unit(benchmark::kMicrosecond);
+
+void BM_CountStatusesOverFiveThousandRows(benchmark::State& state) {
+    const Lists lists = fiveThousandRows();
+    for (auto _ : state) benchmark::DoNotOptimize(Statistics::fromLists(lists.withAction, lists.withoutAction));
+}
+BENCHMARK(BM_CountStatusesOverFiveThousandRows)->Unit(benchmark::kMicrosecond);
+
+// One order message (JSON text in "data") to its publication on the delivery stream.
+void BM_RealtimeOrderToPublication(benchmark::State& state) {
+    ManualClock clock;
+    DeliveryRealtimeService service(clock);
+    int published = 0;
+    QObject::connect(&service, &DeliveryRealtimeService::messagePublished,
+                     [&published](const DeliveryRealtimeMessage&) { ++published; });
+    const QJsonObject message{
+        {"data", QString::fromUtf8(p::text({{"type", "updated"}, {"order", p::order(57, "on the way", "115.50",
+                                                                                   "Cash On Delivery", 10)}}))}};
+    for (auto _ : state) service.ingestOrder(message);
+    if (published == 0) state.SkipWithError("nothing was published");
+}
+BENCHMARK(BM_RealtimeOrderToPublication)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

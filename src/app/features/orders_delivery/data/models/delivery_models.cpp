@@ -1,0 +1,323 @@
+#include "features/orders_delivery/data/models/delivery_models.h"
+
+#include "core/helpers/json_convert.h"
+#include "features/orders_delivery/data/models/wire_fields.h"
+
+namespace delivery {
+
+using wire::Fields;
+
+namespace {
+
+const QString kOrderType = QStringLiteral("order_type");
+
+// Inserts the value when present; null fields stay out.
+template <class T>
+void insertIf(OrderedJsonObject& out, const char* key, const std::optional<T>& value) {
+    if (value) out.insert(QLatin1String(key), QJsonValue(*value));
+}
+
+template <class Model, class Mapper>
+OrderedJsonArray arrayOf(const QList<Model>& models, Mapper toJson) {
+    OrderedJsonArray out;
+    for (const Model& model : models) out.append(toJson(model));
+    return out;
+}
+
+StatusCountsModel countsOf(const Fields& fields, const char* key) {
+    const QJsonObject counts = fields.object(key);
+    StatusCountsModel out;
+    out.reserve(counts.size());
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        const std::optional<qint64> n = json_convert::toInteger(it.value(), fields.name(key));
+        if (!n) fields.fail(key, "holds a null count");
+        out.append({it.key(), *n});
+    }
+    return out;
+}
+
+OrderedJsonObject countsJson(const StatusCountsModel& counts) {
+    OrderedJsonObject out;
+    for (const auto& [key, value] : counts) out.insert(key, QJsonValue(value));
+    return out;
+}
+
+QList<ItemModel> itemsOf(const Fields& fields, const QJsonArray& list) {
+    return fields.objects("items", list, &ItemModelMapper::fromMap);
+}
+
+}  // namespace
+
+LocalizedNamesModel LocalizedNamesModelMapper::fromMap(const QJsonObject& json) {
+    const Fields f(json, "LocalizedNamesModel");
+    return LocalizedNamesModel{f.text("arabic_name"), f.text("english_name")};
+}
+OrderedJsonObject LocalizedNamesModelMapper::toJson(const LocalizedNamesModel& m) {
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("arabic_name"), m.arabicName);
+    out.insert(QStringLiteral("english_name"), m.englishName);
+    return out;
+}
+
+AddressModel AddressModelMapper::fromMap(const QJsonObject& json) {
+    const Fields f(json, "AddressModel");
+    return AddressModel{f.optReal("latitude"), f.optReal("longitude"),
+                        LocalizedNamesModelMapper::fromMap(f.object("city")),
+                        LocalizedNamesModelMapper::fromMap(f.object("district"))};
+}
+OrderedJsonObject AddressModelMapper::toJson(const AddressModel& m) {
+    OrderedJsonObject out;
+    insertIf(out, "latitude", m.latitude);
+    insertIf(out, "longitude", m.longitude);
+    out.insert(QStringLiteral("city"), LocalizedNamesModelMapper::toJson(m.city));
+    out.insert(QStringLiteral("district"), LocalizedNamesModelMapper::toJson(m.district));
+    return out;
+}
+
+ShippingLocationModel ShippingLocationModelMapper::fromMap(const QJsonObject& json) {
+    const Fields f(json, "ShippingLocationModel");
+    return ShippingLocationModel{f.integer("id"), f.object("name"), AddressModelMapper::fromMap(f.object("address"))};
+}
+OrderedJsonObject ShippingLocationModelMapper::toJson(const ShippingLocationModel& m) {
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("id"), QJsonValue(m.id));
+    out.insert(QStringLiteral("name"), QJsonValue(m.name));
+    out.insert(QStringLiteral("address"), AddressModelMapper::toJson(m.address));
+    return out;
+}
+
+ShippingModel ShippingModelMapper::fromMap(const QJsonObject& json) {
+    const Fields f(json, "ShippingModel");
+    return ShippingModel{ShippingLocationModelMapper::fromMap(f.object("pickup_location")),
+                         ShippingLocationModelMapper::fromMap(f.object("dropoff_location"))};
+}
+OrderedJsonObject ShippingModelMapper::toJson(const ShippingModel& m) {
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("pickup_location"), ShippingLocationModelMapper::toJson(m.pickupLocation));
+    out.insert(QStringLiteral("dropoff_location"), ShippingLocationModelMapper::toJson(m.dropoffLocation));
+    return out;
+}
+
+DeliveryPeriodModel DeliveryPeriodModelMapper::fromMap(const QJsonObject& json) {
+    const Fields f(json, "DeliveryPeriodModel");
+    return DeliveryPeriodModel{f.text("display"), f.text("start"), f.text("end")};
+}
+OrderedJsonObject DeliveryPeriodModelMapper::toJson(const DeliveryPeriodModel& m) {
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("display"), m.display);
+    out.insert(QStringLiteral("start"), m.start);
+    out.insert(QStringLiteral("end"), m.end);
+    return out;
+}
+
+CustomerModel CustomerModelMapper::fromMap(const QJsonObject& json) {
+    const Fields f(json, "CustomerModel");
+    return CustomerModel{f.text("name"), f.text("phone_number")};
+}
+OrderedJsonObject CustomerModelMapper::toJson(const CustomerModel& m) {
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("name"), m.name);
+    out.insert(QStringLiteral("phone_number"), m.phoneNumber);
+    return out;
+}
+
+DetailsModel DetailsModelMapper::fromMap(const QJsonObject& json) {
+    const Fields f(json, "DetailsModel");
+    return DetailsModel{f.integer("id"),          f.text("name"),         f.text("changed_by"),
+                        f.text("reason"),         f.optInteger("user_id"), f.integer("order_id"),
+                        f.optText("changed_at"),  f.optText("updated_at"), f.optText("created_at")};
+}
+OrderedJsonObject DetailsModelMapper::toJson(const DetailsModel& m) {
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("id"), QJsonValue(m.id));
+    out.insert(QStringLiteral("name"), m.name);
+    out.insert(QStringLiteral("changed_by"), m.changedBy);
+    out.insert(QStringLiteral("reason"), m.reason);
+    insertIf(out, "user_id", m.userId);
+    out.insert(QStringLiteral("order_id"), QJsonValue(m.orderId));
+    insertIf(out, "changed_at", m.changedAt);
+    insertIf(out, "updated_at", m.updatedAt);
+    insertIf(out, "created_at", m.createdAt);
+    return out;
+}
+
+ItemModel ItemModelMapper::fromMap(const QJsonObject& json) {
+    const Fields f(json, "ItemModel");
+    return ItemModel{f.integer("id"), f.text("name"), f.optText("sku"), f.text("quantity")};
+}
+OrderedJsonObject ItemModelMapper::toJson(const ItemModel& m) {
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("id"), QJsonValue(m.id));
+    out.insert(QStringLiteral("name"), m.name);
+    insertIf(out, "sku", m.sku);
+    out.insert(QStringLiteral("quantity"), m.quantity);
+    return out;
+}
+
+OrderModel OrderModelMapper::fromMap(const QJsonObject& json) {
+    const Fields f(json, "OrderModel");
+    OrderModel m;
+    m.referenceNumber = f.text("reference_number");
+    m.id = f.integer("id");
+    m.localizedStatus = f.textMap("localized_status");
+    m.localizedPaymentMethod = f.object("localized_payment_method");
+    m.paymentMethod = f.text("payment_method");
+    m.customerPaymentMethod = f.optText("customer_payment_method");
+    m.shippingMethod = f.text("shipping_method");
+    m.totalPrice = f.optText("total_price");
+    m.createdAt = f.text("created_at");
+    m.updatedAt = f.text("updated_at");
+    m.shipping = ShippingModelMapper::fromMap(f.object("shipping"));
+    if (const auto period = f.optObject("delivery_period")) m.deliveryPeriod = DeliveryPeriodModelMapper::fromMap(*period);
+    m.customer = CustomerModelMapper::fromMap(f.object("customer"));
+    m.latestStatus = DetailsModelMapper::fromMap(f.object("latest_status"));
+    m.shippingDetailsUpdatedAt = f.text("shipping_details_updated_at");
+    if (const auto items = f.optList("items")) m.items = itemsOf(f, *items);
+    return m;
+}
+OrderedJsonObject OrderModelMapper::toJson(const OrderModel& m) {
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("reference_number"), m.referenceNumber);
+    out.insert(QStringLiteral("id"), QJsonValue(m.id));
+    out.insert(QStringLiteral("localized_status"), QJsonValue(m.localizedStatus));
+    out.insert(QStringLiteral("localized_payment_method"), QJsonValue(m.localizedPaymentMethod));
+    out.insert(QStringLiteral("payment_method"), m.paymentMethod);
+    insertIf(out, "customer_payment_method", m.customerPaymentMethod);
+    out.insert(QStringLiteral("shipping_method"), m.shippingMethod);
+    insertIf(out, "total_price", m.totalPrice);
+    out.insert(QStringLiteral("created_at"), m.createdAt);
+    out.insert(QStringLiteral("updated_at"), m.updatedAt);
+    out.insert(QStringLiteral("shipping"), ShippingModelMapper::toJson(m.shipping));
+    if (m.deliveryPeriod) out.insert(QStringLiteral("delivery_period"), DeliveryPeriodModelMapper::toJson(*m.deliveryPeriod));
+    out.insert(QStringLiteral("customer"), CustomerModelMapper::toJson(m.customer));
+    out.insert(QStringLiteral("latest_status"), DetailsModelMapper::toJson(m.latestStatus));
+    out.insert(QStringLiteral("shipping_details_updated_at"), m.shippingDetailsUpdatedAt);
+    out.insert(QStringLiteral("items"), arrayOf(m.items, &ItemModelMapper::toJson));
+    out.insert(kOrderType, QStringLiteral("order"));
+    return out;
+}
+
+SubOrderModel SubOrderModel::fromMap(const QJsonObject& json) { return SubOrderModelMapper::fromMap(json); }
+
+SubOrderModel SubOrderModelMapper::fromMap(const QJsonObject& json) {
+    const Fields f(json, "SubOrderModel");
+    SubOrderModel m;
+    m.id = f.integer("id");
+    m.localizedStatus = f.object("localized_status");
+    m.orderReferenceNumber = f.text("order_reference_number");
+    m.orderId = f.integer("order_id");
+    m.shipping = ShippingModelMapper::fromMap(f.object("shipping"));
+    m.createdAt = f.text("created_at");
+    m.updatedAt = f.text("updated_at");
+    m.items = itemsOf(f, f.list("items"));
+    m.shippingDetailsUpdatedAt = f.text("shipping_details_updated_at");
+    return m;
+}
+OrderedJsonObject SubOrderModelMapper::toJson(const SubOrderModel& m) {
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("id"), QJsonValue(m.id));
+    out.insert(QStringLiteral("localized_status"), QJsonValue(m.localizedStatus));
+    out.insert(QStringLiteral("order_reference_number"), m.orderReferenceNumber);
+    out.insert(QStringLiteral("order_id"), QJsonValue(m.orderId));
+    out.insert(QStringLiteral("shipping"), ShippingModelMapper::toJson(m.shipping));
+    out.insert(QStringLiteral("created_at"), m.createdAt);
+    out.insert(QStringLiteral("updated_at"), m.updatedAt);
+    out.insert(QStringLiteral("items"), arrayOf(m.items, &ItemModelMapper::toJson));
+    out.insert(QStringLiteral("shipping_details_updated_at"), m.shippingDetailsUpdatedAt);
+    return out;
+}
+
+SubGroupedModel SubGroupedModelMapper::fromMap(const QJsonObject& json) {
+    const Fields f(json, "SubGroupedModel");
+    SubGroupedModel m;
+    m.referenceNumber = f.text("reference_number");
+    m.orders = f.objects("orders", f.list("orders"), &SubOrderModelMapper::fromMap);
+    return m;
+}
+OrderedJsonObject SubGroupedModelMapper::toJson(const SubGroupedModel& m) {
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("reference_number"), m.referenceNumber);
+    out.insert(QStringLiteral("orders"), arrayOf(m.orders, &SubOrderModelMapper::toJson));
+    out.insert(kOrderType, QStringLiteral("sub"));
+    return out;
+}
+
+BaseOrderModel BaseOrderModelMapper::fromMap(const QJsonObject& json) {
+    const QJsonValue type = json.value(kOrderType);
+    if (type == QJsonValue(QStringLiteral("order"))) return OrderModelMapper::fromMap(json);
+    if (type == QJsonValue(QStringLiteral("sub"))) return SubGroupedModelMapper::fromMap(json);
+    const QString found = type.isUndefined() ? QStringLiteral("missing")
+                          : type.isString()  ? u'"' + type.toString().left(40) + u'"'
+                                             : QStringLiteral("not a text");
+    throw JsonReadError(
+        QStringLiteral("BaseOrderModel: unknown \"order_type\" value %1").arg(found).toStdString());
+}
+OrderedJsonObject BaseOrderModelMapper::toJson(const BaseOrderModel& model) {
+    if (const auto* order = std::get_if<OrderModel>(&model)) return OrderModelMapper::toJson(*order);
+    return SubGroupedModelMapper::toJson(std::get<SubGroupedModel>(model));
+}
+
+StatisticsModel StatisticsModelMapper::fromMap(const QJsonObject& json) {
+    const Fields f(json, "StatisticsModel");
+    return StatisticsModel{countsOf(f, "all_orders_with_action"), countsOf(f, "all_orders_without_action"),
+                           countsOf(f, "all_orders")};
+}
+OrderedJsonObject StatisticsModelMapper::toJson(const StatisticsModel& m) {
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("all_orders_with_action"), countsJson(m.allOrdersWithAction));
+    out.insert(QStringLiteral("all_orders_without_action"), countsJson(m.allOrdersWithoutAction));
+    out.insert(QStringLiteral("all_orders"), countsJson(m.allOrders));
+    return out;
+}
+
+WalletBalanceModel WalletBalanceModelMapper::fromMap(const QJsonObject& json) {
+    const Fields f(json, "WalletBalanceModel");
+    return WalletBalanceModel{f.real("active_total"), f.real("active_collected"), f.real("inactive_total")};
+}
+OrderedJsonObject WalletBalanceModelMapper::toJson(const WalletBalanceModel& m) {
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("active_total"), m.activeTotal);
+    out.insert(QStringLiteral("active_collected"), m.activeCollected);
+    out.insert(QStringLiteral("inactive_total"), m.inactiveTotal);
+    return out;
+}
+
+OrderResponse OrderResponse::fromMap(const QJsonObject& json) { return OrderResponseMapper::fromMap(json); }
+
+OrderResponse OrderResponseMapper::fromMap(const QJsonObject& json) {
+    const Fields f(json, "OrderResponse");
+    OrderResponse m;
+    m.allOrdersWithoutAction = f.objects("all_orders_without_action", f.list("all_orders_without_action"),
+                                         &BaseOrderModelMapper::fromMap);
+    m.allOrdersWithAction = f.objects("all_orders_with_action", f.list("all_orders_with_action"),
+                                      &BaseOrderModelMapper::fromMap);
+    if (const auto statistics = f.optObject("statistics")) m.statistics = StatisticsModelMapper::fromMap(*statistics);
+    m.walletBalance = WalletBalanceModelMapper::fromMap(f.object("wallet_balance"));
+    m.statuses = f.objects("statuses", f.list("statuses"), [](const QJsonObject& entry) { return entry; });
+    return m;
+}
+OrderedJsonObject OrderResponseMapper::toJson(const OrderResponse& m) {
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("all_orders_without_action"), arrayOf(m.allOrdersWithoutAction, &BaseOrderModelMapper::toJson));
+    out.insert(QStringLiteral("all_orders_with_action"), arrayOf(m.allOrdersWithAction, &BaseOrderModelMapper::toJson));
+    if (m.statistics) out.insert(QStringLiteral("statistics"), StatisticsModelMapper::toJson(*m.statistics));
+    else out.insert(QStringLiteral("statistics"), QJsonValue(QJsonValue::Null));
+    out.insert(QStringLiteral("wallet_balance"), WalletBalanceModelMapper::toJson(m.walletBalance));
+    OrderedJsonArray statuses;
+    for (const QJsonObject& entry : m.statuses) statuses.append(QJsonValue(entry));
+    out.insert(QStringLiteral("statuses"), statuses);
+    return out;
+}
+
+QString OrderModel::describe() const {
+    return QStringLiteral("OrderModel(id: %1, referenceNumber: %2, items: %3)").arg(id).arg(referenceNumber).arg(items.size());
+}
+
+QString SubOrderModel::describe() const {
+    return QStringLiteral("SubOrderModel(id: %1, orderReferenceNumber: %2, items: %3)")
+        .arg(id)
+        .arg(orderReferenceNumber)
+        .arg(items.size());
+}
+
+}  // namespace delivery

@@ -1,0 +1,160 @@
+#include "features/orders_delivery/data/models/to_entity_extension.h"
+
+#include "core/helpers/clock.h"
+#include "core/helpers/json_convert.h"
+
+namespace delivery {
+
+namespace {
+
+ItemList itemsOf(const QList<ItemModel>& models) {
+    ItemList out;
+    out.reserve(models.size());
+    for (const ItemModel& model : models) out.append(toEntity(model));
+    return out;
+}
+
+Money moneyOf(double value) { return Money::fromDouble(value).value_or(Money()); }
+
+}  // namespace
+
+std::optional<QDateTime> parseDateOrNull(const std::optional<QString>& text) {
+    if (!text || text->trimmed().isEmpty()) return std::nullopt;
+    const std::optional<QDateTime> parsed = json_convert::lenientDateTime(text);
+    if (!parsed) return std::nullopt;
+    return parsed->toLocalTime();
+}
+
+DateOrNow parseDateOrNow(const std::optional<QString>& text, const Clock& clock) {
+    if (std::optional<QDateTime> parsed = parseDateOrNull(text)) return DateOrNow{*parsed, true};
+    return DateOrNow{clock.now().toLocalTime(), false};
+}
+
+std::shared_ptr<const LocalizedNames> toEntity(const LocalizedNamesModel& model) {
+    return std::make_shared<const LocalizedNames>(LocalizedNames{model.arabicName, model.englishName});
+}
+
+std::shared_ptr<const Address> toEntity(const AddressModel& model) {
+    return std::make_shared<const Address>(Address{toEntity(model.city), toEntity(model.district)});
+}
+
+std::shared_ptr<const ShippingLocation> toEntity(const ShippingLocationModel& model) {
+    return std::make_shared<const ShippingLocation>(ShippingLocation{model.id, model.name, toEntity(model.address)});
+}
+
+std::shared_ptr<const Shipping> toEntity(const ShippingModel& model) {
+    return std::make_shared<const Shipping>(Shipping{toEntity(model.pickupLocation), toEntity(model.dropoffLocation)});
+}
+
+std::shared_ptr<const DeliveryPeriod> toEntity(const DeliveryPeriodModel& model) {
+    return std::make_shared<const DeliveryPeriod>(DeliveryPeriod{model.display, model.end});
+}
+
+std::shared_ptr<const Customer> toEntity(const CustomerModel& model) {
+    return std::make_shared<const Customer>(Customer{model.name, model.phoneNumber});
+}
+
+std::shared_ptr<const Details> toEntity(const DetailsModel& model) {
+    return std::make_shared<const Details>(Details{model.id, model.reason, model.userId, parseDateOrNull(model.updatedAt)});
+}
+
+std::shared_ptr<const Item> toEntity(const ItemModel& model) {
+    return std::make_shared<const Item>(Item{model.id, model.name, model.sku.value_or(QString()), model.quantity});
+}
+
+Order toEntity(const OrderModel& model, const Clock& clock) {
+    Order order;
+    order.referenceNumber = model.referenceNumber;
+    order.localizedStatus = model.localizedStatus;
+    order.paymentMethod = model.paymentMethod;
+    order.customerPaymentMethod = model.customerPaymentMethod;
+    order.shippingMethod = model.shippingMethod;
+    order.totalPrice = model.totalPrice.value_or(QStringLiteral("0"));
+    order.createdAt = model.createdAt;
+    const DateOrNow updated = parseDateOrNow(model.updatedAt, clock);
+    order.updatedAt = updated.value;
+    order.updatedAtKnown = updated.known;
+    order.shippingDetailsUpdatedAt = parseDateOrNow(model.shippingDetailsUpdatedAt, clock).value;
+    order.shipping = toEntity(model.shipping);
+    if (model.deliveryPeriod) order.deliveryPeriod = toEntity(*model.deliveryPeriod);
+    order.customer = toEntity(model.customer);
+    order.latestStatus = toEntity(model.latestStatus);
+    order.localizedPaymentMethod = model.localizedPaymentMethod;
+    order.items = itemsOf(model.items);
+    order.id = model.id;
+    return order;
+}
+
+SubOrder toEntity(const SubOrderModel& model, const Clock& clock) {
+    SubOrder sub;
+    sub.id = model.id;
+    sub.orderReferenceNumber = model.orderReferenceNumber;
+    sub.orderId = model.orderId;
+    sub.shipping = toEntity(model.shipping);
+    sub.createdAt = model.createdAt;
+    const DateOrNow updated = parseDateOrNow(model.updatedAt, clock);
+    sub.updatedAt = updated.value;
+    sub.updatedAtKnown = updated.known;
+    sub.items = itemsOf(model.items);
+    sub.shippingDetailsUpdatedAt = parseDateOrNow(model.shippingDetailsUpdatedAt, clock).value;
+    sub.localizedStatus = model.localizedStatus;
+    return sub;
+}
+
+SubGroup toEntity(const SubGroupedModel& model, const Clock& clock) {
+    SubGroup group{model.referenceNumber, {}};
+    group.subOrders.reserve(model.orders.size());
+    for (const SubOrderModel& sub : model.orders) group.subOrders.append(toEntity(sub, clock));
+    return group;
+}
+
+BaseOrder toEntity(const BaseOrderModel& model, const Clock& clock) {
+    return std::visit([&clock](const auto& m) -> BaseOrder { return toEntity(m, clock); }, model);
+}
+
+Statistics toEntity(const StatisticsModel& model) {
+    return Statistics{model.allOrdersWithAction, model.allOrdersWithoutAction, model.allOrders};
+}
+
+WalletBalance toEntity(const WalletBalanceModel& model) {
+    return WalletBalance{moneyOf(model.activeTotal), moneyOf(model.activeCollected), moneyOf(model.inactiveTotal)};
+}
+
+OrderResponseEntity toEntity(const OrderResponse& model, const Clock& clock) {
+    OrderResponseEntity entity;
+    auto rows = [&clock](const QList<BaseOrderModel>& models) {
+        QList<BaseOrder> out;
+        out.reserve(models.size());
+        for (const BaseOrderModel& m : models) out.append(toEntity(m, clock));
+        return out;
+    };
+    entity.allOrdersWithoutAction = rows(model.allOrdersWithoutAction);
+    entity.allOrdersWithAction = rows(model.allOrdersWithAction);
+    if (model.statistics) entity.statistics = toEntity(*model.statistics);
+    entity.walletBalance = toEntity(model.walletBalance);
+    entity.statuses.reserve(model.statuses.size() + 1);
+    entity.statuses.append(allStatusEntry());
+    entity.statuses.append(model.statuses);
+    return entity;
+}
+
+Transaction toEntity(const TransactionsModel& model, const Clock& clock) {
+    return Transaction{model.facilitatedBy,  model.type,    model.transactionId,
+                       model.accountType,    model.orderId, parseDateOrNow(model.date, clock).value,
+                       model.amount};
+}
+
+Wallet toEntity(const WalletResponse& model, const Clock& clock) {
+    Wallet wallet;
+    wallet.balance = model.balance;
+    wallet.cash = Money::fromJson(model.cash).value_or(Money());
+    wallet.credit = Money::fromJson(model.credit).value_or(Money());
+    wallet.transactions.items.reserve(model.transactions.size());
+    for (const TransactionsModel& row : model.transactions) wallet.transactions.items.append(toEntity(row, clock));
+    std::optional<QString> next = model.pagination.nextPageUrl;
+    if (next && next->trimmed().isEmpty()) next.reset();
+    wallet.transactions.meta = PageMeta::fromNextUrl(std::move(next));
+    return wallet;
+}
+
+}  // namespace delivery

@@ -1,0 +1,136 @@
+#include "features/orders_delivery/domain/entities/delivery_order.h"
+
+#include "core/helpers/clock.h"
+#include "core/helpers/json_convert.h"
+
+namespace delivery {
+
+namespace {
+
+bool closedStatus(OrderStatus status) {
+    return status == OrderStatus::complete || status == OrderStatus::holded || status == OrderStatus::returned ||
+           status == OrderStatus::canceled;
+}
+
+}  // namespace
+
+std::optional<QString> englishStatusOf(const QJsonObject& localized) {
+    const QJsonValue en = localized.value(QLatin1String("en"));
+    if (en.isUndefined() || en.isNull()) return std::nullopt;
+    if (en.isString()) return en.toString();
+    if (en.isDouble() || en.isBool()) return json_convert::toText(en, QStringLiteral("en"));
+    return std::nullopt;
+}
+
+LocalizedStatus::LocalizedStatus(QJsonObject map)
+    : map_(std::move(map)), key_(englishStatusOf(map_)), status_(OrderStatus::fromWire(key_)) {}
+
+OrderTotal::OrderTotal(QString text) : text_(std::move(text)), amount_(Money::parse(text_).value_or(Money())) {}
+
+QString Address::toText(bool arabic) const {
+    return city->of(arabic) + QStringLiteral(" — ") + district->of(arabic);
+}
+
+QString ShippingLocation::nameIn(bool arabic) const {
+    const QJsonValue value = name.value(arabic ? QLatin1String("ar") : QLatin1String("en"));
+    return value.isString() ? value.toString() : QString();
+}
+
+QString Shipping::sourceText(bool arabic, bool nameOnly) const {
+    if (nameOnly) return pickupName(arabic);
+    return pickupName(arabic) + QStringLiteral(", ") + pickupAddress(arabic);
+}
+
+QString Shipping::destText(bool arabic, bool nameOnly, bool showName) const {
+    if (nameOnly) return dropoffName(arabic);
+    if (!showName) return dropoffAddress(arabic);
+    return dropoffName(arabic) + QStringLiteral(", ") + dropoffAddress(arabic);
+}
+
+std::chrono::seconds DeliveryPeriod::getDeliveryDifference(const Clock& clock) const {
+    const std::optional<QDateTime> until = json_convert::lenientDateTime(end);
+    if (!until) return std::chrono::seconds(0);
+    return std::chrono::seconds(clock.now().secsTo(*until));
+}
+
+QString DeliveryPeriod::formatDuration(const Clock& clock) const {
+    const qint64 left = getDeliveryDifference(clock).count();
+    if (left < 0) return QStringLiteral("00:00:00");
+    const qint64 days = left / 86400;
+    const qint64 hours = left / 3600 % 24;
+    const qint64 minutes = left / 60 % 60;
+    const qint64 seconds = left % 60;
+    QStringList parts;
+    if (days != 0) parts << QString::number(days) + u'd';
+    if (!parts.isEmpty() || hours != 0) parts << QString::number(hours) + u'h';
+    if (!parts.isEmpty() || minutes != 0) parts << QString::number(minutes) + u'm';
+    parts << QString::number(seconds) + u's';
+    return parts.join(u':');
+}
+
+QString Customer::describe() const {
+    return QStringLiteral("Customer(name: %1 chars, phoneNumber: %2 chars)").arg(name.size()).arg(phoneNumber.size());
+}
+
+bool Order::hasNoAction() const { return closedStatus(wireStatus()); }
+
+bool Order::isOnSiteDelivery() const { return ShippingMethod::fromWire(shippingMethod) == ShippingMethod::onSiteDelivery; }
+
+QString Order::deliveryMethodIcon() const {
+    return isOnSiteDelivery() ? QStringLiteral("map-pin") : QStringLiteral("truck-delivery");
+}
+
+bool Order::operator==(const Order& o) const {
+    return referenceNumber == o.referenceNumber && paymentMethod == o.paymentMethod &&
+           customerPaymentMethod == o.customerPaymentMethod && shippingMethod == o.shippingMethod &&
+           totalPrice == o.totalPrice && createdAt == o.createdAt && updatedAt == o.updatedAt &&
+           updatedAtKnown == o.updatedAtKnown && shippingDetailsUpdatedAt == o.shippingDetailsUpdatedAt &&
+           shipping == o.shipping && deliveryPeriod == o.deliveryPeriod && customer == o.customer &&
+           latestStatus == o.latestStatus && id == o.id && items == o.items;
+}
+
+QString Order::describe() const {
+    return QStringLiteral("Order(id: %1, referenceNumber: %2, status: %3, customer: %4, items: %5)")
+        .arg(id)
+        .arg(referenceNumber, statusKey(), customer ? customer->describe() : QStringLiteral("null"))
+        .arg(items.size());
+}
+
+bool SubOrder::hasNoAction() const { return closedStatus(wireStatus()); }
+
+bool SubOrder::operator==(const SubOrder& o) const {
+    return id == o.id && orderReferenceNumber == o.orderReferenceNumber && orderId == o.orderId &&
+           shipping == o.shipping && createdAt == o.createdAt && updatedAt == o.updatedAt &&
+           updatedAtKnown == o.updatedAtKnown && items == o.items &&
+           shippingDetailsUpdatedAt == o.shippingDetailsUpdatedAt && localizedStatus == o.localizedStatus;
+}
+
+QString SubOrder::describe() const {
+    return QStringLiteral("SubOrder(id: %1, orderReferenceNumber: %2, status: %3, items: %4)")
+        .arg(id)
+        .arg(orderReferenceNumber, statusKey().value_or(QStringLiteral("null")))
+        .arg(items.size());
+}
+
+QString SubGroup::describe() const {
+    QStringList ids;
+    for (const SubOrder& sub : subOrders) ids << QString::number(sub.id);
+    return QStringLiteral("SubGroup(referenceNumber: %1, subOrders: [%2])").arg(referenceNumber, ids.join(u", "));
+}
+
+QString referenceNumberOf(const BaseOrder& row) {
+    return std::visit([](const auto& value) { return value.referenceNumber; }, row);
+}
+
+QString DeliveryShippingMethodLabel::localized(ShippingMethod method, bool arabic) {
+    switch (method) {
+        case ShippingMethod::homeDelivery:
+        case ShippingMethod::shipping: return arabic ? QStringLiteral("توصيل للعميل") : QStringLiteral("Home Delivery");
+        case ShippingMethod::storePickup: return arabic ? QStringLiteral("استلام من المتجر") : QStringLiteral(" Store Pickup ");
+        case ShippingMethod::onSiteDelivery: return arabic ? QStringLiteral("التوصيل في الموقع") : QStringLiteral("On Site Delivery");
+        case ShippingMethod::subOrder: return arabic ? QStringLiteral("طلب فرعي") : QStringLiteral("Sub-Order");
+    }
+    return {};
+}
+
+}  // namespace delivery

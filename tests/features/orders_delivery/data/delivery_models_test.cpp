@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+
+#include "core/helpers/clock.h"
+#include "core/helpers/json_read.h"
+#include "features/orders_delivery/data/models/delivery_models.h"
+#include "features/orders_delivery/data/models/driver_action_response_mapper.h"
+#include "features/orders_delivery/data/models/to_entity_extension.h"
+#include "features/orders_delivery/data/models/wallet_models.h"
+#include "support/driver_payloads.h"
+
+namespace {
+
+using namespace delivery;
+namespace p = driver_payloads;
+
+// The error of a decode that must fail ("" when it did not).
+template <class Decode>
+std::string failureOf(Decode decode) {
+    try {
+        decode();
+    } catch (const JsonReadError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+class DeliveryModelsTest : public ::testing::Test {
+protected:
+    ManualClock clock{QDateTime(QDate(2026, 1, 6), QTime(12, 0), Qt::UTC)};
+};
+
+TEST_F(DeliveryModelsTest, ScalarsConvertToTheirFieldKinds) {
+    struct Case {
+        const char* name;
+        QJsonValue id;
+        QJsonValue total;
+        std::optional<qint64> expectedId;  // none: the order fails
+        QString expectedTotal;
+    };
+    const Case cases[] = {
+        {"text id", "42", "10", 42, "10"},
+        {"fraction rounds", 41.6, 12, 42, "12"},
+        {"half away from zero", 41.5, 10.1, 42, "10.1"},
+        {"null total", 7, QJsonValue::Null, 7, "0"},
+        {"not a number", "4x", "1", std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        QJsonObject json = p::order(1);
+        json["id"] = c.id;
+        json["total_price"] = c.total;
+        if (!c.expectedId) {
+            EXPECT_NE(failureOf([&] { OrderModelMapper::fromMap(json); }).find("OrderModel.id"), std::string::npos) << c.name;
+            continue;
+        }
+        const Order order = toEntity(OrderModelMapper::fromMap(json), clock);
+        EXPECT_EQ(order.id, *c.expectedId) << c.name;
+        EXPECT_EQ(order.totalPrice, c.expectedTotal) << c.name;
+    }
+}
+
+TEST_F(DeliveryModelsTest, ItemsPresenceDiffersBetweenOrdersAndSubOrders) {
+    QJsonObject order = p::order(1);
+    order["items"] = QJsonValue::Null;
+    EXPECT_TRUE(toEntity(OrderModelMapper::fromMap(order), clock).items.isEmpty());
+    order.remove("items");
+    EXPECT_TRUE(OrderModelMapper::fromMap(order).items.isEmpty());
+    QJsonObject sub = p::subOrder(9);
+    sub.remove("items");
+    EXPECT_NE(failureOf([&] { SubOrderModelMapper::fromMap(sub); }).find("SubOrderModel.items"), std::string::npos);
+
+    QJsonObject item = p::items(1, 1)[0].toObject();
+    item["sku"] = QJsonValue::Null;
+    item["quantity"] = 2.5;
+    const auto entity = toEntity(ItemModelMapper::fromMap(item));
+    EXPECT_EQ(entity->sku, QString());
+    EXPECT_EQ(entity->quantity, QStringLiteral("2.5"));
+}
+
+TEST_F(DeliveryModelsTest, AnUnknownOrderTypeFailsTheWholeReply) {
+    for (const QJsonValue& type : {QJsonValue(QStringLiteral("bundle")), QJsonValue(QStringLiteral("")), QJsonValue(QJsonValue::Undefined)}) {
+        QJsonObject bad = p::order(2);
+        if (type.isUndefined()) bad.remove("order_type");
+        else bad["order_type"] = type;
+        const QJsonObject reply = p::activeOrders({p::order(1), bad});
+        const std::string error = failureOf([&] { OrderResponseMapper::fromMap(reply); });
+        EXPECT_NE(error.find("BaseOrderModel"), std::string::npos) << error;
+        EXPECT_NE(error.find("order_type"), std::string::npos) << error;
+        if (type.isString() && !type.toString().isEmpty()) {
+            EXPECT_NE(error.find("bundle"), std::string::npos) << error;
+        }
+    }
+    // A group needs its own reference even with no sub-orders.
+    QJsonObject group = p::group(500, {});
+    EXPECT_EQ(std::get<SubGroupedModel>(BaseOrderModelMapper::fromMap(group)).orders.size(), 0);
+    group.remove("reference_number");
+    EXPECT_FALSE(failureOf([&] { BaseOrderModelMapper::fromMap(group); }).empty());
+}
+
+TEST_F(DeliveryModelsTest, TheReplyBecomesEntitiesWithTheAllStatusFirst) {
+    QJsonObject reply = p::activeOrders({p::order(1), p::group(500, {p::subOrder(9), p::subOrder(10)})}, {p::order(2, "complete")});
+    const OrderResponseEntity entity = toEntity(OrderResponseMapper::fromMap(reply), clock);
+    ASSERT_EQ(entity.allOrdersWithAction.size(), 2);
+    EXPECT_EQ(std::get<SubGroup>(entity.allOrdersWithAction[1]).subOrders.size(), 2);
+    EXPECT_FALSE(entity.statistics.has_value());
+    EXPECT_EQ(entity.walletBalance.activeTotal, *Money::parse(u"0.3"));
+    EXPECT_EQ(entity.walletBalance.inactiveTotal, *Money::parse(u"12.40"));
+    ASSERT_EQ(entity.statuses.size(), 2);
+    EXPECT_EQ(entity.statuses[0], allStatusEntry());
+
+    reply["statuses"] = QJsonArray{allStatusEntry()};
+    reply["statistics"] = QJsonObject{{"all_orders_with_action", QJsonObject{{"on the way", "3"}}},
+                                      {"all_orders_without_action", QJsonObject{}},
+                                      {"all_orders", QJsonObject{{"on the way", 3}}}};
+    const OrderResponseEntity again = toEntity(OrderResponseMapper::fromMap(reply), clock);
+    ASSERT_EQ(again.statuses.size(), 2);  // the server's own "all" entry stays after ours
+    EXPECT_EQ(again.statistics->allOrdersWithAction, (StatusCounts{{"on the way", 3}}));
+
+    reply.remove("wallet_balance");
+    EXPECT_NE(failureOf([&] { OrderResponseMapper::fromMap(reply); }).find("wallet_balance"), std::string::npos);
+}
+
+TEST_F(DeliveryModelsTest, DatesAreLocalAndAnUnknownTimeIsMarked) {
+    QJsonObject json = p::order(1);
+    json["updated_at"] = "";
+    json["created_at"] = "05/01/2026 9:15";
+    json["delivery_period"] = QJsonValue::Null;
+    Order order = toEntity(OrderModelMapper::fromMap(json), clock);
+    EXPECT_EQ(order.updatedAt, clock.now().toLocalTime());
+    EXPECT_FALSE(order.updatedAtKnown);
+    EXPECT_EQ(order.createdAt, QStringLiteral("05/01/2026 9:15"));
+    EXPECT_EQ(order.deliveryPeriod, nullptr);
+    // The status note's time: the instant, in local time (22:30Z is 6 Jan 01:30 in Riyadh).
+    ASSERT_TRUE(order.latestStatus->updatedAt.has_value());
+    EXPECT_EQ(order.latestStatus->updatedAt->timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(order.latestStatus->updatedAt->toUTC(), QDateTime(QDate(2026, 1, 5), QTime(22, 30), Qt::UTC));
+
+    for (const char* text : {"2026-01-05T09:30:00Z", "2026-01-05 12:30:00.123456+03:00", "2026-01-05T09:30:00.5Z"}) {
+        const std::optional<QDateTime> parsed = parseDateOrNull(QString::fromLatin1(text));
+        ASSERT_TRUE(parsed.has_value()) << text;
+        EXPECT_EQ(parsed->toUTC().toSecsSinceEpoch(), QDateTime(QDate(2026, 1, 5), QTime(9, 30), Qt::UTC).toSecsSinceEpoch())
+            << text;
+    }
+    // No zone: local time.
+    EXPECT_EQ(*parseDateOrNull(QStringLiteral("2026-01-05 09:30:00")), QDateTime(QDate(2026, 1, 5), QTime(9, 30)));
+    EXPECT_FALSE(parseDateOrNull(QStringLiteral("yesterday")).has_value());
+
+    QJsonObject noted = p::order(1);
+    QJsonObject status = noted["latest_status"].toObject();
+    status["updated_at"] = QJsonValue::Null;
+    noted["latest_status"] = status;
+    EXPECT_FALSE(toEntity(OrderModelMapper::fromMap(noted), clock).latestStatus->updatedAt.has_value());
+
+    QJsonObject period = p::order(1);
+    period["delivery_period"] = QJsonObject{{"display", "x"}, {"end", "2026-01-05T12:00:00Z"}};
+    EXPECT_NE(failureOf([&] { OrderModelMapper::fromMap(period); }).find("start"), std::string::npos);
+}
+
+TEST_F(DeliveryModelsTest, TwoDecodesDifferAndModelsCompareByValue) {
+    const OrderModel first = OrderModelMapper::fromMap(p::order(1));
+    EXPECT_EQ(first, OrderModelMapper::fromMap(p::order(1)));
+    EXPECT_NE(toEntity(first, clock), toEntity(first, clock));
+    OrderModel changed = first;
+    changed.items[0].quantity = QStringLiteral("3");
+    EXPECT_NE(first, changed);
+}
+
+TEST_F(DeliveryModelsTest, ModelsWriteTheirKeysInOrderAndReadBack) {
+    const OrderModel order = OrderModelMapper::fromMap(p::order(1));
+    const QByteArray text = OrderModelMapper::toJson(order).toJson();
+    EXPECT_TRUE(text.startsWith(R"({"reference_number":"ORD-1","id":1,)")) << text.constData();
+    EXPECT_FALSE(text.contains("customer_payment_method"));  // null fields stay out
+    EXPECT_EQ(OrderModelMapper::fromMap(QJsonDocument::fromJson(text).object()), order);
+
+    const OrderResponse reply = OrderResponseMapper::fromMap(p::activeOrders({p::group(500, {p::subOrder(9)})}));
+    const QJsonObject written = QJsonDocument::fromJson(OrderResponseMapper::toJson(reply).toJson()).object();
+    EXPECT_TRUE(written.contains("statistics"));
+    EXPECT_TRUE(written["statistics"].isNull());
+    EXPECT_EQ(written["all_orders_with_action"][0]["order_type"], QJsonValue("sub"));
+    EXPECT_EQ(OrderResponseMapper::fromMap(written), reply);
+}
+
+TEST_F(DeliveryModelsTest, ActionRepliesAndWalletPages) {
+    const DriverActionResponse plain = DriverActionResponseMapper::fromMap(p::actionReply());
+    EXPECT_TRUE(plain.data.isEmpty());
+    EXPECT_EQ(DriverActionResponseMapper::fromMap(p::actionReply(QJsonValue::Null)).data, QJsonObject());
+    EXPECT_TRUE(DriverActionResponseMapper::dataHook(QJsonObject{}).contains("data"));
+    QJsonObject textMessage = p::actionReply();
+    textMessage["message"] = "Done";
+    EXPECT_NE(failureOf([&] { DriverActionResponseMapper::fromMap(textMessage); }).find("message"), std::string::npos);
+
+    QJsonObject page = p::walletPage({p::transaction(1)}, "https://acme.example/api/driver-wallet?page=2", "100.10");
+    QJsonObject row = p::transaction(2);
+    row["date"] = "";
+    row.remove("order_id");
+    page["transactions"] = QJsonArray{p::transaction(1), row};
+    const Wallet wallet = toEntity(WalletResponseMapper::fromMap(page), clock);
+    EXPECT_EQ(wallet.cash, *Money::parse(u"100.10"));
+    EXPECT_EQ(wallet.credit, *Money::parse(u"50"));
+    EXPECT_TRUE(wallet.transactions.meta.hasMore);
+    EXPECT_EQ(wallet.transactions.items[1].date, clock.now().toLocalTime());
+    EXPECT_FALSE(wallet.transactions.items[1].orderId.has_value());
+    EXPECT_EQ(wallet.transactions.items[0].date.timeSpec(), Qt::LocalTime);
+
+    QJsonObject pagination = page["pagination"].toObject();
+    pagination["total"] = QJsonValue::Null;
+    page["pagination"] = pagination;
+    EXPECT_NE(failureOf([&] { WalletResponseMapper::fromMap(page); }).find("total"), std::string::npos);
+}
+
+}  // namespace
