@@ -358,6 +358,34 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
     references.sort();
     EXPECT_EQ(received, references);
 
+    // The shift ends from the cashier's menu: the sheet with every order sent, a wrong PIN refused
+    // with the server's message, the cashier's own PIN closes the session and the till lands.
+    ASSERT_TRUE(day.click(QStringLiteral("successNewOrder")));
+    ASSERT_TRUE(day.click(QStringLiteral("posCashierPill"))) << day.describe().toStdString();
+    ASSERT_TRUE(day.click(QStringLiteral("option3Action"))) << day.describe().toStdString();
+    ASSERT_TRUE(day.waitFor(QStringLiteral("closeSessionSheet"))) << day.describe().toStdString();
+    ASSERT_TRUE(day.shows(QStringLiteral("All orders synced"))) << day.describe().toStdString();
+    EXPECT_FALSE(day.find(QStringLiteral("closeSessionFailedOrders")));
+    day.screenshot(QStringLiteral("14_close_session"));
+    const qint64 shift = tenant.currentSession().value("id").toInteger();
+    ASSERT_TRUE(day.click(QStringLiteral("closeSessionClose")));
+    ASSERT_TRUE(day.waitFor(QStringLiteral("closeSessionPinPage"))) << day.describe().toStdString();
+    const DevelopmentTenant::Account till = DevelopmentTenant::cashier();
+    ASSERT_TRUE(day.type(QStringLiteral("closeSessionEmployeeId"), till.employeeId));
+    ASSERT_TRUE(day.type(QStringLiteral("closeSessionPin"), QStringLiteral("9999")));
+    ASSERT_TRUE(day.click(QStringLiteral("closeSessionPinSubmit")));
+    ASSERT_TRUE(day.shows(QStringLiteral("The employee ID or PIN is incorrect."))) << day.describe().toStdString();
+    EXPECT_EQ(tenant.currentSession().value("id").toInteger(), shift);
+    ASSERT_TRUE(day.type(QStringLiteral("closeSessionPin"), till.pin));
+    ASSERT_TRUE(day.click(QStringLiteral("closeSessionPinSubmit")));
+    ASSERT_TRUE(waitUntil([&] { return tenant.currentSession().value("id").toInteger() != shift; }, 10s))
+        << day.describe().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("closeSessionSheet")); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("posCashierPill")); }, 10s))
+        << "the till leaves the point of sale: " << day.describe().toStdString();
+    QTest::qWait(400);  // the route's fade
+    day.screenshot(QStringLiteral("15_session_closed"));
+
     // Nothing the run wrote holds a password or token in clear.
     QStringList secrets{admin.password, QStringLiteral("not-the-password")};
     for (const QString& token : tenant.issuedTokens()) secrets << token;

@@ -35,6 +35,7 @@
 #include "core/networking/rest_client_http.h"
 #include "core/services/audio/audio_player_singleton_notification.h"
 #include "core/services/error_tracking/http_breadcrumbs.h"
+#include "core/services/device/connectivity_monitor.h"
 #include "core/services/realtime/web_socket_manager.h"
 #include "core/services/realtime/web_socket_notification_service.h"
 #include "core/services/error_tracking/sentry_client.h"
@@ -206,14 +207,16 @@ void registerCore(ServiceLocator& l) {
     });
     // The reader of earlier releases' secure-storage items, for the database migrations.
     l.registerLazySingleton<CacheManager>([&l] { return std::make_shared<CacheManager>(l.get<SecureStorage>()); });
-    // Trusted time: NTP failures go to error tracking with the session's location.
-    l.registerLazySingleton<TrustedTimeService>([&l] {
+    // Trusted time: one NTP helper, shared by the trusted-time service and the attendance QR
+    // tokens; NTP failures go to error tracking with the session's location.
+    l.registerLazySingleton<UtcTimeHelper>([&l] {
         auto snapshots = l.get<SessionSnapshotSource>();
         auto sentry = l.get<SentryClient>();
-        std::shared_ptr<Clock> clock = l.get<Clock>();
-        auto utcTime = std::make_shared<UtcTimeHelper>(*clock, UtcTimeHelper::defaultServers(),
-                                                       UtcTimeHelper::errorTrackingReporter(*sentry, snapshots.get()));
-        return std::make_shared<TrustedTimeService>(l.get<PreferencesDao>(), std::move(utcTime), *clock);
+        return std::make_shared<UtcTimeHelper>(*l.get<Clock>(), UtcTimeHelper::defaultServers(),
+                                               UtcTimeHelper::errorTrackingReporter(*sentry, snapshots.get()));
+    });
+    l.registerLazySingleton<TrustedTimeService>([&l] {
+        return std::make_shared<TrustedTimeService>(l.get<PreferencesDao>(), l.get<UtcTimeHelper>(), *l.get<Clock>());
     });
     // The local database, opened at its first query; its key lives in secure storage.
     l.registerLazySingleton<AppDatabase>([&l] {
@@ -237,6 +240,8 @@ void registerCore(ServiceLocator& l) {
         auto bloc = l.get<AppSessionBloc>();
         return std::make_shared<AppRealtimeSession>(std::move(bloc), l.get<HttpClientManager>(), l.get<AppSessionPrefs>());
     });
+    // Whether the network is reachable, as a stream.
+    l.registerLazySingleton<ConnectivityMonitor>([] { return std::make_shared<NetworkConnectivityMonitor>(); });
     l.registerLazySingleton<WebSocketNotificationService>([&l] {
         auto dispatch = std::make_shared<WebSocketNotificationService>();
         attachRealtimeHandlers(l, *dispatch);

@@ -19,6 +19,10 @@
 #include "features/orders_delivery/data/repositories/driver_orders_repository_impl.h"
 #include "features/orders_delivery/data/repositories/driver_wallet_repository_impl.h"
 #include "features/orders_delivery/data/services/delivery_realtime_service.h"
+#include "features/orders_delivery/view/state/navigator_delivery_feedback.h"
+#include "features/orders_delivery/view/state/orders_delivery_bloc.h"
+#include "core/app_session/application/app_session_bloc.h"
+#include "core/services/device/connectivity_monitor.h"
 
 namespace {
 
@@ -58,4 +62,22 @@ void registerOrdersDelivery(ServiceLocator& l) {
     registerUseCase<ScanSubOrderUsecase>(l);
     registerUseCase<WalletHistoryUseCase, DriverWalletRepository>(l);
     registerUseCase<WalletTransferUseCase, DriverWalletRepository>(l);
+    // One delivery state holder for the run, reset with the session.
+    l.registerLazySingleton<OrdersDeliveryBloc>([&l] {
+        OrdersDeliveryBloc::UseCases useCases{l.get<ActiveOrdersUseCase>(),          l.get<AssignPartialOrderUseCase>(),
+                                              l.get<CompleteOrderUseCase>(),         l.get<PartialOrderUploadPodUseCase>(),
+                                              l.get<ReportDeliveryIssueUsecase>(),   l.get<ResendCustomerOtpUsecase>(),
+                                              l.get<ScanOrderUseCase>(),             l.get<ScanSubOrderUsecase>(),
+                                              l.get<SetOnTheWayUsecase>(),           l.get<WalletHistoryUseCase>(),
+                                              l.get<WalletTransferUseCase>()};
+        std::shared_ptr<DeliveryRealtimeService> realtime = l.get<DeliveryRealtimeService>();
+        std::shared_ptr<ConnectivityMonitor> connectivity = l.get<ConnectivityMonitor>();
+        auto bloc = std::make_shared<OrdersDeliveryBloc>(std::move(useCases), *realtime, *connectivity,
+                                                         std::make_shared<NavigatorDeliveryFeedback>(),
+                                                         l.get<AppSessionBloc>(), *l.get<Clock>());
+        // The streams it listens to outlive it.
+        return std::shared_ptr<OrdersDeliveryBloc>(bloc.get(), [bloc, realtime, connectivity](OrdersDeliveryBloc*) mutable {
+            bloc.reset();
+        });
+    });
 }

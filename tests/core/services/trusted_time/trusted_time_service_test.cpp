@@ -175,6 +175,34 @@ TEST_F(TrustedTimeTest, TheRememberedOffsetStandsInForSixHours) {
     EXPECT_FALSE(runPastTimeouts([&] { return utc->getAccurateUtcTime(); }, responder, 1).has_value());
 }
 
+TEST_F(TrustedTimeTest, OfflineTheStandInFollowsTheMonotonicClockAndRefusesAMovedDeviceClock) {
+    responder.setOffsetMs(7'000);
+    auto utc = helper({local(responder)});
+    const auto measured = await(utc->getAccurateUtcTime());
+    ASSERT_TRUE(measured.has_value());
+    responder.setSilent(true);
+
+    // A second of drift (a slow clock) is tolerated; the answer follows the monotonic time.
+    clock.advance(10min);
+    clock.setNow(clock.now().addMSecs(1'000));
+    auto fallback = runPastTimeouts([&] { return utc->getAccurateUtcTime(); }, responder, 1);
+    ASSERT_TRUE(fallback.has_value());
+    EXPECT_EQ(*fallback, measured->addMSecs((10min + SntpClient::kDefaultTimeout).count()));
+
+    // Moved three hours ahead while offline: no stamp three hours ahead, no stamp at all.
+    clock.setNow(clock.now().addSecs(3 * 3600));
+    const auto moved = runPastTimeouts([&] { return utc->getAccurateUtcTime(); }, responder, 1);
+    EXPECT_FALSE(moved.has_value());
+    // Once a server answers again the new measurement stands in.
+    responder.setSilent(false);
+    ASSERT_TRUE(await(utc->getAccurateUtcTime()).has_value());
+    responder.setSilent(true);
+    clock.advance(1min);
+    fallback = runPastTimeouts([&] { return utc->getAccurateUtcTime(); }, responder, 1);
+    ASSERT_TRUE(fallback.has_value());
+    EXPECT_EQ(*fallback, clock.now().addMSecs(7'000));
+}
+
 TEST_F(TrustedTimeTest, NoServerAndNoOffsetGivesTheFixedMessage) {
     auto utc = helper({});
     const auto time = await(utc->getAccurateUtcTime());

@@ -45,10 +45,13 @@ std::expected<QByteArray, EncryptionError> run(const QByteArray& key, const QByt
 SecureEncryptionHelper::SecureEncryptionHelper(QString base64Key) : base64Key_(std::move(base64Key)) {}
 
 std::expected<QByteArray, EncryptionError> SecureEncryptionHelper::key() const {
-    const auto decoded =
+    auto decoded =
         QByteArray::fromBase64Encoding(base64Key_.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || !cipherFor(decoded.decoded)) return std::unexpected(EncryptionError::invalidKey);
-    return decoded.decoded;
+    if (!decoded || !cipherFor(decoded.decoded)) {
+        decoded.decoded.fill('\0');
+        return std::unexpected(EncryptionError::invalidKey);
+    }
+    return std::move(decoded.decoded);
 }
 
 std::expected<QByteArray, EncryptionError> SecureEncryptionHelper::encryptBytes(const QByteArray& key,
@@ -63,20 +66,25 @@ std::expected<QByteArray, EncryptionError> SecureEncryptionHelper::decryptBytes(
 }
 
 std::expected<QString, EncryptionError> SecureEncryptionHelper::encrypt(const QString& text) const {
-    const auto key = this->key();
+    auto key = this->key();
     if (!key) return std::unexpected(key.error());
     const auto cipher = encryptBytes(*key, text.toUtf8());
+    key->fill('\0');  // the key bytes live no longer than the call
     if (!cipher) return std::unexpected(cipher.error());
     return QString::fromLatin1(cipher->toBase64());
 }
 
 std::expected<QString, EncryptionError> SecureEncryptionHelper::decrypt(const QString& base64CipherText) const {
-    const auto key = this->key();
+    auto key = this->key();
     if (!key) return std::unexpected(key.error());
     const auto cipher =
         QByteArray::fromBase64Encoding(base64CipherText.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!cipher) return std::unexpected(EncryptionError::invalidInput);
+    if (!cipher) {
+        key->fill('\0');
+        return std::unexpected(EncryptionError::invalidInput);
+    }
     const auto plain = decryptBytes(*key, cipher.decoded);
+    key->fill('\0');
     if (!plain) return std::unexpected(plain.error());
     return QString::fromUtf8(*plain);
 }

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QPointer>
+#include <cstdlib>
 #include <memory>
 
 #include "core/app_session/domain/session_snapshot_source.h"
@@ -53,17 +54,20 @@ QCoro::Task<std::expected<QDateTime, AccurateTimeUnavailable>> UtcTimeHelper::ge
         auto answer = co_await client_.query(server);
         if (answer) {
             const QDateTime network = answer->networkTime;
-            offsetMs_ = network.toMSecsSinceEpoch() - clock_.nowMs();
-            measuredAtMs_ = clock_.elapsed().count();
+            const qint64 deviceMs = clock_.nowMs();
+            offsetMs_ = network.toMSecsSinceEpoch() - deviceMs;
+            last_ = Answer{network.toMSecsSinceEpoch(), deviceMs, qint64(clock_.elapsed().count())};
             co_return network;
         }
         lastError = answer.error();
         if (reporter_) co_await reporter_(server.host, answer.error());
     }
-    if (offsetMs_ && measuredAtMs_) {
-        const qint64 elapsed = clock_.elapsed().count() - *measuredAtMs_;
-        if (elapsed >= 0 && elapsed < std::chrono::milliseconds(kFallbackWindow).count())
-            co_return QDateTime::fromMSecsSinceEpoch(clock_.nowMs() + *offsetMs_, Qt::UTC);
+    if (last_) {
+        const qint64 elapsed = clock_.elapsed().count() - last_->elapsedMs;
+        const qint64 drift = (clock_.nowMs() - last_->deviceMs) - elapsed;
+        const bool recent = elapsed >= 0 && elapsed < std::chrono::milliseconds(kFallbackWindow).count();
+        if (recent && std::llabs(drift) <= kMaxClockDrift.count())
+            co_return QDateTime::fromMSecsSinceEpoch(last_->networkMs + elapsed, Qt::UTC);
     }
     co_return std::unexpected(
         AccurateTimeUnavailable{lastError.value_or(QStringLiteral("no NTP server reachable and no cached offset"))});

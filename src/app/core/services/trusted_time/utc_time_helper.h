@@ -21,11 +21,14 @@ class SessionSnapshotSource;
 // once the report is queued.
 using NtpFailureReporter = std::function<QCoro::Task<>(QString host, QString error)>;
 
-// The current UTC time from NTP servers, tried in order. The offset of the last answer is
-// remembered for the run, and stands in for the servers for up to six hours.
+// The current UTC time from NTP servers, tried in order. The last answer stands in for the
+// servers for up to six hours: its network time plus the monotonic time since. A device clock
+// that has moved against the monotonic reading since then (a clock change, a suspend) ends the
+// stand-in at once.
 class UtcTimeHelper {
 public:
     static constexpr std::chrono::hours kFallbackWindow{6};
+    static constexpr std::chrono::milliseconds kMaxClockDrift{2000};
 
     explicit UtcTimeHelper(Clock& clock, std::vector<NtpServer> servers = defaultServers(),
                            NtpFailureReporter reporter = {},
@@ -47,6 +50,11 @@ private:
     std::vector<NtpServer> servers_;
     NtpFailureReporter reporter_;
     SntpClient client_;
+    struct Answer {
+        qint64 networkMs = 0;
+        qint64 deviceMs = 0;   // the device clock then
+        qint64 elapsedMs = 0;  // the monotonic reading then
+    };
     std::optional<qint64> offsetMs_;
-    std::optional<qint64> measuredAtMs_;
+    std::optional<Answer> last_;
 };

@@ -80,6 +80,18 @@ db::WatchSubscription CloseSessionUseCase::watchPendingOrders(qint64 sessionId, 
     return sync_->watchPendingOrderCountForSession(sessionId, context, std::move(onValue));
 }
 
+db::WatchSubscription CloseSessionUseCase::watchFailedOrders(
+    qint64 sessionId, QObject* context, std::function<void(const std::vector<SyncDao::FailedOrder>&)> onValue) {
+    if (!sync_) return {};
+    return sync_->watchFailedOrdersForSession(sessionId, context, std::move(onValue));
+}
+
 void CloseSessionUseCase::pushPending() {
     if (engine_) detached(engine_->triggerPush());
+}
+
+QCoro::Task<> CloseSessionUseCase::retry(std::vector<qint64> outboxIds) {
+    if (!sync_) co_return;
+    co_await sync_->retryNow(std::move(outboxIds));
+    pushPending();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/components/database/daos/sync_dao.h"
 #include "core/components/database/engine/watch_hub.h"
 #include "core/helpers/result.h"
 #include "features/point_of_sale/domain/entities/close_session_data.h"
@@ -31,8 +32,13 @@ public:
     // How many of the session's orders still wait in the outbox, at once and on every change.
     db::WatchSubscription watchPendingOrders(qint64 sessionId, QObject* context,
                                              std::function<void(const qint64&)> onValue);
+    // The session's orders whose last send failed, with the error kept, at once and on every change.
+    db::WatchSubscription watchFailedOrders(qint64 sessionId, QObject* context,
+                                            std::function<void(const std::vector<SyncDao::FailedOrder>&)> onValue);
     // Starts one drain of the outbox, not waited for.
     void pushPending();
+    // Makes the failed entries due now and starts a drain.
+    QCoro::Task<> retry(std::vector<qint64> outboxIds);
 
 private:
     std::shared_ptr<SessionDao> sessions_;

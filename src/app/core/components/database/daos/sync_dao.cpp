@@ -32,6 +32,11 @@ const QString kPendingOrderCountSql = QStringLiteral(
     "SELECT COUNT(*) AS c FROM outbox_ops INNER JOIN orders ON outbox_ops.entity_id = CAST(orders.id AS TEXT) "
     "WHERE outbox_ops.type = ? AND outbox_ops.status IN (?, ?, ?) AND orders.pos_session_id = ?");
 
+const QString kFailedOrdersSql = QStringLiteral(
+    "SELECT outbox_ops.id AS outbox_id, orders.reference_number AS reference, outbox_ops.last_error AS error "
+    "FROM outbox_ops INNER JOIN orders ON outbox_ops.entity_id = CAST(orders.id AS TEXT) "
+    "WHERE outbox_ops.type = ? AND outbox_ops.status = ? AND orders.pos_session_id = ? ORDER BY outbox_ops.id");
+
 const QString kBootstrapPhaseSql = QStringLiteral("SELECT \"phase\" FROM \"bootstrap_state\" WHERE \"id\" = 1");
 
 db::Col outboxCol(const char* name) { return db::OutboxOp::table().col(QString::fromLatin1(name)); }
@@ -319,6 +324,37 @@ QCoro::Task<> SyncDao::clearCatalogAndResetForReload() {
 }
 
 // Point of sale.
+
+db::WatchSubscription SyncDao::watchFailedOrdersForSession(qint64 posSessionId, QObject* context,
+                                                           std::function<void(const std::vector<FailedOrder>&)> onValue,
+                                                           std::function<void(const db::DatabaseError&)> onError) {
+    const db::DbValues params{QStringLiteral("order"), kFailed, posSessionId};
+    WatchSpec selection{kFailedOrdersSql, params, {db::OutboxOp::table().name(), db::Order::table().name()}};
+    auto query = [params](DbConnection& c) {
+        std::vector<FailedOrder> failed;
+        for (const auto& row : c.query(kFailedOrdersSql, params))
+            failed.push_back({row.integer(QStringLiteral("outbox_id")).value_or(0),
+                              row.text(QStringLiteral("reference")).value_or(QString()),
+                              row.text(QStringLiteral("error")).value_or(QString())});
+        return failed;
+    };
+    return database_.watch<std::vector<FailedOrder>>(std::move(selection), std::move(query), context, std::move(onValue),
+                                                     std::move(onError));
+}
+
+QCoro::Task<int> SyncDao::retryNow(std::vector<qint64> outboxIds) {
+    const QDateTime now = clock_.now();
+    auto work = [ids = std::move(outboxIds), now](DbConnection& c) {
+        int changed = 0;
+        for (const qint64 id : ids) {
+            db::OutboxOpsCompanion values;
+            values.nextRetryAt = now;
+            changed += c.update(values, outboxCol("id").eq(id) && outboxCol("status").eq(kFailed));
+        }
+        return changed;
+    };
+    return database_.run(std::move(work));
+}
 
 db::WatchSubscription SyncDao::watchPendingOrderCountForSession(qint64 posSessionId, QObject* context,
                                                                 std::function<void(const qint64&)> onValue,

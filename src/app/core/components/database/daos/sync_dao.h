@@ -82,6 +82,20 @@ public:
     // The catalog clear and the reset in one transaction, so a failure leaves neither half done.
     QCoro::Task<> clearCatalogAndResetForReload();
 
+    // A session's order whose last send failed: its outbox entry, reference and the error kept.
+    struct FailedOrder {
+        qint64 outboxId = 0;
+        QString reference;
+        QString error;
+        bool operator==(const FailedOrder&) const = default;
+    };
+    // The session's orders whose last send failed, oldest first, at once and on every change.
+    db::WatchSubscription watchFailedOrdersForSession(qint64 posSessionId, QObject* context,
+                                                      std::function<void(const std::vector<FailedOrder>&)> onValue,
+                                                      std::function<void(const db::DatabaseError&)> onError = {});
+    // Makes the given failed entries due now, whatever their back-off.
+    QCoro::Task<int> retryNow(std::vector<qint64> outboxIds);
+
     // How many of the session's orders still wait in the outbox ("pending", "failed" or "sending").
     db::WatchSubscription watchPendingOrderCountForSession(qint64 posSessionId, QObject* context,
                                                            std::function<void(const qint64&)> onValue,

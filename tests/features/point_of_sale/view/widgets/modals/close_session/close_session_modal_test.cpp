@@ -30,7 +30,8 @@
 #include "support/kit_settings_guard.h"
 #include "support/temp_database.h"
 #include "support/themed_window.h"
-#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit//widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 #include "ui_kit/widgets/modals/bottom_sheet_presentation.h"
 #include "ui_kit/widgets/modals/dialog_presentation.h"
@@ -243,6 +244,43 @@ TEST_F(CloseSessionSheetTest, CloseWaitsForPendingOrdersAndWithADifferenceForThe
     page->closeButton()->click();
     EXPECT_TRUE(sheet->onPinPage());
     EXPECT_TRUE(waitUntil([&] { return !page->isRefreshing(); }));  // the re-read ends within the test
+}
+
+// An order the server keeps refusing is listed with its true error, and Retry makes it due now.
+TEST_F(CloseSessionSheetTest, AnOrderThatFailsToSendIsListedWithItsErrorAndRetriedOnTap) {
+    openSession();
+    remote->summary = summaryOf(0, 10, 0, 1, 10);
+    const std::vector<qint64> ops = pendingOrders(2);
+    await(temp.db().customStatement(QStringLiteral("UPDATE orders SET reference_number = ? WHERE id = ?"),
+                                    {QStringLiteral("20260301-RIY01D7-000004"), ops[0]}));
+    CloseSessionSheet* sheet = open();
+    ASSERT_NE(sheet, nullptr);
+    CloseSessionSummaryPage* page = sheet->summaryPage();
+    ASSERT_TRUE(waitUntil([&] { return sheet->values().pendingOrders() == 2; }));
+    auto* box = page->findChild<QWidget*>(QStringLiteral("closeSessionFailedOrders"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isVisible()) << "nothing failed yet";
+
+    await(sync->markStuck(ops[0], QStringLiteral("The server answered for another order")));
+    ASSERT_TRUE(waitUntil([&] { return page->failedOrders().size() == 1u; }));
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(page->failedOrders()[0].reference, QStringLiteral("20260301-RIY01D7-000004"));
+    EXPECT_TRUE(page->failedOrders()[0].error.contains(QStringLiteral("The server answered for another order")));
+    const auto rows = box->findChildren<KitText*>(QStringLiteral("closeSessionFailedOrder"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0]->text().contains(QStringLiteral("000004")));
+    EXPECT_EQ(sheet->values().pendingOrders(), 2) << "a failed order still waits";
+
+    auto retryAt = [&] {
+        const auto rows = await(temp.db().customSelect(
+            QStringLiteral("SELECT next_retry_at AS at FROM outbox_ops WHERE id = ?"), {ops[0]}));
+        return rows.empty() ? std::optional<qint64>() : rows.front().integer(QStringLiteral("at"));
+    };
+    const std::optional<qint64> backedOff = retryAt();
+    ASSERT_TRUE(backedOff.has_value());
+    page->retryButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return retryAt() < backedOff; })) << "made due now, before its long back-off";
+    EXPECT_EQ(page->failedOrders().size(), 1u) << "still failed until the next answer";
 }
 
 TEST_F(CloseSessionSheetTest, AllPendingOrdersSentReadsTheFiguresAgainAndRefreshesUneditedCounts) {

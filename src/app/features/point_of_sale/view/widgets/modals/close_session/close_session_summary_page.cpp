@@ -241,6 +241,10 @@ CloseSessionSummaryPage::CloseSessionSummaryPage(CloseSessionValues& values, Clo
         pending_ = services_.session->watchPendingOrders(data_.sessionId, this, [self](const qint64& count) {
             if (self) self->pendingChanged(count);
         });
+        failedWatch_ = services_.session->watchFailedOrders(
+            data_.sessionId, this, [self](const std::vector<SyncDao::FailedOrder>& failed) {
+                if (self) self->failedChanged(failed);
+            });
     }
 }
 
@@ -346,6 +350,30 @@ QWidget* CloseSessionSummaryPage::buildBody() {
     bannerText_->setWeight(600);
     bannerRow->addWidget(bannerText_, 1);
     column->addWidget(banner_);
+
+    // The orders whose last send failed, each with its error, and one Retry for them all.
+    auto* failed = new Card(body);
+    failedBox_ = failed;
+    failedBox_->setObjectName(QStringLiteral("closeSessionFailedOrders"));
+    auto* failedColumn = new QVBoxLayout(failedBox_);
+    failedColumn->setContentsMargins(14, 10, 14, 10);
+    failedColumn->setSpacing(6);
+    auto* failedHead = new QHBoxLayout();
+    failedTitle_ = new KitText(QString(), TextRole::titleSmall, failedBox_);
+    failedTitle_->setWeight(700);
+    failedTitle_->setColor(ThemeColor([](const QWidget* w) { return ctx::colorScheme(w).error; }));
+    failedHead->addWidget(failedTitle_, 1);
+    retry_ = new CloseSessionFooterButton(CloseSessionFooterButton::Look::outlined, QStringLiteral("refresh"),
+                                          loc.cs_retry(), failedBox_);
+    retry_->setObjectName(QStringLiteral("closeSessionRetry"));
+    connect(retry_, &QAbstractButton::clicked, this, [this] { retryFailed(); });
+    failedHead->addWidget(retry_);
+    failedColumn->addLayout(failedHead);
+    failedRows_ = new QVBoxLayout();
+    failedRows_->setSpacing(4);
+    failedColumn->addLayout(failedRows_);
+    failedBox_->hide();
+    column->addWidget(failedBox_);
 
     // Cash.
     auto* cash = new Card(body);
@@ -616,6 +644,42 @@ void CloseSessionSummaryPage::renderFooter() {
     close_->setEnabled(values_.closeEnabled());
     renderFigures();
 }
+
+void CloseSessionSummaryPage::failedChanged(const std::vector<SyncDao::FailedOrder>& failed) {
+    failed_ = failed;
+    while (QLayoutItem* item = failedRows_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    constexpr std::size_t kShown = 5;
+    for (std::size_t i = 0; i < failed_.size() && i < kShown; ++i) {
+        const SyncDao::FailedOrder& order = failed_[i];
+        auto* row = new KitText(bidi::ltr(order.reference) + QStringLiteral(" · ") + order.error, TextRole::bodySmall,
+                                failedBox_);
+        row->setObjectName(QStringLiteral("closeSessionFailedOrder"));
+        row->setMaxLines(2);
+        failedRows_->addWidget(row);
+    }
+    if (failed_.size() > kShown) {
+        auto* more = new KitText(QStringLiteral("+") + QString::number(failed_.size() - kShown), TextRole::bodySmall,
+                                 failedBox_);
+        failedRows_->addWidget(more);
+    }
+    failedTitle_->setText(AppLocalizations::of(this).cs_not_sent() + QStringLiteral(" (") +
+                          QString::number(failed_.size()) + QStringLiteral(")"));
+    retry_->setBusy(false);
+    failedBox_->setVisible(!failed_.empty());
+}
+
+void CloseSessionSummaryPage::retryFailed() {
+    if (failed_.empty() || !services_.session || retry_->isBusy()) return;
+    std::vector<qint64> ids;
+    for (const SyncDao::FailedOrder& order : failed_) ids.push_back(order.outboxId);
+    retry_->setBusy(true);
+    detached(services_.session->retry(std::move(ids)));
+}
+
+QAbstractButton* CloseSessionSummaryPage::retryButton() const { return retry_; }
 
 void CloseSessionSummaryPage::pendingChanged(qint64 count) {
     const qint64 before = values_.pendingOrders();

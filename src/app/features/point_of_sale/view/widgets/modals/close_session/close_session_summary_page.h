@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/components/database/daos/sync_dao.h"
 #include "core/components/database/engine/watch_hub.h"
 #include "features/point_of_sale/domain/entities/close_session_data.h"
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_modal.h"
@@ -44,6 +45,9 @@ public:
     QAbstractButton* dailySalesButton() const;
     QCheckBox* allowDifferenceBox() const { return allow_; }
     QString syncBannerText() const;
+    // The session's orders whose last send failed, as listed under the banner, and its Retry.
+    const std::vector<SyncDao::FailedOrder>& failedOrders() const { return failed_; }
+    QAbstractButton* retryButton() const;
     QString differenceBarText() const;
     bool reportRunning() const { return reporting_; }
     bool isRefreshing() const { return refreshing_; }
@@ -67,6 +71,8 @@ private:
     void renderFooter();
     void placeButtons();
     void pendingChanged(qint64 count);
+    void failedChanged(const std::vector<SyncDao::FailedOrder>& failed);
+    void retryFailed();
     void refreshFigures();
     void generateReport();
 
@@ -74,6 +80,8 @@ private:
     CloseSessionData data_;
     CloseSessionServices services_;
     db::WatchSubscription pending_;
+    db::WatchSubscription failedWatch_;
+    std::vector<SyncDao::FailedOrder> failed_;
     bool cashEdited_ = false;
     bool cardEdited_ = false;
     bool reporting_ = false;
@@ -83,6 +91,10 @@ private:
     KitText* headerSummary_ = nullptr;
     QWidget* banner_ = nullptr;
     KitText* bannerText_ = nullptr;
+    QWidget* failedBox_ = nullptr;
+    KitText* failedTitle_ = nullptr;
+    QBoxLayout* failedRows_ = nullptr;
+    CloseSessionFooterButton* retry_ = nullptr;
     QWidget* bannerCheck_ = nullptr;
     AppButtonSpinner* bannerSpinner_ = nullptr;
     KitText* expectedCash_ = nullptr;

@@ -1,0 +1,29 @@
+#include "features/orders_delivery/view/state/navigator_delivery_feedback.h"
+
+#include "core/routing/app_router.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/feedback/app_flash.h"
+#include "ui_kit/widgets/modals/modal_host.h"
+
+namespace delivery {
+
+bool NavigatorDeliveryFeedback::isArabic() const {
+    AppRouter* router = NavigationService::navigator();
+    return router && ctx::isAr(router);
+}
+
+void NavigatorDeliveryFeedback::flash(bool isError, const QString& title) {
+    AppRouter* router = NavigationService::navigator();
+    if (!router) return;
+    AppFlash::show(router, isError ? AppFlashStatus::error : AppFlashStatus::success, title);
+}
+
+void NavigatorDeliveryFeedback::returnToDashboard() {
+    AppRouter* router = NavigationService::navigator();
+    if (!router) return;
+    ModalHost* host = ModalHost::maybeOf(router);
+    if (!(host && host->pop())) router->maybePop();
+    router->go(AppRoute::ordersDelivery);
+}
+
+}  // namespace delivery

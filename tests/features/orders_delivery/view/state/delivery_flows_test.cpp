@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "features/orders_delivery/view/state/delivery_world.h"
+
+namespace {
+
+using namespace delivery;
+namespace p = driver_payloads;
+
+LoopbackHttpServer::Response reply(int status, const QByteArray& body) {
+    LoopbackHttpServer::Response response;
+    response.status = status;
+    response.body = body;
+    return response;
+}
+
+class DeliveryFlowsTest : public ::testing::Test {
+protected:
+    DeliveryWorld world;
+};
+
+TEST_F(DeliveryFlowsTest, FlashTextsFollowTheLanguageAndFallBack) {
+    world.feedback->arabic = true;
+    struct Case {
+        QJsonObject message;
+        const char* flashed;
+    };
+    const Case cases[] = {
+        {{{"en", "Picked up"}}, "ok: Picked up"},
+        {{{"en", "Picked up"}, {"ar", "تم الاستلام"}}, "ok: تم الاستلام"},
+        {{{"en", "   "}, {"ar", ""}}, "ok: تم"},
+    };
+    for (const Case& c : cases) {
+        world.feedback->flashes.clear();
+        world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_order_scan(),
+                                     reply(200, p::text({{"message", c.message}, {"status", "success"}})));
+        world.bloc->add(DeliveryScanOrder{QStringLiteral("ORD-1")});
+        ASSERT_TRUE(test_support::waitUntil([&] { return !world.feedback->flashes.isEmpty(); }));
+        EXPECT_EQ(world.feedback->flashes, QStringList{QString::fromUtf8(c.flashed)});
+    }
+}
+
+TEST_F(DeliveryFlowsTest, AResendNeverFlashes) {
+    world.bloc->add(DeliveryResendCustomerOtp{57});
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
+    world.tenant.answer(ApiRoutes::driver_order_resend_otp(), 500, "{}");
+    world.bloc->add(DeliveryResendCustomerOtp{57});
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asFailure() != nullptr; }));
+    EXPECT_TRUE(world.feedback->flashes.isEmpty());
+}
+
+TEST_F(DeliveryFlowsTest, AHandOverFlashesThenReloadsTheWalletThenTheOrders) {
+    const int loads = world.requestsTo(ApiRoutes::driver_active_orders());
+    world.bloc->add(DeliveryTransferWallet{QStringLiteral("tok-1")});
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.wallet.transferResp.has_value(); }));
+    EXPECT_EQ(world.feedback->flashes, QStringList{"ok: Done"});
+    ASSERT_TRUE(test_support::waitUntil([&] { return world.requestsTo(ApiRoutes::driver_active_orders()) > loads; }));
+    QStringList order;
+    for (const auto& r : world.tenant.requests())
+        if (r.path == u'/' + ApiRoutes::driver_wallet() || r.path == u'/' + ApiRoutes::driver_active_orders()) order << r.path;
+    ASSERT_GE(order.size(), 2);
+    EXPECT_EQ(order.first(), u'/' + ApiRoutes::driver_wallet());
+
+    // A failed hand-over keeps the last good reply.
+    world.tenant.answer(ApiRoutes::driver_wallet_collect(), 422, R"({"message":{"en":"Used token","ar":"رمز مستخدم"}})");
+    world.bloc->add(DeliveryTransferWallet{QStringLiteral("tok-2")});
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.wallet.transferError != nullptr; }));
+    EXPECT_TRUE(world.state().wallet.transferResp.has_value());
+    EXPECT_FALSE(world.state().wallet.isTransferring);
+    EXPECT_EQ(world.feedback->flashes.last(), QStringLiteral("error: Used token"));
+}
+
+TEST_F(DeliveryFlowsTest, TabsFiltersAndTheSelectedStatusReset) {
+    world.tenant.setActiveOrders(p::activeOrders({p::order(1, "on the way"), p::order(2, "picked up", "5", "Visa"),
+                                                  p::group(500, {p::subOrder(9)})}));
+    world.load();
+    world.bloc->add(DeliveryFilteredStatus{StatusEntry{{"en", "picked up"}}, false});
+    world.waitIdle();
+    EXPECT_EQ(world.state().activeOrders.listOrEmpty().size(), 1);
+    OrderFilters cod;
+    cod.payments = {OrderPaymentFilter::cod};
+    cod.statuses = {QStringLiteral("on the way")};
+    world.bloc->add(DeliveryApplyFilters{cod});
+    world.waitIdle();
+    EXPECT_EQ(world.state().filteredStatus, allStatusEntry());  // a status choice moves the tab to "all"
+    ASSERT_EQ(world.state().activeOrders.listOrEmpty().size(), 1);
+    EXPECT_EQ(std::get<Order>(world.state().activeOrders.listOrEmpty()[0]).id, 1);  // no groups with a payment choice
+    world.bloc->add(DeliveryFilteredStatus{StatusEntry{{"en", "all"}}, false});
+    world.waitIdle();
+    EXPECT_TRUE(world.state().filters.statuses.isEmpty());
+    world.bloc->add(DeliveryInitialize{false, {OrderTarget::all}});
+    world.waitIdle();
+    EXPECT_TRUE(world.state().activeOrders.asLoaded());  // kept on screen
+    EXPECT_TRUE(world.state().ordersWithAction.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include "core/helpers/describe.h"
+#include "features/orders_delivery/data/models/to_entity_extension.h"
+#include "features/orders_delivery/view/state/orders_delivery_bloc.h"
+#include "features/orders_delivery/view/state/delivery_world.h"
+
+namespace {
+
+using namespace delivery;
+namespace p = driver_payloads;
+
+LoopbackHttpServer::Response answer(int status, const QByteArray& body, int delayMs = 0) {
+    LoopbackHttpServer::Response response;
+    response.status = status;
+    response.body = body;
+    response.delay = std::chrono::milliseconds(delayMs);
+    return response;
+}
+
+class OrdersDeliveryBlocTest : public ::testing::Test {
+protected:
+    void setOrders(QJsonArray withAction, QJsonArray withoutAction = {}) {
+        world.tenant.setActiveOrders(p::activeOrders(std::move(withAction), std::move(withoutAction)));
+    }
+    void onNext(const QString& route, LoopbackHttpServer::Response response) {
+        world.tenant.server().onNext("POST", u'/' + route, std::move(response));
+    }
+    QList<qint64> visibleIds() const {
+        QList<qint64> ids;
+        for (const BaseOrder& row : world.state().activeOrders.listOrEmpty()) {
+            if (const auto* o = std::get_if<Order>(&row)) ids << o->id;
+            else
+                for (const SubOrder& s : std::get<SubGroup>(row).subOrders) ids << -s.id;
+        }
+        return ids;
+    }
+    DeliveryWorld world;
+};
+
+TEST_F(OrdersDeliveryBlocTest, ALoadListsBothListsAsOneWithCountsAndCash) {
+    setOrders({p::order(1, "on the way", "0.10"), p::group(500, {p::subOrder(9)})},
+              {p::order(2, "complete", "0.20"), p::group(500, {p::subOrder(10, 500, "complete")})});
+    world.load();
+    ASSERT_TRUE(world.state().activeOrders.asLoaded());
+    EXPECT_EQ(visibleIds(), (QList<qint64>{1, -9, -10, 2}));
+    EXPECT_EQ(world.state().statuses.first(), allStatusEntry());
+    EXPECT_EQ(world.state().statistics.allOrders,
+              (StatusCounts{{"on the way", 1}, {"ready for pickup", 1}, {"complete", 2}}));
+    EXPECT_EQ(world.state().walletBalance.inactiveTotal, *Money::parse(u"12.40"));
+}
+
+TEST_F(OrdersDeliveryBlocTest, FiveQuickKeysMakeOnePauseAndAClearedSearchNeverComesBack) {
+    setOrders({p::order(1), p::order(22), p::order(223)});
+    world.load();
+    for (const char* query : {"2", "22", "223", " 22", "22"}) world.bloc->add(DeliverySearchOrder{QString::fromLatin1(query)});
+    world.waitIdle();
+    EXPECT_TRUE(world.state().activeOrders.isLoading());
+    world.clock.advance(OrdersDeliveryBloc::kSearchPause);
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.activeSearch; }));
+    EXPECT_EQ(visibleIds(), (QList<qint64>{22, 223}));
+
+    // A search still waiting when the field is cleared publishes nothing.
+    world.bloc->add(DeliverySearchOrder{QStringLiteral("ORD-1")});
+    world.waitIdle();
+    world.bloc->add(DeliverySearchOrder{QStringLiteral("  ")});
+    world.waitIdle();
+    world.clock.advance(OrdersDeliveryBloc::kSearchPause);
+    world.waitIdle();
+    EXPECT_FALSE(world.state().activeSearch);
+    EXPECT_EQ(visibleIds(), (QList<qint64>{1, 22, 223}));
+}
+
+TEST_F(OrdersDeliveryBlocTest, AScanMergesTheReturnedOrderAndFlashesTheReply) {
+    setOrders({p::order(57, "ready for pickup")});
+    world.load();
+    QJsonObject picked = p::order(57, "picked up");
+    picked["updated_at"] = "2026-01-05T10:00:00Z";
+    onNext(ApiRoutes::driver_order_scan(), answer(200, p::text(p::actionReply(QJsonObject{{"order", picked}}))));
+    world.bloc->add(DeliveryScanOrder{QStringLiteral("ORD-57")});
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
+    ASSERT_TRUE(world.waitFor([this](const auto&) { return world.listedOrder(57) && world.listedOrder(57)->statusKey() == "picked up"; }));
+    EXPECT_EQ(world.feedback->flashes, QStringList{"ok: Done"});
+    EXPECT_EQ(world.feedback->returns, 0);
+
+    // No order in the reply: the list is reloaded.
+    const int loads = world.requestsTo(ApiRoutes::driver_active_orders());
+    world.bloc->add(DeliveryScanOrder{QStringLiteral("ORD-57")});
+    ASSERT_TRUE(world.waitFor([&](const auto&) { return world.requestsTo(ApiRoutes::driver_active_orders()) > loads; }));
+}
+
+TEST_F(OrdersDeliveryBlocTest, ACompletionCarriesTheStoredCodeOnceAndReturnsToTheDashboard) {
+    setOrders({p::order(57)});
+    world.load();
+    onNext(ApiRoutes::driver_order_complete(), answer(200, p::text(p::actionReply()), 150));
+    world.bloc->add(DeliverySendOtp{QStringLiteral("4821")});
+    world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", ""}, QStringLiteral("on the way")});
+    world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", ""}, QStringLiteral("on the way")});
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
+    world.waitIdle(200);
+    EXPECT_EQ(world.requestsTo(ApiRoutes::driver_order_complete()), 1);
+    const auto requests = world.tenant.requests();
+    QJsonObject sent;
+    for (const auto& r : requests)
+        if (r.path == u'/' + ApiRoutes::driver_order_complete()) sent = QJsonDocument::fromJson(r.body).object();
+    EXPECT_EQ(sent["otp"], QJsonValue("4821"));
+    EXPECT_EQ(world.feedback->returns, 1);
+    EXPECT_FALSE(world.state().customerOtp.has_value());
+}
+
+TEST_F(OrdersDeliveryBlocTest, AReconnectMidCompletionLeavesItLoading) {
+    setOrders({p::order(57)});
+    world.load();
+    onNext(ApiRoutes::driver_order_complete(), answer(200, p::text(p::actionReply()), 300));
+    world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", "1"}, std::nullopt});
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isLoading(); }));
+    world.connectivity.set(false);
+    world.connectivity.set(true);
+    world.waitIdle();
+    EXPECT_TRUE(world.state().action.isLoading());
+    EXPECT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
+}
+
+TEST_F(OrdersDeliveryBlocTest, ATimedOutCompletionTheServerStoredReadsCompleteAndARetrySendsNothing) {
+    setOrders({p::order(57)});
+    world.load();
+    onNext(ApiRoutes::driver_order_complete(), answer(502, "<html>gateway</html>"));
+    setOrders({}, {p::order(57, "complete")});
+    world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", "1"}, std::nullopt});
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asFailure() != nullptr; }));
+    ASSERT_TRUE(world.waitFor([this](const auto&) { return world.listedOrder(57) && world.listedOrder(57)->hasNoAction(); }));
+    const int sent = world.requestsTo(ApiRoutes::driver_order_complete());
+    world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", "1"}, std::nullopt});
+    world.waitIdle(150);
+    EXPECT_EQ(world.requestsTo(ApiRoutes::driver_order_complete()), sent);
+}
+
+TEST_F(OrdersDeliveryBlocTest, ALaterAnsweredLoadKeepsTheNewerChange) {
+    setOrders({p::order(57)});
+    world.load();
+    // A load sent before the completion lands after it, with the old copy.
+    world.tenant.server().onNext("GET", u'/' + ApiRoutes::driver_active_orders(),
+                                 answer(200, p::text(p::activeOrders({p::order(57)})), 250));
+    world.bloc->add(DeliveryListActiveOrders{});
+    world.waitIdle(30);
+    QJsonObject done = p::order(57, "complete");
+    done["updated_at"] = "2026-01-05T11:00:00Z";
+    world.bloc->add(DeliveryApplyOrderChange{toEntity(OrderModelMapper::fromMap(done), world.clock),
+                                             OrderChangeType::updated, QStringLiteral("on the way"), false});
+    world.waitIdle(400);
+    ASSERT_TRUE(world.listedOrder(57).has_value());
+    EXPECT_EQ(world.listedOrder(57)->statusKey(), QStringLiteral("complete"));
+}
+
+TEST_F(OrdersDeliveryBlocTest, ChangesOfOneKindLeaveTheOtherKindOfTheSameIdAlone) {
+    setOrders({p::order(57), p::group(500, {p::subOrder(57)})});
+    world.load();
+    QJsonObject sub = p::subOrder(57, 500, "picked up");
+    // Newer than the listed sub-order 57, older than order 57.
+    sub["updated_at"] = "2026-01-05T08:45:00Z";
+    world.bloc->add(DeliveryApplyOrderChange{toEntity(SubOrderModelMapper::fromMap(sub), world.clock),
+                                             OrderChangeType::updated, std::nullopt, true});
+    world.waitIdle();
+    EXPECT_EQ(visibleIds(), (QList<qint64>{-57, 57}));
+    EXPECT_TRUE(world.listedOrder(57).has_value());
+    world.bloc->add(DeliverySelectOrder{toEntity(SubOrderModelMapper::fromMap(p::subOrder(57)), world.clock)});
+    world.waitIdle();
+    QJsonObject order = p::order(57, "complete");
+    order["updated_at"] = "2026-01-05T12:00:00Z";
+    world.bloc->add(DeliveryApplyOrderChange{toEntity(OrderModelMapper::fromMap(order), world.clock),
+                                             OrderChangeType::updated, std::nullopt, false});
+    world.waitIdle();
+    ASSERT_TRUE(world.state().selectedOrder.has_value());
+    EXPECT_TRUE(std::holds_alternative<SubOrder>(*world.state().selectedOrder));
+}
+
+TEST_F(OrdersDeliveryBlocTest, ALatePageTwoKeepsTheNewBalance) {
+    const QString next = DriverTenant::baseUrl() + u'/' + ApiRoutes::driver_wallet() + QStringLiteral("?page=2");
+    world.tenant.setWalletPage(p::walletPage({p::transaction(1)}, next, "10"));
+    world.bloc->add(DeliveryLoadWallet{});
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.wallet.transactions.isLoaded(); }));
+    world.tenant.server().onNext("GET", u'/' + ApiRoutes::driver_wallet(),
+                                 answer(200, p::text(p::walletPage({p::transaction(2)}, QJsonValue::Null, "10", 2)), 250));
+    world.bloc->add(DeliveryLoadMoreWallet{});
+    world.waitIdle(30);
+    world.tenant.setWalletPage(p::walletPage({p::transaction(3)}, QJsonValue::Null, "0"));
+    world.bloc->add(DeliveryLoadWallet{});
+    world.waitIdle(450);
+    EXPECT_EQ(world.state().wallet.cash, Money());
+    ASSERT_EQ(world.state().wallet.transactions.itemsOrEmpty().size(), 1);
+    EXPECT_EQ(world.state().wallet.transactions.itemsOrEmpty()[0].transactionId, 3);
+}
+
+TEST_F(OrdersDeliveryBlocTest, TwoEqualFailuresBothReachThePage) {
+    const QByteArray refused = R"({"message":{"en":"Not yours","ar":"ليس لك"}})";
+    int failures = 0;
+    QObject::connect(world.bloc.get(), &BlocBase::stateChanged, [&] {
+        if (world.state().action.asFailure()) ++failures;
+    });
+    for (int i = 0; i < 2; ++i) {
+        onNext(ApiRoutes::driver_order_scan(), answer(400, refused));
+        world.bloc->add(DeliveryScanOrder{QStringLiteral("ORD-9")});
+        world.waitIdle(120);
+    }
+    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(world.feedback->flashes, (QStringList{"error: Not yours", "error: Not yours"}));
+}
+
+TEST_F(OrdersDeliveryBlocTest, ASessionResetEmptiesTheStateAndVoidsLateAnswers) {
+    setOrders({p::order(57)});
+    world.load();
+    world.bloc->add(DeliverySendOtp{QStringLiteral("4821")});
+    world.waitIdle();
+    world.tenant.server().onNext("GET", u'/' + ApiRoutes::driver_active_orders(),
+                                 answer(200, p::text(p::activeOrders({p::order(58)})), 200));
+    world.bloc->add(DeliveryListActiveOrders{});
+    world.waitIdle(30);
+    world.bloc->onSessionReset(false);
+    world.waitIdle(350);
+    EXPECT_TRUE(world.state().ordersWithAction.isEmpty());
+    EXPECT_FALSE(world.state().customerOtp.has_value());
+    EXPECT_EQ(world.state(), OrdersDeliveryState{});
+}
+
+TEST_F(OrdersDeliveryBlocTest, ARealtimeOrderIsAppliedInItsBucket) {
+    world.load();
+    QJsonObject done = p::order(57, "complete");
+    done["updated_at"] = "2026-01-06T11:00:00Z";
+    world.realtime.ingestOrder({{"data", QString::fromUtf8(p::text({{"type", "order-updated"}, {"order", done}, {"old_status", "ready for pickup"}}))}});
+    ASSERT_TRUE(world.waitFor([this](const auto&) { return world.listedOrder(57) && world.listedOrder(57)->hasNoAction(); }));
+    // "complete" is no status of the last load: it counts as with action.
+    EXPECT_FALSE(world.state().ordersWithAction.isEmpty());
+}
+
+TEST_F(OrdersDeliveryBlocTest, TextFormsLeaveOutCodesTokensAndTheSearch) {
+    OrdersDeliveryState state;
+    state.customerOtp = QStringLiteral("otp-SECRET-1");
+    const QStringList texts{state.describe(),
+                            describe(OrdersDeliveryEvent(DeliverySendOtp{QStringLiteral("otp-SECRET-1")})),
+                            describe(OrdersDeliveryEvent(DeliveryTransferWallet{QStringLiteral("tok-SECRET-2")})),
+                            describe(OrdersDeliveryEvent(DeliverySearchOrder{QStringLiteral("Noura")})),
+                            describe(OrdersDeliveryEvent(
+                                DeliveryCompleteOrder{CompleteOrderParams{57, "cash", "otp-SECRET-1"}, std::nullopt}))};
+    for (const QString& text : texts)
+        for (const char* secret : {"otp-SECRET-1", "tok-SECRET-2", "Noura"})
+            EXPECT_FALSE(text.contains(QLatin1String(secret))) << text.toStdString();
+}
+
+TEST(OrderFiltersTest, CountsItsChoices) {
+    OrderFilters filters;
+    EXPECT_EQ(filters.activeCount(), 0);
+    EXPECT_FALSE(filters.isActive());
+    filters.kinds = {OrderKind::order};
+    filters.payments = {OrderPaymentFilter::cod, OrderPaymentFilter::prepaid};
+    filters.statuses = {QStringLiteral("complete")};
+    EXPECT_EQ(filters.activeCount(), 4);
+    EXPECT_TRUE(filters.isActive());
+}
+
+}  // namespace
