@@ -4,6 +4,7 @@
 
 #include "features/global_search/domain/search_sources.h"
 
+class FetchInventoryUseCase;
 class FetchOrdersUseCase;
 class PosCustomerUseCase;
 class ServiceLocator;
@@ -26,6 +27,16 @@ public:
 
 private:
     std::shared_ptr<PosCustomerUseCase> useCase_;
+};
+
+// The palette's stock check over the inventory feature's page use case.
+class FetchInventorySearchSource final : public InventorySearchSource {
+public:
+    explicit FetchInventorySearchSource(std::shared_ptr<FetchInventoryUseCase> useCase) : useCase_(std::move(useCase)) {}
+    QCoro::Task<Result<std::size_t>> itemCount(QString query) override;
+
+private:
+    std::shared_ptr<FetchInventoryUseCase> useCase_;
 };
 
 namespace injection_container {

@@ -62,6 +62,7 @@ protected:
     // A window with the root's holders, the chrome's session snapshot and a router on the landing route.
     void start(std::optional<DeviceMode> mode, int width = 1400, const GalleryCase& c = {false, "en"}) {
         if (QDialog* d = GlobalSearchModal::current()) delete d;
+        themed.reset();  // the old window puts the application's look back when it ends
         themed = std::make_unique<ThemedWindow>(c);
         host = new QWidget;
         auto* column = new QVBoxLayout(host);
