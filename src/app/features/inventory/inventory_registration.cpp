@@ -1,6 +1,7 @@
 #include "features/inventory/inventory_registration.h"
 
 #include "core/app_session/application/app_session_bloc.h"
+#include "core/helpers/clock.h"
 #include "core/helpers/service_locator.h"
 #include "core/networking/rest_client_http.h"
 #include "features/inventory/api/fetch_inventory_use_case.h"
@@ -10,6 +11,7 @@
 #include "features/inventory/data/datasources/inventory_remote_data_source.h"
 #include "features/inventory/data/repositories/inventory_repository_impl.h"
 #include "features/inventory/view/state/inventory_bloc.h"
+#include "features/inventory/view/widgets/desktop_barcode_scanner.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ void registerInventory(ServiceLocator& l) {
     registerUseCase<SourceLocationItemsUseCase>(l);
     registerUseCase<AddInventoryProductUseCase>(l);
     registerUseCase<GetStockFilterListsUseCase>(l);
+    // The one keyboard-scanner slot of the inventory pages, handed to them by their routes.
+    l.registerLazySingleton<DesktopBarcodeScanner>([&l] { return std::make_shared<DesktopBarcodeScanner>(*l.get<Clock>()); });
     l.registerFactory<InventoryBloc>([&l] {
         InventoryBloc::UseCases useCases{l.get<FetchInventoryUseCase>(), l.get<SourceLocationItemsUseCase>(),
                                          l.get<AddInventoryProductUseCase>(), l.get<GetStockFilterListsUseCase>()};

@@ -17,7 +17,7 @@ using Loaded = InventoryScopeState::Loaded;
 QList<qint64> ids(const InventoryScopeState& scope) {
     QList<qint64> out;
     if (const Loaded* l = scope.asLoaded())
-        for (const InventoryItemEntity& item : l->items) out.append(item.itemId);
+        for (const InventoryRow& item : l->items) out.append(item->itemId);
     return out;
 }
 
@@ -157,17 +157,19 @@ TEST_F(InventoryBlocTest, RequestsCarryTheFilterThePageSizeAndTheSearchAsOneValu
 
 TEST_F(InventoryBlocTest, OnlyTheNewestAnswerLands) {
     w.world.server.onNext("GET", kStockPath, slow(page(rows(100, 2))));  // the session reset's page 1
-    w.world.server.onNext("GET", kStockPath, answer(200, page(rows(200, 2))));
     make();
+    ASSERT_TRUE(waitUntil([&] { return stockQueries().size() == 1; }));
+    w.world.server.onNext("GET", kStockPath, answer(200, page(rows(200, 2))));
     bloc->started();
     ASSERT_TRUE(waitFor([](const InventoryState& s) { return s.stock.isLoaded(); }));
     spin(std::chrono::milliseconds(400));
     EXPECT_EQ(ids(bloc->state().stock), (QList<qint64>{200, 201}));
 
+    w.world.server.clearRequests();
     w.world.server.onNext("GET", kStockPath, slow(page(rows(300, 1))));
-    w.world.server.onNext("GET", kStockPath, answer(200, page(rows(400, 1))));
     bloc->searchChanged(QStringLiteral("old"));
-    spin(std::chrono::milliseconds(30));
+    ASSERT_TRUE(waitUntil([&] { return stockQueries().size() == 1; }));
+    w.world.server.onNext("GET", kStockPath, answer(200, page(rows(400, 1))));
     bloc->searchChanged(QStringLiteral("new"));
     ASSERT_TRUE(waitFor([](const InventoryState& s) { return s.stockQuery() == u"new" && !s.stock.asLoaded()->items.isEmpty(); }));
     spin(std::chrono::milliseconds(400));
@@ -271,11 +273,11 @@ TEST_F(InventoryBlocTest, AnAddLowersTheCatalogRowFreesTheItemAndReloadsTheStock
     w.world.server.on("GET", kItemsPath, answer(200, page({Row{7, 5}, Row{8, QJsonValue::Null}})));
     bloc->sourceCatalogSearchChanged(QStringLiteral("tea"));
     ASSERT_TRUE(waitFor([](const InventoryState& s) { return s.sourceCatalog.isLoaded(); }));
-    const InventoryItemEntity seven = bloc->state().sourceCatalog.asLoaded()->items.at(0);
-    const InventoryItemEntity eight = bloc->state().sourceCatalog.asLoaded()->items.at(1);
+    const InventoryItemEntity seven = *bloc->state().sourceCatalog.asLoaded()->items.at(0);
+    const InventoryItemEntity eight = *bloc->state().sourceCatalog.asLoaded()->items.at(1);
     auto quantityOf = [&](qint64 id) -> std::optional<qint64> {
-        for (const InventoryItemEntity& item : bloc->state().sourceCatalog.asLoaded()->items)
-            if (item.itemId == id) return item.quantity;
+        for (const InventoryRow& item : bloc->state().sourceCatalog.asLoaded()->items)
+            if (item->itemId == id) return item->quantity;
         return std::nullopt;
     };
 

@@ -50,16 +50,16 @@ TEST_F(DeliveryFlowsTest, AResendNeverFlashes) {
 }
 
 TEST_F(DeliveryFlowsTest, AHandOverFlashesThenReloadsTheWalletThenTheOrders) {
-    const int loads = world.requestsTo(ApiRoutes::driver_active_orders());
+    QStringList reloads;  // which reload started first, by the states they publish
+    QObject::connect(world.bloc.get(), &BlocBase::stateChanged, [&] {
+        if (world.state().wallet.transactions.isLoading() && !reloads.contains("wallet")) reloads << "wallet";
+        if (world.state().activeOrders.isLoading() && !reloads.contains("orders")) reloads << "orders";
+    });
     world.bloc->add(DeliveryTransferWallet{QStringLiteral("tok-1")});
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.wallet.transferResp.has_value(); }));
     EXPECT_EQ(world.feedback->flashes, QStringList{"ok: Done"});
-    ASSERT_TRUE(test_support::waitUntil([&] { return world.requestsTo(ApiRoutes::driver_active_orders()) > loads; }));
-    QStringList order;
-    for (const auto& r : world.tenant.requests())
-        if (r.path == u'/' + ApiRoutes::driver_wallet() || r.path == u'/' + ApiRoutes::driver_active_orders()) order << r.path;
-    ASSERT_GE(order.size(), 2);
-    EXPECT_EQ(order.first(), u'/' + ApiRoutes::driver_wallet());
+    ASSERT_TRUE(test_support::waitUntil([&] { return reloads.size() == 2; }));
+    EXPECT_EQ(reloads, (QStringList{"wallet", "orders"}));
 
     // A failed hand-over keeps the last good reply.
     world.tenant.answer(ApiRoutes::driver_wallet_collect(), 422, R"({"message":{"en":"Used token","ar":"رمز مستخدم"}})");
@@ -92,6 +92,42 @@ TEST_F(DeliveryFlowsTest, TabsFiltersAndTheSelectedStatusReset) {
     world.waitIdle();
     EXPECT_TRUE(world.state().activeOrders.asLoaded());  // kept on screen
     EXPECT_TRUE(world.state().ordersWithAction.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace delivery;
+namespace p = driver_payloads;
+
+TEST(DeliveryChangesTest, AnOrderLeavingTheTabBySocketLeavesTheVisibleList) {
+    DeliveryWorld world;
+    QJsonObject statuses = p::activeOrders({p::order(57, "ready for pickup")});
+    world.tenant.setActiveOrders(statuses);
+    world.load();
+    world.bloc->add(DeliveryFilteredStatus{StatusEntry{{"en", "ready for pickup"}}, false});
+    world.waitIdle();
+    ASSERT_EQ(world.state().activeOrders.listOrEmpty().size(), 1);
+    QJsonObject picked = p::order(57, "picked up");
+    picked["updated_at"] = "2026-01-05T10:00:00Z";
+    world.realtime.ingestOrder(
+        {{"data", QString::fromUtf8(p::text({{"type", "updated"}, {"order", picked}, {"old_status", "ready for pickup"}}))}});
+    EXPECT_TRUE(world.waitFor([](const auto& s) { return s.activeOrders.asLoaded() && s.activeOrders.listOrEmpty().isEmpty(); }));
+}
+
+TEST(DeliveryChangesTest, ReInitializeWhileAnOperationRunsThenItsOutcome) {
+    DeliveryWorld world;
+    LoopbackHttpServer::Response slow;
+    slow.body = p::text(p::actionReply());
+    slow.delay = std::chrono::milliseconds(200);
+    world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_order_set_on_the_way(), slow);
+    world.bloc->add(DeliverySetOnTheWay{57, QStringLiteral("picked up")});
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isLoading(); }));
+    world.bloc->add(DeliveryReInitialize{});
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isIdle(); }));
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
+    EXPECT_TRUE(world.state().action.asLoaded()->triggerOnDashboard);
 }
 
 }  // namespace

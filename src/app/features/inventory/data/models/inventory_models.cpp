@@ -181,11 +181,13 @@ bool InventoryCategoryModel::operator==(const InventoryCategoryModel& other) con
 // InventoryItemModel
 
 InventoryItemModel InventoryItemModel::fromValue(const QJsonValue& value) {
-    const QJsonValue hooked = inventoryItemHook(value);
-    if (!hooked.isObject()) fail(key("items"), "holds an entry that is not an object");
-    const QJsonObject json = hooked.toObject();
+    if (!value.isObject()) fail(key("items"), "holds an entry that is not an object");
+    // InventoryItemHook's two keys read in place, without a changed copy of the row.
+    const QJsonObject json = value.toObject();
+    const QJsonValue itemId = json.value(key("item_id"));
+    const QJsonValue id = absent(itemId) ? json.value(key("id")) : itemId;
     InventoryItemModel m;
-    m.itemId = whole(json, "item_id");
+    m.itemId = required(toInteger(id, key("item_id")), key("item_id"));
     m.name = LocalizedTextModelMapper::fromJson(object(json, "name"));
     m.price = required(optMoney(json, "price"), key("price"));
     m.type = optText(json, "type");
@@ -196,7 +198,8 @@ InventoryItemModel InventoryItemModel::fromValue(const QJsonValue& value) {
         m.category = InventoryCategoryModel::fromMap(*category);
     m.taxPercent = optMoney(json, "tax_percent");
     m.barcode = optText(json, "barcode");
-    m.image = optText(json, "image");
+    m.image = cleaned(json.value(key("image_view_url")));
+    if (!m.image) m.image = cleaned(json.value(key("image")));
     m.description = optLocalized(json, "description");
     m.isActive = optFlag(json, "is_active");
     m.minimumQuantity = optWhole(json, "minimum_quantity");

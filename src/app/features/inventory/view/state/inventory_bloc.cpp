@@ -131,9 +131,9 @@ QCoro::Task<> InventoryBloc::onAddProduct(InventoryAddProduct event, Emitter emi
     }
     if (const InventoryScopeState::Loaded* catalog = next.sourceCatalog.asLoaded()) {
         InventoryScopeState::Loaded lowered = *catalog;
-        for (InventoryItemEntity& row : lowered.items) {
-            if (row.itemId != itemId) continue;
-            row = row.copyWith(std::max<qint64>(0, row.quantity.value_or(0) - event.quantity));
+        for (InventoryRow& row : lowered.items) {
+            if (row->itemId != itemId) continue;
+            row = row->copyWith(std::max<qint64>(0, row->quantity.value_or(0) - event.quantity));
         }
         next.sourceCatalog = InventoryScopeState::loaded(std::move(lowered));
     }
@@ -157,15 +157,14 @@ QCoro::Task<std::optional<InventoryItemEntity>> InventoryBloc::findItemByBarcode
     co_return std::nullopt;
 }
 
-QList<InventoryItemEntity> inventory_rows::appendNew(const QList<InventoryItemEntity>& listed,
-                                                     const QList<InventoryItemEntity>& page) {
+QList<InventoryRow> inventory_rows::appendNew(const QList<InventoryRow>& listed, const QList<InventoryItemEntity>& page) {
     QSet<qint64> incoming;
     incoming.reserve(page.size());
     for (const InventoryItemEntity& row : page) incoming.insert(row.itemId);
     QSet<qint64> seen;
-    for (const InventoryItemEntity& row : listed)
-        if (incoming.contains(row.itemId)) seen.insert(row.itemId);
-    QList<InventoryItemEntity> out = listed;
+    for (const InventoryRow& row : listed)
+        if (incoming.contains(row->itemId)) seen.insert(row->itemId);
+    QList<InventoryRow> out = listed;
     out.reserve(listed.size() + page.size());
     for (const InventoryItemEntity& row : page) {
         if (seen.contains(row.itemId)) continue;

@@ -72,7 +72,7 @@ protected:
 
 private:
     struct Baseline {
-        QList<InventoryItemEntity> items;
+        QList<InventoryRow> items;
         std::optional<QString> nextPageUrl;
         bool hasReachedMax = false;
         std::optional<PaginationEntity> pagination;
@@ -121,5 +121,5 @@ private:
 
 namespace inventory_rows {
 // `listed` followed by the rows of `page` whose item id is not listed yet (nor earlier in the page).
-QList<InventoryItemEntity> appendNew(const QList<InventoryItemEntity>& listed, const QList<InventoryItemEntity>& page);
+QList<InventoryRow> appendNew(const QList<InventoryRow>& listed, const QList<InventoryItemEntity>& page);
 }  // namespace inventory_rows

@@ -52,7 +52,7 @@ QCoro::Task<> InventoryBloc::fetchSourceCatalog(QString search, bool reset, Emit
     sourceNextPageUrl_ = answer.pagination.nextPageUrl;
     InventoryScopeState::Loaded loaded;
     const InventoryScopeState::Loaded* shown = state().sourceCatalog.asLoaded();
-    loaded.items = inventory_rows::appendNew(reset || !shown ? QList<InventoryItemEntity>() : shown->items, answer.items);
+    loaded.items = inventory_rows::appendNew(reset || !shown ? QList<InventoryRow>() : shown->items, answer.items);
     loaded.query = search;
     loaded.hasReachedMax = !answer.pagination.nextPageUrl.has_value();
     loaded.pagination = kEmptyPagination;

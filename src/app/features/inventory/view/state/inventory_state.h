@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -11,6 +12,20 @@
 #include "core/networking/paging/pagination_model.h"
 #include "features/inventory/api/inventory_item_entity.h"
 #include "features/inventory/view/state/inventory_filter.h"
+
+// A listed row, shared: a page appended to a long list copies handles, not rows. Rows compare
+// by value.
+class InventoryRow {
+public:
+    InventoryRow(InventoryItemEntity item) : item_(std::make_shared<const InventoryItemEntity>(std::move(item))) {}
+    const InventoryItemEntity& operator*() const { return *item_; }
+    const InventoryItemEntity* operator->() const { return item_.get(); }
+    const InventoryItemEntity& item() const { return *item_; }
+    bool operator==(const InventoryRow& other) const { return item_ == other.item_ || *item_ == *other.item_; }
+
+private:
+    std::shared_ptr<const InventoryItemEntity> item_;
+};
 
 // The page meta of a list that shows none: total 0, per page 0, page 1.
 inline const PaginationEntity kEmptyPagination{0, 0, 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
@@ -25,7 +40,7 @@ public:
         bool operator==(const Loading&) const = default;
     };
     struct Loaded {
-        QList<InventoryItemEntity> items;
+        QList<InventoryRow> items;
         QString query;  // the search the list answers
         bool hasReachedMax = false;
         bool isLoadingMore = false;

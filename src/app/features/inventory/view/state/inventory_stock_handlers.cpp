@@ -57,7 +57,7 @@ QCoro::Task<> InventoryBloc::fetchStock(QString search, bool reset, std::optiona
         loaded.items = inventory_rows::appendNew({}, answer.items);
     } else {
         const InventoryScopeState::Loaded* shown = state().stock.asLoaded();
-        loaded.items = inventory_rows::appendNew(shown ? shown->items : QList<InventoryItemEntity>(), answer.items);
+        loaded.items = inventory_rows::appendNew(shown ? shown->items : QList<InventoryRow>(), answer.items);
     }
     loaded.query = search;
     loaded.hasReachedMax = !answer.pagination.nextPageUrl.has_value();

@@ -24,6 +24,14 @@ OrdersDeliveryBloc::~OrdersDeliveryBloc() {
     disconnect(connectivityConnection_);
 }
 
+void OrdersDeliveryBloc::close() {
+    disconnect(realtimeConnection_);
+    disconnect(connectivityConnection_);
+    if (session_) session_->unregisterResettable(this);
+    session_.reset();
+    Bloc::close();
+}
+
 EventMode OrdersDeliveryBloc::modeOf(std::size_t alternative) const {
     if (alternative == OrdersDeliveryEvent(DeliveryListActiveOrders{}).index()) return EventMode::restartable;
     if (alternative == OrdersDeliveryEvent(DeliverySearchOrder{}).index()) return EventMode::restartable;

@@ -57,6 +57,8 @@ public:
                        std::shared_ptr<DeliveryFeedback> feedback, std::shared_ptr<AppSessionBloc> session, Clock& clock,
                        QObject* parent = nullptr);
     ~OrdersDeliveryBloc() override;
+    // Leaves the realtime and connectivity streams and the session, then closes.
+    void close() override;
 
     // A session ended or changed: everything back to its start, the code forgotten, and what the
     // running handlers would still publish voided.

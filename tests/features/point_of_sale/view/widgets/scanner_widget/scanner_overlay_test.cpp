@@ -7,7 +7,7 @@
 
 #include "app_setup/app/app_shortcuts.h"
 #include "core/routing/app_router.h"
-#include "features/point_of_sale/view/widgets/scanner_widget/keyboard_scanner_listener.h"
+#include "ui_kit/widgets/scanner/keyboard_scanner_listener.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_fixture.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_overlay.h"
 #include "support/await.h"

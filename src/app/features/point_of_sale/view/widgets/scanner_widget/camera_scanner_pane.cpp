@@ -22,7 +22,8 @@
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 #include "features/point_of_sale/view/widgets/pos_keypad.h"
 #include "features/point_of_sale/view/widgets/pos_paint.h"
-#include "features/point_of_sale/view/widgets/scanner_widget/keyboard_scanner_listener.h"
+#include "ui_kit/widgets/scanner/camera_scan_overlay.h"
+#include "ui_kit/widgets/scanner/keyboard_scanner_listener.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/image_thumb.h"
 #include "ui_kit/widgets/display/sar_price.h"
@@ -34,7 +35,6 @@
 namespace {
 
 const QColor kGreen(0xFF10B981u);
-constexpr int kCutout = 240;
 constexpr int kStripHeight = 150;
 
 QString tr2(const QWidget* w, const char* en, const char* ar) {
@@ -303,65 +303,6 @@ private:
     QLabel* message_;
 };
 
-// The dimmed page with its clear window, corner marks and the moving laser line.
-class ScanOverlay : public QWidget {
-public:
-    explicit ScanOverlay(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("scanOverlay"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setLaser(double fraction) {
-        laser_ = fraction;
-        update();
-    }
-    QRectF window() const {
-        return QRectF((width() - kCutout) / 2.0, (height() - kCutout) / 2.0, kCutout, kCutout);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF cut = window();
-        QPainterPath veil;
-        veil.addRect(QRectF(rect()));
-        QPainterPath hole;
-        hole.addRoundedRect(cut, 4, 4);
-        p.fillPath(veil.subtracted(hole), QColor(0, 0, 0, int(0.55 * 255)));
-        const QColor primary = ctx::colorScheme(this).primary;
-        QPen pen(primary, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        const double c = 28, r = 6;
-        auto corner = [&](QPointF origin, double dx, double dy) {
-            QPainterPath path;
-            path.moveTo(origin + QPointF(0, dy * c));
-            path.lineTo(origin + QPointF(0, dy * r));
-            path.quadTo(origin, origin + QPointF(dx * r, 0));
-            path.lineTo(origin + QPointF(dx * c, 0));
-            p.drawPath(path);
-        };
-        corner(cut.topLeft(), 1, 1);
-        corner(cut.topRight(), -1, 1);
-        corner(cut.bottomLeft(), 1, -1);
-        corner(cut.bottomRight(), -1, -1);
-        const double y = cut.top() + laser_ * 238;
-        QLinearGradient gradient(cut.left() + 24, 0, cut.right() - 24, 0);
-        QColor clear = primary;
-        clear.setAlpha(0);
-        gradient.setColorAt(0, clear);
-        gradient.setColorAt(0.5, primary);
-        gradient.setColorAt(1, clear);
-        QColor glow = primary;
-        glow.setAlpha(70);
-        p.fillRect(QRectF(cut.left() + 24, y - 3, cut.width() - 48, 8), glow);
-        p.fillRect(QRectF(cut.left() + 24, y, cut.width() - 48, 2), gradient);
-    }
-
-private:
-    double laser_ = 0;
-};
-
 // The product sheet: header, the price, quantity and total tiles, the keypad and the actions.
 class ProductSheet : public QWidget {
 public:
@@ -599,7 +540,7 @@ CameraScannerPane::CameraScannerPane(CameraScannerPaneDeps deps, std::function<v
 
     preview_ = new CameraPreview(this);
     preview_->attach(controller_->videoSink());
-    overlay_ = new ScanOverlay(this);
+    overlay_ = new CameraScanOverlay(std::chrono::milliseconds(2000), this);  // 2 s each way
 
     topBar_ = new TopBar(this);
     topBar_->setObjectName(QStringLiteral("cameraTopBar"));
@@ -642,14 +583,6 @@ CameraScannerPane::CameraScannerPane(CameraScannerPaneDeps deps, std::function<v
     sheet_ = new ProductSheet(this, this);
     sheet_->hide();
 
-    laser_ = new QVariantAnimation(this);
-    laser_->setStartValue(0.0);
-    laser_->setKeyValueAt(0.5, 1.0);
-    laser_->setEndValue(0.0);
-    laser_->setDuration(4000);  // 2 s each way
-    laser_->setLoopCount(-1);
-    connect(laser_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { overlay_->setLaser(v.toDouble()); });
-    if (AppMotion::fromContext(this, std::chrono::milliseconds(2000)).count() > 0) laser_->start();  // still under reduce motion
 
     slide_ = new QVariantAnimation(this);
     slide_->setDuration(350);

@@ -21,12 +21,12 @@ class PosScannerBloc;
 class QAbstractButton;
 class QLabel;
 class QScrollArea;
+class CameraScanOverlay;
 class QVariantAnimation;
 class WatchCatalogUseCase;
 
 namespace camera_scanner_detail {
 class CameraPreview;
-class ScanOverlay;
 class ProductSheet;
 class CartStrip;
 }  // namespace camera_scanner_detail
@@ -107,7 +107,6 @@ private:
     std::function<void()> onBack_;
     Clock& clock_;
     std::unique_ptr<CameraScannerController> controller_;
-    QVariantAnimation* laser_ = nullptr;
     QVariantAnimation* slide_ = nullptr;
 
     bool singleMode_ = true;
@@ -125,7 +124,7 @@ private:
     std::optional<std::chrono::milliseconds> lastCodeAt_;
 
     camera_scanner_detail::CameraPreview* preview_;
-    camera_scanner_detail::ScanOverlay* overlay_;
+    CameraScanOverlay* overlay_;
     QWidget* topBar_;
     QAbstractButton* backButton_;
     QAbstractButton* singleButton_;

@@ -7,7 +7,7 @@
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
-#include "features/point_of_sale/view/widgets/scanner_widget/keyboard_scanner_listener.h"
+#include "ui_kit/widgets/scanner/keyboard_scanner_listener.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 #include "ui_kit/widgets/modals/modal_host.h"

@@ -1,4 +1,4 @@
-#include "features/point_of_sale/view/widgets/scanner_widget/keyboard_scanner_listener.h"
+#include "ui_kit/widgets/scanner/keyboard_scanner_listener.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
