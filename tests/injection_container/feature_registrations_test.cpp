@@ -7,7 +7,8 @@
 #include "core/cache/preferences_store.h"
 #include "core/services/printing/thermal_print_service.h"
 #include "features/orders_management/data/services/orders_realtime_service.h"
-#include "features/orders_management/view/orders_bloc.h"
+#include "core/networking/base_url_resolver.h"
+#include "features/orders_management/view/state/orders_bloc.h"
 #include "features/point_of_sale/api/thermal_printer_service_contract.h"
 #include "support/await.h"
 #include "support/temp_profile.h"
@@ -93,6 +94,10 @@ TEST(FeatureRegistrationsTest, OrdersPagesGetTheirOwnStateHolderAndThePrinterSer
     ServiceLocator locator;
     injection_container::registerClock(locator);
     injection_container::registerFeatures(locator);
+    // The orders state holder's use cases reach the one REST client.
+    injection_container::registerCoreBeforePreferences(locator);
+    locator.registerLazySingleton<BaseUrlResolver>(
+        [&locator] { return std::make_shared<BaseUrlResolver>(locator.get<SessionSnapshotSource>()); });
     locator.registerSingleton<PreferencesStore>(test_support::await(PreferencesStore::open(Clock::system())));
     EXPECT_NE(locator.get<OrdersBloc>(), locator.get<OrdersBloc>());
     // Every orders page shares the one realtime stream.

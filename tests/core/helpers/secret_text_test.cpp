@@ -13,6 +13,8 @@
 #include "core/state/bloc.h"
 #include "features/orders_management/data/models/order_models.h"
 #include "features/orders_management/domain/entities/order_request_params.h"
+#include "features/orders_management/view/state/orders_event.h"
+#include "features/orders_management/view/state/orders_state.h"
 #include "features/point_of_sale/view/state/pos_session_gate_event.h"
 #include "features/point_of_sale/view/pos_customers_event.h"
 #include "features/point_of_sale/view/pos_customers_state.h"
@@ -85,6 +87,28 @@ protected:
     }
 };
 
+// An online order with its customer's details and its QR payload.
+OrderPtr orderWithCustomer() {
+    auto order = std::make_shared<OrderEntity>();
+    order->id = 77;
+    order->status = QStringLiteral("pending");
+    order->qrData = scannedCode;
+    MainOrderDetails details;
+    details.customer = CustomerEntity{5, customerName, customerPhone, customerEmail};
+    order->details = details;
+    return order;
+}
+
+OrdersState ordersStateWithCustomer() {
+    OrdersState state;
+    state.all.search = customerPhone;
+    state.all.filterValues.set(QStringLiteral("customer_name"), customerName);
+    state.all.tabLists.set(QStringLiteral("all"), OrderList::loaded({orderWithCustomer()}, OrderPaginationEntity{}));
+    state.detail.order = orderWithCustomer();
+    state.drivers.query = customerName;
+    return state;
+}
+
 struct TextCase {
     const char* name;
     std::function<QString()> text;
@@ -120,6 +144,17 @@ TEST(SecretTextTest, NoTextFormOrLogLineHoldsASecret) {
                     describe(PosScannerState(PosScannerNotFound{scannedCode}));
          }},
         {"orders completion params", [] { return CompleteOrderParams{5, orderOtp}.describe(); }},
+        {"orders events",
+         [] {
+             return describe(OrdersEvent(CompleteOrder{CompleteOrderParams{5, orderOtp}, QStringLiteral("ready for pickup")})) +
+                    describe(OrdersEvent(SearchOrders{customerPhone})) +
+                    describe(OrdersEvent(SeedSearched{customerName, {}})) +
+                    describe(OrdersEvent(SetFilters{FilterValues{{QStringLiteral("customer"), customerName}}})) +
+                    describe(OrdersEvent(GetDrivers{customerName, true})) +
+                    describe(OrdersEvent(RealtimeChanges{QStringLiteral("order-updated"), orderWithCustomer(), 77, {}, {}})) +
+                    describe(OrdersEvent(SelectOrder{orderWithCustomer()}));
+         }},
+        {"orders state", [] { return ordersStateWithCustomer().describe(); }},
         {"orders wire model", [] { return orderWithCode().describe() + orderWithCode().subOrders[0].describe(); }},
         {"state-holder observer log",
          [] {

@@ -8,6 +8,9 @@
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/routing/stream_refresh_notifier.h"
 #include "features/admin/view/admin_panel_page.h"
+#include "features/attendance/application/attendance_qr_token_service.h"
+#include "features/attendance/view/pages/attendance_screen.h"
+#include "features/attendance/view/state/attendance_bloc.h"
 #include "features/authenticate/api/auth_bloc.h"
 #include "core/app_session/data/app_session_prefs.h"
 #include "core/helpers/clock.h"
@@ -175,6 +178,16 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
     });
     router->setPageBuilder(AppRoute::modeChoice,
                            [session](const RouteMatch&) -> QWidget* { return new ModeChoicePage(session.get()); });
+    // The attendance page over the root's state holder and the one token service.
+    router->setPageBuilder(AppRoute::attendance, [router, &clock](const RouteMatch& m) -> QWidget* {
+        std::shared_ptr<AttendanceBloc> bloc = RootHolders::read<AttendanceBloc>(router);
+        std::shared_ptr<AttendanceQrTokenService> tokens = RootHolders::read<AttendanceQrTokenService>(router);
+        if (!bloc || !tokens) return pageFor(m, clock);
+        QPointer<AppRouter> navigator(router);
+        return new AttendanceScreen({bloc, tokens, &clock, [navigator] {
+                                         if (navigator) navigator->go(AppRoute::landing);
+                                     }});
+    });
     if (pos) {
         installPosOrderRoutes(router, pos);
         installPosScannerRoutes(router, pos);

@@ -19,7 +19,8 @@
 #include "features/orders_management/data/repositories/orders_config_repository_impl.h"
 #include "features/orders_management/data/repositories/orders_repository_impl.h"
 #include "features/orders_management/data/services/orders_realtime_service.h"
-#include "features/orders_management/view/orders_bloc.h"
+#include "features/orders_management/data/services/orders_options_fetcher.h"
+#include "features/orders_management/view/state/orders_bloc.h"
 #include "core/helpers/service_locator.h"
 
 namespace {
@@ -56,5 +57,24 @@ void registerOrdersManagement(ServiceLocator& l) {
     // One stream of live order changes for the whole run.
     l.registerLazySingleton<OrdersRealtimeService>([&l] { return std::make_shared<OrdersRealtimeService>(*l.get<Clock>()); });
     // A new state holder for every orders page.
-    l.registerFactory<OrdersBloc>([] { return std::make_shared<OrdersBloc>(); });
+    l.registerFactory<OrdersBloc>([&l] {
+        OrdersBloc::UseCases cases;
+        cases.getOrderConfig = l.get<GetOrderConfigUseCase>();
+        cases.fetchOrders = l.get<FetchOrdersUseCase>();
+        cases.fetchDrivers = l.get<FetchDriversUseCase>();
+        cases.confirmAvailability = l.get<ConfirmAvailabilityUseCase>();
+        cases.createSubOrders = l.get<CreateSubOrdersUseCase>();
+        cases.completeOrder = l.get<CompleteOrderUseCase>();
+        cases.resendOtp = l.get<ResendOtpUseCase>();
+        cases.returnOrder = l.get<ReturnOrderUseCase>();
+        cases.fetchOrderDetail = l.get<FetchOrderDetailUseCase>();
+        auto realtime = l.get<OrdersRealtimeService>();
+        cases.setOrderReady = l.get<SetOrderReadyUseCase>();
+        cases.setSubReady = l.get<SetSubReadyUseCase>();
+        cases.assignSubOrderDriver = l.get<AssignSubOrderDriverUseCase>();
+        // The split form's option sources, over the one REST client.
+        const auto client = l.get<RestClientHttp>();
+        OrdersBloc::SeedFetchers seeds{ordersOptionsFetcher(client), driverCountsOptionsFetcher(client)};
+        return std::make_shared<OrdersBloc>(std::move(cases), std::move(realtime), std::move(seeds));
+    });
 }

@@ -11,8 +11,9 @@
 #include "core/networking/paging/page_meta.h"
 #include "core/networking/paging/page_request.h"
 
-// The state of one paged list: idle, loading (first page), loaded, or error.
-template <class T>
+// The state of one paged list: idle, loading (first page), loaded, or error. M is the page meta
+// the list keeps (PageMeta or a type derived from it).
+template <class T, class M = PageMeta>
 class PagedAsync {
 public:
     struct Idle {
@@ -23,7 +24,7 @@ public:
     };
     struct Loaded {
         QList<T> items;
-        PageMeta meta;
+        M meta;
         bool isLoadingMore = false;
         bool operator==(const Loaded&) const = default;
     };
@@ -35,7 +36,7 @@ public:
     PagedAsync() = default;
     static PagedAsync idle() { return PagedAsync(Idle{}); }
     static PagedAsync loading() { return PagedAsync(Loading{}); }
-    static PagedAsync loaded(QList<T> items, PageMeta meta, bool isLoadingMore = false) {
+    static PagedAsync loaded(QList<T> items, M meta, bool isLoadingMore = false) {
         return PagedAsync(Loaded{std::move(items), std::move(meta), isLoadingMore});
     }
     static PagedAsync error(Failure failure) { return PagedAsync(Error{std::move(failure)}); }
@@ -51,7 +52,7 @@ public:
     bool hasReachedMax() const { return isLoaded() && !asLoaded()->meta.hasMore; }
     bool canLoadMore() const { return isLoaded() && !asLoaded()->isLoadingMore && asLoaded()->meta.hasMore; }
     bool isLoadingMore() const { return isLoaded() && asLoaded()->isLoadingMore; }
-    std::optional<PageMeta> meta() const { return isLoaded() ? std::optional<PageMeta>(asLoaded()->meta) : std::nullopt; }
+    std::optional<M> meta() const { return isLoaded() ? std::optional<M>(asLoaded()->meta) : std::nullopt; }
 
     // A copy with the loading-more flag set (states other than loaded are returned unchanged).
     PagedAsync withLoadingMore(bool flag) const {

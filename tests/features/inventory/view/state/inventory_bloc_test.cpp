@@ -157,17 +157,19 @@ TEST_F(InventoryBlocTest, RequestsCarryTheFilterThePageSizeAndTheSearchAsOneValu
 
 TEST_F(InventoryBlocTest, OnlyTheNewestAnswerLands) {
     w.world.server.onNext("GET", kStockPath, slow(page(rows(100, 2))));  // the session reset's page 1
-    w.world.server.onNext("GET", kStockPath, answer(200, page(rows(200, 2))));
     make();
+    ASSERT_TRUE(waitUntil([&] { return stockQueries().size() == 1; }));
+    w.world.server.onNext("GET", kStockPath, answer(200, page(rows(200, 2))));
     bloc->started();
     ASSERT_TRUE(waitFor([](const InventoryState& s) { return s.stock.isLoaded(); }));
     spin(std::chrono::milliseconds(400));
     EXPECT_EQ(ids(bloc->state().stock), (QList<qint64>{200, 201}));
 
+    w.world.server.clearRequests();
     w.world.server.onNext("GET", kStockPath, slow(page(rows(300, 1))));
-    w.world.server.onNext("GET", kStockPath, answer(200, page(rows(400, 1))));
     bloc->searchChanged(QStringLiteral("old"));
-    spin(std::chrono::milliseconds(30));
+    ASSERT_TRUE(waitUntil([&] { return stockQueries().size() == 1; }));
+    w.world.server.onNext("GET", kStockPath, answer(200, page(rows(400, 1))));
     bloc->searchChanged(QStringLiteral("new"));
     ASSERT_TRUE(waitFor([](const InventoryState& s) { return s.stockQuery() == u"new" && !s.stock.asLoaded()->items.isEmpty(); }));
     spin(std::chrono::milliseconds(400));

@@ -11,13 +11,15 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/painters/box_shadow.h"
 #include "ui_kit/widgets/theme_follower.h"
 
 ScanFeedbackBanner::ScanFeedbackBanner(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
     setObjectName(QStringLiteral("scanFeedbackBanner"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 10, 8, 10);
+    const QMarginsF shade = shadow().extent();
+    row->setContentsMargins(int(12 + shade.left()), int(10 + shade.top()), int(8 + shade.right()), int(10 + shade.bottom()));
     row->setSpacing(10);
     icon_ = new QLabel(this);
     icon_->setObjectName(QStringLiteral("scanFeedbackIcon"));
@@ -44,6 +46,11 @@ ScanFeedbackBanner::ScanFeedbackBanner(Options options, QWidget* parent) : QWidg
         row->addWidget(close_, 0, Qt::AlignVCenter);
     }
     ThemeFollower::install(this, [this] { retranslate(); });
+}
+
+BoxShadow ScanFeedbackBanner::shadow() const {
+    if (!options_.solid) return BoxShadow{};
+    return BoxShadow{QColor(0, 0, 0, 102), QPointF(0, 4), 12};
 }
 
 QString ScanFeedbackBanner::iconName() const {
@@ -88,10 +95,12 @@ void ScanFeedbackBanner::retranslate() {
 void ScanFeedbackBanner::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const BoxShadow shade = shadow();
+    const QRectF box = QRectF(rect()).marginsRemoved(shade.extent()).adjusted(1, 1, -1, -1);
     QPainterPath path;
     path.addRoundedRect(box, 12, 12);
     if (options_.solid) {
+        shade.paint(p, box, 12);
         p.fillPath(path, withAlpha(solidColor(), 0.95));
         return;
     }

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui_kit/widgets/painters/box_shadow.h"
+
 class KitText;
 class QLabel;
 class QToolButton;
@@ -29,6 +31,8 @@ public:
     QColor solidColor() const;
     QString iconName() const;
     bool hasDetail() const { return !options_.detail.isEmpty(); }
+    // Black at 40 %, 4 down, blur 12, for the solid style; none otherwise.
+    BoxShadow shadow() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -47,8 +47,10 @@ bool subOrderMatches(const OrderFilters& filters, const SubOrder& sub, const std
 }  // namespace
 
 QList<BaseOrder> OrdersDeliveryBloc::unify(const QList<BaseOrder>& withAction, const QList<BaseOrder>& withoutAction) {
-    QList<BaseOrder> rows = withAction;
+    if (withoutAction.isEmpty()) return withAction;  // shared, not copied
+    QList<BaseOrder> rows;
     rows.reserve(withAction.size() + withoutAction.size());
+    rows.append(withAction);
     QHash<QString, qsizetype> groups;
     for (qsizetype i = 0; i < rows.size(); ++i)
         if (const auto* group = std::get_if<SubGroup>(&rows[i])) groups.insert(group->referenceNumber, i);
@@ -75,6 +77,17 @@ QList<BaseOrder> OrdersDeliveryBloc::unify(const QList<BaseOrder>& withAction, c
 QList<BaseOrder> OrdersDeliveryBloc::visibleOrders(const OrdersDeliveryState& state) {
     const std::optional<QString> tab = tabOf(state);
     const OrderFilters& filters = state.filters;
+    // Every row shows (a group without sub-orders aside): the merged list as it is.
+    if (!filters.isActive() && (!tab || *tab == QLatin1String("all"))) {
+        QList<BaseOrder> rows = unify(state.ordersWithAction, state.ordersWithoutAction);
+        const auto empty = [](const BaseOrder& row) {
+            const auto* group = std::get_if<SubGroup>(&row);
+            return group && group->subOrders.isEmpty();
+        };
+        if (std::none_of(rows.cbegin(), rows.cend(), empty)) return rows;
+        rows.removeIf(empty);
+        return rows;
+    }
     QList<BaseOrder> out;
     for (const BaseOrder& row : unify(state.ordersWithAction, state.ordersWithoutAction)) {
         if (const auto* order = std::get_if<Order>(&row)) {

@@ -1,0 +1,75 @@
+// The orders reducer on large loaded lists, and a next page joining a long list.
+#include <benchmark/benchmark.h>
+
+#include <QDateTime>
+
+#include "features/orders_management/view/state/orders_reducer.h"
+
+namespace {
+
+const QStringList kTabs{QStringLiteral("pending"), QStringLiteral("processing"), QStringLiteral("ready"),
+                        QStringLiteral("delivered"), QStringLiteral("canceled")};
+const QStringList kStatuses{QStringLiteral("pending"), QStringLiteral("processing"), QStringLiteral("ready for pickup"),
+                            QStringLiteral("complete"), QStringLiteral("canceled")};
+
+OrderPtr makeOrder(int id, const QString& status, int minute) {
+    auto order = std::make_shared<OrderEntity>();
+    order->id = id;
+    order->status = status;
+    order->updatedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC).addSecs(minute * 60);
+    order->details = MainOrderDetails{};
+    return order;
+}
+
+OrderPaginationEntity totals(int n) {
+    return OrderPaginationEntity::of(QStringLiteral("next"), std::nullopt, std::nullopt, std::nullopt, n, std::nullopt);
+}
+
+// "all" of 5,000 and five tabs of 1,000 in the all and orders scopes.
+OrdersState bigState() {
+    OrdersState state;
+    QList<OrderPtr> all;
+    QList<QList<OrderPtr>> tabs(kTabs.size());
+    for (int i = 0; i < 5000; ++i) {
+        const int tab = i % 5;
+        OrderPtr order = makeOrder(i + 1, kStatuses[tab], 0);
+        all.append(order);
+        tabs[tab].append(order);
+    }
+    for (DatasetScope* scope : {&state.all, &state.orders}) {
+        scope->tabLists.set(QStringLiteral("all"), OrderList::loaded(all, totals(5000)));
+        for (int t = 0; t < kTabs.size(); ++t) scope->tabLists.set(kTabs[t], OrderList::loaded(tabs[t], totals(1000)));
+    }
+    return state;
+}
+
+void BM_ApplyOrderChange(benchmark::State& bench) {
+    const OrdersState state = bigState();
+    // An order deep in "pending" moves to "processing".
+    const OrderPtr moved = makeOrder(4996, QStringLiteral("processing"), 5);
+    for (auto _ : bench) {
+        OrdersState next = applyOrderChange(state, QStringLiteral("pending"), moved, std::nullopt,
+                                            QStringLiteral("order-updated"));
+        benchmark::DoNotOptimize(next);
+    }
+}
+BENCHMARK(BM_ApplyOrderChange)->Unit(benchmark::kMicrosecond);
+
+void BM_CompareChangedState(benchmark::State& bench) {
+    const OrdersState state = bigState();
+    const OrdersState next = applyOrderChange(state, QStringLiteral("pending"), makeOrder(4996, QStringLiteral("processing"), 5),
+                                              std::nullopt, QStringLiteral("order-updated"));
+    for (auto _ : bench) benchmark::DoNotOptimize(next == state);
+}
+BENCHMARK(BM_CompareChangedState)->Unit(benchmark::kMicrosecond);
+
+void BM_NextPageOntoALongList(benchmark::State& bench) {
+    QList<OrderPtr> held;
+    for (int i = 0; i < 5000; ++i) held.append(makeOrder(i + 1, QStringLiteral("pending"), 0));
+    QList<OrderPtr> page;
+    for (int i = 0; i < 15; ++i) page.append(makeOrder(5001 + i, QStringLiteral("pending"), 0));
+    for (auto _ : bench) benchmark::DoNotOptimize(appendNewOrders(held, page));
+}
+BENCHMARK(BM_NextPageOntoALongList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

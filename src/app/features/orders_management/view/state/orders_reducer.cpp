@@ -1,0 +1,214 @@
+#include "features/orders_management/view/state/orders_reducer.h"
+
+#include <QJsonArray>
+#include <algorithm>
+
+#include "features/orders_management/view/state/orders_tabs.h"
+
+namespace {
+
+const QString kAll = QStringLiteral("all");
+
+struct Change {
+    std::optional<QString> oldStatus;
+    OrderPtr order;
+    std::optional<TabCounts> counts;
+    bool isDelete = false;
+    OrderType orderType = OrderType::order;
+    std::optional<int> id;
+};
+
+bool isSubType(const QString& type) { return type.contains(QLatin1String("sub")); }
+
+// The list with the item at `index` dropped; meta and loading-more flag kept.
+OrderList without(const OrderList::Loaded& loaded, qsizetype index) {
+    QList<OrderPtr> items = loaded.items;
+    items.removeAt(index);
+    return OrderList::loaded(std::move(items), loaded.meta, loaded.isLoadingMore);
+}
+
+OrderList withItems(const OrderList::Loaded& loaded, QList<OrderPtr> items) {
+    return OrderList::loaded(std::move(items), loaded.meta, loaded.isLoadingMore);
+}
+
+// The order first, then the other items without any copy of it.
+OrderList upserted(const OrderList::Loaded& loaded, const OrderPtr& order, qsizetype index) {
+    QList<OrderPtr> items;
+    items.reserve(loaded.items.size() + (index < 0 ? 1 : 0));
+    items.append(order);
+    for (qsizetype i = 0; i < loaded.items.size(); ++i)
+        if (i != index) items.append(loaded.items[i]);
+    return withItems(loaded, std::move(items));
+}
+
+OrderList bumped(const OrderList& list, int delta, OrderType type) {
+    const OrderList::Loaded* loaded = list.asLoaded();
+    if (!loaded) return list;
+    OrderPaginationEntity meta = loaded->meta;
+    std::optional<int>& total = type == OrderType::subOrder ? meta.subOrdersTotal : meta.ordersTotal;
+    if (!total) return list;
+    total = std::max(0, *total + delta);
+    return OrderList::loaded(loaded->items, std::move(meta), loaded->isLoadingMore);
+}
+
+// The wire statuses a status filter of the scope allows for orders of the type; none without one.
+std::optional<QStringList> statusFilterFor(const FilterValues& values, OrderType type) {
+    const QJsonValue value = values.value(type == OrderType::subOrder ? QStringLiteral("filters[sub_order_status]")
+                                                                       : QStringLiteral("filters[order_status]"));
+    if (value.isUndefined() || value.isNull()) return std::nullopt;
+    QStringList statuses;
+    if (value.isArray()) {
+        for (const QJsonValue& entry : value.toArray()) statuses.append(entry.toVariant().toString());
+        if (statuses.isEmpty()) return std::nullopt;
+    } else {
+        statuses.append(value.toVariant().toString());
+    }
+    return statuses;
+}
+
+OrderList applyToQuery(const DatasetScope& scope, const Change& change) {
+    const OrderList::Loaded* loaded = scope.queryList.asLoaded();
+    if (!loaded) return scope.queryList;
+    if (change.isDelete) {
+        if (!change.id) return scope.queryList;
+        const qsizetype index = indexOfOrder(loaded->items, *change.id, change.orderType);
+        return index < 0 ? scope.queryList : without(*loaded, index);
+    }
+    if (!change.order) return scope.queryList;
+    const qsizetype index = indexOfOrder(loaded->items, change.order->id, change.orderType);
+    if (index < 0) return scope.queryList;  // a query never gains orders it did not find
+    if (isOlderCopy(*change.order, *loaded->items[index])) return scope.queryList;
+    const bool inTab = scope.activeTab == kAll || orderTabKeyForStatus(change.order->status) == scope.activeTab;
+    const std::optional<QStringList> allowed = statusFilterFor(scope.filterValues, change.orderType);
+    const bool inFilter = !allowed || allowed->contains(change.order->status);
+    if (!inTab || !inFilter) return without(*loaded, index);
+    QList<OrderPtr> items = loaded->items;
+    items[index] = change.order;
+    return withItems(*loaded, std::move(items));
+}
+
+// A copy in the scope's tab lists that is newer than the change's order.
+bool scopeHoldsNewer(const DatasetScope& scope, const OrderEntity& order, OrderType type) {
+    for (const auto& [key, list] : scope.tabLists) {
+        const OrderList::Loaded* loaded = list.asLoaded();
+        if (!loaded) continue;
+        const qsizetype index = indexOfOrder(loaded->items, order.id, type);
+        if (index >= 0 && isOlderCopy(order, *loaded->items[index])) return true;
+    }
+    return false;
+}
+
+DatasetScope changeScope(const DatasetScope& scope, const Change& change, bool withCounts) {
+    DatasetScope next = scope;
+    next.queryList = applyToQuery(scope, change);
+    if (withCounts && change.counts) next.counts = *change.counts;
+
+    if (change.isDelete) {
+        if (!change.id) return next;
+        TabLists lists;
+        for (const auto& [key, list] : scope.tabLists) {
+            const OrderList::Loaded* loaded = list.asLoaded();
+            const qsizetype index = loaded ? indexOfOrder(loaded->items, *change.id, change.orderType) : -1;
+            lists.set(key, index < 0 ? list : bumped(without(*loaded, index), -1, change.orderType));
+        }
+        next.tabLists = std::move(lists);
+        if (next.selectedOrderId == change.id && next.selectedOrderType == change.orderType) {
+            next.selectedOrderId.reset();
+            next.selectedOrderType.reset();
+        }
+        return next;
+    }
+
+    if (!change.order || scopeHoldsNewer(scope, *change.order, change.orderType)) return next;
+    const OrderPtr& order = change.order;
+    const QString newKey = orderTabKeyForStatus(order->status);
+    const bool isNew = !change.oldStatus || change.oldStatus->isEmpty();
+    const bool fromOtherTab = !isNew && orderTabKeyForStatus(*change.oldStatus) != newKey;
+    bool leftOtherList = false;
+
+    TabLists lists;
+    for (const auto& [key, list] : scope.tabLists) {
+        const OrderList::Loaded* loaded = list.asLoaded();
+        if (!loaded) {
+            lists.set(key, list);
+            continue;
+        }
+        if (key == kAll || key == newKey) {
+            continue;  // filled in below, after every other list was looked at
+        }
+        const qsizetype index = indexOfOrder(loaded->items, order->id, change.orderType);
+        if (index < 0) {
+            lists.set(key, list);
+            continue;
+        }
+        leftOtherList = true;
+        lists.set(key, bumped(without(*loaded, index), -1, change.orderType));
+    }
+    for (const QString& key : {newKey, kAll}) {
+        const OrderList* list = scope.tabLists.find(key);
+        if (!list) continue;
+        const OrderList::Loaded* loaded = list->asLoaded();
+        if (!loaded) {
+            lists.set(key, *list);
+            continue;
+        }
+        const qsizetype index = indexOfOrder(loaded->items, order->id, change.orderType);
+        OrderList updated = upserted(*loaded, order, index);
+        const bool grows = key == kAll ? isNew : (isNew || fromOtherTab || leftOtherList);
+        if (index < 0 && grows) updated = bumped(updated, +1, change.orderType);
+        lists.set(key, std::move(updated));
+    }
+    // Keep the tabs in the order they were first loaded.
+    TabLists ordered;
+    for (const auto& [key, list] : scope.tabLists) ordered.set(key, lists.value(key, list));
+    next.tabLists = std::move(ordered);
+    return next;
+}
+
+}  // namespace
+
+OrdersState applyOrderChange(const OrdersState& state, const std::optional<QString>& oldStatus, const OrderPtr& order,
+                             const std::optional<TabCounts>& counts, const QString& type, std::optional<int> orderId) {
+    const bool isSub = isSubType(type);
+    Change change{oldStatus, order, counts, type.contains(QLatin1String("delete")),
+                  isSub ? OrderType::subOrder : OrderType::order, orderId};
+    if (!change.id && order) change.id = order->id;
+    const OrderDataset dataset = isSub ? OrderDataset::subOrders : OrderDataset::orders;
+
+    OrdersState next = state;
+    next.scopeOf(dataset) = changeScope(state.scopeOf(dataset), change, true);
+    next.all = changeScope(state.all, change, false);
+    next.all.counts = mergeCounts(next.orders.counts, next.subOrders.counts);
+    if (order && next.detail.order && next.detail.order->id == order->id && next.detail.order->type == order->type &&
+        !isOlderCopy(*order, *next.detail.order))
+        next.detail.order = order;
+    return next;
+}
+
+OrdersState applyStatusCounts(const OrdersState& state, const std::optional<TabCounts>& orderCounts,
+                              const std::optional<TabCounts>& subOrderCounts) {
+    OrdersState next = state;
+    if (orderCounts) next.orders.counts = *orderCounts;
+    if (subOrderCounts) next.subOrders.counts = *subOrderCounts;
+    next.all.counts = mergeCounts(next.orders.counts, next.subOrders.counts);
+    return next;
+}
+
+DatasetScope patchOrderInScope(const DatasetScope& scope, const OrderPtr& order) {
+    if (!order) return scope;
+    auto patched = [&order](const OrderList& list) {
+        const OrderList::Loaded* loaded = list.asLoaded();
+        if (!loaded) return list;
+        const qsizetype index = indexOfOrder(loaded->items, order->id, order->type);
+        if (index < 0 || isOlderCopy(*order, *loaded->items[index])) return list;
+        QList<OrderPtr> items = loaded->items;
+        items[index] = order;
+        return withItems(*loaded, std::move(items));
+    };
+    DatasetScope next = scope;
+    TabLists lists;
+    for (const auto& [key, list] : scope.tabLists) lists.set(key, patched(list));
+    next.tabLists = std::move(lists);
+    next.queryList = patched(scope.queryList);
+    return next;
+}
