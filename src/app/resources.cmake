@@ -41,6 +41,10 @@ list(APPEND VANTO_TABLER_ICONS credit-card moneybag)
 list(APPEND VANTO_TABLER_ICONS barcode bolt bolt-off camera-off discount hash)
 # The admin screens' glyphs.
 list(APPEND VANTO_TABLER_ICONS building cash-banknote device-desktop devices map-pin pencil shield-check tools users)
+# The landing, printer settings and command palette glyphs.
+list(APPEND VANTO_TABLER_ICONS printer wifi usb circle-check circle plus refresh alert-triangle alert-circle x check
+  network user language message-circle chevron-right chevron-left shopping-bag box layout-grid checklist
+  calendar-user users search reload apps)
 list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")

@@ -292,11 +292,11 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
     ASSERT_TRUE(day.shows(QStringLiteral("Counter 2 (new registration)"))) << day.describe().toStdString();
     ASSERT_TRUE(day.next());
     ASSERT_TRUE(day.click(QStringLiteral("successButton"))) << day.describe().toStdString();
-    ASSERT_TRUE(day.waitFor(QStringLiteral("routePage_landing"))) << day.describe().toStdString();
+    ASSERT_TRUE(day.waitFor(QStringLiteral("storeModeLandingScreen"))) << day.describe().toStdString();
     day.screenshot(QStringLiteral("06_landing"));
 
     // The point of sale of a new till: its empty catalog offers the first download.
-    ASSERT_TRUE(day.click(QStringLiteral("routeLink_/landing/pos-landing")));
+    ASSERT_TRUE(day.click(QStringLiteral("landingHub_pos-landing")));
     ASSERT_TRUE(day.waitFor(QStringLiteral("posShellPage"))) << day.describe().toStdString();
     ASSERT_TRUE(day.waitFor(QStringLiteral("catalogReload"))) << day.describe().toStdString();
     day.screenshot(QStringLiteral("07_pos_empty"));

@@ -1,4 +1,5 @@
 #include "injection_container/injection_container.h"
+#include "injection_container/search_sources.h"
 
 #include "core/app_session/application/app_realtime_session.h"
 #include "core/app_session/application/app_session_bloc.h"
@@ -150,6 +151,8 @@ void registerFeatures(ServiceLocator& locator) {
     pos_printing_registration::registerPrinterService(locator);
     // What the point of sale's screens are handed.
     pos_routes_registration::registerAll(locator);
+    //  7. the command palette's searches over the orders and customers use cases.
+    registerSearchSources(locator);
 }
 
 void registerCoreBeforePreferences(ServiceLocator& l) {

@@ -9,7 +9,10 @@
 #include <QTest>
 
 #include "core/routing/app_router.h"
+#include "core/helpers/clock.h"
+#include "core/state/root_holders.h"
 #include "features/global_search/view/global_search_modal.h"
+#include "features/global_search/view/state/global_search_bloc.h"
 
 namespace {
 
@@ -17,6 +20,12 @@ TEST(AppShortcutsTest, EscapeClosesTheModalFirstThenPagesButNeverTheFirst) {
     auto* router = new AppRouter;
     router->setAnimated(false);
     AppShortcuts shortcuts(router, router);
+    // The palette's state holder comes from the root's holders.
+    ManualClock clock;
+    ServiceLocator locator;
+    locator.registerLazySingleton<GlobalSearchBloc>([&clock] { return std::make_shared<GlobalSearchBloc>(clock); });
+    RootHolders holders(locator);
+    Scope::provide<RootHolders>(&shortcuts, &holders);
     auto* field = new QLineEdit(&shortcuts);
     shortcuts.resize(600, 400);
     shortcuts.show();

@@ -1,9 +1,11 @@
 #include "core/helpers/clock.h"
 #include "app_setup/routing/root_router.h"
+#include "features/landing/view/pages/store_mode_landing_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTest>
 #include <QPushButton>
 
 #include "features/global_search/domain/global_search_prefill.h"
@@ -50,12 +52,17 @@ TEST(RootRouterTest, PagesNameTheirScreenAndReadTheirArgumentsIgnoringExtrasOfAn
         }
         EXPECT_TRUE(textOf(*router, "routeLocation").endsWith(c.location)) << c.location.toStdString();
     }
-    // A placeholder leads to the routes below it: the landing to the point of sale.
+    // The landing route is the landing screen; its hub leads to the point of sale.
     router->go(QStringLiteral("/landing"));
-    auto* link = router->currentPage()->findChild<QPushButton*>(QStringLiteral("routeLink_/landing/pos-landing"));
+    ASSERT_NE(qobject_cast<StoreModeLandingScreen*>(router->currentPage()), nullptr);
+    router->resize(1400, 900);
+    router->show();
+    QTest::qWait(20);
+    auto* link = router->currentPage()->findChild<QLabel*>(QStringLiteral("landingHub_pos-landing"));
     ASSERT_NE(link, nullptr);
-    link->click();
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
     EXPECT_EQ(router->location(), QStringLiteral("/landing/pos-landing"));
+    router->hide();
     // The device setup page starts on the step an integer extra names (clamped), else on the first.
     for (const auto& [extra, step] : std::vector<std::pair<std::any, int>>{
              {std::any(3), 3}, {std::any(7), 3}, {std::any(-2), 0}, {std::any(QStringLiteral("3")), 0}, {{}, 0}}) {

@@ -23,6 +23,8 @@
 #include "features/design_system/view/design_system_page.h"
 #include "features/design_system/view/layout_showcase_page.h"
 #include "features/global_search/domain/global_search_prefill.h"
+#include "features/landing/view/pages/store_mode_landing_screen.h"
+#include "features/task_management/view/state/tasks_bloc.h"
 #include "features/location/api/location_binding_bloc.h"
 #include "features/location/view/setup_page.h"
 #include "features/point_of_sale/application/data_reload_use_case.h"
@@ -94,6 +96,21 @@ LoginScreen::Services signInServices(Clock& clock) {
     };
 }
 
+// The landing screen, handed the run's clock, the tasks reset and the permission refresh.
+QWidget* landingScreen(Clock& clock) {
+    LandingScreenServices services;
+    services.clock = &clock;
+    services.resetTasks = [] {
+        if (AppRouter* router = NavigationService::navigator())
+            if (std::shared_ptr<TasksBloc> tasks = RootHolders::readIfRegistered<TasksBloc>(router))
+                tasks->add(TasksInitialEvent{});
+    };
+    services.refreshPermissions = [] {
+        if (sl.isRegistered<AppSessionBloc>()) sl.get<AppSessionBloc>()->add(AppSessionRefreshPermissions{});
+    };
+    return new StoreModeLandingScreen(std::move(services));
+}
+
 QWidget* pageFor(const RouteMatch& m, Clock& clock) {
     auto page = [&m](const char* screen, QStringList args = {}) -> QWidget* {
         return new RoutePlaceholderPage(QString::fromLatin1(screen), m, std::move(args));
@@ -105,7 +122,7 @@ QWidget* pageFor(const RouteMatch& m, Clock& clock) {
         case AppRoute::modeChoice: return new ModeChoicePage(sl.isRegistered<AppSessionBloc>() ? sl.get<AppSessionBloc>().get() : nullptr);
         case AppRoute::deviceSetup:
             return new SetupPage(m.extraAs<int>(), [](const QWidget* w) { return RootHolders::read<LocationBindingBloc>(w); });
-        case AppRoute::landing: return page("StoreModeLandingScreen");
+        case AppRoute::landing: return landingScreen(clock);
         case AppRoute::attendance: return page("AttendanceScreen");
         case AppRoute::orders: return page("OrdersPage", prefillArguments(m, true));
         case AppRoute::inventory: return page("InventoryScreen", prefillArguments(m, false));

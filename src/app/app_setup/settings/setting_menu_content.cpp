@@ -1,5 +1,7 @@
 #include "app_setup/settings/setting_menu_content.h"
 
+#include "core/helpers/clock.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -285,7 +287,8 @@ void SettingMenuContent::build() {
                                    if (self) self->closeMenu();
                                    QTimer::singleShot(200, opener, [opener] {
                                        if (!opener || !sl.isRegistered<ThermalPrinterServiceContract>()) return;
-                                       detached(PrinterConfigModal::show(opener, sl.get<ThermalPrinterServiceContract>()));
+                                       detached(PrinterConfigModal::show(opener, sl.get<ThermalPrinterServiceContract>(),
+                                                                         sl.isRegistered<Clock>() ? sl.get<Clock>() : nullptr));
                                    });
                                }},
                               "printerRow"));

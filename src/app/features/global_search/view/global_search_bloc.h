@@ -1,9 +1,3 @@
 #pragma once
 
-#include <QObject>
-
-// The command palette's state holder, one for the run.
-class GlobalSearchBloc final : public QObject {
-public:
-    using QObject::QObject;
-};
+#include "features/global_search/view/state/global_search_bloc.h"

@@ -1,13 +1,3 @@
 #pragma once
 
-#include <QCoroTask>
-
-class QWidget;
-
-// The command palette, opened over the current screen; completes when it closes.
-class GlobalSearchModal {
-public:
-    static QCoro::Task<> show(QWidget* context);
-    // Whether a palette is open (one at a time).
-    static bool isOpen();
-};
+#include "features/global_search/view/widgets/global_search_modal.h"

@@ -1,0 +1,242 @@
+#include "features/global_search/view/widgets/global_search_modal.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "core/helpers/clock.h"
+#include "core/helpers/detached.h"
+#include "core/routing/app_router.h"
+#include "core/state/root_holders.h"
+#include "features/global_search/domain/search_verifiers.h"
+#include "features/global_search/view/state/global_search_bloc.h"
+#include "features/global_search/view/widgets/command_input_view.h"
+#include "features/global_search/view/widgets/command_list_view.h"
+#include "features/global_search/view/widgets/command_row.h"
+#include "support/await.h"
+#include "support/fake_realtime_session.h"
+#include "support/gallery_check.h"
+#include "support/kit_settings_guard.h"
+#include "support/themed_window.h"
+#include "ui_kit/widgets/chrome/chrome_hooks.h"
+#include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
+
+using test_support::waitUntil;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The orders search answering after a delay on the manual clock.
+class ScriptedOrders final : public OrderSearchSource {
+public:
+    explicit ScriptedOrders(Clock& c) : clock(c) {}
+    Clock& clock;
+    std::chrono::milliseconds delay{100};
+    bool empty = true;
+    std::optional<Failure> failure;
+    int calls = 0;
+    QCoro::Task<Result<OrderSearchPage>> firstPage(OrderSearchRequest) override {
+        ++calls;
+        co_await clock.sleep(delay);
+        Result<OrderSearchPage> answer = OrderSearchPage{empty, std::any(QStringLiteral("page"))};
+        if (failure) answer = std::unexpected(*failure);
+        co_return answer;
+    }
+};
+
+class PaletteTest : public ::testing::Test {
+protected:
+    PaletteTest() {
+        locator.registerLazySingleton<GlobalSearchBloc>([this] { return std::make_shared<GlobalSearchBloc>(clock); });
+        locator.registerLazySingleton<SearchVerifiers>([this] {
+            return std::make_shared<SearchVerifiers>(SearchSources{[this] { return orders; }, {}, {}});
+        });
+    }
+    ~PaletteTest() override {
+        if (QDialog* d = GlobalSearchModal::current()) delete d;
+    }
+
+    // A window with the root's holders, the chrome's session snapshot and a router on the landing route.
+    void start(std::optional<DeviceMode> mode, int width = 1400, const GalleryCase& c = {false, "en"}) {
+        if (QDialog* d = GlobalSearchModal::current()) delete d;
+        themed.reset();  // the old window puts the application's look back when it ends
+        themed = std::make_unique<ThemedWindow>(c);
+        host = new QWidget;
+        auto* column = new QVBoxLayout(host);
+        column->setContentsMargins(0, 0, 0, 0);
+        router = new AppRouter(host);
+        router->setAnimated(false);
+        for (AppRoute r : AppRouteNavigation::all())
+            router->setPageBuilder(r, [](const RouteMatch& m) {
+                auto* page = new QLabel(AppRouteNavigation::describe(m.route));
+                page->setObjectName(QStringLiteral("page"));
+                return page;
+            });
+        column->addWidget(router);
+        holders = std::make_unique<RootHolders>(locator);
+        Scope::provide<RootHolders>(host, holders.get());
+        auto* hooks = new ChromeHooks(host);
+        const AppSessionSnapshotPtr snapshot = mode ? FakeRealtimeSession::snapshotOf(*mode) : nullptr;
+        hooks->snapshot = [snapshot] { return snapshot; };
+        hooks->provideOn(host);
+        themed->scope().setChild(host);
+        themed->window().resize(width, 820);
+        themed->window().show();
+        router->go(AppRoute::landing);
+        QApplication::setActiveWindow(&themed->window());
+        detached(GlobalSearchModal::show(router->currentPage()));
+        ASSERT_TRUE(waitUntil([] { return GlobalSearchModal::isOpen(); }));
+        ASSERT_TRUE(waitUntil([this] { return view() && view()->listView(); }));
+        test_support::spin(10ms);
+    }
+    GlobalSearchView* view() {
+        auto* shell = qobject_cast<GlassDialogShell*>(GlobalSearchModal::current());
+        return shell ? shell->view() : nullptr;
+    }
+    GlobalSearchBloc& bloc() { return *holders->get<GlobalSearchBloc>(); }
+    QLineEdit* field() {
+        if (auto* list = view()->listView()) return list->field();
+        return view()->inputView()->field();
+    }
+    void key(Qt::Key k, bool repeat = false) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(field(), &press);
+        test_support::spin(5ms);
+    }
+    void type(const QString& text) {
+        QTest::keyClicks(field(), text);
+        test_support::spin(5ms);
+    }
+    void settle(std::chrono::milliseconds by) {
+        for (auto t = 0ms; t < by; t += 50ms) {
+            clock.advance(50ms);
+            test_support::spin(1ms);
+        }
+        test_support::spin(10ms);
+    }
+    QStringList toasts() {
+        QStringList texts;
+        if (QDialog* d = GlobalSearchModal::current())
+            for (QWidget* w : d->findChildren<QWidget*>())
+                if (auto* toast = dynamic_cast<ToastOverlay*>(w)) texts << toast->text();
+        return texts;
+    }
+
+    ReduceMotionGuard motion{true};
+    ManualClock clock;
+    std::shared_ptr<ScriptedOrders> orders = std::make_shared<ScriptedOrders>(clock);
+    ServiceLocator locator;
+    std::unique_ptr<RootHolders> holders;
+    std::unique_ptr<ThemedWindow> themed;
+    QWidget* host = nullptr;
+    AppRouter* router = nullptr;
+};
+
+TEST_F(PaletteTest, EachModeOpensOnItsCommands) {
+    start(DeviceMode::store);
+    auto rows = view()->listView()->findChildren<CommandRow*>();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->findChild<QLabel*>("commandRowTitle")->text(), "Go to order");
+    EXPECT_TRUE(rows[0]->isActive());
+    EXPECT_EQ(view()->listView()->findChild<QLabel*>("paletteSectionLabel")->text(), "ORDERS");
+
+    start(DeviceMode::personal);
+    rows = view()->listView()->findChildren<CommandRow*>();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->findChild<QLabel*>("commandRowTitle")->text(), "Go to task");
+
+    start(std::nullopt);
+    EXPECT_TRUE(view()->listView()->findChildren<CommandRow*>().isEmpty());
+    EXPECT_TRUE(view()->listView()->findChild<QLabel*>("paletteNoCommands")->isVisible());
+    key(Qt::Key_Return);
+    EXPECT_TRUE(view()->listView());  // Enter does nothing
+}
+
+TEST_F(PaletteTest, TheInputStepChecksTheQueryAndKeepsItOnAFailure) {
+    start(DeviceMode::store);
+    type("zz");
+    EXPECT_TRUE(view()->listView()->findChild<QLabel*>("paletteNoCommands")->isVisible());
+    field()->clear();
+    test_support::spin(5ms);
+    key(Qt::Key_Down, true);  // a held key moves nothing
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return view()->inputView() != nullptr; }));
+    EXPECT_EQ(view()->inputView()->findChild<QLabel*>("paletteBreadcrumb")->text(), "Go to order");
+    EXPECT_EQ(field()->placeholderText(), "Enter order ID or customer name");
+
+    type("12");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return field()->isReadOnly(); }));
+    key(Qt::Key_Return);  // swallowed while checking
+    settle(150ms);
+    EXPECT_EQ(orders->calls, 1);
+    ASSERT_TRUE(waitUntil([this] { return !toasts().isEmpty(); }));
+    EXPECT_EQ(toasts().last(), "No results for \"12\"");
+    EXPECT_FALSE(field()->isReadOnly());
+    EXPECT_EQ(field()->text(), "12");
+    EXPECT_TRUE(field()->hasFocus());
+
+    // A server refusal shows its text; Backspace on an empty input goes back to the list.
+    orders->failure = Failure::of(QStringLiteral("Closed store"), QStringLiteral("المتجر مغلق"));
+    key(Qt::Key_Return);
+    settle(150ms);
+    ASSERT_TRUE(waitUntil([this] { return toasts().contains("Closed store"); }));
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);
+    EXPECT_TRUE(view()->inputView());
+    key(Qt::Key_Backspace);
+    ASSERT_TRUE(waitUntil([this] { return view()->listView() != nullptr; }));
+    EXPECT_TRUE(field()->text().isEmpty());
+    EXPECT_EQ(bloc().state().list()->focusedIndex, 0);
+}
+
+TEST_F(PaletteTest, ASuccessNavigatesThenCloses) {
+    start(DeviceMode::store);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return view()->inputView() != nullptr; }));
+    orders->empty = false;
+    type(" 12 ");
+    key(Qt::Key_Return);
+    settle(150ms);
+    ASSERT_TRUE(waitUntil([] { return !GlobalSearchModal::isOpen(); }));
+    EXPECT_EQ(router->currentRoute(), AppRoute::orders);
+    EXPECT_EQ(CommandInputView::failureMessage(SubmitFailure{true, {}}, " 12 ", true), QStringLiteral("لا توجد نتائج لـ \"12\""));
+    EXPECT_EQ(CommandInputView::failureMessage(SubmitFailure{false, {}}, "x", true), QStringLiteral("حدث خطأ ما !"));
+    EXPECT_EQ(CommandInputView::failureMessage(SubmitFailure{false, {}}, "x", false), "Something went wrong!");
+}
+
+TEST_F(PaletteTest, Gallery) {
+    const QStringList data{"⏎", "Jump", "Ctrl", "↩", "Commands", "esc to close", "/", "12", "ORDERS"};
+    for (int width : {1400, 919})
+        for (const GalleryCase& c : allGalleryCases())
+            for (const char* scene : {"list", "input", "verifying", "toast"}) {
+                orders->delay = 100ms;
+                orders->failure.reset();
+                orders->empty = true;
+                start(DeviceMode::store, width, c);
+                if (QString::fromLatin1(scene) != "list") {
+                    key(Qt::Key_Return);
+                    ASSERT_TRUE(waitUntil([this] { return view()->inputView() != nullptr; }));
+                    type("12");
+                }
+                if (QString::fromLatin1(scene) == "verifying") key(Qt::Key_Return);
+                if (QString::fromLatin1(scene) == "toast") {
+                    key(Qt::Key_Return);
+                    settle(150ms);
+                    ASSERT_TRUE(waitUntil([this] { return !toasts().isEmpty(); }));
+                    test_support::spin(400ms);  // the toast's slide-in ends
+                }
+                QDialog* dialog = GlobalSearchModal::current();
+                const QString stem = QStringLiteral("palette_%1_%2").arg(QString::fromLatin1(scene)).arg(width);
+                dialog->grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), stem));
+                const QStringList problems = test_support::galleryProblems(*dialog, c.picture(data));
+                EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << (c.dark ? " dark" : " light")
+                                                << "\n" << problems.join('\n').toStdString();
+                settle(1s);
+            }
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include "features/landing/view/pages/store_mode_landing_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "core/helpers/clock.h"
+#include "core/permissions/vanto_permission.h"
+#include "core/permissions/vanto_solution.h"
+#include "core/routing/app_router.h"
+#include "support/await.h"
+#include "support/fake_realtime_session.h"
+#include "support/gallery_check.h"
+#include "support/kit_settings_guard.h"
+#include "support/themed_window.h"
+#include "ui_kit/widgets/chrome/chrome_hooks.h"
+#include "ui_kit/widgets/frame/app_page_frame.h"
+
+using test_support::waitUntil;
+using namespace std::chrono_literals;
+
+namespace {
+
+AppSessionSnapshotPtr device(DeviceMode mode, std::vector<VantoSolution> solutions, QStringList permissions,
+                             FunctionTypeFeatures features, QString nameEn = QStringLiteral("Acme Stores")) {
+    auto base = FakeRealtimeSession::snapshotOf(mode);
+    auto snapshot = std::make_shared<AppSessionSnapshot>(*base);
+    TenantEntity& tenant = *snapshot->activeTenant;
+    tenant.companyNameEn = nameEn;
+    tenant.companyNameAr = nameEn.isNull() ? QString() : QStringLiteral("متاجر أكمي");
+    for (VantoSolution s : solutions) tenant.solutions.append(TenantSolution{vanto_solution::id(s), {}});
+    tenant.permissions = permissions;
+    FunctionTypeOption type;
+    type.features = features;
+    tenant.functionType = type;
+    return snapshot;
+}
+
+AppSessionSnapshotPtr store() {
+    FunctionTypeFeatures f;
+    f.allowFulfillingOrder = true;
+    return device(DeviceMode::store, {VantoSolution::orders, VantoSolution::pos}, {}, f);
+}
+AppSessionSnapshotPtr personal() {
+    FunctionTypeFeatures f;
+    f.allowOrderDelivery = true;
+    return device(DeviceMode::personal, {VantoSolution::tasks}, {vanto_permission::text(VantoPermission::viewTasks)}, f);
+}
+
+class LandingScreenTest : public ::testing::Test {
+protected:
+    StoreModeLandingScreen* open(AppSessionSnapshotPtr snapshot, int width = 1400, const GalleryCase& c = {false, "en"},
+                                 int hour = 9) {
+        themed.reset();  // the old window puts the application's look back when it ends
+        themed = std::make_unique<ThemedWindow>(c);
+        clock.setNow(QDateTime(QDate(2026, 3, 1), QTime(hour, 30), Qt::LocalTime).toUTC());
+        auto* host = new QWidget;
+        host->setObjectName(QStringLiteral("landingTestHost"));
+        auto* column = new QVBoxLayout(host);
+        column->setContentsMargins(0, 0, 0, 0);
+        router = new AppRouter(host);
+        router->setAnimated(false);
+        for (AppRoute r : AppRouteNavigation::all())
+            router->setPageBuilder(r, [this](const RouteMatch& m) -> QWidget* {
+                if (m.route == AppRoute::landing) {
+                    LandingScreenServices services;
+                    services.clock = &clock;
+                    services.resetTasks = [this] { events << QStringLiteral("reset tasks"); };
+                    services.refreshPermissions = [this] { events << QStringLiteral("refresh"); };
+                    return new StoreModeLandingScreen(std::move(services));
+                }
+                return new QLabel(AppRouteNavigation::describe(m.route));
+            });
+        column->addWidget(router);
+        auto* hooks = new ChromeHooks(host);
+        hooks->snapshot = [snapshot] { return snapshot; };
+        hooks->updateVersion = [this] { events << QStringLiteral("version"); };
+        hooks->openAdminPanel = [this](QWidget*) { events << QStringLiteral("admin"); };
+        hooks->showChatModal = [this](QWidget*) { events << QStringLiteral("chat"); };
+        hooks->provideOn(host);
+        themed->scope().setChild(host);
+        themed->window().resize(width, 900);
+        themed->window().show();
+        router->go(AppRoute::landing);
+        auto* screen = qobject_cast<StoreModeLandingScreen*>(router->currentPage());
+        test_support::spin(30ms);
+        return screen;
+    }
+    template <class T = QWidget>
+    T* find(const char* name) {
+        return router->currentPage() ? router->currentPage()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    }
+    void click(QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        test_support::spin(10ms);
+    }
+
+    ReduceMotionGuard motion{true};
+    ManualClock clock;
+    std::unique_ptr<ThemedWindow> themed;
+    AppRouter* router = nullptr;
+    QStringList events;
+};
+
+TEST_F(LandingScreenTest, EachModeOffersItsModules) {
+    StoreModeLandingScreen* screen = open(store());
+    ASSERT_NE(screen, nullptr);
+    auto visible = screen->visibleModules();
+    ASSERT_EQ(visible.size(), 2u);
+    EXPECT_EQ(visible[0].title, "Orders");
+    EXPECT_EQ(visible[1].title, "Point of Sale");
+    QWidget* pos = find("landingModule_pos");
+    ASSERT_NE(pos, nullptr);
+    EXPECT_TRUE(pos->testAttribute(Qt::WA_TransparentForMouseEvents));  // deaf to hover and taps
+    click(find("landingModule_orders"));
+    EXPECT_EQ(router->currentRoute(), AppRoute::orders);
+    EXPECT_EQ(router->depth(), 2);
+
+    open(personal());
+    click(find("landingModule_tasks"));
+    EXPECT_EQ(events, QStringList{"reset tasks"});
+    EXPECT_EQ(router->currentRoute(), AppRoute::tasksLanding);
+    EXPECT_EQ(router->location(), "/landing/tasks-landing");
+
+    open(FakeRealtimeSession::snapshotOf(DeviceMode::unClaimed));
+    EXPECT_NE(find("landingNoModules"), nullptr);
+    EXPECT_EQ(find<QLabel>("landingNoModulesTitle")->text(), "No modules available");
+    open(nullptr);
+    EXPECT_NE(find("landingNoModules"), nullptr);
+}
+
+TEST_F(LandingScreenTest, GreetingTenantNameAndIdentity) {
+    const struct {
+        int hour;
+        const char* en;
+        const char* ar;
+    } hours[] = {{11, "Good Morning", "صباح الخير"}, {12, "Good Afternoon", "مساء الخير"},
+                 {16, "Good Afternoon", "مساء الخير"}, {17, "Good Evening", "مساء الخير"}};
+    for (const auto& h : hours) {
+        EXPECT_EQ(landing_texts::greeting(h.hour, false), h.en);
+        EXPECT_EQ(landing_texts::greeting(h.hour, true), QString::fromUtf8(h.ar));
+    }
+    open(store(), 1400, {false, "en"}, 17);
+    EXPECT_EQ(find<QLabel>("landingGreeting")->text(), QStringLiteral("Good Evening👋"));
+    EXPECT_EQ(landing_texts::tenantName(nullptr, false), "VANTO Dudedev");
+    FunctionTypeFeatures f;
+    EXPECT_EQ(landing_texts::tenantName(device(DeviceMode::store, {}, {}, f, QString()).get(), false), "VANTO Dudedev");
+    const AppSessionSnapshotPtr emptyName = device(DeviceMode::store, {}, {}, f, QStringLiteral(""));
+    EXPECT_EQ(landing_texts::tenantName(emptyName.get(), false), "VANTO Dudedev");
+    EXPECT_EQ(landing_texts::tenantName(store().get(), true), QStringLiteral("متاجر أكمي"));
+    const landing_texts::Identity none = landing_texts::identity(nullptr, false);
+    EXPECT_EQ(none.title, "VANTO Dudedev");
+    EXPECT_TRUE(none.subtitle.isEmpty());
+    EXPECT_TRUE(none.isLocation);
+}
+
+TEST_F(LandingScreenTest, TheHubLeadsToEveryScreenUnderTheLandingRouteAndTheAdminPanel) {
+    const std::vector<AppRoute> hub = StoreModeLandingScreen::hubRoutes();
+    EXPECT_NE(std::find(hub.begin(), hub.end(), AppRoute::posLanding), hub.end());
+    EXPECT_NE(std::find(hub.begin(), hub.end(), AppRoute::designSystem), hub.end());
+    EXPECT_NE(std::find(hub.begin(), hub.end(), AppRoute::layoutShowcase), hub.end());
+    for (AppRoute route : hub) {
+        open(store());
+        click(find((QStringLiteral("landingHub_") + QString::fromLatin1(AppRouteNavigation::meta(route).segment))
+                       .toLatin1()
+                       .constData()));
+        EXPECT_EQ(router->currentRoute(), route) << AppRouteNavigation::describe(route).toStdString();
+    }
+    open(store());
+    events.clear();
+    click(find("landingHubAdmin"));
+    EXPECT_EQ(events, (QStringList{"version", "admin"}));
+    open(personal());
+    EXPECT_EQ(find("landingHubAdmin"), nullptr);  // a personal device without the location right
+}
+
+TEST_F(LandingScreenTest, TheCompactLayoutHasTheDrawerFromTheAvatar) {
+    StoreModeLandingScreen* screen = open(store(), 919);
+    EXPECT_FALSE(screen->isWideLayout());
+    ASSERT_TRUE(screen->frame()->hasEndDrawer());
+    click(find("compactProfileAvatar"));
+    screen->frame()->finishTransition();
+    EXPECT_TRUE(screen->frame()->isDrawerOpen());
+    screen = open(store(), 920);
+    EXPECT_TRUE(screen->isWideLayout());
+    EXPECT_FALSE(screen->frame()->hasEndDrawer());
+    click(find("landingFooter") ? find("landingFooter")->findChildren<QWidget*>().value(0) : nullptr);
+}
+
+TEST_F(LandingScreenTest, Gallery) {
+    struct Scene {
+        const char* stem;
+        std::function<AppSessionSnapshotPtr()> snapshot;
+    };
+    const std::vector<Scene> scenes = {{"modules", store}, {"personal", personal}, {"none", [] { return AppSessionSnapshotPtr(); }}};
+    for (int width : {1400, 919})
+        for (const GalleryCase& c : allGalleryCases())
+            for (const Scene& scene : scenes) {
+                open(scene.snapshot(), width, c);
+                test_support::spin(50ms);
+                const QString stem = QStringLiteral("landing_%1_%2").arg(QString::fromLatin1(scene.stem)).arg(width);
+                themed->window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), stem));
+                const QStringList problems = test_support::galleryProblems(
+                    themed->window(), c.picture({"Acme Stores", "VANTO Dudedev", "👋", "AR", "EN", "acme"}));
+                EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << (c.dark ? " dark" : " light")
+                                                << "\n" << problems.join('\n').toStdString();
+            }
+}
+
+}  // namespace
