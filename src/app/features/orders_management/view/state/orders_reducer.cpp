@@ -1,6 +1,7 @@
 #include "features/orders_management/view/state/orders_reducer.h"
 
 #include <QJsonArray>
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "features/orders_management/view/state/orders_tabs.h"
@@ -87,29 +88,26 @@ OrderList applyToQuery(const DatasetScope& scope, const Change& change) {
     return withItems(*loaded, std::move(items));
 }
 
-// A copy in the scope's tab lists that is newer than the change's order.
-bool scopeHoldsNewer(const DatasetScope& scope, const OrderEntity& order, OrderType type) {
-    for (const auto& [key, list] : scope.tabLists) {
-        const OrderList::Loaded* loaded = list.asLoaded();
-        if (!loaded) continue;
-        const qsizetype index = indexOfOrder(loaded->items, order.id, type);
-        if (index >= 0 && isOlderCopy(order, *loaded->items[index])) return true;
-    }
-    return false;
-}
-
 DatasetScope changeScope(const DatasetScope& scope, const Change& change, bool withCounts) {
     DatasetScope next = scope;
     next.queryList = applyToQuery(scope, change);
     if (withCounts && change.counts) next.counts = *change.counts;
+    if (change.isDelete ? !change.id : !change.order) return next;
 
+    // One look through each loaded list for the order, used by every step below.
+    const int id = change.isDelete ? *change.id : change.order->id;
+    const auto& entries = scope.tabLists.entries();
+    QVarLengthArray<qsizetype, 16> at(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const OrderList::Loaded* loaded = entries[i].second.asLoaded();
+        at[i] = loaded ? indexOfOrder(loaded->items, id, change.orderType) : -1;
+    }
+
+    TabLists lists;
     if (change.isDelete) {
-        if (!change.id) return next;
-        TabLists lists;
-        for (const auto& [key, list] : scope.tabLists) {
-            const OrderList::Loaded* loaded = list.asLoaded();
-            const qsizetype index = loaded ? indexOfOrder(loaded->items, *change.id, change.orderType) : -1;
-            lists.set(key, index < 0 ? list : bumped(without(*loaded, index), -1, change.orderType));
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const auto& [key, list] = entries[i];
+            lists.set(key, at[i] < 0 ? list : bumped(without(*list.asLoaded(), at[i]), -1, change.orderType));
         }
         next.tabLists = std::move(lists);
         if (next.selectedOrderId == change.id && next.selectedOrderType == change.orderType) {
@@ -119,49 +117,31 @@ DatasetScope changeScope(const DatasetScope& scope, const Change& change, bool w
         return next;
     }
 
-    if (!change.order || scopeHoldsNewer(scope, *change.order, change.orderType)) return next;
     const OrderPtr& order = change.order;
+    // A copy newer than the change's order: the change is stale for this scope's lists.
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (at[i] >= 0 && isOlderCopy(*order, *entries[i].second.asLoaded()->items[at[i]])) return next;
     const QString newKey = orderTabKeyForStatus(order->status);
     const bool isNew = !change.oldStatus || change.oldStatus->isEmpty();
     const bool fromOtherTab = !isNew && orderTabKeyForStatus(*change.oldStatus) != newKey;
     bool leftOtherList = false;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (at[i] >= 0 && entries[i].first != kAll && entries[i].first != newKey) leftOtherList = true;
 
-    TabLists lists;
-    for (const auto& [key, list] : scope.tabLists) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const auto& [key, list] = entries[i];
         const OrderList::Loaded* loaded = list.asLoaded();
         if (!loaded) {
             lists.set(key, list);
-            continue;
+        } else if (key == kAll || key == newKey) {
+            OrderList updated = upserted(*loaded, order, at[i]);
+            const bool grows = key == kAll ? isNew : (isNew || fromOtherTab || leftOtherList);
+            lists.set(key, at[i] < 0 && grows ? bumped(updated, +1, change.orderType) : std::move(updated));
+        } else {
+            lists.set(key, at[i] < 0 ? list : bumped(without(*loaded, at[i]), -1, change.orderType));
         }
-        if (key == kAll || key == newKey) {
-            continue;  // filled in below, after every other list was looked at
-        }
-        const qsizetype index = indexOfOrder(loaded->items, order->id, change.orderType);
-        if (index < 0) {
-            lists.set(key, list);
-            continue;
-        }
-        leftOtherList = true;
-        lists.set(key, bumped(without(*loaded, index), -1, change.orderType));
     }
-    for (const QString& key : {newKey, kAll}) {
-        const OrderList* list = scope.tabLists.find(key);
-        if (!list) continue;
-        const OrderList::Loaded* loaded = list->asLoaded();
-        if (!loaded) {
-            lists.set(key, *list);
-            continue;
-        }
-        const qsizetype index = indexOfOrder(loaded->items, order->id, change.orderType);
-        OrderList updated = upserted(*loaded, order, index);
-        const bool grows = key == kAll ? isNew : (isNew || fromOtherTab || leftOtherList);
-        if (index < 0 && grows) updated = bumped(updated, +1, change.orderType);
-        lists.set(key, std::move(updated));
-    }
-    // Keep the tabs in the order they were first loaded.
-    TabLists ordered;
-    for (const auto& [key, list] : scope.tabLists) ordered.set(key, lists.value(key, list));
-    next.tabLists = std::move(ordered);
+    next.tabLists = std::move(lists);
     return next;
 }
 

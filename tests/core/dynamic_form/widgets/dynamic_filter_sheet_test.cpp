@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
+
+#include "core/dynamic_form/widgets/dynamic_filter_sheet.h"
+#include "core/dynamic_form/widgets/filter_fields/filter_date_range_field.h"
+#include "core/dynamic_form/widgets/filter_fields/filter_field_shell.h"
+#include "core/dynamic_form/widgets/filter_fields/filter_select_field.h"
+#include "core/dynamic_form/widgets/filter_fields/filter_text_field.h"
+#include "core/dynamic_form/widgets/paginated_select_field.h"
+#include "core/helpers/clock.h"
+#include "remote_options_fake.h"
+#include "support/themed_window.h"
+#include "ui_kit/widgets/toggles/app_pill_toggle.h"
+
+namespace {
+
+DynamicFilterField field(const QString& key, DynamicFilterInput input, const QString& en, const QString& ar,
+                         QList<DynamicFilterOption> options = {}, bool multiple = false) {
+    DynamicFilterField f;
+    f.key = key;
+    f.input = input;
+    f.labels = {{QStringLiteral("en"), en}, {QStringLiteral("ar"), ar}};
+    f.options = std::move(options);
+    f.multiple = multiple;
+    return f;
+}
+
+DynamicFilterOption opt(const QString& value, const QString& en, const QString& ar) {
+    return DynamicFilterOption{value, en, ar, std::nullopt};
+}
+
+DynamicFilterField leadingField() {
+    DynamicFilterField f = field(QStringLiteral("order_type"), DynamicFilterInput::select, QStringLiteral("Order Type"),
+                                 QStringLiteral("نوع الطلب"),
+                                 {opt(QStringLiteral("all"), QStringLiteral("All"), QStringLiteral("الكل")),
+                                  opt(QStringLiteral("order"), QStringLiteral("Orders"), QStringLiteral("الطلبات")),
+                                  opt(QStringLiteral("sub_order"), QStringLiteral("Sub Orders"), QStringLiteral("الطلبات الفرعية"))});
+    f.datatype = QStringLiteral("string");
+    return f;
+}
+
+QList<DynamicFilterField> orderFields() {
+    return {field(QStringLiteral("filters[order_status]"), DynamicFilterInput::select, QStringLiteral("Order Status"),
+                  QStringLiteral("حالة الطلب"),
+                  {opt(QStringLiteral("pending"), QStringLiteral("Pending"), QStringLiteral("قيد الانتظار")),
+                   opt(QStringLiteral("processing"), QStringLiteral("Processing"), QStringLiteral("قيد التجهيز"))},
+                  true),
+            field(QStringLiteral("reference"), DynamicFilterInput::text, QStringLiteral("Reference"), QStringLiteral("المرجع")),
+            field(QStringLiteral("created_at"), DynamicFilterInput::dateRange, QStringLiteral("Created"), QStringLiteral("الإنشاء"))};
+}
+
+QList<DynamicFilterField> subOrderFields() {
+    return {field(QStringLiteral("filters[sub_order_status]"), DynamicFilterInput::select, QStringLiteral("Sub Order Status"),
+                  QStringLiteral("حالة الطلب الفرعي"),
+                  {opt(QStringLiteral("pending"), QStringLiteral("Pending"), QStringLiteral("قيد الانتظار"))}, true),
+            field(QStringLiteral("waybill"), DynamicFilterInput::text, QStringLiteral("Waybill"), QStringLiteral("بوليصة الشحن"))};
+}
+
+QList<DynamicFilterField> forLeading(const std::optional<QString>& v) {
+    if (v == u"order") return orderFields();
+    if (v == u"sub_order") return subOrderFields();
+    return orderFields() + subOrderFields();
+}
+
+DynamicFilterSheet::Options leadingOptions(FilterValues values, std::vector<FilterValues>* applied) {
+    DynamicFilterSheet::Options o;
+    o.title = QStringLiteral("Filter Orders");
+    o.values = std::move(values);
+    o.leadingField = leadingField();
+    o.fieldsForLeading = forLeading;
+    o.onApply = [applied](const FilterValues& v) { applied->push_back(v); };
+    return o;
+}
+
+class DynamicFilterSheetTest : public ::testing::Test {
+protected:
+    DynamicFilterSheetTest() : themed(GalleryCase{false, "en"}) {
+        themed.window().resize(1000, 900);
+        themed.window().show();
+    }
+    DynamicFilterSheet* make(DynamicFilterSheet::Options options) {
+        auto* sheet = new DynamicFilterSheet(std::move(options));
+        themed.scope().setChild(sheet);
+        QApplication::processEvents();
+        return sheet;
+    }
+    ThemedWindow themed;
+    std::vector<FilterValues> applied;
+};
+
+TEST_F(DynamicFilterSheetTest, TheLeadingChoiceShowsItsFieldsAndDropsEveryOtherKey) {
+    const FilterValues values{{QStringLiteral("order_type"), QStringLiteral("sub_order")},
+                              {QStringLiteral("filters[sub_order_status]"), QJsonArray{QStringLiteral("pending")}},
+                              {QStringLiteral("never_shown"), 3}};
+    auto* sheet = make(leadingOptions(values, &applied));
+    ASSERT_NE(sheet->leadingSwitcher(), nullptr);
+    EXPECT_EQ(sheet->leadingSwitcher()->value().toString(), u"sub_order");
+    ASSERT_EQ(sheet->shownFields().size(), 2);
+    EXPECT_EQ(sheet->shownFields()[0].key, u"filters[sub_order_status]");
+    sheet->apply();
+    EXPECT_EQ(applied.back(), values);  // nothing edited: the values as they came
+
+    sheet->setLeading(QStringLiteral("order"));
+    EXPECT_EQ(sheet->draft(), (FilterValues{{QStringLiteral("order_type"), QStringLiteral("order")}}));
+    EXPECT_EQ(sheet->shownFields().first().key, u"filters[order_status]");
+    sheet->setLeading(QStringLiteral("all"));
+    EXPECT_TRUE(sheet->draft().isEmpty());
+    EXPECT_EQ(sheet->leadingSwitcher()->value().toString(), u"all");
+}
+
+TEST_F(DynamicFilterSheetTest, ResetEmptiesTheDraftAndEveryEditorFollows) {
+    const FilterValues values{{QStringLiteral("reference"), QStringLiteral("R-1")},
+                              {QStringLiteral("filters[order_status]"), QJsonArray{QStringLiteral("pending")}}};
+    DynamicFilterSheet::Options o;
+    o.title = QStringLiteral("Filter Orders");
+    o.fields = orderFields();
+    o.values = values;
+    o.onApply = [this](const FilterValues& v) { applied.push_back(v); };
+    auto* sheet = make(o);
+    auto* text = dynamic_cast<FilterTextField*>(sheet->editorFor(QStringLiteral("reference")));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->edit()->text(), u"R-1");
+    sheet->reset();
+    EXPECT_TRUE(text->edit()->text().isEmpty());
+    EXPECT_EQ(dynamic_cast<FilterSelectField*>(sheet->editorFor(QStringLiteral("filters[order_status]")))->chips().size(), 0);
+    sheet->apply();
+    EXPECT_TRUE(applied.back().isEmpty());
+    // An empty date list counts as nothing.
+    sheet->set(QStringLiteral("created_at"), QJsonArray{QStringLiteral("2025-01-01")});
+    auto* dates = dynamic_cast<FilterDateRangeField*>(sheet->editorFor(QStringLiteral("created_at")));
+    ASSERT_NE(dates, nullptr);
+    dates->applyPicked(DatePickerResult{});
+    EXPECT_FALSE(sheet->draft().contains(QStringLiteral("created_at")));
+}
+
+TEST_F(DynamicFilterSheetTest, TypedTextStaysWithItsFieldWhenTheLeadingChoiceChanges) {
+    auto* sheet = make(leadingOptions({}, &applied));
+    auto* reference = dynamic_cast<FilterTextField*>(sheet->editorFor(QStringLiteral("reference")));
+    ASSERT_NE(reference, nullptr);
+    QTest::keyClicks(reference->edit(), QStringLiteral("R-9"));
+    EXPECT_EQ(sheet->draft().value(QStringLiteral("reference")), QJsonValue(QStringLiteral("R-9")));
+    sheet->setLeading(QStringLiteral("sub_order"));
+    QApplication::processEvents();
+    auto* waybill = dynamic_cast<FilterTextField*>(sheet->editorFor(QStringLiteral("waybill")));
+    ASSERT_NE(waybill, nullptr);
+    EXPECT_TRUE(waybill->edit()->text().isEmpty());
+    EXPECT_EQ(sheet->editorFor(QStringLiteral("reference")), nullptr);
+    EXPECT_FALSE(sheet->draft().contains(QStringLiteral("reference")));
+}
+
+TEST_F(DynamicFilterSheetTest, CaptionsFollowTheLanguageWithFallbacks) {
+    auto* sheet = make(DynamicFilterSheet::Options{});
+    EXPECT_EQ(sheet->fieldLabel({}), u"");
+    EXPECT_EQ(sheet->fieldLabel({{QStringLiteral("ar"), QStringLiteral("الحالة")}}), u"الحالة");
+    ThemedWindow arabic(GalleryCase{false, "ar"});
+    ASSERT_TRUE(arabic.ready());
+    auto* ar = new DynamicFilterSheet(DynamicFilterSheet::Options{});
+    arabic.scope().setChild(ar);
+    EXPECT_EQ(ar->fieldLabel({{QStringLiteral("en"), QStringLiteral("Status")}}), u"Status");
+    EXPECT_EQ(ar->fieldLabel({{QStringLiteral("en"), QStringLiteral("Status")}, {QStringLiteral("ar"), QString()}}), u"");
+}
+
+TEST_F(DynamicFilterSheetTest, ABuilderThatGivesNothingLeavesTheDefaultEditorAndDatesHaveNoCaption) {
+    DynamicFilterSheet::Options o;
+    o.fields = orderFields();
+    int asked = 0;
+    o.fieldBuilder = [&asked](const DynamicFilterField&, const QJsonValue&, FilterEditor::OnChanged) -> FilterEditor* {
+        ++asked;
+        return nullptr;
+    };
+    auto* sheet = make(o);
+    EXPECT_EQ(asked, 3);
+    EXPECT_NE(dynamic_cast<FilterSelectField*>(sheet->editorFor(QStringLiteral("filters[order_status]"))), nullptr);
+    QStringList captions;
+    for (QWidget* w : sheet->findChildren<QWidget*>())
+        if (auto* label = dynamic_cast<FilterFieldLabel*>(w)) captions.append(label->caption());
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Order Status"), QStringLiteral("Reference")}));
+}
+
+// The paginated select with seeds, an error and "Load more".
+class FilterGalleryTest : public ::testing::Test {
+protected:
+    static QString artifacts() { return QStringLiteral(VANTO_TEST_ARTIFACTS "/dynamic_form"); }
+    static void expectClean(const QWidget& widget, const GalleryCase& c, const QString& what) {
+        EXPECT_EQ(test_support::galleryProblems(widget, c.arabic()).join(u'\n').toStdString(), "")
+            << what.toStdString() << (c.dark ? " dark " : " light ") << c.language;
+    }
+};
+
+TEST_F(FilterGalleryTest, ThePaginatedSelectWithSeedsAnErrorAndLoadMore) {
+    for (const GalleryCase& c : allGalleryCases()) {
+        ThemedWindow themed(c);
+        ASSERT_TRUE(themed.ready());
+        themed.window().resize(1200, 700);
+        themed.window().show();
+        ManualClock clock;
+        FakeOptionsSource source;
+        auto* host = new QWidget;
+        auto* row = new QHBoxLayout(host);
+        row->setContentsMargins(20, 20, 20, 20);
+        row->setSpacing(40);
+        std::vector<PaginatedSelectField*> fields;
+        for (int i = 0; i < 3; ++i) {
+            DynamicFilterField f = field(QStringLiteral("driver%1").arg(i), DynamicFilterInput::select, QStringLiteral("Driver"),
+                                         QStringLiteral("السائق"),
+                                         i == 1 ? QList<DynamicFilterOption>{}
+                                                : namedOptions(1, 3, c.arabic() ? QStringLiteral("سائق") : QStringLiteral("Driver")),
+                                         i == 2);
+            DynamicFilterRemote remote;
+            remote.fullUrl = QStringLiteral("https://tenant.example/api/drivers");
+            remote.allowSearch = true;
+            remote.hasMoreOptions = true;
+            f.remote = remote;
+            auto* select = new PaginatedSelectField(f, i == 2 ? QJsonValue(QJsonArray{1, 2}) : QJsonValue(), {}, source.fetcher(), clock);
+            fields.push_back(select);
+            row->addWidget(select, 1, Qt::AlignTop);
+        }
+        themed.scope().setChild(host);
+        QApplication::processEvents();
+        for (PaginatedSelectField* select : fields) select->toggleOpen();
+        // Seeds while page 1 loads; a failed first page without options; "Load more".
+        source.answer(2, RemoteOptionsPage{namedOptions(1, 6, c.arabic() ? QStringLiteral("سائق") : QStringLiteral("Driver")), true});
+        QApplication::processEvents();
+        EXPECT_TRUE(fields[0]->panel()->thinProgressShown());
+        EXPECT_EQ(fields[2]->panel()->footer(), FilterOptionsPanel::Footer::loadMore);
+        for (PaginatedSelectField* select : fields) expectClean(*select->panel(), c, QStringLiteral("paginated select panel"));
+        themed.window().grab().save(c.artifactPath(artifacts(), QStringLiteral("paginated_select")));
+        source.answer(1, std::unexpected(Failure::of(QStringLiteral("down"), QStringLiteral("down"))));
+        source.answer(0, RemoteOptionsPage{{}, true});
+        QApplication::processEvents();
+        EXPECT_EQ(fields[0]->panel()->footer(), FilterOptionsPanel::Footer::loadMore);
+        EXPECT_EQ(fields[1]->panel()->body(), FilterOptionsPanel::Body::error);
+        for (PaginatedSelectField* select : fields) expectClean(*select->panel(), c, QStringLiteral("paginated select answered"));
+        themed.window().grab().save(c.artifactPath(artifacts(), QStringLiteral("paginated_select_answered")));
+        for (PaginatedSelectField* select : fields) select->close();
+    }
+}
+
+}  // namespace
