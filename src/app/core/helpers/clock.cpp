@@ -1,6 +1,8 @@
 #include "core/helpers/clock.h"
 
 #include <QTimer>
+#include <stdexcept>
+#include <string>
 #include <coroutine>
 
 namespace {
@@ -40,6 +42,11 @@ struct SleepAwaiter {
 
 QCoro::Task<> Clock::sleep(std::chrono::milliseconds delay) {
     co_await SleepAwaiter{*this, delay, nullptr};
+}
+
+Clock& Clock::required(Clock* clock, const char* who) {
+    if (!clock) throw std::invalid_argument(std::string(who) + " needs the run's clock");
+    return *clock;
 }
 
 Clock& Clock::system() {

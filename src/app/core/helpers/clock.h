@@ -35,6 +35,9 @@ public:
 
     // The process-wide system clock.
     static Clock& system();
+    // The clock a screen was handed by its registration; a screen built without one is a wiring
+    // fault, refused here (naming the screen) instead of running on another clock.
+    static Clock& required(Clock* clock, const char* who);
 };
 
 class SystemClock final : public Clock {

@@ -114,7 +114,7 @@ QVariant ProductListModel::data(const QModelIndex& index, int role) const {
 CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextController* searchController,
                          Options options, QWidget* parent)
     : QWidget(parent), catalog_(catalog), orders_(orders), search_(searchController), options_(std::move(options)),
-      clock_(options_.clock ? *options_.clock : Clock::system()) {
+      clock_(Clock::required(options_.clock, "CatalogPane")) {
     setObjectName(options_.isNarrow ? QStringLiteral("catalogPaneNarrow") : QStringLiteral("catalogPane"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

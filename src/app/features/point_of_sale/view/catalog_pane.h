@@ -42,7 +42,7 @@ public:
         bool isNarrow = false;
         std::function<void()> onToggleScanner{};
         BootstrapPhaseSource bootstrapPhase{};
-        Clock* clock = nullptr;  // the system clock when absent
+        Clock* clock = nullptr;  // the run's; required
         // Opens the reload overlay; the empty catalog of a device whose first download never ran offers it.
         std::function<void()> onReload{};
     };

@@ -119,10 +119,6 @@ QCoro::Task<PosCustomerSelectionFlow::Created> PosCustomerSelectionFlow::createC
     co_return created;
 }
 
-QCoro::Task<> PosCustomerSelectionFlow::onSelectCustomerTap(QWidget* context) {
-    co_await onSelectCustomerTap(context, Clock::system());
-}
-
 QCoro::Task<> PosCustomerSelectionFlow::onSelectCustomerTap(QWidget* context, Clock& clock) {
     QPointer<QWidget> view(context);
     auto* customers = Scope::maybeOf<PosCustomersBloc>(context);

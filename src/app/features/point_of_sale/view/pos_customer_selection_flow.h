@@ -21,8 +21,7 @@ public:
     static constexpr std::chrono::milliseconds findWait{400};
     static constexpr std::chrono::milliseconds createWait{4000};
 
-    // Reads the customers, cart and scanner state holders above the context.
-    static QCoro::Task<> onSelectCustomerTap(QWidget* context);
+    // Reads the customers, cart and scanner state holders above the context; waits on the clock.
     static QCoro::Task<> onSelectCustomerTap(QWidget* context, Clock& clock);
 
     // The holder's customer with the key, now or in a state it emits within the wait.

@@ -401,6 +401,7 @@ TEST_F(PaymentPaneTest, ATerminalFailureShowsAsAnErrorToast) {
 TEST(PaymentPaneRouteTest, TheShellOnItsRouteShowsTenderEntry) {
     PosWidgetsFixture fixture;
     auto services = std::make_shared<PosRouteServices>();
+    services->clock = std::make_shared<ManualClock>();
     services->orders = std::shared_ptr<PosOrdersBloc>(&fixture.orders, [](PosOrdersBloc*) {});
     services->catalog = std::shared_ptr<PosCatalogBloc>(&fixture.catalog, [](PosCatalogBloc*) {});
     std::unique_ptr<QWidget> shell(buildPosShellPage(nullptr, services, nullptr));

@@ -386,6 +386,7 @@ TEST_F(PosShellPageTest, ViewToggleAndTabListener) {
 TEST_F(PosShellPageTest, RouteBuildsOverTheRegistry) {
     // The two carts' holders only: no database, so no counter and no tab.
     auto services = std::make_shared<PosRouteServices>();
+    services->clock = std::make_shared<ManualClock>();
     services->orders = std::shared_ptr<PosOrdersBloc>(&orders, [](PosOrdersBloc*) {});
     services->catalog = std::shared_ptr<PosCatalogBloc>(&catalog, [](PosCatalogBloc*) {});
     std::unique_ptr<QWidget> shell(buildPosShellPage(nullptr, services, nullptr));

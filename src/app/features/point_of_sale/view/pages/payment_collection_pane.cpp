@@ -513,7 +513,7 @@ struct PaymentCollectionPane::Derived {
 };
 
 PaymentCollectionPane::PaymentCollectionPane(Dependencies dependencies, QWidget* parent)
-    : QWidget(parent), deps_(std::move(dependencies)), clock_(deps_.clock ? *deps_.clock : Clock::system()),
+    : QWidget(parent), deps_(std::move(dependencies)), clock_(Clock::required(deps_.clock, "PaymentCollectionPane")),
       orders_(deps_.orders), nearPay_(deps_.nearPay) {
     setObjectName(QStringLiteral("paymentCollectionPane"));
     auto* root = new QVBoxLayout(this);

@@ -56,7 +56,7 @@ public:
         NearPayBloc* nearPay = nullptr;
         std::shared_ptr<NearPayServiceContract> terminal;  // dismissed when a card step times out
         std::shared_ptr<OrderFinalizer> finalizer;
-        Clock* clock = nullptr;  // the system clock when none
+        Clock* clock = nullptr;  // the run's; required
         CancelDialog cancelDialog;
         SuccessPaneFactory successPane;
 

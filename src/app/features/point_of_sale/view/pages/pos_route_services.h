@@ -41,5 +41,5 @@ struct PosRouteServices {
     std::shared_ptr<ReprintReceiptUseCase> reprint;
     std::shared_ptr<ThermalPrinterServiceContract> printer;
     CloseSessionServices closeSession;
-    std::shared_ptr<Clock> clock;  // the run's; the screens' own fallback when absent
+    std::shared_ptr<Clock> clock;  // the run's; every screen needs it
 };

@@ -111,7 +111,7 @@ std::optional<QString> textOf(const QJsonObject& object, const char* key) {
 }  // namespace
 
 PosShellPage::PosShellPage(PosShellDependencies dependencies, QWidget* parent)
-    : QWidget(parent), deps_(std::move(dependencies)), clock_(deps_.clock ? *deps_.clock : Clock::system()) {
+    : QWidget(parent), deps_(std::move(dependencies)), clock_(Clock::required(deps_.clock, "PosShellPage")) {
     setObjectName(QStringLiteral("posShellPage"));
     Scope::provide<PosOrdersBloc>(this, deps_.orders);
     Scope::provide<PosCatalogBloc>(this, deps_.catalog);
@@ -561,8 +561,8 @@ void PosShellBody::rebuildMain(bool narrow) {
         column->addWidget(new CatalogPane(*deps_.catalog, *deps_.orders, search_, o, main_), 1);
         if (!narrow) column->addWidget(new QuickActionsBar(deps_.go, main_));
     }
-    auto selectCustomer = [page = QPointer<PosShellPage>(&page_)] {
-        if (page) detached(PosCustomerSelectionFlow::onSelectCustomerTap(page));
+    auto selectCustomer = [page = QPointer<PosShellPage>(&page_), clock = deps_.clock] {
+        if (page && clock) detached(PosCustomerSelectionFlow::onSelectCustomerTap(page, *clock));
     };
     if (narrow) {
         if (!drawer_) {

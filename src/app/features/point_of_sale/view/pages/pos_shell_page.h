@@ -55,7 +55,7 @@ struct PosShellDependencies {
     std::function<QCoro::Task<>(QWidget* context)> printerSettings;
     std::function<void()> popRoute;
     std::function<void(AppRoute)> go;
-    Clock* clock = nullptr;  // the system clock when absent
+    Clock* clock = nullptr;  // the run's; required
 };
 
 // The point of sale of a store device: the top bar with the order tabs, the catalog or scanner

@@ -867,7 +867,7 @@ QCoro::Task<> cancelAndRefund(QPointer<CancelPaymentPage> page) {
     const std::vector<TenderEntity> cards = page->snapshot().approvedCards;
     QPointer<PosOrdersBloc> orders(services.orders);
     QPointer<NearPayBloc> nearPay(services.nearPay);
-    Clock& clock = services.clock ? *services.clock : Clock::system();
+    Clock& clock = Clock::required(services.clock, "CancelPaymentDialog");
     const auto open = [&page] { return page && page->isOpen(); };
 
     page->setPhase(Phase::processing);

@@ -19,6 +19,7 @@ namespace {
 TEST(PosScannerRoutesTest, TheCameraRouteTakesACallbackAsItsBackAction) {
     EXPECT_EQ(makeScannerOverlay(PosRouteServices{}, false), nullptr);  // nothing to build it from
     auto services = std::make_shared<PosRouteServices>();
+    services->clock = std::make_shared<ManualClock>();
     services->catalogUseCase = std::make_shared<WatchCatalogUseCase>(std::make_shared<FakeBarcodeCatalog>());
     services->orders = std::make_shared<PosOrdersBloc>();
     services->scanner = std::make_shared<PosScannerBloc>(services->catalogUseCase, *services->orders, Clock::system());
@@ -51,6 +52,7 @@ TEST(PosScannerRoutesTest, TheCameraRouteTakesACallbackAsItsBackAction) {
 // The point of sale's page shows the keyboard-scanner view when it switches to the scanner.
 TEST(PosScannerRoutesTest, TheShellShowsTheOverlayForItsScannerView) {
     auto services = std::make_shared<PosRouteServices>();
+    services->clock = std::make_shared<ManualClock>();
     services->catalogUseCase = std::make_shared<WatchCatalogUseCase>(std::make_shared<FakeBarcodeCatalog>());
     services->orders = std::make_shared<PosOrdersBloc>();
     services->catalog = std::make_shared<PosCatalogBloc>(services->catalogUseCase);

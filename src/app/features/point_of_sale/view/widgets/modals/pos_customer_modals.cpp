@@ -73,7 +73,7 @@ PosStickyHeaderConfig header(const QWidget* context, const char* en, const char*
 class SelectCustomerContent : public QWidget {
 public:
     SelectCustomerContent(PosSelectCustomerInput input, QWidget* context)
-        : input_(std::move(input)), clock_(input_.clock ? *input_.clock : Clock::system()) {
+        : input_(std::move(input)), clock_(Clock::required(input_.clock, "PosSelectCustomerModal")) {
         setObjectName(QStringLiteral("posSelectCustomerContent"));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(20, 16, 20, 20);

@@ -24,7 +24,7 @@ struct PosSelectCustomerInput {
     std::function<void()> onClear;
     // The server's customer search; none leaves the local suggestions.
     std::function<QCoro::Task<Result<std::vector<PosCustomerEntity>>>(QString query)> searchRemote;
-    Clock* clock = nullptr;  // the system clock when none
+    Clock* clock = nullptr;  // the run's; required
 };
 
 // A creation form's submit: the normalised phone, the trimmed names and e-mail; answers an error

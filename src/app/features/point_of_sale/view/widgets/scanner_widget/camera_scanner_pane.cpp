@@ -540,7 +540,7 @@ CameraScannerPane::CameraScannerPane(CameraScannerPaneDeps deps, std::function<v
     : QWidget(parent),
       deps_(std::move(deps)),
       onBack_(std::move(onBack)),
-      clock_(deps_.clock ? *deps_.clock : Clock::system()) {
+      clock_(Clock::required(deps_.clock, "CameraScannerPane")) {
     setObjectName(QStringLiteral("cameraScannerPane"));
     setAttribute(Qt::WA_StyledBackground);
     controller_ = deps_.makeController ? deps_.makeController(clock_)

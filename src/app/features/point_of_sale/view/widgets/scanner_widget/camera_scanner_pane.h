@@ -39,7 +39,7 @@ struct CameraScannerPaneDeps {
     std::shared_ptr<WatchCatalogUseCase> catalog;
     // The camera; the system camera when absent.
     std::function<std::unique_ptr<CameraScannerController>(Clock& clock)> makeController{};
-    // The clock of the repeat filter and the camera's reading pace; the system clock when absent.
+    // The clock of the repeat filter and the camera's reading pace (required).
     Clock* clock = nullptr;
 };
 

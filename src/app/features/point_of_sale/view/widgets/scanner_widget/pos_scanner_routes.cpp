@@ -13,6 +13,7 @@ QWidget* makeScannerOverlay(const PosRouteServices& services, bool narrow, QWidg
     if (!services.orders || !services.scanner) return nullptr;
     ScannerOverlay::Options options;
     options.quickActions = std::move(quickActions);
+    options.clock = services.clock.get();
     return new ScannerOverlay(*services.orders, *services.scanner, narrow, std::move(options), parent);
 }
 
@@ -23,6 +24,7 @@ void installPosScannerRoutes(AppRouter* router, std::shared_ptr<const PosRouteSe
         deps.orders = services->orders.get();
         deps.scanner = services->scanner.get();
         deps.catalog = services->catalogUseCase;
+        deps.clock = services->clock.get();
         return new CameraScannerPane(std::move(deps), std::move(onBack));
     });
 }

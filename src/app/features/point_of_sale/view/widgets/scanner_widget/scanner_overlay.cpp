@@ -19,7 +19,7 @@ ScannerOverlay::ScannerOverlay(PosOrdersBloc& orders, PosScannerBloc& scanner, b
       scanner_(&scanner),
       narrow_(narrow),
       options_(std::move(options)),
-      clock_(options_.clock ? *options_.clock : Clock::system()) {
+      clock_(Clock::required(options_.clock, "ScannerOverlay")) {
     setObjectName(QStringLiteral("scannerOverlay"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(narrow ? 8 : 16, narrow ? 8 : 16, narrow ? 8 : 16, narrow ? 8 : 16);

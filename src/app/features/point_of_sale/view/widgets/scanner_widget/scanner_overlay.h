@@ -16,7 +16,7 @@ class PosOrdersBloc;
 class PosScannerBloc;
 
 struct ScannerOverlayOptions {
-    // The clock of the key gaps and the repeat filter; the system clock when absent.
+    // The clock of the key gaps and the repeat filter (required).
     Clock* clock = nullptr;
     // Closes the top route after Escape; by default the top modal, else the router's top page.
     std::function<void()> onDismiss{};

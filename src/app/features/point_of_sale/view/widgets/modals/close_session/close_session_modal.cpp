@@ -117,7 +117,7 @@ void CloseSessionSheet::closed() {
         if (std::shared_ptr<NearPayBloc> nearPay = services.nearPay(this)) nearPay->add(NearPayReconcile{});
     }
     if (ModalRoute* route = ModalRoute::enclosing(this)) route->pop();
-    Clock* clock = services.clock ? services.clock : &Clock::system();
+    Clock* clock = &Clock::required(services.clock, "CloseSessionSheet");
     std::function<void()> go = services.goLanding ? services.goLanding : [] {
         if (AppRouter* router = NavigationService::navigator()) router->go(AppRoute::landing);
     };

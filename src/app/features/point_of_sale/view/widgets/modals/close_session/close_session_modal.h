@@ -27,7 +27,7 @@ struct CloseSessionServices {
     std::function<std::shared_ptr<NearPayBloc>(QWidget* context)> nearPay;
     // Runs after a successful close, once the sheet is gone: the landing screen by default.
     std::function<void()> goLanding;
-    Clock* clock = nullptr;  // the system clock when none
+    Clock* clock = nullptr;  // the run's; required
 };
 
 // The sheet in which a cashier ends the shift: the summary page, then the PIN page that closes
