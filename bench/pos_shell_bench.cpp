@@ -49,9 +49,12 @@ struct Shell {
         d.orders = &orders;
         d.catalog = catalog.get();
         d.scanner = scanner.get();
+        d.clock = &Clock::system();
         d.lastSequence = []() -> QCoro::Task<Result<qint64>> { co_return 0; };
         d.scannerView = [this](QWidget* parent, bool narrow) -> QWidget* {
-            return new ScannerOverlay(orders, *scanner, narrow, {}, parent);
+            ScannerOverlay::Options options;
+            options.clock = &Clock::system();
+            return new ScannerOverlay(orders, *scanner, narrow, options, parent);
         };
         page = new PosShellPage(std::move(d));
         window = std::make_unique<SettingsScope>(settings.bloc.get(), page);
