@@ -1,10 +1,10 @@
 #include "features/task_management/view/state/web_socket_task_service.h"
 
-#include <exception>
+#include <expected>
 
 #include "core/services/logging/dev_log.h"
 #include "core/services/realtime/realtime_frames.h"
-#include "features/task_management/data/models/to_entity_extentions.h"
+#include "features/task_management/data/mappers/task_payload_decoder.h"
 #include "features/task_management/view/state/tasks_bloc.h"
 
 namespace {
@@ -59,15 +59,13 @@ void WebSocketTaskService::handleTasks(const QJsonObject& message, const HolderL
         holder->add(TaskDelete{taskId, text, relatedTo});
         return;
     }
-    TaskEntity task;
-    try {
-        task = toEntity(TaskModelMapper::fromMap(payload->value(QStringLiteral("task")).toObject()));
-    } catch (const std::exception& e) {
-        trace()(QStringLiteral("task-info with a task that does not decode dropped"), QString::fromUtf8(e.what()));
+    std::expected<TaskEntity, QString> task = task_payload_decoder::task(payload->value(QStringLiteral("task")).toObject());
+    if (!task) {
+        trace()(QStringLiteral("task-info with a task that does not decode dropped"), task.error());
         return;
     }
-    if (opt == u"insert") holder->add(TaskInsert{taskId, std::move(task), text});
-    else holder->add(TaskUpdate{taskId, std::move(task), text, relatedTo});
+    if (opt == u"insert") holder->add(TaskInsert{taskId, std::move(*task), text});
+    else holder->add(TaskUpdate{taskId, std::move(*task), text, relatedTo});
 }
 
 void WebSocketTaskService::handleTasksComments(const QJsonObject& message, const HolderLookup& holderOf) {
@@ -90,12 +88,13 @@ void WebSocketTaskService::handleTasksComments(const QJsonObject& message, const
     const std::optional<qint64> commentId = decimal(commentIdValue.toString());
     std::optional<CommentEntity> comment;
     if (opt == u"insert") {
-        try {
-            comment = toEntity(CommentModelMapper::fromMap(payload->value(QStringLiteral("comment"))));
-        } catch (const std::exception& e) {
-            trace()(QStringLiteral("task-comment with a comment that does not decode dropped"), QString::fromUtf8(e.what()));
+        std::expected<CommentEntity, QString> decoded =
+            task_payload_decoder::comment(payload->value(QStringLiteral("comment")));
+        if (!decoded) {
+            trace()(QStringLiteral("task-comment with a comment that does not decode dropped"), decoded.error());
             return;
         }
+        comment = std::move(*decoded);
     }
     holder->add(ReceiveComment{taskId, commentId, std::move(comment), opt, messageOf(*payload)});
 }
