@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
+#include <QTest>
+
+#include "core/env/env.h"
+#include "core/networking/rest_test_fixture.h"
+#include "features/orders_management/data/datasources/orders_remote_data_source.h"
+#include "features/orders_management/data/repositories/orders_repository_impl.h"
+#include "features/orders_management/data/services/orders_options_fetcher.h"
+#include "features/orders_management/data/services/orders_realtime_service.h"
+#include "features/orders_management/view/state/orders_bloc.h"
+#include "features/orders_management/view/widgets/overlays/assign_driver_drawer.h"
+#include "features/orders_management/view/widgets/overlays/create_sub_orders_modal.h"
+#include "features/orders_management/view/widgets/overlays/otp_completion_modal.h"
+#include "support/kit_settings_guard.h"
+#include "support/order_payloads.h"
+#include "support/themed_window.h"
+#include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/feedback/app_flash.h"
+#include "ui_kit/widgets/inputs/app_otp_input.h"
+#include "ui_kit/widgets/inputs/bare_line_edit.h"
+#include "ui_kit/widgets/inputs/otp_modal.h"
+#include "ui_kit/widgets/inputs/text_controller.h"
+#include "ui_kit/widgets/modals/app_modal.h"
+#include "ui_kit/widgets/modals/modal_host.h"
+#include "ui_kit/widgets/modals/modal_route.h"
+#include "ui_kit/widgets/search/app_search_bar.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QByteArray bytes(const QJsonObject& json) { return QJsonDocument(json).toJson(); }
+
+// The answer of an order operation, with the changed order when given.
+QByteArray operationReply(std::optional<QJsonObject> order = std::nullopt, QString en = QStringLiteral("Done")) {
+    QJsonObject reply{{QStringLiteral("status"), QStringLiteral("success")},
+                      {QStringLiteral("message"), QJsonObject{{QStringLiteral("en"), en}, {QStringLiteral("ar"), QStringLiteral("تم")}}}};
+    if (order) reply.insert(QStringLiteral("order"), *order);
+    return bytes(reply);
+}
+
+QJsonObject driver(int id, const QString& name) {
+    return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("employee_id"), id + 100}, {QStringLiteral("name"), name},
+                       {QStringLiteral("phone_number"), QStringLiteral("05500000%1").arg(id)}};
+}
+
+QByteArray driversPage(int first, int count, bool more) {
+    QJsonArray data;
+    for (int i = 0; i < count; ++i) data.append(driver(first + i, QStringLiteral("Driver %1").arg(first + i)));
+    QJsonObject pagination;
+    if (more)
+        pagination.insert(QStringLiteral("next_page_url"), TestTransport::tenantBaseUrl(QStringLiteral("acme")) + u'/' +
+                                                               ApiRoutes::location_drivers() + QStringLiteral("?page=2"));
+    return bytes(QJsonObject{{QStringLiteral("status"), QStringLiteral("success")},
+                             {QStringLiteral("data"), data},
+                             {QStringLiteral("pagination"), pagination}});
+}
+
+// The orders page's state holder over the real client and the loopback server, shown in a themed
+// window whose content stands in for the page.
+class OrderFlowsTest : public RestFixture {
+protected:
+    void SetUp() override {
+        RestFixture::SetUp();
+        AppFlash::clear();
+        auto repository = std::make_shared<OrdersRepositoryImpl>(std::make_shared<OrdersRemoteDataSourceImpl>(client_));
+        OrdersBloc::UseCases cases;
+        cases.fetchOrders = std::make_shared<FetchOrdersUseCase>(repository);
+        cases.fetchDrivers = std::make_shared<FetchDriversUseCase>(repository);
+        cases.confirmAvailability = std::make_shared<ConfirmAvailabilityUseCase>(repository);
+        cases.createSubOrders = std::make_shared<CreateSubOrdersUseCase>(repository);
+        cases.completeOrder = std::make_shared<CompleteOrderUseCase>(repository);
+        cases.resendOtp = std::make_shared<ResendOtpUseCase>(repository);
+        cases.returnOrder = std::make_shared<ReturnOrderUseCase>(repository);
+        cases.fetchOrderDetail = std::make_shared<FetchOrderDetailUseCase>(repository);
+        cases.setOrderReady = std::make_shared<SetOrderReadyUseCase>(repository);
+        cases.setSubReady = std::make_shared<SetSubReadyUseCase>(repository);
+        cases.assignSubOrderDriver = std::make_shared<AssignSubOrderDriverUseCase>(repository);
+        realtime_ = std::make_shared<OrdersRealtimeService>(clock_);
+        bloc_ = std::make_unique<OrdersBloc>(cases, realtime_,
+                                             OrdersBloc::SeedFetchers{ordersOptionsFetcher(client_), driverCountsOptionsFetcher(client_)});
+        deps_.bloc = bloc_.get();
+        deps_.viewer.clock = &clock_;
+        deps_.locationOptions = ordersOptionsFetcher(client_);
+        deps_.driverCountOptions = driverCountsOptionsFetcher(client_);
+        themed_ = std::make_unique<ThemedWindow>(GalleryCase{false, "en"});
+        ASSERT_TRUE(themed_->ready());
+        page_ = new QWidget;
+        themed_->scope().setChild(page_);
+        themed_->window().resize(1400, 900);
+        themed_->window().show();
+        server_.on("GET", u'/' + ApiRoutes::order_fullfillment_locations(), reply(200, R"({"data":[]})"));
+        server_.on("GET", u'/' + ApiRoutes::location_driver_counts(), reply(200, R"({"data":[]})"));
+    }
+    void TearDown() override {
+        if (themed_) themed_->scope().setChild(nullptr);
+        delete page_;
+        bloc_.reset();
+        themed_.reset();
+        AppFlash::clear();
+    }
+
+    // Puts the order in the "all" scope's list as a loaded page of the server.
+    void seed(const QJsonObject& order) {
+        QJsonArray orders;
+        QJsonArray subs;
+        (order.contains(QStringLiteral("sub_order_id")) ? subs : orders).append(order);
+        server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, bytes(order_payloads::flatPage(orders, subs))));
+        bloc_->add(LoadTab{});
+        ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().scope().currentList().isLoaded(); }));
+    }
+    OrderPtr held(int id, OrderType type = OrderType::order) const {
+        const OrderList list = bloc_->state().scope().currentList();
+        const OrderList::Loaded* loaded = list.asLoaded();
+        if (!loaded) return nullptr;
+        const qsizetype index = indexOfOrder(loaded->items, id, type);
+        return index < 0 ? nullptr : loaded->items[index];
+    }
+    int posts(const QString& route) const {
+        int count = 0;
+        for (const auto& r : server_.requests())
+            if (r.method == u"POST" && r.path == u'/' + route) ++count;
+        return count;
+    }
+    void realtimeChange(const QJsonObject& order) {
+        server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, bytes(order_payloads::flatPage({order}, {}))));
+        bloc_->add(LoadTab{std::nullopt, std::nullopt, true});
+        ASSERT_TRUE(test_support::waitUntil([&] {
+            const OrderPtr o = held(order.value(QStringLiteral("order_id")).toInt());
+            return o && o->status == order.value(QStringLiteral("status")).toString();
+        }));
+    }
+    ModalHost& host() { return ModalHost::of(page_); }
+    void settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+
+    std::shared_ptr<OrdersRealtimeService> realtime_;
+    std::unique_ptr<OrdersBloc> bloc_;
+    OrderActionDeps deps_;
+    std::unique_ptr<ThemedWindow> themed_;
+    QWidget* page_ = nullptr;
+    ReduceMotionGuard still_{true};
+};
+
+TEST_F(OrderFlowsTest, ACompletionIsSentOnceAndTheModalClosesAfterItsSuccess) {
+    QJsonObject ready = order_payloads::mainOrder(42, 2, 0, QStringLiteral("ready for pickup"));
+    ready.insert(QStringLiteral("shipping_method"), QStringLiteral("Store Pickup"));
+    seed(ready);
+    QJsonObject done = ready;
+    done.insert(QStringLiteral("status"), QStringLiteral("complete"));
+    done.insert(QStringLiteral("updated_at"), QStringLiteral("2026-03-01T09:30:00+03:00"));
+    server_.on("POST", u'/' + ApiRoutes::location_order_complete(), reply(200, operationReply(done)));
+
+    OtpCompletionModal* modal = OtpCompletionModal::open(page_, bloc_.get(), held(42), &clock_);
+    ASSERT_NE(modal, nullptr);
+    settle();
+    QLineEdit* field = modal->otp()->otpInput()->field();
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);  // no copy of the customer's code
+    modal->otp()->controller()->setText(QStringLiteral("4821"));
+    QTest::mouseClick(modal->otp()->sendButton(), Qt::LeftButton);
+    QTest::mouseClick(modal->otp()->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().scope().action.isLoaded(); }));
+    settle();
+    EXPECT_EQ(posts(ApiRoutes::location_order_complete()), 1);
+    const QJsonObject body = jsonOf(server_.lastRequest().body);
+    EXPECT_EQ(body.value(QStringLiteral("otp")).toString(), QStringLiteral("4821"));
+    // Mended: from the success on the code and the button stay locked until it closes.
+    EXPECT_TRUE(modal->isLocked());
+    EXPECT_FALSE(modal->otp()->isEnabled());
+    QTest::mouseClick(modal->otp()->sendButton(), Qt::LeftButton);
+    modal->submit(QStringLiteral("4821"));
+    EXPECT_EQ(posts(ApiRoutes::location_order_complete()), 1);
+    const QPointer<OtpCompletionModal> watched = modal;
+    clock_.advance(1400ms);
+    settle();
+    EXPECT_FALSE(host().top() == nullptr || host().top()->isClosing());
+    clock_.advance(200ms);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !watched; }));
+}
+
+TEST_F(OrderFlowsTest, AFailedCompletionStaysOpenAndResendFlashesAndRestartsTheCountdown) {
+    QJsonObject ready = order_payloads::mainOrder(42, 2, 0, QStringLiteral("ready for pickup"));
+    ready.insert(QStringLiteral("shipping_method"), QStringLiteral("Store Pickup"));
+    seed(ready);
+    server_.onNext("POST", u'/' + ApiRoutes::location_order_complete(),
+                   reply(422, R"({"message":{"en":"Wrong code","ar":"رمز خاطئ"}})"));
+    server_.on("POST", u'/' + ApiRoutes::location_order_resend_otp(), reply(200, operationReply()));
+    OtpCompletionModal* modal = OtpCompletionModal::open(page_, bloc_.get(), held(42), &clock_);
+    settle();
+    modal->submit(QStringLiteral("1111"));
+    ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().scope().action.isFailure(); }));
+    settle();
+    EXPECT_FALSE(modal->isSubmitted());
+    EXPECT_FALSE(modal->isLocked());
+    clock_.advance(2000ms);
+    settle();
+    ASSERT_NE(host().top(), nullptr);
+    EXPECT_FALSE(host().top()->isClosing());
+
+    bloc_->add(ResendOtp{42});
+    ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().resendFlow.isLoaded(); }));
+    settle();
+    ASSERT_FALSE(AppFlash::items().empty());
+    EXPECT_EQ(AppFlash::items().back().title, QStringLiteral("OTP resent"));
+    EXPECT_EQ(modal->otp()->secondsLeft(), 120);
+    EXPECT_EQ(modal->otp()->resendText().right(4), QStringLiteral("2:00"));
+}
+
+TEST_F(OrderFlowsTest, AnOrderCompletedMeanwhileIsRefusedWithTheChangedText) {
+    QJsonObject ready = order_payloads::mainOrder(42, 2, 0, QStringLiteral("ready for pickup"));
+    ready.insert(QStringLiteral("shipping_method"), QStringLiteral("Store Pickup"));
+    seed(ready);
+    OtpCompletionModal* modal = OtpCompletionModal::open(page_, bloc_.get(), held(42), &clock_);
+    settle();
+    QJsonObject completed = ready;
+    completed.insert(QStringLiteral("status"), QStringLiteral("complete"));
+    completed.insert(QStringLiteral("updated_at"), QStringLiteral("2026-03-01T11:00:00+03:00"));
+    realtimeChange(completed);
+    modal->submit(QStringLiteral("4821"));
+    settle();
+    EXPECT_EQ(posts(ApiRoutes::location_order_complete()), 0);
+    EXPECT_TRUE(modal->changedNote()->isVisible());
+    EXPECT_EQ(modal->changedNote()->text(), QStringLiteral("This order changed meanwhile. Close and open it again."));
+}
+
+TEST_F(OrderFlowsTest, ClosingThePageUnderAModalClosesIt) {
+    QJsonObject ready = order_payloads::mainOrder(42, 2, 0, QStringLiteral("ready for pickup"));
+    ready.insert(QStringLiteral("shipping_method"), QStringLiteral("Store Pickup"));
+    seed(ready);
+    const QPointer<OtpCompletionModal> otp = OtpCompletionModal::open(page_, bloc_.get(), held(42), &clock_);
+    settle();
+    ASSERT_TRUE(otp);
+    bloc_.reset();
+    ASSERT_TRUE(test_support::waitUntil([&] { return !otp; }));
+}
+
+TEST_F(OrderFlowsTest, TheSplitSendsOneRequestAndRefusesAnOrderSplitMeanwhile) {
+    QJsonObject placed = order_payloads::mainOrder(50, 2, 0, QStringLiteral("placed"));
+    placed.insert(QStringLiteral("shipping_method"), QStringLiteral("On Site Delivery"));
+    seed(placed);
+    server_.on("POST", u'/' + ApiRoutes::location_sub_order_create(), reply(200, operationReply()));
+
+    auto* modal = new CreateSubOrdersModal(held(50), deps_);
+    [[maybe_unused]] auto shown = AppModal::adaptive(page_, modal, {});
+    settle();
+    modal->toggleAll();
+    modal->chooseResponsible(QJsonValue(QStringLiteral("5")));
+    modal->createDraft();
+    EXPECT_EQ(modal->draftCards().size(), 1);
+    modal->sendAll();
+    EXPECT_EQ(modal->flow().sendErrorText(false), QStringLiteral("Choose a driver to continue"));
+    modal->chooseDriver(QJsonValue(9));
+    QTest::mouseClick(modal->sendButton(), Qt::LeftButton);
+    QTest::mouseClick(modal->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().scope().action.isLoaded(); }));
+    settle();
+    EXPECT_EQ(posts(ApiRoutes::location_sub_order_create()), 1);
+    const QJsonObject body = jsonOf(server_.lastRequest().body);
+    EXPECT_EQ(body.value(QStringLiteral("sub_orders")).toArray().at(0).toObject().value(QStringLiteral("driver_id")).toInt(), 9);
+    EXPECT_TRUE(modal->flow().isSent());
+    const QPointer<CreateSubOrdersModal> watched = modal;
+    clock_.advance(1200ms);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !watched; }));
+
+    // A second opening, after another till split the order: nothing is sent.
+    QJsonObject split = placed;
+    split.insert(QStringLiteral("status"), QStringLiteral("processing"));
+    split.insert(QStringLiteral("updated_at"), QStringLiteral("2026-03-01T11:00:00+03:00"));
+    auto* stale = new CreateSubOrdersModal(held(50), deps_);
+    [[maybe_unused]] auto again = AppModal::adaptive(page_, stale, {});
+    settle();
+    realtimeChange(split);
+    stale->toggleAll();
+    stale->chooseResponsible(QJsonValue(5));
+    stale->createDraft();
+    stale->chooseDriver(QJsonValue(9));
+    stale->sendAll();
+    settle();
+    EXPECT_EQ(posts(ApiRoutes::location_sub_order_create()), 1);
+    EXPECT_TRUE(stale->showsChanged());
+    EXPECT_FALSE(stale->flow().isSubmitted());
+}
+
+TEST_F(OrderFlowsTest, TheDriverDrawerRetriesWithTheBarsTextAndAssignsOnce) {
+    seed(order_payloads::subOrder(77, 2, QStringLiteral("waiting for assignment")));
+    const QString drivers = u'/' + ApiRoutes::location_drivers();
+    server_.onNext("GET", drivers, reply(200, driversPage(1, 15, true)));
+    AssignDriverFlow* flow = AssignDriverFlow::open(page_, bloc_.get(), held(77, OrderType::subOrder), false, &clock_);
+    ASSERT_NE(flow, nullptr);
+    AssignDriverDrawer* drawer = flow->drawer();
+    ASSERT_TRUE(test_support::waitUntil([&] { return drawer->stage() == AssignDriverDrawer::Stage::grid; }));
+    EXPECT_FALSE(drawer->assignButton()->acceptsPress());
+    EXPECT_EQ(drawer->columns(), 2);
+
+    // A failed search, then "Re-try" with the bar's text.
+    server_.onNext("GET", drivers, reply(422, R"({"message":{"en":"Busy","ar":"مشغول"}})"));
+    QTest::keyClicks(drawer->searchBar()->field(), QStringLiteral("Ali"));
+    clock_.advance(400ms);
+    ASSERT_TRUE(test_support::waitUntil([&] { return drawer->stage() == AssignDriverDrawer::Stage::error; }));
+    server_.onNext("GET", drivers, reply(200, driversPage(1, 3, false)));
+    QTest::mouseClick(drawer->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(test_support::waitUntil([&] { return drawer->stage() == AssignDriverDrawer::Stage::grid; }));
+    EXPECT_TRUE(server_.lastRequest().query.contains(QStringLiteral("Ali")));
+    EXPECT_EQ(bloc_->state().drivers.query, QStringLiteral("Ali"));
+
+    server_.on("POST", u'/' + ApiRoutes::location_sub_order_assign(), reply(200, operationReply(std::nullopt, "Assigned")));
+    drawer->selectRow(1);
+    ASSERT_TRUE(drawer->assignButton()->acceptsPress());
+    QTest::mouseClick(drawer->assignButton(), Qt::LeftButton);
+    QTest::mouseClick(drawer->assignButton(), Qt::LeftButton);
+    const QPointer<AssignDriverFlow> watched = flow;
+    ASSERT_TRUE(test_support::waitUntil([&] { return !watched; }));
+    EXPECT_EQ(posts(ApiRoutes::location_sub_order_assign()), 1);
+    const QJsonObject body = jsonOf(server_.lastRequest().body);
+    EXPECT_EQ(body.value(QStringLiteral("sub_order_id")).toInt(), 77);
+    EXPECT_EQ(body.value(QStringLiteral("driver_id")).toInt(), 2);
+    ASSERT_FALSE(AppFlash::items().empty());
+    EXPECT_EQ(AppFlash::items().back().title, QStringLiteral("Assigned"));
+}
+
+TEST_F(OrderFlowsTest, NearingTheEndOfTheDriversAsksForOnePage) {
+    seed(order_payloads::subOrder(77, 2, QStringLiteral("waiting for assignment")));
+    const QString drivers = u'/' + ApiRoutes::location_drivers();
+    server_.onNext("GET", drivers, reply(200, driversPage(1, 15, true)));
+    AssignDriverFlow* flow = AssignDriverFlow::open(page_, bloc_.get(), held(77, OrderType::subOrder), false, &clock_);
+    AssignDriverDrawer* drawer = flow->drawer();
+    ASSERT_TRUE(test_support::waitUntil([&] { return drawer->stage() == AssignDriverDrawer::Stage::grid; }));
+    settle();
+    const int before = server_.requestCount();
+    QScrollBar* bar = drawer->grid()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), AssignDriverDrawer::kLoadMoreExtent);
+    bar->setValue(bar->maximum() - AssignDriverDrawer::kLoadMoreExtent - 20);
+    settle();
+    EXPECT_EQ(server_.requestCount(), before);  // not yet near the end
+    bar->setValue(bar->maximum() - 200);
+    bar->setValue(bar->maximum());
+    settle();
+    ASSERT_TRUE(server_.waitForRequests(before + 1));
+    settle();
+    bar->setValue(bar->maximum() - 10);
+    settle();
+    EXPECT_EQ(server_.requestCount(), before + 1);  // one while it loads
+    EXPECT_TRUE(server_.lastRequest().query.contains(QStringLiteral("page=2")));
+}
+
+TEST_F(OrderFlowsTest, AnOrderAssignedMeanwhileIsNotReassigned) {
+    QJsonObject waiting = order_payloads::subOrder(77, 2, QStringLiteral("waiting for assignment"));
+    seed(waiting);
+    server_.on("GET", u'/' + ApiRoutes::location_drivers(), reply(200, driversPage(1, 3, false)));
+    AssignDriverFlow* flow = AssignDriverFlow::open(page_, bloc_.get(), held(77, OrderType::subOrder), false, &clock_);
+    ASSERT_TRUE(test_support::waitUntil([&] { return flow->drawer()->stage() == AssignDriverDrawer::Stage::grid; }));
+    QJsonObject assigned = waiting;
+    assigned.insert(QStringLiteral("status"), QStringLiteral("shipped"));
+    assigned.insert(QStringLiteral("updated_at"), QStringLiteral("2026-03-01T12:15:00.000000Z"));
+    server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, bytes(order_payloads::flatPage({}, {assigned}))));
+    bloc_->add(LoadTab{std::nullopt, std::nullopt, true});
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        const OrderPtr o = held(77, OrderType::subOrder);
+        return o && o->status == u"shipped";
+    }));
+    flow->drawer()->selectRow(0);
+    QTest::mouseClick(flow->drawer()->assignButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(posts(ApiRoutes::location_sub_order_assign()), 0);
+    EXPECT_EQ(flow->drawer()->note()->text(), QStringLiteral("This order changed meanwhile. Close and open it again."));
+}
+
+}  // namespace
