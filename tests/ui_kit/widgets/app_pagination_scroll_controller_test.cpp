@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QListWidget>
 #include <QScrollBar>
 
@@ -46,7 +47,7 @@ TEST(AppPaginationScrollControllerTest, ResetAndAShrinkingRangeStartAgainFromThe
     controller.onScroll(960, 960);
     clock.advance(500ms);
     EXPECT_EQ(pages, 2);
-    controller.onScroll(1000, 1000);
+    controller.onScroll(1900, 2000);
     EXPECT_TRUE(controller.isPending());
     controller.reset();  // the owner's new first page drops the pending request
     clock.advance(500ms);
@@ -102,10 +103,13 @@ TEST(AppPaginationScrollControllerTest, FollowsARealListAndDisposeStopsEverythin
     int pages = 0;
     QListWidget list;
     list.resize(200, 200);
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     for (int i = 0; i < 60; ++i) list.addItem(QStringLiteral("row %1").arg(i));
     list.show();
+    QApplication::processEvents();
     AppPaginationScrollController controller(clock, [&] { ++pages; });
     controller.attach(&list);
+    ASSERT_GT(list.verticalScrollBar()->maximum(), 95);
     list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
     EXPECT_TRUE(controller.isPending());
     controller.dispose();
