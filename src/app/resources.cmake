@@ -48,6 +48,13 @@ list(APPEND VANTO_TABLER_ICONS printer wifi usb circle-check circle plus refresh
 # The task screens' glyphs.
 list(APPEND VANTO_TABLER_ICONS arrow-up-left arrow-up-right arrows-exchange clipboard-check clipboard-plus file-type-pdf
   pencil send square square-check users-group)
+# The orders screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS package package-export calendar credit-card cash-banknote truck-delivery box hierarchy
+  arrow-back-up chevron-down packages coins receipt printer zoom-in zoom-out)
+# The delivery screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS history package package-export package-off truck truck-delivery rosette-discount-check
+  clock-hour-4 user-circle phone-call brand-whatsapp circle-arrow-down-right shopping-cart archive file-download camera
+  camera-rotate trash info-square-rounded arrows-exchange chevrons-right box keyboard)
 list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")
