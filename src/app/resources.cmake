@@ -39,6 +39,8 @@ list(APPEND VANTO_TABLER_ICONS brand-whatsapp cash credit-card file-invoice shop
 list(APPEND VANTO_TABLER_ICONS credit-card moneybag)
 # The barcode scanner's glyphs.
 list(APPEND VANTO_TABLER_ICONS barcode bolt bolt-off camera-off discount hash)
+# The attendance screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS alarm arrow-right calendar chevron-left chevron-right clock cup login logout star x)
 # The admin screens' glyphs.
 list(APPEND VANTO_TABLER_ICONS building cash-banknote device-desktop devices map-pin pencil shield-check tools users)
 # The landing, printer settings and command palette glyphs.
