@@ -74,8 +74,10 @@ TEST_F(AttendanceScreenTest, TheDeviceModeChoosesTheViewAndEachViewLoadsWhenItAp
     screen->show();  // no session scope: the location view
     ASSERT_TRUE(test_support::waitUntil([&] { return w.bloc->activeList().size() == 4 && w.bloc->historyList().size() == 4; }));
     EXPECT_EQ(screen->view(), AttendanceScreen::View::location);
-    // The history panel is made first: reset, the history, then the active list.
-    EXPECT_EQ(queries(), (QStringList{"?per_page=12&today=0", "?per_page=10&today=1"}));
+    // Both lists from their first page (the two requests run side by side).
+    QStringList first = queries();
+    first.sort();
+    EXPECT_EQ(first, (QStringList{"?per_page=10&today=1", "?per_page=12&today=0"}));
     EXPECT_EQ(screen->findChild<QListView*>("activeAttendanceList")->model()->rowCount(), 4);
 
     // The device becomes personal: the employee view, which loads its month at once.
