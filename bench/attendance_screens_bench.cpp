@@ -3,6 +3,7 @@
 // a day of forty records.
 #include <QApplication>
 #include <QImage>
+#include <QLayout>
 #include <QListView>
 #include <QPainter>
 #include <algorithm>
