@@ -45,6 +45,9 @@ list(APPEND VANTO_TABLER_ICONS building cash-banknote device-desktop devices map
 list(APPEND VANTO_TABLER_ICONS printer wifi usb circle-check circle plus refresh alert-triangle alert-circle x check
   network user language message-circle chevron-right chevron-left shopping-bag box layout-grid checklist
   calendar-user users search reload apps)
+# The notification list, answers and uploads.
+list(APPEND VANTO_TABLER_ICONS click file-upload pointer clipboard-check headset message-dots checkbox list-check
+  trash arrows-exchange file-type-pdf photo upload info-circle chevron-down chevron-up wifi-off)
 list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")
