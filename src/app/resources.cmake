@@ -48,6 +48,10 @@ list(APPEND VANTO_TABLER_ICONS printer wifi usb circle-check circle plus refresh
 # The notification list, answers and uploads.
 list(APPEND VANTO_TABLER_ICONS click file-upload pointer clipboard-check headset message-dots checkbox list-check
   trash arrows-exchange file-type-pdf photo upload info-circle chevron-down chevron-up wifi-off)
+# The delivery screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS history package package-export package-off truck truck-delivery rosette-discount-check
+  clock-hour-4 user-circle phone-call brand-whatsapp circle-arrow-down-right shopping-cart archive file-download camera
+  camera-rotate trash info-square-rounded arrows-exchange chevrons-right box keyboard)
 list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")
