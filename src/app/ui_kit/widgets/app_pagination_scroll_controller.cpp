@@ -2,13 +2,30 @@
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <cmath>
 
 #include "core/helpers/clock.h"
 
+AppPaginationScrollController::AppPaginationScrollController(std::function<void()> onLoadMore, QObject* parent)
+    : AppPaginationScrollController(std::move(onLoadMore), Options{}, parent) {}
+
+AppPaginationScrollController::AppPaginationScrollController(std::function<void()> onLoadMore, Options options,
+                                                             QObject* parent)
+    : QObject(parent), onLoadMore_(std::move(onLoadMore)), options_(std::move(options)), timer_(new QTimer(this)) {
+    timer_->setSingleShot(true);
+    timer_->setInterval(int(options_.delay.count()));
+    connect(timer_, &QTimer::timeout, this, &AppPaginationScrollController::firePending);
+}
+
 AppPaginationScrollController::AppPaginationScrollController(Clock& clock, std::function<void()> onLoadMore,
                                                              Options options, QObject* parent)
-    : QObject(parent), clock_(clock), onLoadMore_(std::move(onLoadMore)), options_(std::move(options)) {}
+    : AppPaginationScrollController(std::move(onLoadMore),
+                                    [&clock, &options] {
+                                        options.clock = &clock;
+                                        return std::move(options);
+                                    }(),
+                                    parent) {}
 
 AppPaginationScrollController::~AppPaginationScrollController() { dispose(); }
 
@@ -18,12 +35,12 @@ void AppPaginationScrollController::attach(QAbstractScrollArea* area) {
 
 void AppPaginationScrollController::attach(QScrollBar* bar) {
     if (disposed_) return;
-    QObject::disconnect(valueConnection_);
+    QObject::disconnect(connection_);
     QObject::disconnect(rangeConnection_);
     bar_ = bar;
     lastMaxExtent_.reset();
     if (!bar) return;
-    valueConnection_ = connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+    connection_ = connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
         if (bar_) onScroll(value, bar_->maximum());
     });
     rangeConnection_ = connect(bar, &QScrollBar::rangeChanged, this, [this](int, int max) {
@@ -36,15 +53,10 @@ bool AppPaginationScrollController::atEnd(double offset, double maxExtent) const
     return offset >= options_.triggerFraction * maxExtent;
 }
 
-void AppPaginationScrollController::schedule(double offset) {
-    lastTriggerOffset_ = offset;
-    pending_ = clock_.singleShot(options_.delay, [this] { firePending(); });
-}
-
 void AppPaginationScrollController::onScroll(double offset, double maxExtent) {
     if (disposed_ || pending_) return;
     if (!atEnd(offset, maxExtent)) return;
-    if (std::abs(offset - lastTriggerOffset_) <= options_.minMovement) return;
+    if (options_.minMovement && std::abs(offset - lastTriggerOffset_) <= *options_.minMovement) return;
     schedule(offset);
 }
 
@@ -54,7 +66,7 @@ void AppPaginationScrollController::onRangeChanged(double offset, double maxExte
     lastMaxExtent_ = maxExtent;
     if (before && maxExtent < *before) {
         lastTriggerOffset_ = 0;
-        pending_.reset();
+        dropPending();
     }
     if (before && maxExtent == *before) return;
     if (pending_ || !options_.hasMore || !options_.hasMore()) return;
@@ -64,20 +76,47 @@ void AppPaginationScrollController::onRangeChanged(double offset, double maxExte
 void AppPaginationScrollController::reset() {
     lastTriggerOffset_ = 0;
     lastMaxExtent_.reset();  // the next range counts as a change
-    pending_.reset();
+    dropPending();
+}
+
+bool AppPaginationScrollController::askIfUnscrollable(bool pagesRemain) {
+    if (disposed_ || !pagesRemain || pending_ || !bar_ || bar_->maximum() > 0) return false;
+    if (onLoadMore_) onLoadMore_();
+    return true;
+}
+
+void AppPaginationScrollController::schedule(double offset) {
+    lastTriggerOffset_ = offset;
+    pending_ = true;
+    if (options_.clock) {
+        QPointer<AppPaginationScrollController> self(this);
+        clockTimer_ = options_.clock->singleShot(options_.delay, [self] {
+            if (self) self->firePending();
+        });
+    } else {
+        timer_->start();
+    }
+}
+
+void AppPaginationScrollController::dropPending() {
+    pending_ = false;
+    timer_->stop();
+    if (clockTimer_) clockTimer_->stop();
 }
 
 void AppPaginationScrollController::firePending() {
     if (!pending_) return;
-    pending_.reset();  // both clocks let a timer go from inside its own callback
+    dropPending();  // the timer is kept: this may run inside its own firing
     if (!disposed_ && onLoadMore_) onLoadMore_();
 }
 
 void AppPaginationScrollController::dispose() {
     if (disposed_) return;
     disposed_ = true;
-    pending_.reset();
-    QObject::disconnect(valueConnection_);
+    pending_ = false;
+    timer_->stop();
+    clockTimer_.reset();
+    QObject::disconnect(connection_);
     QObject::disconnect(rangeConnection_);
     bar_ = nullptr;
 }
