@@ -27,6 +27,10 @@ AppPaginationScrollController::AppPaginationScrollController(Clock& clock, std::
                                     }(),
                                     parent) {}
 
+AppPaginationScrollController::AppPaginationScrollController(Clock& clock, std::function<void()> onLoadMore,
+                                                             QObject* parent)
+    : AppPaginationScrollController(clock, std::move(onLoadMore), Options{}, parent) {}
+
 AppPaginationScrollController::~AppPaginationScrollController() { dispose(); }
 
 void AppPaginationScrollController::attach(QAbstractScrollArea* area) {

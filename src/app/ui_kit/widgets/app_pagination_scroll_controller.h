@@ -42,8 +42,9 @@ public:
     explicit AppPaginationScrollController(std::function<void()> onLoadMore, QObject* parent = nullptr);
     AppPaginationScrollController(std::function<void()> onLoadMore, Options options, QObject* parent = nullptr);
     // The delay on the clock.
-    AppPaginationScrollController(Clock& clock, std::function<void()> onLoadMore, Options options = {},
+    AppPaginationScrollController(Clock& clock, std::function<void()> onLoadMore, Options options,
                                   QObject* parent = nullptr);
+    AppPaginationScrollController(Clock& clock, std::function<void()> onLoadMore, QObject* parent = nullptr);
     ~AppPaginationScrollController() override;
 
     // Follows the vertical scroll bar of a list.

@@ -182,6 +182,15 @@ ShowFile::~ShowFile() {
 }
 
 void ShowFile::retranslate() {
+    if (pdf_) {  // the viewer's margins in the theme's colour, again on a theme switch
+        QPalette palette = pdf_->palette();
+        const ColorScheme& s = ctx::colorScheme(this);
+        palette.setColor(QPalette::Dark, s.surfaceContainerHighest);
+        palette.setColor(QPalette::Window, s.surfaceContainerHighest);
+        palette.setColor(QPalette::Base, s.surfaceContainerHighest);
+        pdf_->setPalette(palette);
+        pdf_->viewport()->setPalette(palette);
+    }
     failure_->setText(ctx::tr2(this, QStringLiteral("The file could not be loaded."), QStringLiteral("تعذّر تحميل الملف.")));
 }
 
