@@ -164,7 +164,6 @@ void DayDetailPanel::build(QWidget* into) {
     auto t = [arabic](const char* en, const char* ar) { return QString::fromUtf8(arabic ? ar : en); };
     const std::optional<QDate> date = attendance_time::parseDayKey(key_);
     const std::optional<QString>& dayStatus = day_.status;
-    const QColor statusColor = attendanceStatusColor(dayStatus, dark);
     auto tone = [dayStatus](const QWidget* w) { return attendanceStatusColor(dayStatus, ctx::isDark(w)); };
 
     auto* outer = new QVBoxLayout(into);
@@ -212,7 +211,6 @@ void DayDetailPanel::build(QWidget* into) {
     pillText->setObjectName(QStringLiteral("dayDetailStatus"));
     pillRow->addWidget(pillText);
     column->addWidget(pill, 0, Qt::AlignLeading);
-    (void)statusColor;
 
     if (day_.holiday) {
         const Holiday& h = *day_.holiday;
