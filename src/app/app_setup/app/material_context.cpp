@@ -23,6 +23,7 @@
 #include "core/routing/app_router.h"
 #include "core/services/realtime/realtime_channels.h"
 #include "core/services/realtime/web_socket_manager.h"
+#include "features/chats/view/state/tickets_and_chats_bloc/ticket_chat_bloc.h"
 #include "features/task_management/view/state/tasks_bloc.h"
 #include "features/task_management/view/state/web_socket_task_service.h"
 #include "core/services/error_tracking/sentry_client.h"
@@ -182,13 +183,14 @@ void MaterialContext::relayResubscriptions(WebSocketManager& manager) {
     relayed_ = &manager;
     QPointer<WebSocketManager> source(&manager);
     connect(&manager, &WebSocketManager::channelResubscribed, this, [this, source](const QString& channel) {
-        if (!source || !holders_->isCreated<TasksBloc>()) return;
+        if (!source) return;
         const std::optional<QString> tenant = source->tenantId();
         if (!tenant) return;
         const RealtimeChannelNames names =
             realtime_channels::names(RealtimeChannelPatterns::fromEnv(), *tenant, source->socketUserId());
         if (names.notification.isEmpty() || channel != names.notification) return;
-        holders_->get<TasksBloc>()->add(TasksResubscribed{});
+        if (holders_->isCreated<TasksBloc>()) holders_->get<TasksBloc>()->add(TasksResubscribed{});
+        if (holders_->isCreated<TicketChatBloc>()) holders_->get<TicketChatBloc>()->add(TicketChatResubscribed{});
     });
 }
 
@@ -227,7 +229,31 @@ void MaterialContext::provideChromeHooks() {
     };
     if (auto session = app_globals::appSessionBloc())
         connect(session.get(), &BlocBase::stateChanged, hooks, &ChromeHooks::snapshotChanged);
+    provideTicketChatHooks(*hooks);
     hooks->provideOn(this);
+}
+
+// The ticket state holder is made with the root, above the navigator, so the chat button's
+// ripple follows it from the start.
+void MaterialContext::provideTicketChatHooks(ChromeHooks& hooks) {
+    if (!sl.isRegistered<TicketChatBloc>()) return;
+    const std::shared_ptr<TicketChatBloc> chats = holders_->get<TicketChatBloc>();
+    QPointer<TicketChatBloc> bloc(chats.get());
+    hooks.hasUnreadChats = [bloc] { return bloc && bloc->state().hasUnReadChats(); };
+    hooks.ticketChatStarted = [bloc](bool createTicket, bool streaming) {
+        if (bloc) bloc->add(TicketChatStarted{createTicket, streaming});
+    };
+    hooks.fetchTickets = [bloc](bool emitLoading) {
+        if (bloc) bloc->add(TicketChatFetchTickets{emitLoading});
+    };
+    QPointer<ChromeHooks> target(&hooks);
+    auto shown = std::make_shared<bool>(false);
+    connect(chats.get(), &BlocBase::stateChanged, &hooks, [bloc, target, shown] {
+        const bool unread = bloc && bloc->state().hasUnReadChats();
+        if (!target || unread == *shown) return;
+        *shown = unread;
+        Q_EMIT target->unreadChatsChanged();
+    });
 }
 
 void MaterialContext::applyTenantColors() {

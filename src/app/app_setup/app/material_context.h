@@ -13,6 +13,7 @@ class AppRouter;
 class RootHolders;
 class AppSessionBloc;
 class AuthBloc;
+class ChromeHooks;
 class OnscreenKeyboardHost;
 class QVBoxLayout;
 class SettingsScope;
@@ -43,7 +44,7 @@ public:
     // Hosted, never opened on desktop builds; none without the registry's visibility flag.
     OnscreenKeyboardHost* keyboardHost() const { return keyboard_; }
     // Once the realtime manager exists: a channel joined again after a loss that is the user's
-    // notification channel tells the tasks state holder (when made) to fetch what it missed.
+    // notification channel tells the tasks and ticket state holders (when made) to fetch what they missed.
     void relayResubscriptions(WebSocketManager& manager);
 
 private:
@@ -62,4 +63,6 @@ private:
     void applyTenantColors();
     // What the kit's chrome asks of the application: session, sign-out, settings, the menu.
     void provideChromeHooks();
+    // The ticket chat's hooks: the unread flag, its change, the started and fetch events, the panel.
+    void provideTicketChatHooks(ChromeHooks& hooks);
 };
