@@ -23,6 +23,8 @@
 #include "core/routing/app_router.h"
 #include "core/services/realtime/realtime_channels.h"
 #include "core/services/realtime/web_socket_manager.h"
+#include "features/chats/view/pages/chat_modal.h"
+#include "features/chats/view/pages/ticket_panel_services.h"
 #include "features/chats/view/state/tickets_and_chats_bloc/ticket_chat_bloc.h"
 #include "features/task_management/view/state/tasks_bloc.h"
 #include "features/task_management/view/state/web_socket_task_service.h"
@@ -246,6 +248,10 @@ void MaterialContext::provideTicketChatHooks(ChromeHooks& hooks) {
     hooks.fetchTickets = [bloc](bool emitLoading) {
         if (bloc) bloc->add(TicketChatFetchTickets{emitLoading});
     };
+    if (sl.isRegistered<TicketPanelServices>()) {
+        std::shared_ptr<TicketPanelServices> services = sl.get<TicketPanelServices>();
+        hooks.showChatModal = [services](QWidget* context) { ChatModal::show(context, *services); };
+    }
     QPointer<ChromeHooks> target(&hooks);
     auto shown = std::make_shared<bool>(false);
     connect(chats.get(), &BlocBase::stateChanged, &hooks, [bloc, target, shown] {

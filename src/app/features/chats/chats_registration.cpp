@@ -7,6 +7,8 @@
 #include "core/networking/rest_client_http.h"
 #include "features/chats/data/datasources/tickets_data_source.h"
 #include "features/chats/data/repositories/ticket_chat_repository_impl.h"
+#include "features/attendance/api/attendance_data_source.h"
+#include "features/chats/view/pages/ticket_panel_services.h"
 #include "features/chats/view/state/tenant_data_bloc.h"
 #include "features/chats/view/state/tickets_and_chats_bloc/ticket_chat_bloc.h"
 
@@ -35,6 +37,13 @@ void registerChats(ServiceLocator& l) {
                                           l.get<FetchTicketUsecase>(), l.get<MarkChatAsReadUsecase>(),
                                           l.get<SendChatUsecase>()};
         return std::make_shared<TicketChatBloc>(std::move(useCases), l.get<AppSessionBloc>(), *l.get<Clock>());
+    });
+    // What the panel's screens are handed: the root's holder (the registry's one instance) and
+    // the two sources the creation form reads.
+    l.registerLazySingleton<TicketPanelServices>([&l] {
+        return std::make_shared<TicketPanelServices>(TicketPanelServices{
+            l.get<TicketChatBloc>(), l.get<TicketsDataSource>(),
+            l.isRegistered<AttendanceDataSource>() ? l.get<AttendanceDataSource>() : nullptr, l.get<Clock>().get()});
     });
     l.registerFactory<TenantDataBloc>([&l] { return std::make_shared<TenantDataBloc>(l.get<TenantEmployeeSearchUseCase>()); });
 }
