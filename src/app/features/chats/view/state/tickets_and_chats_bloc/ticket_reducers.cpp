@@ -1,6 +1,7 @@
 #include "features/chats/view/state/tickets_and_chats_bloc/ticket_reducers.h"
 
 #include <QSet>
+
 #include <algorithm>
 
 namespace TicketReducers {
@@ -45,12 +46,25 @@ Ticket upsertChat(const chats::Chat& chat, bool isInsert, const Ticket& ticket, 
 }
 
 QList<Ticket> mergeUniqueTickets(const QList<Ticket>& existing, const QList<Ticket>& incoming) {
-    QSet<qint64> ids;
-    ids.reserve(existing.size());
-    for (const Ticket& t : existing) ids.insert(t.id);
+    // A page is small: its ids are looked up in one pass over the list (a set only for a big one).
+    QList<qint64> wanted;
+    wanted.reserve(incoming.size());
+    for (const Ticket& t : incoming) wanted.append(t.id);
+    QList<bool> listed(incoming.size(), false);
+    if (incoming.size() > 64) {
+        QSet<qint64> ids;
+        ids.reserve(existing.size());
+        for (const Ticket& t : existing) ids.insert(t.id);
+        for (qsizetype i = 0; i < wanted.size(); ++i) listed[i] = ids.contains(wanted[i]);
+    } else {
+        for (const Ticket& t : existing)
+            for (qsizetype i = 0; i < wanted.size(); ++i)
+                if (wanted[i] == t.id) listed[i] = true;
+    }
+    if (!listed.contains(false)) return existing;  // nothing new: the same list, shared
     QList<Ticket> out = existing;
-    for (const Ticket& t : incoming)
-        if (!ids.contains(t.id)) out.append(t);
+    for (qsizetype i = 0; i < incoming.size(); ++i)
+        if (!listed[i]) out.append(incoming[i]);
     return out;
 }
 
