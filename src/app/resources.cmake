@@ -39,6 +39,8 @@ list(APPEND VANTO_TABLER_ICONS brand-whatsapp cash credit-card file-invoice shop
 list(APPEND VANTO_TABLER_ICONS credit-card moneybag)
 # The barcode scanner's glyphs.
 list(APPEND VANTO_TABLER_ICONS barcode bolt bolt-off camera-off discount hash)
+# The attendance screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS alarm arrow-right calendar chevron-left chevron-right clock cup login logout star x)
 # The admin screens' glyphs.
 list(APPEND VANTO_TABLER_ICONS building cash-banknote device-desktop devices map-pin pencil shield-check tools users)
 # The landing, printer settings and command palette glyphs.
@@ -47,6 +49,13 @@ list(APPEND VANTO_TABLER_ICONS printer wifi usb circle-check circle plus refresh
   calendar-user users search reload apps)
 # The ticket panel: the ticket avatar, the send and read marks, the details collapse.
 list(APPEND VANTO_TABLER_ICONS ticket send checks layout-sidebar)
+# The orders screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS package package-export calendar credit-card cash-banknote truck-delivery box hierarchy
+  arrow-back-up chevron-down packages coins receipt printer zoom-in zoom-out)
+# The delivery screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS history package package-export package-off truck truck-delivery rosette-discount-check
+  clock-hour-4 user-circle phone-call brand-whatsapp circle-arrow-down-right shopping-cart archive file-download camera
+  camera-rotate trash info-square-rounded arrows-exchange chevrons-right box keyboard)
 list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")

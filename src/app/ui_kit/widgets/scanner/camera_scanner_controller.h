@@ -5,7 +5,8 @@
 
 class QVideoSink;
 
-// The camera behind the point of sale's camera scanner: start, stop, torch and what it reads.
+// A camera that reads codes (the point of sale's scanner, the delivery scan page): start, stop,
+// torch and what it reads.
 // Each detection is one capture: the raw values of the codes found in one frame, in the order
 // the reader gave them (possibly empty texts). Frames are never kept beyond their reading.
 class CameraScannerController : public QObject {
