@@ -27,6 +27,9 @@ list(APPEND VANTO_TABLER_ICONS barcode cash category circle-arrow-left circle-ar
   receipt shopping-bag users)
 # The showcase pages' glyphs.
 list(APPEND VANTO_TABLER_ICONS building devices map-pin settings-automation users)
+# The notification list, answers and uploads.
+list(APPEND VANTO_TABLER_ICONS click file-upload pointer clipboard-check headset message-dots checkbox list-check
+  trash arrows-exchange file-type-pdf photo upload info-circle chevron-down chevron-up wifi-off)
 list(APPEND VANTO_TABLER_ICONS dots hand-finger layout-columns layout-grid layout-list list map palette
   layout-dashboard pin star tag truck-delivery)
 # The close-session sheet's glyphs.
