@@ -52,6 +52,9 @@ list(APPEND VANTO_TABLER_ICONS printer wifi usb circle-check circle plus refresh
   calendar-user users search reload apps)
 # The ticket panel: the ticket avatar, the send and read marks, the details collapse.
 list(APPEND VANTO_TABLER_ICONS ticket send checks layout-sidebar)
+# The task screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS arrow-up-left arrow-up-right arrows-exchange clipboard-check clipboard-plus file-type-pdf
+  pencil send square square-check users-group)
 # The orders screens' glyphs.
 list(APPEND VANTO_TABLER_ICONS package package-export calendar credit-card cash-banknote truck-delivery box hierarchy
   arrow-back-up chevron-down packages coins receipt printer zoom-in zoom-out)
