@@ -429,7 +429,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& i
         const int chipX = rect.width() - kPad - 22 - 6 - chipW;
         drawPill(p, place(rect, chipX, row + 1, chipW, 20, look.rtl), style.label, look.label, style.color, tintOf(style, look), {},
                  look.rtl);
-        const QString title = kind + bidi::ltr(QStringLiteral(" #") + QString::number(s.id));
+        const QString title = kind + u' ' + bidi::ltr(u'#' + QString::number(s.id));
         const int titleW = std::max(0, chipX - sx - 8);
         drawText(p, place(rect, sx, row, titleW, kSubHeader, look.rtl),
                  QFontMetricsF(look.title).elidedText(title, Qt::ElideRight, titleW), look.title, look.onSurface, look.rtl);
