@@ -50,6 +50,9 @@ list(APPEND VANTO_TABLER_ICONS building cash-banknote device-desktop devices map
 list(APPEND VANTO_TABLER_ICONS printer wifi usb circle-check circle plus refresh alert-triangle alert-circle x check
   network user language message-circle chevron-right chevron-left shopping-bag box layout-grid checklist
   calendar-user users search reload apps)
+# The task screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS arrow-up-left arrow-up-right arrows-exchange clipboard-check clipboard-plus file-type-pdf
+  pencil send square square-check users-group)
 # The orders screens' glyphs.
 list(APPEND VANTO_TABLER_ICONS package package-export calendar credit-card cash-banknote truck-delivery box hierarchy
   arrow-back-up chevron-down packages coins receipt printer zoom-in zoom-out)

@@ -14,6 +14,7 @@
 #include "features/attendance/view/widgets/single/attendance_calendar_grid.h"
 #include "features/attendance/view/widgets/single/attendance_sidebar.h"
 #include "features/attendance/view/widgets/single/day_detail_panel.h"
+#include "features/attendance/view/widgets/single/monthly_summary_block.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
@@ -146,6 +147,24 @@ TEST_F(AttendanceScreenTest, ChoosingDaysOpensSwitchesAndClosesTheDetailAndAMont
     employee->detail()->findChild<QAbstractButton*>("dayDetailClose")->click();
     EXPECT_FALSE(employee->selected());
     EXPECT_EQ(employee->detailWidth(), 0);
+}
+
+TEST_F(AttendanceScreenTest, AfterAFailedMonthTheSummaryNamesTheMonthOfItsCounts) {
+    auto screen = make();
+    screen->resize(1300, 800);
+    screen->applySnapshot(snapshotIn(DeviceMode::personal));
+    screen->show();
+    EmployeeAttendanceView* employee = screen->employeeView();
+    ASSERT_TRUE(test_support::waitUntil([&] { return employee->shows() == EmployeeAttendanceView::Shows::panels; }));
+    w.world.server.on("POST", AttendanceWorld::kMonthPath, answer(500, json({{"message", "down"}})));
+    employee->calendar()->prev();
+    ASSERT_TRUE(test_support::waitUntil([&] { return errorOf(w.bloc->state().employeeHistoryState) != nullptr; }));
+    EXPECT_EQ(employee->toastsShown(), 1);
+    // March stays on screen with its counts, named as March; February's calendar counts nothing.
+    EXPECT_EQ(employee->shows(), EmployeeAttendanceView::Shows::panels);
+    EXPECT_EQ(employee->sidebar()->summary()->titleText(), "MONTHLY SUMMARY March");
+    EXPECT_EQ(employee->calendar()->month(), 2);
+    EXPECT_EQ(employee->calendar()->recordedDays(), 0);
 }
 
 TEST_F(AttendanceScreenTest, TheDetailSlidesOpenOverItsTime) {

@@ -258,8 +258,8 @@ TEST(DayDetailPanelTest, TheDayItsProgressAndItsRecords) {
     EXPECT_EQ(textOf(panel, "dayDetailRecordsTitle"), "ATTENDANCE RECORDS (2)");
     const QWidget* first = panel.findChild<QWidget*>("dayDetailRecord0");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(textOf(*first, "checkInTime"), "9:05 AM");
-    EXPECT_EQ(textOf(*first, "checkOutTime"), "—");
+    EXPECT_EQ(first->findChild<QWidget*>("checkIn")->property("time").toString(), "9:05 AM");
+    EXPECT_EQ(first->findChild<QWidget*>("checkOut")->property("time").toString(), "—");
     EXPECT_TRUE(first->findChild<QWidget*>("checkOut")->property("live").toBool());
     EXPECT_EQ(textOf(*first, "breakRange0"), "12:00 PM → …");
     EXPECT_EQ(textOf(*first, "breakDuration0"), "-m");

@@ -11,6 +11,7 @@
 #include "core/helpers/clock.h"
 #include "features/attendance/domain/entities/attendance_status.h"
 #include "features/attendance/domain/entities/attendance_time.h"
+#include "features/attendance/view/widgets/attendance_paint.h"
 #include "features/attendance/view/widgets/single/employee_text.h"
 #include "features/attendance/view/widgets/single/shift_math.h"
 #include "ui_kit/theme/color_blend.h"
@@ -110,6 +111,62 @@ protected:
     }
 };
 
+// A check-in or check-out box, painted: the icon and the label (with the live dot), the time
+// below. Only a live box (an open record's check-out) is drawn in the primary colour.
+class CkBox final : public QWidget {
+public:
+    CkBox(QString icon, QString label, QString time, bool live, QWidget* parent)
+        : QWidget(parent), icon_(std::move(icon)), label_(std::move(label)), time_(std::move(time)), live_(live) {
+        setProperty("live", live_);
+        setProperty("time", time_);
+    }
+    QSize sizeHint() const override {
+        return QSize(120, int(8 + labelLine() + 6 + QFontMetricsF(timeFont()).height() + 8));
+    }
+    QSize minimumSizeHint() const override { return QSize(60, sizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const ColorScheme& s = ctx::colorScheme(this);
+        p.setPen(Qt::NoPen);
+        p.setBrush(s.surface);
+        p.drawRoundedRect(QRectF(rect()), 8, 8);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF inner = QRectF(rect()).adjusted(8, 8, -8, -8);
+        const double line = labelLine();
+        const QRectF iconBox(rtl ? inner.right() - 12 : inner.left(), inner.top() + (line - 12) / 2, 12, 12);
+        KitIcons::paint(p, iconBox, icon_, live_ ? s.primary : mutedColor(this));
+        const QFont font = labelFont();
+        const double labelW = std::min(QFontMetricsF(font).horizontalAdvance(label_) + 2, inner.width() - 30);
+        const QRectF labelBox(rtl ? iconBox.left() - 4 - labelW : iconBox.right() + 4, inner.top(), labelW, line);
+        attendance_paint::text(p, labelBox, label_, font, mutedColor(this), rtl);
+        if (live_) {
+            const double x = rtl ? labelBox.left() - 4 - 6 : labelBox.right() + 4;
+            p.setPen(Qt::NoPen);
+            p.setBrush(s.primary);
+            p.drawEllipse(QRectF(x, inner.top() + (line - 6) / 2, 6, 6));
+        }
+        const QFont tf = timeFont();
+        const QRectF timeBox(inner.left(), inner.top() + line + 6, inner.width(), QFontMetricsF(tf).height());
+        p.setLayoutDirection(Qt::LeftToRight);
+        attendance_paint::text(p, timeBox, time_, tf, live_ ? s.primary : s.onSurface, rtl);
+    }
+
+private:
+    QFont labelFont() const {
+        QFont f = ctx::font(this, TextRole::labelSmall, 600, 9 * employee_text::kScale);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+        return f;
+    }
+    QFont timeFont() const { return employee_text::font(this, TextRole::bodySmall, 500); }
+    double labelLine() const { return std::max(12.0, QFontMetricsF(labelFont()).height()); }
+
+    QString icon_, label_, time_;
+    bool live_;
+};
+
 }  // namespace
 
 QString DayDetailPanel::localizedType(const QString& type, bool arabic) {
@@ -164,7 +221,6 @@ void DayDetailPanel::build(QWidget* into) {
     auto t = [arabic](const char* en, const char* ar) { return QString::fromUtf8(arabic ? ar : en); };
     const std::optional<QDate> date = attendance_time::parseDayKey(key_);
     const std::optional<QString>& dayStatus = day_.status;
-    const QColor statusColor = attendanceStatusColor(dayStatus, dark);
     auto tone = [dayStatus](const QWidget* w) { return attendanceStatusColor(dayStatus, ctx::isDark(w)); };
 
     auto* outer = new QVBoxLayout(into);
@@ -212,7 +268,6 @@ void DayDetailPanel::build(QWidget* into) {
     pillText->setObjectName(QStringLiteral("dayDetailStatus"));
     pillRow->addWidget(pillText);
     column->addWidget(pill, 0, Qt::AlignLeading);
-    (void)statusColor;
 
     if (day_.holiday) {
         const Holiday& h = *day_.holiday;
@@ -373,30 +428,8 @@ void DayDetailPanel::build(QWidget* into) {
         auto* boxes = new QHBoxLayout;
         boxes->setSpacing(8);
         auto ckBox = [&](const QString& iconName, const QString& title, const QString& time, bool live, const QString& name) {
-            Painted* box = roundedBox([](const QWidget* w) { return ctx::colorScheme(w).surface; }, {}, 8, card);
+            auto* box = new CkBox(iconName, title, time, live, card);
             box->setObjectName(name);
-            box->setProperty("live", live);
-            auto* c = new QVBoxLayout(box);
-            c->setContentsMargins(8, 6, 8, 6);
-            c->setSpacing(6);
-            auto* first = new QHBoxLayout;
-            first->setSpacing(4);
-            auto iconColor = [live](const QWidget* w) { return live ? ctx::colorScheme(w).primary : mutedColor(w); };
-            first->addWidget(icon(iconName, 12, iconColor, box));
-            KitText* l = employee_text::text(TextRole::labelSmall, box, 600);
-            l->setFontSize(9 * employee_text::kScale);
-            l->setLetterSpacing(0.5);
-            l->setColor(mutedColor);
-            l->setText(title);
-            first->addWidget(l);
-            if (live) first->addWidget(dot(6, [](const QWidget* w) { return ctx::colorScheme(w).primary; }, box));
-            first->addStretch();
-            c->addLayout(first);
-            KitText* value = text(bidi::ltr(time), TextRole::bodySmall,
-                                  [live](const QWidget* w) { return live ? ctx::colorScheme(w).primary : ctx::colorScheme(w).onSurface; },
-                                  box, 500);
-            value->setObjectName(name + QStringLiteral("Time"));
-            c->addWidget(value);
             boxes->addWidget(box, 1);
         };
         ckBox(QStringLiteral("login"), t("CHECK IN", "الحضور"), attendance_time::fmtTime(att.start), false,

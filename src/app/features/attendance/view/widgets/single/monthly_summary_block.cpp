@@ -89,7 +89,6 @@ void MonthlySummaryBlock::retranslate() {
     const bool arabic = !ctx::loc(this).isEnglish();
     title_->setText(ctx::tr2(this, QStringLiteral("MONTHLY SUMMARY"), QStringLiteral("ملخص الشهر")) + u' ' +
                     attendance_time::localizedMonthName(QLocale(ctx::locale(this)), month_));
-    const bool dark = ctx::isDark(this);
     for (std::size_t i = 0; i < rows().size(); ++i) {
         const Row& row = rows()[i];
         labels_[i]->setText(QString::fromUtf8(arabic ? row.ar : row.en));
@@ -99,5 +98,4 @@ void MonthlySummaryBlock::retranslate() {
         if (count >= 1) counts_[i]->setColor([status](const QWidget* w) { return attendanceStatusColor(status, ctx::isDark(w)); });
         else counts_[i]->setColor([](const QWidget* w) { return ctx::colorScheme(w).outlineVariant; });
     }
-    (void)dark;
 }
