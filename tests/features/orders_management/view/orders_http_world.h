@@ -92,7 +92,7 @@ protected:
         bloc_ = std::make_unique<OrdersBloc>(cases, realtime_,
                                              OrdersBloc::SeedFetchers{ordersOptionsFetcher(client_), driverCountsOptionsFetcher(client_)});
         deps_.bloc = bloc_.get();
-        deps_.viewer.clock = &clock_;
+        deps_.clock = &clock_;
         deps_.locationOptions = ordersOptionsFetcher(client_);
         deps_.driverCountOptions = driverCountsOptionsFetcher(client_);
         themed_ = std::make_unique<ThemedWindow>(GalleryCase{false, "en"});

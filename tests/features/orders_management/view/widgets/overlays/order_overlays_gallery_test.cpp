@@ -80,7 +80,7 @@ TEST_P(OrderOverlaysGalleryTest, CodeSplitAndDriverFlows) {
             mainOf(order).responsibleLocation.id = 5;
             for (OrderItemEntity& line : order->items) line.rowTotalInclTax = QStringLiteral("57.50");
             OrderActionDeps deps;
-            deps.viewer.clock = &clock;
+            deps.clock = &clock;
             CreateSubOrdersModal* modal = nullptr;
             shoot(themed, [&](QWidget* page) { return modal = new CreateSubOrdersModal(order, deps, page); }, width, 1100, c,
                   QStringLiteral("order_split_%1_%2").arg(stage, suffix), [&modal, steps] {

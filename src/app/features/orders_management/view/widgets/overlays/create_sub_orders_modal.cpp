@@ -10,7 +10,7 @@
 #include "core/env/env.h"
 #include "features/orders_management/view/state/orders_bloc.h"
 #include "features/orders_management/view/utils/order_format.h"
-#include "features/orders_management/view/widgets/detail/item_pieces.h"
+#include "features/orders_management/view/widgets/detail/item_parts.h"
 #include "features/orders_management/view/widgets/overlays/order_current_copy.h"
 #include "features/orders_management/view/widgets/shared/order_chip.h"
 #include "ui_kit/layout/responsive_info.h"
@@ -30,8 +30,8 @@ namespace {
 
 QString pick(bool arabic, const char16_t* en, const char16_t* ar) { return QString::fromUtf16(arabic ? ar : en); }
 
-OrderChipSpec chipTag(QString label, ChipColors colors, QString icon = {}) {
-    OrderChipSpec spec;
+OrderChipLook chipTag(QString label, ChipColors colors, QString icon = {}) {
+    OrderChipLook spec;
     spec.label = std::move(label);
     spec.colors = colors;
     spec.icon = std::move(icon);
@@ -333,7 +333,7 @@ CreateSubOrdersModal::CreateSubOrdersModal(OrderPtr order, OrderActionDeps deps,
                                   draftsTitle] {
         const bool arabic = ctx::isAr(this);
         driverTitle->setText(pick(arabic, u"Assign Driver", u"تعيين سائق"));
-        oneDriver->setSpec(chipTag(pick(arabic, u"One driver for all sub orders", u"سائق واحد لجميع الطلبات الفرعية"),
+        oneDriver->setLook(chipTag(pick(arabic, u"One driver for all sub orders", u"سائق واحد لجميع الطلبات الفرعية"),
                                          ChipColors::slate(), QStringLiteral("users")));
         poolTitle->setText(pick(arabic, u"Order Items", u"عناصر الطلب"));
         responsibleTitle->setText(pick(arabic, u"Responsible location", u"الموقع المسؤول"));
@@ -357,7 +357,7 @@ CreateSubOrdersModal::CreateSubOrdersModal(OrderPtr order, OrderActionDeps deps,
                                            QStringLiteral("id"), true};
         const QJsonValue value = state_.driver() ? QJsonValue(*state_.driver()) : QJsonValue();
         driverField_ = new PaginatedSelectField(field, value, [this](const QJsonValue& v) { chooseDriver(v); },
-                                                deps_.driverCountOptions, widgetClock(this, deps_.viewer.clock), driverFieldHost_);
+                                                deps_.driverCountOptions, widgetClock(this, deps_.clock), driverFieldHost_);
         driverField_->setObjectName(QStringLiteral("splitDriverField"));
         driverFieldHost_->layout()->addWidget(driverField_);
         render();
@@ -401,7 +401,7 @@ void CreateSubOrdersModal::rebuildResponsibleField() {
                                        std::nullopt, QStringLiteral("id"), true};
     const QJsonValue value = state_.responsible() ? QJsonValue(*state_.responsible()) : QJsonValue();
     responsibleField_ = new PaginatedSelectField(field, value, [this](const QJsonValue& v) { chooseResponsible(v); },
-                                                 caching(deps_.locationOptions), widgetClock(this, deps_.viewer.clock),
+                                                 caching(deps_.locationOptions), widgetClock(this, deps_.clock),
                                                  responsibleHost_);
     responsibleField_->setObjectName(QStringLiteral("splitResponsibleField"));
     responsibleHost_->layout()->addWidget(responsibleField_);
@@ -497,7 +497,7 @@ void CreateSubOrdersModal::follow() {
         const QPointer<CreateSubOrdersModal> self(this);
         afterDelay(this, kCloseDelay, [self] {
             if (self) self->closeRoute();
-        }, deps_.viewer.clock);
+        }, deps_.clock);
     } else if (const OperationFlow::Failed* failed = flow.asFailure()) {
         const bool ar = ctx::isAr(this);
         QString message = ar ? failed->failure.ar : failed->failure.en;

@@ -122,9 +122,9 @@ void handleOrderAction(QWidget* context, OrderPtr order, const QString& key, boo
     if (!context || !order) return;
     OrdersBloc* bloc = deps.bloc.data();
     if (key == u"assign_driver") {
-        if (bloc) AssignDriverFlow::open(context, deps.bloc, order, compact, deps.viewer.clock);
+        if (bloc) AssignDriverFlow::open(context, deps.bloc, order, compact, deps.clock);
     } else if (key == u"complete") {
-        if (bloc) OtpCompletionModal::open(context, deps.bloc, order, deps.viewer.clock);
+        if (bloc) OtpCompletionModal::open(context, deps.bloc, order, deps.clock);
     } else if (key == u"ready_for_pickup") {
         if (!bloc) return;
         if (order->mainDetails()) bloc->add(SetOrderReadyForPickup{order->id, order->status});

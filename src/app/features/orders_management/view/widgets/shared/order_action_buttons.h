@@ -12,6 +12,7 @@
 #include "features/orders_management/view/state/order_action.h"
 #include "features/orders_management/view/widgets/shared/document_viewer.h"
 
+class Clock;
 class OrdersBloc;
 
 // Prints an order's ticket; ends when the print has ended.
@@ -23,6 +24,8 @@ struct OrderActionDeps {
     QPointer<OrdersBloc> bloc;
     DocumentViewerDeps viewer;
     OrderTicketPrinter printTicket;
+    // The run's clock for the flows' timers (the widget's clock when none).
+    Clock* clock = nullptr;
     // The option pages of the split's responsible-location and driver fields.
     RemoteOptionsFetcher locationOptions;
     RemoteOptionsFetcher driverCountOptions;
