@@ -6,7 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "features/design_system/view/flow_layout.h"
+#include "ui_kit/layout/flow_layout.h"
 #include "features/design_system/view/screen_adaptation.h"
 #include "features/design_system/view/showcase_blocks.h"
 #include "ui_kit/widgets/app_bar/compact_app_bar.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "features/design_system/view/flow_layout.h"
+#include "ui_kit/layout/flow_layout.h"
 #include "ui_kit/layout/constrained_width.h"
 #include "ui_kit/layout/device_class.h"
 #include "ui_kit/layout/horizontal_spacing.h"

@@ -6,7 +6,7 @@
 
 #include "core/helpers/clock.h"
 #include "features/point_of_sale/application/watch_catalog_use_case.h"
-#include "features/point_of_sale/data/services/camera_scanner_controller.h"
+#include "features/point_of_sale/api/camera_scanner_controller.h"
 #include "features/point_of_sale/support/fake_barcode_catalog.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"

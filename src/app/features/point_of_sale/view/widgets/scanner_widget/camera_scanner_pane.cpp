@@ -15,7 +15,7 @@
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "features/point_of_sale/application/watch_catalog_use_case.h"
-#include "features/point_of_sale/data/services/camera_scanner_controller.h"
+#include "features/point_of_sale/api/camera_scanner_controller.h"
 #include "features/point_of_sale/data/services/qt_camera_scanner_controller.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"

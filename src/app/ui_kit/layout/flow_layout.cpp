@@ -1,4 +1,4 @@
-#include "features/design_system/view/flow_layout.h"
+#include "ui_kit/layout/flow_layout.h"
 
 #include <QWidget>
 #include <algorithm>
