@@ -18,6 +18,9 @@
 #include "app_setup/app/window_manager_handler.h"
 #include "core/env/env.h"
 #include "core/helpers/clock.h"
+#include "core/helpers/service_locator.h"
+#include "core/networking/http_client.h"
+#include "core/networking/http_client_manager.h"
 #include "core/networking/network_transport.h"
 #include "core/services/logging/logger_logging.h"
 #include "core/services/update/update_checker.h"
@@ -357,6 +360,25 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
     received.sort();
     references.sort();
     EXPECT_EQ(received, references);
+
+    // Push faults: a 500, a time-out, a dropped answer, one processed and then timed out. After
+    // each, one more sale once the failed push is due again: every sale reaches the tenant once.
+    // The client gives up sooner than the tenant's late answers come.
+    HttpClient& client = sl.get<HttpClientManager>()->client();
+    client.setTransferTimeout(1500ms);
+    int sales = 6;
+    using Fault = DevelopmentTenant::Fault;
+    for (const Fault fault : {Fault::status, Fault::timeout, Fault::drop, Fault::processedThenTimedOut}) {
+        tenant.failNext(QStringLiteral("/syncOrders"), 1, fault);
+        ASSERT_FALSE(day.sellOne(sales % 8).isEmpty()) << day.describe().toStdString();
+        ++sales;
+        test_support::spin(fault == Fault::status || fault == Fault::drop ? 2500ms : 4000ms);
+        ASSERT_FALSE(day.sellOne(sales % 8).isEmpty()) << day.describe().toStdString();
+        ++sales;
+        ASSERT_TRUE(waitUntil([&] { return tenant.ledger().received == sales; }, 20s)) << tenant.ledger().received;
+        expectLedger(tenant, sales);
+    }
+    client.setTransferTimeout(HttpClient::kTransferTimeout);
 
     // The shift ends from the cashier's menu: the sheet with every order sent, a wrong PIN refused
     // with the server's message, the cashier's own PIN closes the session and the till lands.

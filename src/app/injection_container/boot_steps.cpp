@@ -16,6 +16,7 @@
 #include "core/services/logging/logger_logging.h"
 #include "core/state/bloc_observer.h"
 #include "injection_container/injection_container.h"
+#include "ui_kit/widgets/scopes/widget_clock.h"
 
 BootSteps BootSteps::standard(ServiceLocator& services) {
     return BootSteps{
@@ -42,6 +43,7 @@ void installErrorPlumbing() { ::installErrorPlumbing(LoggerLogging::root()); }
 
 std::unique_ptr<ErrorTrackingManager> enableErrorTracking(ServiceLocator& services) {
     injection_container::registerClock(services);
+    provideApplicationClock(services.get<Clock>());
     injection_container::registerErrorTracking(services);
     return ::enableErrorTracking(LoggerLogging::root(), Env::sentryDSN(), *services.get<Clock>(), *services.get<SentryClient>());
 }

@@ -7,14 +7,13 @@
 #include <QVBoxLayout>
 
 #include "core/state/scope.h"
-#include "features/authenticate/api/auth_bloc.h"
 #include "ui_kit/layout/device_type_detector.h"
 #include "core/helpers/service_locator.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
 namespace {
 
-TEST(MaterialContextTest, ProvidesTheDesignSizeTheRunsSignInHolderAndAKeyboardHostThatStaysClosed) {
+TEST(MaterialContextTest, ProvidesTheDesignSizeAndAKeyboardHostThatStaysClosed) {
     if (!sl.isRegistered<OnscreenKeyboardVisibility>())
         sl.registerLazySingleton<OnscreenKeyboardVisibility>([] { return std::make_shared<OnscreenKeyboardVisibility>(); });
     QWidget window;
@@ -29,7 +28,6 @@ TEST(MaterialContextTest, ProvidesTheDesignSizeTheRunsSignInHolderAndAKeyboardHo
     EXPECT_EQ(ScreenScale::of(screen).design, QSizeF(ScreenDesign::forTablet(DeviceTypeDetector::isTablet()).size));
     EXPECT_EQ(MaterialContext::designSize(true), QSize(820, 1180));
     EXPECT_EQ(MaterialContext::designSize(false), QSize(3024, 1964));
-    EXPECT_EQ(Scope::maybeOf<AuthBloc>(screen), app_globals::authBloc().get());
 
     OnscreenKeyboardHost* host = context->keyboardHost();
     ASSERT_NE(host, nullptr);

@@ -29,9 +29,6 @@ TEST_F(FirstStartTest, ANewProfileShowsTheSplashThenTheSignInRoute) {
     CompositionResult composition;
     composition.dependencies.appSessionBloc = sl.get<AppSessionBloc>();
     App app(std::move(composition));
-    // The registry makes a sign-in holder per lookup; the root, its router and its screens share one.
-    ASSERT_NE(app_globals::authBloc(), nullptr);
-    EXPECT_EQ(app_globals::authBloc(), app_globals::authBloc());
     app.resize(1400, 950);
     app.show();
     AppRouter* router = NavigationService::navigator();

@@ -47,24 +47,7 @@ std::shared_ptr<T> registered() {
 }
 }  // namespace
 
-// The registry makes a new sign-in holder per lookup; the run shares one. It is held by the
-// root and its router, never here: a held copy would keep it and its database alive past the
-// registry and the application. Once they let it go, the next call makes a new one.
-std::shared_ptr<AuthBloc> authBloc() {
-    static std::weak_ptr<AuthBloc> shared;
-    if (std::shared_ptr<AuthBloc> existing = shared.lock()) return existing;
-    std::shared_ptr<AuthBloc> made = registered<AuthBloc>();
-    shared = made;
-    return made;
-}
-
 std::shared_ptr<AppSessionBloc> appSessionBloc() { return registered<AppSessionBloc>(); }
-
-AppRouter* rootRouter() {
-    static QPointer<AppRouter> router;
-    if (!router) router = buildRootRouter(appSessionBloc(), authBloc(), *sl.get<Clock>(), nullptr, registered<PosRouteServices>());
-    return router;
-}
 
 }  // namespace app_globals
 
@@ -74,6 +57,8 @@ namespace {
 // navigator, the error flash and error tracking.
 class RootGuardTargets final : public AuthGuardTargets {
 public:
+    explicit RootGuardTargets(std::weak_ptr<AuthBloc> auth) : auth_(std::move(auth)) {}
+
     bool hasNavigator() const override { return NavigationService::navigator() != nullptr; }
     bool signInRunning() const override { return auth() && auth()->isAccessLoading(); }
     bool adminAuthenticating() const override { return admin() && admin()->isAuthenticating(); }
@@ -116,10 +101,12 @@ public:
     }
 
 private:
-    static std::shared_ptr<AuthBloc> auth() { return app_globals::authBloc(); }
+    std::shared_ptr<AuthBloc> auth() const { return auth_.lock(); }
     static std::shared_ptr<AdminSessionBloc> admin() {
         return sl.isRegistered<AdminSessionBloc>() ? sl.get<AdminSessionBloc>() : nullptr;
     }
+
+    std::weak_ptr<AuthBloc> auth_;
 };
 
 }  // namespace
@@ -134,14 +121,16 @@ MaterialContext::MaterialContext(QWidget* parent)
     // The run's clock, for the screens' timers and the time they show.
     std::shared_ptr<Clock> clock = sl.get<Clock>();
     Scope::provide<Clock>(this, clock.get());
-    // Screens read the sign-in state holder the router watches; the holders' own entry is shadowed.
-    auth_ = app_globals::authBloc();
+    // The registry makes a sign-in holder per lookup: the root makes one, which its router
+    // watches and its screens read (the holders' own entry is shadowed).
+    auth_ = sl.isRegistered<AuthBloc>() ? sl.get<AuthBloc>() : nullptr;
     if (auth_) Scope::provide<AuthBloc>(this, auth_.get());
-    AppRouter* router = app_globals::rootRouter();
+    std::shared_ptr<PosRouteServices> pos = sl.isRegistered<PosRouteServices>() ? sl.get<PosRouteServices>() : nullptr;
+    AppRouter* router = buildRootRouter(app_globals::appSessionBloc(), auth_, *clock, nullptr, std::move(pos));
     auto* shortcuts = new AppShortcuts(router, new AuthFlowProgressGate(auth_.get(), router));
     QWidget* top = shortcuts;
     if (sl.isRegistered<AuthFailureStream>()) {
-        top = new AuthSessionGuard(*sl.get<AuthFailureStream>(), *clock, std::make_shared<RootGuardTargets>(),
+        top = new AuthSessionGuard(*sl.get<AuthFailureStream>(), *clock, std::make_shared<RootGuardTargets>(auth_),
                                    shortcuts);
     }
     layout_ = new QVBoxLayout(this);
@@ -204,8 +193,8 @@ void MaterialContext::provideChromeHooks() {
         return session ? session->state().snapshot : nullptr;
     };
     hooks->openAdminPanel = [](QWidget* context) { detached(AdminAccessGuard::openAdminPanel(context)); };
-    hooks->signOut = [] {
-        if (auto auth = app_globals::authBloc()) auth->add(AuthLogoutRequest{false});
+    hooks->signOut = [auth = std::weak_ptr<AuthBloc>(auth_)] {
+        if (std::shared_ptr<AuthBloc> held = auth.lock()) held->add(AuthLogoutRequest{false});
     };
     hooks->updateVersion = [] {
         if (sl.isRegistered<LandingBloc>()) sl.get<LandingBloc>()->add(LandingUpdateVersion{});

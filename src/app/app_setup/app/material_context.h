@@ -18,12 +18,9 @@ class QVBoxLayout;
 class SettingsScope;
 class WebSocketManager;
 
-// The run's globals: the registry's sign-in state holder (shared by the screens and the
-// router), its session state holder, and the router built from both. Made at first use.
+// The registry's session state holder, when registered.
 namespace app_globals {
-std::shared_ptr<AuthBloc> authBloc();
 std::shared_ptr<AppSessionBloc> appSessionBloc();
-AppRouter* rootRouter();
 }  // namespace app_globals
 
 // The application shell below the settings and session scopes: the router's pages inside the
@@ -48,7 +45,7 @@ public:
 
 private:
     std::unique_ptr<RootHolders> holders_;
-    std::shared_ptr<AuthBloc> auth_;  // the run's sign-in holder, shared with the router
+    std::shared_ptr<AuthBloc> auth_;  // the root's sign-in holder, shared with its router and screens
     ScreenDesign design_;
     OnscreenKeyboardHost* keyboard_ = nullptr;
     QVBoxLayout* layout_ = nullptr;

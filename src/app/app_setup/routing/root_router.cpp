@@ -73,9 +73,6 @@ QWidget* customersPage(const RouteMatch& m, const PosRouteServices& pos, Clock& 
                              phase, clock);
 }
 
-// The run's one sign-in state holder, the one the router watches (the registry makes a new one per lookup).
-AuthBloc* authOf() { return app_globals::authBloc().get(); }
-
 // The realtime provider: its first read makes the connection manager, which connects.
 void startRealtime() {
     if (!sl.isRegistered<WebSocketManager>()) return;
@@ -117,9 +114,10 @@ QWidget* pageFor(const RouteMatch& m, Clock& clock) {
         return new RoutePlaceholderPage(QString::fromLatin1(screen), m, std::move(args));
     };
     switch (m.route) {
-        case AppRoute::splash: return new SplashView(authOf(), clock, storedSignIn, startRealtime);
-        case AppRoute::logIn: return new LoginScreen(authOf(), signInServices(clock));
-        case AppRoute::resetPassword: return new ResetPasswordPage(authOf(), clock);
+        // The sign-in pages are built over the router's own state holder (buildRootRouter).
+        case AppRoute::splash: return page("SplashView");
+        case AppRoute::logIn: return page("LoginScreen");
+        case AppRoute::resetPassword: return page("ResetPasswordPage");
         case AppRoute::modeChoice: return new ModeChoicePage(sl.isRegistered<AppSessionBloc>() ? sl.get<AppSessionBloc>().get() : nullptr);
         case AppRoute::deviceSetup:
             return new SetupPage(m.extraAs<int>(), [](const QWidget* w) { return RootHolders::read<LocationBindingBloc>(w); });

@@ -26,7 +26,10 @@
 #include "ui_kit/widgets/modals/modal_host.h"
 #include "ui_kit/widgets/modals/setting_modal.h"
 #include "ui_kit/widgets/random_light_color.h"
+#include "ui_kit/widgets/scopes/widget_clock.h"
 #include "ui_kit/widgets/string_utils.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -285,7 +288,7 @@ void SettingMenuContent::build() {
                                tr("Not connected", QStringLiteral("غير متصل")), tr("Change", QStringLiteral("تغيير")),
                                [self, opener] {
                                    if (self) self->closeMenu();
-                                   QTimer::singleShot(200, opener, [opener] {
+                                   afterDelay(opener, 200ms, [opener] {
                                        if (!opener || !sl.isRegistered<ThermalPrinterServiceContract>()) return;
                                        detached(PrinterConfigModal::show(opener, sl.get<ThermalPrinterServiceContract>(),
                                                                          sl.isRegistered<Clock>() ? sl.get<Clock>() : nullptr));
@@ -312,8 +315,8 @@ void SettingMenuContent::build() {
         logOut->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; color: %2; background: transparent; }"
                                              "QPushButton:hover { border-color: %3; color: %3; }")
                                   .arg(css(scheme.outlineVariant), css(scheme.onSurfaceVariant), css(scheme.error)));
-        connect(logOut, &QPushButton::clicked, this, [] {
-            if (auto auth = app_globals::authBloc()) auth->add(AuthLogoutRequest{false});
+        connect(logOut, &QPushButton::clicked, this, [this] {
+            if (AuthBloc* auth = Scope::maybeOf<AuthBloc>(this)) auth->add(AuthLogoutRequest{false});
         });
         column->addWidget(logOut);
     }

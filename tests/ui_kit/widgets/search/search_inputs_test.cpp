@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "core/helpers/clock.h"
+#include "core/state/scope.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/search/app_search_bar.h"
@@ -160,6 +161,22 @@ TEST(AppSearchBarLooks, MovesToANewControllerKeepingTheLastReport) {
     EXPECT_TRUE(bar.field()->text().isEmpty());
     second.setText(QStringLiteral("q"));
     EXPECT_EQ(bar.field()->text(), QStringLiteral("q"));
+}
+
+// A bar handed no clock runs on its window's: the debounce waits for that clock, not the system's.
+TEST(AppSearchBarLooks, WithoutAClockTheDebounceRunsOnTheWindowsClock) {
+    ManualClock clock;
+    QWidget window;
+    Scope::provide<Clock>(&window, &clock);
+    TextController text;
+    QStringList changed;
+    auto* bar = new AppSearchBar(&text, {.onChanged = [&](const QString& t) { changed << t; }, .debounce = 500ms}, &window);
+    typeText(bar->field(), QStringLiteral("ab"));
+    QTest::qWait(50);
+    clock.advance(100ms);
+    EXPECT_TRUE(changed.isEmpty());
+    clock.advance(1s);
+    EXPECT_EQ(changed, QStringList{QStringLiteral("ab")});
 }
 
 TEST(SearchFieldTest, DirectionFollowsTheScriptAndClearReportsInOrder) {

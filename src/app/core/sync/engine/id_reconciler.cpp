@@ -351,11 +351,14 @@ void IdReconciler::reconcileCustomer(DbConnection& c, qint64 localId, qint64 out
     SyncDao::markAcked(c, outboxId);
 }
 
+// A reconciliation can be fetched again: one a power cut takes leaves its entry to be sent again
+// with the same idempotency key, and the server answers it as the first time. Its commit does not
+// wait for the disk.
 QCoro::Task<> IdReconciler::reconcileOrder(qint64 localId, qint64 outboxId, QJsonObject order,
                                            std::shared_ptr<QSet<QString>> gathered) {
     const QDateTime now = clock_.now();
     auto work = [localId, outboxId, order, now](DbConnection& c) {
-        c.transaction([&](DbConnection& t) { reconcileOrder(t, localId, outboxId, order, now); });
+        c.relaxedTransaction([&](DbConnection& t) { reconcileOrder(t, localId, outboxId, order, now); });
     };
     return database_.runGathering(std::move(work), std::move(gathered));
 }
@@ -364,7 +367,7 @@ QCoro::Task<> IdReconciler::reconcileCustomer(qint64 localId, qint64 outboxId, Q
                                               std::shared_ptr<QSet<QString>> gathered) {
     const QDateTime now = clock_.now();
     auto work = [localId, outboxId, customer, now](DbConnection& c) {
-        c.transaction([&](DbConnection& t) { reconcileCustomer(t, localId, outboxId, customer, now); });
+        c.relaxedTransaction([&](DbConnection& t) { reconcileCustomer(t, localId, outboxId, customer, now); });
     };
     return database_.runGathering(std::move(work), std::move(gathered));
 }

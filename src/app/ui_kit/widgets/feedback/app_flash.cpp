@@ -4,6 +4,7 @@
 
 #include "core/helpers/clock.h"
 #include "ui_kit/widgets/feedback/overlay_host.h"
+#include "ui_kit/widgets/scopes/widget_clock.h"
 
 namespace {
 struct FlashState {
@@ -53,7 +54,7 @@ FlashStack* AppFlash::overlay() { return state().overlay; }
 
 void AppFlash::setClock(Clock* clock) { state().clock = clock; }
 
-Clock& AppFlash::clock() { return state().clock ? *state().clock : Clock::system(); }
+Clock& AppFlash::clock(const QObject* context) { return widgetClock(context, state().clock); }
 
 void AppFlash::clear() {
     FlashState& s = state();

@@ -21,9 +21,10 @@ public:
                      bool stack = false);
     static const std::vector<AppFlashItem>& items();
     static FlashStack* overlay();
-    // The clock of the display timers (the system clock unless a test sets one).
+    // The clock of the display timers: the one a test sets, else the one the widget's window or
+    // the application provides.
     static void setClock(Clock* clock);
-    static Clock& clock();
+    static Clock& clock(const QObject* context);
     // Removes every card at once (tests, sign-out).
     static void clear();
 

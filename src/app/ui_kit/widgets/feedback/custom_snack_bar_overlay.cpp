@@ -49,7 +49,7 @@ ToastOverlay::ToastOverlay(QWidget* host, const QString& text, bool isError, std
         progress_ = 0;
         animation_->start();
     }
-    timer_ = AppFlash::clock().singleShot(displayTime, [this] { dismiss(); });
+    timer_ = AppFlash::clock(this).singleShot(displayTime, [this] { dismiss(); });
 }
 
 ToastOverlay::~ToastOverlay() {

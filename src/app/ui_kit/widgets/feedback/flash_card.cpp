@@ -39,7 +39,7 @@ FlashCard::FlashCard(AppFlashItem item, std::function<void(int)> onDismissed, QW
     } else {
         setProgress(1);
     }
-    timer_ = AppFlash::clock().singleShot(item_.duration, [this] { dismiss(); });
+    timer_ = AppFlash::clock(this).singleShot(item_.duration, [this] { dismiss(); });
 }
 
 FlashCard::~FlashCard() {

@@ -68,7 +68,7 @@ void SnackBar::present() {
     place();
     QWidget::show();
     raise();
-    timer_ = AppFlash::clock().singleShot(displayTime_, [this] { close(); });
+    timer_ = AppFlash::clock(this).singleShot(displayTime_, [this] { close(); });
 }
 
 SnackBar::~SnackBar() {

@@ -3,13 +3,15 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QToolTip>
 
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/app_bar/hover_fade.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/scopes/widget_clock.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 QColor mix(const QColor& a, const QColor& b, double t) {
@@ -71,7 +73,7 @@ bool FooterBtn::event(QEvent* e) {
         auto* help = static_cast<QHelpEvent*>(e);
         const QPoint pos = help->globalPos();
         QPointer<FooterBtn> self(this);
-        QTimer::singleShot(600, this, [self, pos] {
+        afterDelay(this, 600ms, [self, pos] {
             if (self && self->underMouse()) QToolTip::showText(pos, self->toolTip(), self);
         });
         return true;

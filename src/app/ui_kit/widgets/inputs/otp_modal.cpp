@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/helpers/clock.h"
+#include "ui_kit/widgets/scopes/widget_clock.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_text_link.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -14,7 +15,7 @@
 #include "ui_kit/widgets/inputs/text_controller.h"
 
 OtpModal::OtpModal(Options options, QWidget* parent)
-    : QWidget(parent), options_(std::move(options)), clock_(options_.clock ? options_.clock : &Clock::system()),
+    : QWidget(parent), options_(std::move(options)),
       controller_(std::make_unique<TextController>()) {
     setObjectName(QStringLiteral("otpModal"));
     wide_ = options_.wide.value_or(parent && parent->window()->width() >= 920);
@@ -114,7 +115,7 @@ void OtpModal::setResendStatus(OtpResendStatus status) {
     if (restart) {
         timer_.reset();
         secondsLeft_ = options_.resendSeconds;
-        timer_ = clock_->every(std::chrono::seconds(1), [this] { tick(); });
+        timer_ = widgetClock(this, options_.clock).every(std::chrono::seconds(1), [this] { tick(); });
     }
     render();
 }

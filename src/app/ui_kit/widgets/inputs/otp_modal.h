@@ -54,7 +54,6 @@ private:
     void render();
 
     Options options_;
-    Clock* clock_;
     bool wide_;
     std::unique_ptr<TextController> controller_;
     std::unique_ptr<ClockTimer> timer_;

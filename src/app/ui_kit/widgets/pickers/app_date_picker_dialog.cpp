@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/helpers/clock.h"
+#include "ui_kit/widgets/scopes/widget_clock.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/theme/color_blend.h"
@@ -65,7 +66,7 @@ private:
 AppDatePickerDialog::AppDatePickerDialog(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)) {
     setObjectName(QStringLiteral("appDatePickerDialog"));
-    Clock& clock = options_.clock ? *options_.clock : Clock::system();
+    Clock& clock = widgetClock(parent, options_.clock);
     const QDateTime now = clock.now().toLocalTime();
     today_ = now.date();
     firstDay_ = QDate(2020, 1, 1);

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "core/helpers/clock.h"
+#include "ui_kit/widgets/scopes/widget_clock.h"
 #include "ui_kit/layout/input_kind.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/theme/color_blend.h"
@@ -15,8 +16,7 @@
 #include "ui_kit/widgets/search/search_icon.h"
 
 AppSearchBar::AppSearchBar(TextController* controller, Options options, QWidget* parent)
-    : QWidget(parent), controller_(controller), options_(std::move(options)),
-      clock_(options_.clock ? options_.clock : &Clock::system()) {
+    : QWidget(parent), controller_(controller), options_(std::move(options)) {
     setObjectName(QStringLiteral("appSearchBar"));
     setAttribute(Qt::WA_Hover);
     setFixedHeight(int(options_.height));
@@ -108,7 +108,7 @@ void AppSearchBar::edited(const QString& text) {
     const bool wasEmpty = lastReported_.isEmpty();
     if (!text.isEmpty() && options_.debounce.count() > 0) {
         cancelPending();
-        pending_ = clock_->singleShot(options_.debounce, [this, text, wasEmpty] {
+        pending_ = widgetClock(this, options_.clock).singleShot(options_.debounce, [this, text, wasEmpty] {
             auto timer = std::move(pending_);  // stays alive until the report is done
             report(text, wasEmpty);
         });

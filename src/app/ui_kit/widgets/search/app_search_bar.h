@@ -39,7 +39,7 @@ public:
         std::optional<QColor> focusedBorderColor{};
         std::optional<QColor> borderColor{};
         double borderRadius = 8;
-        Clock* clock = nullptr;  // the system clock when absent
+        Clock* clock = nullptr;  // the window's clock when absent
     };
     AppSearchBar(TextController* controller, Options options, QWidget* parent = nullptr);
     ~AppSearchBar() override;
@@ -73,7 +73,6 @@ private:
     TextController* controller_;
     QPointer<TextController> watched_;
     Options options_;
-    Clock* clock_;
     BareLineEdit* field_;
     KitIconButton* clearButton_;
     KbdHint* hint_ = nullptr;

@@ -5,12 +5,13 @@
 #include <QLineEdit>
 
 #include "core/helpers/clock.h"
+#include "ui_kit/widgets/scopes/widget_clock.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/table/app_data_table_config.h"
 #include "ui_kit/widgets/table/grid_controller.h"
 
 GridFilterPopup::GridFilterPopup(QWidget* window, GridController* controller, const QString& field, Clock* clock)
-    : AnchoredPopup(window, Look{}), controller_(controller), clock_(clock ? clock : &Clock::system()) {
+    : AnchoredPopup(window, Look{}), controller_(controller), clock_(clock) {
     setObjectName(QStringLiteral("gridFilterPopup"));
     setAttribute(Qt::WA_DeleteOnClose);
     const GridConfiguration config = AppDataTableConfig::configuration(this);
@@ -39,7 +40,7 @@ GridFilterPopup::GridFilterPopup(QWidget* window, GridController* controller, co
     form->addRow(t.filterType, type_);
     form->addRow(t.filterValue, value_);
     connect(value_, &QLineEdit::textEdited, this, [this, delay = config.filterDebounce] {
-        pending_ = clock_->singleShot(delay, [this] { apply(); });
+        pending_ = widgetClock(this, clock_).singleShot(delay, [this] { apply(); });
     });
     connect(type_, &QComboBox::activated, this, [this] { apply(); });
     connect(column_, &QComboBox::activated, this, [this] { apply(); });

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QTimer>
 #include <QVariantAnimation>
 
 #include "core/helpers/clock.h"
@@ -12,6 +11,7 @@
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/scopes/widget_clock.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ SplashView::SplashView(AuthBloc* auth, Clock& clock, std::function<bool()> isLog
         placeWord(1.0);
     } else {
         logoAnimation_->start();
-        QTimer::singleShot(kWordDelayMs, wordAnimation_, [this] { wordAnimation_->start(); });
+        afterDelay(wordAnimation_, std::chrono::milliseconds(kWordDelayMs), [this] { wordAnimation_->start(); }, &clock);
     }
     // Never cancelled while the splash stands; once it is gone nothing runs.
     delay_ = clock.singleShot(kDelay, [self = QPointer<SplashView>(this)] {

@@ -25,6 +25,7 @@
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 #include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/scopes/widget_clock.h"
 
 using namespace std::chrono_literals;
 
@@ -389,7 +390,7 @@ void PaymentSuccessPane::showEvent(QShowEvent* event) {
         if (self) self->afterFirstFrame();
     });
     if (!isNarrow_) return;
-    QTimer::singleShot(300, this, [self] {
+    afterDelay(this, 300ms, [self] {
         if (!self || !self->isVisible()) return;
         const auto duration = AppMotion::fromContext(self, 1000ms);
         if (duration.count() == 0) return;

@@ -13,6 +13,9 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/scopes/widget_clock.h"
+
+using namespace std::chrono_literals;
 
 namespace pos_tabs {
 
@@ -355,7 +358,7 @@ void PosOrderTabsMenu::closeWithAction(std::optional<OrderTabMenuAction> action)
     if (closing_) return;
     closing_ = true;
     QPointer<PosOrderTabsMenu> self(this);
-    QTimer::singleShot(16, this, [self, action] {
+    afterDelay(this, 16ms, [self, action] {
         if (!self) return;
         self->finish(action);
         self->deleteLater();
