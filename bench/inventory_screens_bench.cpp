@@ -40,7 +40,7 @@ PaginationEntity meta(int perPage) { return PaginationEntity{950, perPage, 1, QS
 
 void BM_PaintA100RowPage(benchmark::State& state) {
     InventoryDataTable table(items(100), meta(100), {}, {});
-    table.resize(1400, 6000);
+    table.resize(1400, 900);  // the window: the grid paints the rows it shows
     table.show();
     QApplication::processEvents();
     QImage canvas(table.size(), QImage::Format_ARGB32_Premultiplied);

@@ -79,6 +79,20 @@ TEST_F(InventoryScreenTest, TheWideLayoutAsksForPageOneWhenTheStockIsNotLoaded) 
     EXPECT_TRUE(screen->isWide());
 }
 
+TEST_F(InventoryScreenTest, ANarrowFirstPageShorterThanItsViewAsksForMoreOnce) {
+    ScreensWorld s;
+    s.w.world.server.on("GET", kStockPath, answer(200, page(rows(1, 3), tenantUrl(kStockPath + QStringLiteral("?page=2")))));
+    auto* screen = open(s, std::nullopt, QSize(800, 900));
+    ASSERT_TRUE(test_support::waitUntil([&] { return screen->list() != nullptr; }));
+    s.settle();
+    s.clearEvents();
+    s.clock.advance(std::chrono::milliseconds(500));
+    EXPECT_EQ(s.events().count(QStringLiteral("loadMore()")), 1) << s.events().join(", ").toStdString();
+    s.clock.advance(std::chrono::seconds(2));
+    s.settle();
+    EXPECT_EQ(s.events().count(QStringLiteral("loadMore()")), 1);  // an unchanged range asks nothing more
+}
+
 TEST_F(InventoryScreenTest, AddItemAsksForMovingStockOrdersAndOpensASideSheetAThirdWide) {
     {
         ScreensWorld s({kAdd});

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "features/inventory/inventory_screens_world.h"
 #include "features/inventory/view/widgets/inventory_data_table.h"
 #include "features/inventory/view/widgets/inventory_table_paginator.h"
 #include "features/inventory/view/widgets/inventory_texts.h"
 #include "features/inventory/view/widgets/inventory_two_pane_card.h"
+#include "app_setup/initialization/composition_root.h"
+#include "app_setup/settings/settings_scope.h"
+#include "core/cache/preferences_store.h"
 #include "features/point_of_sale/api/pos_data_grid.h"
+#include "support/kit_settings_guard.h"
 #include "ui_kit/widgets/table/app_data_grid.h"
 #include "ui_kit/widgets/table/grid_controller.h"
 #include "ui_kit/widgets/toolbar/app_toolbar_icon_button.h"
@@ -156,6 +162,39 @@ TEST_F(TwoPaneTest, TheColumnsMenuHidesAColumnAndEveryNewGridKeepsItHidden) {
     ASSERT_NE(card->table(), nullptr);
     EXPECT_EQ(plain(card->table()->paginator()->summaryText()), QStringLiteral("Showing 51 to 75 of 95 results"));
     EXPECT_EQ(card->table()->paginator()->shownNumbers(), (QList<int>{1, 2, 3, 4}));
+}
+
+TEST_F(TwoPaneTest, AHiddenColumnStaysHiddenOverALanguageSwitch) {
+    ApplicationLookGuard look;
+    QTemporaryDir dir;
+    std::shared_ptr<PreferencesStore> store =
+        test_support::await(PreferencesStore::open(Clock::system(), dir.filePath(QStringLiteral("preferences.json"))));
+    std::unique_ptr<SettingsBloc> settings = test_support::await(CompositionRoot::initSettingsBloc(store));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* scope = new SettingsScope(settings.get(), nullptr, &window);
+    layout->addWidget(scope);
+    auto* session = new AppSessionScope(s.w.world.session.get());
+    scope->setChild(session);
+    s.w.world.server.on("GET", kStockPath, answer(200, answer95(1)));
+    auto* card = new InventoryTwoPaneBody(*s.bloc, s.clock, nullptr);
+    session->setChild(card);
+    window.resize(1300, 800);
+    window.show();
+    s.bloc->goToPage(1);
+    ASSERT_TRUE(test_support::waitUntil([&] { return card->stateManager() != nullptr; }));
+    card->toggleColumn(QStringLiteral("sku"));
+    GridController* english = card->stateManager();
+    settings->add(SettingsUpdateLocale{QLocale(QStringLiteral("ar"))});
+    ASSERT_TRUE(test_support::waitUntil([&] { return card->stateManager() && card->stateManager() != english; }));
+    GridController* arabic = card->stateManager();
+    EXPECT_TRUE(arabic->isHidden(QStringLiteral("sku")));
+    EXPECT_FALSE(arabic->isHidden(QStringLiteral("barcode")));
+    QString skuTitle;
+    for (const GridColumn& c : arabic->columns())
+        if (c.field == QLatin1String("sku")) skuTitle = c.title;
+    EXPECT_EQ(skuTitle, QStringLiteral("رمز المنتج"));
+    test_support::spin(std::chrono::milliseconds(100));
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ InventoryAddProductPage::InventoryAddProductPage(InventoryPageServices services,
 }
 
 void InventoryAddProductPage::buildFrame() {
-    const QString language = ctx::locale(this);
+    const QString language = inventory_texts::textLanguage(this);
     if (language == frameLanguage_) return;
     frameLanguage_ = language;
     if (!modal_) {
@@ -330,7 +330,7 @@ void InventoryAddProductPage::render() {
 
 void InventoryAddProductPage::renderSearch() {
     const InventoryState& state = bloc_->state();
-    const QString language = ctx::locale(this);
+    const QString language = inventory_texts::textLanguage(this);
     const InventoryScopeState& catalog = state.sourceCatalog;
     if (const InventoryScopeState::Loaded* loaded = catalog.asLoaded(); loaded && !loaded->items.isEmpty()) {
         if (!results_ || content_ != results_) {

@@ -23,6 +23,7 @@
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/app_feedback_state.h"
+#include "ui_kit/widgets/feedback/app_pull_to_refresh.h"
 #include "ui_kit/widgets/frame/app_page_frame.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/modals/app_modal.h"
@@ -246,7 +247,7 @@ QWidget* InventoryScreen::narrowContent() const { return singlePane_ ? singlePan
 void InventoryScreen::renderNarrow() {
     if (!singlePane_ || !bloc_) return;
     const InventoryScopeState& stock = bloc_->state().stock;
-    const QString language = ctx::locale(this);
+    const QString language = inventory_texts::textLanguage(this);
     if (stock == shownStock_ && language == shownLanguage_ && singlePane_->content()) return;
     const bool wasLoaded = shownStock_.isLoaded();
     shownStock_ = stock;
@@ -258,6 +259,9 @@ void InventoryScreen::renderNarrow() {
                 list_ = new InvetoryView([bloc] {
                     if (bloc) bloc->loadMore();
                 }, clock_);
+                new AppPullToRefresh(list_, [bloc] {
+                    if (bloc) bloc->started();
+                });
                 singlePane_->setContent(list_);
             }
             list_->setItems(loaded->items, !loaded->hasReachedMax);

@@ -131,7 +131,7 @@ InventoryDataTable::InventoryDataTable(QList<InventoryItemEntity> items, Paginat
     column_->addWidget(paginator_);
     syncPaginator();
     ThemeFollower::install(this, [this] {
-        if (grid_ && ctx::locale(this) != gridLanguage_) buildGrid();
+        if (grid_ && inventory_texts::textLanguage(this) != gridLanguage_) buildGrid();
         else if (grid_) grid_->grid()->view()->viewport()->update();
     });
 }
@@ -203,7 +203,7 @@ GridRows InventoryDataTable::rows() const {
 
 void InventoryDataTable::buildGrid() {
     PosDataGrid* old = grid_;
-    gridLanguage_ = ctx::locale(this);
+    gridLanguage_ = inventory_texts::textLanguage(this);
     PosDataGrid::Options o;
     o.mode = PosGridMode::selectRow;
     o.borderRadius = 0;

@@ -11,6 +11,7 @@
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "features/inventory/view/state/inventory_bloc.h"
+#include "features/inventory/view/widgets/inventory_texts.h"
 #include "ui_kit/layout/flow_layout.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_text_link.h"
@@ -352,7 +353,7 @@ void InventoryFilterPanel::closeLater() {
 
 void InventoryFilterPanel::rebuildBody() {
     // The frame again in a new language: the shell with its footer; the body is rebuilt in place.
-    if (const QString language = ctx::locale(this); language != frameLanguage_ || !frame_) {
+    if (const QString language = inventory_texts::textLanguage(this); language != frameLanguage_ || !frame_) {
         frameLanguage_ = language;
         delete frame_;
         body_ = new QWidget;

@@ -20,6 +20,8 @@ QString pointTheScanner(const QWidget* c) {
                     QStringLiteral("وجّه الماسح الضوئي نحو باركود المنتج"));
 }
 
+QString textLanguage(const QWidget* c) { return ctx::tr2(c, QStringLiteral("en"), QStringLiteral("ar")); }
+
 QString failureText(const Failure& failure, const QWidget* context) {
     const bool ar = ctx::isAr(context);
     const QString& own = ar ? failure.ar : failure.en;

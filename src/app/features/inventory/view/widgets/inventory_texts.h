@@ -19,6 +19,8 @@ QString cancel(const QWidget* context);
 QString added(const QWidget* context);
 QString pointTheScanner(const QWidget* context);
 
+// The language the widget's texts are in ("en" or "ar"), as the pairs choose it.
+QString textLanguage(const QWidget* context);
 // A failure's text in the widget's language, else in the other one, else the server-error text.
 QString failureText(const Failure& failure, const QWidget* context);
 // A tax rate in percent with up to two decimals ("7.5", "14.5", "15"); 0 when absent.

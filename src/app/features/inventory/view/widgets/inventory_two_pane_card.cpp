@@ -142,7 +142,7 @@ void InventoryTwoPaneBody::showState(QWidget* widget) {
 void InventoryTwoPaneBody::render() {
     if (!bloc_) return;
     const InventoryState& state = bloc_->state();
-    const QString language = ctx::locale(this);
+    const QString language = inventory_texts::textLanguage(this);
     if (state.stock == shownStock_ && state.filterLists == shownLists_ && language == shownLanguage_) return;
     shownStock_ = state.stock;
     shownLists_ = state.filterLists;

@@ -1,6 +1,7 @@
 #include "features/inventory/view/widgets/inventory_view.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <cmath>
 
@@ -107,6 +108,16 @@ InvetoryView::InvetoryView(std::function<void()> onLoadMore, Clock& clock, QWidg
 
 InvetoryView::~InvetoryView() { scroll_->dispose(); }
 
-void InvetoryView::setItems(const QList<InventoryRow>& items, bool hasMore) { model_->setItems(items, hasMore); }
+void InvetoryView::setItems(const QList<InventoryRow>& items, bool hasMore) {
+    model_->setItems(items, hasMore);
+    // A list whose rows never make it scroll reports no range change: it is checked once laid out.
+    QPointer<InvetoryView> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        if (!self) return;
+        self->doItemsLayout();
+        const QScrollBar* bar = self->verticalScrollBar();
+        self->scroll_->onRangeChanged(bar->value(), bar->maximum());
+    }, Qt::QueuedConnection);
+}
 
 void InvetoryView::resetPaging() { scroll_->reset(); }
