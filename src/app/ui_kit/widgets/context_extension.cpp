@@ -45,12 +45,7 @@ AppTheme appTheme(const QWidget* widget) {
 
 ThemeMode themeMode(const QWidget* widget) { return appTheme(widget).mode; }
 
-// The theme holder's locale, as locale() and isAr() read it; the widget's own outside one (a
-// widget's locale reaches it only after the holder has told it to retranslate).
-const AppLocalizations& loc(const QWidget* widget) {
-    if (const KitThemeHolder* holder = KitThemeHolder::maybeOf(widget)) return AppLocalizations::forLocale(holder->locale());
-    return AppLocalizations::of(widget);
-}
+const AppLocalizations& loc(const QWidget* widget) { return AppLocalizations::of(widget); }
 
 QString locale(const QWidget* widget) {
     if (const KitThemeHolder* holder = KitThemeHolder::maybeOf(widget)) return languageCodeOf(holder->locale());
