@@ -27,6 +27,9 @@ list(APPEND VANTO_TABLER_ICONS barcode cash category circle-arrow-left circle-ar
   receipt shopping-bag users)
 # The showcase pages' glyphs.
 list(APPEND VANTO_TABLER_ICONS building devices map-pin settings-automation users)
+# The notification list, answers and uploads.
+list(APPEND VANTO_TABLER_ICONS click file-upload pointer clipboard-check headset message-dots checkbox list-check
+  trash arrows-exchange file-type-pdf photo upload info-circle chevron-down chevron-up wifi-off)
 list(APPEND VANTO_TABLER_ICONS dots hand-finger layout-columns layout-grid layout-list list map palette
   layout-dashboard pin star tag truck-delivery)
 # The close-session sheet's glyphs.
@@ -39,12 +42,24 @@ list(APPEND VANTO_TABLER_ICONS brand-whatsapp cash credit-card file-invoice shop
 list(APPEND VANTO_TABLER_ICONS credit-card moneybag)
 # The barcode scanner's glyphs.
 list(APPEND VANTO_TABLER_ICONS barcode bolt bolt-off camera-off discount hash)
+# The attendance screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS alarm arrow-right calendar chevron-left chevron-right clock cup login logout star x)
 # The admin screens' glyphs.
 list(APPEND VANTO_TABLER_ICONS building cash-banknote device-desktop devices map-pin pencil shield-check tools users)
 # The landing, printer settings and command palette glyphs.
 list(APPEND VANTO_TABLER_ICONS printer wifi usb circle-check circle plus refresh alert-triangle alert-circle x check
   network user language message-circle chevron-right chevron-left shopping-bag box layout-grid checklist
   calendar-user users search reload apps)
+# The task screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS arrow-up-left arrow-up-right arrows-exchange clipboard-check clipboard-plus file-type-pdf
+  pencil send square square-check users-group)
+# The orders screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS package package-export calendar credit-card cash-banknote truck-delivery box hierarchy
+  arrow-back-up chevron-down packages coins receipt printer zoom-in zoom-out)
+# The delivery screens' glyphs.
+list(APPEND VANTO_TABLER_ICONS history package package-export package-off truck truck-delivery rosette-discount-check
+  clock-hour-4 user-circle phone-call brand-whatsapp circle-arrow-down-right shopping-cart archive file-download camera
+  camera-rotate trash info-square-rounded arrows-exchange chevrons-right box keyboard)
 list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")

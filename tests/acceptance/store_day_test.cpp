@@ -296,6 +296,8 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
     ASSERT_TRUE(day.next());
     ASSERT_TRUE(day.click(QStringLiteral("successButton"))) << day.describe().toStdString();
     ASSERT_TRUE(day.waitFor(QStringLiteral("storeModeLandingScreen"))) << day.describe().toStdString();
+    // The store's modules: Orders, and the point of sale greyed (it opens from the hub).
+    EXPECT_TRUE(day.waitFor(QStringLiteral("landingModule_orders"))) << day.describe().toStdString();
     day.screenshot(QStringLiteral("06_landing"));
 
     // The point of sale of a new till: its empty catalog offers the first download.

@@ -396,7 +396,12 @@ DevelopmentTenant::Response DevelopmentTenant::permissions(const Request& reques
     const QStringList granted = user ? user->permissions : QStringList{};
     return json(200, {{"permissions", QJsonArray::fromStringList(granted)},
                       {"solutions", QJsonArray{QJsonObject{{"id", 65}, {"name", names("Point of Sale", "نقاط البيع")}},
-                                               QJsonObject{{"id", 1}, {"name", names("Orders", "الطلبات")}}}}});
+                                               QJsonObject{{"id", 1}, {"name", names("Orders", "الطلبات")}},
+                                               QJsonObject{{"id", 208}, {"name", names("Tasks", "المهام")}}}},
+                      {"function_type_option",
+                       QJsonObject{{"key", "retail"},
+                                   {"label", names("Retail", "تجزئة")},
+                                   {"features", QJsonObject{{"pos_enabled", true}, {"allow_fulfilling_order", true}}}}}});
 }
 
 DevelopmentTenant::Response DevelopmentTenant::locationList(const Request& request) {

@@ -46,6 +46,8 @@
 #include "core/sync/engine/item_quantity_realtime.h"
 #include "core/sync/engine/sync_engine.h"
 #include "core/sync/pos_sync_session_gate.h"
+#include "core/routing/app_router.h"
+#include "core/state/root_holders.h"
 #include "features/attendance/attendance_registration.h"
 #include "features/chats/chats_registration.h"
 #include "features/global_search/global_search_registration.h"
@@ -53,6 +55,8 @@
 #include "features/landing/landing_registration.h"
 #include "features/location/location_registration.h"
 #include "features/notifications/notifications_registration.h"
+#include "features/notifications/view/state/notifications_stram_bloc.h"
+#include "features/notifications/view/state/web_socket_notifications_service.h"
 #include "features/orders_delivery/orders_delivery_registration.h"
 #include "features/orders_management/orders_management_registration.h"
 #include "features/point_of_sale/pos_printing_registration.h"
@@ -312,7 +316,14 @@ void attachRealtimeHandlers(ServiceLocator& l, WebSocketNotificationService& dis
     dispatch.registerHandler(QString::fromLatin1(realtime_feature::suborderManagement), [&l](const QJsonObject& message) {
         WebSocketDeliveryOrdersService::handleSubOrders(l, message);
     });
-    //  3. item quantities, to the sync engine's pull side.
+    //  3. live notifications, to the root's inbox above the navigator (none before it exists);
+    dispatch.registerHandler(QString::fromLatin1(realtime_feature::notifications), [](const QJsonObject& message) {
+        web_socket_notifications::handleNotification(message, []() -> std::shared_ptr<NotificationsStramBloc> {
+            AppRouter* navigator = NavigationService::navigator();
+            return navigator ? RootHolders::readIfRegistered<NotificationsStramBloc>(navigator) : nullptr;
+        });
+    });
+    //  4. item quantities, to the sync engine's pull side.
     std::shared_ptr<SyncEngine> sync = l.get<SyncEngine>();
     item_quantity_realtime::registerHandler(dispatch, std::shared_ptr<PullEngine>(sync, &sync->pullEngine()),
                                             *l.get<Clock>());

@@ -16,7 +16,8 @@ inline const QString kTestKey = QStringLiteral("dGVzdC1rZXktb2YtMzItYnl0ZXMtZXhh
 // The token service over a local NTP responder on the manual clock and a session whose bound
 // location tests set.
 struct QrWorld {
-    explicit QrWorld(QString key = kTestKey) {
+    explicit QrWorld(QString key = kTestKey, QDateTime at = QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC))
+        : start(std::move(at)) {
         responder.setTimeSource([this] { return networkMs(); });
         time = std::make_shared<UtcTimeHelper>(clock, std::vector<NtpServer>{{QStringLiteral("127.0.0.1"), responder.port()}});
         session = std::make_shared<FunctionSnapshotSource>([this] { return snapshot; });

@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(OrdersDeliveryRegistrationTest, SeventeenLazyRowsInTheirOrder) {
+TEST(OrdersDeliveryRegistrationTest, TwentyLazyRowsInTheirOrder) {
     ServiceLocator locator;
     registerOrdersDelivery(locator);
     QStringList types;
@@ -24,7 +24,8 @@ TEST(OrdersDeliveryRegistrationTest, SeventeenLazyRowsInTheirOrder) {
                                   "ScanOrderUseCase", "AssignPartialOrderUseCase", "ReportDeliveryIssueUsecase",
                                   "CompleteOrderUseCase", "ResendCustomerOtpUsecase", "PartialOrderUploadPodUseCase",
                                   "SetOnTheWayUsecase", "ScanSubOrderUsecase", "WalletHistoryUseCase",
-                                  "WalletTransferUseCase", "OrdersDeliveryBloc"}));
+                                  "WalletTransferUseCase", "OrdersDeliveryBloc", "AttendanceTrackerModalManager",
+                                  "LinkOpener", "ProofPhotoSource"}));
 }
 
 TEST(OrdersDeliveryRegistrationTest, OneHolderForTheRunBuiltOnFirstUse) {

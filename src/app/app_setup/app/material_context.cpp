@@ -23,6 +23,8 @@
 #include "core/routing/app_router.h"
 #include "core/services/realtime/realtime_channels.h"
 #include "core/services/realtime/web_socket_manager.h"
+#include "features/notifications/notification_screens.h"
+#include "features/notifications/view/state/notifications_stram_bloc.h"
 #include "features/task_management/view/state/tasks_bloc.h"
 #include "features/task_management/view/state/web_socket_task_service.h"
 #include "core/services/error_tracking/sentry_client.h"
@@ -171,13 +173,16 @@ void MaterialContext::relayResubscriptions(WebSocketManager& manager) {
     relayed_ = &manager;
     QPointer<WebSocketManager> source(&manager);
     connect(&manager, &WebSocketManager::channelResubscribed, this, [this, source](const QString& channel) {
-        if (!source || !holders_->isCreated<TasksBloc>()) return;
+        const bool tasks = holders_->isCreated<TasksBloc>();
+        const bool notifications = holders_->isCreated<NotificationsStramBloc>();
+        if (!source || (!tasks && !notifications)) return;
         const std::optional<QString> tenant = source->tenantId();
         if (!tenant) return;
         const RealtimeChannelNames names =
             realtime_channels::names(RealtimeChannelPatterns::fromEnv(), *tenant, source->socketUserId());
         if (names.notification.isEmpty() || channel != names.notification) return;
-        holders_->get<TasksBloc>()->add(TasksResubscribed{});
+        if (tasks) holders_->get<TasksBloc>()->add(TasksResubscribed{});
+        if (notifications) holders_->get<NotificationsStramBloc>()->resubscribed();
     });
 }
 
@@ -216,7 +221,36 @@ void MaterialContext::provideChromeHooks() {
     };
     if (auto session = app_globals::appSessionBloc())
         connect(session.get(), &BlocBase::stateChanged, hooks, &ChromeHooks::snapshotChanged);
+    provideNotificationHooks(*hooks);
     hooks->provideOn(this);
+}
+
+void MaterialContext::provideNotificationHooks(ChromeHooks& hooks) {
+    if (!sl.isRegistered<NotificationsStramBloc>()) return;
+    // The inbox holder is made at the bell's first read and kept by the root for the run.
+    QPointer<MaterialContext> self = this;
+    QPointer<ChromeHooks> owner = &hooks;
+    auto inbox = [self, owner]() -> NotificationsStramBloc* {
+        if (!self) return nullptr;
+        const bool made = self->holders_->isCreated<NotificationsStramBloc>();
+        NotificationsStramBloc* bloc = self->holders_->get<NotificationsStramBloc>().get();
+        if (!made && owner) {
+            connect(bloc, &BlocBase::stateChanged, owner, [owner, bloc, last = std::make_shared<int>(0)] {
+                if (bloc->state().unreadCount == *last) return;
+                *last = bloc->state().unreadCount;
+                Q_EMIT owner->unreadCountChanged();
+            });
+        }
+        return bloc;
+    };
+    hooks.unreadCount = [inbox] {
+        NotificationsStramBloc* bloc = inbox();
+        return bloc ? bloc->state().unreadCount : 0;
+    };
+    hooks.showNotificationList = [](QWidget* context) { notification_screens::showNotificationList(context); };
+    hooks.getInboxNotifications = [inbox] {
+        if (NotificationsStramBloc* bloc = inbox()) bloc->add(GetInboxNotifications{});
+    };
 }
 
 void MaterialContext::applyTenantColors() {

@@ -10,6 +10,7 @@
 #include "ui_kit/layout/screen_scale.h"
 
 class AppRouter;
+class ChromeHooks;
 class RootHolders;
 class AppSessionBloc;
 class AuthBloc;
@@ -59,4 +60,6 @@ private:
     void applyTenantColors();
     // What the kit's chrome asks of the application: session, sign-out, settings, the menu.
     void provideChromeHooks();
+    // The bell's count and the inbox's next page, from the root's notifications holder.
+    void provideNotificationHooks(ChromeHooks& hooks);
 };

@@ -25,6 +25,7 @@
 #include "features/global_search/api/global_search_prefill.h"
 #include "features/inventory/inventory_routes.h"
 #include "features/landing/view/pages/store_mode_landing_screen.h"
+#include "features/task_management/task_management_registration.h"
 #include "features/task_management/view/state/tasks_bloc.h"
 #include "features/location/api/location_binding_bloc.h"
 #include "features/location/view/setup_page.h"
@@ -183,6 +184,7 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
     auto* router = new AppRouter(parent);
     for (AppRoute route : all())
         router->setPageBuilder(route, [&clock](const RouteMatch& m) { return pageFor(m, clock); });
+    installTaskRoutes(router, clock, [&clock](const RouteMatch& m) { return pageFor(m, clock); });
     // The sign-in pages drive the router's own state holders.
     router->setPageBuilder(AppRoute::splash, [auth, &clock](const RouteMatch&) -> QWidget* {
         return new SplashView(auth.get(), clock, storedSignIn, startRealtime);

@@ -335,7 +335,8 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
             failure.data = response.data;
             throw failure;
         }
-        decodeBody(body, response);
+        if (request.keepBytes) response.bytes = body;
+        else decodeBody(body, response);
         co_return response;
     }
 }

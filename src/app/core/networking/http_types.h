@@ -44,6 +44,8 @@ struct HttpRequest {
     RequestBody body;
     QueryParams queryParams;
     RequestExtra extra;
+    // The answer's body is kept as bytes (a file download) instead of being decoded.
+    bool keepBytes = false;
 
     void setHeader(const QByteArray& name, const QByteArray& value);
     std::optional<QByteArray> header(const QByteArray& name) const;
@@ -59,6 +61,7 @@ struct HttpResponse {
     QJsonValue data;          // the decoded JSON; the text of a non-JSON body; null for an empty one
     bool dataIsJson = false;  // data came from a JSON body (or the body was empty)
     QUrl url;                 // the URL that answered (after redirects)
+    QByteArray bytes{};       // the body itself, only when the request asked to keep it
 
     QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
 };

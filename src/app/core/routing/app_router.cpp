@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ui_kit/layout/app_motion.h"
+
 using namespace AppRouteNavigation;
 
 namespace {
@@ -166,12 +168,15 @@ void AppRouter::showTop(bool forward) {
     if (!page) return;
     stack_->setCurrentWidget(page);
     Q_EMIT locationChanged(location());
-    if (!animated_ || entries_.size() < 2 || entries_.front().match.route == AppRoute::splash) return;
+    // Every page but the start screen's, the first of a run included; none under reduced motion.
+    if (!animated_ || entries_.back().match.route == AppRoute::splash) return;
+    const int duration =
+        int(AppMotion::fromContext(this, std::chrono::milliseconds(forward ? kForwardMs : kReverseMs)).count());
+    if (duration == 0) return;
     // Fades in while sliding 4 % of its width from the trailing side (mirrored right to left).
     auto* effect = new QGraphicsOpacityEffect(page);
     page->setGraphicsEffect(effect);
     auto* group = new QParallelAnimationGroup(page);
-    const int duration = forward ? kForwardMs : kReverseMs;
     auto* fade = new QPropertyAnimation(effect, "opacity", group);
     fade->setDuration(duration);
     fade->setStartValue(0.0);

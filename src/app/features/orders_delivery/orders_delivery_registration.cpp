@@ -21,6 +21,10 @@
 #include "features/orders_delivery/data/services/delivery_realtime_service.h"
 #include "features/orders_delivery/view/state/navigator_delivery_feedback.h"
 #include "features/orders_delivery/view/state/orders_delivery_bloc.h"
+#include "features/orders_delivery/view/widgets/detail/customer_contact_links.h"
+#include "features/orders_delivery/view/widgets/overlays/attendance_tracker_modal.h"
+#include "features/orders_delivery/view/widgets/overlays/proof_photo_source.h"
+#include "core/routing/app_router.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/services/device/connectivity_monitor.h"
 
@@ -80,4 +84,12 @@ void registerOrdersDelivery(ServiceLocator& l) {
             bloc.reset();
         });
     });
+    // One attendance dialog at a time for the run; its button replaces the page with attendance.
+    l.registerLazySingleton<AttendanceTrackerModalManager>([] {
+        return std::make_shared<AttendanceTrackerModalManager>([] {
+            if (AppRouter* router = NavigationService::navigator()) router->pushReplacement(AppRoute::attendance);
+        });
+    });
+    l.registerLazySingleton<LinkOpener>([] { return std::make_shared<DesktopLinkOpener>(); });
+    l.registerLazySingleton<ProofPhotoSource>([] { return defaultProofPhotoSource(); });
 }

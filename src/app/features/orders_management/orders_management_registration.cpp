@@ -1,6 +1,9 @@
 #include "features/orders_management/orders_management_registration.h"
 
+#include <QNetworkAccessManager>
+
 #include "core/helpers/clock.h"
+#include "core/networking/network_transport.h"
 #include "core/networking/rest_client_http.h"
 #include "features/orders_management/application/assign_sub_order_driver_use_case.h"
 #include "features/orders_management/application/complete_order_use_case.h"
@@ -18,9 +21,11 @@
 #include "features/orders_management/data/datasources/orders_remote_data_source.h"
 #include "features/orders_management/data/repositories/orders_config_repository_impl.h"
 #include "features/orders_management/data/repositories/orders_repository_impl.h"
+#include "features/orders_management/data/services/order_document_fetcher.h"
 #include "features/orders_management/data/services/orders_realtime_service.h"
 #include "features/orders_management/data/services/orders_options_fetcher.h"
 #include "features/orders_management/view/state/orders_bloc.h"
+#include "features/orders_management/view/utils/order_flag_ticker.h"
 #include "core/helpers/service_locator.h"
 
 namespace {
@@ -56,6 +61,15 @@ void registerOrdersManagement(ServiceLocator& l) {
     registerUseCase<AssignSubOrderDriverUseCase>(l);
     // One stream of live order changes for the whole run.
     l.registerLazySingleton<OrdersRealtimeService>([&l] { return std::make_shared<OrdersRealtimeService>(*l.get<Clock>()); });
+    // The one minute beat of every order flag on screen.
+    l.registerLazySingleton<OrderFlagTicker>([&l] { return std::make_shared<OrderFlagTicker>(*l.get<Clock>()); });
+    // Invoices and waybills come from signed links on their own plain transport, never with the
+    // REST client's tokens.
+    l.registerLazySingleton<OrderDocumentFetcher>([&l] {
+        std::shared_ptr<QNetworkAccessManager> network =
+            l.isRegistered<NetworkTransport>() ? l.get<NetworkTransport>()->make() : std::make_unique<QNetworkAccessManager>();
+        return std::make_shared<OrderDocumentFetcher>(std::move(network));
+    });
     // A new state holder for every orders page.
     l.registerFactory<OrdersBloc>([&l] {
         OrdersBloc::UseCases cases;

@@ -4,7 +4,14 @@
 #include "core/helpers/clock.h"
 #include "core/networking/rest_client_http.h"
 #include "core/routing/app_router.h"
+#include <QPointer>
+
+#include "core/helpers/detached.h"
+#include "core/state/root_holders.h"
 #include "features/task_management/data/datasources/remote_tasks_source.h"
+#include "features/task_management/data/datasources/task_attachment_downloader.h"
+#include "features/task_management/view/pages/task_details_page.h"
+#include "features/task_management/view/pages/tasks_page.h"
 #include "features/task_management/data/repositories/tasks_repository_impl.h"
 #include "features/task_management/view/state/navigator_task_view_closer.h"
 #include "features/task_management/view/state/tasks_bloc.h"
@@ -32,6 +39,8 @@ void registerTaskManagement(ServiceLocator& l) {
     registerUseCase<TaskDropdownsUsecase>(l);
     registerUseCase<UpdateTaskUsecase>(l);
     registerUseCase<AddCommentUsecase>(l);
+    l.registerLazySingleton<TaskAttachmentSource>(
+        [&l] { return std::make_shared<TaskAttachmentDownloader>(*l.get<Clock>()); });
     l.registerLazySingleton<TaskViewCloser>(
         [] { return std::make_shared<NavigatorTaskViewCloser>([] { return NavigationService::navigator(); }); });
     l.registerFactory<TasksBloc>([&l] {
@@ -41,5 +50,42 @@ void registerTaskManagement(ServiceLocator& l) {
                                      l.get<UpdateTaskUsecase>(),    l.get<UserTasksUsecase>()};
         return std::make_shared<TasksBloc>(std::move(useCases), l.get<AppSessionBloc>(), *l.get<Clock>(),
                                            l.get<TaskViewCloser>());
+    });
+}
+
+namespace {
+
+TaskScreenServices screenServices(AppRouter* router, Clock& clock) {
+    TaskScreenServices services;
+    services.bloc = RootHolders::readIfRegistered<TasksBloc>(router);
+    services.clock = &clock;
+    if (sl.isRegistered<TaskAttachmentSource>()) services.attachments = sl.get<TaskAttachmentSource>();
+    QPointer<AppRouter> navigator(router);
+    services.goLanding = [navigator] {
+        if (navigator) navigator->go(AppRoute::landing);
+    };
+    services.pushDetails = [navigator] {
+        if (navigator) detached([](QPointer<AppRouter> r) -> QCoro::Task<> {
+            if (r) co_await r->push(AppRoute::taskDetails);
+        }(navigator));
+    };
+    services.popDetails = [navigator] {
+        if (navigator && !navigator->maybePop()) navigator->go(AppRoute::tasksLanding);
+    };
+    return services;
+}
+
+}  // namespace
+
+void installTaskRoutes(AppRouter* router, Clock& clock, std::function<QWidget*(const RouteMatch&)> fallback) {
+    router->setPageBuilder(AppRoute::tasksLanding, [router, &clock, fallback](const RouteMatch& m) -> QWidget* {
+        TaskScreenServices services = screenServices(router, clock);
+        if (!services.bloc) return fallback(m);
+        return new TasksPage(std::move(services));
+    });
+    router->setPageBuilder(AppRoute::taskDetails, [router, &clock, fallback](const RouteMatch& m) -> QWidget* {
+        TaskScreenServices services = screenServices(router, clock);
+        if (!services.bloc) return fallback(m);
+        return new TaskDetailsPage(std::move(services), false);
     });
 }

@@ -45,7 +45,12 @@ AppTheme appTheme(const QWidget* widget) {
 
 ThemeMode themeMode(const QWidget* widget) { return appTheme(widget).mode; }
 
-const AppLocalizations& loc(const QWidget* widget) { return AppLocalizations::of(widget); }
+// The language of the theme holder the widget stands under (the one whose change retranslates
+// it), else the widget's own locale.
+const AppLocalizations& loc(const QWidget* widget) {
+    if (const KitThemeHolder* holder = KitThemeHolder::maybeOf(widget)) return AppLocalizations::forLocale(holder->locale());
+    return AppLocalizations::of(widget);
+}
 
 QString locale(const QWidget* widget) {
     if (const KitThemeHolder* holder = KitThemeHolder::maybeOf(widget)) return languageCodeOf(holder->locale());

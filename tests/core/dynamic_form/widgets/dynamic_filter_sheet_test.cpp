@@ -70,6 +70,7 @@ QList<DynamicFilterField> forLeading(const std::optional<QString>& v) {
 DynamicFilterSheet::Options leadingOptions(FilterValues values, std::vector<FilterValues>* applied) {
     DynamicFilterSheet::Options o;
     o.title = QStringLiteral("Filter Orders");
+    o.titleAr = QStringLiteral("تصفية الطلبات");
     o.values = std::move(values);
     o.leadingField = leadingField();
     o.fieldsForLeading = forLeading;
@@ -238,6 +239,41 @@ TEST_F(FilterGalleryTest, ThePaginatedSelectWithSeedsAnErrorAndLoadMore) {
         for (PaginatedSelectField* select : fields) expectClean(*select->panel(), c, QStringLiteral("paginated select answered"));
         themed.window().grab().save(c.artifactPath(artifacts(), QStringLiteral("paginated_select_answered")));
         for (PaginatedSelectField* select : fields) select->close();
+    }
+}
+
+// Layout and picture checks; the typed reference is data.
+void expectSheetClean(const QWidget& sheet, bool arabic, bool dark, const QString& what) {
+    const test_support::PictureCase picture{arabic, dark, {QStringLiteral("R-1042")}};
+    EXPECT_EQ(test_support::galleryProblems(sheet, picture).join(u'\n').toStdString(), "")
+        << what.toStdString() << (dark ? " dark " : " light ") << (arabic ? "ar" : "en");
+}
+
+// The sheet with its leading choice, a multiple select, a text and a date range, in each case and
+// once more after the language changes while it is open.
+TEST_F(FilterGalleryTest, TheSheetInEachLanguageAndThemeAndAfterALanguageChange) {
+    for (const GalleryCase& c : allGalleryCases()) {
+        ThemedWindow themed(c);
+        ASSERT_TRUE(themed.ready());
+        themed.window().resize(1000, 900);
+        themed.window().show();
+        std::vector<FilterValues> applied;
+        const FilterValues values{{QStringLiteral("order_type"), QStringLiteral("order")},
+                                  {QStringLiteral("filters[order_status]"), QJsonArray{QStringLiteral("pending")}},
+                                  {QStringLiteral("reference"), QStringLiteral("R-1042")}};
+        auto* sheet = new DynamicFilterSheet(leadingOptions(values, &applied));
+        themed.scope().setChild(sheet);
+        QApplication::processEvents();
+        expectSheetClean(*sheet, c.arabic(), c.dark, QStringLiteral("filter sheet"));
+        themed.window().grab().save(c.artifactPath(artifacts(), QStringLiteral("filter_sheet")));
+        const QString other = c.arabic() ? QStringLiteral("en") : QStringLiteral("ar");
+        themed.scope().setLocale(QLocale(other));
+        ASSERT_TRUE(test_support::waitUntil([&] { return themed.scope().languageCode() == other; }));
+        ASSERT_TRUE(test_support::waitUntil(
+            [&] { return themed.window().findChildren<QWidget*>(QStringLiteral("themeChangeFade")).isEmpty(); }));
+        QApplication::processEvents();
+        expectSheetClean(*sheet, !c.arabic(), c.dark, QStringLiteral("filter sheet after a language change"));
+        themed.window().grab().save(c.artifactPath(artifacts(), QStringLiteral("filter_sheet_switched")));
     }
 }
 

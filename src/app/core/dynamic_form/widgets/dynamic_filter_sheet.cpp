@@ -42,7 +42,7 @@ DynamicFilterSheet::DynamicFilterSheet(Options options, QWidget* parent)
     bar_ = new QWidget(this);
     bar_->setFixedSize(4, 20);
     bar_->setAutoFillBackground(true);
-    title_ = new QLabel(options_.title, this);
+    title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("dynamicFilterTitle"));
     auto* close = new KitIconButton(QStringLiteral("x"), 20, 36, [](const QWidget* w) { return ctx::colorScheme(w).onSurface; },
                                     this);
@@ -141,6 +141,7 @@ void DynamicFilterSheet::retranslate() {
     QPalette barPalette = bar_->palette();
     barPalette.setColor(QPalette::Window, scheme.primary);
     bar_->setPalette(barPalette);
+    title_->setText(ctx::tr2(this, options_.title, options_.titleAr.isEmpty() ? options_.title : options_.titleAr));
     resetButton_->setLabel(ctx::tr2(this, QStringLiteral("Reset"), QStringLiteral("إعادة تعيين")));
     applyButton_->setLabel(ctx::tr2(this, QStringLiteral("Apply"), QStringLiteral("تطبيق")));
     if (leadingCaption_) {

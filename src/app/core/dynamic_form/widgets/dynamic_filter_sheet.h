@@ -27,6 +27,7 @@ public:
         std::function<FilterEditor*(const DynamicFilterField& field, const QJsonValue& value, FilterEditor::OnChanged onChanged)>;
     struct Options {
         QString title;
+        QString titleAr;  // the title in Arabic; the English one when empty
         QList<DynamicFilterField> fields;
         FilterValues values;
         std::function<void(const FilterValues&)> onApply;

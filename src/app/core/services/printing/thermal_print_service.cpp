@@ -42,8 +42,13 @@ QCoro::Task<QByteArray> ThermalPrintService::buildReceiptPdf(ThermalReceiptData 
 
 QCoro::Task<bool> ThermalPrintService::canPrintPdfDocument() {
     std::shared_ptr<PrintPlatform> service = platform();
-    const PrintingInfo info = co_await service->info();
-    co_return info.canPrint;
+    try {
+        const PrintingInfo info = co_await service->info();
+        co_return info.canPrint;
+    } catch (const std::exception& e) {
+        printLog()(QStringLiteral("print info failed"), QString::fromUtf8(e.what()));
+        co_return false;  // a service that cannot answer cannot print
+    }
 }
 
 QCoro::Task<bool> ThermalPrintService::direct(std::shared_ptr<PrintPlatform> service, PlatformPrinter printer,
@@ -55,6 +60,15 @@ QCoro::Task<bool> ThermalPrintService::direct(std::shared_ptr<PrintPlatform> ser
         printLog()(QStringLiteral("direct failed"), QString::fromUtf8(e.what()));
         co_return false;
     }
+}
+
+QCoro::Task<bool> ThermalPrintService::tryPrintReceipt(ThermalReceiptData data, QWidget* context, QString pickerTitle) {
+    try {
+        co_await printReceipt(std::move(data), context, std::move(pickerTitle));
+    } catch (const std::exception&) {
+        co_return false;
+    }
+    co_return true;
 }
 
 QCoro::Task<> ThermalPrintService::printReceipt(ThermalReceiptData data, QWidget* context, QString pickerTitle) {

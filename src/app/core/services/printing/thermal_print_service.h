@@ -25,7 +25,11 @@ public:
     // Completes when the print was handed over, the picker was closed, or the dialog closed.
     // Errors of building or of the printing service reach the caller.
     static QCoro::Task<> printReceipt(ThermalReceiptData data, QWidget* context, QString pickerTitle);
+    // As printReceipt, answering false instead of raising when printing failed (for views,
+    // which catch nothing).
+    static QCoro::Task<bool> tryPrintReceipt(ThermalReceiptData data, QWidget* context, QString pickerTitle);
     static QCoro::Task<QByteArray> buildReceiptPdf(ThermalReceiptData data);
+    // False also when the printing service cannot answer.
     static QCoro::Task<bool> canPrintPdfDocument();
 
     // Loads the two Almarai faces once per run.

@@ -1,13 +1,13 @@
 #include "core/services/printing/thermal_receipt_document.h"
 
-#include <qrencode.h>
-
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <memory>
+
+#include "core/helpers/qr_matrix.h"
 
 namespace {
 
@@ -71,27 +71,7 @@ public:
     void qr(const QString& payload) {
         const double side = kQrSidePt * scale_;
         if (painter_) {
-            std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-                QRcode_encodeString(payload.toUtf8().constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), &QRcode_free);
-            if (code) {
-                const int n = code->width;
-                const double module = side / n;
-                const double left = (kContentWidthPt * scale_ - side) / 2;
-                painter_->setPen(Qt::NoPen);
-                painter_->setBrush(Qt::black);
-                for (int row = 0; row < n; ++row) {
-                    int col = 0;
-                    while (col < n) {
-                        if (!(code->data[row * n + col] & 1)) {
-                            ++col;
-                            continue;
-                        }
-                        const int start = col;
-                        while (col < n && (code->data[row * n + col] & 1)) ++col;
-                        painter_->drawRect(QRectF(left + start * module, y_ + row * module, (col - start) * module, module));
-                    }
-                }
-            }
+            QrMatrix::encode(payload).paint(*painter_, QPointF((kContentWidthPt * scale_ - side) / 2, y_), side);
         }
         y_ += side;
     }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "features/point_of_sale/api/camera_scanner_controller.h"
+#include "ui_kit/widgets/scanner/camera_scanner_controller.h"
 
 class Clock;
 

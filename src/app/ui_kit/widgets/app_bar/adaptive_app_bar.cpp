@@ -31,7 +31,8 @@ void AdaptiveAppBar::choose() {
         bar_->deleteLater();
     }
     if (wide) {
-        bar_ = new WideAppBar(WideAppBar::Options{.showBack = options_.showBack,
+        bar_ = new WideAppBar(WideAppBar::Options{.onBack = options_.onBack,
+                                                  .showBack = options_.showBack,
                                                   .showLogo = true,
                                                   .showNotifications = false,
                                                   .showSettings = true,
@@ -45,6 +46,7 @@ void AdaptiveAppBar::choose() {
     } else {
         bar_ = new CompactAppBar(
             CompactAppBar::Options{.title = title_,
+                                   .onBack = options_.onBack,
                                    .showBack = options_.showBack,
                                    .onFilter = options_.onFilter,
                                    .actions = options_.compactActions ? options_.compactActions() : std::vector<QWidget*>{},

@@ -18,6 +18,7 @@ struct AdaptiveAppBarOptions {
     std::function<QWidget*()> compactLeading{};
     std::function<QWidget*()> compactTitleWidget{};
     std::function<void()> onFilter{};
+    std::function<void()> onBack{};  // the bars' own back when empty
 };
 
 // Holds the bar that suits the window: from 920 wide a WideAppBar in its search layout with

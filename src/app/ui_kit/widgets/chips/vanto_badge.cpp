@@ -182,20 +182,29 @@ bool NewRibbon::mirrored() const { return mirrored_.value_or(layoutDirection() =
 
 QString NewRibbon::text() const { return ctx::tr2(this, QStringLiteral("New"), QStringLiteral("جديد")); }
 
-QSize NewRibbon::sizeHint() const {
-    const QFontMetricsF fm(ctx::font(this, TextRole::labelSmall, 600));
+QSize NewRibbon::sizeHint() const { return sizeFor(this); }
+
+QSize NewRibbon::sizeFor(const QWidget* context) {
+    const QFontMetricsF fm(ctx::font(context, TextRole::labelSmall, 600));
+    const QString label = ctx::tr2(context, QStringLiteral("New"), QStringLiteral("جديد"));
     // The fold hangs 5 below the body.
-    return QSize(int(std::ceil(14 + 16 + fm.horizontalAdvance(text()))), int(std::ceil(8 + fm.height())) + 5);
+    return QSize(int(std::ceil(14 + 16 + fm.horizontalAdvance(label))), int(std::ceil(8 + fm.height())) + 5);
 }
 
 void NewRibbon::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QSizeF body(width(), height() - 5);
-    NewRibbonPainter{ctx::colorScheme(this).primary, mirrored()}.paint(p, body);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    p.setFont(ctx::font(this, TextRole::labelSmall, 600));
-    p.setPen(ctx::colorScheme(this).onPrimary);
+    paint(p, this, size(), mirrored());
+}
+
+void NewRibbon::paint(QPainter& p, const QWidget* context, QSizeF size, bool mirrored, double opacity) {
+    p.save();
+    p.setOpacity(p.opacity() * opacity);
+    const QSizeF body(size.width(), size.height() - 5);
+    NewRibbonPainter{ctx::colorScheme(context).primary, mirrored}.paint(p, body);
+    p.setFont(ctx::font(context, TextRole::labelSmall, 600));
+    p.setPen(ctx::colorScheme(context).onPrimary);
     const double start = 14, end = 16;
-    const QRectF textRect(rtl ? end : start, 4, body.width() - start - end, body.height() - 8);
-    p.drawText(textRect, Qt::AlignCenter, text());
+    const QRectF textRect(mirrored ? end : start, 4, body.width() - start - end, body.height() - 8);
+    p.drawText(textRect, Qt::AlignCenter, ctx::tr2(context, QStringLiteral("New"), QStringLiteral("جديد")));
+    p.restore();
 }

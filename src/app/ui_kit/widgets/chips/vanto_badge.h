@@ -80,6 +80,8 @@ private:
     Colors colors_;
 };
 
+class QPainter;
+
 // The "New" / "جديد" ribbon over the corner of a module card.
 class NewRibbon : public QWidget {
 public:
@@ -88,6 +90,10 @@ public:
     QString text() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // The ribbon with its label, `size` high including the fold, as drawn over a card that paints
+    // its own (`context` gives the language and colours); `opacity` dims the whole.
+    static void paint(QPainter& painter, const QWidget* context, QSizeF size, bool mirrored, double opacity = 1.0);
+    static QSize sizeFor(const QWidget* context);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

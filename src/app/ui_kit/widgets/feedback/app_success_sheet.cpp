@@ -34,8 +34,9 @@ AppSuccessSheet::AppSuccessSheet(const QString& title, const QString& message, c
     column->setContentsMargins(32, 64, 32, 64);
     column->setSpacing(0);
     QWidget* picture = nullptr;
-    if (icon.isEmpty()) {
-        auto* lottie = new LottieView(QStringLiteral(":/widgets/animations/successfully.json"), QSize(84, 84),
+    if (icon.isEmpty() || icon.endsWith(QLatin1String(".json"))) {
+        const QString animation = icon.isEmpty() ? QStringLiteral(":/widgets/animations/successfully.json") : icon;
+        auto* lottie = new LottieView(animation, QSize(84, 84),
                                       [](const QWidget* view) {
                                           return ColorLottieDelegates{ctx::colors(view).success,
                                                                       ctx::colorScheme(view).secondary};

@@ -5,7 +5,8 @@
 
 class AppActionButton;
 
-// Success content for a bottom sheet: the success animation (or a kit icon), a title, an
+// Success content for a bottom sheet: the success animation (another one for an icon given as
+// an animation resource, ".json"; or a kit icon), a title, an
 // optional message and one full-width primary button.
 class AppSuccessSheet : public QWidget {
 public:

@@ -8,10 +8,18 @@
 #include "features/attendance/qr_world.h"
 #include "features/attendance/view/pages/attendance_screen.h"
 #include "features/attendance/view/pages/employee_attendance_view.h"
+#include "features/attendance/view/pages/location_attendance_view.h"
 #include "features/attendance/view/widgets/attendance_qr_card.h"
+#include "features/attendance/view/widgets/location/location_attendance_panel.h"
+#include "features/attendance/view/widgets/single/attendance_calendar_grid.h"
+#include "features/attendance/view/widgets/single/attendance_sidebar.h"
+#include "features/attendance/view/widgets/single/day_detail_panel.h"
+#include "features/attendance/view/widgets/single/monthly_summary_block.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
+#include "ui_kit/widgets/app_bar/wide_app_bar.h"
+#include "ui_kit/widgets/frame/app_page_frame.h"
 
 using namespace attendance_test;
 
@@ -32,8 +40,10 @@ protected:
             people.append(recordJson(i, QStringLiteral("2026-03-15T0%1:00:00Z").arg(i + 4), i % 2 ? QString() : "2026-03-15T12:00:00Z",
                                      i == 3 ? "late" : "on time"));
         w.world.server.on("POST", AttendanceWorld::kHistoryPath, answer(200, listPage(people)));
-        w.world.server.on("POST", AttendanceWorld::kMonthPath,
-                          answer(200, json(monthJson({{"2026-03-02", dayJson({})}, {"2026-03-03", dayJson({})}}))));
+        answerMonth(monthJson({{"2026-03-02", dayJson({})}, {"2026-03-03", dayJson({})}}));
+    }
+    void answerMonth(const QJsonObject& month) {
+        w.world.server.on("POST", AttendanceWorld::kMonthPath, answer(200, json(month)));
     }
     std::unique_ptr<AttendanceScreen> make(bool* backed = nullptr) {
         return std::make_unique<AttendanceScreen>(AttendanceScreen::Services{
@@ -42,9 +52,14 @@ protected:
             }});
     }
     std::vector<LoopbackHttpServer::Request> posted(const QString& path) const { return w.requestsTo(path); }
+    QStringList queries() const {
+        QStringList found;
+        for (const auto& r : posted(AttendanceWorld::kHistoryPath)) found << parse(r.body).value("query").toString();
+        return found;
+    }
 
     AttendanceWorld w;
-    QrWorld qr;
+    QrWorld qr{kTestKey, QDateTime(QDate(2026, 3, 15), QTime(12, 0), Qt::UTC)};
 };
 
 TEST_F(AttendanceScreenTest, TheDeviceModeChoosesTheViewAndEachViewLoadsWhenItAppears) {
@@ -60,23 +75,122 @@ TEST_F(AttendanceScreenTest, TheDeviceModeChoosesTheViewAndEachViewLoadsWhenItAp
     screen->show();  // no session scope: the location view
     ASSERT_TRUE(test_support::waitUntil([&] { return w.bloc->activeList().size() == 4 && w.bloc->historyList().size() == 4; }));
     EXPECT_EQ(screen->view(), AttendanceScreen::View::location);
-    auto sent = posted(AttendanceWorld::kHistoryPath);
-    ASSERT_EQ(sent.size(), 2u);
-    QStringList queries{parse(sent[0].body).value("query").toString(), parse(sent[1].body).value("query").toString()};
-    queries.sort();
-    EXPECT_EQ(queries, (QStringList{"?per_page=10&today=1", "?per_page=12&today=0"}));
+    // Both lists from their first page (the two requests run side by side).
+    QStringList first = queries();
+    first.sort();
+    EXPECT_EQ(first, (QStringList{"?per_page=10&today=1", "?per_page=12&today=0"}));
     EXPECT_EQ(screen->findChild<QListView*>("activeAttendanceList")->model()->rowCount(), 4);
 
     // The device becomes personal: the employee view, which loads its month at once.
     screen->applySnapshot(snapshotIn(DeviceMode::locationPersonal));
     EXPECT_EQ(screen->view(), AttendanceScreen::View::employee);
-    auto* employee = dynamic_cast<EmployeeAttendanceView*>(screen->findChild<QWidget*>("employeeAttendanceView"));
+    EmployeeAttendanceView* employee = screen->employeeView();
+    ASSERT_NE(employee, nullptr);
     EXPECT_TRUE(employee->showsPlaceholder());
-    ASSERT_TRUE(test_support::waitUntil([&] { return !employee->showsPlaceholder(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return employee->shows() == EmployeeAttendanceView::Shows::panels; }));
     EXPECT_EQ(posted(AttendanceWorld::kMonthPath).size(), 1u);
-    EXPECT_NE(employee->qrCard(), nullptr);
-    screen->findChild<QAbstractButton*>("attendanceBack")->click();
+    ASSERT_NE(employee->qrCard(), nullptr);
+    // The sidebar asks for today's colleagues itself.
+    ASSERT_TRUE(test_support::waitUntil([&] { return queries().size() == 3; }));
+    EXPECT_EQ(queries().last(), "?per_page=10&today=1");
+
+    // Refresh: the month again (not the location's history) and the active list.
+    test_support::await(screen->refresh());
+    ASSERT_TRUE(test_support::waitUntil([&] { return posted(AttendanceWorld::kMonthPath).size() == 2u && queries().size() == 4; }));
+    EXPECT_EQ(queries().last(), "?per_page=10&today=1");
+
+    screen->appBar()->findChild<QAbstractButton*>("appBarBack")->click();
     EXPECT_TRUE(backed);
+    // The header's button is enabled and does nothing.
+    EXPECT_TRUE(screen->startAttendanceButton()->isEnabled());
+    screen->startAttendanceButton()->click();
+}
+
+TEST_F(AttendanceScreenTest, AnEmptyMonthLeavesTheAreaBlank) {
+    answerMonth(monthJson({}));
+    auto screen = make();
+    screen->resize(1300, 800);
+    screen->applySnapshot(snapshotIn(DeviceMode::personal));
+    screen->show();
+    EmployeeAttendanceView* employee = screen->employeeView();
+    ASSERT_TRUE(test_support::waitUntil([&] { return employee->shows() == EmployeeAttendanceView::Shows::blank; }));
+    EXPECT_EQ(employee->sidebar(), nullptr);
+    EXPECT_EQ(employee->calendar(), nullptr);
+}
+
+TEST_F(AttendanceScreenTest, ChoosingDaysOpensSwitchesAndClosesTheDetailAndAMonthChangeKeepsIt) {
+    ReduceMotionGuard still(true);
+    auto screen = make();
+    screen->resize(1300, 800);
+    screen->applySnapshot(snapshotIn(DeviceMode::personal));
+    screen->show();
+    EmployeeAttendanceView* employee = screen->employeeView();
+    ASSERT_TRUE(test_support::waitUntil([&] { return employee->shows() == EmployeeAttendanceView::Shows::panels; }));
+    AttendanceCalendarGrid* calendar = employee->calendar();
+    ASSERT_TRUE(calendar->choose(2));
+    EXPECT_EQ(employee->detailWidth(), EmployeeAttendanceView::kDetailWidth);
+    EXPECT_EQ(employee->detail()->key(), "2026-03-02");
+    ASSERT_TRUE(calendar->choose(3));  // another day switches
+    EXPECT_EQ(employee->selected()->first, "2026-03-03");
+    EXPECT_EQ(employee->detailWidth(), EmployeeAttendanceView::kDetailWidth);
+    calendar->prev();  // a month change keeps it
+    ASSERT_TRUE(test_support::waitUntil([&] { return posted(AttendanceWorld::kMonthPath).size() == 2u; }));
+    EXPECT_EQ(parse(posted(AttendanceWorld::kMonthPath).back().body).value("query").toString(), "?month=2&year=2026");
+    ASSERT_TRUE(test_support::waitUntil([&] { return loadedOf(w.bloc->state().employeeHistoryState) != nullptr; }));
+    EXPECT_EQ(employee->selected()->first, "2026-03-03");
+    EXPECT_EQ(employee->detailWidth(), EmployeeAttendanceView::kDetailWidth);
+    calendar->next();
+    ASSERT_TRUE(calendar->choose(3));  // the open day closes it
+    EXPECT_FALSE(employee->selected());
+    EXPECT_EQ(employee->detailWidth(), 0);
+    ASSERT_TRUE(calendar->choose(2));
+    employee->detail()->findChild<QAbstractButton*>("dayDetailClose")->click();
+    EXPECT_FALSE(employee->selected());
+    EXPECT_EQ(employee->detailWidth(), 0);
+}
+
+TEST_F(AttendanceScreenTest, AfterAFailedMonthTheSummaryNamesTheMonthOfItsCounts) {
+    auto screen = make();
+    screen->resize(1300, 800);
+    screen->applySnapshot(snapshotIn(DeviceMode::personal));
+    screen->show();
+    EmployeeAttendanceView* employee = screen->employeeView();
+    ASSERT_TRUE(test_support::waitUntil([&] { return employee->shows() == EmployeeAttendanceView::Shows::panels; }));
+    w.world.server.on("POST", AttendanceWorld::kMonthPath, answer(500, json({{"message", "down"}})));
+    employee->calendar()->prev();
+    ASSERT_TRUE(test_support::waitUntil([&] { return errorOf(w.bloc->state().employeeHistoryState) != nullptr; }));
+    EXPECT_EQ(employee->toastsShown(), 1);
+    // March stays on screen with its counts, named as March; February's calendar counts nothing.
+    EXPECT_EQ(employee->shows(), EmployeeAttendanceView::Shows::panels);
+    EXPECT_EQ(employee->sidebar()->summary()->titleText(), "MONTHLY SUMMARY March");
+    EXPECT_EQ(employee->calendar()->month(), 2);
+    EXPECT_EQ(employee->calendar()->recordedDays(), 0);
+}
+
+TEST_F(AttendanceScreenTest, TheDetailSlidesOpenOverItsTime) {
+    ReduceMotionGuard moving(false);
+    auto screen = make();
+    screen->resize(1300, 800);
+    screen->applySnapshot(snapshotIn(DeviceMode::personal));
+    screen->show();
+    EmployeeAttendanceView* employee = screen->employeeView();
+    ASSERT_TRUE(test_support::waitUntil([&] { return employee->shows() == EmployeeAttendanceView::Shows::panels; }));
+    ASSERT_TRUE(employee->calendar()->choose(2));
+    EXPECT_LT(employee->detailWidth(), EmployeeAttendanceView::kDetailWidth);
+    // Laid out at its full width from the start: it slides without reflowing.
+    EXPECT_EQ(employee->detail()->width(), DayDetailPanel::kWidth);
+    ASSERT_TRUE(test_support::waitUntil([&] { return employee->detailWidth() == EmployeeAttendanceView::kDetailWidth; }));
+}
+
+TEST_F(AttendanceScreenTest, TheEndDrawerExistsBelow640Only) {
+    auto screen = make();
+    screen->resize(639, 700);
+    screen->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(screen->frame()->hasEndDrawer());
+    screen->resize(640, 700);
+    QApplication::processEvents();
+    EXPECT_FALSE(screen->frame()->hasEndDrawer());
 }
 
 class AttendanceScreenGalleryTest : public AttendanceScreenTest, public ::testing::WithParamInterface<GalleryCase> {};
@@ -96,11 +210,20 @@ TEST_P(AttendanceScreenGalleryTest, BothViews) {
             window.show();
             screen->applySnapshot(snapshotIn(personal ? DeviceMode::personal : DeviceMode::store));
             if (personal) {
-                auto* employee = dynamic_cast<EmployeeAttendanceView*>(screen->findChild<QWidget*>("employeeAttendanceView"));
-                ASSERT_TRUE(test_support::waitUntil(
-                    [&] { return !employee->showsPlaceholder() && employee->qrCard()->hasToken(); }));
+                EmployeeAttendanceView* employee = screen->employeeView();
+                ASSERT_TRUE(test_support::waitUntil([&] {
+                    return employee->shows() == EmployeeAttendanceView::Shows::panels && employee->qrCard()->hasToken() &&
+                           !employee->sidebar()->showsColleaguesPlaceholder();
+                }));
+                ASSERT_TRUE(employee->calendar()->choose(2));
+                // The row runs left to right in both languages.
+                EXPECT_LT(employee->sidebar()->mapTo(employee, QPoint(0, 0)).x(),
+                          employee->calendar()->mapTo(employee, QPoint(0, 0)).x());
             } else {
-                ASSERT_TRUE(test_support::waitUntil([&] { return w.bloc->historyList().size() == 4; }));
+                ASSERT_TRUE(test_support::waitUntil([&] {
+                    return screen->locationView()->history()->shows() == LocationAttendancePanel::Shows::list &&
+                           screen->locationView()->active()->shows() == LocationAttendancePanel::Shows::list;
+                }));
             }
             test_support::spin(std::chrono::milliseconds(50));
             QApplication::processEvents();

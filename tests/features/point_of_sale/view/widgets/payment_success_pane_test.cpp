@@ -189,6 +189,7 @@ TEST_F(PaymentSuccessPaneTest, TwoTapsOnNewOrderCloseTheTabOnce) {
 }
 
 TEST_F(PaymentSuccessPaneTest, NarrowTilesKeepTheirShortSubtitlesInArabic) {
+    holder.setLocale(QLocale(QLocale::Arabic));
     window.setLocale(QLocale(QLocale::Arabic));
     auto* pane = show(receipt("80", {{"Cash", "80"}}), std::nullopt, true);
     QStringList texts;

@@ -75,6 +75,46 @@ QString formatTime(const QDateTime& value) {
     return QStringLiteral("%1:%2").arg(t.hour(), 2, 10, QLatin1Char('0')).arg(t.minute(), 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+QString clockText(const QTime& t, bool padded, bool arabic) {
+    const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    const bool am = t.hour() < 12;
+    const QString marker = arabic ? (am ? QStringLiteral("ص") : QStringLiteral("م"))
+                                  : (am ? QStringLiteral("AM") : QStringLiteral("PM"));
+    return QStringLiteral("%1:%2 %3")
+        .arg(hour12, padded ? 2 : 1, 10, QLatin1Char('0'))
+        .arg(t.minute(), 2, 10, QLatin1Char('0'))
+        .arg(marker);
+}
+
+}  // namespace
+
+QString formatClock(const QDateTime& value, bool arabic) { return clockText(value.toLocalTime().time(), false, arabic); }
+
+QString fmtTime(const std::optional<QString>& text) {
+    if (!text) return QStringLiteral("—");
+    const std::optional<QDateTime> parsed = tryParseDateTime(*text);
+    return parsed ? formatClock(*parsed) : QStringLiteral("—");
+}
+
+QString formatClockPadded(const QDateTime& value, bool arabic) {
+    return clockText(value.toLocalTime().time(), true, arabic);
+}
+
+QString formatDayMonthYear(const QDateTime& value, const QLocale& locale) {
+    const QDate d = value.toLocalTime().date();
+    return QStringLiteral("%1 %2 %3").arg(d.day()).arg(locale.monthName(d.month(), QLocale::ShortFormat)).arg(d.year());
+}
+
+QString formatMonthDayClock(const QDateTime& value, const QLocale& locale) {
+    const QDateTime local = value.toLocalTime();
+    return QStringLiteral("%1 %2, %3")
+        .arg(locale.monthName(local.date().month(), QLocale::ShortFormat))
+        .arg(local.date().day())
+        .arg(clockText(local.time(), false, locale.language() == QLocale::Arabic));
+}
+
 QString formatToAmPm(const QString& timeOfDay) {
     const std::optional<HourMinute> hm = parseTimeOfDay(timeOfDay);
     if (!hm) return timeOfDay;

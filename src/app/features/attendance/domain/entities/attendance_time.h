@@ -40,6 +40,17 @@ QDateTime dateOnly(const QDateTime& value);
 
 // "HH:mm" of the value's local time.
 QString formatTime(const QDateTime& value);
+// "h:mm AM" of the value's local time: no leading zero, hours 0 and 12 give 12; the markers
+// are "ص" and "م" in Arabic.
+QString formatClock(const QDateTime& value, bool arabic = false);
+// formatClock of a date-time text; "—" when there is none or it does not parse.
+QString fmtTime(const std::optional<QString>& text);
+// "hh:mm AM" of the value's local time; the markers are "ص" and "م" in Arabic.
+QString formatClockPadded(const QDateTime& value, bool arabic);
+// "d MMM yyyy" of the value's local day, the month's short name in the locale's language.
+QString formatDayMonthYear(const QDateTime& value, const QLocale& locale);
+// "MMM d, h:mm AM" of the value's local time, the month's short name in the locale's language.
+QString formatMonthDayClock(const QDateTime& value, const QLocale& locale);
 // "h:mm AM" of a time-of-day text, in English; the text itself when it does not parse.
 QString formatToAmPm(const QString& timeOfDay);
 // U+202A from " → " to U+202C: a range kept left to right inside Arabic text.

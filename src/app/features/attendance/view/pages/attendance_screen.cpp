@@ -3,46 +3,63 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QStackedLayout>
+#include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/helpers/clock.h"
 #include "features/attendance/view/pages/employee_attendance_view.h"
 #include "features/attendance/view/pages/location_attendance_view.h"
 #include "features/attendance/view/state/attendance_bloc.h"
+#include "ui_kit/widgets/app_bar/wide_app_bar.h"
+#include "ui_kit/widgets/drawer/app_compact_settings_drawer.h"
+#include "ui_kit/widgets/buttons/floating_action_buttons.h"
+#include "ui_kit/widgets/cards/neumorphic_container.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
-#include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/frame/app_page_frame.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "ui_kit/widgets/theme_follower.h"
 
 namespace {
 
-// "Back" with a leading arrow.
-class BackButton final : public QAbstractButton {
+// "Start Attendance": a text button in an outlined card.
+class OutlinedTextButton final : public QAbstractButton {
 public:
-    explicit BackButton(QWidget* parent) : QAbstractButton(parent) {
-        setObjectName(QStringLiteral("attendanceBack"));
+    explicit OutlinedTextButton(QWidget* parent) : QAbstractButton(parent) {
+        setObjectName(QStringLiteral("startAttendanceButton"));
         setCursor(Qt::PointingHandCursor);
     }
     QSize sizeHint() const override {
         const QFontMetrics m(font());
-        return QSize(m.horizontalAdvance(text()) + 44, std::max(36, m.height() + 12));
+        return QSize(m.horizontalAdvance(text()) + 36, std::max(40, m.height() + 18));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const ColorScheme& scheme = ctx::colorScheme(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(scheme.outlineVariant, 1));
-        painter.setBrush(scheme.surfaceContainerHigh);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QRectF icon(rtl ? width() - 30 : 10, (height() - 18) / 2.0, 18, 18);
-        KitIcons::paint(painter, icon, rtl ? QStringLiteral("arrow-right") : QStringLiteral("arrow-left"), scheme.onSurface);
-        painter.setPen(scheme.onSurface);
-        painter.setFont(font());
-        painter.drawText(rect().adjusted(rtl ? 10 : 34, 0, rtl ? -34 : -10, 0), Qt::AlignCenter, text());
+        const ColorScheme& s = ctx::colorScheme(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(s.outlineVariant, 1));
+        p.setBrush(s.surface);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        p.setPen(s.primary);
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+class AccentBar final : public QWidget {
+public:
+    explicit AccentBar(QWidget* parent) : QWidget(parent) { setFixedSize(5, 30); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ctx::colorScheme(this).primary);
+        p.drawRoundedRect(QRectF(rect()), 2, 2);
     }
 };
 
@@ -50,27 +67,57 @@ protected:
 
 AttendanceScreen::AttendanceScreen(Services services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
     setObjectName(QStringLiteral("attendanceScreen"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 12, 0, 0);
-    column->setSpacing(8);
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(16, 0, 16, 0);
+    Clock::required(services_.clock, "AttendanceScreen");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    frame_ = new AppPageFrame(this);
+    frame_->setObjectName(QStringLiteral("attendanceFrame"));
+    outer->addWidget(frame_);
+    WideAppBar::Options bar;
+    bar.onBack = [back = services_.back] {
+        if (back) back();
+    };
+    bar.showBack = true;
+    bar.showNotifications = false;
+    bar.searchLayout = true;
+    bar.showLanguageButton = true;
+    bar.showThemeButton = true;
+    bar.showSettings = true;
+    bar.logoVariant = WideAppBarLogoVariant::tenant;
+    bar_ = new WideAppBar(std::move(bar));
+    frame_->setAppBar(bar_);
+
+    scroll_ = new QScrollArea;
+    scroll_->setObjectName(QStringLiteral("attendanceBody"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    body_ = new QWidget;
+    column_ = new QVBoxLayout(body_);
+    column_->setContentsMargins(24, 16, 24, 16);
+    auto* headerInner = new QWidget;
+    auto* header = new QHBoxLayout(headerInner);
+    header->setContentsMargins(16, 10, 16, 10);
     header->setSpacing(12);
-    backButton_ = new BackButton(this);
-    connect(backButton_, &QAbstractButton::clicked, this, [this] {
-        if (services_.back) services_.back();
-    });
-    title_ = new KitText(QString(), TextRole::titleLarge, this);
-    title_->setWeight(700);
-    header->addWidget(backButton_);
+    header->addWidget(new AccentBar(headerInner));
+    title_ = new KitText(QString(), TextRole::headlineSmall, headerInner);
+    title_->setObjectName(QStringLiteral("attendanceTitle"));
+    title_->setWeight(800);
     header->addWidget(title_, 1);
-    column->addLayout(header);
-    stack_ = new QStackedLayout;
-    location_ = new LocationAttendanceView(*services_.bloc, this);
-    employee_ = new EmployeeAttendanceView(*services_.bloc, services_.tokens, *services_.clock, this);
-    stack_->addWidget(location_);
-    stack_->addWidget(employee_);
-    column->addLayout(stack_, 1);
+    start_ = new OutlinedTextButton(headerInner);
+    connect(start_, &QAbstractButton::clicked, this, [] {});  // what it should start is not settled
+    header->addWidget(start_);
+    column_->addWidget(new NeumorphicContainer(headerInner, body_));
+    scroll_->setWidget(body_);
+    frame_->setBody(scroll_);
+
+    QPointer<AttendanceScreen> self(this);
+    fab_ = new FloatingActionButtons(
+        [self]() -> QCoro::Task<> {
+            if (self) co_await self->refresh();
+        },
+        this);
+    fab_->setObjectName(QStringLiteral("attendanceFloatingButtons"));
     ThemeFollower::install(this, [this] { retranslate(); });
 }
 
@@ -83,32 +130,47 @@ AttendanceScreen::View AttendanceScreen::viewFor(const AppSessionSnapshotPtr& sn
 }
 
 void AttendanceScreen::retranslate() {
-    backButton_->setFont(ctx::font(this, TextRole::labelLarge, 600));
-    backButton_->setText(ctx::tr2(this, QStringLiteral("Back"), QStringLiteral("العودة")));
-    backButton_->updateGeometry();
-    title_->setText(ctx::tr2(this, QStringLiteral("Attendance"), QStringLiteral("الحضور")));
+    title_->setText(ctx::tr2(this, QStringLiteral("Attendance Dashboard"), QStringLiteral("لوحة معلومات الحضور")));
+    start_->setFont(ctx::font(this, TextRole::titleSmall, 500));
+    start_->setText(ctx::tr2(this, QStringLiteral("Start Attendance"), QStringLiteral("تسجيل الحضور")));
+    start_->updateGeometry();
 }
 
 void AttendanceScreen::applySnapshot(const AppSessionSnapshotPtr& snapshot) {
     const View next = viewFor(snapshot);
     if (next == view_) return;
     view_ = next;
-    stack_->setCurrentWidget(next == View::employee ? employee_ : location_);
-    load(next);
+    if (current_) current_->deleteLater();
+    employee_ = nullptr;
+    location_ = nullptr;
+    AttendanceBloc& bloc = *services_.bloc;
+    if (next == View::employee) {
+        // The month is asked for before the view (whose sidebar then asks for the colleagues).
+        bloc.add(AttendanceResetBloc{});
+        bloc.add(AttendanceGetEmployeeHistory{});
+        employee_ = new EmployeeAttendanceView(bloc, services_.tokens, *services_.clock, body_);
+        current_ = employee_;
+    } else {
+        location_ = new LocationAttendanceView(bloc, *services_.clock, body_);
+        current_ = location_;
+    }
+    column_->addWidget(current_, 1);
+    sizeBody();
 }
 
-void AttendanceScreen::refresh() { load(view_); }
-
-void AttendanceScreen::load(View view) {
+QCoro::Task<> AttendanceScreen::refresh() {
     AttendanceBloc& bloc = *services_.bloc;
     bloc.add(AttendanceResetBloc{});
-    if (view == View::employee) bloc.add(AttendanceGetEmployeeHistory{});
+    if (view_ == View::employee) bloc.add(AttendanceGetEmployeeHistory{});
     else bloc.add(AttendanceGetHistory{});
     bloc.add(AttendanceGetActive{});
+    co_return;
 }
 
 void AttendanceScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    updateDrawer();
+    placeFloatingButtons();
     if (followed_) return;
     followed_ = true;
     if (AppSessionScope* scope = AppSessionScope::maybeOf(this)) {
@@ -118,4 +180,34 @@ void AttendanceScreen::showEvent(QShowEvent* event) {
     } else if (view_ == View::none) {
         applySnapshot(nullptr);  // no session: the location view
     }
+}
+
+void AttendanceScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    sizeBody();
+    updateDrawer();
+    placeFloatingButtons();
+}
+
+void AttendanceScreen::sizeBody() {
+    // As tall as the window plus a tenth of it; the gap between the header and the view scales too.
+    const int height = ctx::deviceSizeHeight(this);
+    column_->setSpacing(int(height * 0.035));
+    body_->setMinimumHeight(std::max(0, height - frame_->barHeight()) + int(height * 0.1));
+}
+
+void AttendanceScreen::updateDrawer() {
+    const bool compact = width() < kCompactWidth;
+    if (compact_ == compact) return;
+    compact_ = compact;
+    frame_->setEndDrawer(compact ? WideAppBar::buildAppCompactSettingsDrawer(this) : nullptr);
+}
+
+void AttendanceScreen::placeFloatingButtons() {
+    fab_->adjustSize();
+    const QSize size = fab_->sizeHint();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int x = rtl ? 24 : width() - size.width() - 24;
+    fab_->setGeometry(x, height() - size.height() - 24, size.width(), size.height());
+    fab_->raise();
 }

@@ -1,22 +1,30 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "core/app_session/domain/app_session_snapshot.h"
 
+class AppPageFrame;
 class AttendanceBloc;
 class AttendanceQrTokenService;
 class Clock;
+class EmployeeAttendanceView;
+class FloatingActionButtons;
 class KitText;
+class LocationAttendanceView;
 class QAbstractButton;
-class QStackedLayout;
+class QScrollArea;
+class QVBoxLayout;
+class WideAppBar;
 
-// The attendance page: the location view (today's active attendees and the history) on a store
-// or unclaimed device, the employee view (the QR card and the month) on a personal one. The view
-// is chosen again at every snapshot; each view asks for its first pages when it appears.
+// The attendance page: the location view (the history and today's active attendees) on a store
+// or unclaimed device, the employee view (sidebar, month, day detail) on a personal one. The
+// view is chosen again at every snapshot; a view that appears loads its first data. The frame:
+// the search-layout bar without the bell, the end drawer below 640 wide, the header and the
+// floating chat and refresh buttons.
 class AttendanceScreen : public QWidget {
 public:
     struct Services {
@@ -26,6 +34,7 @@ public:
         std::function<void()> back;  // to the landing page
     };
     enum class View { none, location, employee };
+    static constexpr int kCompactWidth = 640;
 
     explicit AttendanceScreen(Services services, QWidget* parent = nullptr);
     ~AttendanceScreen() override;
@@ -35,22 +44,39 @@ public:
     View view() const { return view_; }
     // Shows the view of the snapshot; a change of view loads its first data.
     void applySnapshot(const AppSessionSnapshotPtr& snapshot);
-    // Asks the shown view's data again from its first page.
-    void refresh();
+    // The refresh button's action: the shown view's data again from the first page.
+    QCoro::Task<> refresh();
+
+    AppPageFrame* frame() const { return frame_; }
+    WideAppBar* appBar() const { return bar_; }
+    FloatingActionButtons* floatingButtons() const { return fab_; }
+    EmployeeAttendanceView* employeeView() const { return employee_; }
+    LocationAttendanceView* locationView() const { return location_; }
+    QAbstractButton* startAttendanceButton() const { return start_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void retranslate();
-    void load(View view);
+    void placeFloatingButtons();
+    void sizeBody();
+    void updateDrawer();
 
     Services services_;
     View view_ = View::none;
     bool followed_ = false;
-    QAbstractButton* backButton_ = nullptr;
+    std::optional<bool> compact_;
+    AppPageFrame* frame_ = nullptr;
+    WideAppBar* bar_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* body_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
     KitText* title_ = nullptr;
-    QStackedLayout* stack_ = nullptr;
-    QWidget* location_ = nullptr;
-    QWidget* employee_ = nullptr;
+    QAbstractButton* start_ = nullptr;
+    QWidget* current_ = nullptr;
+    EmployeeAttendanceView* employee_ = nullptr;
+    LocationAttendanceView* location_ = nullptr;
+    FloatingActionButtons* fab_ = nullptr;
 };

@@ -2,33 +2,24 @@
 
 #include <QWidget>
 
+class ActiveAttendanceWidget;
 class AttendanceBloc;
-class AttendanceRecordsModel;
-class KitText;
-class QListView;
+class AttendanceHistoryWidget;
+class Clock;
 
-// The store's view: today's active attendees and the location's history, side by side (3 : 7).
-// Each list asks for its next page near its end, and once more while it cannot scroll and pages
-// remain (a first page that fits its panel).
+// The store's view: the location's history and today's active attendees side by side (7 : 3).
+// Each panel loads itself when made: the history first (with the reset), then the active list.
 class LocationAttendanceView : public QWidget {
 public:
-    explicit LocationAttendanceView(AttendanceBloc& bloc, QWidget* parent = nullptr);
+    LocationAttendanceView(AttendanceBloc& bloc, Clock& clock, QWidget* parent = nullptr);
 
-    QListView* activeList() const { return activeList_; }
-    QListView* historyList() const { return historyList_; }
+    AttendanceHistoryWidget* history() const { return history_; }
+    ActiveAttendanceWidget* active() const { return active_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void retranslate();
-    void render();
-    void askMoreIfNeeded(QListView* list, bool reachedMax, bool active);
-
-    AttendanceBloc& bloc_;
-    KitText* activeTitle_ = nullptr;
-    KitText* historyTitle_ = nullptr;
-    KitText* activeEmpty_ = nullptr;
-    KitText* historyEmpty_ = nullptr;
-    QListView* activeList_ = nullptr;
-    QListView* historyList_ = nullptr;
-    AttendanceRecordsModel* activeModel_ = nullptr;
-    AttendanceRecordsModel* historyModel_ = nullptr;
+    AttendanceHistoryWidget* history_;
+    ActiveAttendanceWidget* active_;
 };

@@ -101,9 +101,9 @@ AddProductResultList::AddProductResultList(InventoryBloc& bloc, Clock& clock, QW
     setItemDelegate(new ResultDelegate(this));
     QPointer<InventoryBloc> b(&bloc);
     AppPaginationScrollController::Options options;
-    scroll_ = new AppPaginationScrollController([b] {
+    scroll_ = new AppPaginationScrollController(clock, [b] {
         if (b) b->loadMoreSourceCatalog();
-    }, clock, options, this);
+    }, options, this);
     scroll_->attach(this);
 }
 

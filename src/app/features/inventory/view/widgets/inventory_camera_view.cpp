@@ -1,51 +1,41 @@
 #include "features/inventory/view/widgets/inventory_camera_view.h"
 
-#include <QPainter>
 #include <QResizeEvent>
-#include <QVBoxLayout>
 #include <QVideoFrame>
 #include <QVideoSink>
 
-#include "features/point_of_sale/api/camera_scanner_controller.h"
-#include "ui_kit/widgets/context_extension.h"
-#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/scanner/camera_preview.h"
 #include "ui_kit/widgets/scanner/camera_scan_overlay.h"
-#include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/scanner/camera_scanner_controller.h"
 
 InventoryCameraView::InventoryCameraView(CameraScannerController* controller, QWidget* parent)
     : QWidget(parent), controller_(controller) {
     setObjectName(QStringLiteral("inventoryCameraView"));
+    preview_ = new CameraPreview(this);
     overlay_ = new CameraScanOverlay(std::chrono::milliseconds(1800), this);
-    auto* column = new QVBoxLayout(this);
-    column->addStretch();
-    message_ = new KitText(QString(), TextRole::titleMedium, this);
-    message_->setObjectName(QStringLiteral("noCameraText"));
-    message_->setWeight(600);
-    message_->setColor(QColor(255, 255, 255, 210));
-    message_->setAlignment(Qt::AlignCenter);
-    column->addWidget(message_, 0, Qt::AlignHCenter);
-    column->addStretch();
     if (controller_) {
-        connect(controller_, &CameraScannerController::availabilityChanged, this, [this] { retranslate(); });
+        preview_->attach(controller_->videoSink());
+        connect(controller_, &CameraScannerController::availabilityChanged, this, [this] { sync(); });
         if (QVideoSink* sink = controller_->videoSink())
-            connect(sink, &QVideoSink::videoFrameChanged, this, qOverload<>(&QWidget::update));
+            connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+                if (frame.size() != lastFrame_) syncScanArea(frame.size());
+            });
     }
-    ThemeFollower::install(this, [this] { retranslate(); });
+    sync();
 }
 
-bool InventoryCameraView::showsNoCamera() const { return !message_->isHidden(); }
+bool InventoryCameraView::showsNoCamera() const { return preview_->showsNoCamera(); }
 
-void InventoryCameraView::retranslate() {
-    message_->setText(ctx::tr2(this, QStringLiteral("No camera available"), QStringLiteral("لا توجد كاميرا متاحة")));
+void InventoryCameraView::sync() {
     const bool available = controller_ && controller_->isAvailable();
-    message_->setVisible(!available);
+    preview_->setAvailable(available);
     overlay_->setVisible(available);
     overlay_->raise();
-    update();
 }
 
 void InventoryCameraView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    preview_->setGeometry(rect());
     overlay_->setGeometry(rect());
     syncScanArea(lastFrame_);
 }
@@ -60,18 +50,4 @@ void InventoryCameraView::syncScanArea(QSize frame) {
     const QRectF window = cameraScanWindow(QSizeF(size()));
     controller_->setScanArea(QRectF((window.x() - origin.x()) / shown.width(), (window.y() - origin.y()) / shown.height(),
                                     window.width() / shown.width(), window.height() / shown.height()));
-}
-
-void InventoryCameraView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    QVideoSink* sink = controller_ ? controller_->videoSink() : nullptr;
-    if (!sink || !controller_->isAvailable()) return;
-    QVideoFrame frame = sink->videoFrame();
-    if (!frame.isValid()) return;
-    const QImage image = frame.toImage();
-    if (image.isNull()) return;
-    if (image.size() != lastFrame_) syncScanArea(image.size());
-    const QSizeF scaled = QSizeF(image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-    p.drawImage(QRectF(QPointF((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled), image);
 }

@@ -102,7 +102,7 @@ InvetoryView::InvetoryView(std::function<void()> onLoadMore, Clock& clock, QWidg
     setItemDelegate(new InventoryCardDelegate(this));
     AppPaginationScrollController::Options options;
     options.hasMore = [this] { return model_->hasMore(); };
-    scroll_ = new AppPaginationScrollController(std::move(onLoadMore), clock, options, this);
+    scroll_ = new AppPaginationScrollController(clock, std::move(onLoadMore), options, this);
     scroll_->attach(this);
 }
 

@@ -14,6 +14,7 @@
 #include "features/landing/view/widgets/module_grid_layout.h"
 #include "ui_kit/widgets/app_bar/adaptive_app_bar.h"
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
+#include "ui_kit/widgets/chips/vanto_badge.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "ui_kit/widgets/drawer/app_compact_settings_drawer.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -22,7 +23,6 @@
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/painters/dotted_field_painter.h"
 #include "ui_kit/widgets/painters/glassy_shapes_painter.h"
-#include "ui_kit/widgets/painters/new_ribbon_painter.h"
 #include "ui_kit/widgets/painters/orbit_pattern_painter.h"
 #include "ui_kit/widgets/painters/top_corner_grid_painter.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
@@ -121,13 +121,12 @@ protected:
         QColor dots = s.primary;
         dots.setAlphaF(0.06 * a);
         DottedFieldPainter{dots, ctx::isRtl(this)}.paint(p, box.size());
-        QColor ribbon = s.primary;
-        ribbon.setAlphaF(a);
         p.setClipping(false);
         p.save();
-        if (ctx::isRtl(this)) p.translate(box.width() - 64, 10);
+        const QSize ribbon = NewRibbon::sizeFor(this);
+        if (ctx::isRtl(this)) p.translate(box.width() - ribbon.width(), 10);
         else p.translate(0, 10);
-        NewRibbonPainter{ribbon, ctx::isRtl(this)}.paint(p, QSizeF(64, 22));
+        NewRibbon::paint(p, this, ribbon, ctx::isRtl(this), a);
         p.restore();
     }
     void enterEvent(QEnterEvent*) override {

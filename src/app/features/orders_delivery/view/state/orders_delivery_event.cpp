@@ -49,7 +49,10 @@ QString DeliveryFilteredStatus::describe() const {
                                        .arg(status.value(QLatin1String("en")).toString(), flag(isLoad)));
 }
 QString DeliveryApplyFilters::describe() const { return named("applyFilters", QStringLiteral("filters: ") + filters.describe()); }
-QString DeliveryScanOrder::describe() const { return named("scanOrder", QStringLiteral("orderId: ") + orderId); }
+// A scanned code is whatever the label holds: its length only.
+QString DeliveryScanOrder::describe() const {
+    return named("scanOrder", QStringLiteral("orderId: %1 chars").arg(orderId.size()));
+}
 QString DeliveryAssignPartialOrder::describe() const {
     return named("assignPartialOrder", QStringLiteral("orderId: %1").arg(orderId));
 }
@@ -64,7 +67,9 @@ QString DeliveryCompleteOrder::describe() const {
 QString DeliverySetOnTheWay::describe() const {
     return named("setOnTheWay", QStringLiteral("orderId: %1, previousStatus: %2").arg(orderId).arg(orNull(previousStatus)));
 }
-QString DeliveryScanSubOrder::describe() const { return named("scanSubOrder", QStringLiteral("orderId: ") + orderId); }
+QString DeliveryScanSubOrder::describe() const {
+    return named("scanSubOrder", QStringLiteral("orderId: %1 chars").arg(orderId.size()));
+}
 QString DeliveryDeliveryIssue::describe() const {
     return named("deliveryIssue",
                  QStringLiteral("params: %1, previousStatus: %2").arg(params.describe(), orNull(previousStatus)));

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/point_of_sale/api/camera_scanner_controller.h"
+#include "ui_kit/widgets/scanner/camera_scanner_controller.h"
 
 class Clock;
 class QCamera;

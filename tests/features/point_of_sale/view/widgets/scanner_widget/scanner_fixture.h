@@ -6,12 +6,13 @@
 
 #include "core/helpers/clock.h"
 #include "features/point_of_sale/application/watch_catalog_use_case.h"
-#include "features/point_of_sale/api/camera_scanner_controller.h"
+#include "support/fake_camera_controller.h"
 #include "features/point_of_sale/support/fake_barcode_catalog.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 
 namespace scanner_test {
+using ::FakeCameraController;
 
 inline Money amount(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 
@@ -24,43 +25,6 @@ inline PosItemEntity item(qint64 id, const char* en, const char* ar, const char*
     entity.barcode = QString::fromLatin1(barcode);
     return entity;
 }
-
-// A camera whose detections the test makes; it reads only while started.
-class FakeCameraController final : public CameraScannerController {
-public:
-    explicit FakeCameraController(bool available = true, bool torch = false) : available_(available), torch_(torch) {}
-    void start() override {
-        ++starts;
-        running_ = available_;
-    }
-    void stop() override {
-        ++stops;
-        running_ = false;
-    }
-    void toggleTorch() override {
-        if (!torch_) return;
-        torchOn_ = !torchOn_;
-        Q_EMIT torchChanged(torchOn_);
-    }
-    bool isAvailable() const override { return available_; }
-    bool isRunning() const override { return running_; }
-    bool isTorchSupported() const override { return available_ && torch_; }
-    bool isTorchOn() const override { return torchOn_; }
-
-    // A capture of these raw values, when the camera runs.
-    void detect(QStringList values) {
-        if (running_) Q_EMIT detected(values);
-    }
-
-    int starts = 0;
-    int stops = 0;
-
-private:
-    bool available_;
-    bool torch_;
-    bool running_ = false;
-    bool torchOn_ = false;
-};
 
 inline void settle() {
     for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();

@@ -15,7 +15,8 @@
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "features/point_of_sale/application/watch_catalog_use_case.h"
-#include "features/point_of_sale/api/camera_scanner_controller.h"
+#include "ui_kit/widgets/scanner/camera_preview.h"
+#include "ui_kit/widgets/scanner/camera_scanner_controller.h"
 #include "features/point_of_sale/data/services/qt_camera_scanner_controller.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
@@ -259,56 +260,6 @@ protected:
 }  // namespace
 
 namespace camera_scanner_detail {
-
-// The camera's frames, or "No camera available" without one.
-class CameraPreview : public QWidget {
-public:
-    explicit CameraPreview(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("cameraPreview"));
-        auto* column = new QVBoxLayout(this);
-        column->addStretch();
-        icon_ = new QLabel(this);
-        icon_->setObjectName(QStringLiteral("noCameraIcon"));
-        icon_->setFixedSize(48, 48);
-        column->addWidget(icon_, 0, Qt::AlignHCenter);
-        message_ = plainLabel(QString(), ctx::font(this, TextRole::titleMedium, 600), QColor(255, 255, 255, 200), this);
-        message_->setObjectName(QStringLiteral("noCameraText"));
-        column->addWidget(message_, 0, Qt::AlignHCenter);
-        column->addStretch();
-    }
-    void attach(QVideoSink* sink) {
-        sink_ = sink;
-        if (sink_) connect(sink_, &QVideoSink::videoFrameChanged, this, qOverload<>(&QWidget::update));
-    }
-    void setAvailable(bool available) {
-        available_ = available;
-        message_->setText(tr2(this, "No camera available", "لا توجد كاميرا متاحة"));
-        icon_->setPixmap(KitIcons::pixmap(QStringLiteral("camera-off"), 48, QColor(255, 255, 255, 170), devicePixelRatioF()));
-        message_->setVisible(!available);
-        icon_->setVisible(!available);
-        update();
-    }
-    bool showsNoCamera() const { return !message_->isHidden(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(12, 12, 14));
-        if (!available_ || !sink_) return;
-        QVideoFrame frame = sink_->videoFrame();
-        if (!frame.isValid()) return;
-        // Cover: the frame fills the page, cropped at the long sides.
-        const QSizeF size = frame.size().scaled(this->size(), Qt::KeepAspectRatioByExpanding);
-        const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
-        frame.paint(&p, target, QVideoFrame::PaintOptions{});
-    }
-
-private:
-    QPointer<QVideoSink> sink_;
-    bool available_ = false;
-    QLabel* icon_;
-    QLabel* message_;
-};
 
 // The product sheet: header, the price, quantity and total tiles, the keypad and the actions.
 class ProductSheet : public QWidget {

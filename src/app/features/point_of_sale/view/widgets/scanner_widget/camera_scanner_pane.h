@@ -14,6 +14,7 @@
 #include "features/point_of_sale/domain/entities/pos_item_entity.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 
+class CameraPreview;
 class CameraScannerController;
 class Clock;
 class PosOrdersBloc;
@@ -26,7 +27,6 @@ class QVariantAnimation;
 class WatchCatalogUseCase;
 
 namespace camera_scanner_detail {
-class CameraPreview;
 class ProductSheet;
 class CartStrip;
 }  // namespace camera_scanner_detail
@@ -123,7 +123,7 @@ private:
     std::optional<QString> lastCode_;
     std::optional<std::chrono::milliseconds> lastCodeAt_;
 
-    camera_scanner_detail::CameraPreview* preview_;
+    CameraPreview* preview_;
     CameraScanOverlay* overlay_;
     QWidget* topBar_;
     QAbstractButton* backButton_;

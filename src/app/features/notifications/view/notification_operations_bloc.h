@@ -1,9 +1,0 @@
-#pragma once
-
-#include <QObject>
-
-// The notification answers and uploads state holder, one for the run.
-class NotificationOperationsBloc final : public QObject {
-public:
-    using QObject::QObject;
-};

@@ -1,0 +1,224 @@
+#include "features/notifications/view/widgets/notification_tab_view.h"
+
+#include <QListView>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "core/helpers/clock.h"
+#include "features/notifications/view/state/notifications_stram_bloc.h"
+#include "features/notifications/view/widgets/notification_list_model.h"
+#include "features/notifications/view/widgets/notification_tab_pager.h"
+#include "features/notifications/view/widgets/notification_tile_delegate.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
+#include "ui_kit/widgets/lottie_view.h"
+#include "ui_kit/widgets/skeleton/app_skeleton.h"
+#include "ui_kit/widgets/table/linear_progress_line.h"
+#include "ui_kit/widgets/theme_follower.h"
+
+namespace {
+
+// A tile-shaped placeholder: a title bar, a short bar and a block.
+QWidget* shimmerTile(QWidget* parent) {
+    auto* tile = new QWidget(parent);
+    auto* column = new QVBoxLayout(tile);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(8);
+    auto* title = new QHBoxLayout;
+    title->addWidget(new SkeletonBox(SkeletonBox::Shape::rectangle, 6, std::nullopt, 15.0, {}, tile), 1);
+    title->addSpacing(56);
+    column->addLayout(title);
+    auto* shortBar = new QHBoxLayout;
+    shortBar->addWidget(new SkeletonBox(SkeletonBox::Shape::rectangle, 6, 48.0, 12.0, {}, tile));
+    shortBar->addStretch(1);
+    column->addLayout(shortBar);
+    auto* block = new QHBoxLayout;
+    block->addWidget(new SkeletonBox(SkeletonBox::Shape::rectangle, 8, std::nullopt, 36.0, {}, tile), 2);
+    block->addStretch(1);
+    column->addLayout(block);
+    return tile;
+}
+
+const NotificationList* listIn(const NotificationsStreamState& state) {
+    if (const auto* loading = std::get_if<NotificationsStreamLoading>(&state))
+        return loading->notifications ? &*loading->notifications : nullptr;
+    return nullptr;
+}
+
+}  // namespace
+
+NotificationTabView::NotificationTabView(bool inbox, NotificationScreenDeps deps, QWidget* parent)
+    : QWidget(parent), inbox_(inbox), deps_(std::move(deps)) {
+    setObjectName(inbox ? QStringLiteral("inboxTab") : QStringLiteral("historyTab"));
+    stack_ = new QStackedLayout(this);
+
+    auto* shimmers = new QWidget;
+    auto* shimmerColumn = new QVBoxLayout(shimmers);
+    shimmerColumn->setContentsMargins(0, 0, 0, 0);
+    shimmerColumn->setSpacing(4);
+    for (int i = 0; i < 3; ++i) shimmerColumn->addWidget(shimmerTile(shimmers));
+    shimmerColumn->addStretch(1);
+    placeholder_ = new SkeletonWrap(shimmers, QString(), this);
+    placeholder_->setObjectName(QStringLiteral("notificationPlaceholders"));
+    stack_->addWidget(placeholder_);
+
+    listPage_ = new QWidget(this);
+    auto* listColumn = new QVBoxLayout(listPage_);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    indicator_ = new LinearProgressLine(listPage_);
+    indicator_->setObjectName(QStringLiteral("linearIndicator"));
+    indicator_->setAccessibleName(QStringLiteral("Linear progress indicator"));
+    indicator_->setFixedHeight(3);
+    listColumn->addWidget(indicator_);
+    list_ = new QListView(listPage_);
+    list_->setObjectName(inbox ? QStringLiteral("inboxList") : QStringLiteral("historyList"));
+    model_ = new NotificationListModel(list_);
+    list_->setModel(model_);
+    delegate_ = new NotificationTileDelegate(deps_, [this](const QString& id) { return open_.contains(id); }, list_);
+    list_->setItemDelegate(delegate_);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setSpacing(2);
+    list_->setMouseTracking(true);
+    listColumn->addWidget(list_, 1);
+    stack_->addWidget(listPage_);
+
+    emptyPage_ = new QWidget(this);
+    auto* emptyColumn = new QVBoxLayout(emptyPage_);
+    emptyColumn->setContentsMargins(16, 40, 16, 16);
+    emptyColumn->setSpacing(8);
+    envelope_ = new LottieView(QStringLiteral(":/widgets/animations/empty_envelope_lottie.json"), QSize(72, 72),
+                               LottieColors([](const QWidget* w) {
+                                   const ColorScheme& s = ctx::colorScheme(w);
+                                   return ColorLottieDelegates{s.primary, s.secondary};
+                               }),
+                               emptyPage_);
+    emptyColumn->addWidget(envelope_, 0, Qt::AlignHCenter);
+    emptyText_ = new KitText(QString(), TextRole::bodyMedium, emptyPage_);
+    emptyText_->setObjectName(QStringLiteral("emptyText"));
+    emptyText_->setMaxLines(0);
+    emptyText_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    emptyText_->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
+    emptyColumn->addWidget(emptyText_);
+    emptyColumn->addStretch(1);
+    stack_->addWidget(emptyPage_);
+
+    connect(list_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (const NotificationRef n = model_->at(index.row()); n && !open_.contains(n->notificationId)) openCard(n->notificationId);
+    });
+    connect(delegate_, &NotificationTileDelegate::collapseRequested, this, &NotificationTabView::closeCard);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        // Open cards stay open across a reload of the same notifications.
+        const QSet<QString> wasOpen = open_;
+        open_.clear();
+        for (const QString& id : wasOpen)
+            if (model_->rowOf(id) >= 0) openCard(id);
+    });
+    pager_ = std::make_unique<NotificationTabPager>(inbox, Clock::required(deps_.clock, "NotificationTabView"), [this] {
+        if (!deps_.stream) return;
+        if (inbox_) deps_.stream->add(GetInboxNotifications{});
+        else deps_.stream->add(GetHistNotifications{});
+    });
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        pager_->onScroll(value, list_->verticalScrollBar()->maximum());
+    });
+    ThemeFollower::install(this, [this] { retranslate(); });
+    show(Shown::placeholder);
+}
+
+NotificationTabView::~NotificationTabView() { pager_->cancel(); }
+
+void NotificationTabView::retranslate() {
+    const QString lang = ctx::locale(this);
+    if (emptyFailure_) emptyText_->setText(emptyFailure_->message(lang == u"ar"));
+    else if (inbox_) emptyText_->setText(ctx::tr2(this, QStringLiteral("Notification inBox is Empty"), QStringLiteral("لا توجد إشعارات واردة")));
+    else emptyText_->setText(ctx::tr2(this, QStringLiteral("Notification history is Empty"), QStringLiteral("لا يوجد سجل الاشعارا")));
+    list_->viewport()->update();
+}
+
+void NotificationTabView::show(Shown shown) {
+    shown_ = shown;
+    stack_->setCurrentWidget(shown == Shown::placeholder ? placeholder_ : shown == Shown::list ? listPage_ : emptyPage_);
+}
+
+bool NotificationTabView::showsIndicator() const { return shown_ == Shown::list && !indicator_->isHidden(); }
+
+void NotificationTabView::showEmpty(const std::optional<Failure>& failure) {
+    emptyFailure_ = failure;
+    envelope_->setVisible(!failure);
+    retranslate();
+    show(Shown::empty);
+}
+
+void NotificationTabView::forgetCache() {
+    cache_.reset();
+    toastedError_ = false;
+    // The list shown before the reload is not taken back from a state published meanwhile.
+    reloading_ = true;
+}
+
+void NotificationTabView::render(const NotificationsStreamState& state) {
+    const bool loadedState = std::holds_alternative<NotificationsStreamLoaded>(state);
+    if (reloading_ && loadedState) {
+        show(Shown::placeholder);
+        return;
+    }
+    if (!loadedState && !std::holds_alternative<NotificationsStreamInitial>(state)) reloading_ = false;
+    if (const auto* loaded = std::get_if<NotificationsStreamLoaded>(&state)) {
+        cache_ = loaded->notifications;
+        toastedError_ = false;
+        indicator_->hide();
+        if (loaded->notifications.isEmpty()) {
+            model_->setList({}, false);
+            showEmpty(std::nullopt);
+            return;
+        }
+        model_->setList(loaded->notifications, !loaded->hasReachedMax);
+        show(Shown::list);
+        return;
+    }
+    if (const auto* error = std::get_if<NotificationsStreamError>(&state)) {
+        if (cache_ && !cache_->isEmpty()) {
+            model_->setList(*cache_, false);
+            indicator_->hide();
+            show(Shown::list);
+            if (!toastedError_) showCustomSnackBarOverlay(this, error->failure.message(ctx::isAr(this)), true);
+            toastedError_ = true;
+            return;
+        }
+        showEmpty(error->failure);
+        return;
+    }
+    if (listIn(state) && cache_) {
+        model_->setList(*cache_, false);
+        indicator_->show();
+        show(cache_->isEmpty() ? Shown::empty : Shown::list);
+        return;
+    }
+    show(Shown::placeholder);
+}
+
+void NotificationTabView::openCard(const QString& id) {
+    const int row = model_->rowOf(id);
+    if (row < 0) return;
+    open_.insert(id);
+    const QModelIndex index = model_->index(row);
+    list_->openPersistentEditor(index);
+    Q_EMIT delegate_->sizeHintChanged(index);
+    list_->scrollTo(index);
+}
+
+void NotificationTabView::closeCard(const QString& id) {
+    if (!open_.remove(id)) return;
+    const int row = model_->rowOf(id);
+    if (row < 0) return;
+    const QModelIndex index = model_->index(row);
+    list_->closePersistentEditor(index);
+    Q_EMIT delegate_->sizeHintChanged(index);
+    list_->scrollTo(index);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QSet>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "features/notifications/view/notification_screen_deps.h"
+#include "features/notifications/view/state/notifications_stream_state.h"
+
+class KitText;
+class LinearProgressLine;
+class LottieView;
+class NotificationListModel;
+class NotificationTabPager;
+class NotificationTileDelegate;
+class QListView;
+class QStackedLayout;
+
+// One tab of the notification list: placeholders while nothing is shown, the list (with a line
+// over it while a change is under way), or the empty state. A failed page keeps the list last
+// shown and says so once in a toast; with nothing shown its text stands in the empty state's place.
+class NotificationTabView : public QWidget {
+public:
+    enum class Shown { placeholder, list, empty };
+
+    NotificationTabView(bool inbox, NotificationScreenDeps deps, QWidget* parent = nullptr);
+    ~NotificationTabView() override;
+
+    void render(const NotificationsStreamState& state);
+    // The refresh button: the cached list is forgotten.
+    void forgetCache();
+    Shown shown() const { return shown_; }
+    bool showsIndicator() const;
+    QListView* listView() const { return list_; }
+    NotificationListModel* model() const { return model_; }
+    NotificationTabPager& pager() { return *pager_; }
+    void openCard(const QString& id);
+    void closeCard(const QString& id);
+    bool isOpen(const QString& id) const { return open_.contains(id); }
+
+private:
+    void retranslate();
+    void show(Shown shown);
+    void showEmpty(const std::optional<Failure>& failure);
+
+    bool inbox_;
+    NotificationScreenDeps deps_;
+    QStackedLayout* stack_ = nullptr;
+    QWidget* placeholder_ = nullptr;
+    QWidget* listPage_ = nullptr;
+    QWidget* emptyPage_ = nullptr;
+    LinearProgressLine* indicator_ = nullptr;
+    QListView* list_ = nullptr;
+    NotificationListModel* model_ = nullptr;
+    NotificationTileDelegate* delegate_ = nullptr;
+    LottieView* envelope_ = nullptr;
+    KitText* emptyText_ = nullptr;
+    std::unique_ptr<NotificationTabPager> pager_;
+    std::optional<NotificationList> cache_;
+    std::optional<Failure> emptyFailure_;
+    QSet<QString> open_;
+    Shown shown_ = Shown::placeholder;
+    bool toastedError_ = false;
+    bool reloading_ = false;
+};

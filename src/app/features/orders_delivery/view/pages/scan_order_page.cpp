@@ -1,0 +1,251 @@
+#include "features/orders_delivery/view/pages/scan_order_page.h"
+
+#include <QAbstractButton>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "core/helpers/clock.h"
+#include "core/helpers/detached.h"
+#include "features/orders_delivery/view/state/orders_delivery_bloc.h"
+#include "features/orders_delivery/view/widgets/shared/operation_follower.h"
+#include "features/orders_delivery/view/widgets/shared/delivery_buttons.h"
+#include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/buttons/app_text_link.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/display/qr_scan_overlay.h"
+#include "ui_kit/widgets/inputs/app_input.h"
+#include "ui_kit/widgets/inputs/text_controller.h"
+#include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/modals/app_modal.h"
+#include "ui_kit/widgets/modals/modal_route.h"
+#include "ui_kit/widgets/scanner/camera_preview.h"
+#include "ui_kit/widgets/scanner/camera_scanner_controller.h"
+#include "ui_kit/widgets/scanner/keyboard_scanner_listener.h"
+#include "ui_kit/widgets/theme_follower.h"
+
+namespace delivery {
+
+namespace {
+
+// The outlined cancel mark, 30 px, white at 70 %.
+class CloseMark : public QAbstractButton {
+public:
+    CloseMark() {
+        setObjectName(QStringLiteral("scanClose"));
+        setFixedSize(36, 36);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        KitIcons::paint(p, QRectF(3, 3, 30, 30), QStringLiteral("circle-x"), QColor(255, 255, 255, 178));
+    }
+};
+
+}  // namespace
+
+ScanOrder::ScanOrder(bool isSubOrder, ScanOrderDeps deps, QWidget* parent)
+    : QWidget(parent), subOrder_(isSubOrder), deps_(std::move(deps)), bloc_(deps_.bloc) {
+    setObjectName(QStringLiteral("scanOrder"));
+    Clock& clock = Clock::required(deps_.clock, "ScanOrder");
+    preview_ = new CameraPreview(this);
+    preview_->attach(deps_.controller ? deps_.controller->videoSink() : nullptr);
+    preview_->setAvailable(deps_.controller && deps_.controller->isAvailable());
+    overlay_ = new QrScanOverlay(this);
+    overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    title_ = new KitText({}, TextRole::titleLarge, this);
+    title_->setObjectName(QStringLiteral("scanTitle"));
+    title_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    title_->setColor([](const QWidget* w) { return ctx::colorScheme(w).onPrimary; });
+    instruction_ = new KitText({}, TextRole::bodyMedium, this);
+    instruction_->setObjectName(QStringLiteral("scanInstruction"));
+    instruction_->setMaxLines(0);
+    instruction_->setLineHeight(2.0);
+    instruction_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    instruction_->setColor([](const QWidget* w) { return ctx::colorScheme(w).onPrimary; });
+    close_ = new CloseMark;
+    close_->setParent(this);
+    connect(close_, &QAbstractButton::clicked, this, [this] { close(); });
+    if (deps_.controller) {
+        connect(deps_.controller.get(), &CameraScannerController::detected, this,
+                [this](const QStringList& codes) { onCapture(codes); });
+        connect(deps_.controller.get(), &CameraScannerController::availabilityChanged, this,
+                [this](bool available) { preview_->setAvailable(available); });
+    }
+    QPointer<ScanOrder> self(this);
+    keyboard_ = new KeyboardScannerListener(
+        this, clock,
+        [self](const QString& code) {
+            if (self) self->onCapture({code});
+        },
+        [self] {
+            if (self) self->close();
+        });
+    if (bloc_) new OperationFollower(*bloc_, this, [this](const OperationFlow& action) { onAction(action); });
+    ThemeFollower::install(this, [this] { retranslate(); });
+}
+
+ScanOrder::~ScanOrder() {
+    if (deps_.controller && deps_.controller->isRunning()) deps_.controller->stop();
+}
+
+void ScanOrder::retranslate() {
+    title_->setText(ctx::tr2(this, QStringLiteral("Scan Order"), QStringLiteral("امسح الطلب")));
+    instruction_->setText(ctx::tr2(this, QStringLiteral("Place a Barcode Inside the Viewfinder\nRectangle to Scan it"),
+                                   QStringLiteral("ضع الباركود داخل إطار الماسح الضوئي \nوانتظر حتى يتم التعرف عليه.")));
+    delete manual_;
+    manual_ = new AppTextLink(ctx::tr2(this, QStringLiteral("Enter code manually"), QStringLiteral("إدخال الرمز يدويًا")),
+                              [this] { openManualEntry(); },
+                              linkOptions(QColor(Qt::white), QStringLiteral("keyboard")));
+    manual_->setObjectName(QStringLiteral("scanManualEntry"));
+    manual_->setParent(this);
+    manual_->show();
+    place();
+}
+
+void ScanOrder::place() {
+    const int w = width(), h = height();
+    preview_->setGeometry(rect());
+    overlay_->setGeometry(rect());
+    close_->move(w - int(w * 0.1) - close_->width(), int(h * 0.1));
+    title_->setGeometry(0, int(h * 0.25) - 24, w, 48);
+    const int instructionHeight = std::max(64, instruction_->heightForWidth(std::max(1, w - 48)));
+    instruction_->setGeometry(24, h - int(h * 0.2) - instructionHeight, w - 48, instructionHeight);
+    if (manual_) {
+        const QSize link = manual_->sizeHint();
+        manual_->setGeometry((w - link.width()) / 2, instruction_->geometry().bottom() + 16, link.width(), link.height());
+    }
+    close_->raise();
+}
+
+void ScanOrder::resizeEvent(QResizeEvent*) { place(); }
+
+void ScanOrder::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+}
+
+void ScanOrder::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (deps_.controller && deps_.controller->isAvailable() && !deps_.controller->isRunning()) deps_.controller->start();
+}
+
+void ScanOrder::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (deps_.controller && deps_.controller->isRunning()) deps_.controller->stop();
+}
+
+void ScanOrder::onCapture(const QStringList& codes) {
+    const QString code = codes.isEmpty() ? QString() : codes.constFirst().trimmed();
+    // A capture without text says nothing: it neither goes nor disarms the page.
+    if (code.isEmpty() || !canScan_ || !bloc_) return;
+    if (code == lastCode_) return;  // the same code held up while its result is awaited
+    lastCode_ = code;
+    canScan_ = false;
+    if (subOrder_) bloc_->add(DeliveryScanSubOrder{code});
+    else bloc_->add(DeliveryScanOrder{code});
+}
+
+void ScanOrder::onAction(const OperationFlow& action) {
+    if (!action.asLoaded() && !action.asFailure()) return;
+    if (canScan_) return;  // not this page's scan
+    QPointer<ScanOrder> self(this);
+    rearm_ = Clock::required(deps_.clock, "ScanOrder").singleShot(kRearm, [self] {
+        if (!self || !self->isVisible()) return;
+        if (self->subOrder_) {
+            const std::function<void()> pop = self->deps_.pop;
+            const QPointer<OrdersDeliveryBloc> bloc = self->bloc_;
+            if (pop) pop();
+            if (bloc) bloc->add(DeliveryReInitialize{});
+            if (!self) return;
+        }
+        // A result re-arms the page: the same code may go again.
+        self->canScan_ = true;
+        self->lastCode_.clear();
+    });
+}
+
+void ScanOrder::close() {
+    if (!subOrder_ && bloc_) {
+        QPointer<OrdersDeliveryBloc> bloc = bloc_;
+        QMetaObject::invokeMethod(bloc.data(), [bloc] {
+            if (bloc) bloc->add(DeliveryReInitialize{});
+        }, Qt::QueuedConnection);
+    }
+    const std::function<void()> pop = deps_.pop;
+    if (pop) pop();
+}
+
+void ScanOrder::openManualEntry() {
+    QPointer<ScanOrder> self(this);
+    auto* sheet = new ManualCodeSheet(subOrder_, [self](const QString& code) {
+        if (self) self->onCapture({code});
+    });
+    AppModal::SheetOptions options;
+    options.title = ctx::tr2(this, QStringLiteral("Enter code manually"), QStringLiteral("إدخال الرمز يدويًا"));
+    detached([](QPointer<QWidget> opener, QWidget* child, AppModal::SheetOptions o) -> QCoro::Task<> {
+        if (!opener) {
+            delete child;
+            co_return;
+        }
+        co_await AppModal::sheet(opener, child, std::move(o));
+    }(this, sheet, std::move(options)));
+}
+
+ManualCodeSheet::ManualCodeSheet(bool isSubOrder, std::function<void(const QString&)> onCode, QWidget* parent)
+    : QWidget(parent), subOrder_(isSubOrder), onCode_(std::move(onCode)), code_(new TextController({}, this)) {
+    setObjectName(QStringLiteral("manualCodeSheet"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 8, 20, 20);
+    column->setSpacing(16);
+    inputSlot_ = new QVBoxLayout;
+    column->addLayout(inputSlot_);
+    send_ = new AppActionButton({}, [this] { submit(); },
+                                styledButton());
+    send_->setObjectName(QStringLiteral("manualCodeSend"));
+    column->addWidget(send_);
+    connect(code_, &TextController::changed, this, [this] { send_->setActionEnabled(!code_->text().trimmed().isEmpty()); });
+    ThemeFollower::install(this, [this] { retranslate(); });
+}
+
+void ManualCodeSheet::retranslate() {
+    const bool focused = input_ && input_->editor() && input_->editor()->hasFocus();
+    delete input_;
+    AppInput::Options o;
+    o.label = subOrder_ ? ctx::tr2(this, QStringLiteral("Sub-order code"), QStringLiteral("رمز الطلب الفرعي"))
+                        : ctx::tr2(this, QStringLiteral("Order code"), QStringLiteral("رمز الطلب"));
+    o.dense = true;
+    o.autofocus = true;
+    o.textInputAction = TextInputAction::done;
+    QPointer<ManualCodeSheet> self(this);
+    o.onSubmitted = [self](const QString&) {
+        if (self) self->submit();
+    };
+    input_ = AppInput::text(code_, o.label, o);
+    input_->setObjectName(QStringLiteral("manualCodeInput"));
+    inputSlot_->addWidget(input_);
+    if (focused && input_->editor()) input_->editor()->setFocus();
+    send_->setLabel(ctx::tr2(this, QStringLiteral("Send"), QStringLiteral("إرسال")));
+    send_->setActionEnabled(!code_->text().trimmed().isEmpty());
+}
+
+void ManualCodeSheet::submit() {
+    const QString code = code_->text().trimmed();
+    if (code.isEmpty()) return;
+    std::function<void(const QString&)> pass = onCode_;
+    if (ModalRoute* route = ModalRoute::enclosing(this)) route->pop();
+    if (pass) pass(code);
+}
+
+ScanOrderPage::ScanOrderPage(bool isSubOrder, ScanOrderDeps deps, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("scanOrderPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    content_ = new ScanOrder(isSubOrder, std::move(deps));
+    column->addWidget(content_);
+}
+
+}  // namespace delivery

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class AppActionButton;
+class AppInput;
+class AppTextLink;
+class CameraPreview;
+class CameraScannerController;
+class Clock;
+class ClockTimer;
+class KitText;
+class KeyboardScannerListener;
+class QAbstractButton;
+class TextController;
+class QVBoxLayout;
+
+namespace delivery {
+
+class OperationFlow;
+class OrdersDeliveryBloc;
+
+// What the scan page works with; the registration hands it in.
+struct ScanOrderDeps {
+    OrdersDeliveryBloc* bloc = nullptr;
+    std::unique_ptr<CameraScannerController> controller;  // none: no camera
+    Clock* clock = nullptr;
+    std::function<void()> pop;  // leaves the page
+};
+
+// The camera page that picks up orders (or, in sub-order mode, one sub-order) by their code.
+// A code goes as one event; the page then waits for the result: 1 s after it, order mode arms
+// again (the same code may go again) and sub-order mode leaves and returns `action` to idle.
+// Captures without text are ignored. A keyboard scanner's code and Enter count as a capture,
+// Escape as the close button; "Enter code manually" opens a sheet for a typed code.
+class ScanOrder : public QWidget {
+public:
+    static constexpr std::chrono::milliseconds kRearm{1000};
+
+    ScanOrder(bool isSubOrder, ScanOrderDeps deps, QWidget* parent = nullptr);
+    ~ScanOrder() override;
+
+    bool isSubOrder() const { return subOrder_; }
+    bool canScan() const { return canScan_; }
+    // A capture of the scanner: the codes of one frame.
+    void onCapture(const QStringList& codes);
+    void close();
+    void openManualEntry();
+    QAbstractButton* closeButton() const { return close_; }
+    AppTextLink* manualLink() const { return manual_; }
+    CameraPreview* preview() const { return preview_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void retranslate();
+    void place();
+    void onAction(const OperationFlow& action);
+
+    bool subOrder_;
+    ScanOrderDeps deps_;
+    QPointer<OrdersDeliveryBloc> bloc_;
+    bool canScan_ = true;
+    QString lastCode_;
+    std::unique_ptr<ClockTimer> rearm_;
+    CameraPreview* preview_ = nullptr;
+    QWidget* overlay_ = nullptr;
+    QAbstractButton* close_ = nullptr;
+    KitText* title_ = nullptr;
+    KitText* instruction_ = nullptr;
+    AppTextLink* manual_ = nullptr;
+    KeyboardScannerListener* keyboard_ = nullptr;
+};
+
+// The sheet of a typed code: the field ("Order code" or "Sub-order code") and Send, enabled
+// while the trimmed text is not empty; Send or Enter closes it and passes the trimmed code on.
+class ManualCodeSheet : public QWidget {
+public:
+    ManualCodeSheet(bool isSubOrder, std::function<void(const QString&)> onCode, QWidget* parent = nullptr);
+    TextController* code() const { return code_; }
+    AppInput* input() const { return input_; }
+    AppActionButton* sendButton() const { return send_; }
+    void submit();
+
+private:
+    void retranslate();
+    bool subOrder_;
+    std::function<void(const QString&)> onCode_;
+    TextController* code_;
+    AppInput* input_ = nullptr;
+    AppActionButton* send_ = nullptr;
+    QVBoxLayout* inputSlot_ = nullptr;
+};
+
+// The routed page: true as the route's extra is sub-order mode, anything else order mode.
+class ScanOrderPage : public QWidget {
+public:
+    ScanOrderPage(bool isSubOrder, ScanOrderDeps deps, QWidget* parent = nullptr);
+    ScanOrder* content() const { return content_; }
+
+private:
+    ScanOrder* content_;
+};
+
+}  // namespace delivery

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QScrollArea>
+#include <optional>
+#include <variant>
+
+#include "features/orders_delivery/domain/entities/delivery_order.h"
+
+namespace delivery {
+
+// "Mon 5 Jan 2026" / "الاثنين 5 يناير 2026": weekday, day, month and year from fixed name tables,
+// Western digits in both languages; empty without a time.
+QString deliveryDateText(const std::optional<QDateTime>& time, bool arabic);
+// The payment method name ("—" without one) and, with a customer method, " (Cash)" or " (Card)".
+QString paymentLabelOf(const Order& order, bool arabic);
+
+// The read-only body for an order or sub-order whose work is over: its facts, shipping and
+// route, the outcome (delivery proof or reported issue) and the items.
+class OrderWithoutActionDetails : public QScrollArea {
+public:
+    explicit OrderWithoutActionDetails(std::variant<Order, SubOrder> order, QWidget* parent = nullptr);
+    // The section titles shown, top to bottom.
+    QStringList sectionTitles() const;
+    // The value of the row with this label, when shown.
+    std::optional<QString> rowValue(const QString& label) const;
+
+private:
+    void retranslate();
+    std::variant<Order, SubOrder> order_;
+    QWidget* body_ = nullptr;
+};
+
+}  // namespace delivery

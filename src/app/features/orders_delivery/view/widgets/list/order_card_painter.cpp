@@ -1,0 +1,490 @@
+#include "features/orders_delivery/view/widgets/list/order_card_painter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "core/constant/shipping_method.h"
+#include "features/orders_delivery/view/widgets/shared/delivery_text.h"
+#include "features/orders_delivery/view/widgets/shared/order_status_style.h"
+#include "ui_kit/theme/color_blend.h"
+#include "ui_kit/widgets/bidi_text.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
+
+namespace delivery {
+
+namespace {
+
+constexpr int kPad = 14, kStripe = 4, kGap = 8, kHeader = 24, kFooter = 26, kSubHeader = 22;
+const QColor kOrange = QColor::fromRgb(0xFF, 0x98, 0x00);
+
+int lineOf(const QFont& font) { return int(std::ceil(QFontMetricsF(font).height())); }
+
+// Rectangles are laid out left to right and mirrored inside the card for right-to-left.
+QRect place(const QRect& card, int x, int y, int w, int h, bool rtl) {
+    const int left = rtl ? card.right() + 1 - x - w : card.left() + x;
+    return QRect(left, card.top() + y, w, h);
+}
+
+int textFlags(bool rtl, bool wrap = false) {
+    return Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter |
+           (wrap ? Qt::TextWordWrap : 0);
+}
+
+// The text cut to `lines` lines at the width, the last ending with an ellipsis when cut.
+QString fitted(const QString& text, const QFont& font, int width, int lines, int* used = nullptr) {
+    const QFontMetricsF fm(font);
+    QStringList out;
+    QString rest = text;
+    for (int i = 0; i < lines && !rest.isEmpty(); ++i) {
+        if (i == lines - 1 || fm.horizontalAdvance(rest) <= width) {
+            out << fm.elidedText(rest, Qt::ElideRight, width);
+            rest.clear();
+            break;
+        }
+        int cut = rest.size();
+        while (cut > 1 && fm.horizontalAdvance(rest.left(cut)) > width) {
+            const int space = rest.lastIndexOf(u' ', cut - 1);
+            cut = space > 0 ? space : cut - 1;
+        }
+        out << rest.left(cut);
+        rest = rest.mid(cut).trimmed();
+    }
+    if (used) *used = std::max<int>(1, int(out.size()));
+    return out.join(u'\n');
+}
+
+void drawText(QPainter& p, const QRect& r, const QString& text, const QFont& font, const QColor& color, bool rtl) {
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(r, textFlags(rtl), text);
+}
+
+// A pill of a label in a tone; returns its width.
+int pillWidth(const QString& label, const QFont& font, bool icon) {
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(label))) + (icon ? 34 : 26);
+}
+
+void drawPill(QPainter& p, const QRect& r, const QString& label, const QFont& font, const QColor& fg, const QColor& bg,
+              const QString& icon, bool rtl) {
+    p.setPen(QPen(withAlpha(fg, 0.22), 1));
+    p.setBrush(bg);
+    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), r.height() / 2.0, r.height() / 2.0);
+    const int lead = icon.isEmpty() ? 16 : 24;
+    if (icon.isEmpty()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fg);
+        const double x = rtl ? r.right() - 11 : r.left() + 6;
+        p.drawEllipse(QRectF(x, r.center().y() - 2.5, 5, 5));
+    } else {
+        const double x = rtl ? r.right() - 19 : r.left() + 6;
+        KitIcons::paint(p, QRectF(x, r.center().y() - 6.5, 13, 13), icon, fg);
+    }
+    const QRect text = rtl ? r.adjusted(8, 0, -lead, 0) : r.adjusted(lead, 0, -8, 0);
+    drawText(p, text, label, font, fg, rtl);
+}
+
+QColor tintOf(const OrderStatusStyle& style, const CardLook& look) {
+    return look.dark ? withAlpha(style.color, 0.18) : style.background;
+}
+
+void drawFrame(QPainter& p, const QRect& r, const QColor& stripe, bool selected, const CardLook& look) {
+    const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(box, 12, 12);
+    p.setPen(Qt::NoPen);
+    p.setBrush(look.surface);
+    p.drawPath(path);
+    p.save();
+    p.setClipPath(path);
+    p.fillRect(look.rtl ? QRect(r.right() + 1 - kStripe, r.top(), kStripe, r.height()) : QRect(r.left(), r.top(), kStripe, r.height()),
+               stripe);
+    p.restore();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(selected ? look.primary : withAlpha(look.outline, 0.35), selected ? 1.6 : 1));
+    p.drawPath(path);
+}
+
+QString statusIn(const LocalizedStatus& status, bool arabic) { return statusTextIn(status, arabic).value_or(QString()); }
+
+OrderStatusStyle styleOf(const LocalizedStatus& status, const CardLook& look) {
+    return OrderStatusStyle::fromStatus(look.arabic, statusTextIn(status, look.arabic), status.key());
+}
+
+QString destinationOf(const Order& order, bool arabic) {
+    if (!order.shipping) return {};
+    return order.isOnSiteDelivery() ? order.shipping->dropoffName(arabic) : order.shipping->dropoffAddress(arabic);
+}
+
+// The order card's rows, top to bottom.
+struct OrderRows {
+    int header = 0, customer = 0, source = 0, destination = 0, destinationLines = 1;
+    int tracker = 0, sectionRows = 0, more = 0, footer = 0, height = 0;
+    QString destinationText;
+};
+
+OrderRows orderRows(const OrderCardPainter::OrderInput& in, int width, const CardLook& look) {
+    OrderRows r;
+    const int inner = width - 2 * kPad - kStripe - 22;
+    int y = kPad;
+    r.header = y;
+    y += kHeader + kGap;
+    r.customer = y;
+    y += lineOf(look.body) + kGap;
+    r.source = y;
+    y += lineOf(look.small) + 4;
+    r.destination = y;
+    r.destinationText = fitted(destinationOf(*in.order, look.arabic), look.body, inner, 2, &r.destinationLines);
+    y += r.destinationLines * lineOf(look.body) + kGap;
+    if (in.sections && !in.sections->isEmpty()) {
+        const OrderCardPainter::Tracker t = OrderCardPainter::trackerOf(*in.sections);
+        r.tracker = y;
+        y += 20 + 4;
+        r.sectionRows = y;
+        y += t.rows * (lineOf(look.small) + 2);
+        if (t.more > 0) {
+            r.more = y;
+            y += lineOf(look.small) + 2;
+        }
+        y += kGap;
+    }
+    y += 1 + kGap;  // divider
+    r.footer = y;
+    y += kFooter + kPad;
+    r.height = y;
+    return r;
+}
+
+}  // namespace
+
+CardLook CardLook::of(const QWidget* w) {
+    CardLook look;
+    look.arabic = arabicTexts(w);
+    look.rtl = ctx::isRtl(w);
+    look.dark = ctx::isDark(w);
+    const ColorScheme& s = ctx::colorScheme(w);
+    look.surface = s.surface;
+    look.onSurface = s.onSurface;
+    look.muted = s.onSurfaceVariant.isValid() ? s.onSurfaceVariant : s.onSurface;
+    look.outline = s.outline;
+    look.primary = s.primary;
+    look.onPrimary = s.onPrimary;
+    look.title = ctx::font(w, TextRole::titleSmall, 700);
+    look.body = ctx::font(w, TextRole::bodyMedium);
+    look.small = ctx::font(w, TextRole::bodySmall);
+    look.label = ctx::font(w, TextRole::labelSmall, 600);
+    return look;
+}
+
+OrderCardPainter::Tracker OrderCardPainter::trackerOf(const QList<SubOrder>& sections) {
+    Tracker t;
+    t.total = int(sections.size());
+    for (const SubOrder& s : sections)
+        if (s.wireStatus() == OrderStatus::complete) ++t.done;
+    t.rows = std::min(3, t.total);
+    t.more = t.total - t.rows;
+    return t;
+}
+
+bool OrderCardPainter::showsPill(const Order& order) {
+    return order.deliveryPeriod && hasReadableEnd(*order.deliveryPeriod) && !isFinishedStatus(order.wireStatus());
+}
+
+int OrderCardPainter::height(const OrderInput& input, int width, const CardLook& look) {
+    return input.order ? orderRows(input, width, look).height : 0;
+}
+
+QRect OrderCardPainter::pillRect(const QRect& rect, const OrderInput& input, const CardLook& look, const Clock& clock) {
+    if (!input.order || !showsPill(*input.order)) return {};
+    const auto reading = timerPillReading(*input.order->deliveryPeriod, clock, look.arabic);
+    // The widest text a pill shows on this card, so a beat never moves it.
+    const int w = std::max(pillWidth(QStringLiteral("00d:00h:00m:00s"), look.label, true),
+                           pillWidth(reading ? reading->text : QString(), look.label, true));
+    return place(rect, rect.width() - kPad - w, kPad + 2, w, 20, look.rtl);
+}
+
+void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& in, const CardLook& look,
+                             const Clock& clock) {
+    if (!in.order) return;
+    const Order& order = *in.order;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setLayoutDirection(look.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    const OrderRows rows = orderRows(in, rect.width(), look);
+    const OrderStatusStyle style = styleOf(order.localizedStatus, look);
+    drawFrame(p, rect, style.color, in.selected, look);
+    const int x0 = kPad + kStripe;
+    const int inner = rect.width() - x0 - kPad;
+
+    // Header: icon, "#reference", the status chip and the pill.
+    KitIcons::paint(p, QRectF(place(rect, x0, rows.header + 2, 20, 20, look.rtl)), style.icon, style.color);
+    const QRect pill = pillRect(rect, in, look, clock);
+    const int chipW = pillWidth(style.label, look.label, false);
+    const int chipX = (pill.isEmpty() ? rect.width() - kPad : (look.rtl ? rect.right() + 1 - pill.right() - 1 : pill.left() - rect.left()) - 6) - chipW;
+    drawPill(p, place(rect, chipX, rows.header + 2, chipW, 20, look.rtl), style.label, look.label, style.color, tintOf(style, look),
+             {}, look.rtl);
+    if (!pill.isEmpty()) {
+        const auto reading = timerPillReading(*order.deliveryPeriod, clock, look.arabic);
+        if (reading) {
+            const QColor fg = TimerUrgencyColors::fg(reading->urgency, look.dark, look.muted);
+            drawPill(p, pill, bidi::ltr(reading->text), look.label, fg,
+                     TimerUrgencyColors::bg(reading->urgency, look.dark, look.muted), QStringLiteral("history"), look.rtl);
+        }
+    }
+    const int refW = std::max(0, chipX - 8 - (x0 + 26));
+    const QString ref = QFontMetricsF(look.title).elidedText(u'#' + order.referenceNumber, Qt::ElideRight, refW);
+    drawText(p, place(rect, x0 + 26, rows.header, refW, kHeader, look.rtl), bidi::ltr(ref), look.title, look.onSurface,
+             look.rtl);
+
+    // Customer.
+    const int bodyLine = lineOf(look.body);
+    KitIcons::paint(p, QRectF(place(rect, x0, rows.customer + (bodyLine - 16) / 2, 16, 16, look.rtl)), QStringLiteral("user"),
+                    look.muted);
+    const QString name = order.customer ? order.customer->name : QString();
+    drawText(p, place(rect, x0 + 24, rows.customer, inner - 24, bodyLine, look.rtl),
+             QFontMetricsF(look.body).elidedText(name, Qt::ElideRight, inner - 24), look.body, look.onSurface, look.rtl);
+
+    // Route.
+    const int smallLine = lineOf(look.small);
+    const double dotX = place(rect, x0 + 5, 0, 1, 1, look.rtl).left();
+    const double sourceY = rect.top() + rows.source + smallLine / 2.0;
+    const double destY = rect.top() + rows.destination + bodyLine / 2.0;
+    p.setPen(QPen(withAlpha(look.outline, 0.6), 1.2));
+    p.drawLine(QPointF(dotX, sourceY + 5), QPointF(dotX, destY - 5));
+    p.setPen(QPen(look.outline, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(dotX, sourceY), 4, 4);
+    p.setPen(QPen(style.color, 1.5));
+    p.setBrush(style.color);
+    p.drawEllipse(QPointF(dotX, destY), 4, 4);
+    const QString source = order.shipping ? order.shipping->sourceText(look.arabic) : QString();
+    drawText(p, place(rect, x0 + 22, rows.source, inner - 22, smallLine, look.rtl),
+             QFontMetricsF(look.small).elidedText(source, Qt::ElideRight, inner - 22), look.small, look.muted, look.rtl);
+    QFont destFont = look.body;
+    destFont.setWeight(QFont::DemiBold);
+    p.setFont(destFont);
+    p.setPen(look.onSurface);
+    p.drawText(place(rect, x0 + 22, rows.destination, inner - 22, rows.destinationLines * bodyLine, look.rtl),
+               textFlags(look.rtl), rows.destinationText);
+
+    // Sub-order tracker and rows.
+    if (in.sections && !in.sections->isEmpty()) {
+        const Tracker t = trackerOf(*in.sections);
+        const QString caption = look.arabic ? QStringLiteral("الطلبات الفرعية") : QStringLiteral("Sub Orders");
+        const int captionW = int(QFontMetricsF(look.small).horizontalAdvance(caption)) + 8;
+        drawText(p, place(rect, x0, rows.tracker, captionW, 20, look.rtl), caption, look.small, look.muted, look.rtl);
+        const QString count = bidi::ltr(QStringLiteral("%1/%2").arg(t.done).arg(t.total));
+        const int countW = int(QFontMetricsF(look.label).horizontalAdvance(QStringLiteral("%1/%2").arg(t.done).arg(t.total))) + 6;
+        drawText(p, place(rect, rect.width() - kPad - countW, rows.tracker, countW, 20, look.rtl), count, look.label,
+                 look.onSurface, look.rtl);
+        const int trackX = x0 + captionW + 4, trackW = std::max(10, inner - captionW - countW - 12);
+        const double seg = (trackW - 3.0 * (t.total - 1)) / t.total;
+        for (int i = 0; i < t.total; ++i) {
+            const QRect r = place(rect, trackX + int(i * (seg + 3)), rows.tracker + 8, std::max(2, int(seg)), 4, look.rtl);
+            p.setPen(Qt::NoPen);
+            p.setBrush(i < t.done ? look.primary : withAlpha(look.outline, 0.25));
+            p.drawRoundedRect(QRectF(r), 2, 2);
+        }
+        for (int i = 0; i < t.rows; ++i) {
+            const SubOrder& s = (*in.sections)[i];
+            const OrderStatusStyle ss = styleOf(s.localizedStatus, look);
+            const QString statusText = statusIn(s.localizedStatus, look.arabic);
+            const int statusW = int(QFontMetricsF(look.small).horizontalAdvance(statusText)) + 4;
+            const int y = rows.sectionRows + i * (smallLine + 2);
+            drawText(p, place(rect, rect.width() - kPad - statusW, y, statusW, smallLine, look.rtl), statusText, look.small,
+                     ss.color, look.rtl);
+            const QString pickup = s.shipping ? s.shipping->pickupName(look.arabic) : QString();
+            const QString row = bidi::ltr(u'#' + QString::number(s.id)) + QStringLiteral(" · ") + pickup;
+            const int rowW = std::max(0, inner - statusW - 8);
+            drawText(p, place(rect, x0, y, rowW, smallLine, look.rtl),
+                     QFontMetricsF(look.small).elidedText(row, Qt::ElideRight, rowW), look.small, look.onSurface, look.rtl);
+        }
+        if (t.more > 0)
+            drawText(p, place(rect, x0, rows.more, inner, smallLine, look.rtl), bidi::ltr(u'+' + QString::number(t.more)),
+                     look.small, look.muted, look.rtl);
+    }
+
+    // Divider and footer.
+    p.setPen(QPen(withAlpha(look.outline, 0.2), 1));
+    const int dividerY = rect.top() + rows.footer - kGap - 1;
+    p.drawLine(QPoint(rect.left() + x0, dividerY), QPoint(rect.right() - kPad, dividerY));
+    const QString method = DeliveryShippingMethodLabel::localized(ShippingMethod::fromWire(order.shippingMethod), look.arabic).trimmed();
+    const int methodW = pillWidth(method, look.label, true);
+    drawPill(p, place(rect, x0, rows.footer + 3, methodW, 20, look.rtl), method, look.label, look.primary,
+             withAlpha(look.primary, 0.12), order.isOnSiteDelivery() ? QStringLiteral("map-pin") : QStringLiteral("truck"),
+             look.rtl);
+    const QString total = order.totalPrice.text();
+    const int totalW = int(std::ceil(QFontMetricsF(look.title).horizontalAdvance(total))) + 2;
+    const int riyal = 14;
+    const QRect totalRect = place(rect, rect.width() - kPad - riyal - 4 - totalW, rows.footer, totalW, kFooter, look.rtl);
+    drawText(p, totalRect, bidi::ltr(total), look.title, look.onSurface, look.rtl);
+    const QRect riyalRect = place(rect, rect.width() - kPad - riyal, rows.footer + (kFooter - riyal) / 2, riyal, riyal, look.rtl);
+    KitIcons::paintPicture(p, QRectF(riyalRect), QStringLiteral(":/widgets/images/sar.svg"), look.onSurface);
+    p.restore();
+}
+
+CardHit OrderCardPainter::hit(const QRect& rect, const OrderInput& input, const QPoint& point) {
+    if (!input.order || !rect.contains(point)) return {};
+    return {CardHit::Kind::card, 0};
+}
+
+QStringList OrderCardPainter::texts(const OrderInput& in, const CardLook& look, const Clock& clock) {
+    QStringList out;
+    if (!in.order) return out;
+    const Order& o = *in.order;
+    const OrderStatusStyle style = styleOf(o.localizedStatus, look);
+    out << u'#' + o.referenceNumber << style.label;
+    if (showsPill(o))
+        if (const auto r = timerPillReading(*o.deliveryPeriod, clock, look.arabic)) out << r->text;
+    out << (o.customer ? o.customer->name : QString());
+    out << (o.shipping ? o.shipping->sourceText(look.arabic) : QString()) << destinationOf(o, look.arabic);
+    if (in.sections && !in.sections->isEmpty()) {
+        const Tracker t = trackerOf(*in.sections);
+        out << (look.arabic ? QStringLiteral("الطلبات الفرعية") : QStringLiteral("Sub Orders"))
+            << QStringLiteral("%1/%2").arg(t.done).arg(t.total);
+        for (int i = 0; i < t.rows; ++i) {
+            const SubOrder& s = (*in.sections)[i];
+            out << u'#' + QString::number(s.id) + QStringLiteral(" · ") + (s.shipping ? s.shipping->pickupName(look.arabic) : QString())
+                << statusIn(s.localizedStatus, look.arabic);
+        }
+        if (t.more > 0) out << u'+' + QString::number(t.more);
+    }
+    out << DeliveryShippingMethodLabel::localized(ShippingMethod::fromWire(o.shippingMethod), look.arabic).trimmed()
+        << o.totalPrice.text();
+    return out;
+}
+
+namespace {
+
+int subCardHeight(const CardLook& look) { return 10 + kSubHeader + 6 + lineOf(look.small) + 4 + lineOf(look.body) + 6 + lineOf(look.small) + 10; }
+int groupHeaderHeight() { return kPad + 40 + 8; }
+
+}  // namespace
+
+int OrderCardPainter::height(const GroupInput& in, int, const CardLook& look) {
+    if (!in.group) return 0;
+    return groupHeaderHeight() + int(in.group->subOrders.size()) * subCardHeight(look) + 6;
+}
+
+void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& in, const CardLook& look) {
+    if (!in.group) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setLayoutDirection(look.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    const SubGroup& g = *in.group;
+    const QColor accent = g.subOrders.isEmpty() ? look.primary : kOrange;
+    const QRectF box = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(box, 12, 12);
+    p.setPen(QPen(withAlpha(look.outline, 0.35), 1));
+    p.setBrush(look.surface);
+    p.drawPath(path);
+    // Header: parcel tile, "#reference", "Sub-Order · n Sub Orders".
+    const QRect tile = place(rect, kPad, kPad, 40, 40, look.rtl);
+    p.setPen(Qt::NoPen);
+    p.setBrush(withAlpha(accent, 0.14));
+    p.drawRoundedRect(QRectF(tile), 10, 10);
+    KitIcons::paint(p, QRectF(tile).adjusted(10, 10, -10, -10), QStringLiteral("package"), accent);
+    const int x = kPad + 50, w = rect.width() - x - kPad;
+    drawText(p, place(rect, x, kPad, w, 20, look.rtl),
+             bidi::ltr(QFontMetricsF(look.title).elidedText(u'#' + g.referenceNumber, Qt::ElideRight, w)), look.title,
+             look.onSurface, look.rtl);
+    const QString kind = DeliveryShippingMethodLabel::localized(ShippingMethod::subOrder, look.arabic);
+    const QString count = bidi::ltr(QString::number(g.subOrders.size())) + u' ' +
+                          (look.arabic ? QStringLiteral("الطلبات الفرعية") : QStringLiteral("Sub Orders"));
+    const int kindW = int(QFontMetricsF(look.small).horizontalAdvance(kind)) + 4;
+    drawText(p, place(rect, x, kPad + 20, kindW, 20, look.rtl), kind, look.small, accent, look.rtl);
+    p.setPen(Qt::NoPen);
+    p.setBrush(look.muted);
+    p.drawEllipse(QRectF(place(rect, x + kindW + 4, kPad + 28, 4, 4, look.rtl)));
+    drawText(p, place(rect, x + kindW + 14, kPad + 20, std::max(0, w - kindW - 14), 20, look.rtl), count, look.small,
+             look.muted, look.rtl);
+
+    // One sub-card per sub-order.
+    int y = groupHeaderHeight();
+    const int sub = subCardHeight(look);
+    for (int i = 0; i < g.subOrders.size(); ++i, y += sub) {
+        const SubOrder& s = g.subOrders[i];
+        const OrderStatusStyle style = styleOf(s.localizedStatus, look);
+        const QRect area(rect.left() + 1, rect.top() + y, rect.width() - 2, sub);
+        if (in.selectedSubOrderId && *in.selectedSubOrderId == s.id) p.fillRect(area, withAlpha(look.primary, 0.08));
+        p.fillRect(look.rtl ? QRect(area.right() + 1 - kStripe, area.top() + 6, kStripe, sub - 12)
+                            : QRect(area.left(), area.top() + 6, kStripe, sub - 12),
+                   style.color);
+        const int sx = kPad + kStripe;
+        const int inner = rect.width() - sx - kPad;
+        int row = y + 10;
+        // Trailing icon by status: complete, ready for pick-up (to scan), processing, else the style's.
+        QString trailing = style.icon;
+        if (s.wireStatus() == OrderStatus::complete) trailing = QStringLiteral("circle-check");
+        else if (s.wireStatus() == OrderStatus::readyForPickup) trailing = QStringLiteral("qrcode");
+        else if (s.wireStatus() == OrderStatus::processing) trailing = QStringLiteral("history");
+        const QRect badge = place(rect, rect.width() - kPad - 22, row, 22, 22, look.rtl);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(style.color, 0.14));
+        p.drawEllipse(QRectF(badge));
+        KitIcons::paint(p, QRectF(badge).adjusted(4, 4, -4, -4), trailing, style.color);
+        const int chipW = pillWidth(style.label, look.label, false);
+        const int chipX = rect.width() - kPad - 22 - 6 - chipW;
+        drawPill(p, place(rect, chipX, row + 1, chipW, 20, look.rtl), style.label, look.label, style.color, tintOf(style, look), {},
+                 look.rtl);
+        const QString title = kind + bidi::ltr(QStringLiteral(" #") + QString::number(s.id));
+        const int titleW = std::max(0, chipX - sx - 8);
+        drawText(p, place(rect, sx, row, titleW, kSubHeader, look.rtl),
+                 QFontMetricsF(look.title).elidedText(title, Qt::ElideRight, titleW), look.title, look.onSurface, look.rtl);
+        row += kSubHeader + 6;
+        const QString source = s.shipping ? s.shipping->sourceText(look.arabic) : QString();
+        const QString dest = s.shipping ? s.shipping->destText(look.arabic, false, true) : QString();
+        const int smallLine = lineOf(look.small), bodyLine = lineOf(look.body);
+        const double dotX = place(rect, sx + 5, 0, 1, 1, look.rtl).left();
+        p.setPen(QPen(withAlpha(look.outline, 0.6), 1.2));
+        p.drawLine(QPointF(dotX, rect.top() + row + smallLine / 2.0 + 5), QPointF(dotX, rect.top() + row + smallLine + 4 + bodyLine / 2.0 - 5));
+        p.setPen(QPen(look.outline, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(dotX, rect.top() + row + smallLine / 2.0), 4, 4);
+        p.setPen(QPen(style.color, 1.5));
+        p.setBrush(style.color);
+        p.drawEllipse(QPointF(dotX, rect.top() + row + smallLine + 4 + bodyLine / 2.0), 4, 4);
+        drawText(p, place(rect, sx + 22, row, inner - 22, smallLine, look.rtl),
+                 QFontMetricsF(look.small).elidedText(source, Qt::ElideRight, inner - 22), look.small, look.muted, look.rtl);
+        row += smallLine + 4;
+        drawText(p, place(rect, sx + 22, row, inner - 22, bodyLine, look.rtl),
+                 QFontMetricsF(look.body).elidedText(dest, Qt::ElideRight, inner - 22), look.body, look.onSurface, look.rtl);
+        row += bodyLine + 6;
+        KitIcons::paint(p, QRectF(place(rect, sx, row, 14, 14, look.rtl)), QStringLiteral("package"), look.muted);
+        const QString items = bidi::ltr(QString::number(s.items.size())) + u' ' +
+                              (look.arabic ? QStringLiteral("عناصر الطلب") : QStringLiteral("Order Items"));
+        drawText(p, place(rect, sx + 20, row, inner - 20, smallLine, look.rtl), items, look.small, look.muted, look.rtl);
+        if (i + 1 < g.subOrders.size()) {
+            p.setPen(QPen(withAlpha(look.outline, 0.2), 1));
+            p.drawLine(QPoint(rect.left() + sx, area.bottom()), QPoint(rect.right() - kPad, area.bottom()));
+        }
+    }
+    p.restore();
+}
+
+CardHit OrderCardPainter::hit(const QRect& rect, const GroupInput& in, const QPoint& point, const CardLook& look) {
+    if (!in.group || !rect.contains(point)) return {};
+    const int y = point.y() - rect.top();
+    if (y < groupHeaderHeight()) return in.headerTappable ? CardHit{CardHit::Kind::header, 0} : CardHit{};
+    const int index = (y - groupHeaderHeight()) / subCardHeight(look);
+    if (index < 0 || index >= in.group->subOrders.size()) return {};
+    return {CardHit::Kind::subOrder, in.group->subOrders[index].id};
+}
+
+QStringList OrderCardPainter::texts(const GroupInput& in, const CardLook& look) {
+    QStringList out;
+    if (!in.group) return out;
+    const QString kind = DeliveryShippingMethodLabel::localized(ShippingMethod::subOrder, look.arabic);
+    out << u'#' + in.group->referenceNumber << kind
+        << QString::number(in.group->subOrders.size()) + u' ' +
+               (look.arabic ? QStringLiteral("الطلبات الفرعية") : QStringLiteral("Sub Orders"));
+    for (const SubOrder& s : in.group->subOrders) {
+        out << kind + QStringLiteral(" #") + QString::number(s.id) << styleOf(s.localizedStatus, look).label
+            << QString::number(s.items.size()) + u' ' + (look.arabic ? QStringLiteral("عناصر الطلب") : QStringLiteral("Order Items"));
+    }
+    return out;
+}
+
+}  // namespace delivery

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QRect>
+#include <optional>
+
+#include "features/orders_delivery/domain/entities/delivery_order.h"
+
+class Clock;
+class QPainter;
+class QWidget;
+
+namespace delivery {
+
+// What a card paints with, taken from the widget it stands for (or the list view of a
+// delegate) at paint time, so a theme or language switch shows at the next paint.
+struct CardLook {
+    bool arabic = false;
+    bool rtl = false;
+    bool dark = false;
+    QColor surface, onSurface, muted, outline, primary, onPrimary;
+    QFont title, body, small, label;
+    static CardLook of(const QWidget* widget);
+};
+
+// Where a press on a card lands.
+struct CardHit {
+    enum class Kind { none, card, header, subOrder };
+    Kind kind = Kind::none;
+    qint64 subOrderId = 0;
+    bool operator==(const CardHit&) const = default;
+};
+
+// The delivery list's cards, each one painting routine over a rectangle with its hit regions,
+// for a widget or a list delegate alike. Texts from the server are painted as plain text.
+class OrderCardPainter {
+public:
+    struct OrderInput {
+        const Order* order = nullptr;
+        const QList<SubOrder>* sections = nullptr;  // an on-site order's sub-orders
+        bool selected = false;
+    };
+    static int height(const OrderInput& input, int width, const CardLook& look);
+    static void paint(QPainter& painter, const QRect& rect, const OrderInput& input, const CardLook& look,
+                      const Clock& clock);
+    // The count-down pill's place (empty without one), repainted on each beat.
+    static QRect pillRect(const QRect& rect, const OrderInput& input, const CardLook& look, const Clock& clock);
+    static CardHit hit(const QRect& rect, const OrderInput& input, const QPoint& point);
+
+    struct GroupInput {
+        const SubGroup* group = nullptr;
+        std::optional<qint64> selectedSubOrderId;
+        bool headerTappable = false;
+    };
+    static int height(const GroupInput& input, int width, const CardLook& look);
+    static void paint(QPainter& painter, const QRect& rect, const GroupInput& input, const CardLook& look);
+    static CardHit hit(const QRect& rect, const GroupInput& input, const QPoint& point, const CardLook& look);
+
+    // The texts a card shows, in paint order (for tests and accessibility).
+    static QStringList texts(const OrderInput& input, const CardLook& look, const Clock& clock);
+    static QStringList texts(const GroupInput& input, const CardLook& look);
+    // Complete sections and all, "2/5"; the rows listed (at most three) and the rest ("+2").
+    struct Tracker {
+        int done = 0;
+        int total = 0;
+        int rows = 0;
+        int more = 0;
+    };
+    static Tracker trackerOf(const QList<SubOrder>& sections);
+    // Whether the order shows a count-down pill (a window, a readable end, not finished).
+    static bool showsPill(const Order& order);
+};
+
+}  // namespace delivery

@@ -1,0 +1,66 @@
+#include "features/orders_delivery/view/widgets/overlays/proof_photo_source.h"
+
+#include <QCameraDevice>
+#include <QCoroFuture>
+#include <QCoroSignal>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMediaDevices>
+#include <QPointer>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "features/orders_delivery/view/widgets/overlays/camera_photo_source.h"
+
+namespace delivery {
+
+QCoro::Task<PhotoPick> FilePickerPhotoSource::take(QWidget* parent) {
+    QPointer<QFileDialog> dialog = new QFileDialog(parent);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilter(QStringLiteral("Images (*.jpg *.jpeg *.png *.heic *.webp *.bmp)"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) co_return PhotoPick{};
+    co_return PhotoPick{PhotoPick::Kind::file, dialog->selectedFiles().constFirst()};
+}
+
+std::shared_ptr<ProofPhotoSource> defaultProofPhotoSource() {
+    if (!QMediaDevices::videoInputs().isEmpty()) return std::make_shared<CameraPhotoSource>();
+    return std::make_shared<FilePickerPhotoSource>();
+}
+
+std::optional<ProofPhoto> prepareProofPhotoNow(const QString& picked, const QString& cacheDir, QSize previewSize) {
+    QImageReader reader(picked);
+    reader.setAutoTransform(true);
+    if (!reader.canRead()) return std::nullopt;
+    const QByteArray format = reader.format();
+    if (!QDir().mkpath(cacheDir)) return std::nullopt;
+    const QString copy = QDir(cacheDir).filePath(QStringLiteral("proof-%1.%2")
+                                                     .arg(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                                          QString::fromLatin1(format.isEmpty() ? "img" : format)));
+    if (!QFile::copy(picked, copy)) return std::nullopt;
+    // The preview is read from the copy, so what is shown is what is sent.
+    QImageReader fromCopy(copy);
+    fromCopy.setAutoTransform(true);
+    const QSize full = fromCopy.size();
+    if (full.isValid() && previewSize.isValid())
+        fromCopy.setScaledSize(full.scaled(previewSize * 2, Qt::KeepAspectRatioByExpanding));
+    QImage preview = fromCopy.read();
+    if (preview.isNull()) {
+        QFile::remove(copy);
+        return std::nullopt;
+    }
+    return ProofPhoto{copy, std::move(preview)};
+}
+
+QCoro::Task<std::optional<ProofPhoto>> prepareProofPhoto(QString picked, QString cacheDir, QSize previewSize) {
+    QFuture<std::optional<ProofPhoto>> work = QtConcurrent::run(
+        [picked, cacheDir, previewSize] { return prepareProofPhotoNow(picked, cacheDir, previewSize); });
+    co_return co_await work;
+}
+
+}  // namespace delivery

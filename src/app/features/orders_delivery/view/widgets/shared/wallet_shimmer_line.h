@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QWidget>
+
+namespace delivery {
+
+// The placeholder of an amount that has not loaded: a shimmering block 30 % of the window wide
+// and 30 high (radius 10), 15 from the left and 5 above the next line.
+class WalletShimmerLine : public QWidget {
+public:
+    explicit WalletShimmerLine(QWidget* context, QWidget* parent = nullptr);
+};
+
+}  // namespace delivery

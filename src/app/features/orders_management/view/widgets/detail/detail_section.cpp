@@ -1,0 +1,82 @@
+#include "features/orders_management/view/widgets/detail/detail_section.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+#include "ui_kit/layout/responsive_info.h"
+#include "ui_kit/widgets/cards/app_section_card.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/theme_follower.h"
+
+namespace {
+
+// The section cards of a content, itself first, in order.
+std::vector<AppSectionCard*> cardsOf(QWidget* content) {
+    std::vector<AppSectionCard*> cards;
+    if (!content) return cards;
+    if (auto* card = dynamic_cast<AppSectionCard*>(content)) cards.push_back(card);
+    for (QWidget* child : content->findChildren<QWidget*>())
+        if (auto* card = dynamic_cast<AppSectionCard*>(child)) cards.push_back(card);
+    return cards;
+}
+
+}  // namespace
+
+DetailSection::DetailSection(QWidget* parent) : QWidget(parent) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+}
+
+void DetailSection::rebuild() {
+    if (!installed_) {
+        installed_ = true;
+        ThemeFollower::install(this, [this] { rebuild(); });  // runs the first build
+        return;
+    }
+    // Whether each card was open, in order, so a rebuild keeps it.
+    std::vector<bool> open;
+    for (const AppSectionCard* card : cardsOf(content_)) open.push_back(card->isExpanded());
+    wide_ = responsive(this).isWide();
+    QWidget* next = build(wide_, ctx::isAr(this));
+    if (content_) {
+        column_->removeWidget(content_);
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = next;
+    if (next) {
+        column_->addWidget(next);
+        const std::vector<AppSectionCard*> cards = cardsOf(next);
+        // A card that was open or folded stays so; new cards follow the collapse scope.
+        for (std::size_t i = 0; i < cards.size() && i < open.size(); ++i) {
+            AppSectionCard* card = cards[i];
+            const bool wanted = open[i];
+            QMetaObject::invokeMethod(card, [card, wanted] {
+                if (card->isExpanded() != wanted) card->toggle();
+            }, Qt::QueuedConnection);
+        }
+    }
+    ++buildCount_;
+    watchWindow();
+}
+
+void DetailSection::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    watchWindow();
+    if (responsive(this).isWide() != wide_) rebuild();
+}
+
+void DetailSection::watchWindow() {
+    QWidget* top = window();
+    if (top == window_) return;
+    if (window_) window_->removeEventFilter(this);
+    window_ = top;
+    if (top && top != this) top->installEventFilter(this);
+}
+
+bool DetailSection::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Resize && responsive(this).isWide() != wide_) rebuild();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,99 @@
+#include "features/orders_management/view/widgets/list/order_card_delegate.h"
+
+#include <QEvent>
+#include <QListView>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "features/orders_management/view/widgets/list/orders_list_model.h"
+#include "ui_kit/layout/responsive_info.h"
+
+OrderCardDelegate::OrderCardDelegate(OrderFlagTicker& ticker, std::optional<OrderCardPainter::Form> form, QObject* parent)
+    : QStyledItemDelegate(parent), ticker_(ticker), form_(form) {}
+
+OrderCardDelegate::~OrderCardDelegate() = default;
+
+void OrderCardDelegate::attach(QListView* view) {
+    view_ = view;
+    view->setItemDelegate(this);
+    view->setResizeMode(QListView::Adjust);
+    view->setUniformItemSizes(false);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setMouseTracking(true);
+    view->viewport()->setAutoFillBackground(false);
+    view->installEventFilter(this);
+    const auto relisten = [this] { updateListening(); };
+    if (QAbstractItemModel* model = view->model()) {
+        connect(model, &QAbstractItemModel::modelReset, this, relisten);
+        connect(model, &QAbstractItemModel::rowsInserted, this, relisten);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, relisten);
+    }
+    updateListening();
+}
+
+OrderCardPainter::Form OrderCardDelegate::formFor(const QWidget* view) const {
+    if (form_) return *form_;
+    return responsive(view).isWide() ? OrderCardPainter::Form::desktop : OrderCardPainter::Form::compact;
+}
+
+bool OrderCardDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Resize: updateListening(); break;
+        default: break;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+void OrderCardDelegate::updateListening() {
+    const bool wanted = view_ && view_->isVisible() && view_->model() && view_->model()->rowCount() > 0 &&
+                        formFor(view_) == OrderCardPainter::Form::desktop;
+    if (wanted && !subscription_.isActive()) subscription_ = ticker_.subscribe([this] { tick(); });
+    else if (!wanted && subscription_.isActive()) subscription_.reset();
+}
+
+QRectF OrderCardDelegate::cardRect(const QRect& itemRect) const {
+    return QRectF(itemRect).adjusted(0, 0, 0, -kGap);
+}
+
+void OrderCardDelegate::tick() {
+    lastTickRepaints_ = 0;
+    if (!view_) return;
+    QWidget* viewport = view_->viewport();
+    const QDateTime now = ticker_.now();
+    const QRect visible = viewport->rect();
+    for (QModelIndex index = view_->indexAt(QPoint(visible.width() / 2, 0)); index.isValid();
+         index = index.sibling(index.row() + 1, 0)) {
+        const QRect item = view_->visualRect(index);
+        if (item.top() > visible.bottom()) break;
+        const OrderEntity* order = OrdersListModel::orderAt(index);
+        if (!order) continue;
+        const QRectF flag = OrderCardPainter::flagRect(*order, cardRect(item), viewport, now);
+        if (flag.isEmpty()) continue;
+        viewport->update(flag.toAlignedRect());
+        ++lastTickRepaints_;
+    }
+}
+
+void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const OrderEntity* order = OrdersListModel::orderAt(index);
+    if (!order) return;
+    const QWidget* context = option.widget ? option.widget : view_.data();
+    const auto* model = dynamic_cast<const OrdersListModel*>(index.model());
+    const bool selected = model && model->isSelected(*order);
+    OrderCardPainter::paint(*painter, cardRect(option.rect), *order, formFor(context), selected, context, ticker_.now());
+}
+
+QSize OrderCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const OrderEntity* order = OrdersListModel::orderAt(index);
+    const QWidget* context = option.widget ? option.widget : view_.data();
+    const auto* list = qobject_cast<const QAbstractItemView*>(context);
+    const int width = list ? list->viewport()->width() : option.rect.width();
+    if (!order || width <= 0) return QSize(width, 0);
+    return QSize(width, OrderCardPainter::heightFor(*order, formFor(context), width, context) + kGap);
+}

@@ -1,0 +1,120 @@
+#include "features/task_management/view/widget/tasks_view.h"
+
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/lottie_view.h"
+#include "ui_kit/widgets/theme_follower.h"
+
+namespace {
+
+// A list view whose clicks go to the owner with the point.
+class CardList final : public QListView {
+public:
+    CardList(std::function<void(const QPoint&)> onClick, QWidget* parent)
+        : QListView(parent), onClick_(std::move(onClick)) {
+        setViewportMargins(0, 8, 0, 0);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QListView::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton) onClick_(event->position().toPoint());
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QListView::resizeEvent(event);
+        scheduleDelayedItemsLayout();  // card heights follow the width
+    }
+
+private:
+    std::function<void(const QPoint&)> onClick_;
+};
+
+}  // namespace
+
+TasksView::TasksView(Options options, QWidget* parent) : QStackedWidget(parent), options_(std::move(options)) {
+    setObjectName(QStringLiteral("tasksView"));
+    list_ = new CardList([this](const QPoint& p) { tapAt(p); }, this);
+    list_->setObjectName(QStringLiteral("tasksList"));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setSpacing(0);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setUniformItemSizes(false);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setMouseTracking(true);
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setAutoFillBackground(false);
+    model_ = new TaskListModel(this);
+    card_ = new TaskCard(list_, options_.card);
+    list_->setModel(model_);
+    list_->setItemDelegate(card_);
+
+    empty_ = new QWidget(this);
+    empty_->setObjectName(QStringLiteral("tasksEmpty"));
+    auto* column = new QVBoxLayout(empty_);
+    column->setContentsMargins(20, 64, 20, 64);
+    column->setSpacing(20);
+    column->addStretch(1);
+    emptyAnimationBox_ = new QWidget(empty_);
+    emptyAnimationBox_->setFixedHeight(120);
+    new QVBoxLayout(emptyAnimationBox_);
+    emptyAnimationBox_->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(emptyAnimationBox_);
+    emptyText_ = new KitText(QString(), TextRole::titleMedium, empty_);
+    emptyText_->setObjectName(QStringLiteral("tasksEmptyText"));
+    emptyText_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    emptyText_->setMaxLines(0);
+    emptyText_->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
+    column->addWidget(emptyText_);
+    column->addStretch(1);
+    addWidget(list_);
+    addWidget(empty_);
+    ThemeFollower::install(this, [this] { retranslate(); });
+}
+
+void TasksView::setTasks(const TaskRefs& tasks, bool hasNext, int membersLength) {
+    members_ = membersLength;
+    model_->setTasks(tasks, hasNext);
+    setCurrentWidget(tasks.isEmpty() ? empty_ : static_cast<QWidget*>(list_));
+    retranslate();
+    list_->viewport()->update();
+}
+
+void TasksView::retranslate() {
+    const bool noTeam = options_.isTeam && members_ == 0;
+    const QString animation = noTeam ? QStringLiteral(":/widgets/animations/team.json")
+                                     : QStringLiteral(":/widgets/animations/task_animated.json");
+    emptyText_->setText(noTeam ? ctx::tr2(this, QStringLiteral("You don't have a team"), QStringLiteral("ليس لديك فريق"))
+                               : ctx::tr2(this, QStringLiteral("No Tasks Available"), QStringLiteral("لا يوجد مهام")));
+    if (animation != animation_) {
+        animation_ = animation;
+        delete lottie_;
+        lottie_ = new LottieView(animation_, QSize(180, 120), LottieColors([](const QWidget* w) {
+                                     const ColorScheme& s = ctx::colorScheme(w);
+                                     return ColorLottieDelegates{s.primary, s.outline};
+                                 }),
+                                 emptyAnimationBox_);
+        emptyAnimationBox_->layout()->addWidget(lottie_);
+        emptyAnimationBox_->layout()->setAlignment(lottie_, Qt::AlignCenter);
+    }
+    list_->viewport()->update();
+}
+
+QRect TasksView::cardRect(int row) const { return list_->visualRect(model_->index(row)); }
+
+void TasksView::tapAt(const QPoint& point) {
+    const QModelIndex index = list_->indexAt(point);
+    const TaskRef task = model_->taskAt(index.row());
+    if (!task) return;
+    const TaskCard::Geometry g = card_->geometry(*task, list_->visualRect(index).adjusted(0, 2, 0, -2));
+    if (!g.arrow.isNull() && g.arrow.adjusted(-6, -6, 6, 6).contains(point)) {
+        if (options_.onApproval) options_.onApproval(task);
+        return;
+    }
+    if (options_.onTap) options_.onTap(task);
+}

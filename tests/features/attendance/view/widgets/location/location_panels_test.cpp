@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListView>
+#include <QScrollBar>
+#include <QUrlQuery>
+
+#include "features/attendance/attendance_world.h"
+#include "features/attendance/domain/entities/attendance_time.h"
+#include "features/attendance/view/widgets/location/attendance_record_cards.h"
+#include "features/attendance/view/widgets/location/attendance_records_model.h"
+#include "features/attendance/view/widgets/location/location_attendance_panel.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
+
+using namespace attendance_test;
+
+namespace {
+
+QList<QJsonObject> people(int from, int count, bool ended = false) {
+    QList<QJsonObject> list;
+    for (int i = from; i < from + count; ++i)
+        list.append(recordJson(i, QStringLiteral("2026-03-15T08:%1:00Z").arg(i % 60, 2, 10, QLatin1Char('0')),
+                               ended ? QStringLiteral("2026-03-15T12:00:00Z") : QString(), "on time"));
+    return list;
+}
+
+// Serves the list by page number (1 for a first page) and list (today or the history).
+LoopbackHttpServer::Handler pages(std::function<QByteArray(int page, bool today)> page) {
+    return [page](const LoopbackHttpServer::Request& r) {
+        const QString query = r.query.isEmpty() ? parse(r.body).value("query").toString() : r.query;
+        const int number = std::max(1, QUrlQuery(query.startsWith(u'?') ? query.mid(1) : query).queryItemValue("page").toInt());
+        return answer(200, page(number, query.contains("today=1")));
+    };
+}
+
+QString nextUrl(int page) { return tenantUrl(Env::AttendanceHist() + QStringLiteral("?page=%1").arg(page)); }
+
+int toastsIn(const QWidget& window) { return int(window.findChildren<ToastOverlay*>().size()); }
+
+class LocationPanelsTest : public ::testing::Test {
+protected:
+    void SetUp() override { w.start(); }
+    QStringList queries() const {
+        QStringList found;
+        for (const auto& r : w.requestsTo(AttendanceWorld::kHistoryPath)) found << parse(r.body).value("query").toString();
+        return found;
+    }
+    AttendanceWorld w;
+};
+
+TEST_F(LocationPanelsTest, EmptyFirstPagesShowTheirTextsAndNoPlaceholder) {
+    w.world.server.on("POST", AttendanceWorld::kHistoryPath, answer(200, listPage({})));
+    QWidget window;
+    window.resize(1300, 800);
+    auto* history = new AttendanceHistoryWidget(*w.bloc, w.clock, &window);
+    auto* active = new ActiveAttendanceWidget(*w.bloc, w.clock, &window);
+    history->setGeometry(0, 0, 900, 800);
+    active->setGeometry(900, 0, 400, 800);
+    EXPECT_EQ(history->shows(), LocationAttendancePanel::Shows::placeholder);
+    window.show();
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        return active->shows() == LocationAttendancePanel::Shows::empty && history->shows() == LocationAttendancePanel::Shows::empty;
+    }));
+    EXPECT_EQ(active->findChild<KitText*>("activeAttendanceEmpty")->text(), "No Active Attendees");
+    EXPECT_EQ(history->findChild<KitText*>("attendanceHistoryEmpty")->text(), "No Attendance History");
+}
+
+TEST_F(LocationPanelsTest, TheTrailingRowStandsWhilePagesRemainAndThePresentComeFirst) {
+    QList<QJsonObject> first = people(1, 3, true) + people(4, 2);
+    w.world.server.setFallback(pages([&](int page, bool) {
+        return page == 1 ? listPage(first, nextUrl(2)) : listPage(people(6, 2, true));
+    }));
+    QWidget window;
+    auto* active = new ActiveAttendanceWidget(*w.bloc, w.clock, &window);
+    active->resize(400, 300);
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(test_support::waitUntil([&] { return active->model()->records().size() == 5; }));
+    const AttendanceRecordsModel* model = active->model();
+    EXPECT_TRUE(model->hasTrailing());
+    EXPECT_EQ(model->rowCount(), 6);
+    EXPECT_FALSE(model->records()[0].end);
+    EXPECT_FALSE(model->records()[1].end);
+    EXPECT_TRUE(model->records()[2].end);
+    EXPECT_EQ(model->records()[0].userId, 4);
+    // The next (last) page: no trailing row.
+    w.bloc->add(AttendanceGetActive{});
+    ASSERT_TRUE(test_support::waitUntil([&] { return model->records().size() == 7; }));
+    EXPECT_FALSE(model->hasTrailing());
+}
+
+TEST_F(LocationPanelsTest, ScrollsNearTheEndAskOncePerDelayAndAFittingFirstPageAsksOnce) {
+    // Ten a page: page 1 and 2 lead on, page 3 is the last; the history is empty.
+    w.world.server.setFallback(pages([](int page, bool today) {
+        if (!today) return listPage({});
+        return listPage(people(1 + 10 * (page - 1), 10), page < 3 ? nextUrl(page + 1) : QString());
+    }));
+    QWidget window;
+    auto* active = new ActiveAttendanceWidget(*w.bloc, w.clock, &window);
+    active->resize(400, 1100);  // ten rows fit, twenty do not
+    window.resize(400, 1100);
+    window.show();
+    // The first page fits: the panel asks for page 2 once by itself.
+    ASSERT_TRUE(test_support::waitUntil([&] { return queries().size() >= 2; }));
+    AttendanceWorld::settle();
+    EXPECT_EQ(queries().size(), 2);
+    ASSERT_TRUE(test_support::waitUntil([&] { return active->model()->records().size() == 20; }));
+    AttendanceWorld::settle();
+    EXPECT_EQ(queries().size(), 2);  // twenty rows scroll: no third page by itself
+
+    // A shorter window: the list scrolls; two scrolls within 500 ms ask once.
+    active->resize(400, 500);
+    window.resize(400, 500);
+    QApplication::processEvents();
+    QScrollBar* bar = active->list()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const int before = int(queries().size());
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(active->paging()->isPending());
+    bar->setValue(bar->maximum() - 100);
+    w.clock.advance(std::chrono::milliseconds(499));
+    EXPECT_EQ(int(queries().size()), before);
+    w.clock.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(test_support::waitUntil([&] { return int(queries().size()) == before + 1; }));
+    AttendanceWorld::settle();
+    EXPECT_EQ(int(queries().size()), before + 1);
+}
+
+TEST_F(LocationPanelsTest, AnErrorToastShowsOncePerNewError) {
+    w.world.server.on("POST", AttendanceWorld::kHistoryPath,
+                      answer(422, json(QJsonObject{{"message", QJsonObject{{"en", "Closed"}, {"ar", "مغلق"}}}})));
+    QWidget window;
+    window.resize(800, 600);
+    auto* history = new AttendanceHistoryWidget(*w.bloc, w.clock, &window);
+    history->resize(800, 600);
+    window.show();
+    ASSERT_TRUE(test_support::waitUntil([&] { return errorOf(w.bloc->state().historyState) != nullptr; }));
+    EXPECT_EQ(history->toastsShown(), 1);
+    // Another part's change publishes a new state: no second toast for the same error.
+    w.bloc->add(AttendanceGetActive{});
+    ASSERT_TRUE(test_support::waitUntil([&] { return errorOf(w.bloc->state().activeState) != nullptr; }));
+    EXPECT_EQ(history->toastsShown(), 1);
+    // Asking again fails again: a new error, a new toast.
+    w.bloc->add(AttendanceGetHistory{});
+    ASSERT_TRUE(test_support::waitUntil([&] { return history->toastsShown() == 2; }));
+    EXPECT_GE(toastsIn(window), 1);
+    EXPECT_EQ(history->shows(), LocationAttendancePanel::Shows::empty);
+}
+
+TEST(AttendanceRecordCardsTest, StatusColumnsAndTimes) {
+    EXPECT_EQ(AttendanceHistoryWidget::getCrossAxisCount(1300), 3);
+    EXPECT_EQ(AttendanceHistoryWidget::getCrossAxisCount(1920), 3);
+    EXPECT_EQ(AttendanceHistoryWidget::getCrossAxisCount(1100), 2);
+    EXPECT_EQ(AttendanceHistoryWidget::getCrossAxisCount(700), 2);
+    AttendanceRecordEntity r;
+    r.start = QDateTime(QDate(2026, 3, 5), QTime(8, 5), Qt::UTC);
+    r.status = QStringLiteral("late");
+    EXPECT_EQ(AttendanceHistoryCard::statusLabel(r, false), "Late");
+    EXPECT_EQ(AttendanceHistoryCard::statusColor(r), QColor::fromRgba(0xFFFFC107));
+    for (const char* other : {"on time", "attended", "", "Late"}) {
+        r.status = QString::fromLatin1(other);
+        EXPECT_EQ(AttendanceHistoryCard::statusLabel(r, true), "في الوقت") << other;
+        EXPECT_EQ(AttendanceHistoryCard::statusColor(r), QColor::fromRgba(0xFF009688)) << other;
+    }
+    // Both the date line and the times are the local time of the instant.
+    const QDateTime local = r.start.toLocalTime();
+    EXPECT_EQ(AttendanceHistoryCard::checkInText(r, false), attendance_time::formatClockPadded(local, false));
+    EXPECT_TRUE(AttendanceHistoryCard::dateText(r, QLocale(QLocale::English)).endsWith(attendance_time::formatClock(local)));
+    EXPECT_EQ(AttendanceHistoryCard::checkOutText(r, false), "--");
+    r.end = QDateTime(QDate(2026, 3, 5), QTime(16, 30));
+    EXPECT_EQ(AttendanceHistoryCard::checkOutText(r, false), "04:30 PM");
+    EXPECT_EQ(AttendanceHistoryCard::checkOutText(r, true), "04:30 م");
+    EXPECT_EQ(ActiveAttendanceCard::chipText(r, false), "ENDED");
+    r.end.reset();
+    EXPECT_EQ(ActiveAttendanceCard::chipText(r, true), "نشط");
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "core/helpers/clock.h"
+#include "core/state/scope.h"
+#include "features/notifications/data/models/notification_entity_mapper.h"
+#include "features/notifications/notifications_world.h"
+#include "features/notifications/view/notification_list_modal.h"
+#include "features/notifications/view/pages/notification_list_page_content.h"
+#include "features/notifications/view/state/upload_notification_handler_bloc.h"
+#include "features/notifications/view/widgets/notification_list_model.h"
+#include "features/notifications/view/widgets/notification_tab_pager.h"
+#include "features/notifications/view/widgets/notification_tab_view.h"
+#include "features/notifications/view/widgets/notification_tile.h"
+#include "support/gallery_check.h"
+#include "ui_kit/widgets/modals/modal_host.h"
+#include "support/kit_settings_guard.h"
+#include "support/themed_window.h"
+
+using namespace notifications_test;
+
+namespace {
+
+QJsonArray oneOfEachKind() {
+    QJsonObject ticket = informative("5");
+    ticket["type"] = "tickets";
+    ticket["title"] = texts("Ticket #T-1042 answered", "تم الرد على التذكرة");
+    QJsonObject task = informative("6");
+    task["type"] = "tasks";
+    task["title"] = texts("A task was assigned to you", "تم إسناد مهمة إليك");
+    return QJsonArray{informative("1"), option("2"), selection("3"), upload("4"), ticket, task};
+}
+
+class ListWorld {
+public:
+    ListWorld() {
+        w.start();
+        deps.stream = w.stream;
+        deps.operations = w.operations;
+        deps.upload = std::make_shared<UploadNotificationHandlerBloc>();
+        deps.clock = &w.clock;
+    }
+    void answerHistory(const QJsonArray& data, int unread = 12) {
+        w.world.server.on("POST", "/api/notifications", [data, unread] {
+            return answer(200, page(data, unread));
+        }());
+    }
+    NotificationsWorld w;
+    NotificationScreenDeps deps;
+};
+
+class NotificationListGalleryTest : public ::testing::TestWithParam<GalleryCase> {
+protected:
+    void shoot(QWidget& window, const GalleryCase& c, const QString& stem) {
+        QApplication::processEvents();
+        test_support::spin(std::chrono::milliseconds(30));
+        const QStringList problems = test_support::galleryProblems(window, c.picture({"Milk", "Eggs"}));
+        EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
+        const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/notifications"), stem);
+        ASSERT_TRUE(window.grab().toImage().save(path)) << path.toStdString();
+    }
+};
+
+}  // namespace
+
+TEST(NotificationListTest, PagingTriggersAtEachTabsEndOncePerHalfSecond) {
+    EXPECT_TRUE(NotificationTabPager::atEnd(false, 900, 1000));
+    EXPECT_FALSE(NotificationTabPager::atEnd(true, 900, 1000));
+    EXPECT_TRUE(NotificationTabPager::atEnd(true, 950, 1000));
+    ManualClock clock;
+    int requests = 0;
+    NotificationTabPager inbox(true, clock, [&] { ++requests; });
+    inbox.onScroll(960, 1000);
+    inbox.onScroll(990, 1000);  // within 95 px of the last request
+    inbox.onScroll(1000, 1000);
+    clock.advance(std::chrono::milliseconds(499));
+    EXPECT_EQ(requests, 0);
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(requests, 1);
+    inbox.onScroll(1900, 2000);
+    inbox.cancel();
+    clock.advance(std::chrono::seconds(1));
+    EXPECT_EQ(requests, 1);
+}
+
+TEST(NotificationListTest, TheListFollowsTheHolderAndItsCardsAnswerOnce) {
+    ListWorld lw;
+    lw.answerHistory({}, 12);
+    GalleryCase c{false, "en"};
+    ThemedWindow themed(c);
+    ASSERT_TRUE(themed.ready());
+    Scope::provide<Clock>(&themed.scope(), &lw.w.clock);
+    auto* page = new NotificationListPageContent(lw.deps, &themed.scope());
+    themed.scope().setChild(page);
+    themed.window().resize(480, 800);
+    themed.window().show();
+    ASSERT_TRUE(lw.w.waitFor([](const NotificationsFeatureState& s) {
+        return std::holds_alternative<NotificationsStreamLoaded>(s.historyNotifications);
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(page->historyTab()->shown(), NotificationTabView::Shown::empty);
+    EXPECT_EQ(page->inboxTab()->shown(), NotificationTabView::Shown::placeholder);
+    EXPECT_EQ(page->badge()->text().remove(QRegularExpression("[\\x{2066}-\\x{2069}]")), "12");
+
+    lw.w.loadInbox(oneOfEachKind(), 12, TestTransport::tenantBaseUrl("acme") + "/api/notifications/p2");
+    QApplication::processEvents();
+    ASSERT_EQ(page->inboxTab()->shown(), NotificationTabView::Shown::list);
+    EXPECT_EQ(page->inboxTab()->model()->rowCount(), 7);  // six and the progress row
+
+    // A live insert adds one row on top, without a reset.
+    int resets = 0, inserted = 0;
+    QObject::connect(page->inboxTab()->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(page->inboxTab()->model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int a, int b) {
+        if (a == 0) inserted += b - a + 1;
+    });
+    lw.w.stream->add(NotificationsRealTimeUpdate{BaseNotificationEntityMapper::toEntity(BaseNotificationMapper::fromMap(informative("77"))), true});
+    NotificationsWorld::settle();
+    QApplication::processEvents();
+    EXPECT_TRUE(page->inboxTab()->showsIndicator());
+    lw.w.passPause();
+    QApplication::processEvents();
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(page->inboxTab()->model()->at(0)->notificationId, "77");
+
+    // Open the option card; a double click on an answer sends one POST.
+    auto response = answer(200, json(QJsonObject{{"message", texts("Thanks")}}));
+    response.delay = std::chrono::milliseconds(100);
+    lw.w.world.server.on("POST", "/api/answers/option", response);
+    page->inboxTab()->openCard("2");
+    QApplication::processEvents();
+    auto* tile = dynamic_cast<NotificationTile*>(page->findChild<QWidget*>("notificationTile-2"));
+    ASSERT_NE(tile, nullptr);
+    auto* answerButton = tile->findChild<QPushButton*>("optionAnswer0");
+    ASSERT_NE(answerButton, nullptr);
+    answerButton->click();
+    answerButton->click();
+    ASSERT_TRUE(test_support::waitUntil([&] { return !lw.w.requestsTo("/api/answers/option").empty(); }));
+    test_support::spin(std::chrono::milliseconds(250));
+    EXPECT_EQ(lw.w.requestsTo("/api/answers/option").size(), 1u);
+
+    // Refresh forgets both lists: placeholders until the first pages come.
+    lw.w.world.server.on("POST", "/api/notifications", [] {
+        auto slow = answer(200, notifications_test::page({}, 0));
+        slow.delay = std::chrono::milliseconds(200);
+        return slow;
+    }());
+    page->refreshButton()->click();
+    NotificationsWorld::settle();
+    QApplication::processEvents();
+    EXPECT_EQ(page->inboxTab()->shown(), NotificationTabView::Shown::placeholder);
+    EXPECT_EQ(page->historyTab()->shown(), NotificationTabView::Shown::placeholder);
+    themed.scope().setChild(nullptr);
+    delete page;
+}
+
+TEST(NotificationListTest, AFailedPageKeepsTheShownListAndSaysItOnce) {
+    ListWorld lw;
+    lw.answerHistory({}, 0);
+    GalleryCase c{false, "en"};
+    ThemedWindow themed(c);
+    ASSERT_TRUE(themed.ready());
+    auto* page = new NotificationListPageContent(lw.deps, &themed.scope());
+    themed.scope().setChild(page);
+    themed.window().resize(480, 800);
+    themed.window().show();
+    ASSERT_TRUE(lw.w.waitFor([](const NotificationsFeatureState& s) {
+        return std::holds_alternative<NotificationsStreamLoaded>(s.historyNotifications);
+    }));
+    lw.w.loadInbox(informatives(1, 3), 3, TestTransport::tenantBaseUrl("acme") + "/api/notifications/p2");
+    lw.w.world.server.on("GET", "/api/notifications/p2", answer(500, json(QJsonObject{{"message", texts("Server down")}})));
+    lw.w.stream->add(GetInboxNotifications{});
+    ASSERT_TRUE(lw.w.waitFor([](const NotificationsFeatureState& s) {
+        return std::holds_alternative<NotificationsStreamError>(s.inBoxNotifications);
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(page->inboxTab()->shown(), NotificationTabView::Shown::list);
+    EXPECT_EQ(page->inboxTab()->model()->rowCount(), 3);
+    themed.scope().setChild(nullptr);
+    delete page;
+}
+
+TEST_P(NotificationListGalleryTest, TheListInEveryState) {
+    const GalleryCase c = GetParam();
+    ReduceMotionGuard still(true);
+    PrefersDarkGuard platformLight(false);
+    ThemedWindow themed(c);
+    ASSERT_TRUE(themed.ready());
+    QWidget& window = themed.window();
+
+    for (const int width : {1400, 599}) {
+        ListWorld lw;
+        lw.answerHistory(QJsonArray{informative("50", "2026-04-30T10:00:00Z")}, 12);
+        Scope::provide<Clock>(&themed.scope(), &lw.w.clock);
+        auto* host = new QWidget(&themed.scope());
+        themed.scope().setChild(host);
+        window.resize(width, 1300);
+        window.show();
+        QApplication::processEvents();
+        NotificationListModal::show(host, lw.deps);
+        test_support::spin(std::chrono::milliseconds(400));
+        auto* page = dynamic_cast<NotificationListPageContent*>(window.findChild<QWidget*>("notificationListPage"));
+        ASSERT_NE(page, nullptr);
+        shoot(window, c, QStringLiteral("notification_list_placeholders_%1").arg(width));
+        ASSERT_TRUE(lw.w.waitFor([](const NotificationsFeatureState& s) {
+            return std::holds_alternative<NotificationsStreamLoaded>(s.historyNotifications);
+        }));
+
+        lw.w.loadInbox(oneOfEachKind(), 12);
+        shoot(window, c, QStringLiteral("notification_list_inbox_%1").arg(width));
+        // An open card of each kind, at the top of the list.
+        const QStringList kinds{"informative", "option", "selection", "upload", "ticket", "task"};
+        for (int i = 0; i < kinds.size(); ++i) {
+            const QString id = QString::number(i + 1);
+            page->inboxTab()->openCard(id);
+            QListView* list = page->inboxTab()->listView();
+            list->scrollTo(page->inboxTab()->model()->index(i), QAbstractItemView::PositionAtTop);
+            test_support::spin(std::chrono::milliseconds(60));
+            shoot(window, c, QStringLiteral("notification_list_open_%1_%2").arg(kinds[i]).arg(width));
+            page->inboxTab()->closeCard(id);
+        }
+        page->setCurrentTab(1);
+        ASSERT_TRUE(lw.w.waitFor([](const NotificationsFeatureState& s) {
+            return std::holds_alternative<NotificationsStreamLoaded>(s.historyNotifications);
+        }));
+        page->historyTab()->openCard("50");
+        test_support::spin(std::chrono::milliseconds(100));
+        shoot(window, c, QStringLiteral("notification_list_history_%1").arg(width));
+
+        // An empty inbox.
+        lw.w.world.server.on("POST", "/api/notifications", answer(200, notifications_test::page({}, 0)));
+        lw.w.stream->add(NotificationsInitialize{});
+        ASSERT_TRUE(lw.w.waitFor([](const NotificationsFeatureState& s) {
+            return std::holds_alternative<NotificationsStreamLoaded>(s.inBoxNotifications) &&
+                   std::holds_alternative<NotificationsStreamLoaded>(s.historyNotifications);
+        }));
+        page->setCurrentTab(0);
+        test_support::spin(std::chrono::milliseconds(100));
+        shoot(window, c, QStringLiteral("notification_list_empty_%1").arg(width));
+
+        // The refresh button stands at the tab row's end: top-left in Arabic.
+        const QPoint refresh = page->refreshButton()->mapTo(page, QPoint(0, 0));
+        if (c.arabic()) EXPECT_LT(refresh.x(), page->width() / 2);
+        else EXPECT_GT(refresh.x(), page->width() / 2);
+
+        if (ModalHost* modals = ModalHost::maybeOf(&themed.scope())) modals->pop();
+        test_support::spin(std::chrono::milliseconds(400));
+        themed.scope().setChild(nullptr);
+        delete host;
+        test_support::spin(std::chrono::milliseconds(50));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCases, NotificationListGalleryTest, ::testing::ValuesIn(allGalleryCases()),
+                         [](const auto& info) { return std::string(info.param.dark ? "dark_" : "light_") + info.param.language; });

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "core/helpers/clock.h"
+#include "features/orders_management/view/orders_view_fixtures.h"
+#include "features/orders_management/view/widgets/detail/detail_client_section.h"
+#include "features/orders_management/view/widgets/detail/detail_items_section.h"
+#include "features/orders_management/view/widgets/detail/detail_order_info_section.h"
+#include "features/orders_management/view/widgets/detail/detail_pricing_footer.h"
+#include "features/orders_management/view/widgets/detail/order_field.h"
+#include "features/orders_management/view/widgets/detail/order_item_card.h"
+#include "features/orders_management/view/widgets/detail/quantity_editor.h"
+#include "features/orders_management/view/widgets/shared/order_detail_actions.h"
+#include "support/await.h"
+#include "ui_kit/widgets/buttons/app_copyable_text.h"
+#include "ui_kit/widgets/display/kit_text.h"
+
+using namespace orders_view_fixtures;
+
+namespace {
+
+OrderItemEntity priced(int id, const char* rowTotal, const char* subTotal, const char* discount = nullptr) {
+    OrderItemEntity line = item(id, 1);
+    line.rowTotalInclTax = QString::fromLatin1(rowTotal);
+    line.subTotal = QString::fromLatin1(subTotal);
+    if (discount) line.discountAmount = QString::fromLatin1(discount);
+    return line;
+}
+
+TEST(OrderPricingSummaryTest, LineSumsAreExactAndRoundedOnce) {
+    const MainOrderDetails details = mainOf(mainOrder(1, QStringLiteral("processing")));
+    struct Case {
+        const char* name;
+        QList<OrderItemEntity> items;
+        OrderPricingSummary expected;
+    };
+    OrderItemEntity fifteen = priced(1, "115", "100", "0");
+    fifteen.taxPercent = 15.0;
+    OrderItemEntity twelveAndHalf = priced(1, "112.5", "100");
+    twelveAndHalf.taxPercent = 12.5;
+    OrderItemEntity infinite = priced(1, "115", "100");
+    infinite.taxPercent = std::numeric_limits<double>::infinity();
+    const std::vector<Case> cases = {
+        {"115 / 100 / 0", {fifteen}, {"100.00", "0.00", "15.00", "115.00", "Tax (15%)"}},
+        {"12.5 %", {twelveAndHalf}, {"100.00", "0.00", "12.50", "112.50", "Tax (12.5%)"}},
+        // Mended: binary doubles made these 1.04 / 8.04 and 10.00.
+        {"8.045 over 7.00", {priced(1, "8.045", "7.00")}, {"7.00", "0.00", "1.05", "8.05", "Tax"}},
+        {"three of 3.335", {priced(1, "3.335", "3"), priced(2, "3.335", "3"), priced(3, "3.335", "3")},
+         {"9.00", "0.00", "1.01", "10.01", "Tax"}},
+        {"unreadable amounts count 0", {priced(1, "abc", "100")}, {"100.00", "0.00", "-100.00", "0.00", "Tax"}},
+        {"no percentage finite", {infinite}, {"100.00", "0.00", "15.00", "115.00", "Tax"}},
+        // Without line pricing the order's texts stay as sent.
+        {"as sent", {item(1, 1)}, {"100", "0", "15", "115.00", "Tax"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OrderPricingSummary::of(false, details, c.items), c.expected) << c.name;
+    EXPECT_EQ(OrderPricingSummary::of(true, details, {item(1, 1)}).taxLabel, QStringLiteral("الضريبة"));
+    EXPECT_EQ(OrderPricingSummary::of(true, details, {fifteen}).taxLabel, QStringLiteral("الضريبة (15%)"));
+    MainOrderDetails bare;
+    bare.totalPrice = QStringLiteral("0.00");
+    EXPECT_EQ(OrderPricingSummary::of(false, bare, {}), (OrderPricingSummary{"—", "—", "—", "0.00", "Tax"}));
+}
+
+class ItemsSectionTest : public ::testing::Test {
+protected:
+    QList<QList<ItemAvailability>> reports;
+    QWidget window;
+    DetailItemsSection* make(QList<OrderItemEntity> items, bool editable) {
+        auto* section = new DetailItemsSection(std::move(items), editable,
+                                               [this](const QList<ItemAvailability>& s) { reports.append(s); }, {}, &window);
+        return section;
+    }
+};
+
+TEST_F(ItemsSectionTest, ReportsTheFullSelectionAfterTheStepAndEachChangeAtOnce) {
+    const auto order = mainOrder(1, QStringLiteral("pending"));
+    order->items = {item(1, 3), item(2, 1)};
+    DetailItemsSection* section = make(order->items, true);
+    EXPECT_TRUE(reports.isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(availabilityParams(*order, reports.last()).availability, QStringLiteral("full_available"));
+
+    section->setQuantity(0, 2);
+    ASSERT_EQ(reports.size(), 2);
+    ConfirmAvailabilityParams params = availabilityParams(*order, reports.last());
+    EXPECT_EQ(params.availability, QStringLiteral("partial_available"));
+    EXPECT_EQ(params.items, (QList<OrderItemQuantity>{{1, 2}, {2, 1}}));
+
+    section->setQuantity(0, 3);
+    section->toggle(1);
+    params = availabilityParams(*order, reports.last());
+    EXPECT_EQ(params.availability, QStringLiteral("partial_available"));
+    EXPECT_EQ(params.items, (QList<OrderItemQuantity>{{1, 3}}));
+
+    section->toggleAll();  // some unchecked: all checked
+    EXPECT_TRUE(section->allChecked());
+    section->toggleAll();  // all checked: none
+    params = availabilityParams(*order, reports.last());
+    EXPECT_EQ(params.availability, QStringLiteral("not_available"));
+    EXPECT_TRUE(params.items.isEmpty());
+    EXPECT_EQ(params.toJson().value(QStringLiteral("items")).toArray().size(), 0);
+
+    // Out of range quantities are refused.
+    const qsizetype before = reports.size();
+    section->setQuantity(0, 0);
+    section->setQuantity(0, 4);
+    EXPECT_EQ(reports.size(), before);
+}
+
+TEST_F(ItemsSectionTest, KeepsTheSelectionOnlyWhileIdsAndQuantitiesHold) {
+    QList<OrderItemEntity> items{item(1, 3), item(2, 1)};
+    DetailItemsSection* section = make(items, true);
+    QCoreApplication::processEvents();
+    section->setQuantity(0, 2);
+    section->toggle(1);
+
+    // The same lines again (a realtime copy): the user's choice stays.
+    items[0].name.en = QStringLiteral("Renamed");
+    section->setConfiguration(items, true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(section->quantityAt(0), 2);
+    EXPECT_FALSE(section->isChecked(1));
+
+    // Mended: an ordered quantity lowered from 3 to 2 used to keep the stale 3 and so report a
+    // full check; the selection starts again.
+    items[0].quantity = 2;
+    section->setConfiguration(items, true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(section->quantityAt(0), 2);
+    EXPECT_TRUE(section->isChecked(1));
+    const auto order = mainOrder(1, QStringLiteral("pending"));
+    order->items = items;
+    EXPECT_EQ(availabilityParams(*order, reports.last()).availability, QStringLiteral("full_available"));
+
+    // Ending the check starts again too.
+    section->toggle(0);
+    section->setConfiguration(items, false);
+    EXPECT_TRUE(section->isChecked(0));
+}
+
+TEST_F(ItemsSectionTest, AnItemOrderedBelowOneHasNoEditorAndIsNeverSelected) {
+    DetailItemsSection* section = make({item(1, 0), item(2, 1)}, true);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reports.size(), 1);
+    ASSERT_EQ(reports.last().size(), 1);
+    EXPECT_EQ(reports.last().front().item.id, 2);
+    section->toggle(0);
+    EXPECT_FALSE(section->isChecked(0));
+    section->toggleAll();
+    section->toggleAll();
+    EXPECT_FALSE(section->isChecked(0));
+    EXPECT_TRUE(section->isChecked(1));
+    const QList<OrderItemCard*> cards = section->cards();  // a narrow window: cards
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(cards[0]->stepper(), nullptr);
+    EXPECT_NE(cards[1]->stepper(), nullptr);
+}
+
+TEST(QuantityEditorTest, CommitsOnlyWholeNumbersInRange) {
+    QList<int> changes;
+    QuantityEditor editor(5, 12, [&](int v) { changes.append(v); });
+    EXPECT_EQ(editor.field()->maxLength(), 2);
+    for (const char* typed : {"0", "", "13"}) {
+        editor.field()->setText(QString::fromLatin1(typed));
+        Q_EMIT editor.field()->editingFinished();
+        EXPECT_EQ(editor.field()->text(), QStringLiteral("5")) << typed;
+    }
+    EXPECT_TRUE(changes.isEmpty());
+    editor.field()->setText(QStringLiteral("7"));
+    Q_EMIT editor.field()->returnPressed();
+    EXPECT_EQ(changes, (QList<int>{7}));
+    editor.setValue(7);
+    EXPECT_EQ(editor.menu()->actions().size(), 12);
+    editor.menu()->actions().at(2)->trigger();
+    EXPECT_EQ(changes.last(), 3);
+}
+
+TEST(DetailSectionsTest, InformationFieldsFollowTheLayoutAndTheOrderKind) {
+    ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(15, 0)).toUTC()};
+    OrderFlagTicker ticker(clock);
+    QWidget window;
+    window.resize(800, 600);
+    auto main = mainOrder(1042, QStringLiteral("processing"));
+    auto* section = new DetailOrderInfoSection(main, std::nullopt, ticker, &window);
+    EXPECT_EQ(section->fieldLabels(),
+              (QStringList{"Order ID", "Status updated at", "Order Items", "Created By", "Status", "Delivery Slot", "Payment Status",
+                           "Created At", "Delivery Type"}));
+    mainOf(main).shippingMethod.reset();
+    section->setOrder(main, std::nullopt);
+    EXPECT_FALSE(section->fieldLabels().contains(QStringLiteral("Delivery Type")));
+    section->setOrder(subOrder(77, QStringLiteral("pending"), std::nullopt), std::nullopt);
+    EXPECT_EQ(section->fieldLabels(),
+              (QStringList{"Order ID", "Status updated at", "Order Items", "Parent Order", "Status", "Created At"}));
+    const QList<TextOrderField*> fields = childWidgetsOf<TextOrderField>(section->content());
+    bool parentDash = false;
+    for (const TextOrderField* field : fields)
+        if (field->label()->text() == u"Parent Order") parentDash = field->text()->text() == QStringLiteral("—");
+    EXPECT_TRUE(parentDash);
+
+    window.resize(1400, 800);  // wide: the four fields
+    window.show();
+    QCoreApplication::processEvents();
+    section->setOrder(subOrder(77, QStringLiteral("pending"), 9), std::nullopt);
+    EXPECT_EQ(section->fieldLabels(), (QStringList{"Order Items", "Created By", "Status", "Parent Order"}));
+}
+
+TEST(DetailSectionsTest, MissingPhoneAndArabicOnlyLocationsShowTheDash) {
+    QWidget window;
+    CustomerEntity customer;
+    customer.fullName = QStringLiteral("Sara Ali");
+    auto* client = new DetailClientSection(customer, false, &window);
+    auto* copy = childWidgetOf<AppCopyableText>(client->content());
+    ASSERT_NE(copy, nullptr);
+    copy->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("—"));
+
+    auto sub = subOrder(77, QStringLiteral("pending"));
+    subOf(sub).destination.name = BilingualMessage{QString(), QStringLiteral("مركز جدة")};
+    subOf(sub).driver = QJsonObject{{QStringLiteral("name"), QStringLiteral("Omar")}};
+    auto* driver = new DetailDriverSection(sub, &window);
+    QStringList values;
+    for (const TextOrderField* field : childWidgetsOf<TextOrderField>(driver->content())) values.append(field->text()->text());
+    EXPECT_EQ(values, (QStringList{"Omar", "Riyadh Store", "—"}));
+}
+
+}  // namespace

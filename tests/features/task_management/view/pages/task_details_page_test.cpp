@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "features/task_management/view/pages/task_details_page.h"
+#include "features/task_management/view/state/tasks_bloc.h"
+#include "features/task_management/view/task_screens_world.h"
+#include "features/task_management/view/widget/details_widgets/comment/comment_card.h"
+#include "features/task_management/view/widget/details_widgets/comment/comment_field.h"
+#include "features/task_management/view/widget/details_widgets/comment/comment_section.h"
+#include "features/task_management/view/widget/details_widgets/status_section.h"
+#include "features/task_management/view/widget/details_widgets/task_details_section_card.h"
+#include "features/task_management/view/widget/modal/approval_modal.h"
+#include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/display/kit_text.h"
+
+using namespace tasks_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class TaskDetailsPageTest : public ::testing::Test {
+protected:
+    TaskScreensWorld w;
+    TaskDetailsPage* open(const TaskFields& fields, TaskTab from, bool embedded = false, int width = 919) {
+        w.tasks.bloc->add(SelectedSection{from});
+        w.tasks.bloc->add(SelectTask{entity(fields), false, false});
+        EXPECT_TRUE(w.tasks.waitFor([&](const TasksFeaturesState& s) {
+            return s.selectedTask && s.selectedTask->id == fields.id && isLoaded(s.taskSelection) && w.tasks.bloc->currentTab() == from;
+        }));
+        auto* page = new TaskDetailsPage(w.services, embedded);
+        return w.place(page, width);
+    }
+};
+
+TEST_F(TaskDetailsPageTest, RowsAreEditableOnlyForTheTeamLeadWithinTheirOwnConditions) {
+    TaskFields fields;
+    TaskDetailsPage* mine = open(fields, TaskTab::assigned);
+    EXPECT_EQ(mine->shownPart(), QStringLiteral("loaded"));
+    for (const char* key : {"description", "type", "assigned", "reporter", "dueDate", "priority", "createdBy", "approval"})
+        EXPECT_FALSE(mine->row(QString::fromLatin1(key))->isEditable()) << key;
+    EXPECT_EQ(mine->row("dueDate")->findChildren<KitText*>().last()->text(), QStringLiteral("- -"));
+
+    fields.isApproved = false;
+    TaskDetailsPage* lead = open(fields, TaskTab::leader);
+    EXPECT_TRUE(lead->isTeamLead());
+    for (const char* key : {"description", "assigned", "reporter", "dueDate", "priority"})
+        EXPECT_TRUE(lead->row(QString::fromLatin1(key))->isEditable()) << key;
+    EXPECT_FALSE(lead->row("type")->isEditable());  // decided
+    EXPECT_FALSE(lead->row("createdBy")->isEditable());
+    EXPECT_FALSE(lead->row("createdAt")->isEditable());
+    EXPECT_EQ(lead->row("approval")->findChildren<KitText*>().last()->text(), QStringLiteral("Rejected"));
+    EXPECT_EQ(lead->row("assigned")->labelText()->text(), QStringLiteral("Assign to"));
+    EXPECT_EQ(lead->row("reporter")->labelText()->text(), QStringLiteral(" Reporter"));
+    EXPECT_EQ(lead->row("priority")->labelText()->text(), QStringLiteral("  Priority"));
+}
+
+TEST_F(TaskDetailsPageTest, ACollapsedSectionShowsItsLabelsAndAResourceNotFoundReadsAsGone) {
+    TaskDetailsPage* page = open(TaskFields{}, TaskTab::assigned, true, 1300);
+    TaskDetailsSectionCard* details = page->section(TaskDetailsPage::Section::details);
+    details->toggle();
+    w.spin(300);
+    EXPECT_FALSE(details->isExpanded());
+    EXPECT_TRUE(details->subtitleText()->isVisible());
+    EXPECT_EQ(details->subtitleText()->text(),
+              QStringLiteral("Task Type, Assign to,  Reporter, Created by, Due Date,   Priority"));
+    details->toggle();
+    EXPECT_FALSE(details->subtitleText()->isVisible());
+
+    // A selection that failed with the server's "Resource not found".
+    EXPECT_EQ(TaskDetailsPage::selectionFailureText(Failure::of("Resource not found", "x"), false),
+              QStringLiteral("The task no longer available "));
+    EXPECT_EQ(TaskDetailsPage::selectionFailureText(Failure::of("x", "Resource not found"), true),
+              QStringLiteral("المهمة لم تعد متاحة"));
+    EXPECT_EQ(TaskDetailsPage::selectionFailureText(Failure::of("Other", "x"), false), QStringLiteral("Other"));
+}
+
+TEST_F(TaskDetailsPageTest, APendingApprovalOffersToDoAndInProgressAndAFailedRejectStaysOpen) {
+    TaskFields fields;  // the actor is responsible, approval undecided, "To Do"
+    TaskDetailsPage* page = open(fields, TaskTab::assigned, true, 1300);
+    ASSERT_NE(page->approvalBlock(), nullptr);
+    StatusSection* status = page->statusSection();
+    EXPECT_TRUE(status->showsSelector());
+    EXPECT_EQ(status->choices(), (QList<TaskStatus>{TaskStatus::toDo, TaskStatus::inProgress}));
+
+    w.tasks.world.server.on("PUT", "/api/tasks-update/1",
+                            answer(422, json(QJsonObject{{"message", QJsonObject{{"en", "Not allowed"}, {"ar", "غير مسموح"}}}})));
+    auto* content = new ApprovalModalPageContent(w.services, page->currentTask());
+    w.place(content, 460, 400);
+    content->rejectButton()->click();
+    EXPECT_TRUE(content->isBusy());
+    content->rejectButton()->click();  // a second press while it runs sends nothing
+    content->approveButton()->click();
+    ASSERT_TRUE(test_support::waitUntil([&] { return !content->isBusy(); }));
+    EXPECT_EQ(w.requests("/api/tasks-update/1"), 1u);
+    EXPECT_EQ(parse(w.tasks.requestsTo("/api/tasks-update/1")[0].body).value("is_approved"), QJsonValue(false));
+    EXPECT_EQ(content->messageText()->text(), QStringLiteral("Not allowed"));
+    EXPECT_TRUE(content->approveButton()->acceptsPress());
+    EXPECT_TRUE(content->rejectButton()->acceptsPress());
+}
+
+TEST_F(TaskDetailsPageTest, AStaleTaskOffersNoDecisionToSomeoneWhoIsNotItsResponsible) {
+    TaskFields fields;
+    fields.responsible = 40;  // reassigned meanwhile
+    open(fields, TaskTab::assigned, true, 1300);
+    TaskFields stale;  // the card's copy still names the actor
+    EXPECT_FALSE(ApprovalModal::mayDecide(*w.tasks.bloc, entity(stale)));
+    auto* content = new ApprovalModalPageContent(w.services, entity(stale));
+    w.place(content, 460, 400);
+    content->approveButton()->click();
+    w.spin(100);
+    EXPECT_EQ(w.requests("/api/tasks-update/1"), 0u);
+}
+
+TEST_F(TaskDetailsPageTest, CommentsBoxHeightMentionsAndOnePostPerPress) {
+    TaskFields fields;
+    fields.comments = QJsonArray{commentJson(1), commentJson(2), commentJson(3)};
+    TaskDetailsPage* page = open(fields, TaskTab::assigned, true, 1300);
+    EXPECT_EQ(page->comments()->height(), 200);
+    fields.comments = QJsonArray{commentJson(1), commentJson(2), commentJson(3), commentJson(4)};
+    TaskDetailsPage* four = open(fields, TaskTab::assigned, true, 1300);
+    ASSERT_TRUE(test_support::waitUntil([&] { return four->comments()->height() == 300; }));
+
+    CommentField* field = four->commentField();
+    ASSERT_NE(field, nullptr);
+    // "@" lists every mentionable name: the reporter, then the responsible.
+    field->editor()->setPlainText(QStringLiteral("@"));
+    EXPECT_EQ(field->suggestions(), (QStringList{"Someone"}));  // both are named "Someone": the responsible's id wins
+    EXPECT_EQ(four->mentionable(), (QList<std::pair<QString, qint64>>{{"Someone", kActor}}));
+    field->pickSuggestion(0);
+    EXPECT_EQ(field->editor()->toPlainText(), QStringLiteral("@Someone "));
+    EXPECT_EQ(field->mentionSet(), QList<qint64>{kActor});
+    // The mention is erased before sending: it is not notified.
+    field->editor()->setPlainText(QStringLiteral(" x "));
+    w.tasks.world.server.on("POST", "/api/tasks-add-comment/1/comments", answer(200, json(QJsonObject{{"data", commentJson(9, "x")}})));
+    field->sendButton()->click();
+    field->sendButton()->click();  // a double press posts once
+    EXPECT_TRUE(field->editor()->toPlainText().isEmpty());
+    ASSERT_TRUE(test_support::waitUntil([&] { return w.tasks.requestsTo("/api/tasks-add-comment/1/comments").size() == 1; }));
+    w.spin(100);
+    const auto posted = w.tasks.requestsTo("/api/tasks-add-comment/1/comments");
+    ASSERT_EQ(posted.size(), 1u);
+    const QJsonObject body = parse(posted[0].body);
+    EXPECT_EQ(body.value("message").toString(), QStringLiteral("x"));
+    EXPECT_TRUE(body.value("mentioned_user_ids").toArray().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "features/task_management/view/state/tasks_bloc.h"
+#include "features/task_management/view/task_screens_world.h"
+#include "features/task_management/view/widget/task_card.h"
+#include "features/task_management/view/widget/task_status_filter_chip.h"
+#include "features/task_management/view/widget/task_view_text.h"
+#include "features/task_management/view/widget/tasks_view.h"
+#include "ui_kit/widgets/display/kit_text.h"
+
+using namespace tasks_test;
+
+namespace {
+
+TEST(TaskViewTextTest, InitialsAndFailureTexts) {
+    const std::pair<QString, QString> cases[] = {
+        {QString(), "--"},           {"   ", "--"},          {"sara", "S"},
+        {"sara al noor", "SN"},      {" ali  khan ", "AK"},  {QString::fromUtf8("😀 smile"), QString::fromUtf8("😀S")},
+        {QString::fromUtf8("👩‍💻"), QString::fromUtf8("👩‍💻")},
+    };
+    for (const auto& [name, expected] : cases) EXPECT_EQ(task_view::initials(name), expected) << name.toStdString();
+
+    EXPECT_EQ(task_view::failureText(Failure::of("Gone", "ذهب"), true), QStringLiteral("ذهب"));
+    EXPECT_EQ(task_view::failureText(Failure::of("Gone", ""), true), QStringLiteral("Gone"));
+    EXPECT_FALSE(task_view::failureText(Failure::of("", ""), false).isEmpty());
+}
+
+TEST(TaskStatusFiltersTest, LitChipsAndWhatAChoiceSends) {
+    using F = TaskStatusEnum;
+    auto filter = [](QStringList statuses, QStringList priorities = {}) {
+        TaskFilter::Sets sets;
+        sets.statusFilter = std::move(statuses);
+        sets.priorityFilter = std::move(priorities);
+        return TaskFilter(sets).applyFilters();
+    };
+    EXPECT_EQ(TaskStatusFilters::filtersFor(std::nullopt), TaskStatusFilters::Lit{F::all});
+    EXPECT_EQ(TaskStatusFilters::filtersFor(filter({"To Do"})), TaskStatusFilters::Lit{F::toDo});
+    EXPECT_EQ(TaskStatusFilters::filtersFor(filter({"To Do", "Completed"})), TaskStatusFilters::Lit{F::filter});
+    EXPECT_EQ(TaskStatusFilters::filtersFor(filter({"To Do"}, {"high"})), TaskStatusFilters::Lit{F::filter});
+    EXPECT_EQ(TaskStatusFilters::filtersFor(filter({"Blocked"})), TaskStatusFilters::Lit{F::filter});
+
+    EXPECT_FALSE(TaskStatusFilters::filterForChoice(F::toDo, {F::toDo}));  // the lit chip again
+    EXPECT_FALSE(TaskStatusFilters::filterForChoice(F::filter, {F::all}));  // opens the modal
+    const std::optional<TaskFilter> cleared = TaskStatusFilters::filterForChoice(F::all, {F::filter});
+    ASSERT_TRUE(cleared);
+    EXPECT_TRUE(cleared->priorityFilter().isEmpty());
+    const std::optional<TaskFilter> done = TaskStatusFilters::filterForChoice(F::completed, {F::all});
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->query(), QStringLiteral("filters[status][]=Completed"));
+    EXPECT_EQ(done->counter(), 1);
+}
+
+class TaskListWidgetsTest : public ::testing::Test {
+protected:
+    TaskScreensWorld w;
+    TasksView* view(bool myTasks, bool team = false) {
+        TasksView::Options options;
+        options.isMyTasks = myTasks;
+        options.isTeam = team;
+        QPointer<TasksBloc> bloc(w.tasks.bloc.get());
+        options.card.actor = [bloc]() -> std::optional<qint64> { return bloc ? bloc->currentActor() : std::nullopt; };
+        options.card.offersApproval = myTasks;
+        options.card.now = [this] { return w.tasks.clock.now(); };
+        options.onTap = [this](const TaskRef& t) { taps << t->id; };
+        options.onApproval = [this](const TaskRef& t) { approvals << t->id; };
+        return w.place(new TasksView(options), 919);
+    }
+    QList<qint64> taps, approvals;
+};
+
+TEST_F(TaskListWidgetsTest, EmptyStatesByListAndMembers) {
+    TasksView* team = view(false, true);
+    team->setTasks({}, false, 0);
+    EXPECT_TRUE(team->showsEmpty());
+    EXPECT_EQ(team->emptyText()->text(), QStringLiteral("You don't have a team"));
+    EXPECT_EQ(team->emptyAnimation(), QStringLiteral(":/widgets/animations/team.json"));
+    team->setTasks({}, false, 3);
+    EXPECT_EQ(team->emptyText()->text(), QStringLiteral("No Tasks Available"));
+    EXPECT_EQ(team->emptyAnimation(), QStringLiteral(":/widgets/animations/task_animated.json"));
+}
+
+TEST_F(TaskListWidgetsTest, CardsOfferTheApprovalOnlyToTheResponsibleOfAnUndecidedMyTasksApproval) {
+    TaskFields mine;  // responsible: the actor, approval undecided
+    mine.id = 1;
+    TaskFields decided = mine;
+    decided.id = 2;
+    decided.isApproved = true;
+    TaskFields others = mine;
+    others.id = 3;
+    others.responsible = 40;
+    const TaskRefs tasks{shareTask(entity(mine)), shareTask(entity(decided)), shareTask(entity(others))};
+
+    TasksView* list = view(true);
+    list->setTasks(tasks, true, 0);
+    EXPECT_EQ(list->model()->rowCount(), 4);  // the progress row while more pages exist
+    TaskCard* card = list->card();
+    EXPECT_TRUE(card->offersApproval(*tasks[0]));
+    EXPECT_FALSE(card->offersApproval(*tasks[1]));
+    EXPECT_FALSE(card->offersApproval(*tasks[2]));
+
+    // A card made earlier that still shows the actor as responsible: reassigned meanwhile.
+    TaskEntity reassigned = *tasks[0];
+    reassigned.responsible = std::make_shared<const User>(User{41, "Other"});
+    EXPECT_FALSE(card->offersApproval(reassigned));
+
+    w.spin();
+    const QRect first = list->cardRect(0);
+    const TaskCard::Geometry g = card->geometry(*tasks[0], first.adjusted(0, 2, 0, -2));
+    ASSERT_FALSE(g.arrow.isNull());
+    QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, g.arrow.center().toPoint());
+    QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, g.title.center().toPoint());
+    EXPECT_EQ(approvals, QList<qint64>{1});
+    EXPECT_EQ(taps, QList<qint64>{1});
+
+    TasksView* reporter = view(false);
+    reporter->setTasks(tasks, false, 0);
+    EXPECT_EQ(reporter->model()->rowCount(), 3);
+    EXPECT_FALSE(reporter->card()->offersApproval(*tasks[0]));
+}
+
+TEST_F(TaskListWidgetsTest, CardsReadTheHoldersCurrentListsAndTheirPerson) {
+    TasksView::Options options;
+    std::optional<DropdownsLists> lists;
+    options.card.dropdowns = [&lists] { return lists; };
+    options.card.now = [this] { return w.tasks.clock.now(); };
+    auto* list = w.place(new TasksView(options), 919);
+    TaskFields fields;
+    const TaskRef task = shareTask(entity(fields));
+    EXPECT_EQ(list->card()->chipLabels(*task).first(), QStringLiteral("high"));
+    DropdownsLists arrived;
+    arrived.priorities = {QJsonObject{{"en", "High"}, {"ar", "عالية"}}};
+    lists = arrived;  // arrives after the card was made
+    EXPECT_EQ(list->card()->chipLabels(*task).first(), QStringLiteral("High"));
+    EXPECT_EQ(TaskCard::personName(*task), QStringLiteral("Someone"));
+    TaskEntity nobody = *task;
+    nobody.responsible = nullptr;
+    nobody.creator = nullptr;
+    EXPECT_TRUE(TaskCard::personName(nobody).isEmpty());
+    EXPECT_EQ(list->card()->dateLine(nobody), task_view::shortDate(list, w.tasks.clock.now()));
+}
+
+}  // namespace

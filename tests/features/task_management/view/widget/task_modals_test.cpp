@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "core/helpers/detached.h"
+#include "features/task_management/view/state/tasks_bloc.h"
+#include "features/task_management/view/task_screens_world.h"
+#include "features/task_management/view/widget/modal/modal_content/date_modal_content.h"
+#include "features/task_management/view/widget/modal/modal_content/list_modal_content.h"
+#include "features/task_management/view/widget/modal/modal_content/text_modal_content.h"
+#include "features/task_management/view/widget/modal/modal_content/users_modal_content.h"
+#include "features/task_management/view/widget/modal/task_filter_modal.h"
+#include "features/task_management/view/widget/search_drop_down.h"
+#include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/chips/app_chip.h"
+#include "ui_kit/widgets/modals/modal_host.h"
+
+using namespace tasks_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+TaskEditRequest dueEdit(const QString& due) {
+    TaskParams p;
+    p.taskId = 1;
+    p.dueDate = due;
+    return {p, QStringLiteral("dueDate")};
+}
+
+class TaskModalsTest : public ::testing::Test {
+protected:
+    TaskScreensWorld w;
+    QWidget* host(int width, int height = 800) { return w.place(new QWidget, width, height); }
+    bool openCount(int n) {
+        return test_support::waitUntil([&] {
+            ModalHost* h = ModalHost::maybeOf(w.window.get());
+            return h && int(h->routes().size()) == n;
+        });
+    }
+};
+
+TEST_F(TaskModalsTest, ModalShapesFollowTheWindowWidth) {
+    struct Case {
+        int width;
+        TwoPaneModificationModalType type;
+        int expected;  // the content's width; 0: a bottom sheet spanning the window
+    };
+    const Case cases[] = {{1200, TwoPaneModificationModalType::sideSheet, 400},
+                          {1920, TwoPaneModificationModalType::sideSheet, 520},
+                          {919, TwoPaneModificationModalType::sideSheet, 0}};
+    for (const Case& c : cases) {
+        QWidget* h = host(c.width);
+        auto* content = new TextModalContent(*w.tasks.bloc, QStringLiteral("Description"), QString(), {});
+        detached(ModificationModal::show(h, content, c.type));
+        ASSERT_TRUE(openCount(1)) << c.width;
+        w.spin(400);
+        if (c.expected) EXPECT_NEAR(content->width(), c.expected, 2) << c.width;
+        else EXPECT_NEAR(content->mapTo(w.window.get(), QPoint(0, content->height())).y(), w.window->height(), 40) << c.width;
+        ModalHost::maybeOf(w.window.get())->pop();
+        ASSERT_TRUE(openCount(0));
+    }
+}
+
+TEST_F(TaskModalsTest, SendUntouchedGivesTheDueDateWithItsTimeAndALiveChangeLeavesTheModalOpen) {
+    QWidget* h = host(1300);
+    const QDateTime due(QDate(2026, 3, 4), QTime(9, 30, 15));
+    QString sent;
+    auto* content = new DateModalContent(*w.tasks.bloc, QStringLiteral("Due Date"), due, w.tasks.clock.now(),
+                                         [&sent](const QString& text) {
+                                             sent = text;
+                                             return dueEdit(text);
+                                         });
+    detached(ModificationModal::show(h, content, TwoPaneModificationModalType::dialog));
+    ASSERT_TRUE(openCount(1));
+    EXPECT_EQ(content->wheel()->firstAllowed(), QDate(2026, 1, 1));  // today comes before the due date
+
+    // A live update of another task passes the task actions through loading and loaded.
+    TaskFields other;
+    other.id = 77;
+    w.tasks.loadUser({other});
+    w.tasks.bloc->add(TaskUpdate{77, entity(other), std::nullopt, std::nullopt});
+    w.spin(150);
+    EXPECT_TRUE(openCount(1));
+    EXPECT_FALSE(content->isBusy());
+
+    w.tasks.world.server.on("PUT", "/api/tasks-update/1", answer(200, showAnswer(TaskFields{})));
+    w.tasks.world.server.on("GET", "/api/tasks-show/1", answer(200, showAnswer(TaskFields{})));
+    content->press();
+    content->press();  // ignored while its own update runs
+    EXPECT_EQ(sent, QStringLiteral("2026-03-04 09:30:15"));
+    ASSERT_TRUE(openCount(0));
+    EXPECT_EQ(w.requests("/api/tasks-update/1"), 1u);
+}
+
+TEST_F(TaskModalsTest, ListRowsFollowTheTapRulesAndAFailureMovesTheMarkBack) {
+    QWidget* h = host(1300);
+    const QList<QJsonObject> options{QJsonObject{{"en", "High"}, {"ar", "عالية"}}, QJsonObject{{"en", "Low"}, {"ar", "منخفضة"}}};
+    QStringList chosen;
+    auto* content = new ListModalContent(*w.tasks.bloc, QStringLiteral("Priority"), options, QStringLiteral("high"), {},
+                                         [&chosen](const QString& value) {
+                                             chosen << value;
+                                             TaskParams p;
+                                             p.taskId = 1;
+                                             p.priority = value;
+                                             return TaskEditRequest{p, QStringLiteral("priority")};
+                                         });
+    detached(ModificationModal::show(h, content, TwoPaneModificationModalType::dialog));
+    ASSERT_TRUE(openCount(1));
+    w.tasks.world.server.on("PUT", "/api/tasks-update/1",
+                            answer(422, json(QJsonObject{{"message", QJsonObject{{"en", "No"}, {"ar", "لا"}}}})));
+    content->tap(1);
+    EXPECT_EQ(content->selectedValue(), QStringLiteral("Low"));
+    content->tap(0);  // ignored while its own update runs
+    ASSERT_TRUE(test_support::waitUntil([&] { return !content->isBusy(); }));
+    EXPECT_EQ(chosen, QStringList{"Low"});
+    EXPECT_EQ(content->selectedValue(), QStringLiteral("high"));
+    EXPECT_EQ(content->errorText()->text(), QStringLiteral("No"));
+    // In English a tap on the row whose label matches the value in another case closes it.
+    content->tap(0);
+    ASSERT_TRUE(openCount(0));
+    EXPECT_EQ(chosen, QStringList{"Low"});
+}
+
+TEST_F(TaskModalsTest, UsersSearchMatchesNamesAndTextNeedsAText) {
+    QWidget* h = host(1300);
+    const QList<UserRef> members{std::make_shared<const User>(User{1, "Sara Ali"}), std::make_shared<const User>(User{2, "omar"}),
+                                 std::make_shared<const User>(User{3, "Nora"})};
+    auto* users = new UsersModalContent(*w.tasks.bloc, QStringLiteral("Assign to"), members, 2, {});
+    detached(ModificationModal::show(h, users));
+    ASSERT_TRUE(openCount(1));
+    users->search(QStringLiteral("   "));
+    EXPECT_EQ(users->shownMembers().size(), 3);
+    users->search(QStringLiteral("OR"));
+    EXPECT_EQ(users->shownMembers().size(), 1);  // "Nora"
+    users->search(QStringLiteral("zz"));
+    EXPECT_TRUE(users->showsNoResults());
+    users->search(QString());
+    users->tap(1);  // the chosen member again: closes, sends nothing
+    ASSERT_TRUE(openCount(0));
+
+    auto* text = new TextModalContent(*w.tasks.bloc, QStringLiteral("Description"), QString(), {});
+    w.place(text, 500, 400);
+    EXPECT_FALSE(text->sendButton()->acceptsPress());
+    text->editor()->setPlainText(QStringLiteral(" "));
+    EXPECT_TRUE(text->sendButton()->acceptsPress());
+}
+
+TEST_F(TaskModalsTest, TheFilterPageCountsChoicesAndAppliesThem) {
+    w.tasks.world.server.on("GET", "/api/tasks-info",
+                            answer(200, json(QJsonObject{
+                                            {"status", true},
+                                            {"message", QJsonObject{{"en", "ok"}}},
+                                            {"dropdowns",
+                                             QJsonObject{{"statuses", QJsonArray{QJsonObject{{"en", "To Do"}, {"ar", "للتنفيذ"}}}},
+                                                         {"priorities", QJsonArray{QJsonObject{{"en", "high"}, {"ar", "عالية"}},
+                                                                                   QJsonObject{{"en", "low"}, {"ar", "منخفضة"}}}},
+                                                         {"types", QJsonArray{}},
+                                                         {"categories", QJsonArray{}},
+                                                         {"department_members", QJsonArray{user(1, "Ali"), user(2, "Badr"), user(3, "Cy"),
+                                                                                           user(4, "Dana"), user(5, "Eve")}}}}})));
+    w.tasks.bloc->add(GetDropdownValues{});
+    ASSERT_TRUE(w.tasks.waitFor([](const TasksFeaturesState& s) {
+        return s.dropdownsLists() && s.dropdownsLists()->departmentMembers.size() == 5;
+    }));
+    auto* mine = w.place(new TaskFilterPage(w.services, TaskTab::assigned), 600);
+    EXPECT_EQ(mine->sectionCards().size(), 3);
+    EXPECT_FALSE(mine->canApply());
+    mine->toggle(TaskFilterPage::Kind::priority, "high");
+    mine->toggle(TaskFilterPage::Kind::priority, "low");
+    mine->toggle(TaskFilterPage::Kind::status, "To Do");
+    EXPECT_EQ(mine->badgeText(), QStringLiteral("3 Filter"));
+    EXPECT_FALSE(mine->closeButton()->isVisible());
+    EXPECT_TRUE(mine->canApply());
+
+    auto* team = w.place(new TaskFilterPage(w.services, TaskTab::leader), 600);
+    EXPECT_EQ(team->sectionCards().size(), 4);  // "Assign to" first
+    EXPECT_TRUE(team->canApply());
+    for (int i = 0; i < 5; ++i) team->toggleTeam(w.tasks.bloc->state().dropdownsLists()->departmentMembers[i]);
+    team->employees()->setChosen(team->workingCopy().team());
+    EXPECT_EQ(team->employees()->selectedUsersLabel(), QStringLiteral("Ali, Badr +3"));
+    team->employees()->openMenu();
+    team->employees()->searchField()->setText(QStringLiteral("DA"));  // names, any case
+    EXPECT_EQ(team->employees()->listed().size(), 1);
+    team->employees()->closeMenu();
+    team->toggle(TaskFilterPage::Kind::priority, "high");
+    team->toggle(TaskFilterPage::Kind::priority, "low");
+    w.tasks.world.server.on("GET", "/api/tasks-team-list", answer(200, tasksPage({})));
+    team->apply();
+    ASSERT_TRUE(test_support::waitUntil([&] { return w.requests("/api/tasks-team-list") == 1; }));
+    const std::optional<TaskFilter> applied = w.tasks.bloc->filter(TaskTab::leader);
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(applied->counter(), 7);
+    EXPECT_TRUE(applied->query()->startsWith("filters[priority][]=high&filters[priority][]=low&filters[assigned][]=1"));
+}
+
+}  // namespace
