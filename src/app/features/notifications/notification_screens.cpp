@@ -1,16 +1,51 @@
 #include "features/notifications/notification_screens.h"
 
+#include <QCoroSignal>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include "core/helpers/clock.h"
 #include "core/state/root_holders.h"
 #include "core/state/scope.h"
+#include "features/notifications/data/services/picked_file_reader.h"
+#include "features/notifications/data/services/preview_downloader.h"
 #include "features/notifications/view/notification_list_modal.h"
+#include "features/notifications/view/widgets/modal/selection_notification_modal.h"
+#include "features/notifications/view/widgets/modal/upload_file_notification_modal.h"
 #include "features/notifications/view/state/notification_operations_bloc.h"
 #include "features/notifications/view/state/notifications_stram_bloc.h"
 #include "features/notifications/view/state/upload_notification_handler_bloc.h"
 
 namespace notification_screens {
+
+namespace {
+
+// The platform's file-open dialog, without a nested event loop.
+QCoro::Task<QStringList> chooseFiles(QWidget* context, QStringList extensions, bool multiple) {
+    QPointer<QFileDialog> dialog = new QFileDialog(context ? context->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    QStringList patterns;
+    for (const QString& e : extensions) patterns.append(QStringLiteral("*.") + e);
+    if (!patterns.isEmpty()) dialog->setNameFilter(patterns.join(u' '));
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!dialog || result != QDialog::Accepted) co_return QStringList();
+    co_return dialog->selectedFiles();
+}
+
+QCoro::Task<NotificationScreenDeps::Picks> readPicks(QStringList paths) {
+    PickedFileReader::Picks picks = co_await PickedFileReader::read(std::move(paths));
+    co_return NotificationScreenDeps::Picks{std::move(picks.files), std::move(picks.unreadable)};
+}
+
+void openExternal(const QUrl& url) {
+    if (url.scheme() == u"http" || url.scheme() == u"https") QDesktopServices::openUrl(url);
+}
+
+}  // namespace
 
 NotificationScreenDeps depsFor(QWidget* context) {
     NotificationScreenDeps deps;
@@ -18,6 +53,18 @@ NotificationScreenDeps depsFor(QWidget* context) {
     deps.operations = RootHolders::readIfRegistered<NotificationOperationsBloc>(context);
     deps.upload = RootHolders::readIfRegistered<UploadNotificationHandlerBloc>(context);
     deps.clock = Scope::maybeOf<Clock>(context);
+    deps.chooseFiles = chooseFiles;
+    deps.readPicks = readPicks;
+    deps.openExternal = openExternal;
+    if (std::shared_ptr<PreviewDownloader> previews = RootHolders::readIfRegistered<PreviewDownloader>(context))
+        deps.downloadPreview = [previews](QUrl url) { return previews->download(std::move(url)); };
+    return withSheets(std::move(deps));
+}
+
+NotificationScreenDeps withSheets(NotificationScreenDeps deps) {
+    const NotificationScreenDeps base = deps;
+    deps.openSelection = [base](QWidget* c, NotificationRef n) { SelectionNotificationModal::show(c, std::move(n), base); };
+    deps.openUpload = [base](QWidget* c, NotificationRef n) { UploadFileNotificationModal::show(c, std::move(n), base); };
     return deps;
 }
 

@@ -9,6 +9,8 @@ class QWidget;
 namespace notification_screens {
 
 NotificationScreenDeps depsFor(QWidget* context);
+// The same with the selection and upload sheets opening from the cards.
+NotificationScreenDeps withSheets(NotificationScreenDeps deps);
 // The bell's action: the list modal over the context's window.
 void showNotificationList(QWidget* context);
 

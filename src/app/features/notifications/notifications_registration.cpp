@@ -7,6 +7,7 @@
 #include "core/routing/app_router.h"
 #include "features/notifications/data/datasources/notification_data_source.h"
 #include "features/notifications/data/repositories/notifications_repository_impl.h"
+#include "features/notifications/data/services/preview_downloader.h"
 #include "features/notifications/view/state/notification_operations_bloc.h"
 #include "features/notifications/view/state/notifications_stram_bloc.h"
 #include "features/notifications/view/state/upload_notification_handler_bloc.h"
@@ -46,5 +47,6 @@ void registerNotifications(ServiceLocator& l) {
         return std::make_shared<NotificationOperationsBloc>(l.get<GetUploadedFilesUsecase>(),
                                                             l.get<NotificationSendResponseUseCase>(), toastOnNavigator);
     });
+    l.registerLazySingleton<PreviewDownloader>([] { return std::make_shared<PreviewDownloader>(); });
     l.registerFactory<UploadNotificationHandlerBloc>([] { return std::make_shared<UploadNotificationHandlerBloc>(); });
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QCoroTask>
+#include <QStringList>
+#include <QUrl>
+#include <expected>
 #include <functional>
 #include <memory>
 
 #include "features/notifications/domain/entities/base_notification_entity.h"
+#include "features/notifications/domain/entities/file_value.h"
 
 class Clock;
 class NotificationOperationsBloc;
@@ -20,4 +25,17 @@ struct NotificationScreenDeps {
     Clock* clock = nullptr;
     std::function<void(QWidget* context, NotificationRef notification)> openSelection;
     std::function<void(QWidget* context, NotificationRef notification)> openUpload;
+
+    // The platform's file dialog: the chosen paths (none when cancelled), one or many, by extension.
+    std::function<QCoro::Task<QStringList>(QWidget* context, QStringList extensions, bool multiple)> chooseFiles;
+    // The chosen files read for their size and digest; the names of those that could not be read.
+    struct Picks {
+        FileValues files;
+        QStringList unreadable;
+    };
+    std::function<QCoro::Task<Picks>(QStringList paths)> readPicks;
+    // An uploaded file fetched for its preview: the local copy, or why it failed.
+    std::function<QCoro::Task<std::expected<QString, QString>>(QUrl url)> downloadPreview;
+    // Opens an http(s) address in the platform's application for it.
+    std::function<void(const QUrl& url)> openExternal;
 };

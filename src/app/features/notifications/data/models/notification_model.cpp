@@ -137,7 +137,7 @@ UserFileRespModel UserFileRespMapper::fromMap(const QJsonObject& o) {
     UserFileRespModel model;
     if (const auto list = rec::optList(o, QStringLiteral("user_files_response"))) {
         model.userUploadedFiles = objectsOf(*list, QStringLiteral("user_files_response"), [](const QJsonObject& f) {
-            return FileModel{rec::text(f, QStringLiteral("file_name")), rec::text(f, QStringLiteral("url"))};
+            return notifications::FileModel{rec::text(f, QStringLiteral("file_name")), rec::text(f, QStringLiteral("url"))};
         });
     }
     return model;

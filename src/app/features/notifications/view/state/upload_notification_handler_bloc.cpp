@@ -3,12 +3,6 @@
 #include <QStringList>
 #include <algorithm>
 
-QString describeFiles(const FileValues& files) {
-    QStringList parts;
-    for (const FileValueRef& f : files) parts.append(f ? f->describe() : QStringLiteral("null"));
-    return QStringLiteral("[") + parts.join(QStringLiteral(", ")) + QStringLiteral("]");
-}
-
 bool UploadNotificationHandlerBloc::withinMax(qint64 size) const {
     return maxFileSize_ && *maxFileSize_ > 0 && double(size) / 1024.0 <= *maxFileSize_;
 }

@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "features/notifications/view/state/file_value.h"
+#include "features/notifications/domain/entities/file_value.h"
 
 struct UploadHandlerInitial {
     QString describe() const { return QStringLiteral("UploadNotificationHandlerState.initial()"); }

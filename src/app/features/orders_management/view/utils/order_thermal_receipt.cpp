@@ -2,11 +2,13 @@
 
 #include <QPointer>
 
+#include "core/helpers/clock.h"
 #include "core/services/printing/thermal_print_service.h"
 #include "features/orders_management/view/utils/order_format.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
+#include "ui_kit/widgets/scopes/widget_clock.h"
 
 namespace {
 
@@ -56,14 +58,14 @@ ThermalReceiptData orderReceiptData(bool ar, const OrderEntity& order, const std
     return data;
 }
 
-QCoro::Task<> printOrderThermalReceipt(QWidget* context, OrderPtr order, const Clock& clock) {
+QCoro::Task<> printOrderThermalReceipt(QWidget* context, OrderPtr order) {
     if (!context || !order) co_return;
     const QPointer<QWidget> guard = context;
     const bool ar = ctx::isAr(context);
     std::optional<TenantEntity> tenant;
     if (const AppSessionScope* session = AppSessionScope::maybeOf(context))
         if (const AppSessionSnapshotPtr snapshot = session->snapshot()) tenant = snapshot->activeTenant;
-    ThermalReceiptData data = orderReceiptData(ar, *order, tenant, clock.now());
+    ThermalReceiptData data = orderReceiptData(ar, *order, tenant, widgetClock(context).now());
     const QString pickerTitle = ar ? QStringLiteral("اختر طابعة...") : QStringLiteral("Select a printer...");
     const bool printed = co_await ThermalPrintService::tryPrintReceipt(std::move(data), context, pickerTitle);
     if (!printed && guard) AppFlash::show(guard, AppFlashStatus::error, ar ? QStringLiteral("فشلت الطباعة") : QStringLiteral("Print failed"));

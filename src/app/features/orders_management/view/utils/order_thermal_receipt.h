@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "core/app_session/domain/tenant_entity.h"
-#include "core/helpers/clock.h"
 #include "core/services/printing/thermal_receipt_data.h"
 #include "features/orders_management/domain/entities/order_entity.h"
 
@@ -18,6 +17,6 @@ ThermalReceiptData orderReceiptData(bool arabic, const OrderEntity& order, const
                                     const QDateTime& now);
 
 // Prints the order's ticket through ThermalPrintService. A failed print shows "Print failed"
-// while the context still lives; a cancelled printer choice ends silently. The clock gives the
-// date line its "now".
-QCoro::Task<> printOrderThermalReceipt(QWidget* context, OrderPtr order, const Clock& clock);
+// while the context still lives; a cancelled printer choice ends silently. The date line reads
+// "now" from the context's clock (widgetClock).
+QCoro::Task<> printOrderThermalReceipt(QWidget* context, OrderPtr order);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/components/database/engine/watch_hub.h"
+#include "core/constant/order_status.h"
 #include "features/point_of_sale/domain/entities/pos_order_entity.h"
 
 class CreateOrderUseCase;
@@ -17,7 +18,6 @@ class ActivePosSessionUseCase;
 class TextController;
 
 enum class OrderFilter { all, currentSession, onProcess, completed };
-enum class OrderStatusType { inProgress, completed };
 
 // Completed when the status, in lower case, is "completed"; anything else is in progress.
 OrderStatusType statusForOrder(const PosOrderEntity& order);

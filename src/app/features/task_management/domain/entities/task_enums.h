@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/constant/kit_texts.h"
 #include "core/constant/task_status.h"
 
 // The status text a task carries for a status ("To Do", "In Progress", "Completed").
@@ -10,9 +11,7 @@ QString taskStatusValue(TaskStatus status);
 // The status of a text, compared exactly; none for any other text.
 std::optional<TaskStatus> taskStatusFromValue(const QString& value);
 
-// The status chips of the tasks page.
-enum class TaskStatusEnum { filter, all, toDo, inProgress, completed };
-
+// The status chips of the tasks page: TaskStatusEnum (core/constant/kit_texts.h).
 // The chip's status text for the last three; none for filter and all.
 std::optional<QString> taskStatusEnumValue(TaskStatusEnum value);
 // "Filter" / "تصفية", "All Tasks" / "كل المهام", then the status labels.

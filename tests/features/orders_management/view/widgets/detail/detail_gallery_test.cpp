@@ -86,6 +86,12 @@ TEST_P(DetailGalleryTest, SectionsItemsAndCodesWideAndNarrow) {
               width, width > 1000 ? 700 : 1300, c, QStringLiteral("order_detail_items_") + suffix);
         shoot(themed, column({new OrderPickupQrSection(order, {}), new SubOrderWaybillSection(sub, {})}), width, 560, c,
               QStringLiteral("order_detail_codes_") + suffix);
+        // Outside a collapse scope (a modal) the wide summary stands untitled.
+        auto* modal = new QWidget;
+        auto* modalColumn = new QVBoxLayout(modal);
+        modalColumn->addWidget(new DetailPricingFooter(mainOf(order), order->items, true));
+        modalColumn->addStretch(1);
+        shoot(themed, modal, width, 400, c, QStringLiteral("order_detail_pricing_modal_") + suffix);
     }
 }
 

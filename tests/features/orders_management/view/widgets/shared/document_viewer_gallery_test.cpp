@@ -70,8 +70,7 @@ public:
 };
 
 TEST(DocumentViewTest, PicturesPdfsAndFailures) {
-    ManualClock clock;
-    DocumentViewerDeps deps{std::make_shared<ScriptedFetcher>(), &clock};
+    DocumentViewerDeps deps{std::make_shared<ScriptedFetcher>()};
     const auto order = mainOrder(1042, QStringLiteral("processing"));
     QWidget window;
     auto* image = new DocumentView(QStringLiteral("https://docs.example.com/i/1042.png"), order, false, deps, &window);
@@ -92,8 +91,7 @@ TEST(DocumentViewTest, PicturesPdfsAndFailures) {
 TEST(DocumentViewTest, APrintOfAnAnswerThatIsNoPdfSaysPrintFailed) {
     ReduceMotionGuard still(true);
     AppFlash::clear();
-    ManualClock clock;
-    DocumentViewerDeps deps{std::make_shared<ScriptedFetcher>(), &clock};
+    DocumentViewerDeps deps{std::make_shared<ScriptedFetcher>()};
     QWidget window;
     DocumentPrintToolbar toolbar(QStringLiteral("https://docs.example.com/text.pdf"), false, mainOrder(1, QStringLiteral("processing")),
                                  deps, &window);
@@ -120,8 +118,7 @@ TEST_P(DocumentViewerGalleryTest, PictureAndPdfAndFailureAndTheSuccessSheet) {
     PrefersDarkGuard platformLight(false);
     ThemedWindow themed(c);
     ASSERT_TRUE(themed.ready());
-    ManualClock clock;
-    DocumentViewerDeps deps{std::make_shared<ScriptedFetcher>(), &clock};
+    DocumentViewerDeps deps{std::make_shared<ScriptedFetcher>()};
     const auto order = mainOrder(1042, QStringLiteral("processing"));
     struct Shot {
         const char* stem;

@@ -26,7 +26,7 @@ DetailSection::DetailSection(QWidget* parent) : QWidget(parent) {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void DetailSection::rebuild() {
@@ -49,6 +49,12 @@ void DetailSection::rebuild() {
     if (next) {
         column_->addWidget(next);
         const std::vector<AppSectionCard*> cards = cardsOf(next);
+        // A card built while its section is on screen rebuilds its header when first shown; a
+        // header without a toggle can stay hidden there, so it is shown once that is done.
+        for (AppSectionCard* card : cards)
+            QMetaObject::invokeMethod(card, [card] {
+                if (QWidget* header = card->header(); header && !header->isVisible() && card->isVisible()) header->show();
+            }, Qt::QueuedConnection);
         // A card that was open or folded stays so; new cards follow the collapse scope.
         for (std::size_t i = 0; i < cards.size() && i < open.size(); ++i) {
             AppSectionCard* card = cards[i];

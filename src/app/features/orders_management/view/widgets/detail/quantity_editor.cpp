@@ -46,10 +46,9 @@ QuantityEditor::QuantityEditor(int value, int max, std::function<void(int)> onCh
         const ColorScheme& scheme = ctx::colorScheme(this);
         chevron_->setIcon(QIcon(KitIcons::pixmap(QStringLiteral("chevron-down"), 14, scheme.onSurfaceVariant, devicePixelRatioF())));
         field_->setFont(ctx::font(this, TextRole::labelMedium));
-        QPalette palette = field_->palette();
-        palette.setColor(QPalette::Base, Qt::transparent);
-        palette.setColor(QPalette::Text, scheme.onSurface);
-        field_->setPalette(palette);
+        // Bare: the editor draws the frame; the theme's field padding would hide the digits.
+        field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0px; margin: 0px; color: %1; }")
+                                  .arg(scheme.onSurface.name()));
         if (menu_) {
             menu_->deleteLater();
             menu_ = nullptr;

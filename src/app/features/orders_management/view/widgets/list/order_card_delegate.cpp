@@ -7,6 +7,8 @@
 
 #include "features/orders_management/view/widgets/list/orders_list_model.h"
 #include "ui_kit/layout/responsive_info.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/theme_follower.h"
 
 OrderCardDelegate::OrderCardDelegate(OrderFlagTicker& ticker, std::optional<OrderCardPainter::Form> form, QObject* parent)
     : QStyledItemDelegate(parent), ticker_(ticker), form_(form) {}
@@ -24,12 +26,21 @@ void OrderCardDelegate::attach(QListView* view) {
     view->setMouseTracking(true);
     view->viewport()->setAutoFillBackground(false);
     view->installEventFilter(this);
-    const auto relisten = [this] { updateListening(); };
+    const auto relisten = [this] {
+        heights_.clear();
+        updateListening();
+    };
     if (QAbstractItemModel* model = view->model()) {
         connect(model, &QAbstractItemModel::modelReset, this, relisten);
         connect(model, &QAbstractItemModel::rowsInserted, this, relisten);
         connect(model, &QAbstractItemModel::rowsRemoved, this, relisten);
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { heights_.clear(); });
     }
+    // Another language or theme measures the cards again.
+    ThemeFollower::install(view, [this] {
+        heights_.clear();
+        if (view_) view_->doItemsLayout();
+    });
     updateListening();
 }
 
@@ -67,13 +78,15 @@ void OrderCardDelegate::tick() {
     QWidget* viewport = view_->viewport();
     const QDateTime now = ticker_.now();
     const QRect visible = viewport->rect();
+    const bool arabic = ctx::isAr(viewport);
+    const bool rtl = ctx::isRtl(viewport);
     for (QModelIndex index = view_->indexAt(QPoint(visible.width() / 2, 0)); index.isValid();
          index = index.sibling(index.row() + 1, 0)) {
         const QRect item = view_->visualRect(index);
         if (item.top() > visible.bottom()) break;
         const OrderEntity* order = OrdersListModel::orderAt(index);
         if (!order) continue;
-        const QRectF flag = OrderCardPainter::flagRect(*order, cardRect(item), viewport, now);
+        const QRectF flag = OrderCardPainter::flagRect(*order, cardRect(item), arabic, rtl, now);
         if (flag.isEmpty()) continue;
         viewport->update(flag.toAlignedRect());
         ++lastTickRepaints_;
@@ -95,5 +108,12 @@ QSize OrderCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     const auto* list = qobject_cast<const QAbstractItemView*>(context);
     const int width = list ? list->viewport()->width() : option.rect.width();
     if (!order || width <= 0) return QSize(width, 0);
-    return QSize(width, OrderCardPainter::heightFor(*order, formFor(context), width, context) + kGap);
+    const OrderCardPainter::Form form = formFor(context);
+    const bool arabic = ctx::isAr(context);
+    const auto cached = heights_.constFind(order);
+    if (cached != heights_.constEnd() && cached->width == width && cached->form == form && cached->arabic == arabic)
+        return QSize(width, cached->height);
+    const int height = OrderCardPainter::heightFor(*order, form, width, context) + kGap;
+    heights_.insert(order, Height{width, form, arabic, height});
+    return QSize(width, height);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <optional>
@@ -37,6 +38,16 @@ private:
     void updateListening();
     void tick();
     QRectF cardRect(const QRect& itemRect) const;
+
+    // Heights by order, for the width, form and language they were measured for: the view asks
+    // for them on every item rectangle it needs.
+    struct Height {
+        int width = 0;
+        OrderCardPainter::Form form = OrderCardPainter::Form::desktop;
+        bool arabic = false;
+        int height = 0;
+    };
+    mutable QHash<const OrderEntity*, Height> heights_;
 
     OrderFlagTicker& ticker_;
     std::optional<OrderCardPainter::Form> form_;

@@ -202,13 +202,16 @@ int OrderCardPainter::heightFor(const OrderEntity& order, Form form, double widt
 }
 
 QRectF OrderCardPainter::flagRect(const OrderEntity& order, const QRectF& rect, const QWidget* context, const QDateTime& now) {
-    // The pill's place depends on its label: take the widest the tick may leave, the whole end.
-    const Layout l = layout(order, Form::desktop, rect, context, now);
-    if (l.flag.isEmpty()) return {};
-    const bool rtl = ctx::isRtl(context);
-    const QRectF inner = l.frame.adjusted(kPadding, kPadding, -kPadding, -kPadding);
-    const QRectF headerEnd(inner.left() + kTile + 12, inner.top(), inner.width() - kTile - 12, kTile);
-    return (rtl ? placed(headerEnd, inner, true) : headerEnd).adjusted(-2, -2, 2, 2);
+    return flagRect(order, rect, ctx::isAr(context), ctx::isRtl(context), now);
+}
+
+QRectF OrderCardPainter::flagRect(const OrderEntity& order, const QRectF& rect, bool arabic, bool rtl, const QDateTime& now) {
+    // The pill's width follows its label, so the whole end of the header row, without laying the
+    // card out again: a tick stays cheap.
+    if (!order_chip_styles::flagForOrder(arabic, order, now)) return {};
+    const QRectF inner = rect.adjusted(1 + kPadding, 1 + kPadding, -1 - kPadding, -1 - kPadding);
+    const QRectF headerEnd(inner.left() + kTile + 12, inner.top(), std::max(0.0, inner.width() - kTile - 12), kTile);
+    return placed(headerEnd, inner, rtl).adjusted(-2, -2, 2, 2);
 }
 
 void OrderCardPainter::paint(QPainter& p, const QRectF& rect, const OrderEntity& order, Form form, bool selected,

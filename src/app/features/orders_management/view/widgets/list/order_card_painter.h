@@ -50,6 +50,7 @@ public:
                       const QWidget* context, const QDateTime& now);
     // Only the flag pill, for the minute tick.
     static QRectF flagRect(const OrderEntity& order, const QRectF& rect, const QWidget* context, const QDateTime& now);
+    static QRectF flagRect(const OrderEntity& order, const QRectF& rect, bool arabic, bool rtl, const QDateTime& now);
 
     // The chips of the form, in their order, without places.
     static std::vector<OrderChipSpec> chipsOf(const OrderEntity& order, Form form, const QWidget* context);

@@ -15,7 +15,6 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "core/helpers/clock.h"
 #include "core/services/printing/thermal_print_service.h"
 #include "features/orders_management/data/services/order_document_fetcher.h"
 #include "features/orders_management/view/utils/order_thermal_receipt.h"
@@ -162,11 +161,11 @@ QCoro::Task<> DocumentPrintToolbar::printPdf() {
 }
 
 QCoro::Task<> DocumentPrintToolbar::printTicket() {
-    if (printingTicket_ || !deps_.clock) co_return;
+    if (printingTicket_) co_return;
     QPointer<DocumentPrintToolbar> self = this;
     printingTicket_ = true;
     ticket_->setLoading(true);
-    co_await printOrderThermalReceipt(this, order_, *deps_.clock);
+    co_await printOrderThermalReceipt(this, order_);
     if (!self) co_return;
     printingTicket_ = false;
     ticket_->setLoading(false);

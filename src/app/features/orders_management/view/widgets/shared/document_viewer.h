@@ -8,18 +8,15 @@
 #include "features/orders_management/domain/entities/order_entity.h"
 
 class AppActionButton;
-class Clock;
 class KitText;
 class OrderDocumentFetcher;
 class QGraphicsView;
 class QPdfDocument;
 class QPdfView;
 
-// What the viewer needs from the registration: the documents' fetcher and the run's clock
-// (for the ticket's date).
+// What the viewer needs from the registration: the documents' fetcher.
 struct DocumentViewerDeps {
     std::shared_ptr<OrderDocumentFetcher> fetcher;
-    Clock* clock = nullptr;
 };
 
 // "Order-1042-Invoice", "Sub Order-77-Waybill" ("طلب فرعي-77-بوليصة الشحن").

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+
+#include "core/state/scope.h"
+#include "features/notifications/data/models/notification_entity_mapper.h"
+#include "features/notifications/data/services/picked_file_reader.h"
+#include "features/notifications/data/services/preview_downloader.h"
+#include "features/notifications/notification_screens.h"
+#include "features/notifications/notifications_world.h"
+#include "features/notifications/view/state/upload_notification_handler_bloc.h"
+#include "features/notifications/view/widgets/modal/file_list_tile.h"
+#include "features/notifications/view/widgets/modal/s3_file_review_widget.h"
+#include "features/notifications/view/widgets/modal/selection_notification_modal.h"
+#include "features/notifications/view/widgets/modal/selection_table.h"
+#include "features/notifications/view/widgets/modal/upload_file_notification_modal.h"
+#include "support/gallery_check.h"
+#include "support/kit_settings_guard.h"
+#include "support/themed_window.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/modals/modal_host.h"
+
+using namespace notifications_test;
+
+namespace {
+
+template <class E>
+std::shared_ptr<E> entityOf(const QJsonObject& json) {
+    return std::dynamic_pointer_cast<E>(BaseNotificationEntityMapper::toEntity(BaseNotificationMapper::fromMap(json)));
+}
+
+class SheetWorld {
+public:
+    SheetWorld() {
+        w.start();
+        deps.stream = w.stream;
+        deps.operations = w.operations;
+        deps.upload = std::make_shared<UploadNotificationHandlerBloc>();
+        deps.clock = &w.clock;
+        deps.readPicks = [](QStringList paths) -> QCoro::Task<NotificationScreenDeps::Picks> {
+            PickedFileReader::Picks picks = co_await PickedFileReader::read(std::move(paths));
+            co_return NotificationScreenDeps::Picks{picks.files, picks.unreadable};
+        };
+        deps.chooseFiles = [this](QWidget*, QStringList, bool) -> QCoro::Task<QStringList> { co_return chosen; };
+        deps.downloadPreview = [this](QUrl url) { return previews.download(std::move(url)); };
+        deps.openExternal = [this](const QUrl& url) { opened.append(url); };
+        deps = notification_screens::withSheets(deps);
+    }
+    NotificationsWorld w;
+    NotificationScreenDeps deps;
+    PreviewDownloader previews;
+    QStringList chosen;
+    QList<QUrl> opened;
+};
+
+template <class T>
+T* find(QWidget& root, const QString& name) {
+    return dynamic_cast<T*>(root.findChild<QWidget*>(name));
+}
+
+void shoot(QWidget& window, const GalleryCase& c, const QString& stem) {
+    QApplication::processEvents();
+    test_support::spin(std::chrono::milliseconds(30));
+    const QStringList problems = test_support::galleryProblems(window, c.picture({"Milk", "Eggs", "one.pdf", "big.pdf"}));
+    EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
+    const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/notifications"), stem);
+    ASSERT_TRUE(window.grab().toImage().save(path)) << path.toStdString();
+}
+
+void closeModals(ThemedWindow& themed) {
+    if (ModalHost* host = ModalHost::maybeOf(&themed.scope()))
+        while (host->pop()) test_support::spin(std::chrono::milliseconds(350));
+    test_support::spin(std::chrono::milliseconds(100));
+}
+
+}  // namespace
+
+TEST(AnswerSheetsTest, TheSelectionTableSendsTheChosenQuantitiesOnce) {
+    SheetWorld sw;
+    GalleryCase c{false, "en"};
+    ThemedWindow themed(c);
+    ASSERT_TRUE(themed.ready());
+    themed.window().resize(1400, 900);
+    themed.window().show();
+    auto n = entityOf<DynamicSelectionNotificationEntity>(selection("3"));
+    SelectionNotificationModal::show(&themed.scope(), n, sw.deps);
+    test_support::spin(std::chrono::milliseconds(450));
+    QWidget& window = themed.window();
+    auto* table = find<SelectionTable>(window, "selectionTable");
+    ASSERT_NE(table, nullptr);
+    // Name at 42 %, the quantity at 16.2 % of the width after the tick column.
+    const int free = table->viewport()->width() - 44;
+    EXPECT_NEAR(table->columnWidth(1), free * 0.42, 1);
+    EXPECT_NEAR(table->columnWidth(2), free * 0.162, 1);
+    auto* first = find<QComboBox>(window, "quantity-0-qty");
+    auto* second = find<QComboBox>(window, "quantity-1-qty");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->count(), 3);
+    EXPECT_EQ(second->count(), 5);
+    EXPECT_EQ(first->currentData().toInt(), 3);
+    EXPECT_EQ(second->currentData().toInt(), 5);
+    first->setCurrentIndex(1);
+    Q_EMIT first->activated(1);
+    table->tableModel()->setData(table->tableModel()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
+
+    auto response = answer(200, json(QJsonObject{{"message", texts("Quantities saved", "تم الحفظ")}}));
+    response.delay = std::chrono::milliseconds(100);
+    sw.w.world.server.on("POST", "/api/answers/selection", response);
+    sw.w.world.server.on("POST", "/api/notifications", answer(200, page({}, 0)));
+    auto* confirm = find<QPushButton>(window, "confirmSelection");
+    ASSERT_NE(confirm, nullptr);
+    confirm->click();
+    confirm->click();
+    ASSERT_TRUE(test_support::waitUntil([&] { return !sw.w.requestsTo("/api/answers/selection").empty(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>(window, "notificationDetailsPage") == nullptr; }));
+    const auto sent = sw.w.requestsTo("/api/answers/selection");
+    ASSERT_EQ(sent.size(), 1u);
+    const QJsonObject body = parse(sent[0].body);
+    EXPECT_EQ(body.value("order_id"), 7);
+    EXPECT_EQ(body.value("response"), (QJsonArray{QJsonObject{{"qty", 2}}, QJsonObject{{"qty", 0}}}));
+    EXPECT_TRUE(n->isRead());
+    closeModals(themed);
+}
+
+TEST(AnswerSheetsTest, UploadsSendTheCheckedFilesAndRefuseChangedOnes) {
+    SheetWorld sw;
+    GalleryCase c{false, "en"};
+    ThemedWindow themed(c);
+    ASSERT_TRUE(themed.ready());
+    themed.window().resize(1400, 900);
+    themed.window().show();
+    QTemporaryDir dir;
+    const QString one = writeFile(dir, "one.pdf", "%PDF-one");
+    const QString copy = writeFile(dir, "copy.pdf", "%PDF-one");
+    const QString big = writeFile(dir, "big.pdf", QByteArray(1048577, 'x'));
+    const QString exactly = writeFile(dir, "exact.pdf", QByteArray(1048576, 'y'));
+    const QString typed = writeFile(dir, "notes.exe", "MZ");
+    auto n = entityOf<DynamicUploadFilesNotificationEntity>(upload("4"));
+    UploadFileNotificationModal::show(&themed.scope(), n, sw.deps);
+    test_support::spin(std::chrono::milliseconds(450));
+    QWidget& window = themed.window();
+    auto* content = find<UploadFileNotificationPageContent>(window, "uploadFileContent");
+    ASSERT_NE(content, nullptr);
+    ASSERT_FALSE(content->reviewMode());
+
+    // Nothing valid yet: Send sends nothing.
+    content->sendButton()->click();
+    test_support::await(content->uploadWidget()->addPicked({one, copy, big, exactly, typed, dir.filePath("gone.pdf")}));
+    ASSERT_TRUE(test_support::waitUntil([&] { return sw.deps.upload->files().size() == 3; }));
+    QStringList names;
+    for (const FileValueRef& f : sw.deps.upload->files()) names.append(f->name + (f->isValid ? "" : "!"));
+    EXPECT_EQ(names, (QStringList{"one.pdf", "big.pdf!", "exact.pdf"}));
+    EXPECT_NE(find<QWidget>(window, "fileTile-big.pdf"), nullptr);
+    EXPECT_TRUE(find<QWidget>(window, "fileTile-big.pdf")->findChild<QWidget*>("fileTooLarge")->isVisibleTo(&window));
+    EXPECT_FALSE(find<QWidget>(window, "fileTile-one.pdf")->findChild<QWidget*>("fileTooLarge")->isVisibleTo(&window));
+
+    // A file grown after it was checked is refused by name; nothing is sent.
+    writeFile(dir, "exact.pdf", QByteArray(1048577, 'y'));
+    content->sendButton()->click();
+    test_support::spin(std::chrono::milliseconds(100));
+    EXPECT_TRUE(sw.w.requestsTo("/api/answers/upload").empty());
+    writeFile(dir, "exact.pdf", QByteArray(1048576, 'y'));
+
+    sw.w.world.server.on("POST", "/api/answers/upload", answer(200, json(QJsonObject{{"message", texts("Received")}})));
+    sw.w.world.server.on("POST", "/api/notifications", answer(200, page({}, 0)));
+    content->sendButton()->click();
+    ASSERT_TRUE(test_support::waitUntil([&] { return !sw.w.requestsTo("/api/answers/upload").empty(); }));
+    const auto form = sw.w.requestsTo("/api/answers/upload").at(0);
+    QStringList sentFiles;
+    for (const FormPart& p : formParts(form))
+        if (p.name == "attachments[]") sentFiles.append(p.fileName + ":" + QString::number(p.content.size()));
+    EXPECT_EQ(sentFiles, (QStringList{"one.pdf:8", "exact.pdf:1048576"}));
+    ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>(window, "uploadFileContent") == nullptr; }));
+    closeModals(themed);
+}
+
+TEST(AnswerSheetsTest, TheReviewListsUploadedFilesByPositionAndPreviewsThem) {
+    SheetWorld sw;
+    GalleryCase c{false, "en"};
+    ThemedWindow themed(c);
+    ASSERT_TRUE(themed.ready());
+    themed.window().resize(1400, 900);
+    themed.window().show();
+    const QString base = sw.w.world.server.baseUrl();
+    sw.w.world.server.on("GET", "/files/report.final.PDF", [] {
+        LoopbackHttpServer::Response r;
+        r.body = "not really a picture";
+        r.contentType = "application/pdf";
+        return r;
+    }());
+    sw.w.world.server.on("POST", "/api/notifications/uploaded-files",
+                         answer(200, json(QJsonObject{{"user_files_response",
+                                                       QJsonArray{QJsonObject{{"file_name", "report.final.PDF"}, {"url", base + "/files/report.final.PDF"}},
+                                                                  QJsonObject{{"file_name", "scan"}, {"url", base + "/files/scan"}},
+                                                                  QJsonObject{{"file_name", "c.pdf"}, {"url", base + "/files/c.pdf"}}}}})));
+    auto n = entityOf<DynamicUploadFilesNotificationEntity>(upload("4", 1024, "2026-05-01T11:00:00"));
+    UploadFileNotificationModal::show(&themed.scope(), n, sw.deps);
+    QWidget& window = themed.window();
+    ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>(window, "fileTile-uploaded_file_1.PDF") != nullptr; }));
+    EXPECT_NE(find<QWidget>(window, "fileTile-uploaded_file_2.scan"), nullptr);
+    // The exact extension "pdf" opens outside; "PDF" opens the preview.
+    QTest::mouseClick(find<QWidget>(window, "fileTile-uploaded_file_3.pdf"), Qt::LeftButton);
+    EXPECT_EQ(sw.opened.size(), 1);
+    QTest::mouseClick(find<QWidget>(window, "fileTile-uploaded_file_1.PDF"), Qt::LeftButton);
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        auto* review = find<S3FileReviewWidget>(window, "s3FileReview");
+        return review && !review->isLoading();
+    }));
+    EXPECT_EQ(find<S3FileReviewWidget>(window, "s3FileReview")->shownMessage(), "Preview not supported for this file type.");
+    closeModals(themed);
+
+    // Server names never become local paths; a preview over 64 MiB fails.
+    EXPECT_EQ(PreviewDownloader::localNameOf(QUrl("http://h/a/..%2F..%2Fetc%2Fpasswd")), "passwd");
+    EXPECT_EQ(PreviewDownloader::localNameOf(QUrl("http://h/dir/")), "");
+    sw.w.world.server.on("GET", "/files/huge.txt", [] {
+        LoopbackHttpServer::Response r;
+        r.contentType = "text/plain";
+        r.stream = [](const LoopbackHttpServer::Writer& write) {
+            const QByteArray block(1 << 20, 'z');
+            for (int i = 0; i < 70; ++i)
+                if (!write(block)) return;
+        };
+        return r;
+    }());
+    const auto huge = test_support::await(sw.previews.download(QUrl(base + "/files/huge.txt")));
+    ASSERT_FALSE(huge.has_value());
+    EXPECT_TRUE(huge.error().contains("64 MiB"));
+    const auto ftp = test_support::await(sw.previews.download(QUrl("ftp://h/x.txt")));
+    EXPECT_FALSE(ftp.has_value());
+}
+
+class AnswerSheetsGalleryTest : public ::testing::TestWithParam<GalleryCase> {};
+
+TEST_P(AnswerSheetsGalleryTest, TheSelectionSheetTheUploadPageAndAPreview) {
+    const GalleryCase c = GetParam();
+    ReduceMotionGuard still(true);
+    PrefersDarkGuard platformLight(false);
+    SheetWorld sw;
+    ThemedWindow themed(c);
+    ASSERT_TRUE(themed.ready());
+    QWidget& window = themed.window();
+    window.resize(1400, 900);
+    window.show();
+
+    SelectionNotificationModal::show(&themed.scope(), entityOf<DynamicSelectionNotificationEntity>(selection("3")), sw.deps);
+    test_support::spin(std::chrono::milliseconds(450));
+    shoot(window, c, "selection_sheet_1400");
+    closeModals(themed);
+
+    QTemporaryDir dir;
+    const QString one = writeFile(dir, "one.pdf", "%PDF-one");
+    const QString big = writeFile(dir, "big.pdf", QByteArray(1048577, 'x'));
+    UploadFileNotificationModal::show(&themed.scope(), entityOf<DynamicUploadFilesNotificationEntity>(upload("4")), sw.deps);
+    test_support::spin(std::chrono::milliseconds(450));
+    auto* content = find<UploadFileNotificationPageContent>(window, "uploadFileContent");
+    ASSERT_NE(content, nullptr);
+    test_support::await(content->uploadWidget()->addPicked({one, big}));
+    test_support::spin(std::chrono::milliseconds(100));
+    shoot(window, c, "upload_page_answer_1400");
+    closeModals(themed);
+
+    const QString base = sw.w.world.server.baseUrl();
+    sw.w.world.server.on("GET", "/files/notes.txt", [] {
+        LoopbackHttpServer::Response r;
+        r.body = "Invoice 1042 signed";
+        r.contentType = "text/plain";
+        return r;
+    }());
+    sw.w.world.server.on("POST", "/api/notifications/uploaded-files",
+                         answer(200, json(QJsonObject{{"user_files_response",
+                                                       QJsonArray{QJsonObject{{"file_name", "a.pdf"}, {"url", base + "/files/a.pdf"}},
+                                                                  QJsonObject{{"file_name", "notes.txt"}, {"url", base + "/files/notes.txt"}}}}})));
+    UploadFileNotificationModal::show(&themed.scope(),
+                                      entityOf<DynamicUploadFilesNotificationEntity>(upload("5", 1024, "2026-05-01T11:00:00")), sw.deps);
+    const QString second = c.arabic() ? QStringLiteral("fileTile-ملف_مرفق_2.txt") : QStringLiteral("fileTile-uploaded_file_2.txt");
+    ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>(window, second) != nullptr; }));
+    test_support::spin(std::chrono::milliseconds(450));
+    shoot(window, c, "upload_page_review_1400");
+    QTest::mouseClick(find<QWidget>(window, second), Qt::LeftButton);
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        auto* review = find<S3FileReviewWidget>(window, "s3FileReview");
+        return review && !review->isLoading();
+    }));
+    test_support::spin(std::chrono::milliseconds(450));
+    shoot(window, c, "upload_preview_1400");
+    closeModals(themed);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCases, AnswerSheetsGalleryTest, ::testing::ValuesIn(allGalleryCases()),
+                         [](const auto& info) { return std::string(info.param.dark ? "dark_" : "light_") + info.param.language; });
