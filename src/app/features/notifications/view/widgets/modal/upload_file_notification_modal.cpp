@@ -370,7 +370,7 @@ void UploadFileNotificationPageContent::renderUploaded() {
     const auto* loaded = std::get_if<NotificationOperationsLoaded>(&deps_.operations->state().uploadFileState);
     placeholder_->setVisible(!loaded);
     if (!loaded || !loaded->userUploadedFiles || !loaded->userUploadedFiles->userUploadedFiles) return;
-    const QList<FileModel>& files = *loaded->userUploadedFiles->userUploadedFiles;
+    const QList<notifications::FileModel>& files = *loaded->userUploadedFiles->userUploadedFiles;
     for (int i = 0; i < files.size(); ++i) {
         const QString ext = FileListTile::extractMime(files[i].fileName);
         FileListTile::Options o;
