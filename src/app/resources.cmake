@@ -50,6 +50,8 @@ list(APPEND VANTO_TABLER_ICONS building cash-banknote device-desktop devices map
 list(APPEND VANTO_TABLER_ICONS printer wifi usb circle-check circle plus refresh alert-triangle alert-circle x check
   network user language message-circle chevron-right chevron-left shopping-bag box layout-grid checklist
   calendar-user users search reload apps)
+# The ticket panel: the ticket avatar, the send and read marks, the details collapse.
+list(APPEND VANTO_TABLER_ICONS ticket send checks layout-sidebar)
 # The task screens' glyphs.
 list(APPEND VANTO_TABLER_ICONS arrow-up-left arrow-up-right arrows-exchange clipboard-check clipboard-plus file-type-pdf
   pencil send square square-check users-group)

@@ -36,7 +36,9 @@
 #include "core/services/audio/audio_player_singleton_notification.h"
 #include "core/services/error_tracking/http_breadcrumbs.h"
 #include "core/services/device/connectivity_monitor.h"
+#include "core/routing/app_router.h"
 #include "core/services/realtime/web_socket_manager.h"
+#include "core/state/root_holders.h"
 #include "core/services/realtime/web_socket_notification_service.h"
 #include "core/services/error_tracking/sentry_client.h"
 #include "core/services/trusted_time/trusted_time_service.h"
@@ -50,6 +52,8 @@
 #include "core/state/root_holders.h"
 #include "features/attendance/attendance_registration.h"
 #include "features/chats/chats_registration.h"
+#include "features/chats/view/state/tickets_and_chats_bloc/ticket_chat_bloc.h"
+#include "features/chats/view/state/web_socket_ticket_chats_service.h"
 #include "features/global_search/global_search_registration.h"
 #include "features/inventory/inventory_registration.h"
 #include "features/landing/landing_registration.h"
@@ -327,6 +331,11 @@ void attachRealtimeHandlers(ServiceLocator& l, WebSocketNotificationService& dis
     std::shared_ptr<SyncEngine> sync = l.get<SyncEngine>();
     item_quantity_realtime::registerHandler(dispatch, std::shared_ptr<PullEngine>(sync, &sync->pullEngine()),
                                             *l.get<Clock>());
+    //  4. tickets and their messages, to the root's ticket state holder (none before a navigator).
+    WebSocketTicketChatsService::registerHandlers(dispatch, []() -> std::shared_ptr<TicketChatBloc> {
+        AppRouter* navigator = NavigationService::navigator();
+        return navigator ? RootHolders::read<TicketChatBloc>(navigator) : nullptr;
+    });
 }
 
 void startTrustedTimeSync(ServiceLocator& locator) {

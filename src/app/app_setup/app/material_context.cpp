@@ -23,6 +23,9 @@
 #include "core/routing/app_router.h"
 #include "core/services/realtime/realtime_channels.h"
 #include "core/services/realtime/web_socket_manager.h"
+#include "features/chats/view/pages/chat_modal.h"
+#include "features/chats/view/pages/ticket_panel_services.h"
+#include "features/chats/view/state/tickets_and_chats_bloc/ticket_chat_bloc.h"
 #include "features/notifications/notification_screens.h"
 #include "features/notifications/view/state/notifications_stram_bloc.h"
 #include "features/task_management/view/state/tasks_bloc.h"
@@ -175,7 +178,8 @@ void MaterialContext::relayResubscriptions(WebSocketManager& manager) {
     connect(&manager, &WebSocketManager::channelResubscribed, this, [this, source](const QString& channel) {
         const bool tasks = holders_->isCreated<TasksBloc>();
         const bool notifications = holders_->isCreated<NotificationsStramBloc>();
-        if (!source || (!tasks && !notifications)) return;
+        const bool tickets = holders_->isCreated<TicketChatBloc>();
+        if (!source || (!tasks && !notifications && !tickets)) return;
         const std::optional<QString> tenant = source->tenantId();
         if (!tenant) return;
         const RealtimeChannelNames names =
@@ -183,6 +187,7 @@ void MaterialContext::relayResubscriptions(WebSocketManager& manager) {
         if (names.notification.isEmpty() || channel != names.notification) return;
         if (tasks) holders_->get<TasksBloc>()->add(TasksResubscribed{});
         if (notifications) holders_->get<NotificationsStramBloc>()->resubscribed();
+        if (tickets) holders_->get<TicketChatBloc>()->add(TicketChatResubscribed{});
     });
 }
 
@@ -222,6 +227,7 @@ void MaterialContext::provideChromeHooks() {
     if (auto session = app_globals::appSessionBloc())
         connect(session.get(), &BlocBase::stateChanged, hooks, &ChromeHooks::snapshotChanged);
     provideNotificationHooks(*hooks);
+    provideTicketChatHooks(*hooks);
     hooks->provideOn(this);
 }
 
@@ -251,6 +257,33 @@ void MaterialContext::provideNotificationHooks(ChromeHooks& hooks) {
     hooks.getInboxNotifications = [inbox] {
         if (NotificationsStramBloc* bloc = inbox()) bloc->add(GetInboxNotifications{});
     };
+}
+
+// The ticket state holder is made with the root, above the navigator, so the chat button's
+// ripple follows it from the start.
+void MaterialContext::provideTicketChatHooks(ChromeHooks& hooks) {
+    if (!sl.isRegistered<TicketChatBloc>()) return;
+    const std::shared_ptr<TicketChatBloc> chats = holders_->get<TicketChatBloc>();
+    QPointer<TicketChatBloc> bloc(chats.get());
+    hooks.hasUnreadChats = [bloc] { return bloc && bloc->state().hasUnReadChats(); };
+    hooks.ticketChatStarted = [bloc](bool createTicket, bool streaming) {
+        if (bloc) bloc->add(TicketChatStarted{createTicket, streaming});
+    };
+    hooks.fetchTickets = [bloc](bool emitLoading) {
+        if (bloc) bloc->add(TicketChatFetchTickets{emitLoading});
+    };
+    if (sl.isRegistered<TicketPanelServices>()) {
+        std::shared_ptr<TicketPanelServices> services = sl.get<TicketPanelServices>();
+        hooks.showChatModal = [services](QWidget* context) { ChatModal::show(context, *services); };
+    }
+    QPointer<ChromeHooks> target(&hooks);
+    auto shown = std::make_shared<bool>(false);
+    connect(chats.get(), &BlocBase::stateChanged, &hooks, [bloc, target, shown] {
+        const bool unread = bloc && bloc->state().hasUnReadChats();
+        if (!target || unread == *shown) return;
+        *shown = unread;
+        Q_EMIT target->unreadChatsChanged();
+    });
 }
 
 void MaterialContext::applyTenantColors() {

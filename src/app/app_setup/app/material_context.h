@@ -14,6 +14,7 @@ class ChromeHooks;
 class RootHolders;
 class AppSessionBloc;
 class AuthBloc;
+class ChromeHooks;
 class OnscreenKeyboardHost;
 class QVBoxLayout;
 class SettingsScope;
@@ -41,7 +42,7 @@ public:
     // Hosted, never opened on desktop builds; none without the registry's visibility flag.
     OnscreenKeyboardHost* keyboardHost() const { return keyboard_; }
     // Once the realtime manager exists: a channel joined again after a loss that is the user's
-    // notification channel tells the tasks state holder (when made) to fetch what it missed.
+    // notification channel tells the tasks and ticket state holders (when made) to fetch what they missed.
     void relayResubscriptions(WebSocketManager& manager);
 
 private:
@@ -62,4 +63,6 @@ private:
     void provideChromeHooks();
     // The bell's count and the inbox's next page, from the root's notifications holder.
     void provideNotificationHooks(ChromeHooks& hooks);
+    // The ticket chat's hooks: the unread flag, its change, the started and fetch events, the panel.
+    void provideTicketChatHooks(ChromeHooks& hooks);
 };

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "core/helpers/clock.h"
 #include "core/state/scope.h"
@@ -20,6 +21,10 @@
 #include "features/notifications/view/widgets/notification_tab_view.h"
 #include "features/notifications/view/widgets/notification_tile.h"
 #include "support/gallery_check.h"
+#include "ui_kit/widgets/app_bar/adaptive_app_bar.h"
+#include "ui_kit/widgets/app_bar/notification_bell.h"
+#include "ui_kit/widgets/app_bar/notification_tab.h"
+#include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
@@ -157,6 +162,40 @@ TEST(NotificationListTest, TheListFollowsTheHolderAndItsCardsAnswerOnce) {
     QApplication::processEvents();
     EXPECT_EQ(page->inboxTab()->shown(), NotificationTabView::Shown::placeholder);
     EXPECT_EQ(page->historyTab()->shown(), NotificationTabView::Shown::placeholder);
+    themed.scope().setChild(nullptr);
+    delete page;
+}
+
+TEST(NotificationListTest, TheWideBarsBellShowsTheCountAndOpensTheList) {
+    ListWorld lw;
+    lw.answerHistory(informatives(1, 3), 12);
+    GalleryCase c{false, "en"};
+    ThemedWindow themed(c);
+    ASSERT_TRUE(themed.ready());
+    auto* hooks = new ChromeHooks(&themed.scope());
+    hooks->unreadCount = [&] { return lw.w.stream->state().unreadCount; };
+    hooks->showNotificationList = [&](QWidget* context) { NotificationListModal::show(context, lw.deps); };
+    hooks->getInboxNotifications = [&] { lw.w.stream->add(GetInboxNotifications{}); };
+    QObject::connect(lw.w.stream.get(), &BlocBase::stateChanged, hooks, &ChromeHooks::unreadCountChanged);
+    hooks->provideOn(&themed.scope());
+    AdaptiveAppBarOptions options;
+    options.showNotifications = true;
+    auto* page = new QWidget(&themed.scope());
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(AdaptiveAppBar::of(page, "Store", options));
+    column->addStretch(1);
+    themed.scope().setChild(page);
+    themed.window().resize(1400, 900);
+    themed.window().show();
+    test_support::spin(std::chrono::milliseconds(100));
+    auto* bell = dynamic_cast<NotificationBell*>(page->findChild<QWidget*>("notificationBell"));
+    ASSERT_NE(bell, nullptr);
+    QTest::mouseClick(bell->tab(), Qt::LeftButton);
+    ASSERT_TRUE(test_support::waitUntil([&] { return themed.window().findChild<QWidget*>("notificationListPage") != nullptr; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return bell->count() == 12; }));
+    EXPECT_TRUE(bell->tab()->showsBadge());
+    if (ModalHost* modals = ModalHost::maybeOf(&themed.scope())) modals->pop();
+    test_support::spin(std::chrono::milliseconds(400));
     themed.scope().setChild(nullptr);
     delete page;
 }

@@ -34,7 +34,7 @@ void AdaptiveAppBar::choose() {
         bar_ = new WideAppBar(WideAppBar::Options{.onBack = options_.onBack,
                                                   .showBack = options_.showBack,
                                                   .showLogo = true,
-                                                  .showNotifications = false,
+                                                  .showNotifications = options_.showNotifications,
                                                   .showSettings = true,
                                                   .compactMenuIcon = false,
                                                   .showModePill = true,

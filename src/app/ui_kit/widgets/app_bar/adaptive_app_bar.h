@@ -19,6 +19,7 @@ struct AdaptiveAppBarOptions {
     std::function<QWidget*()> compactTitleWidget{};
     std::function<void()> onFilter{};
     std::function<void()> onBack{};  // the bars' own back when empty
+    bool showNotifications = false;  // the wide bar's bell
 };
 
 // Holds the bar that suits the window: from 920 wide a WideAppBar in its search layout with

@@ -473,6 +473,7 @@ void StoreModeLandingScreen::rebuild() {
     bar.showBack = false;
     bar.centerTitle = false;
     bar.compactHeight = 150;
+    bar.showNotifications = true;
     QPointer<StoreModeLandingScreen> self(this);
     bar.compactBackground = [] { return new CompactBlueGlassyBg; };
     bar.compactLeading = [self] {

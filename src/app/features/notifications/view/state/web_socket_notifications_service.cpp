@@ -1,9 +1,8 @@
 #include "features/notifications/view/state/web_socket_notifications_service.h"
 
-#include "core/helpers/json_read.h"
 #include "core/services/logging/dev_log.h"
 #include "core/services/realtime/realtime_frames.h"
-#include "features/notifications/data/models/notification_entity_mapper.h"
+#include "features/notifications/data/mappers/notification_payload_decoder.h"
 #include "features/notifications/view/state/notifications_stram_bloc.h"
 
 namespace {
@@ -16,13 +15,12 @@ const DevChannelLog& trace() {
 void web_socket_notifications::handleNotification(const QJsonObject& message, const HolderLookup& holderOf) {
     const std::optional<QJsonObject> payload = realtime_frames::dataText(message);
     if (!payload) return;
-    NotificationRef entity;
-    try {
-        entity = BaseNotificationEntityMapper::toEntity(BaseNotificationMapper::fromMap(*payload));
-    } catch (const JsonReadError& e) {
-        trace()(QStringLiteral("a live notification did not decode: ") + QString::fromUtf8(e.what()));
+    std::expected<NotificationRef, QString> decoded = notification_payload_decoder::notification(*payload);
+    if (!decoded) {
+        trace()(QStringLiteral("a live notification did not decode: ") + decoded.error());
         return;
     }
+    NotificationRef entity = std::move(*decoded);
     if (!entity) return;
     const std::shared_ptr<NotificationsStramBloc> holder = holderOf ? holderOf() : nullptr;
     if (!holder) {

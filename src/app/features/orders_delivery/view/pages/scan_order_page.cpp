@@ -59,13 +59,20 @@ ScanOrder::ScanOrder(bool isSubOrder, ScanOrderDeps deps, QWidget* parent)
     title_ = new KitText({}, TextRole::titleLarge, this);
     title_->setObjectName(QStringLiteral("scanTitle"));
     title_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    title_->setColor([](const QWidget* w) { return ctx::colorScheme(w).onPrimary; });
-    instruction_ = new KitText({}, TextRole::bodyMedium, this);
+    // White over the black page and the veil, in both themes (on-primary is dark in dark).
+    title_->setColor(QColor(255, 255, 255, 235));
+    instruction_ = new QWidget(this);
     instruction_->setObjectName(QStringLiteral("scanInstruction"));
-    instruction_->setMaxLines(0);
-    instruction_->setLineHeight(2.0);
-    instruction_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    instruction_->setColor([](const QWidget* w) { return ctx::colorScheme(w).onPrimary; });
+    auto* lines = new QVBoxLayout(instruction_);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    for (KitText*& line : instructionLines_) {
+        line = new KitText({}, TextRole::bodyMedium);
+        line->setLineHeight(2.0);
+        line->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        line->setColor(QColor(255, 255, 255, 235));
+        lines->addWidget(line);
+    }
     close_ = new CloseMark;
     close_->setParent(this);
     connect(close_, &QAbstractButton::clicked, this, [this] { close(); });
@@ -94,8 +101,10 @@ ScanOrder::~ScanOrder() {
 
 void ScanOrder::retranslate() {
     title_->setText(ctx::tr2(this, QStringLiteral("Scan Order"), QStringLiteral("امسح الطلب")));
-    instruction_->setText(ctx::tr2(this, QStringLiteral("Place a Barcode Inside the Viewfinder\nRectangle to Scan it"),
-                                   QStringLiteral("ضع الباركود داخل إطار الماسح الضوئي \nوانتظر حتى يتم التعرف عليه.")));
+    instructionLines_[0]->setText(
+        ctx::tr2(this, QStringLiteral("Place a Barcode Inside the Viewfinder"), QStringLiteral("ضع الباركود داخل إطار الماسح الضوئي ")));
+    instructionLines_[1]->setText(
+        ctx::tr2(this, QStringLiteral("Rectangle to Scan it"), QStringLiteral("وانتظر حتى يتم التعرف عليه.")));
     delete manual_;
     manual_ = new AppTextLink(ctx::tr2(this, QStringLiteral("Enter code manually"), QStringLiteral("إدخال الرمز يدويًا")),
                               [this] { openManualEntry(); },
@@ -112,7 +121,7 @@ void ScanOrder::place() {
     overlay_->setGeometry(rect());
     close_->move(w - int(w * 0.1) - close_->width(), int(h * 0.1));
     title_->setGeometry(0, int(h * 0.25) - 24, w, 48);
-    const int instructionHeight = std::max(64, instruction_->heightForWidth(std::max(1, w - 48)));
+    const int instructionHeight = instruction_->sizeHint().height();
     instruction_->setGeometry(24, h - int(h * 0.2) - instructionHeight, w - 48, instructionHeight);
     if (manual_) {
         const QSize link = manual_->sizeHint();
@@ -186,12 +195,18 @@ void ScanOrder::openManualEntry() {
     });
     AppModal::SheetOptions options;
     options.title = ctx::tr2(this, QStringLiteral("Enter code manually"), QStringLiteral("إدخال الرمز يدويًا"));
-    detached([](QPointer<QWidget> opener, QWidget* child, AppModal::SheetOptions o) -> QCoro::Task<> {
-        if (!opener) {
+    // The sheet covers the instruction and the link while it is open.
+    instruction_->hide();
+    manual_->hide();
+    detached([](QPointer<ScanOrder> page, QWidget* child, AppModal::SheetOptions o) -> QCoro::Task<> {
+        if (!page) {
             delete child;
             co_return;
         }
-        co_await AppModal::sheet(opener, child, std::move(o));
+        co_await AppModal::sheet(page, child, std::move(o));
+        if (!page) co_return;
+        page->instruction_->show();
+        if (page->manual_) page->manual_->show();
     }(this, sheet, std::move(options)));
 }
 

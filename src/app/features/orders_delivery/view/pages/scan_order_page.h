@@ -75,7 +75,8 @@ private:
     QWidget* overlay_ = nullptr;
     QAbstractButton* close_ = nullptr;
     KitText* title_ = nullptr;
-    KitText* instruction_ = nullptr;
+    QWidget* instruction_ = nullptr;
+    KitText* instructionLines_[2] = {nullptr, nullptr};
     AppTextLink* manual_ = nullptr;
     KeyboardScannerListener* keyboard_ = nullptr;
 };

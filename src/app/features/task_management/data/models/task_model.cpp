@@ -49,6 +49,8 @@ QString isoText(const QDateTime& time) { return time.toString(Qt::ISODateWithMs)
 
 // FileModel
 
+namespace task_wire {
+
 FileModel FileModelMapper::fromMap(const QJsonObject& json) {
     return FileModel{text(json, key("file_name")), text(json, key("view_url")), text(json, key("download_url"))};
 }
@@ -56,6 +58,8 @@ FileModel FileModelMapper::fromMap(const QJsonObject& json) {
 QJsonObject FileModelMapper::toJson(const FileModel& m) {
     return QJsonObject{{key("file_name"), m.fileName}, {key("view_url"), m.viewUrl}, {key("download_url"), m.downloadUrl}};
 }
+
+}  // namespace task_wire
 
 // CommentModel
 

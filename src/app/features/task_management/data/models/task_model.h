@@ -14,7 +14,9 @@
 // with its mapper (fromMap decodes, toJson encodes with the same keys). Decoding follows the
 // record rule of json_read::record: a missing or null required field raises JsonReadError.
 
-// One attachment (omits nulls).
+// One attachment (omits nulls). Its own namespace keeps it apart from the notifications'
+// record of the same name in the one library.
+namespace task_wire {
 struct FileModel {
     QString fileName;
     QString viewUrl;
@@ -25,6 +27,9 @@ struct FileModelMapper {
     static FileModel fromMap(const QJsonObject& json);
     static QJsonObject toJson(const FileModel& model);
 };
+}  // namespace task_wire
+using task_wire::FileModel;
+using task_wire::FileModelMapper;
 
 // One comment; a wrapper object holding it under "comment" decodes the same (CommentHook).
 struct CommentModel {

@@ -1,5 +1,6 @@
 #include "features/task_management/view/widget/task_card.h"
 
+#include <QAbstractScrollArea>
 #include <QPainter>
 #include <algorithm>
 #include <QPainterPath>
@@ -92,6 +93,7 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const {
     if (progress) return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return tasks_.at(index.row())->name;
     if (role == kTaskRole) return QVariant::fromValue(static_cast<const void*>(tasks_.at(index.row()).get()));
+    if (role == kRefRole) return QVariant::fromValue(tasks_.at(index.row()));
     return {};
 }
 
@@ -219,12 +221,22 @@ TaskCard::Geometry TaskCard::geometry(const TaskEntity& task, const QRect& row) 
     return g;
 }
 
-QSize TaskCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const int width = std::max(200, option.rect.width() > 0 ? option.rect.width() : view_->width());
+QSize TaskCard::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+    // Always the viewport's width, so a measured card is found again whoever asks.
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(view_);
+    const int width = std::max(200, area ? area->viewport()->width() : view_->width());
     if (index.data(TaskListModel::kProgressRole).toBool()) return QSize(width, 56);
-    const auto* task = static_cast<const TaskEntity*>(index.data(TaskListModel::kTaskRole).value<const void*>());
+    const TaskRef task = index.data(TaskListModel::kRefRole).value<TaskRef>();
     if (!task) return QSize(width, 0);
-    return QSize(width, int(std::ceil(geometry(*task, QRect(0, 0, width, 0)).height)) + 4);
+    const bool isWide = wide();
+    const QStringList chips = chipLabels(*task);
+    const auto it = heights_.constFind(task.get());
+    if (it != heights_.constEnd() && it->task.lock() == task && it->width == width && it->wide == isWide && it->chips == chips)
+        return QSize(width, it->height);
+    const int height = int(std::ceil(geometry(*task, QRect(0, 0, width, 0)).height)) + 4;
+    if (heights_.size() > 20000) heights_.clear();
+    heights_.insert(task.get(), Measured{task, width, isWide, chips, height});
+    return QSize(width, height);
 }
 
 void TaskCard::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

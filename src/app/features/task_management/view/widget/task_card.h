@@ -1,17 +1,21 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QStyledItemDelegate>
 #include <functional>
 #include <optional>
 
 #include "features/task_management/domain/entities/task_entity.h"
 
+Q_DECLARE_METATYPE(TaskRef)
+
 // The rows of one task list: its tasks and, while a further page exists, a progress row.
 class TaskListModel : public QAbstractListModel {
 public:
     static constexpr int kTaskRole = Qt::UserRole + 1;
     static constexpr int kProgressRole = Qt::UserRole + 2;
+    static constexpr int kRefRole = Qt::UserRole + 3;
 
     using QAbstractListModel::QAbstractListModel;
     // Replaces the rows, keeping the view where it is when only the tail grew.
@@ -71,8 +75,20 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Forgets the measured heights (a new theme, language or window class).
+    void invalidate() { heights_.clear(); }
 
 private:
+    // A card's measured height for the width and texts it was measured with; a task is never
+    // changed in place, so its address with its texts names one layout.
+    struct Measured {
+        std::weak_ptr<const TaskEntity> task;
+        int width = 0;
+        bool wide = false;
+        QStringList chips;
+        int height = 0;
+    };
+    mutable QHash<const TaskEntity*, Measured> heights_;
     bool wide() const;
     bool arabic() const;
     QWidget* view_;

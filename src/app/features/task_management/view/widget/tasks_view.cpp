@@ -74,7 +74,11 @@ TasksView::TasksView(Options options, QWidget* parent) : QStackedWidget(parent),
     column->addStretch(1);
     addWidget(list_);
     addWidget(empty_);
-    ThemeFollower::install(this, [this] { retranslate(); });
+    ThemeFollower::install(this, [this] {
+        card_->invalidate();  // fonts and texts of another theme or language
+        retranslate();
+        list_->doItemsLayout();
+    });
 }
 
 void TasksView::setTasks(const TaskRefs& tasks, bool hasNext, int membersLength) {
@@ -103,6 +107,7 @@ void TasksView::retranslate() {
         emptyAnimationBox_->layout()->setAlignment(lottie_, Qt::AlignCenter);
     }
     list_->viewport()->update();
+
 }
 
 QRect TasksView::cardRect(int row) const { return list_->visualRect(model_->index(row)); }

@@ -12,6 +12,7 @@
 #include "features/notifications/data/services/preview_downloader.h"
 #include "features/notifications/notification_screens.h"
 #include "features/notifications/notifications_world.h"
+#include "features/notifications/view/state/notification_operations_bloc.h"
 #include "features/notifications/view/state/upload_notification_handler_bloc.h"
 #include "features/notifications/view/widgets/modal/file_list_tile.h"
 #include "features/notifications/view/widgets/modal/s3_file_review_widget.h"
@@ -165,6 +166,16 @@ TEST(AnswerSheetsTest, UploadsSendTheCheckedFilesAndRefuseChangedOnes) {
     EXPECT_TRUE(sw.w.requestsTo("/api/answers/upload").empty());
     writeFile(dir, "exact.pdf", QByteArray(1048576, 'y'));
 
+    // A failed send keeps the page and its files; Send works again.
+    sw.w.world.server.onNext("POST", "/api/answers/upload", answer(422, json(QJsonObject{{"message", texts("Closed")}})));
+    content->sendButton()->click();
+    ASSERT_TRUE(sw.w.waitOps([](const NotificationFeatureState& s) {
+        return std::holds_alternative<NotificationOperationsError>(s.historyState);
+    }));
+    QApplication::processEvents();
+    EXPECT_TRUE(content->sendButton()->isEnabled());
+    EXPECT_EQ(sw.deps.upload->files().size(), 3);
+    sw.w.world.server.clearRequests();
     sw.w.world.server.on("POST", "/api/answers/upload", answer(200, json(QJsonObject{{"message", texts("Received")}})));
     sw.w.world.server.on("POST", "/api/notifications", answer(200, page({}, 0)));
     content->sendButton()->click();

@@ -5,6 +5,7 @@
 #include "features/orders_delivery/view/widgets/shared/code_text.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_ticker.h"
 #include "features/orders_delivery/view/widgets/shared/order_status_style.h"
+#include "features/orders_delivery/view/widgets/shared/order_actions_and_wallet_info_carousel.h"
 
 namespace {
 
@@ -138,6 +139,25 @@ TEST(SubOrderNumberTest, TypedNumbers) {
     EXPECT_EQ(subOrderNumberOf(QString::fromUtf8("\u06F7")), 7);
     for (const char* bad : {"", "  ", "12a", "12345678901234567890", "-4", "+4", "4.0"})
         EXPECT_FALSE(subOrderNumberOf(QString::fromLatin1(bad)).has_value()) << bad;
+}
+
+TEST(OrderActionSliderTest, FiguresShimmerAndActions) {
+    delivery_view::Stage stage(GalleryCase{false, "en"}, {600, 900});
+    QStringList ran;
+    OrderActionSlider::Actions actions{[&] { ran << "details"; }, [&] { ran << "transfer"; }, [&] { ran << "scan"; },
+                                       [&] { ran << "sub"; }};
+    OrdersDeliveryState state;  // no result yet
+    auto* slider = stage.put(new OrderActionSlider(state, actions, &stage.window()));
+    EXPECT_TRUE(slider->isShimmering());
+    EXPECT_TRUE(slider->balanceText().isEmpty());
+    state.statuses = {allStatusEntry()};
+    state.walletBalance = WalletBalance{*Money::parse(u"40"), *Money::parse(u"10"), *Money::parse(u"10")};
+    slider->setState(state);
+    EXPECT_EQ(slider->balanceText(), QStringLiteral("20.00"));
+    EXPECT_EQ(slider->figures().percent, 40);
+    EXPECT_EQ(slider->remainingText(), QStringLiteral("20.00 of 50.00"));
+    for (const ActionsTab& tab : slider->tabs()) tab.onTap();
+    EXPECT_EQ(ran, (QStringList{"scan", "sub"}));
 }
 
 }  // namespace

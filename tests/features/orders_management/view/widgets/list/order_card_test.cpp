@@ -18,9 +18,9 @@ using namespace orders_view_fixtures;
 
 namespace {
 
-QStringList labels(const std::vector<OrderChipSpec>& chips) {
+QStringList labels(const std::vector<OrderChipLook>& chips) {
     QStringList out;
-    for (const OrderChipSpec& chip : chips) out.append(chip.label);
+    for (const OrderChipLook& chip : chips) out.append(chip.label);
     return out;
 }
 

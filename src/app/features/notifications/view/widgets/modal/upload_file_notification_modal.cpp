@@ -355,6 +355,12 @@ void UploadFileNotificationPageContent::render() {
         send_->setText(ctx::tr2(this, QStringLiteral("Sending…"), QStringLiteral("جارٍ الإرسال…")));
         return;
     }
+    // A send of this page that failed: the reason beside the holder's toast, and Send again.
+    if (const auto* error = std::get_if<NotificationOperationsError>(&state.historyState); error && sent_) {
+        sent_ = false;
+        ctx::showSnackBarMessage(this, error->icon.isEmpty() ? QStringLiteral("alert-circle") : error->icon,
+                                 error->failure.message(ctx::isAr(this)), true);
+    }
     const auto* loaded = std::get_if<NotificationOperationsLoaded>(&state.historyState);
     if (loaded && loaded->resp && !state.isDownloadFile && loaded->notification == notification_ && !closing_) {
         closing_ = true;
@@ -414,5 +420,6 @@ void UploadFileNotificationPageContent::submitFiles() {
         return;
     }
     send_->setEnabled(false);
+    sent_ = true;
     deps_.operations->add(NotificationSendResponse{*params, notification_});
 }

@@ -65,6 +65,7 @@ private:
     NotificationScreenDeps deps_;
     bool review_ = false;
     bool closing_ = false;
+    bool sent_ = false;
     DocumentUploadWidget* upload_ = nullptr;
     QPushButton* send_ = nullptr;
     KitText* titleLabel_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include "features/orders_delivery/view/widgets/shared/delivery_text.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/buttons/app_copyable_text.h"
@@ -71,9 +72,10 @@ DeliveryDetailField* DeliveryDetailField::amount(const QString& label, const QSt
     auto* text = new KitText(bidi::ltr(amount), TextRole::titleSmall);
     text->setObjectName(QStringLiteral("detailFieldAmount"));
     text->setWeight(700);
-    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(text, 1);
+    text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    row->addWidget(text);
     row->addWidget(new SarIcon(14));
+    row->addStretch(1);
     return new DeliveryDetailField(label, box, parent);
 }
 
@@ -250,8 +252,7 @@ DeliveryPoints::DeliveryPoints(QString pickupName, QString dropoffName, QString 
 void DeliveryPoints::retranslate() {
     pickupCaption_->setText(ctx::tr2(this, QStringLiteral("Source Location"), QStringLiteral("الموقع المصدر")));
     dropoffCaption_->setText(ctx::tr2(this, QStringLiteral("Destination Location"), QStringLiteral("الموقع المستلم")));
-    // Left-to-right margins mirror with the layout.
-    layout()->setContentsMargins(34, 0, 0, 0);
+    setStartEndMargins(this, 34, 0, 0, 0);
 }
 
 void DeliveryPoints::paintEvent(QPaintEvent*) {

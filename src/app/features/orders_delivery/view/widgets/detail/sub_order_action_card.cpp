@@ -101,7 +101,7 @@ void SubOrderActionCard::retranslate() {
         delete item;
     }
     title_->setText(DeliveryShippingMethodLabel::localized(ShippingMethod::subOrder, ar) +
-                    bidi::ltr(QStringLiteral(" #") + QString::number(subOrder_.id)));
+                    u' ' + bidi::ltr(u'#' + QString::number(subOrder_.id)));
     // The chip shows the status in the current language.
     delete chip_;
     chip_ = new OrderStatusChip(subOrder_.statusKey(), statusTextIn(subOrder_.localizedStatus, ar), true);

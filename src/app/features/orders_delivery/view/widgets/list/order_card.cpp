@@ -1,6 +1,7 @@
 #include "features/orders_delivery/view/widgets/list/order_card.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "features/orders_delivery/view/state/orders_delivery_bloc.h"
@@ -40,10 +41,17 @@ void OrderCard::tap() {
     if (options_.openDetailsOnTap && options_.openDetails) options_.openDetails(order_);
 }
 
-void OrderCard::paintEvent(QPaintEvent*) {
+void OrderCard::paintEvent(QPaintEvent* event) {
     if (!ticker_) return;
     QPainter p(this);
-    OrderCardPainter::paint(p, rect(), input(), CardLook::of(this), ticker_->clock());
+    const CardLook look = CardLook::of(this);
+    // A beat repaints the pill alone.
+    const QRect pill = OrderCardPainter::pillRect(rect(), input(), look, ticker_->clock());
+    if (!pill.isEmpty() && pill.contains(event->rect())) {
+        OrderCardPainter::paintPill(p, rect(), input(), look, ticker_->clock());
+        return;
+    }
+    OrderCardPainter::paint(p, rect(), input(), look, ticker_->clock());
 }
 
 void OrderCard::mouseReleaseEvent(QMouseEvent* event) {

@@ -96,11 +96,10 @@ void drawFrame(QPainter& p, const QRect& r, const QColor& stripe, bool selected,
     p.setPen(Qt::NoPen);
     p.setBrush(look.surface);
     p.drawPath(path);
-    p.save();
-    p.setClipPath(path);
-    p.fillRect(look.rtl ? QRect(r.right() + 1 - kStripe, r.top(), kStripe, r.height()) : QRect(r.left(), r.top(), kStripe, r.height()),
+    // The stripe runs along the straight part of the start edge.
+    p.fillRect(look.rtl ? QRect(r.right() + 1 - kStripe, r.top() + 10, kStripe, r.height() - 20)
+                        : QRect(r.left(), r.top() + 10, kStripe, r.height() - 20),
                stripe);
-    p.restore();
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(selected ? look.primary : withAlpha(look.outline, 0.35), selected ? 1.6 : 1));
     p.drawPath(path);
@@ -224,14 +223,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
     const int chipX = (pill.isEmpty() ? rect.width() - kPad : (look.rtl ? rect.right() + 1 - pill.right() - 1 : pill.left() - rect.left()) - 6) - chipW;
     drawPill(p, place(rect, chipX, rows.header + 2, chipW, 20, look.rtl), style.label, look.label, style.color, tintOf(style, look),
              {}, look.rtl);
-    if (!pill.isEmpty()) {
-        const auto reading = timerPillReading(*order.deliveryPeriod, clock, look.arabic);
-        if (reading) {
-            const QColor fg = TimerUrgencyColors::fg(reading->urgency, look.dark, look.muted);
-            drawPill(p, pill, bidi::ltr(reading->text), look.label, fg,
-                     TimerUrgencyColors::bg(reading->urgency, look.dark, look.muted), QStringLiteral("history"), look.rtl);
-        }
-    }
+    if (!pill.isEmpty()) paintPill(p, rect, in, look, clock);
     const int refW = std::max(0, chipX - 8 - (x0 + 26));
     const QString ref = QFontMetricsF(look.title).elidedText(u'#' + order.referenceNumber, Qt::ElideRight, refW);
     drawText(p, place(rect, x0 + 26, rows.header, refW, kHeader, look.rtl), bidi::ltr(ref), look.title, look.onSurface,
@@ -321,6 +313,21 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
     drawText(p, totalRect, bidi::ltr(total), look.title, look.onSurface, look.rtl);
     const QRect riyalRect = place(rect, rect.width() - kPad - riyal, rows.footer + (kFooter - riyal) / 2, riyal, riyal, look.rtl);
     KitIcons::paintPicture(p, QRectF(riyalRect), QStringLiteral(":/widgets/images/sar.svg"), look.onSurface);
+    p.restore();
+}
+
+void OrderCardPainter::paintPill(QPainter& p, const QRect& rect, const OrderInput& in, const CardLook& look,
+                                 const Clock& clock) {
+    const QRect pill = pillRect(rect, in, look, clock);
+    if (pill.isEmpty()) return;
+    const auto reading = timerPillReading(*in.order->deliveryPeriod, clock, look.arabic);
+    if (!reading) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(pill, look.surface);
+    const QColor fg = TimerUrgencyColors::fg(reading->urgency, look.dark, look.muted);
+    drawPill(p, pill, bidi::ltr(reading->text), look.label, fg, TimerUrgencyColors::bg(reading->urgency, look.dark, look.muted),
+             QStringLiteral("history"), look.rtl);
     p.restore();
 }
 
@@ -429,7 +436,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& i
         const int chipX = rect.width() - kPad - 22 - 6 - chipW;
         drawPill(p, place(rect, chipX, row + 1, chipW, 20, look.rtl), style.label, look.label, style.color, tintOf(style, look), {},
                  look.rtl);
-        const QString title = kind + bidi::ltr(QStringLiteral(" #") + QString::number(s.id));
+        const QString title = kind + u' ' + bidi::ltr(u'#' + QString::number(s.id));
         const int titleW = std::max(0, chipX - sx - 8);
         drawText(p, place(rect, sx, row, titleW, kSubHeader, look.rtl),
                  QFontMetricsF(look.title).elidedText(title, Qt::ElideRight, titleW), look.title, look.onSurface, look.rtl);

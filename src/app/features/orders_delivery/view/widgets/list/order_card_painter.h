@@ -47,6 +47,9 @@ public:
                       const Clock& clock);
     // The count-down pill's place (empty without one), repainted on each beat.
     static QRect pillRect(const QRect& rect, const OrderInput& input, const CardLook& look, const Clock& clock);
+    // The pill alone over the card's surface: what a beat repaints.
+    static void paintPill(QPainter& painter, const QRect& rect, const OrderInput& input, const CardLook& look,
+                          const Clock& clock);
     static CardHit hit(const QRect& rect, const OrderInput& input, const QPoint& point);
 
     struct GroupInput {

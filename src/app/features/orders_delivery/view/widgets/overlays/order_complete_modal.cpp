@@ -56,10 +56,10 @@ public:
         setObjectName(QStringLiteral("paymentMethod_%1").arg(index));
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
-        setMinimumHeight(84);
+        setMinimumHeight(96);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(10, 40, 10, 10);
+        column->setContentsMargins(10, 42, 10, 10);
         label_ = new KitText({}, TextRole::titleSmall, this);
         label_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         column->addWidget(label_);
@@ -207,7 +207,9 @@ void OrderCompleteModal::show(QWidget* parent, OrdersDeliveryBloc& bloc, Order o
     AppModal::AdaptiveOptions options = completeOptions(parent, u'#' + order.referenceNumber, dismissible);
     QWidget* content = nullptr;
     if (otpRequired) {
-        content = new CompleteFlow(bloc, std::move(order), clock);
+        // Built inside the opener, so texts set at construction take the window's language.
+        content = new CompleteFlow(bloc, std::move(order), clock, parent);
+        content->hide();
     } else {
         // A code an earlier flow left in the state does not go with this completion.
         bloc.add(DeliverySendOtp{QString()});
@@ -245,7 +247,7 @@ OtpStep::OtpStep(OrdersDeliveryBloc& bloc, Order order, Clock& clock, std::funct
     o.onResend = [self] {
         if (self) self->resend();
     };
-    otp_ = new OtpModal(o);
+    otp_ = new OtpModal(o, this);
     column->addWidget(otp_);
     new OperationFollower(bloc, this, [this](const OperationFlow& action) { onAction(action); });
 }
@@ -397,6 +399,8 @@ QWidget* OrderCompleteSendModalPageContent::methodCard(int method) const {
 }
 
 void OrderCompleteSendModalPageContent::retranslate() {
+    // The amount's box holds the faces of the current language.
+    if (auto* total = findChild<QWidget*>(QStringLiteral("completeTotal"))) total->setMinimumHeight(total->sizeHint().height());
     totalCaption_->setText(ctx::tr2(this, QStringLiteral("Total Amount"), QStringLiteral("الإجمالي")));
     if (choiceLabel_) {
         QString label = ctx::tr2(this, QStringLiteral("Select Customer Payment Method :"), QStringLiteral("اختر وسيلة دفع العميل :"));
@@ -476,11 +480,11 @@ void CompleteFlow::show(Step step) {
     if (step == Step::otp) {
         next = new OtpStep(bloc_, order_, clock_, [self] {
             if (self) QMetaObject::invokeMethod(self, [self] { if (self) self->show(Step::payment); }, Qt::QueuedConnection);
-        });
+        }, this);
     } else {
         next = new OrderCompleteSendModalPageContent(bloc_, order_, order_.isCodOrder(), [self] {
             if (self) QMetaObject::invokeMethod(self, [self] { if (self) self->show(Step::otp); }, Qt::QueuedConnection);
-        }, clock_);
+        }, clock_, this);
     }
     if (current_) {
         layout()->removeWidget(current_);

@@ -29,7 +29,9 @@ public:
         setObjectName(QStringLiteral("issueReason_%1").arg(position));
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 10, 14 + kMark + 12, 10);
         label_ = new KitText({}, TextRole::bodyMedium, this);
@@ -37,6 +39,7 @@ public:
         row->addWidget(label_, 1);
     }
     void setReason(const QString& text) {
+        setStartEndMargins(this, 14, 10, 14 + kMark + 12, 10);
         label_->setText(text);
         setText(text);
         updateGeometry();

@@ -18,6 +18,10 @@ struct TextPair {
     bool operator==(const TextPair&) const = default;
 };
 
+// Sets the widget's layout margins from its start and end edges in its current direction
+// (layouts keep left and right as given).
+void setStartEndMargins(QWidget* widget, int start, int top, int end, int bottom);
+
 // Whether the widget's texts are Arabic (English when the localizations are the English ones).
 bool arabicTexts(const QWidget* widget);
 // The pair's text for the widget's language.

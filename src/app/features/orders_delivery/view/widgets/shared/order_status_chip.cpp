@@ -27,7 +27,7 @@ OrderStatusChip::OrderStatusChip(std::optional<QString> status, std::optional<QS
     setObjectName(QStringLiteral("orderStatusChip"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(dense ? 18 : 22, dense ? 3 : 6, dense ? 8 : 12, dense ? 3 : 6);
+    dense_ = dense;
     label_ = new KitText({}, dense ? TextRole::labelSmall : TextRole::labelMedium);
     label_->setObjectName(QStringLiteral("orderStatusLabel"));
     label_->setWeight(600);
@@ -38,7 +38,10 @@ OrderStatusChip::OrderStatusChip(std::optional<QString> status, std::optional<QS
 
 QString OrderStatusChip::label() const { return style().label; }
 
-void OrderStatusChip::retranslate() { label_->setText(label()); }
+void OrderStatusChip::retranslate() {
+    setStartEndMargins(this, dense_ ? 18 : 22, dense_ ? 3 : 6, dense_ ? 8 : 12, dense_ ? 3 : 6);
+    label_->setText(label());
+}
 
 void OrderStatusChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -49,7 +52,7 @@ void OrderStatusChip::paintEvent(QPaintEvent*) {
     p.setBrush(tintFor(s, this));
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const double margin = layout()->contentsMargins().left();
+    const double margin = dense_ ? 18 : 22;
     const double x = rtl ? width() - margin + 6 : margin - 12;
     p.setPen(Qt::NoPen);
     p.setBrush(s.color);
@@ -61,7 +64,6 @@ TimerPill::TimerPill(std::shared_ptr<const DeliveryPeriod> period, DeliveryTicke
     setObjectName(QStringLiteral("timerPill"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(24, 3, 8, 3);
     text_ = new KitText({}, TextRole::labelSmall);
     text_->setObjectName(QStringLiteral("timerPillText"));
     text_->setWeight(600);
@@ -71,7 +73,10 @@ TimerPill::TimerPill(std::shared_ptr<const DeliveryPeriod> period, DeliveryTicke
     });
     row->addWidget(text_);
     connect(&ticker, &DeliveryTicker::ticked, this, &TimerPill::refresh);
-    refresh();
+    ThemeFollower::install(this, [this] {
+        setStartEndMargins(this, 24, 3, 8, 3);
+        refresh();
+    });
 }
 
 std::optional<TimerPillReading> TimerPill::reading() const {
@@ -119,8 +124,8 @@ OrderRouteLine::OrderRouteLine(QString source, QString destination, QColor color
     : QWidget(parent), color_(std::move(color)) {
     setObjectName(QStringLiteral("orderRouteLine"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(22, 0, 0, 0);
     column->setSpacing(6);
+    ThemeFollower::install(this, [this] { setStartEndMargins(this, 22, 0, 0, 0); });
     source_ = new KitText(std::move(source), TextRole::bodySmall);
     source_->setObjectName(QStringLiteral("routeSource"));
     source_->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });

@@ -29,6 +29,7 @@ private:
     void retranslate();
     std::optional<QString> status_;
     std::optional<QString> localized_;
+    bool dense_ = true;
     KitText* label_;
 };
 

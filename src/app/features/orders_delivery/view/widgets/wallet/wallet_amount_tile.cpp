@@ -33,7 +33,7 @@ private:
 
 }  // namespace
 
-WalletAmountTile::WalletAmountTile(QString icon, TextPair label, std::optional<QString> value, QColor valueColor,
+WalletAmountTile::WalletAmountTile(QString icon, TextPair label, std::optional<QString> value, ThemeColor valueColor,
                                    QWidget* context, QWidget* parent)
     : QWidget(parent), icon_(std::move(icon)), label_(std::move(label)) {
     setObjectName(QStringLiteral("walletAmountTile"));
@@ -50,7 +50,7 @@ WalletAmountTile::WalletAmountTile(QString icon, TextPair label, std::optional<Q
     amount_ = new KitText({}, TextRole::titleMedium);
     amount_->setObjectName(QStringLiteral("walletAmountValue"));
     amount_->setWeight(700);
-    amount_->setColor(valueColor);
+    amount_->setColor(std::move(valueColor));
     column->addWidget(amount_);
     shimmer_ = new WalletShimmerLine(context);
     column->addWidget(shimmer_);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QColor>
 #include <QWidget>
 #include <optional>
 
 #include "features/orders_delivery/view/widgets/shared/delivery_text.h"
+#include "ui_kit/widgets/display/kit_text.h"
 
 class KitText;
 
@@ -13,7 +13,7 @@ namespace delivery {
 // An amount under an icon and a caption; a shimmer line stands in while the amount is absent.
 class WalletAmountTile : public QWidget {
 public:
-    WalletAmountTile(QString icon, TextPair label, std::optional<QString> value, QColor valueColor,
+    WalletAmountTile(QString icon, TextPair label, std::optional<QString> value, ThemeColor valueColor,
                      QWidget* context, QWidget* parent = nullptr);
     void setValue(std::optional<QString> value);
     std::optional<QString> value() const { return value_; }

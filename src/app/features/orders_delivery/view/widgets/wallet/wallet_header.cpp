@@ -78,10 +78,10 @@ WalletHeader::WalletHeader(WalletSection wallet, std::function<void()> onTransfe
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(10);
     card_ = new WalletAmountTile(QStringLiteral("credit-card"), {QStringLiteral("Card"), QStringLiteral("بطاقة ")}, {},
-                                 QColor(), context);
+                                 [](const QWidget* w) { return ctx::colorScheme(w).primary; }, context);
     card_->setObjectName(QStringLiteral("walletCardTile"));
     cash_ = new WalletAmountTile(QStringLiteral("cash-banknote"), {QStringLiteral("Cash"), QStringLiteral("نقدا")}, {},
-                                 kTeal, context);
+                                 [](const QWidget*) { return kTeal; }, context);
     cash_->setObjectName(QStringLiteral("walletCashTile"));
     tiles->addWidget(card_, 1);
     tiles->addWidget(cash_, 1);
@@ -108,9 +108,9 @@ WalletHeader::WalletHeader(WalletSection wallet, std::function<void()> onTransfe
 }
 
 int WalletHeader::windowHeight() const { return std::max(1, ctx::deviceSizeHeight(context_)); }
-int WalletHeader::maxExtent() const { return int(windowHeight() * (kBalance + kExtras + kHistory)); }
-int WalletHeader::minExtent() const { return int(windowHeight() * (kBalance + kHistory)); }
-int WalletHeader::extrasHeight() const { return int(windowHeight() * kExtras * (1.0 - fold_)); }
+int WalletHeader::maxExtent() const { return qRound(windowHeight() * (kBalance + kExtras + kHistory)); }
+int WalletHeader::minExtent() const { return qRound(windowHeight() * (kBalance + kHistory)); }
+int WalletHeader::extrasHeight() const { return qRound(windowHeight() * kExtras * (1.0 - fold_)); }
 
 void WalletHeader::setWallet(WalletSection wallet) {
     if (!shouldRebuild(wallet)) return;

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "features/orders_management/view/widgets/detail/item_pieces.h"
+#include "features/orders_management/view/widgets/detail/item_parts.h"
 #include "features/orders_management/view/widgets/detail/order_item_card.h"
 #include "ui_kit/widgets/cards/app_section_card.h"
 #include "ui_kit/widgets/context_extension.h"

@@ -16,7 +16,7 @@
 
 namespace {
 
-OrderChipSpec flagSpec(const OrderFlag& flag) { return {flag.label, flag.colors, {}, std::nullopt, QMarginsF(8, 4, 8, 4), 13}; }
+OrderChipLook flagSpec(const OrderFlag& flag) { return {flag.label, flag.colors, {}, std::nullopt, QMarginsF(8, 4, 8, 4), 13}; }
 
 }  // namespace
 
@@ -49,11 +49,11 @@ QWidget* DetailOrderInfoSection::build(bool wide, bool ar) {
     const QDateTime now = ticker_.now();
 
     const auto text = [](const QString& label, const QString& value) -> QWidget* { return new TextOrderField(label, value); };
-    const auto chip = [](const QString& label, OrderChipSpec spec) -> QWidget* {
+    const auto chip = [](const QString& label, OrderChipLook look) -> QWidget* {
         auto* holder = new QWidget;
         auto* row = new QHBoxLayout(holder);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(new OrderChip(std::move(spec)));
+        row->addWidget(new OrderChip(std::move(look)));
         row->addStretch(1);
         return new OrderField(label, holder);
     };
@@ -152,6 +152,6 @@ void DetailOrderInfoSection::hideEvent(QHideEvent* event) {
 void DetailOrderInfoSection::updateFlag() {
     if (!order_ || !flagChip_) return;
     const std::optional<OrderFlag> flag = order_chip_styles::flagForOrder(ctx::isAr(this), *order_, ticker_.now());
-    if (flag) flagChip_->setSpec(flagSpec(*flag));
+    if (flag) flagChip_->setLook(flagSpec(*flag));
     else rebuild();
 }

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "features/orders_management/view/utils/order_chip_styles.h"
-#include "features/orders_management/view/widgets/detail/item_pieces.h"
+#include "features/orders_management/view/widgets/detail/item_parts.h"
 #include "features/orders_management/view/widgets/shared/order_chip.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/buttons/app_copyable_text.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-OrderChipSpec quantitySpec(bool arabic, int quantity) {
+OrderChipLook quantitySpec(bool arabic, int quantity) {
     return {(arabic ? QStringLiteral("الكمية") : QStringLiteral("Qty")) + QStringLiteral(": ") + bidi::ltr(QString::number(quantity)),
             ChipColors::blue(), QStringLiteral("packages"), std::nullopt, QMarginsF(8, 4, 8, 4), 13};
 }
@@ -39,7 +39,7 @@ OrderItemCard::OrderItemCard(const OrderItemEntity& item, bool editable, bool ch
     top->addWidget(new ItemImage(item), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* name = new KitText(item_pieces::itemName(item, arabic ? QStringLiteral("ar") : QStringLiteral("en")), TextRole::titleSmall);
+    auto* name = new KitText(item_parts::itemName(item, arabic ? QStringLiteral("ar") : QStringLiteral("en")), TextRole::titleSmall);
     name->setObjectName(QStringLiteral("orderItemName"));
     name->setMaxLines(2);
     texts->addWidget(name);
@@ -91,7 +91,7 @@ OrderItemCard::OrderItemCard(const OrderItemEntity& item, bool editable, bool ch
 void OrderItemCard::setState(bool checked, int quantity) {
     checked_ = checked;
     if (stepper_) stepper_->setValue(quantity);
-    if (quantityChip_) quantityChip_->setSpec(quantitySpec(arabic_, quantity));
+    if (quantityChip_) quantityChip_->setLook(quantitySpec(arabic_, quantity));
     update();
 }
 

@@ -8,7 +8,7 @@
 
 #include "features/orders_management/view/utils/order_chip_styles.h"
 #include "features/orders_management/view/widgets/detail/detail_section.h"
-#include "features/orders_management/view/widgets/detail/item_pieces.h"
+#include "features/orders_management/view/widgets/detail/item_parts.h"
 #include "features/orders_management/view/widgets/detail/quantity_editor.h"
 #include "features/orders_management/view/widgets/shared/order_chip.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -62,7 +62,7 @@ protected:
             if (isSectionHidden(section)) continue;
             const QRect cell(sectionViewportPosition(section), 0, sectionSize(section), height());
             if (section == OrderItemsTableModel::check) {
-                item_pieces::paintCheckbox(p, QRectF(cell), model_->selection().allChecked(model_->items()), this);
+                item_parts::paintCheckbox(p, QRectF(cell), model_->selection().allChecked(model_->items()), this);
                 continue;
             }
             QFont font = ctx::font(this, TextRole::labelMedium);
@@ -101,11 +101,11 @@ public:
         switch (index.column()) {
         case OrderItemsTableModel::check:
             if (item.quantity >= 1)
-                item_pieces::paintCheckbox(*p, QRectF(option.rect), model->selection().checked.at(row), table_);
+                item_parts::paintCheckbox(*p, QRectF(option.rect), model->selection().checked.at(row), table_);
             break;
         case OrderItemsTableModel::name: {
             const QRectF avatar(rtl ? cell.right() - 24 : cell.left(), cell.center().y() - 12, 24, 24);
-            item_pieces::paintAvatar(*p, avatar, item.type, rtl);
+            item_parts::paintAvatar(*p, avatar, item.type, rtl);
             const QRectF text = rtl ? cell.adjusted(0, 0, -32, 0) : cell.adjusted(32, 0, 0, 0);
             const QString name = index.data().toString();
             p->drawText(text, QFontMetricsF(body).elidedText(name, Qt::ElideRight, text.width()), cellOption(startOf(rtl), rtl));
@@ -129,14 +129,14 @@ public:
         }
         case OrderItemsTableModel::type: {
             if (item.type.isEmpty()) break;
-            const OrderChipSpec spec{item.type, order_chip_styles::itemTypeColors(item.type), {}, std::nullopt,
+            const OrderChipLook look{item.type, order_chip_styles::itemTypeColors(item.type), {}, std::nullopt,
                                      QMarginsF(8, 3, 8, 3), 13};
             const QFont font = order_chip_paint::font(table_);
-            QSizeF size = order_chip_paint::size(spec, font);
+            QSizeF size = order_chip_paint::size(look, font);
             size.setWidth(std::min(size.width(), cell.width()));
             const QRectF chip(rtl ? cell.right() - size.width() : cell.left(), cell.center().y() - size.height() / 2,
                               size.width(), size.height());
-            order_chip_paint::paint(*p, chip, spec, font, ctx::isDark(table_), rtl);
+            order_chip_paint::paint(*p, chip, look, font, ctx::isDark(table_), rtl);
             break;
         }
         case OrderItemsTableModel::quantity:
@@ -198,7 +198,7 @@ QVariant OrderItemsTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole || index.row() >= items_.size()) return {};
     const OrderItemEntity& item = items_.at(index.row());
     switch (index.column()) {
-    case name: return item_pieces::itemName(item, languageCode_);
+    case name: return item_parts::itemName(item, languageCode_);
     case sku: return item.sku && !item.sku->trimmed().isEmpty() ? item.sku->trimmed() : QStringLiteral("—");
     case type: return item.type;
     case quantity: return QString::number(selection_.quantities.at(std::size_t(index.row())));

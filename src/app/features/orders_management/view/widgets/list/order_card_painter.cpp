@@ -35,9 +35,9 @@ QRectF placed(const QRectF& box, const QRectF& frame, bool rtl) {
     return QRectF(frame.left() + frame.right() - box.right(), box.top(), box.width(), box.height());
 }
 
-OrderChipSpec neutralChip(const QWidget* c, const QString& label, const QString& icon, double iconSize, bool low) {
+OrderChipLook neutralChip(const QWidget* c, const QString& label, const QString& icon, double iconSize, bool low) {
     const ColorScheme& scheme = ctx::colorScheme(c);
-    return OrderChipSpec{label, ChipColors{scheme.outline, low ? scheme.surfaceContainerLow : scheme.surfaceContainerHigh},
+    return OrderChipLook{label, ChipColors{scheme.outline, low ? scheme.surfaceContainerLow : scheme.surfaceContainerHigh},
                          icon, std::nullopt, QMarginsF(8, 4, 8, 4), iconSize};
 }
 
@@ -70,9 +70,9 @@ QString OrderCardPainter::itemsLabel(bool arabic, int count, Form form) {
     return QString::number(count) + QLatin1Char(' ') + (arabic ? QStringLiteral("العناصر") : QStringLiteral("Items"));
 }
 
-std::vector<OrderChipSpec> OrderCardPainter::chipsOf(const OrderEntity& order, Form form, const QWidget* c) {
+std::vector<OrderChipLook> OrderCardPainter::chipsOf(const OrderEntity& order, Form form, const QWidget* c) {
     const bool ar = ctx::isAr(c);
-    std::vector<OrderChipSpec> chips;
+    std::vector<OrderChipLook> chips;
     const MainOrderDetails* main = order.mainDetails();
     const std::optional<int> parentId = parentIdOf(order);
     if (form == Form::desktop) {
@@ -86,7 +86,7 @@ std::vector<OrderChipSpec> OrderCardPainter::chipsOf(const OrderEntity& order, F
         chips.push_back({order_format::orderKindLabel(ar, order), order_chip_styles::kindColors(order), QStringLiteral("package"),
                          tint, pad, 13});
         if (parentId) {
-            OrderChipSpec parent = neutralChip(c, bidi::ltr(order_format::parentRef(ar, *parentId)), QStringLiteral("hierarchy"), 13, false);
+            OrderChipLook parent = neutralChip(c, bidi::ltr(order_format::parentRef(ar, *parentId)), QStringLiteral("hierarchy"), 13, false);
             parent.backgroundAlpha = tint;
             chips.push_back(parent);
         }
@@ -95,7 +95,7 @@ std::vector<OrderChipSpec> OrderCardPainter::chipsOf(const OrderEntity& order, F
                              order_chip_styles::deliveryColors(main->shippingMethod), QStringLiteral("truck-delivery"), tint,
                              pad, 13});
         }
-        OrderChipSpec items = neutralChip(c, itemsLabel(ar, int(order.items.size()), form), QStringLiteral("box"), 13, false);
+        OrderChipLook items = neutralChip(c, itemsLabel(ar, int(order.items.size()), form), QStringLiteral("box"), 13, false);
         items.backgroundAlpha = tint;
         chips.push_back(items);
         return chips;
@@ -136,7 +136,7 @@ OrderCardPainter::Layout OrderCardPainter::layout(const OrderEntity& order, Form
             endEdge = box.left() - 8;
         }
     } else {
-        const OrderChipSpec type{order_format::orderKindLabel(ar, order), order_chip_styles::kindColors(order),
+        const OrderChipLook type{order_format::orderKindLabel(ar, order), order_chip_styles::kindColors(order),
                                  QStringLiteral("package"), std::nullopt, QMarginsF(8, 4, 8, 4), 15};
         const QSizeF size = order_chip_paint::size(type, order_chip_paint::font(c));
         const QRectF box(inner.right() - size.width(), inner.top() + (kTile - size.height()) / 2, size.width(), size.height());
@@ -170,8 +170,8 @@ OrderCardPainter::Layout OrderCardPainter::layout(const OrderEntity& order, Form
     double y = rowTop;
     double runHeight = 0;
     double bottom = rowTop;
-    for (const OrderChipSpec& spec : chipsOf(order, form, c)) {
-        QSizeF size = order_chip_paint::size(spec, chipFont);
+    for (const OrderChipLook& look : chipsOf(order, form, c)) {
+        QSizeF size = order_chip_paint::size(look, chipFont);
         const double available = chipsRight - inner.left();
         size.setWidth(std::min(size.width(), std::max(24.0, available)));
         if (x > inner.left() && x + size.width() > chipsRight) {
@@ -179,7 +179,7 @@ OrderCardPainter::Layout OrderCardPainter::layout(const OrderEntity& order, Form
             y += runHeight + kRunGap;
             runHeight = 0;
         }
-        out.chips.push_back({spec, placed(QRectF(x, y, size.width(), size.height()), inner, rtl)});
+        out.chips.push_back({look, placed(QRectF(x, y, size.width(), size.height()), inner, rtl)});
         x += size.width() + kChipGap;
         runHeight = std::max(runHeight, size.height());
         bottom = y + runHeight;
@@ -290,7 +290,7 @@ void OrderCardPainter::paint(QPainter& p, const QRectF& rect, const OrderEntity&
 
     // Chips.
     const QFont chipFont = order_chip_paint::font(c);
-    for (const Chip& chip : l.chips) order_chip_paint::paint(p, chip.rect, chip.spec, chipFont, dark, rtl);
+    for (const Chip& chip : l.chips) order_chip_paint::paint(p, chip.rect, chip.look, chipFont, dark, rtl);
 
     // Total or link.
     if (!l.total.isEmpty()) {

@@ -21,7 +21,7 @@ public:
     enum class Form { desktop, compact };
 
     struct Chip {
-        OrderChipSpec spec;
+        OrderChipLook look;
         QRectF rect;
     };
     // Every box of one card, in the card's coordinates (mirrored in right-to-left).
@@ -53,7 +53,7 @@ public:
     static QRectF flagRect(const OrderEntity& order, const QRectF& rect, bool arabic, bool rtl, const QDateTime& now);
 
     // The chips of the form, in their order, without places.
-    static std::vector<OrderChipSpec> chipsOf(const OrderEntity& order, Form form, const QWidget* context);
+    static std::vector<OrderChipLook> chipsOf(const OrderEntity& order, Form form, const QWidget* context);
     static QString viewDetailsLabel(bool arabic);
     // "3 Items" (desktop) or "3" (compact).
     static QString itemsLabel(bool arabic, int count, Form form);

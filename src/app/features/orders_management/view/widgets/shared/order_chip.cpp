@@ -23,7 +23,7 @@ constexpr double kLineHeight = 1.2;
 double lineHeightOf(const QFont& font) { return std::ceil(QFontMetricsF(font).height() * kLineHeight); }
 }  // namespace
 
-QColor OrderChipSpec::fill(bool dark) const {
+QColor OrderChipLook::fill(bool dark) const {
     QColor color = colors.foreground;
     if (backgroundAlpha) {
         color.setAlphaF(float(*backgroundAlpha));
@@ -42,52 +42,52 @@ QFont font(const QWidget* context) {
     return ctx::font(context, responsive(context).isWide() ? TextRole::labelMedium : TextRole::labelSmall);
 }
 
-QSizeF size(const OrderChipSpec& spec, const QFont& font) {
-    const QMarginsF pad = spec.paddingOrDefault();
-    const double icon = spec.icon.isEmpty() ? 0 : spec.iconSize + kIconGap;
-    const double text = QFontMetricsF(font).horizontalAdvance(spec.label);
-    const double height = std::max(lineHeightOf(font), spec.icon.isEmpty() ? 0.0 : spec.iconSize);
+QSizeF size(const OrderChipLook& look, const QFont& font) {
+    const QMarginsF pad = look.paddingOrDefault();
+    const double icon = look.icon.isEmpty() ? 0 : look.iconSize + kIconGap;
+    const double text = QFontMetricsF(font).horizontalAdvance(look.label);
+    const double height = std::max(lineHeightOf(font), look.icon.isEmpty() ? 0.0 : look.iconSize);
     return QSizeF(std::ceil(pad.left() + icon + text + pad.right()), std::ceil(pad.top() + height + pad.bottom()));
 }
 
-void paint(QPainter& p, const QRectF& rect, const OrderChipSpec& spec, const QFont& baseFont, bool dark, bool rtl) {
+void paint(QPainter& p, const QRectF& rect, const OrderChipLook& look, const QFont& baseFont, bool dark, bool rtl) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
     box.addRoundedRect(rect, kRadius, kRadius);
-    p.fillPath(box, spec.fill(dark));
-    const QMarginsF pad = spec.paddingOrDefault();
+    p.fillPath(box, look.fill(dark));
+    const QMarginsF pad = look.paddingOrDefault();
     QRectF content = rect.marginsRemoved(pad);
-    if (!spec.icon.isEmpty()) {
-        const double x = rtl ? content.right() - spec.iconSize : content.left();
-        KitIcons::paint(p, QRectF(x, content.center().y() - spec.iconSize / 2, spec.iconSize, spec.iconSize), spec.icon,
-                        spec.colors.foreground);
-        if (rtl) content.setRight(content.right() - spec.iconSize - kIconGap);
-        else content.setLeft(content.left() + spec.iconSize + kIconGap);
+    if (!look.icon.isEmpty()) {
+        const double x = rtl ? content.right() - look.iconSize : content.left();
+        KitIcons::paint(p, QRectF(x, content.center().y() - look.iconSize / 2, look.iconSize, look.iconSize), look.icon,
+                        look.colors.foreground);
+        if (rtl) content.setRight(content.right() - look.iconSize - kIconGap);
+        else content.setLeft(content.left() + look.iconSize + kIconGap);
     }
     QFont font = baseFont;
-    const double natural = QFontMetricsF(font).horizontalAdvance(spec.label);
+    const double natural = QFontMetricsF(font).horizontalAdvance(look.label);
     if (natural > content.width() && natural > 0) {
         font.setPixelSize(std::max(1, int(std::floor(std::max(kMinShrink, content.width() / natural) * baseFont.pixelSize()))));
     }
     const QFontMetricsF metrics(font);
     p.setFont(font);
-    p.setPen(spec.colors.foreground);
+    p.setPen(look.colors.foreground);
     QTextOption option(Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft));
     option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
-    p.drawText(content, metrics.elidedText(spec.label, Qt::ElideRight, content.width() + 0.5), option);
+    p.drawText(content, metrics.elidedText(look.label, Qt::ElideRight, content.width() + 0.5), option);
     p.restore();
 }
 
 }  // namespace order_chip_paint
 
-OrderChip::OrderChip(OrderChipSpec spec, QWidget* parent) : QWidget(parent), spec_(std::move(spec)) {
+OrderChip::OrderChip(OrderChipLook look, QWidget* parent) : QWidget(parent), look_(std::move(look)) {
     setObjectName(QStringLiteral("orderChip"));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setSpacing(int(kIconGap));
-    glyph_ = new KitGlyph(QString(), spec_.iconSize, {}, this);
+    glyph_ = new KitGlyph(QString(), look_.iconSize, {}, this);
     text_ = new KitText(QString(), TextRole::labelSmall, this);
     text_->setObjectName(QStringLiteral("orderChipLabel"));
     text_->setLineHeight(kLineHeight);
@@ -97,26 +97,26 @@ OrderChip::OrderChip(OrderChipSpec spec, QWidget* parent) : QWidget(parent), spe
     ThemeFollower::install(this, [this] { restyle(); });
 }
 
-void OrderChip::setSpec(OrderChipSpec spec) {
-    if (spec == spec_) return;
-    spec_ = std::move(spec);
+void OrderChip::setLook(OrderChipLook look) {
+    if (look == look_) return;
+    look_ = std::move(look);
     restyle();
 }
 
-QColor OrderChip::fillColor() const { return spec_.fill(ctx::isDark(this)); }
+QColor OrderChip::fillColor() const { return look_.fill(ctx::isDark(this)); }
 
 void OrderChip::restyle() {
-    const QMarginsF pad = spec_.paddingOrDefault();
+    const QMarginsF pad = look_.paddingOrDefault();
     layout()->setContentsMargins(int(std::round(pad.left())), int(std::round(pad.top())), int(std::round(pad.right())),
                                  int(std::round(pad.bottom())));
-    const ChipColors colors = spec_.colors;
-    glyph_->setVisible(!spec_.icon.isEmpty());
-    glyph_->setFixedSize(int(std::ceil(spec_.iconSize)), int(std::ceil(spec_.iconSize)));
-    glyph_->setGlyph(spec_.icon, [colors](const QWidget*) { return colors.foreground; });
+    const ChipColors colors = look_.colors;
+    glyph_->setVisible(!look_.icon.isEmpty());
+    glyph_->setFixedSize(int(std::ceil(look_.iconSize)), int(std::ceil(look_.iconSize)));
+    glyph_->setGlyph(look_.icon, [colors](const QWidget*) { return colors.foreground; });
     text_->setRole(responsive(this).isWide() ? TextRole::labelMedium : TextRole::labelSmall);
     text_->setFontSize(0);
     text_->setColor(colors.foreground);
-    text_->setText(spec_.label);
+    text_->setText(look_.label);
     updateGeometry();
     fitLabel();
     update();
@@ -134,8 +134,8 @@ void OrderChip::fitLabel() {
 
 QSize OrderChip::sizeHint() const { return layout()->sizeHint(); }
 QSize OrderChip::minimumSizeHint() const {
-    const QMarginsF pad = spec_.paddingOrDefault();
-    return QSize(int(pad.left() + pad.right()) + (spec_.icon.isEmpty() ? 0 : int(spec_.iconSize + kIconGap)) + 24,
+    const QMarginsF pad = look_.paddingOrDefault();
+    return QSize(int(pad.left() + pad.right()) + (look_.icon.isEmpty() ? 0 : int(look_.iconSize + kIconGap)) + 24,
                  sizeHint().height());
 }
 

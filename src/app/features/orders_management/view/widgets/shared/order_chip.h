@@ -14,14 +14,14 @@ class KitGlyph;
 
 // What one order chip shows: a label in the pair's foreground on its fill, an optional glyph
 // 5 before it.
-struct OrderChipSpec {
+struct OrderChipLook {
     QString label;
     ChipColors colors;
     QString icon;                          // kit icon name
     std::optional<double> backgroundAlpha;  // the foreground at this alpha as the fill
     std::optional<QMarginsF> padding;       // 7 on every side
     double iconSize = 13;
-    bool operator==(const OrderChipSpec&) const = default;
+    bool operator==(const OrderChipLook&) const = default;
 
     QMarginsF paddingOrDefault() const { return padding.value_or(QMarginsF(7, 7, 7, 7)); }
     // The given alpha, else in dark the foreground at 0.22, else the light background.
@@ -32,19 +32,19 @@ struct OrderChipSpec {
 namespace order_chip_paint {
 // Medium labels in the wide layout, small ones otherwise.
 QFont font(const QWidget* context);
-QSizeF size(const OrderChipSpec& spec, const QFont& font);
+QSizeF size(const OrderChipLook& look, const QFont& font);
 // Fits the label into the rect: the font shrinks (to 75 %) before the label is elided.
-void paint(QPainter& painter, const QRectF& rect, const OrderChipSpec& spec, const QFont& font, bool dark, bool rtl);
+void paint(QPainter& painter, const QRectF& rect, const OrderChipLook& look, const QFont& font, bool dark, bool rtl);
 }  // namespace order_chip_paint
 
 // A one-line chip, as narrow as its content; given less width, its label shrinks, then elides.
 class OrderChip : public QWidget {
 public:
-    explicit OrderChip(OrderChipSpec spec = {}, QWidget* parent = nullptr);
+    explicit OrderChip(OrderChipLook look = {}, QWidget* parent = nullptr);
 
-    void setSpec(OrderChipSpec spec);
-    const OrderChipSpec& spec() const { return spec_; }
-    QString label() const { return spec_.label; }
+    void setLook(OrderChipLook look);
+    const OrderChipLook& look() const { return look_; }
+    QString label() const { return look_.label; }
     KitText* text() const { return text_; }
     QColor fillColor() const;
 
@@ -59,7 +59,7 @@ private:
     void restyle();
     void fitLabel();
 
-    OrderChipSpec spec_;
+    OrderChipLook look_;
     KitGlyph* glyph_;
     KitText* text_;
 };

@@ -3,6 +3,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QPainter>
@@ -129,14 +130,18 @@ ShowFile::ShowFile(TaskScreenServices services, QString viewUrl, QString fileNam
     column->addWidget(body_, 8);
     if (!image_) {
         document_ = new QPdfDocument(this);
-        pdf_ = new QPdfView(body_);
+        auto* holder = new QWidget(body_);
+        auto* grid = new QGridLayout(holder);
+        grid->setContentsMargins(0, 0, 0, 0);
+        pdf_ = new QPdfView(holder);
         pdf_->setObjectName(QStringLiteral("pdfView"));
+        pdf_->setProperty("galleryImage", true);  // the document's own pages, light in any theme
+        pdf_->viewport()->setProperty("galleryImage", true);
         pdf_->setDocument(document_);
         pdf_->setPageMode(QPdfView::PageMode::MultiPage);
         pdf_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-        auto* overlay = new QVBoxLayout(pdf_);
-        overlay->setContentsMargins(0, 10, 0, 0);
-        counter_ = new KitText(QString(), TextRole::labelMedium, pdf_);
+        grid->addWidget(pdf_, 0, 0);
+        counter_ = new KitText(QString(), TextRole::labelMedium, holder);
         counter_->setObjectName(QStringLiteral("pageCounter"));
         counter_->setAttribute(Qt::WA_TransparentForMouseEvents);
         counter_->setColor(QColor(Qt::white));
@@ -144,8 +149,10 @@ ShowFile::ShowFile(TaskScreenServices services, QString viewUrl, QString fileNam
         QPalette palette = counter_->palette();
         palette.setColor(QPalette::Window, QColor(0, 0, 0, 153));
         counter_->setPalette(palette);
-        overlay->addWidget(counter_, 0, Qt::AlignHCenter | Qt::AlignTop);
-        overlay->addStretch(1);
+        counter_->setContentsMargins(10, 4, 10, 4);
+        grid->addWidget(counter_, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+        counter_->raise();
+        pdfHolder_ = holder;
         connect(document_, &QPdfDocument::statusChanged, this, [this](QPdfDocument::Status status) {
             if (status == QPdfDocument::Status::Ready) {
                 pageCount_ = document_->pageCount();
@@ -159,11 +166,13 @@ ShowFile::ShowFile(TaskScreenServices services, QString viewUrl, QString fileNam
             currentPage_ = page + 1;
             counter_->setText(counterText());
         });
-        body_->addWidget(pdf_);
+        body_->addWidget(pdfHolder_);
         counter_->setText(counterText());
     } else {
         picture_ = new ZoomView(body_);
         picture_->setObjectName(QStringLiteral("pictureView"));
+        picture_->setProperty("galleryImage", true);
+        picture_->viewport()->setProperty("galleryImage", true);
         picture_->setScene(new QGraphicsScene(picture_));
         body_->addWidget(picture_);
     }
@@ -237,7 +246,7 @@ QCoro::Task<> ShowFile::load() {
             showFailure();
             co_return;
         }
-        body_->setCurrentWidget(pdf_);
+        body_->setCurrentWidget(pdfHolder_);
     }
     loaded_ = true;
 }

@@ -70,5 +70,6 @@ private:
     KitText* failure_ = nullptr;
     QPdfDocument* document_ = nullptr;
     QPdfView* pdf_ = nullptr;
+    QWidget* pdfHolder_ = nullptr;
     QGraphicsView* picture_ = nullptr;
 };

@@ -10,7 +10,7 @@
 class QPainter;
 
 // The small pieces of the item rows and cards.
-namespace item_pieces {
+namespace item_parts {
 // The avatar's start colour: grey for no seed, else a soft hue from the seed's first letter.
 QColor avatarBase(const QString& seed);
 // A 24 x 24 square (radius 6) with a diagonal gradient from the base to a pale grey.
@@ -19,7 +19,7 @@ void paintAvatar(QPainter& painter, const QRectF& rect, const QString& seed, boo
 void paintCheckbox(QPainter& painter, const QRectF& rect, bool checked, const QWidget* context);
 // The name for the language code, empty when absent.
 QString itemName(const OrderItemEntity& item, const QString& languageCode);
-}  // namespace item_pieces
+}  // namespace item_parts
 
 class ItemAvatar : public QWidget {
 public:

@@ -1,4 +1,4 @@
-#include "features/orders_management/view/widgets/detail/item_pieces.h"
+#include "features/orders_management/view/widgets/detail/item_parts.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -12,7 +12,7 @@
 #include "ui_kit/widgets/display/cached_picture.h"
 #include "ui_kit/widgets/kit_icons.h"
 
-namespace item_pieces {
+namespace item_parts {
 
 QColor avatarBase(const QString& seed) {
     if (seed.isEmpty()) return QColor::fromRgba(0xFFC8CCD6);
@@ -50,7 +50,7 @@ QString itemName(const OrderItemEntity& item, const QString& languageCode) {
     return languageCode == u"ar" ? item.name.ar : item.name.en;
 }
 
-}  // namespace item_pieces
+}  // namespace item_parts
 
 ItemAvatar::ItemAvatar(QString seed, QWidget* parent) : QWidget(parent), seed_(std::move(seed)) {
     setFixedSize(24, 24);
@@ -59,7 +59,7 @@ ItemAvatar::ItemAvatar(QString seed, QWidget* parent) : QWidget(parent), seed_(s
 
 void ItemAvatar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    item_pieces::paintAvatar(p, QRectF(rect()), seed_, ctx::isRtl(this));
+    item_parts::paintAvatar(p, QRectF(rect()), seed_, ctx::isRtl(this));
 }
 
 ItemCheckbox::ItemCheckbox(bool checked, std::function<void(bool)> onChanged, QWidget* parent)
@@ -78,7 +78,7 @@ void ItemCheckbox::setChecked(bool checked) {
 
 void ItemCheckbox::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    item_pieces::paintCheckbox(p, QRectF(rect()), checked_, this);
+    item_parts::paintCheckbox(p, QRectF(rect()), checked_, this);
 }
 
 void ItemCheckbox::mouseReleaseEvent(QMouseEvent* event) {
@@ -112,7 +112,7 @@ void ItemImage::paintEvent(QPaintEvent*) {
     if (link_.trimmed().isEmpty() || picture_.isNull()) {
         // Grey without a link; the type's colour once the picture failed.
         const QString seed = link_.trimmed().isEmpty() ? QString() : (failed_ ? type_ : QString());
-        item_pieces::paintAvatar(p, QRectF(box.center() - QPointF(12, 12), QSizeF(24, 24)), seed, ctx::isRtl(this));
+        item_parts::paintAvatar(p, QRectF(box.center() - QPointF(12, 12), QSizeF(24, 24)), seed, ctx::isRtl(this));
         return;
     }
     QPainterPath clip;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include "features/chats/data/models/chat_model.h"
+#include "features/chats/data/models/ticket_model.h"
+#include "features/chats/domain/entities/chat.h"
+#include "features/chats/domain/entities/ticket.h"
+
+// Wire records to the entities the screens hold. A "created_at" that does not parse raises
+// JsonReadError. Times are shown in local time.
+namespace ticket_display {
+// "MMM d,h:mm a" (messages) of a local time, in the English date locale.
+QString messageTime(const QDateTime& local);
+// "MMM d, h:mm a" (tickets, messages typed here).
+QString ticketTime(const QDateTime& local);
+}  // namespace ticket_display
+
+chats::Chat toEntity(const ChatModel& model);
+chats::ChatList toEntity(const ChatListModel& model);
+Ticket toEntity(const TicketModel& model);
+TicketChat toEntity(const TicketChatResponse& model);
+TenantEmployeeSearchResult toEntity(const TenantEmployeeSearchResponse& model);

@@ -1,0 +1,77 @@
+#include "features/chats/view/state/tickets_and_chats_bloc/ticket_reducers.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace TicketReducers {
+
+std::optional<QList<Ticket>> removeTicket(qint64 ticketId, const QList<Ticket>& tickets) {
+    QList<Ticket> kept;
+    kept.reserve(tickets.size());
+    for (const Ticket& t : tickets)
+        if (t.id != ticketId) kept.append(t);
+    if (kept.size() == tickets.size()) return std::nullopt;
+    return kept;
+}
+
+QList<Ticket> replaceTicket(const QList<Ticket>& tickets, const Ticket& ticket) {
+    QList<Ticket> out;
+    out.reserve(tickets.size() + 1);
+    out.append(ticket);
+    for (const Ticket& t : tickets)
+        if (t.id != ticket.id) out.append(t);
+    return out;
+}
+
+std::optional<Ticket> removeChat(qint64 messageId, const Ticket& ticket) {
+    const QList<chats::Chat>& comments = ticket.msgs.comments;
+    const auto found = std::find_if(comments.begin(), comments.end(), [&](const chats::Chat& c) { return c.id == messageId; });
+    if (found == comments.end()) return std::nullopt;
+    const bool wasUnread = found->isReadApp == 0;
+    chats::ChatList msgs = ticket.msgs;
+    msgs.comments.removeIf([&](const chats::Chat& c) { return c.id == messageId; });
+    Ticket out = ticket.withMsgs(std::move(msgs));
+    if (wasUnread) out.unreadComments = std::max<qint64>(0, out.unreadComments - 1);
+    return out;
+}
+
+Ticket upsertChat(const chats::Chat& chat, bool isInsert, const Ticket& ticket, bool own) {
+    if (ticket.msgs.comments.contains(chat) || !isInsert) return ticket;
+    chats::ChatList msgs = ticket.msgs;
+    msgs.comments.prepend(chat);
+    Ticket out = ticket.withMsgs(std::move(msgs));
+    if (!own) ++out.unreadComments;
+    return out;
+}
+
+QList<Ticket> mergeUniqueTickets(const QList<Ticket>& existing, const QList<Ticket>& incoming) {
+    // A page is small: its ids are looked up in one pass over the list (a set only for a big one).
+    QList<qint64> wanted;
+    wanted.reserve(incoming.size());
+    for (const Ticket& t : incoming) wanted.append(t.id);
+    QList<bool> listed(incoming.size(), false);
+    if (incoming.size() > 64) {
+        QSet<qint64> ids;
+        ids.reserve(existing.size());
+        for (const Ticket& t : existing) ids.insert(t.id);
+        for (qsizetype i = 0; i < wanted.size(); ++i) listed[i] = ids.contains(wanted[i]);
+    } else {
+        for (const Ticket& t : existing)
+            for (qsizetype i = 0; i < wanted.size(); ++i)
+                if (wanted[i] == t.id) listed[i] = true;
+    }
+    if (!listed.contains(false)) return existing;  // nothing new: the same list, shared
+    QList<Ticket> out = existing;
+    for (qsizetype i = 0; i < incoming.size(); ++i)
+        if (!listed[i]) out.append(incoming[i]);
+    return out;
+}
+
+qsizetype indexOf(const QList<Ticket>& tickets, qint64 ticketId) {
+    for (qsizetype i = 0; i < tickets.size(); ++i)
+        if (tickets[i].id == ticketId) return i;
+    return -1;
+}
+
+}  // namespace TicketReducers

@@ -1,0 +1,165 @@
+#include "features/chats/view/widgets/msg_bubble.h"
+
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/kit_icons.h"
+
+namespace {
+
+constexpr double kPadding = 10;
+constexpr double kMarkRoom = 20;
+constexpr double kRowGap = 7;
+
+const ChatMessagesModel* modelOf(const QModelIndex& index) {
+    return dynamic_cast<const ChatMessagesModel*>(index.model());
+}
+
+QFont fontOf(const QWidget* w, TextRole role, int weight = 0) { return ctx::font(w, role, weight); }
+
+}  // namespace
+
+MsgBubble::MsgBubble(std::function<void(const QString&)> onResend, QObject* parent)
+    : QStyledItemDelegate(parent), onResend_(std::move(onResend)) {}
+
+MsgBubble::Geometry MsgBubble::layout(const QRect& rect, const MessageRow& row, const QWidget* widget) const {
+    Geometry g;
+    const double width = rect.width();
+    double y = rect.top() + kRowGap;
+    const QFontMetricsF small(fontOf(widget, TextRole::labelSmall));
+    const QFontMetricsF body(fontOf(widget, TextRole::bodyMedium));
+    const QFontMetricsF name(fontOf(widget, TextRole::labelMedium, 600));
+    const double side = 12;
+    if (!row.isMine && !row.senderName.isEmpty()) {
+        g.name = QRectF(rect.left() + side, y, width - 2 * side, name.height());
+        y += name.height() + 2;
+    }
+    const double timeWidth = small.horizontalAdvance(row.time) + 2;
+    g.time = QRectF(row.isMine ? rect.right() - side - timeWidth : rect.left() + side, y, timeWidth, small.height());
+    y += small.height() + 2;
+    const bool marked = row.delivered || row.sent;
+    const double maxBubble = std::max(80.0, 0.7 * width);
+    const double maxText = maxBubble - 2 * kPadding - (marked ? kMarkRoom : 0);
+    const QRectF textBox = body.boundingRect(QRectF(0, 0, maxText, 1e6), Qt::TextWordWrap, row.text);
+    const double textWidth = std::max(textBox.width(), 24.0);
+    const double bubbleWidth = textWidth + 2 * kPadding + (marked ? kMarkRoom : 0);
+    const double lineHeight = body.height() * 1.2;
+    const double bubbleHeight = std::max(textBox.height(), lineHeight) + 2 * kPadding;
+    const double left = row.isMine ? rect.right() - side - bubbleWidth : rect.left() + side;
+    g.bubble = QRectF(left, y, bubbleWidth, bubbleHeight);
+    g.text = QRectF(left + kPadding, y + kPadding, textWidth, bubbleHeight - 2 * kPadding);
+    if (marked) g.mark = QRectF(g.bubble.right() - kPadding - 18, g.bubble.bottom() - 4 - 18, 18, 18);
+    y += bubbleHeight + 2;
+    if (row.isSending || row.failure) {
+        const QFontMetricsF status(fontOf(widget, TextRole::labelSmall));
+        const QString shown = row.isSending ? texts_.sending : texts_.errorText;
+        const double shownWidth = status.horizontalAdvance(shown) + 2;
+        const double linkWidth = row.isSending ? 0 : status.horizontalAdvance(texts_.resend) + 2;
+        const double total = shownWidth + (linkWidth > 0 ? 6 + linkWidth : 0);
+        const double right = rect.right() - side;
+        g.status = QRectF(right - total, y, shownWidth, status.height());
+        if (linkWidth > 0) g.resend = QRectF(right - linkWidth, y, linkWidth, status.height());
+        y += status.height() + 2;
+    }
+    return g;
+}
+
+QSize MsgBubble::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const ChatMessagesModel* model = modelOf(index);
+    if (!model) return {};
+    const MessageRow& row = model->row(index.row());
+    if (row.kind == MessageRow::Kind::more) return QSize(option.rect.width(), 24 + 24);
+    const QWidget* widget = option.widget;
+    const int width = widget ? dynamic_cast<const QAbstractItemView*>(widget)
+                                   ? static_cast<const QAbstractItemView*>(widget)->viewport()->width()
+                                   : widget->width()
+                             : option.rect.width();
+    const Geometry g = layout(QRect(0, 0, std::max(width, 200), 0), row, widget);
+    const double bottom = std::max(g.bubble.bottom(), g.status.isNull() ? 0.0 : g.status.bottom());
+    return QSize(width, int(std::ceil(bottom + kRowGap)));
+}
+
+void MsgBubble::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const ChatMessagesModel* model = modelOf(index);
+    if (!model) return;
+    const MessageRow& row = model->row(index.row());
+    const QWidget* w = option.widget;
+    const ColorScheme& scheme = ctx::colorScheme(w);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    if (row.kind == MessageRow::Kind::more) {
+        const QRectF dot(option.rect.center().x() - 8, option.rect.center().y() - 8, 16, 16);
+        p->setPen(QPen(scheme.primary, 2));
+        p->drawArc(dot, 0, 270 * 16);
+        p->restore();
+        return;
+    }
+    const Geometry g = layout(option.rect, row, w);
+    if (!g.name.isNull()) {
+        p->setFont(fontOf(w, TextRole::labelMedium, 600));
+        p->setPen(scheme.secondary);
+        p->drawText(g.name, Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    QFontMetricsF(p->font()).elidedText(row.senderName, Qt::ElideRight, g.name.width()));
+    }
+    p->setFont(fontOf(w, TextRole::labelSmall));
+    p->setPen(scheme.primaryFixedDim.isValid() ? scheme.primaryFixedDim : scheme.primary);
+    p->drawText(g.time, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, row.time);
+    // The bubble, its tail at the top corner of its side.
+    // Others' blue-grey would glare in the dark theme: it takes the raised surface there.
+    const bool dark = ctx::isDark(w);
+    const QColor others = dark ? scheme.surfaceContainerHighest : QColor(0xFFECEFF1);
+    const QColor fill = row.isMine ? QColor(0xFF2196F3) : others;
+    QPainterPath path;
+    path.addRoundedRect(g.bubble, 10, 10);
+    QPainterPath tail;
+    if (row.isMine) {
+        tail.moveTo(g.bubble.right() - 12, g.bubble.top());
+        tail.lineTo(g.bubble.right() + 6, g.bubble.top());
+        tail.lineTo(g.bubble.right(), g.bubble.top() + 12);
+    } else {
+        tail.moveTo(g.bubble.left() + 12, g.bubble.top());
+        tail.lineTo(g.bubble.left() - 6, g.bubble.top());
+        tail.lineTo(g.bubble.left(), g.bubble.top() + 12);
+    }
+    p->fillPath(path.united(tail), fill);
+    p->setFont(fontOf(w, TextRole::bodyMedium));
+    const QColor othersText = dark ? scheme.onSurface : (scheme.scrim.isValid() ? scheme.scrim : QColor(Qt::black));
+    p->setPen(row.isMine ? QColor(Qt::white) : othersText);
+    p->drawText(g.text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, row.text);
+    if (!g.mark.isNull())
+        KitIcons::paint(*p, g.mark, row.delivered ? QStringLiteral("checks") : QStringLiteral("check"),
+                        row.isMine ? QColor(Qt::white) : scheme.primary);
+    if (!g.status.isNull()) {
+        p->setFont(fontOf(w, TextRole::labelSmall));
+        p->setPen(row.isSending ? scheme.outline : scheme.error);
+        p->drawText(g.status, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    row.isSending ? texts_.sending : texts_.errorText);
+        if (!g.resend.isNull()) {
+            QFont link = fontOf(w, TextRole::labelSmall, 600);
+            link.setUnderline(true);
+            p->setFont(link);
+            p->setPen(scheme.primary);
+            p->drawText(g.resend, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texts_.resend);
+        }
+    }
+    p->restore();
+}
+
+bool MsgBubble::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) {
+    if (event->type() != QEvent::MouseButtonRelease) return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const ChatMessagesModel* messages = dynamic_cast<const ChatMessagesModel*>(model);
+    if (!messages) return false;
+    const MessageRow& row = messages->row(index.row());
+    if (!row.failure || row.isSending) return false;
+    const Geometry g = layout(option.rect, row, option.widget);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (g.resend.adjusted(-4, -4, 4, 4).contains(mouse->position()) && onResend_) {
+        onResend_(row.localId);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QListView>
+#include <QPlainTextEdit>
+
+#include "features/chats/chats_world.h"
+#include "features/chats/view/pages/chat_modal.h"
+#include "features/chats/view/pages/ticket_page.h"
+#include "features/chats/view/widgets/chat.h"
+#include "features/chats/view/widgets/chat_messages_model.h"
+#include "features/chats/view/widgets/create_ticket_form.h"
+#include "features/chats/view/widgets/ticket_details.h"
+#include "features/chats/view/widgets/tickets_list.h"
+#include "features/chats/view/widgets/tickets_list_model.h"
+#include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/inputs/bare_line_edit.h"
+#include "ui_kit/widgets/inputs/text_controller.h"
+#include "ui_kit/widgets/modals/floating_side_sheet_type.h"
+#include "ui_kit/widgets/pickers/drop_down_custom.h"
+#include "ui_kit/widgets/search/search_component.h"
+#include "support/gallery_check.h"
+#include "support/kit_settings_guard.h"
+#include "support/themed_window.h"
+
+using namespace chats_test;
+using test_support::waitUntil;
+
+namespace {
+
+QByteArray metadata() {
+    return json(QJsonObject{{"data", QJsonObject{{"categories", QJsonArray{QJsonObject{
+                                                     {"category", "IT"},
+                                                     {"types", QJsonArray{QJsonObject{{"name", "Bug"}, {"id", 4}}}}}}},
+                                                 {"statuses", QJsonArray{"open"}},
+                                                 {"severities", QJsonArray{"medium"}}}}});
+}
+
+class TicketPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w.start();
+        w.proxy.always("get", "/metadata", answer(200, metadata()));
+    }
+    TicketPanelServices services() { return TicketPanelServices{w.bloc, w.source, nullptr, &w.clock}; }
+    ChatsWorld w;
+};
+
+}  // namespace
+
+TEST_F(TicketPageTest, ThePanelIsHalfTheWindowWideThreeQuartersHighAndOnTheRightHalfInArabic) {
+    const QSize window(1300, 800);
+    auto heightFor = [](int) { return 0; };
+    const QRect english = ChatModal::panelType(window, false)->panelRect(window, Qt::LeftToRight, heightFor);
+    const QRect arabic = ChatModal::panelType(window, true)->panelRect(window, Qt::RightToLeft, heightFor);
+    EXPECT_EQ(english.size(), QSize(637, 600));
+    EXPECT_EQ(english.left(), 13);
+    EXPECT_EQ(arabic.left(), 650);
+    EXPECT_NEAR(english.top(), 800 - 800 / 1.12, 1);
+}
+
+TEST_F(TicketPageTest, TheListLoadsOnceShowsUnreadCountsAndABlankSearchSendsNothing) {
+    w.proxy.next("get", "?per_page=10", answer(200, ticketsPage({{.id = 1, .unread = 3}, {.id = 2}})));
+    TicketPageContent page(services());
+    page.resize(640, 600);
+    page.show();
+    TicketsList* list = page.ticketsList();
+    ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 2; }));
+    EXPECT_EQ(list->model()->tickets()[0].unreadComments, 3);
+    EXPECT_EQ(list->shownBody(), list->list());
+    const int calls = int(w.proxyBodies().size());
+    list->search()->field()->setText(QStringLiteral("   "));
+    QTest::keyClick(list->search()->field(), Qt::Key_Return);
+    w.settle();
+    EXPECT_EQ(int(w.proxyBodies().size()), calls);
+
+    // Selecting a ticket shows its details and its chat; back in the list nothing loads again.
+    list->list()->clicked(list->model()->index(1));
+    ASSERT_TRUE(waitUntil([&] { return page.details() && page.chat(); }));
+    w.bloc->add(TicketChatTicketInfoShow{false});
+    ASSERT_TRUE(waitUntil([&] { return page.ticketsList() && page.ticketsList()->model()->rowCount() == 2; }));
+    w.settle();
+    EXPECT_EQ(w.proxyCalls("get", "?per_page=10"), 1);
+}
+
+TEST_F(TicketPageTest, TheComposerSendsTrimmedTextAndAFailedMessageOffersResend) {
+    w.loadMain({{.id = 42}});
+    w.bloc->add(TicketChatSelectTicket{*w.listed(42)});
+    TicketPageContent page(services());
+    page.resize(900, 700);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.chat() != nullptr; }));
+    Chat* chat = page.chat();
+    auto* composer = chat->findChild<QPlainTextEdit*>("chatComposer");
+    composer->setPlainText(QStringLiteral("   "));
+    chat->send();
+    EXPECT_EQ(composer->toPlainText(), "   ");  // blank: not sent, not cleared
+    w.proxy.next("post", "/42/chats", answer(500, json(QJsonObject{{"message", QJsonObject{{"en", "No"}, {"ar", "لا"}}}})));
+    composer->setPlainText(QStringLiteral("  <b>hi</b> \n"));
+    chat->send();
+    EXPECT_TRUE(composer->toPlainText().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return chat->model()->rowCount() == 1 && chat->model()->row(0).failure; }));
+    EXPECT_EQ(chat->model()->row(0).text, "<b>hi</b>");
+    EXPECT_EQ(w.proxyBodies().back().value("message"), "<b>hi</b>");
+}
+
+TEST_F(TicketPageTest, ADoubleClickCreatesOneTicketAndTheCheckShowsForHalfASecond) {
+    TicketPageContent page(services());
+    page.resize(1000, 700);
+    page.show();
+    CreateTicketForm* form = page.form();
+    ASSERT_NE(form, nullptr);
+    form->titleText()->setText(QStringLiteral("Printer"));
+    form->descriptionText()->setText(QStringLiteral("Jammed"));
+    EXPECT_FALSE(form->isFormValid());
+    form->category()->setSelected(QStringLiteral("IT"));
+    form->type()->setSelected(QVariantMap{{"name", "Bug"}, {"id", 4}});
+    ASSERT_TRUE(form->isFormValid());
+    LoopbackHttpServer::Response slow = answer(200, okAnswer());
+    slow.delay = std::chrono::milliseconds(150);
+    w.proxy.next("post", "", slow);
+    form->pressSubmit();
+    form->pressSubmit();
+    ASSERT_TRUE(waitUntil([&] { return form->showsCheck(); }));
+    form->pressSubmit();
+    w.settle();
+    EXPECT_EQ(w.proxyCalls("post", ""), 1);
+    QJsonObject body;
+    for (const QJsonObject& b : w.proxyBodies())
+        if (b.value("method") == "post") body = b;
+    EXPECT_TRUE(body.value("created_for_user_id").isNull());
+    EXPECT_EQ(body.value("ticket_type_id"), 4);
+    EXPECT_EQ(body.value("category"), "IT");
+    w.clock.advance(std::chrono::milliseconds(499));
+    EXPECT_TRUE(form->showsCheck());
+    w.clock.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waitUntil([&] { return !form->showsCheck() && isInitial(w.bloc->state().createTicket); }));
+    EXPECT_TRUE(form->titleText()->text().isEmpty());
+    EXPECT_FALSE(form->category()->selected().isValid());
+}
+
+// The screens in both languages and themes at two widths: the list loaded, searched, empty, in
+// error and loading; the chat empty and with own, others', failed and sending messages; the
+// details; the form empty, with an error and done.
+class TicketPageGalleryTest : public TicketPageTest, public ::testing::WithParamInterface<GalleryCase> {};
+
+TEST_P(TicketPageGalleryTest, EveryState) {
+    const GalleryCase c = GetParam();
+    ReduceMotionGuard still(true);
+    PrefersDarkGuard platformLight(false);
+    ThemedWindow themed(c);
+    ASSERT_TRUE(themed.ready());
+    QWidget& window = themed.window();
+    const Ticket sample = ticketEntity({});
+    const QStringList data{"Ticket 1", "Ticket 2", "Ticket 3", "Ticket 42", "open", "processing", "complete", "medium",
+                           "About 42", "Omar", "Sara", "Person 9", "Author 9", "Person 5", "Person 9, Person 5", "Hello", "Printer", "My own words", "IT", "--",
+                           sample.createdAt, toEntity(ChatModelMapper::fromMap(chatJson(1, 1))).createdAt, "PS"};
+    struct Scene {
+        QString name;
+        std::function<void()> prepare;
+        std::function<bool(TicketPageContent&)> ready;
+    };
+    const QString slowQuery = "?per_page=10";
+    std::vector<Scene> scenes = {
+        {"list_loaded",
+         [&] {
+             w.proxy.next("get", slowQuery, answer(200, ticketsPage({{.id = 1, .unread = 3}, {.id = 2, .status = "processing"}, {.id = 3, .status = "complete"}})));
+         },
+         [](TicketPageContent& p) { return p.ticketsList() && p.ticketsList()->model()->rowCount() == 3; }},
+        {"list_empty_form_error",
+         [&] {
+             w.proxy.next("get", slowQuery, answer(200, ticketsPage({})));
+             w.proxy.next("post", "", answer(500, json(QJsonObject{{"message", QJsonObject{{"en", "Could not create"}, {"ar", "تعذر الإنشاء"}}}})));
+             w.bloc->add(TicketChatCreateTicket{CreateTicketParams{"T", "D", "IT", "Bug", 4, std::nullopt}});
+         },
+         [](TicketPageContent& p) {
+             return p.ticketsList() && p.ticketsList()->shownBody()->objectName() == "ticketsEmpty" && p.form() &&
+                    !p.form()->failureText().isEmpty();
+         }},
+        {"list_error",
+         [&] { w.proxy.next("get", slowQuery, answer(500, json(QJsonObject{{"message", QJsonObject{{"en", "Server down"}, {"ar", "الخادم متوقف"}}}}))); },
+         [](TicketPageContent& p) { return p.ticketsList() && p.ticketsList()->shownBody()->objectName() == "ticketsError"; }},
+        {"list_loading",
+         [&] {
+             LoopbackHttpServer::Response slow = answer(200, ticketsPage({}));
+             slow.delay = std::chrono::milliseconds(2000);
+             w.proxy.next("get", slowQuery, slow);
+         },
+         [](TicketPageContent& p) { return p.ticketsList() && p.ticketsList()->shownBody()->objectName() == "ticketsLoading"; }},
+    };
+    for (const int width : {1300, 1920}) {
+        const int height = width == 1300 ? 800 : 1080;
+        for (const Scene& scene : scenes) {
+            w.bloc->add(TicketChatSessionReset{true});
+            w.settle();
+            scene.prepare();
+            window.resize(width, height);
+            auto* page = new TicketPageContent(services(), &themed.scope());
+            page->setFixedSize(int(0.49 * width), int(0.75 * height));
+            themed.scope().setChild(page);
+            window.show();
+            ASSERT_TRUE(waitUntil([&] { return scene.ready(*page); })) << scene.name.toStdString();
+            test_support::spin(std::chrono::milliseconds(80));
+            QApplication::processEvents();
+            const QString stem = QStringLiteral("ticket_page_%1_%2").arg(scene.name).arg(width);
+            const QStringList problems = test_support::galleryProblems(window, c.picture(data));
+            EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join('\n').toStdString();
+            ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/chats"), stem)));
+            themed.scope().setChild(nullptr);
+            delete page;
+        }
+        // The search results.
+        {
+            w.bloc->add(TicketChatSessionReset{true});
+            w.loadMain({{.id = 1}, {.id = 2}});
+            w.proxy.next("get", "?search=Printer", answer(200, ticketsPage({{.id = 3, .title = "Printer"}})));
+            w.bloc->add(TicketChatDeselectTicket{});  // the next list keeps what is held
+            w.bloc->add(TicketChatStarted{false, true});
+            ASSERT_TRUE(w.run(TicketChatSearchTickets{QStringLiteral("Printer")}, [](const TicketChatFeatureState& s) { return s.isSearch(); }));
+            window.resize(width, height);
+            auto* page = new TicketPageContent(services(), &themed.scope());
+            page->setFixedSize(int(0.49 * width), int(0.75 * height));
+            themed.scope().setChild(page);
+            window.show();
+            ASSERT_TRUE(waitUntil([&] { return page->ticketsList()->model()->rowCount() == 1; }));
+            test_support::spin(std::chrono::milliseconds(80));
+            const QString stem = QStringLiteral("ticket_page_list_search_%1").arg(width);
+            const QStringList problems = test_support::galleryProblems(window, c.picture(data));
+            EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join('\n').toStdString();
+            ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/chats"), stem)));
+            themed.scope().setChild(nullptr);
+            delete page;
+        }
+        // The details with the chat of own, others', failed and sending messages; then an
+        // empty chat; then the form done.
+        for (const QString& kind : {QStringLiteral("chat_messages"), QStringLiteral("chat_empty"), QStringLiteral("form_done")}) {
+            w.bloc->add(TicketChatSessionReset{true});
+            w.settle();
+            if (kind == "form_done") {
+                LoopbackHttpServer::Response slow = answer(200, okAnswer());
+                w.proxy.next("get", slowQuery, answer(200, ticketsPage({{.id = 1}})));
+                w.proxy.next("post", "", slow);
+            } else if (kind == "chat_messages") {
+                QJsonObject own = chatJson(101, 42, kMe, 1, "My own words");
+                TicketFields f{.id = 42, .messages = {100}, .participants = {9, kMe}};
+                QJsonObject t = ticketJson(f);
+                QJsonObject comments = t.value("comments").toObject();
+                QJsonArray array = comments.value("data").toArray();
+                array.prepend(own);
+                comments.insert("data", array);
+                t.insert("comments", comments);
+                w.proxy.next("get", slowQuery,
+                             answer(200, json(QJsonObject{{"data", QJsonObject{{"tickets", QJsonArray{t}},
+                                                                                {"pagination", QJsonObject{{"total", 1}, {"per_page", 10}, {"current_page", 1}}},
+                                                                                {"total_unread_comments", 0}}}})));
+                ASSERT_TRUE(w.run(TicketChatFetchTickets{true}, [](const TicketChatFeatureState& s) { return s.tickets.has_value(); }));
+                ASSERT_TRUE(w.listed(42));
+                w.bloc->add(TicketChatSelectTicket{*w.listed(42)});
+                // Two sends fail; the first goes again and hangs: one sending, one failed.
+                const auto refused = answer(500, json(QJsonObject{{"message", QJsonObject{{"en", "No"}, {"ar", "لا"}}}}));
+                w.proxy.next("post", "/42/chats", refused);
+                w.proxy.next("post", "/42/chats", refused);
+                w.bloc->add(TicketChatSendChat{SendChatParams{"Printer", 42}});
+                w.bloc->add(TicketChatSendChat{SendChatParams{"Hello", 42}});
+                ASSERT_TRUE(w.waitFor([](const TicketChatFeatureState& s) {
+                    return s.selectedTicket->msgs.localeMsg.size() == 2 &&
+                           s.selectedTicket->msgs.localeMsg[1].status == chats::MessageStatus::failed;
+                }));
+                LoopbackHttpServer::Response hang = answer(200, json(chatJson(300, 42, kMe)));
+                hang.delay = std::chrono::milliseconds(3000);
+                w.proxy.next("post", "/42/chats", hang);
+                w.bloc->add(TicketChatSendChat{w.bloc->state().selectedTicket->msgs.localeMsg[0]});
+                ASSERT_TRUE(w.waitFor([](const TicketChatFeatureState& s) {
+                    return s.selectedTicket->msgs.localeMsg[0].status == chats::MessageStatus::sending;
+                }));
+            } else {
+                w.loadMain({{.id = 42, .participants = {}}});
+                ASSERT_TRUE(w.listed(42));
+                w.bloc->add(TicketChatSelectTicket{*w.listed(42)});
+                w.bloc->add(TicketChatTicketInfoShow{false});
+                ASSERT_TRUE(w.waitFor([](const TicketChatFeatureState& s) { return s.selectedTicket && !s.showTicketInfo; }));
+            }
+            window.resize(width, height);
+            auto* page = new TicketPageContent(services(), &themed.scope());
+            page->setFixedSize(int(0.49 * width), int(0.75 * height));
+            themed.scope().setChild(page);
+            window.show();
+            if (kind == "form_done") {
+                ASSERT_TRUE(waitUntil([&] { return page->form() != nullptr; }));
+                w.bloc->add(TicketChatCreateTicket{CreateTicketParams{"T", "D", "IT", "Bug", 4, std::nullopt}});
+                ASSERT_TRUE(waitUntil([&] { return page->form()->showsCheck(); }));
+            } else {
+                ASSERT_TRUE(waitUntil([&] { return page->chat() != nullptr; }));
+            }
+            test_support::spin(std::chrono::milliseconds(120));
+            QApplication::processEvents();
+            const QString stem = QStringLiteral("ticket_page_%1_%2").arg(kind).arg(width);
+            const QStringList problems = test_support::galleryProblems(window, c.picture(data));
+            EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join('\n').toStdString();
+            ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/chats"), stem)));
+            themed.scope().setChild(nullptr);
+            delete page;
+            w.clock.advance(std::chrono::milliseconds(600));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCases, TicketPageGalleryTest, ::testing::ValuesIn(allGalleryCases()),
+                         [](const auto& info) { return std::string(info.param.dark ? "dark_" : "light_") + info.param.language; });
