@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QPushButton>
 
-#include "features/global_search/domain/global_search_prefill.h"
+#include "features/global_search/api/global_search_prefill.h"
 #include "features/location/view/setup_page.h"
 
 namespace {

@@ -93,9 +93,9 @@ public:
         filters = std::make_shared<GetStockFilterListsUseCase>(repository);
     }
 
-    void signIn() {
+    void signIn(QStringList permissions = {}) {
         if (!world.session) world.startSession();
-        const TenantEntity acme = toEntity(TenantMapper::fromJson(test_support::tenantJson("acme", "Acme")));
+        const TenantEntity acme = toEntity(TenantMapper::fromJson(test_support::tenantJson("acme", "Acme", permissions)));
         world.session->add(AppSessionSignedIn{UserInfo{5, "Sara", {}, {}}, {acme}});
         EXPECT_TRUE(test_support::waitUntil([&] { return world.session->currentSnapshot() != nullptr; }));
         EXPECT_TRUE(world.settle());

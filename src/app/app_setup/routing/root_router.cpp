@@ -22,7 +22,8 @@
 #include "features/authenticate/view/pages/splash_view.h"
 #include "features/design_system/view/design_system_page.h"
 #include "features/design_system/view/layout_showcase_page.h"
-#include "features/global_search/domain/global_search_prefill.h"
+#include "features/global_search/api/global_search_prefill.h"
+#include "features/inventory/inventory_routes.h"
 #include "features/landing/view/pages/store_mode_landing_screen.h"
 #include "features/orders_management/orders_management_registration.h"
 #include "features/task_management/task_management_registration.h"
@@ -219,6 +220,7 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
         });
         return page ? page : pageFor(m, clock);
     });
+    installInventoryRoutes(router, sl);
     if (pos) {
         installPosOrderRoutes(router, pos);
         installPosScannerRoutes(router, pos);

@@ -17,7 +17,9 @@
 #include "features/point_of_sale/application/order_finalization.h"
 #include "features/point_of_sale/application/reprint_receipt_use_case.h"
 #include "features/point_of_sale/application/watch_catalog_use_case.h"
+#include "features/point_of_sale/api/camera_scanner_factory.h"
 #include "features/point_of_sale/data/datasources/pos_session_remote_data_source.h"
+#include "features/point_of_sale/data/services/qt_camera_scanner_controller.h"
 #include "features/point_of_sale/data/services/receipt_pdf_service.h"
 #include "features/point_of_sale/data/services/x_report_data_builder.h"
 #include "features/point_of_sale/data/services/x_report_pdf_service.h"
@@ -35,6 +37,11 @@
 namespace pos_routes_registration {
 
 void registerAll(ServiceLocator& l) {
+    l.registerLazySingleton<CameraScannerFactory>([] {
+        return std::make_shared<CameraScannerFactory>(CameraScannerFactory{[](Clock& clock) {
+            return std::unique_ptr<CameraScannerController>(std::make_unique<QtCameraScannerController>(clock));
+        }});
+    });
     l.registerLazySingleton<ActivePosSessionUseCase>(
         [&l] { return std::make_shared<ActivePosSessionUseCase>(l.get<SessionDao>()); });
     l.registerLazySingleton<LastOrderSequenceUseCase>([&l] {

@@ -9,7 +9,7 @@
 
 #include "core/app_session/domain/device_mode.h"
 #include "core/routing/app_route.h"
-#include "features/global_search/domain/global_search_prefill.h"
+#include "features/global_search/api/global_search_prefill.h"
 #include "features/global_search/domain/search_verification.h"
 
 class QWidget;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QRectF>
+#include <optional>
 #include <QStringList>
 
 class QVideoSink;
@@ -26,10 +28,16 @@ public:
     virtual bool isTorchOn() const = 0;
     // Where the preview's frames arrive; none without a camera.
     virtual QVideoSink* videoSink() const { return nullptr; }
+    // Reads only this part of each frame (fractions of the frame, 0 to 1); none: the whole frame.
+    void setScanArea(std::optional<QRectF> area) { scanArea_ = area; }
+    const std::optional<QRectF>& scanArea() const { return scanArea_; }
 
 Q_SIGNALS:
     void detected(const QStringList& rawValues);
     void availabilityChanged(bool available);
     void runningChanged(bool running);
     void torchChanged(bool on);
+
+private:
+    std::optional<QRectF> scanArea_;
 };

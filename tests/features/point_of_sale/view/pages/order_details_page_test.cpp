@@ -10,7 +10,7 @@
 #include "ui_kit/widgets/modals/modal_route.h"
 #include "features/point_of_sale/view/pages/order_reprint.h"
 #include "features/point_of_sale/view/widgets/modals/tenders_modal.h"
-#include "features/point_of_sale/view/widgets/table/pos_data_grid.h"
+#include "features/point_of_sale/api/pos_data_grid.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_items_table.h"
 #include "features/point_of_sale/support/gallery_texts.h"
 #include "support/gallery_check.h"

@@ -8,7 +8,7 @@
 #include "features/point_of_sale/support/gallery_texts.h"
 #include "features/point_of_sale/support/pos_order_fixture.h"
 #include "features/point_of_sale/view/pages/order_history_table_page.h"
-#include "features/point_of_sale/view/widgets/table/pos_data_grid.h"
+#include "features/point_of_sale/api/pos_data_grid.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_texts.h"
 #include "support/gallery_check.h"
 #include "support/themed_window.h"

@@ -415,7 +415,7 @@ std::vector<LandingModule> StoreModeLandingScreen::modules() const {
          [](const AppSessionSnapshot& s) { return s.canAccessOrdersManagement(); }},
         {"pos", t("Point of Sale", "نقطة البيع"), QStringLiteral("cash"), {}, {DeviceMode::store},
          [](const AppSessionSnapshot& s) { return s.canAccessPos(); }},
-        {"inventory", t("Inventory", "المخزون"), QStringLiteral("box"), {}, personal,
+        {"inventory", t("Inventory", "المخزون"), QStringLiteral("box"), goTo(AppRoute::inventory), personal,
          [](const AppSessionSnapshot& s) { return s.canAccessInventoryTab(); }},
         {"tasks", t("Tasks", "المهام"), QStringLiteral("checklist"),
          [self, resetTasks] {

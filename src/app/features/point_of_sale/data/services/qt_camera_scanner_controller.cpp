@@ -68,6 +68,14 @@ void QtCameraScannerController::frameArrived(const QVideoFrame& frame) {
     // Only the luminance is copied; the copy lives until it has been read.
     QImage grey = barcode_frame_reader::greyOf(frame);
     if (grey.isNull()) return;
+    if (const std::optional<QRectF>& area = scanArea()) {
+        const QRect part = QRectF(area->x() * grey.width(), area->y() * grey.height(), area->width() * grey.width(),
+                                  area->height() * grey.height())
+                               .toAlignedRect()
+                               .intersected(grey.rect());
+        if (part.isEmpty()) return;
+        grey = grey.copy(part);
+    }
     inFlight_ = true;
     reading_.setFuture(QtConcurrent::run([grey = std::move(grey)] { return barcode_frame_reader::read(grey); }));
 }

@@ -11,7 +11,7 @@
 #include "features/point_of_sale/application/active_pos_session_use_case.h"
 #include "features/point_of_sale/application/create_order_use_case.h"
 #include "features/point_of_sale/view/widgets/pos_page_header.h"
-#include "features/point_of_sale/view/widgets/table/pos_data_grid.h"
+#include "features/point_of_sale/api/pos_data_grid.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_texts.h"
 #include "features/point_of_sale/view/widgets/table/pos_status_delegate.h"
 #include "ui_kit/widgets/context_extension.h"

@@ -15,7 +15,7 @@
 
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/widgets/pos_paint.h"
-#include "features/point_of_sale/view/widgets/table/pos_data_grid.h"
+#include "features/point_of_sale/api/pos_data_grid.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
