@@ -25,6 +25,7 @@
 #include "features/global_search/api/global_search_prefill.h"
 #include "features/inventory/inventory_routes.h"
 #include "features/landing/view/pages/store_mode_landing_screen.h"
+#include "features/orders_management/orders_management_registration.h"
 #include "features/task_management/task_management_registration.h"
 #include "features/task_management/view/state/tasks_bloc.h"
 #include "features/location/api/location_binding_bloc.h"
@@ -205,6 +206,19 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
         return new AttendanceScreen({bloc, tokens, &clock, [navigator] {
                                          if (navigator) navigator->go(AppRoute::landing);
                                      }});
+    });
+    // The orders page of one visit, with the command palette's query and, when it found them, orders.
+    router->setPageBuilder(AppRoute::orders, [router, &clock](const RouteMatch& m) -> QWidget* {
+        const std::optional<GlobalSearchPrefill> prefill = m.extraAs<GlobalSearchPrefill>();
+        std::optional<QString> query = prefill ? std::optional<QString>(prefill->query) : std::nullopt;
+        std::optional<OrderResponseEntity> seed;
+        if (prefill && prefill->payload.type() == typeid(OrderResponseEntity))
+            seed = std::any_cast<OrderResponseEntity>(prefill->payload);
+        QPointer<AppRouter> navigator(router);
+        QWidget* page = buildOrdersPage(std::move(query), std::move(seed), [navigator] {
+            if (navigator) navigator->go(AppRoute::landing);
+        });
+        return page ? page : pageFor(m, clock);
     });
     installInventoryRoutes(router, sl);
     if (pos) {

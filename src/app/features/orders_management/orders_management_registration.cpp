@@ -24,6 +24,7 @@
 #include "features/orders_management/data/services/order_document_fetcher.h"
 #include "features/orders_management/data/services/orders_realtime_service.h"
 #include "features/orders_management/data/services/orders_options_fetcher.h"
+#include "features/orders_management/view/pages/orders_page.h"
 #include "features/orders_management/view/state/orders_bloc.h"
 #include "features/orders_management/view/utils/order_flag_ticker.h"
 #include "core/helpers/service_locator.h"
@@ -91,4 +92,11 @@ void registerOrdersManagement(ServiceLocator& l) {
         OrdersBloc::SeedFetchers seeds{ordersOptionsFetcher(client), driverCountsOptionsFetcher(client)};
         return std::make_shared<OrdersBloc>(std::move(cases), std::move(realtime), std::move(seeds));
     });
+}
+
+QWidget* buildOrdersPage(std::optional<QString> initialQuery, std::optional<OrderResponseEntity> seed,
+                         std::function<void()> goBack) {
+    if (!sl.isRegistered<OrdersBloc>() || !sl.isRegistered<OrderFlagTicker>()) return nullptr;
+    OrdersPageServices services{sl.get<OrdersBloc>(), sl.get<OrderFlagTicker>().get(), std::move(goBack)};
+    return new OrdersPage(std::move(services), std::move(initialQuery), std::move(seed));
 }
