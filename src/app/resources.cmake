@@ -62,6 +62,8 @@ list(APPEND VANTO_TABLER_ICONS package package-export calendar credit-card cash-
 list(APPEND VANTO_TABLER_ICONS history package package-export package-off truck truck-delivery rosette-discount-check
   clock-hour-4 user-circle phone-call brand-whatsapp circle-arrow-down-right shopping-cart archive file-download camera
   camera-rotate trash info-square-rounded arrows-exchange chevrons-right box keyboard)
+# The order actions' glyphs.
+list(APPEND VANTO_TABLER_ICONS package-import list-search checkbox id-badge-2 truck-return arrows-split user-square id)
 list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")
