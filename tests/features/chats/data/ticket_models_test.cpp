@@ -59,7 +59,7 @@ TEST(TicketModelsTest, TimesShowInLocalTimeInTheirTwoPatterns) {
     EXPECT_EQ(toEntity(ChatModelMapper::fromMap(chatJson(1, 1))).createdAt, expected);
     EXPECT_EQ(ticketEntity(TicketFields{}).createdAt,
               ticket_display::ticketTime(QDateTime::fromString(kCreated, Qt::ISODate).toLocalTime()));
-    // In UTC both read as the spec'd English texts.
+    // In UTC both read as the expected English texts.
     const QDateTime utc(QDate(2024, 3, 5), QTime(14, 7), Qt::UTC);
     EXPECT_EQ(ticket_display::messageTime(utc), "Mar 5,2:07 PM");
     EXPECT_EQ(ticket_display::ticketTime(utc), "Mar 5, 2:07 PM");

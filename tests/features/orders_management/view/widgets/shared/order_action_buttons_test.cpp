@@ -24,9 +24,9 @@ struct Shown {
 
 std::ostream& operator<<(std::ostream& out, const Shown& s) { return out << s.key.toStdString() << ":" << s.label.toStdString(); }
 
-std::vector<Shown> shown(const QList<OrderActionButtonSpec>& specs) {
+std::vector<Shown> shown(const QList<OrderActionButtonSpec>& looks) {
     std::vector<Shown> out;
-    for (const OrderActionButtonSpec& spec : specs) out.push_back({spec.key, spec.label});
+    for (const OrderActionButtonSpec& look : looks) out.push_back({look.key, look.label});
     return out;
 }
 
@@ -82,28 +82,28 @@ TEST(OrderActionButtonsTest, TheButtonsFollowTheOrdersStatusKindFulfilmentAndVie
 
 TEST(OrderActionButtonsTest, ALoadingOperationSpinsItsButtonAndDisablesTheRest) {
     auto order = mainOrder(42, QStringLiteral("processing"));
-    QList<OrderActionButtonSpec> specs =
+    QList<OrderActionButtonSpec> looks =
         orderActionButtonSpecs(true, *order, false, false, OperationFlow::loading(QStringLiteral("ready_for_pickup")));
-    ASSERT_EQ(specs.size(), 2);
-    EXPECT_EQ(specs[0].label, QStringLiteral("جاهز للاستلام"));
-    EXPECT_TRUE(specs[0].loading);
-    EXPECT_TRUE(specs[0].enabled);
-    EXPECT_EQ(specs[0].style, Style::primary);
-    EXPECT_FALSE(specs[1].enabled);  // the print button
+    ASSERT_EQ(looks.size(), 2);
+    EXPECT_EQ(looks[0].label, QStringLiteral("جاهز للاستلام"));
+    EXPECT_TRUE(looks[0].loading);
+    EXPECT_TRUE(looks[0].enabled);
+    EXPECT_EQ(looks[0].style, Style::primary);
+    EXPECT_FALSE(looks[1].enabled);  // the print button
 
-    specs = orderActionButtonSpecs(false, *order, false, false, OperationFlow::loading(QStringLiteral("complete")));
-    EXPECT_FALSE(specs[0].loading);
-    EXPECT_FALSE(specs[0].enabled);
+    looks = orderActionButtonSpecs(false, *order, false, false, OperationFlow::loading(QStringLiteral("complete")));
+    EXPECT_FALSE(looks[0].loading);
+    EXPECT_FALSE(looks[0].enabled);
 
     auto completed = mainOrder(43, QStringLiteral("complete"));
-    specs = orderActionButtonSpecs(false, *completed, false, false, OperationFlow::idle());
-    EXPECT_EQ(specs[0].style, Style::danger);
+    looks = orderActionButtonSpecs(false, *completed, false, false, OperationFlow::idle());
+    EXPECT_EQ(looks[0].style, Style::danger);
 
     // A running print disables only the print button.
-    specs = orderActionButtonSpecs(false, *order, false, false, OperationFlow::idle(), true);
-    EXPECT_TRUE(specs[0].enabled);
-    EXPECT_FALSE(specs[1].enabled);
-    EXPECT_TRUE(specs[1].loading);
+    looks = orderActionButtonSpecs(false, *order, false, false, OperationFlow::idle(), true);
+    EXPECT_TRUE(looks[0].enabled);
+    EXPECT_FALSE(looks[1].enabled);
+    EXPECT_TRUE(looks[1].loading);
 }
 
 TEST(OrderActionBarTest, TwoQuickPrintPressesPrintOnce) {

@@ -39,13 +39,13 @@ namespace {
 
 QString pick(bool arabic, const char16_t* en, const char16_t* ar) { return QString::fromUtf16(arabic ? ar : en); }
 
-OrderChipLook chipSpec(QString label, ChipColors colors, QString icon) {
-    OrderChipLook spec;
-    spec.label = std::move(label);
-    spec.colors = colors;
-    spec.icon = std::move(icon);
-    spec.iconSize = 13;
-    return spec;
+OrderChipLook chipLook(QString label, ChipColors colors, QString icon) {
+    OrderChipLook look;
+    look.label = std::move(label);
+    look.colors = colors;
+    look.icon = std::move(icon);
+    look.iconSize = 13;
+    return look;
 }
 
 bool awaitsCheck(const OrderEntity& order) {
@@ -203,9 +203,9 @@ void DetailActionHeader::retranslate() {
         }
         delete item;
     }
-    const auto add = [this, row](OrderChipLook spec) { row->addWidget(new OrderChip(std::move(spec), chips_)); };
+    const auto add = [this, row](OrderChipLook look) { row->addWidget(new OrderChip(std::move(look), chips_)); };
     const QString status = order_format::localizedStatusLabel(ar, std::nullopt, order.localizedStatus, order.status);
-    add(chipSpec(status.isEmpty() ? QStringLiteral("—") : status,
+    add(chipLook(status.isEmpty() ? QStringLiteral("—") : status,
                  order_chip_styles::chipColorsForTone(chipToneForStatus(order.status)), {}));
     const MainOrderDetails* main = order.mainDetails();
     const SubOrderDetails* sub = order.subDetails();
@@ -213,16 +213,16 @@ void DetailActionHeader::retranslate() {
     if (main) payment = main->paymentMethod;
     else if (sub && sub->parent) payment = sub->parent->paymentMethod;
     if (payment && !payment->trimmed().isEmpty())
-        add(chipSpec(order_method_labels::paymentMethodLabel(ar, *payment, true), order_chip_styles::paymentColors(*payment),
+        add(chipLook(order_method_labels::paymentMethodLabel(ar, *payment, true), order_chip_styles::paymentColors(*payment),
                      *payment == u"visa" ? QStringLiteral("credit-card") : QStringLiteral("cash")));
     if (main && main->shippingMethod && !main->shippingMethod->trimmed().isEmpty())
-        add(chipSpec(order_method_labels::shippingMethodLabel(ar, main->shippingMethod, true), order_chip_styles::deliveryColors(main->shippingMethod),
+        add(chipLook(order_method_labels::shippingMethodLabel(ar, main->shippingMethod, true), order_chip_styles::deliveryColors(main->shippingMethod),
                      QStringLiteral("truck-delivery")));
     const BilingualMessage& place = main ? main->pickupLocation.name : sub->destination.name;
     const QString name = ar && !place.ar.isEmpty() ? place.ar : place.en;
     if (!name.isEmpty()) {
-        OrderChipLook spec = chipSpec(name, ChipColors::slate(), QStringLiteral("map-pin"));
-        add(spec);
+        OrderChipLook look = chipLook(name, ChipColors::slate(), QStringLiteral("map-pin"));
+        add(look);
     }
     row->addStretch(1);
 }

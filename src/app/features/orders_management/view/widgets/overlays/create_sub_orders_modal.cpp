@@ -31,11 +31,11 @@ namespace {
 QString pick(bool arabic, const char16_t* en, const char16_t* ar) { return QString::fromUtf16(arabic ? ar : en); }
 
 OrderChipLook chipTag(QString label, ChipColors colors, QString icon = {}) {
-    OrderChipLook spec;
-    spec.label = std::move(label);
-    spec.colors = colors;
-    spec.icon = std::move(icon);
-    return spec;
+    OrderChipLook look;
+    look.label = std::move(label);
+    look.colors = colors;
+    look.icon = std::move(icon);
+    return look;
 }
 
 // The card surface: radius 12, a thin outline.

@@ -92,30 +92,30 @@ QString orderActionIcon(OrderAction action, bool availabilityEditing, bool onSit
 
 QList<OrderActionButtonSpec> orderActionButtonSpecs(bool arabic, const OrderEntity& order, bool availabilityEditing,
                                                     bool compact, const OperationFlow& flow, bool printing) {
-    QList<OrderActionButtonSpec> specs;
+    QList<OrderActionButtonSpec> looks;
     const QList<OrderAction> actions = orderActionsFor(order);
     const bool onSite = isOnSite(order);
     const bool busy = flow.isLoading();
     for (OrderAction action : actions) {
         const QString key = orderActionKey(action);
         const bool loading = loadingFor(flow, key);
-        specs.append({key, orderActionLabel(arabic, action, availabilityEditing, onSite),
+        looks.append({key, orderActionLabel(arabic, action, availabilityEditing, onSite),
                       orderActionIcon(action, availabilityEditing, onSite), styleOf(action), loading, loading || !busy});
     }
-    if (compact) return specs;
+    if (compact) return looks;
     if (order.wireStatus() == OrderStatus::processing)
-        specs.append({QStringLiteral("print"), pick(arabic, u"Print Ticket", u"طباعة التذكرة"), QStringLiteral("printer"),
+        looks.append({QStringLiteral("print"), pick(arabic, u"Print Ticket", u"طباعة التذكرة"), QStringLiteral("printer"),
                       OrderActionButtonSpec::Style::icon, printing, !busy && !printing});
     const bool plain = actions.isEmpty() && !order.qrData;
     const MainOrderDetails* main = order.mainDetails();
     const SubOrderDetails* sub = order.subDetails();
     if (plain && main && main->invoiceFileLink && !main->invoiceFileLink->isEmpty())
-        specs.append({QStringLiteral("invoice"), pick(arabic, u"Invoice", u"الفاتورة"), QStringLiteral("receipt"),
+        looks.append({QStringLiteral("invoice"), pick(arabic, u"Invoice", u"الفاتورة"), QStringLiteral("receipt"),
                       OrderActionButtonSpec::Style::secondary, false, !busy});
     if (plain && sub && sub->waybillFileLink && !sub->waybillFileLink->isEmpty())
-        specs.append({QStringLiteral("waybill"), pick(arabic, u"Waybill", u"بوليصة الشحن"), QStringLiteral("receipt"),
+        looks.append({QStringLiteral("waybill"), pick(arabic, u"Waybill", u"بوليصة الشحن"), QStringLiteral("receipt"),
                       OrderActionButtonSpec::Style::secondary, false, !busy});
-    return specs;
+    return looks;
 }
 
 void handleOrderAction(QWidget* context, OrderPtr order, const QString& key, bool compact, const OrderActionDeps& deps) {
@@ -145,37 +145,37 @@ QList<QWidget*> orderActionButtons(QWidget* context, OrderPtr order, bool availa
     QList<QWidget*> widgets;
     if (!order) return widgets;
     const QPointer<QWidget> host = context;
-    for (const OrderActionButtonSpec& spec :
+    for (const OrderActionButtonSpec& look :
          orderActionButtonSpecs(ctx::isAr(context), *order, availabilityEditing, compact, flow, printing)) {
-        if (spec.style == OrderActionButtonSpec::Style::icon) {
+        if (look.style == OrderActionButtonSpec::Style::icon) {
             AppToolbarIconButton::Options options;
             options.color = [](const QWidget* w) { return ctx::colorScheme(w).primary; };
             options.iconSize = 20;
             std::function<void()> press;
-            if (spec.enabled && onPrint) press = onPrint;
-            auto* button = new AppToolbarIconButton(spec.icon, spec.label, press, options);
+            if (look.enabled && onPrint) press = onPrint;
+            auto* button = new AppToolbarIconButton(look.icon, look.label, press, options);
             button->setObjectName(QStringLiteral("orderAction_print"));
             widgets.append(button);
             continue;
         }
         std::function<void()> press;
-        if (spec.key == u"check_availability" && isOnSite(*order)) {
+        if (look.key == u"check_availability" && isOnSite(*order)) {
             press = [host, order, deps] {
                 if (host && deps.bloc) [[maybe_unused]] auto shown = CreateSubOrdersModal::show(host, order, deps);
             };
-        } else if (spec.key == u"check_availability") {
+        } else if (look.key == u"check_availability") {
             press = onCheckAvailability;
         } else {
-            const QString key = spec.key;
+            const QString key = look.key;
             press = [host, order, key, compact, deps] { handleOrderAction(host, order, key, compact, deps); };
         }
         AppActionButton::Options options;
-        options.icon = spec.icon;
-        options.style = buttonStyle(spec.style);
-        options.isLoading = spec.loading;
-        options.enabled = spec.enabled && bool(press);
-        auto* button = new AppActionButton(spec.label, press ? press : [] {}, options);
-        button->setObjectName(QStringLiteral("orderAction_") + spec.key);
+        options.icon = look.icon;
+        options.style = buttonStyle(look.style);
+        options.isLoading = look.loading;
+        options.enabled = look.enabled && bool(press);
+        auto* button = new AppActionButton(look.label, press ? press : [] {}, options);
+        button->setObjectName(QStringLiteral("orderAction_") + look.key);
         widgets.append(button);
     }
     return widgets;
