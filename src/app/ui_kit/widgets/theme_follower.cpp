@@ -38,5 +38,7 @@ bool ThemeFollower::eventFilter(QObject* watched, QEvent* event) {
         bind();
         if (holder_ != before) reapply();
     }
+    // The widget's own locale reaches it after the holder's change: texts are taken again then.
+    if (watched == widget_ && event->type() == QEvent::LocaleChange) reapply();
     return QObject::eventFilter(watched, event);
 }
