@@ -164,6 +164,8 @@ void FilterDateRangeField::retranslate() {
     toggle_->deleteLater();
     toggle_ = toggle;
     toggle_->show();
+    // The new toggle takes its place at once, not with a later layout pass.
+    if (layout()) layout()->activate();
     render();
 }
 
