@@ -9,6 +9,8 @@
 #include "core/routing/app_router.h"
 #include "features/orders_delivery/view/pages/orders_delivery_page.h"
 #include "features/orders_delivery/view/pages/scan_order_page.h"
+#include "features/orders_delivery/view/pages/transfer_wallet_page.h"
+#include "features/orders_delivery/view/pages/wallet_page.h"
 #include "features/orders_delivery/view/state/orders_delivery_bloc.h"
 #include "features/orders_delivery/view/widgets/overlays/attendance_tracker_modal.h"
 #include "features/orders_delivery/view/widgets/overlays/partial_order_assign.h"
@@ -51,8 +53,26 @@ QWidget* deliveryDetailPane(const DeliveryRouteContext&, QWidget* parent) { retu
 // The pages of the details, on-site, wallet and transfer routes.
 QWidget* orderDetailsPage(const DeliveryRouteContext&, const RouteMatch&) { return pendingPage(QStringLiteral("OrderDetailsPage")); }
 QWidget* onSiteOrderPage(const DeliveryRouteContext&, const RouteMatch&) { return pendingPage(QStringLiteral("OnSiteOrderPage")); }
-QWidget* walletPage(const DeliveryRouteContext&, const RouteMatch&) { return pendingPage(QStringLiteral("WalletPage")); }
-QWidget* transferWalletPage(const DeliveryRouteContext&, const RouteMatch&) { return pendingPage(QStringLiteral("TransferWalletPage")); }
+
+QWidget* walletPage(const DeliveryRouteContext& c, const RouteMatch&) {
+    WalletPageDeps deps;
+    deps.bloc = c.bloc().get();
+    deps.clock = c.clock();
+    deps.pop = [c] { c.pop(); };
+    deps.openTransfer = [c] { c.push(AppRoute::ordersDeliveryWalletTransfer); };
+    return new WalletPage(std::move(deps));
+}
+
+QWidget* transferWalletPage(const DeliveryRouteContext& c, const RouteMatch&) {
+    TransferWalletDeps deps;
+    deps.bloc = c.bloc().get();
+    deps.clock = c.clock();
+    if (c.locator->isRegistered<CameraScannerFactory>())
+        if (const auto factory = c.locator->get<CameraScannerFactory>(); factory->make) deps.controller = factory->make(*deps.clock);
+    deps.pop = [c] { c.pop(); };
+    deps.canPop = [c] { return c.router && c.router->canPop(); };
+    return new TransferWalletPage(std::move(deps));
+}
 
 QWidget* ordersDeliveryPage(const DeliveryRouteContext& c) {
     OrdersDeliveryPageServices s;
