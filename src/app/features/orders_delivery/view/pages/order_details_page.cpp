@@ -159,16 +159,17 @@ void OrderDetailsView::rebuild() {
         active_ = nullptr;
         finished_ = nullptr;
         activeKey_.clear();
-        if (!loaded) {
+        if (!now.order && !now.subOrder) {
+            // Nothing to show and nothing on its way: an empty body, not a spinner.
+            body_ = new QWidget;
+            body_->setObjectName(QStringLiteral("orderDetailsEmpty"));
+        } else if (!loaded) {
             auto* box = new QWidget;
             auto* center = new QVBoxLayout(box);
             spinner_ = new AppSpinner(32, 3, std::nullopt, box);
             spinner_->setObjectName(QStringLiteral("orderDetailsSpinner"));
             center->addWidget(spinner_, 0, Qt::AlignCenter);
             body_ = box;
-        } else if (!now.order && !now.subOrder) {
-            body_ = new QWidget;
-            body_->setObjectName(QStringLiteral("orderDetailsEmpty"));
         } else if (now.finished) {
             finished_ = new OrderWithoutActionDetails(now.subOrder ? std::variant<Order, SubOrder>(*now.subOrder)
                                                                    : std::variant<Order, SubOrder>(*now.order));

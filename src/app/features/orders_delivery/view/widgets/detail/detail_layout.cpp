@@ -55,7 +55,7 @@ QWidget* detailTitleBar(KitText* title, std::function<void()> back) {
     };
     bar.titleWidget = title;
     bar.centerTitle = true;
-    bar.blurBackground = true;
+    bar.blurBackground = false;
     return new CompactAppBar(bar);
 }
 
