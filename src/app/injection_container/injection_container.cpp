@@ -48,8 +48,7 @@
 #include "core/sync/engine/item_quantity_realtime.h"
 #include "core/sync/engine/sync_engine.h"
 #include "core/sync/pos_sync_session_gate.h"
-#include "core/routing/app_router.h"
-#include "core/state/root_holders.h"
+#include "core/routing/root_navigator.h"
 #include "features/attendance/attendance_registration.h"
 #include "features/chats/chats_registration.h"
 #include "features/chats/view/state/tickets_and_chats_bloc/ticket_chat_bloc.h"
@@ -102,6 +101,10 @@ void registerClock(ServiceLocator& locator) {
     if (!locator.isRegistered<Clock>()) locator.registerSingleton<Clock>(std::make_shared<SystemClock>());
 }
 
+void registerRootNavigator(ServiceLocator& locator) {
+    if (!locator.isRegistered<RootNavigator>()) locator.registerSingleton<RootNavigator>(std::make_shared<RootNavigator>());
+}
+
 void registerErrorTracking(ServiceLocator& locator) {
     locator.registerLazySingleton<SentryClient>([&locator] { return std::make_shared<SentryClient>(*locator.get<Clock>()); });
 }
@@ -110,6 +113,7 @@ QCoro::Task<> init() { co_await init(sl); }
 
 QCoro::Task<> init(ServiceLocator& locator) {
     registerClock(locator);
+    registerRootNavigator(locator);
     if (!locator.isRegistered<SentryClient>()) registerErrorTracking(locator);  // a start without the "errors" phase
     registerFeatures(locator);
     registerCoreBeforePreferences(locator);
@@ -321,9 +325,10 @@ void attachRealtimeHandlers(ServiceLocator& l, WebSocketNotificationService& dis
         WebSocketDeliveryOrdersService::handleSubOrders(l, message);
     });
     //  3. live notifications, to the root's inbox above the navigator (none before it exists);
-    dispatch.registerHandler(QString::fromLatin1(realtime_feature::notifications), [](const QJsonObject& message) {
-        web_socket_notifications::handleNotification(message, []() -> std::shared_ptr<NotificationsStramBloc> {
-            AppRouter* navigator = NavigationService::navigator();
+    std::shared_ptr<RootNavigator> root = l.get<RootNavigator>();
+    dispatch.registerHandler(QString::fromLatin1(realtime_feature::notifications), [root](const QJsonObject& message) {
+        web_socket_notifications::handleNotification(message, [root]() -> std::shared_ptr<NotificationsStramBloc> {
+            AppRouter* navigator = root->router();
             return navigator ? RootHolders::readIfRegistered<NotificationsStramBloc>(navigator) : nullptr;
         });
     });
@@ -332,8 +337,8 @@ void attachRealtimeHandlers(ServiceLocator& l, WebSocketNotificationService& dis
     item_quantity_realtime::registerHandler(dispatch, std::shared_ptr<PullEngine>(sync, &sync->pullEngine()),
                                             *l.get<Clock>());
     //  4. tickets and their messages, to the root's ticket state holder (none before a navigator).
-    WebSocketTicketChatsService::registerHandlers(dispatch, []() -> std::shared_ptr<TicketChatBloc> {
-        AppRouter* navigator = NavigationService::navigator();
+    WebSocketTicketChatsService::registerHandlers(dispatch, [root]() -> std::shared_ptr<TicketChatBloc> {
+        AppRouter* navigator = root->router();
         return navigator ? RootHolders::read<TicketChatBloc>(navigator) : nullptr;
     });
 }

@@ -4,7 +4,11 @@
 
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include "core/routing/app_router.h"
+#include "core/routing/root_navigator.h"
 
 #include "core/state/scope.h"
 #include "ui_kit/layout/device_type_detector.h"
@@ -43,6 +47,48 @@ TEST(MaterialContextTest, ProvidesTheDesignSizeAndAKeyboardHostThatStaysClosed) 
     EXPECT_EQ(context->layout()->contentsMargins().bottom(), 360);
     visibility.setValue(false);
     EXPECT_EQ(context->layout()->contentsMargins().bottom(), 0);
+}
+
+// Two roots in one process: a page of either, and a sheet hosted beside its pages in its window,
+// navigate that root's router and never the other's.
+TEST(MaterialContextTest, TwoRootsInOneProcessEachNavigateTheirOwnRouter) {
+    QWidget firstWindow;
+    QWidget secondWindow;
+    auto* first = new MaterialContext(&firstWindow);
+    auto* second = new MaterialContext(&secondWindow);
+    for (QWidget* window : {&firstWindow, &secondWindow}) {
+        (new QVBoxLayout(window))->addWidget(window == &firstWindow ? first : second);
+        window->resize(1200, 800);
+        window->show();
+    }
+    ASSERT_NE(first->router(), nullptr);
+    ASSERT_NE(first->router(), second->router());
+    const QString wallet = QStringLiteral("/landing/orders-delivery/wallet");
+    first->router()->go(wallet);
+    second->router()->go(wallet);
+    ASSERT_EQ(first->router()->location(), wallet);
+
+    auto* sheet = new QWidget(&secondWindow);  // beside the root, as an overlay is
+    EXPECT_EQ(AppRouter::maybeOf(sheet), second->router());
+    EXPECT_EQ(AppRouter::maybeOf(first->router()->currentPage()), first->router());
+
+    const QString transfer = QStringLiteral("/landing/orders-delivery/wallet/wallet-transfer");
+    auto* link = first->router()->currentPage()->findChild<QPushButton*>(QStringLiteral("routeLink_") + transfer);
+    ASSERT_NE(link, nullptr);
+    link->click();
+    EXPECT_EQ(first->router()->location(), transfer);
+    EXPECT_EQ(second->router()->location(), wallet);
+}
+
+// The registry's services reach the root's router through the composition root's navigator,
+// which the root attaches when it builds its router and which lets go of it with the root.
+TEST(MaterialContextTest, TheRootHandsItsRouterToTheRegistrysNavigator) {
+    if (!sl.isRegistered<RootNavigator>()) sl.registerSingleton<RootNavigator>(std::make_shared<RootNavigator>());
+    auto window = std::make_unique<QWidget>();
+    auto* context = new MaterialContext(window.get());
+    EXPECT_EQ(sl.get<RootNavigator>()->router(), context->router());
+    window.reset();
+    EXPECT_EQ(sl.get<RootNavigator>()->router(), nullptr);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "app_setup/app/material_context.h"
 #include "features/authenticate/api/auth_bloc.h"
 #include "core/app_session/application/app_session_bloc.h"
-#include "core/routing/app_router.h"
+#include "core/routing/root_navigator.h"
 #include "injection_container/injection_container.h"
 #include "support/await.h"
 #include "support/temp_profile.h"
@@ -31,7 +31,7 @@ TEST_F(FirstStartTest, ANewProfileShowsTheSplashThenTheSignInRoute) {
     App app(std::move(composition));
     app.resize(1400, 950);
     app.show();
-    AppRouter* router = NavigationService::navigator();
+    AppRouter* router = sl.get<RootNavigator>()->router();
     ASSERT_NE(router, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return router->location() == QStringLiteral("/login"); }, 5000))
         << router->location().toStdString();

@@ -21,6 +21,7 @@
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
+#include "core/routing/root_navigator.h"
 #include "core/services/realtime/realtime_channels.h"
 #include "core/services/realtime/web_socket_manager.h"
 #include "features/chats/view/pages/chat_modal.h"
@@ -62,16 +63,16 @@ namespace {
 // navigator, the error flash and error tracking.
 class RootGuardTargets final : public AuthGuardTargets {
 public:
-    explicit RootGuardTargets(std::weak_ptr<AuthBloc> auth) : auth_(std::move(auth)) {}
+    RootGuardTargets(std::weak_ptr<AuthBloc> auth, AppRouter* navigator) : auth_(std::move(auth)), navigator_(navigator) {}
 
-    bool hasNavigator() const override { return NavigationService::navigator() != nullptr; }
+    bool hasNavigator() const override { return navigator_ != nullptr; }
     bool signInRunning() const override { return auth() && auth()->isAccessLoading(); }
     bool adminAuthenticating() const override { return admin() && admin()->isAuthenticating(); }
     AuthStatus authStatus() const override { return auth() ? auth()->status() : AuthStatus::unknown; }
     std::optional<AppRoute> currentRoute() const override {
-        return hasNavigator() ? NavigationService::navigator()->currentRoute() : std::nullopt;
+        return hasNavigator() ? navigator_->currentRoute() : std::nullopt;
     }
-    QString location() const override { return hasNavigator() ? NavigationService::navigator()->location() : QString(); }
+    QString location() const override { return hasNavigator() ? navigator_->location() : QString(); }
     AppSessionSnapshotPtr snapshot() const override {
         auto session = app_globals::appSessionBloc();
         return session ? session->state().snapshot : nullptr;
@@ -89,10 +90,9 @@ public:
         if (auto s = app_globals::appSessionBloc()) s->add(AppSessionUnbindDevice{});
     }
     void showError(const QString& en, const QString& ar) override {
-        AppRouter* navigator = NavigationService::navigator();
-        if (!navigator) return;
-        const SettingsScope* settings = SettingsScope::maybeOf(navigator);
-        AppFlash::show(navigator, AppFlashStatus::error, settings && settings->isArabic() ? ar : en);
+        if (!navigator_) return;
+        const SettingsScope* settings = SettingsScope::maybeOf(navigator_);
+        AppFlash::show(navigator_, AppFlashStatus::error, settings && settings->isArabic() ? ar : en);
     }
     void report(const QString& message, Level level, const QJsonObject& context) override {
         LoggerLogging::root().log(level == Level::info ? 800 : 900,
@@ -112,6 +112,7 @@ private:
     }
 
     std::weak_ptr<AuthBloc> auth_;
+    QPointer<AppRouter> navigator_;
 };
 
 }  // namespace
@@ -132,10 +133,15 @@ MaterialContext::MaterialContext(QWidget* parent)
     if (auth_) Scope::provide<AuthBloc>(this, auth_.get());
     std::shared_ptr<PosRouteServices> pos = sl.isRegistered<PosRouteServices>() ? sl.get<PosRouteServices>() : nullptr;
     AppRouter* router = buildRootRouter(app_globals::appSessionBloc(), auth_, *clock, nullptr, std::move(pos));
+    // The root's navigator: found on its scope by the screens and chrome around it, and handed
+    // to the registry's services through the composition root's RootNavigator.
+    router_ = router;
+    Scope::provide<AppRouter>(this, router);
+    if (sl.isRegistered<RootNavigator>()) sl.get<RootNavigator>()->attach(router);
     auto* shortcuts = new AppShortcuts(router, new AuthFlowProgressGate(auth_.get(), router));
     QWidget* top = shortcuts;
     if (sl.isRegistered<AuthFailureStream>()) {
-        top = new AuthSessionGuard(*sl.get<AuthFailureStream>(), *clock, std::make_shared<RootGuardTargets>(auth_),
+        top = new AuthSessionGuard(*sl.get<AuthFailureStream>(), *clock, std::make_shared<RootGuardTargets>(auth_, router),
                                    shortcuts);
     }
     layout_ = new QVBoxLayout(this);
@@ -165,9 +171,9 @@ MaterialContext::~MaterialContext() {
 void MaterialContext::attachTaskHandlers() {
     if (!sl.isRegistered<WebSocketNotificationService>()) return;
     dispatch_ = sl.get<WebSocketNotificationService>();
-    taskHandlers_ = WebSocketTaskService::registerHandlers(*dispatch_, []() -> std::shared_ptr<TasksBloc> {
-        AppRouter* navigator = NavigationService::navigator();
-        return navigator ? RootHolders::read<TasksBloc>(navigator) : nullptr;
+    QPointer<MaterialContext> self = this;
+    taskHandlers_ = WebSocketTaskService::registerHandlers(*dispatch_, [self]() -> std::shared_ptr<TasksBloc> {
+        return self ? self->holders_->get<TasksBloc>() : nullptr;
     });
 }
 
@@ -209,8 +215,8 @@ void MaterialContext::provideChromeHooks() {
     hooks->updateVersion = [] {
         if (sl.isRegistered<LandingBloc>()) sl.get<LandingBloc>()->add(LandingUpdateVersion{});
     };
-    hooks->goLanding = [](QWidget*) {
-        if (AppRouter* router = NavigationService::navigator()) router->go(AppRoute::landing);
+    hooks->goLanding = [router = router_](QWidget*) {
+        if (router) router->go(AppRoute::landing);
     };
     hooks->showGlobalSearch = [](QWidget* context) { detached(GlobalSearchModal::show(context)); };
     QPointer<MaterialContext> self = this;

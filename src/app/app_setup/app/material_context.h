@@ -5,11 +5,11 @@
 #include <memory>
 #include <utility>
 
+#include "core/routing/app_router.h"
 #include "core/services/realtime/web_socket_notification_service.h"
 
 #include "ui_kit/layout/screen_scale.h"
 
-class AppRouter;
 class ChromeHooks;
 class RootHolders;
 class AppSessionBloc;
@@ -39,6 +39,8 @@ public:
     static QSize designSize(bool tablet) { return ScreenDesign::forTablet(tablet).size; }
     RootHolders& holders() { return *holders_; }
     const ScreenDesign& screenDesign() const { return design_; }
+    // The root's router, built with it.
+    AppRouter* router() const { return router_; }
     // Hosted, never opened on desktop builds; none without the registry's visibility flag.
     OnscreenKeyboardHost* keyboardHost() const { return keyboard_; }
     // Once the realtime manager exists: a channel joined again after a loss that is the user's
@@ -49,6 +51,7 @@ private:
     std::unique_ptr<RootHolders> holders_;
     std::shared_ptr<AuthBloc> auth_;  // the root's sign-in holder, shared with its router and screens
     ScreenDesign design_;
+    QPointer<AppRouter> router_;
     OnscreenKeyboardHost* keyboard_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
     std::shared_ptr<WebSocketNotificationService> dispatch_;

@@ -24,6 +24,7 @@
 #include "features/design_system/view/layout_showcase_page.h"
 #include "features/global_search/api/global_search_prefill.h"
 #include "features/inventory/inventory_routes.h"
+#include "features/orders_delivery/orders_delivery_routes.h"
 #include "features/landing/view/pages/store_mode_landing_screen.h"
 #include "features/orders_management/orders_management_registration.h"
 #include "features/task_management/task_management_registration.h"
@@ -75,34 +76,36 @@ QWidget* customersPage(const RouteMatch& m, const PosRouteServices& pos, Clock& 
                              phase, clock);
 }
 
-// The realtime provider: its first read makes the connection manager, which connects.
-void startRealtime() {
-    if (!sl.isRegistered<WebSocketManager>()) return;
-    std::shared_ptr<WebSocketManager> manager = sl.get<WebSocketManager>();
-    AppRouter* navigator = NavigationService::navigator();
-    if (MaterialContext* root = navigator ? Scope::maybeOf<MaterialContext>(navigator) : nullptr)
-        root->relayResubscriptions(*manager);
+// The realtime provider: its first read makes the connection manager, which connects; the
+// router's root relays its resubscriptions.
+std::function<void()> startRealtime(QPointer<AppRouter> navigator) {
+    return [navigator] {
+        if (!sl.isRegistered<WebSocketManager>()) return;
+        std::shared_ptr<WebSocketManager> manager = sl.get<WebSocketManager>();
+        if (MaterialContext* root = navigator ? Scope::maybeOf<MaterialContext>(navigator) : nullptr)
+            root->relayResubscriptions(*manager);
+    };
 }
 
 bool storedSignIn() {
     return sl.isRegistered<AppSessionPrefs>() && sl.get<AppSessionPrefs>()->hasStoredSignIn();
 }
 
-LoginScreen::Services signInServices(Clock& clock) {
+LoginScreen::Services signInServices(AppRouter* router, Clock& clock) {
     return LoginScreen::Services{
         .clock = clock,
         .biometrics = sl.isRegistered<BiometricService>() ? sl.get<BiometricService>() : nullptr,
-        .startRealtime = startRealtime,
+        .startRealtime = startRealtime(router),
     };
 }
 
 // The landing screen, handed the run's clock, the tasks reset and the permission refresh.
-QWidget* landingScreen(Clock& clock) {
+QWidget* landingScreen(AppRouter* router, Clock& clock) {
     LandingScreenServices services;
     services.clock = &clock;
-    services.resetTasks = [] {
-        if (AppRouter* router = NavigationService::navigator())
-            if (std::shared_ptr<TasksBloc> tasks = RootHolders::readIfRegistered<TasksBloc>(router))
+    services.resetTasks = [navigator = QPointer<AppRouter>(router)] {
+        if (navigator)
+            if (std::shared_ptr<TasksBloc> tasks = RootHolders::readIfRegistered<TasksBloc>(navigator))
                 tasks->add(TasksInitialEvent{});
     };
     services.refreshPermissions = [] {
@@ -111,7 +114,7 @@ QWidget* landingScreen(Clock& clock) {
     return new StoreModeLandingScreen(std::move(services));
 }
 
-QWidget* pageFor(const RouteMatch& m, Clock& clock) {
+QWidget* pageFor(const RouteMatch& m, AppRouter* router, Clock& clock) {
     auto page = [&m](const char* screen, QStringList args = {}) -> QWidget* {
         return new RoutePlaceholderPage(QString::fromLatin1(screen), m, std::move(args));
     };
@@ -123,7 +126,7 @@ QWidget* pageFor(const RouteMatch& m, Clock& clock) {
         case AppRoute::modeChoice: return new ModeChoicePage(sl.isRegistered<AppSessionBloc>() ? sl.get<AppSessionBloc>().get() : nullptr);
         case AppRoute::deviceSetup:
             return new SetupPage(m.extraAs<int>(), [](const QWidget* w) { return RootHolders::read<LocationBindingBloc>(w); });
-        case AppRoute::landing: return landingScreen(clock);
+        case AppRoute::landing: return landingScreen(router, clock);
         case AppRoute::attendance: return page("AttendanceScreen");
         case AppRoute::orders: return page("OrdersPage", prefillArguments(m, true));
         case AppRoute::inventory: return page("InventoryScreen", prefillArguments(m, false));
@@ -184,14 +187,15 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
                            QWidget* parent, std::shared_ptr<const PosRouteServices> pos) {
     auto* router = new AppRouter(parent);
     for (AppRoute route : all())
-        router->setPageBuilder(route, [&clock](const RouteMatch& m) { return pageFor(m, clock); });
-    installTaskRoutes(router, clock, [&clock](const RouteMatch& m) { return pageFor(m, clock); });
+        router->setPageBuilder(route, [router, &clock](const RouteMatch& m) { return pageFor(m, router, clock); });
+    installTaskRoutes(router, clock, [router, &clock](const RouteMatch& m) { return pageFor(m, router, clock); });
     // The sign-in pages drive the router's own state holders.
-    router->setPageBuilder(AppRoute::splash, [auth, &clock](const RouteMatch&) -> QWidget* {
-        return new SplashView(auth.get(), clock, storedSignIn, startRealtime);
+    router->setPageBuilder(AppRoute::splash, [router, auth, &clock](const RouteMatch&) -> QWidget* {
+        return new SplashView(auth.get(), clock, storedSignIn, startRealtime(router));
     });
-    router->setPageBuilder(AppRoute::logIn,
-                           [auth, &clock](const RouteMatch&) -> QWidget* { return new LoginScreen(auth.get(), signInServices(clock)); });
+    router->setPageBuilder(AppRoute::logIn, [router, auth, &clock](const RouteMatch&) -> QWidget* {
+        return new LoginScreen(auth.get(), signInServices(router, clock));
+    });
     router->setPageBuilder(AppRoute::resetPassword, [auth, &clock](const RouteMatch&) -> QWidget* {
         return new ResetPasswordPage(auth.get(), clock);
     });
@@ -201,7 +205,7 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
     router->setPageBuilder(AppRoute::attendance, [router, &clock](const RouteMatch& m) -> QWidget* {
         std::shared_ptr<AttendanceBloc> bloc = RootHolders::read<AttendanceBloc>(router);
         std::shared_ptr<AttendanceQrTokenService> tokens = RootHolders::read<AttendanceQrTokenService>(router);
-        if (!bloc || !tokens) return pageFor(m, clock);
+        if (!bloc || !tokens) return pageFor(m, router, clock);
         QPointer<AppRouter> navigator(router);
         return new AttendanceScreen({bloc, tokens, &clock, [navigator] {
                                          if (navigator) navigator->go(AppRoute::landing);
@@ -218,9 +222,10 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
         QWidget* page = buildOrdersPage(std::move(query), std::move(seed), [navigator] {
             if (navigator) navigator->go(AppRoute::landing);
         });
-        return page ? page : pageFor(m, clock);
+        return page ? page : pageFor(m, router, clock);
     });
     installInventoryRoutes(router, sl);
+    installDeliveryRoutes(router, sl);
     if (pos) {
         installPosOrderRoutes(router, pos);
         installPosScannerRoutes(router, pos);

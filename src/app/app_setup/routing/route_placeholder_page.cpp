@@ -34,10 +34,7 @@ RoutePlaceholderPage::RoutePlaceholderPage(const QString& screen, const RouteMat
         auto* open = new QPushButton(path, this);
         open->setObjectName(QStringLiteral("routeLink_") + path);
         connect(open, &QPushButton::clicked, this, [this, path] {
-            AppRouter* router = nullptr;
-            for (QWidget* w = parentWidget(); w && !router; w = w->parentWidget()) router = qobject_cast<AppRouter*>(w);
-            if (!router) router = NavigationService::navigator();
-            if (router) router->go(path);
+            if (AppRouter* router = AppRouter::maybeOf(this)) router->go(path);
         });
         column->addWidget(open, 0, Qt::AlignCenter);
     }

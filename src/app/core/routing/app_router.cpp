@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/state/scope.h"
 #include "ui_kit/layout/app_motion.h"
 
 using namespace AppRouteNavigation;
@@ -28,7 +29,14 @@ AppRouter::AppRouter(QWidget* parent) : QWidget(parent), stack_(new QStackedWidg
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(stack_);
-    NavigationService::attach(this);
+    Scope::provide<AppRouter>(this, this);
+}
+
+AppRouter* AppRouter::maybeOf(const QObject* widget) {
+    if (AppRouter* provided = Scope::maybeOf<AppRouter>(widget)) return provided;
+    const QObject* top = widget;
+    while (top && top->parent()) top = top->parent();
+    return top ? top->findChild<AppRouter*>(QStringLiteral("appRouter")) : nullptr;
 }
 
 AppRouter::~AppRouter() {

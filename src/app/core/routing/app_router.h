@@ -28,18 +28,6 @@ struct RouteMatch {
     }
 };
 
-class AppRouter;
-
-// The root navigator's key: the one router of the run, for code without a screen of its own.
-class NavigationService {
-public:
-    static AppRouter* navigator() { return current_; }
-    static void attach(AppRouter* router) { current_ = router; }
-
-private:
-    static inline QPointer<AppRouter> current_;
-};
-
 // The declarative router: pages in a stack over a QStackedWidget, a redirect run on every
 // navigation and again on refresh(), and pushes that yield the value their page pops with.
 class AppRouter : public QWidget {
@@ -51,6 +39,11 @@ public:
 
     explicit AppRouter(QWidget* parent = nullptr);
     ~AppRouter() override;
+
+    // The router a widget navigates: the nearest one above it (a router provides itself, a root
+    // provides its router), else, for a sheet or overlay hosted beside the pages, the first
+    // router of the widget's window; nothing outside any.
+    static AppRouter* maybeOf(const QObject* widget);
 
     void setPageBuilder(AppRoute route, PageBuilder builder);
     void setRedirect(Redirect redirect) { redirect_ = std::move(redirect); }

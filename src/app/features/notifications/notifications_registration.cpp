@@ -4,7 +4,7 @@
 #include "core/helpers/clock.h"
 #include "core/helpers/service_locator.h"
 #include "core/networking/rest_client_http.h"
-#include "core/routing/app_router.h"
+#include "core/routing/root_navigator.h"
 #include "features/notifications/data/datasources/notification_data_source.h"
 #include "features/notifications/data/repositories/notifications_repository_impl.h"
 #include "features/notifications/data/services/preview_downloader.h"
@@ -21,12 +21,14 @@ void registerUseCase(ServiceLocator& l) {
     l.registerLazySingleton<UseCase>([&l] { return std::make_shared<UseCase>(l.get<NotificationsRepository>()); });
 }
 
-// A toast on the root navigator in its language; nothing without a navigator.
-void toastOnNavigator(const LocalizedMap& text, bool isError) {
-    AppRouter* navigator = NavigationService::navigator();
-    if (!navigator) return;
-    const QString shown = text.of(ctx::locale(navigator));
-    if (!shown.isEmpty()) showCustomSnackBarOverlay(navigator, shown, isError);
+// A toast on the root's navigator in its language; nothing without a navigator.
+std::function<void(const LocalizedMap&, bool)> toastOnNavigator(std::shared_ptr<RootNavigator> root) {
+    return [root = std::move(root)](const LocalizedMap& text, bool isError) {
+        AppRouter* navigator = root->router();
+        if (!navigator) return;
+        const QString shown = text.of(ctx::locale(navigator));
+        if (!shown.isEmpty()) showCustomSnackBarOverlay(navigator, shown, isError);
+    };
 }
 
 }  // namespace
@@ -45,7 +47,8 @@ void registerNotifications(ServiceLocator& l) {
     });
     l.registerLazySingleton<NotificationOperationsBloc>([&l] {
         return std::make_shared<NotificationOperationsBloc>(l.get<GetUploadedFilesUsecase>(),
-                                                            l.get<NotificationSendResponseUseCase>(), toastOnNavigator);
+                                                            l.get<NotificationSendResponseUseCase>(),
+                                                            toastOnNavigator(l.get<RootNavigator>()));
     });
     l.registerLazySingleton<PreviewDownloader>([] { return std::make_shared<PreviewDownloader>(); });
     l.registerFactory<UploadNotificationHandlerBloc>([] { return std::make_shared<UploadNotificationHandlerBloc>(); });

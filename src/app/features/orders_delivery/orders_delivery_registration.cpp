@@ -24,7 +24,7 @@
 #include "features/orders_delivery/view/widgets/detail/customer_contact_links.h"
 #include "features/orders_delivery/view/widgets/overlays/attendance_tracker_modal.h"
 #include "features/orders_delivery/view/widgets/overlays/proof_photo_source.h"
-#include "core/routing/app_router.h"
+#include "core/routing/root_navigator.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/services/device/connectivity_monitor.h"
 
@@ -77,7 +77,7 @@ void registerOrdersDelivery(ServiceLocator& l) {
         std::shared_ptr<DeliveryRealtimeService> realtime = l.get<DeliveryRealtimeService>();
         std::shared_ptr<ConnectivityMonitor> connectivity = l.get<ConnectivityMonitor>();
         auto bloc = std::make_shared<OrdersDeliveryBloc>(std::move(useCases), *realtime, *connectivity,
-                                                         std::make_shared<NavigatorDeliveryFeedback>(),
+                                                         std::make_shared<NavigatorDeliveryFeedback>(l.get<RootNavigator>()),
                                                          l.get<AppSessionBloc>(), *l.get<Clock>());
         // The streams it listens to outlive it.
         return std::shared_ptr<OrdersDeliveryBloc>(bloc.get(), [bloc, realtime, connectivity](OrdersDeliveryBloc*) mutable {
@@ -85,9 +85,9 @@ void registerOrdersDelivery(ServiceLocator& l) {
         });
     });
     // One attendance dialog at a time for the run; its button replaces the page with attendance.
-    l.registerLazySingleton<AttendanceTrackerModalManager>([] {
-        return std::make_shared<AttendanceTrackerModalManager>([] {
-            if (AppRouter* router = NavigationService::navigator()) router->pushReplacement(AppRoute::attendance);
+    l.registerLazySingleton<AttendanceTrackerModalManager>([&l] {
+        return std::make_shared<AttendanceTrackerModalManager>([root = l.get<RootNavigator>()] {
+            if (AppRouter* router = root->router()) router->pushReplacement(AppRoute::attendance);
         });
     });
     l.registerLazySingleton<LinkOpener>([] { return std::make_shared<DesktopLinkOpener>(); });

@@ -3,7 +3,7 @@
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/helpers/clock.h"
 #include "core/networking/rest_client_http.h"
-#include "core/routing/app_router.h"
+#include "core/routing/root_navigator.h"
 #include <QPointer>
 
 #include "core/helpers/detached.h"
@@ -41,8 +41,9 @@ void registerTaskManagement(ServiceLocator& l) {
     registerUseCase<AddCommentUsecase>(l);
     l.registerLazySingleton<TaskAttachmentSource>(
         [&l] { return std::make_shared<TaskAttachmentDownloader>(*l.get<Clock>()); });
-    l.registerLazySingleton<TaskViewCloser>(
-        [] { return std::make_shared<NavigatorTaskViewCloser>([] { return NavigationService::navigator(); }); });
+    l.registerLazySingleton<TaskViewCloser>([&l] {
+        return std::make_shared<NavigatorTaskViewCloser>([root = l.get<RootNavigator>()] { return root->router(); });
+    });
     l.registerFactory<TasksBloc>([&l] {
         TasksBloc::UseCases useCases{l.get<AddCommentUsecase>(),    l.get<FetchCommentUseCase>(),
                                      l.get<ReporterTasksUsecase>(), l.get<ShowTaskUsecase>(),

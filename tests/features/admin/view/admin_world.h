@@ -60,7 +60,6 @@ public:
         Scope::provide<Clock>(scope, &clock);
         Scope::provide<AuthBloc>(scope, auth.bloc.get());
         window.scope().setChild(scope);
-        NavigationService::attach(router);
         window.window().resize(size);
         window.window().show();
         router->go(AppRoute::landing);

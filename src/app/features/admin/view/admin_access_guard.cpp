@@ -40,11 +40,7 @@ bool AdminAccessGuard::hasAdminRights(const AdminSessionBloc* admin, const AppSe
     return (admin && admin->isActive()) || (snapshot && snapshot->isAdminBySession());
 }
 
-AppRouter* AdminAccessGuard::routerOf(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (auto* router = qobject_cast<AppRouter*>(const_cast<QWidget*>(w))) return router;
-    return NavigationService::navigator();
-}
+AppRouter* AdminAccessGuard::routerOf(const QWidget* widget) { return AppRouter::maybeOf(widget); }
 
 QCoro::Task<> AdminAccessGuard::openAdminPanel(QWidget* context) {
     if (!context) co_return;
@@ -66,8 +62,9 @@ QCoro::Task<> AdminAccessGuard::openAdminPanel(QWidget* context) {
         return std::make_unique<BottomSheetPresentation>(
             BottomSheetPresentation::Options{.radius = 16, .isDismissible = true, .enableDrag = true, .barrierColor = scrim});
     };
-    // The modal may outlive the opener: success goes through the root navigator.
-    std::function<void()> onSuccess = [] { pushPanel(NavigationService::navigator()); };
+    // The modal may outlive the opener: success goes through the opener's navigator.
+    QPointer<AppRouter> navigator(routerOf(context));
+    std::function<void()> onSuccess = [navigator] { pushPanel(navigator); };
     std::function<QWidget*(QWidget*)> page = [admin, onSuccess](QWidget* c) {
         return buildAdminCredentialsPage(c, admin, onSuccess);
     };

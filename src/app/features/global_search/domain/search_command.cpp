@@ -7,11 +7,7 @@
 
 namespace {
 
-AppRouter* routerOf(QWidget* context) {
-    for (QWidget* w = context; w; w = w->parentWidget())
-        if (auto* router = qobject_cast<AppRouter*>(w)) return router;
-    return NavigationService::navigator();
-}
+AppRouter* routerOf(QWidget* context) { return AppRouter::maybeOf(context); }
 
 struct Texts {
     const char* id;

@@ -132,7 +132,7 @@ void SetupPage::later(std::function<void()> action) { QTimer::singleShot(0, this
 
 void SetupPage::go(AppRoute route) {
     if (navigate_) navigate_(route);
-    else if (AppRouter* router = NavigationService::navigator()) router->go(route);
+    else if (AppRouter* router = AppRouter::maybeOf(this)) router->go(route);
 }
 
 void SetupPage::open() {

@@ -204,7 +204,6 @@ TEST_F(SignInPartsTest, ForgotPasswordOpensTheResetRouteInACompactWindowAndBackR
     router->setAnimated(false);
     router->setPageBuilder(AppRoute::logIn, [&](const RouteMatch&) -> QWidget* { return new LoginScreen(&bloc, {clock, nullptr, {}}); });
     router->setPageBuilder(AppRoute::resetPassword, [&](const RouteMatch&) -> QWidget* { return new ResetPasswordPage(&bloc, clock); });
-    NavigationService::attach(router);
     router->go(AppRoute::logIn);
     QApplication::processEvents();
     auto* screen = dynamic_cast<LoginScreen*>(router->currentPage());
@@ -219,7 +218,6 @@ TEST_F(SignInPartsTest, ForgotPasswordOpensTheResetRouteInACompactWindowAndBackR
     ASSERT_TRUE(test_support::waitUntil([&] { return router->currentRoute() == AppRoute::logIn; }));
     EXPECT_EQ(router->currentPage(), screen);
     EXPECT_EQ(screen->formController()->passwordCtrl.text(), QStringLiteral("typed"));
-    NavigationService::attach(nullptr);
 }
 
 TEST_F(SignInPartsTest, AWideCardSlidesToTheResetFlowAndBackWhichStartsAfreshAfterANarrowing) {
@@ -317,7 +315,6 @@ TEST_F(ModeChoiceTest, ContinueWithALocationReplacesThePageWithTheSetupWizard) {
     router->setAnimated(false);
     for (AppRoute route : AppRouteNavigation::all()) router->setPageBuilder(route, [](const RouteMatch&) -> QWidget* { return new QWidget; });
     router->setPageBuilder(AppRoute::modeChoice, [&](const RouteMatch&) -> QWidget* { return new ModeChoicePage(auth.world.session.get()); });
-    NavigationService::attach(router);
     router->go(AppRoute::modeChoice);
     auto* page = dynamic_cast<ModeChoicePage*>(router->currentPage());
     ASSERT_NE(page, nullptr);
@@ -326,7 +323,6 @@ TEST_F(ModeChoiceTest, ContinueWithALocationReplacesThePageWithTheSetupWizard) {
     EXPECT_EQ(router->currentRoute(), AppRoute::deviceSetup);
     EXPECT_FALSE(router->canPop());
     EXPECT_FALSE(stored(AppSessionPrefs::deviceModeKey).has_value());
-    NavigationService::attach(nullptr);
 }
 
 TEST_F(ModeChoiceTest, AUserWithoutTheLocationRightSeesOnlyTheLoaderAndOneAutomaticChoice) {

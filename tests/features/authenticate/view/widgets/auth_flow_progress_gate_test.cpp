@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLayout>
 
 #include "core/routing/app_router.h"
 #include "features/authenticate/view/widgets/ink_drop_indicator.h"
@@ -81,7 +82,6 @@ protected:
         router->go(AppRoute::logIn);
         QApplication::processEvents();
     }
-    void TearDown() override { NavigationService::attach(nullptr); }
     void signIn() {
         auth.world.central.on("POST", "/api/auth/login", answer(200, test_support::signInAnswer(QJsonArray{
                                                                  test_support::tenantJson("acme", "Acme")})));
@@ -103,7 +103,6 @@ protected:
 };
 
 TEST_F(ProgressGateTest, ASignOutOpensTheDialogAndTheGuestStatusClosesItWhileASignInNeverOpensIt) {
-    NavigationService::attach(router);
     bool everShown = false;
     QObject::connect(&bloc, &BlocBase::stateChanged, [&] { everShown = everShown || ProgressDialog::isShown(router); });
     signIn();
@@ -126,7 +125,7 @@ TEST_F(ProgressGateTest, ASignOutOpensTheDialogAndTheGuestStatusClosesItWhileASi
 }
 
 TEST_F(ProgressGateTest, AChangeBeforeTheNavigatorExistsOpensNothingButALaterOneStillCan) {
-    NavigationService::attach(nullptr);
+    router->setParent(nullptr);  // the gate's window holds no router yet
     signIn();
     auth.world.central.on("POST", "/api/auth/logout", slowLogout());
     bloc.add(AuthLogoutRequest{false});
@@ -135,7 +134,7 @@ TEST_F(ProgressGateTest, AChangeBeforeTheNavigatorExistsOpensNothingButALaterOne
     EXPECT_FALSE(gate->isDialogShown());
     ASSERT_TRUE(test_support::waitUntil([&] { return bloc.status() == AuthStatus::guest; }));
 
-    NavigationService::attach(router);
+    gate->layout()->addWidget(router);
     signIn();
     bloc.add(AuthLogoutRequest{false});
     ASSERT_TRUE(test_support::waitUntil([&] { return gate->isDialogShown(); }));

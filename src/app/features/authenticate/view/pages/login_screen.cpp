@@ -216,7 +216,7 @@ void LoginScreen::onAuthState() {
 void LoginScreen::onForgotPassword() {
     if (compact_) {
         // The reset opens on its own route over sign-in; going back returns here.
-        if (AppRouter* router = NavigationService::navigator()) {
+        if (AppRouter* router = AppRouter::maybeOf(this)) {
             detached([](QPointer<AppRouter> r) -> QCoro::Task<> {
                 if (r) co_await r->push(AppRoute::resetPassword);
             }(router));

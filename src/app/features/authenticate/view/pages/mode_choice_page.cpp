@@ -83,7 +83,7 @@ void ModeChoicePage::onContinue() {
         choosePersonal(snapshot());
         return;
     }
-    if (AppRouter* router = NavigationService::navigator()) router->go(AppRoute::deviceSetup);
+    if (AppRouter* router = AppRouter::maybeOf(this)) router->go(AppRoute::deviceSetup);
 }
 
 void ModeChoicePage::resizeEvent(QResizeEvent* event) {

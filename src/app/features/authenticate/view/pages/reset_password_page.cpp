@@ -30,8 +30,8 @@ void ResetPasswordPage::build() {
     column->addWidget(new AuthHeader(false, true, this));
     flow_ = new PasswordResetFlow(
         auth_,
-        [] {
-            if (AppRouter* router = NavigationService::navigator(); router && router->canPop()) router->maybePop();
+        [self = QPointer<ResetPasswordPage>(this)] {
+            if (AppRouter* router = self ? AppRouter::maybeOf(self) : nullptr; router && router->canPop()) router->maybePop();
         },
         clock_, this);
     column->addWidget(flow_, 1);

@@ -49,7 +49,7 @@ void AuthFlowProgressGate::onState() {
     const bool should = shouldShowFor(auth_->state());
     if (should == lastShould_) return;
     lastShould_ = should;
-    AppRouter* navigator = NavigationService::navigator();
+    AppRouter* navigator = AppRouter::maybeOf(this);
     if (!navigator) return;  // nothing to open over yet; a later change may still open it
     if (should && !shown_) {
         shown_ = true;

@@ -40,10 +40,6 @@ QString taxText(const std::optional<Money>& percent) {
     return text;
 }
 
-AppRouter* routerOf(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (auto* router = qobject_cast<AppRouter*>(const_cast<QWidget*>(w))) return router;
-    return NavigationService::navigator();
-}
+AppRouter* routerOf(const QWidget* widget) { return AppRouter::maybeOf(widget); }
 
 }  // namespace inventory_texts

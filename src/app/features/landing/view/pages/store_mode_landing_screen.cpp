@@ -457,12 +457,7 @@ QString StoreModeLandingScreen::hubLabel(AppRoute route, bool ar) {
 }
 
 void StoreModeLandingScreen::go(AppRoute route) {
-    for (QWidget* w = this; w; w = w->parentWidget())
-        if (auto* router = qobject_cast<AppRouter*>(w)) {
-            router->go(route);
-            return;
-        }
-    if (AppRouter* router = NavigationService::navigator()) router->go(route);
+    if (AppRouter* router = AppRouter::maybeOf(this)) router->go(route);
 }
 
 void StoreModeLandingScreen::rebuild() {

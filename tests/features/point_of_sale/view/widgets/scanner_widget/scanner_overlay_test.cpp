@@ -191,7 +191,6 @@ TEST(ScannerOverlayEscapeTest, EscapeGivesIdleAndOnePop) {
         return new ScannerOverlay(world.orders, world.scanner, false, options);
     });
     AppShortcuts shortcuts(router, router);
-    NavigationService::attach(router);
     router->go(QStringLiteral("/landing/pos-landing/customers-page"));
     ASSERT_EQ(router->depth(), 3);
     shortcuts.resize(900, 700);
@@ -204,7 +203,6 @@ TEST(ScannerOverlayEscapeTest, EscapeGivesIdleAndOnePop) {
     settle();
     EXPECT_EQ(router->depth(), 2);
     EXPECT_EQ(world.scanner.state(), PosScannerState(PosScannerIdle{}));
-    NavigationService::attach(nullptr);
 }
 
 TEST(KeyboardScannerListenerTest, DigitsOfOtherScriptsAndTextInputs) {

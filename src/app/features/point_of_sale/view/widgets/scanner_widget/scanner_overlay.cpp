@@ -57,7 +57,7 @@ void ScannerOverlay::onEscapePressed() {
         return;
     }
     if (ModalHost* host = ModalHost::maybeOf(this); host && host->pop()) return;
-    if (AppRouter* router = NavigationService::navigator()) router->maybePop();
+    if (AppRouter* router = AppRouter::maybeOf(this)) router->maybePop();
 }
 
 void ScannerOverlay::scannerChanged() {

@@ -118,9 +118,12 @@ void CloseSessionSheet::closed() {
     }
     if (ModalRoute* route = ModalRoute::enclosing(this)) route->pop();
     Clock* clock = &Clock::required(services.clock, "CloseSessionSheet");
-    std::function<void()> go = services.goLanding ? services.goLanding : [] {
-        if (AppRouter* router = NavigationService::navigator()) router->go(AppRoute::landing);
-    };
+    std::function<void()> go = services.goLanding;
+    if (!go) {
+        go = [router = QPointer<AppRouter>(AppRouter::maybeOf(this))] {
+            if (router) router->go(AppRoute::landing);
+        };
+    }
     detached([](Clock* c, std::function<void()> land) -> QCoro::Task<> {
         co_await c->sleep(CloseSessionModal::kLandingDelay);
         land();

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "features/orders_management/view/state/orders_state.h"
+#include "features/orders_management/view/widgets/shared/order_action_buttons.h"
+
+class AppSpinner;
+class ClockTimer;
+class KitchenBoard;
+class OrdersBloc;
+class QLabel;
+class QScrollArea;
+class QStackedLayout;
+class AppActionButton;
+
+// Calls back whenever the realtime link has come back after a loss, for as long as the context
+// lives.
+using LinkRestoredSource = std::function<QMetaObject::Connection(QObject* context, std::function<void()> onRestored)>;
+
+// What the kitchen board is handed: the action buttons' needs (the ticket printer among them),
+// the run's clock and where the realtime link announces its return.
+struct OrdersKitchenDeps {
+    OrderActionDeps actions;
+    Clock* clock = nullptr;
+    LinkRestoredSource linkRestored;
+};
+
+// The kitchen board: every order and sub-order of the "all" dataset's "processing" list, on
+// a staggered board that loads further pages as it scrolls or while it does not fill the window,
+// repainted every 30 seconds so waiting times and tones move on. Every load it sends reads the
+// tab's own list, whatever the scopes search. Pressing "Ready For Pickup" holds every card's
+// button until the operation ends. After the realtime link returns it reloads the list once,
+// keeping its cards on screen meanwhile.
+class OrdersKitchenView : public QWidget {
+public:
+    static constexpr int kLoadMoreReach = 320;
+    static constexpr std::chrono::seconds kRepaint{30};
+    static inline const QString kTab = QStringLiteral("processing");
+
+    OrdersKitchenView(OrdersBloc& bloc, OrdersKitchenDeps deps, QWidget* parent = nullptr);
+    ~OrdersKitchenView() override;
+
+    KitchenBoard* board() const { return board_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+    // 0: the progress, empty or error pane; 1: the board.
+    int shownPane() const;
+    const std::optional<OrderKey>& markingKey() const { return markingKey_; }
+    bool loadMoreBadgeShown() const;
+    QLabel* message() const { return message_; }
+    AppActionButton* retryButton() const { return retry_; }
+
+    // The orders the board shows: the list's orders still in processing, in the list's order.
+    static QList<OrderPtr> shownOrders(const OrderList& list);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onState();
+    void render();
+    void onAction(const OperationFlow& action);
+    void showStatus(const OrderList& list);
+    void layoutBoard();
+    void placeBadge();
+    void retranslate();
+    void onScroll();
+    void loadMoreIfViewportUnderfilled();
+    void markReady(OrderPtr order);
+    void onLinkRestored();
+    void repaint30();
+    void sendLoadMore();
+    bool busy() const;
+
+    QPointer<OrdersBloc> bloc_;
+    OrdersKitchenDeps deps_;
+    QStackedLayout* stack_;
+    QWidget* status_;
+    AppSpinner* progress_;
+    QLabel* message_;
+    AppActionButton* retry_;
+    QScrollArea* scroll_;
+    KitchenBoard* board_;
+    QWidget* badge_;
+    std::unique_ptr<ClockTimer> timer_;
+    QMetaObject::Connection restored_;
+    OrderList list_;
+    OperationFlow action_;
+    QList<OrderPtr> shown_;
+    std::optional<OrderKey> markingKey_;
+    bool underfillCheckPending_ = false;
+    bool reloadPending_ = false;  // a reload after the link's return is on its way
+    bool reloadSeen_ = false;     // and its list has been seen loading
+};
