@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "features/orders_delivery/view/pages/delivery_page_args.h"
+#include "features/orders_delivery/view/pages/delivery_route_args.h"
 #include "features/orders_delivery/view/state/orders_delivery_state.h"
 #include "features/orders_delivery/view/widgets/detail/delivery_detail_services.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/orders_delivery/view/pages/delivery_page_args.h"
+#include "features/orders_delivery/view/pages/delivery_route_args.h"
 #include "features/orders_delivery/view/state/orders_delivery_state.h"
 #include "features/orders_delivery/view/widgets/detail/delivery_detail_services.h"
 #include "features/orders_delivery/view/widgets/detail/on_site_group.h"
