@@ -64,6 +64,8 @@ list(APPEND VANTO_TABLER_ICONS history package package-export package-off truck 
   camera-rotate trash info-square-rounded arrows-exchange chevrons-right box keyboard)
 # The order actions' glyphs.
 list(APPEND VANTO_TABLER_ICONS package-import list-search checkbox id-badge-2 truck-return arrows-split user-square id)
+# The orders page: view toggle, day dividers.
+list(APPEND VANTO_TABLER_ICONS chef-hat table calendar-event layout-grid adjustments-horizontal)
 list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")

@@ -24,6 +24,7 @@
 #include "features/design_system/view/layout_showcase_page.h"
 #include "features/global_search/api/global_search_prefill.h"
 #include "features/inventory/inventory_routes.h"
+#include "features/orders_delivery/orders_delivery_routes.h"
 #include "features/landing/view/pages/store_mode_landing_screen.h"
 #include "features/orders_management/orders_management_registration.h"
 #include "features/task_management/task_management_registration.h"
@@ -224,6 +225,7 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
         return page ? page : pageFor(m, router, clock);
     });
     installInventoryRoutes(router, sl);
+    installDeliveryRoutes(router, sl);
     if (pos) {
         installPosOrderRoutes(router, pos);
         installPosScannerRoutes(router, pos);

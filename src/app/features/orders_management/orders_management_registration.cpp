@@ -27,6 +27,7 @@
 #include "features/orders_management/view/pages/orders_page.h"
 #include "features/orders_management/view/state/orders_bloc.h"
 #include "features/orders_management/view/utils/order_flag_ticker.h"
+#include "features/orders_management/view/utils/order_thermal_receipt.h"
 #include "core/helpers/service_locator.h"
 
 namespace {
@@ -97,6 +98,14 @@ void registerOrdersManagement(ServiceLocator& l) {
 QWidget* buildOrdersPage(std::optional<QString> initialQuery, std::optional<OrderResponseEntity> seed,
                          std::function<void()> goBack) {
     if (!sl.isRegistered<OrdersBloc>() || !sl.isRegistered<OrderFlagTicker>()) return nullptr;
-    OrdersPageServices services{sl.get<OrdersBloc>(), sl.get<OrderFlagTicker>().get(), std::move(goBack)};
+    OrdersPageServices services{sl.get<OrdersBloc>(), sl.get<OrderFlagTicker>().get(), std::move(goBack), {}};
+    // The action buttons' needs: documents, the ticket printer, the run's clock and the split
+    // form's option sources (the page fills in its state holder).
+    services.actions.viewer.fetcher = sl.get<OrderDocumentFetcher>();
+    services.actions.printTicket = [](QWidget* context, OrderPtr order) { return printOrderThermalReceipt(context, std::move(order)); };
+    services.actions.clock = sl.get<Clock>().get();
+    const auto client = sl.get<RestClientHttp>();
+    services.actions.locationOptions = ordersOptionsFetcher(client);
+    services.actions.driverCountOptions = driverCountsOptionsFetcher(client);
     return new OrdersPage(std::move(services), std::move(initialQuery), std::move(seed));
 }

@@ -1,203 +1,248 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
-#include <QListView>
-#include <QPushButton>
-#include <QUrlQuery>
 
-#include "core/env/env.h"
-#include "core/networking/rest_test_fixture.h"
-#include "features/orders_management/application/fetch_drivers_use_case.h"
-#include "features/orders_management/application/confirm_availability_use_case.h"
-#include "features/orders_management/application/create_sub_orders_use_case.h"
-#include "features/orders_management/application/complete_order_use_case.h"
-#include "features/orders_management/application/resend_otp_use_case.h"
-#include "features/orders_management/application/return_order_use_case.h"
-#include "features/orders_management/application/fetch_order_detail_use_case.h"
-#include "features/orders_management/application/set_order_ready_use_case.h"
-#include "features/orders_management/application/set_sub_ready_use_case.h"
-#include "features/orders_management/application/assign_sub_order_driver_use_case.h"
-#include "features/orders_management/application/fetch_orders_use_case.h"
-#include "features/orders_management/application/get_order_config_use_case.h"
-#include "features/orders_management/data/datasources/orders_config_remote_data_source.h"
-#include "features/orders_management/data/datasources/orders_remote_data_source.h"
-#include "features/orders_management/data/repositories/orders_config_repository_impl.h"
-#include "features/orders_management/data/repositories/orders_repository_impl.h"
-#include "features/orders_management/data/services/orders_options_fetcher.h"
-#include "features/orders_management/data/services/orders_realtime_service.h"
-#include "features/orders_management/view/pages/orders_page.h"
-#include "features/orders_management/view/state/orders_bloc.h"
-#include "features/orders_management/view/utils/order_flag_ticker.h"
+#include "features/orders_management/view/orders_page_world.h"
+#include "features/orders_management/view/widgets/detail/orders_detail_pane.h"
+#include "features/orders_management/view/widgets/header/orders_search_bar.h"
+#include "features/orders_management/view/widgets/header/orders_status_tabs.h"
+#include "features/orders_management/view/widgets/header/orders_title_bar.h"
+#include "features/orders_management/view/widgets/list/list_placeholders.h"
+#include "features/orders_management/view/widgets/list/orders_cards_view.h"
 #include "features/orders_management/view/widgets/list/orders_list_model.h"
+#include "features/orders_management/view/widgets/list/orders_list_pane.h"
+#include "features/orders_management/view/widgets/shell/orders_split.h"
+#include "features/orders_management/view/widgets/shell/orders_v2_shell.h"
+#include "features/orders_management/view/widgets/shell/orders_wide_shell.h"
 #include "support/gallery_check.h"
-#include "support/kit_settings_guard.h"
-#include "support/order_payloads.h"
-#include "support/themed_window.h"
+#include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/app_bar/wide_app_bar.h"
+#include "ui_kit/widgets/footers/app_wide_footer.h"
+#include "ui_kit/widgets/footers/footer_btn.h"
+#include "ui_kit/widgets/inputs/text_controller.h"
 
 namespace {
 
-using namespace order_payloads;
+using namespace orders_page_world;
+using test_support::waitUntil;
 
-QByteArray bytes(const QJsonObject& json) { return QJsonDocument(json).toJson(); }
-
-// An orders page over a real state holder, repositories and REST client, against the loopback
-// server.
-class OrdersPageTest : public RestFixture {
+class OrdersPageTest : public OrdersPageWorld {
 protected:
-    void SetUp() override {
-        RestFixture::SetUp();
-        makeBloc();
-    }
-    void makeBloc() {
-        auto orders = std::make_shared<OrdersRepositoryImpl>(std::make_shared<OrdersRemoteDataSourceImpl>(client_));
-        auto config = std::make_shared<OrdersConfigRepositoryImpl>(std::make_shared<OrdersConfigRemoteDataSourceImpl>(client_));
-        OrdersBloc::UseCases cases;
-        cases.getOrderConfig = std::make_shared<GetOrderConfigUseCase>(config);
-        cases.fetchOrders = std::make_shared<FetchOrdersUseCase>(orders);
-        cases.fetchDrivers = std::make_shared<FetchDriversUseCase>(orders);
-        cases.confirmAvailability = std::make_shared<ConfirmAvailabilityUseCase>(orders);
-        cases.createSubOrders = std::make_shared<CreateSubOrdersUseCase>(orders);
-        cases.completeOrder = std::make_shared<CompleteOrderUseCase>(orders);
-        cases.resendOtp = std::make_shared<ResendOtpUseCase>(orders);
-        cases.returnOrder = std::make_shared<ReturnOrderUseCase>(orders);
-        cases.fetchOrderDetail = std::make_shared<FetchOrderDetailUseCase>(orders);
-        cases.setOrderReady = std::make_shared<SetOrderReadyUseCase>(orders);
-        cases.setSubReady = std::make_shared<SetSubReadyUseCase>(orders);
-        cases.assignSubOrderDriver = std::make_shared<AssignSubOrderDriverUseCase>(orders);
-        realtime_ = std::make_shared<OrdersRealtimeService>(clock_);
-        bloc_ = std::make_shared<OrdersBloc>(std::move(cases), realtime_,
-                                             OrdersBloc::SeedFetchers{ordersOptionsFetcher(client_), driverCountsOptionsFetcher(client_)});
-    }
-    void TearDown() override {
-        page_.reset();
-        bloc_.reset();
-        RestFixture::TearDown();
-    }
-
-    OrdersPage& open(std::optional<QString> query = std::nullopt, std::optional<OrderResponseEntity> seed = std::nullopt) {
-        page_ = std::make_unique<OrdersPage>(OrdersPageServices{bloc_, &ticker_, [this] { ++backs_; }}, std::move(query),
-                                             std::move(seed));
-        page_->resize(1400, 900);
-        page_->show();
-        return *page_;
-    }
-    std::vector<LoopbackHttpServer::Request> orderRequests() const {
-        std::vector<LoopbackHttpServer::Request> out;
-        for (const auto& r : server_.requests())
-            if (r.path == u'/' + ApiRoutes::location_orders()) out.push_back(r);
-        return out;
-    }
-    bool configAsked() const {
-        for (const auto& r : server_.requests())
-            if (r.path == u'/' + ApiRoutes::location_order_config()) return true;
-        return false;
-    }
-
-    OrderFlagTicker ticker_{clock_};
-    std::shared_ptr<OrdersRealtimeService> realtime_;
-    std::shared_ptr<OrdersBloc> bloc_;
-    std::unique_ptr<OrdersPage> page_;
-    int backs_ = 0;
+    OrdersWideShell* wide() const { return find<OrdersWideShell>(QStringLiteral("ordersWideShell")); }
+    OrdersListPane* listPane() const { return find<OrdersListPane>(QStringLiteral("ordersListPane")); }
+    bool listShown() const { return listPane() && listPane()->shown() == OrdersListPane::Shown::list; }
 };
 
-TEST_F(OrdersPageTest, BlanksLoadTheConfigurationAndTheActiveTabThenShowTheCards) {
-    server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, bytes(flatPage({mainOrder(1, 2, 0)}, {subOrder(2, 1)}))));
-    OrdersPage& page = open(QStringLiteral("   "));
-    EXPECT_EQ(page.shownPane(), 0);  // placeholders while the tab loads
-    ASSERT_TRUE(test_support::waitUntil([&] { return page.shownPane() == 1; }));
-    EXPECT_TRUE(configAsked());
-    ASSERT_EQ(orderRequests().size(), 1u);
-    EXPECT_TRUE(QUrlQuery(orderRequests().front().query).queryItemValue(QStringLiteral("search")).isEmpty());
-    EXPECT_EQ(page.model()->rowCount(), 2);
-    // The configuration failed (no answer): the six built-in tabs, "all" selected.
-    ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().configStatus != SchemaStatus::loading; }));
-    ASSERT_EQ(page.tabButtons().size(), 6);
-    EXPECT_EQ(page.tabButtons().front()->objectName(), QStringLiteral("ordersTab_all"));
-    EXPECT_TRUE(page.tabButtons().front()->isChecked());
-    // A card's tap selects its order.
-    const QModelIndex first = page.model()->index(0);
-    QTest::mouseClick(page.list()->viewport(), Qt::LeftButton, {}, page.list()->visualRect(first).center());
-    ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().scope().selectedOrderId == 1; }));
-    // Another tab loads its statuses.
-    QPushButton* second = page.tabButtons().at(1);
-    second->click();
-    ASSERT_TRUE(test_support::waitUntil([&] { return orderRequests().size() == 2; }));
-    EXPECT_TRUE(second->isChecked());
-    EXPECT_FALSE(page.tabButtons().front()->isChecked());
-    EXPECT_TRUE(orderRequests().back().query.contains(QStringLiteral("status")));
-    page.findChild<QPushButton*>(QStringLiteral("ordersBack"))->click();
-    EXPECT_EQ(backs_, 1);
-}
-
-TEST_F(OrdersPageTest, AQuerySearchesAndAQueryWithASeedShowsTheSeedWithoutARequest) {
-    server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, bytes(flatPage({mainOrder(5, 2, 0)}, {}))));
-    {
-        OrdersPage& page = open(QStringLiteral(" ORD-7 "));
-        ASSERT_TRUE(test_support::waitUntil([&] { return page.shownPane() == 1; }));
-        ASSERT_EQ(orderRequests().size(), 1u);
-        EXPECT_EQ(QUrlQuery(orderRequests().front().query).queryItemValue(QStringLiteral("search")), QStringLiteral("ORD-7"));
-    }
-    page_.reset();
-    server_.clearRequests();
-    makeBloc();  // a new visit: a new state holder
+OrderResponseEntity seedOf(int id) {
     OrderResponseEntity seed;
     auto order = std::make_shared<OrderEntity>();
-    order->id = 77;
+    order->id = id;
     order->status = QStringLiteral("pending");
     order->details = MainOrderDetails{};
     seed.orders = {order};
-    OrdersPage& page = open(QStringLiteral("ORD-77"), seed);
-    ASSERT_TRUE(test_support::waitUntil([&] { return page.shownPane() == 1; }));
-    ASSERT_EQ(page.model()->rowCount(), 1);
-    EXPECT_EQ(page.model()->orders().front()->id, 77);
-    QTest::qWait(50);
-    EXPECT_TRUE(orderRequests().empty());
+    return seed;
 }
 
-TEST_F(OrdersPageTest, AFailedLoadShowsTheServersMessageAsPlainTextAndTheHolderClosesWithThePage) {
-    server_.on("GET", u'/' + ApiRoutes::location_orders(),
-               reply(422, R"({"message":{"en":"<b>Closed</b> store","ar":"المتجر مغلق"}})"));
+TEST_F(OrdersPageTest, TheFirstEventsFollowTheQueryAndTheSeed) {
+    server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(1, 3, false)));
+    struct Case {
+        const char* name;
+        std::optional<QString> query;
+        bool seed;
+        QStringList second;  // the event after LoadConfig
+        bool asksOrders;
+    };
+    const QString loadTab = QStringLiteral("OrdersEvent.loadTab(dataset: null, tab: null, refresh: false, ignoreQuery: false)");
+    const std::vector<Case> cases = {
+        {"none", std::nullopt, false, {loadTab}, true},
+        {"blanks", QStringLiteral("   "), false, {loadTab}, true},
+        {"blanks with a seed", QStringLiteral(" \t "), true, {loadTab}, true},
+        {"a seed without a query", std::nullopt, true, {loadTab}, true},
+        {"a query", QStringLiteral(" ORD-7 "), false, {QStringLiteral("OrdersEvent.searchOrders(query: <5 chars>)")}, true},
+        {"a query with a seed", QStringLiteral("ORD-77"), true, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        close();
+        makeBloc();
+        server_.clearRequests();
+        OrdersPage& page = open(c.query, c.seed ? std::optional(seedOf(77)) : std::nullopt);
+        ASSERT_TRUE(waitUntil([&] { return listShown(); }));
+        ASSERT_GE(log_->events.size(), 2);
+        EXPECT_EQ(log_->events.at(0), QStringLiteral("OrdersEvent.loadConfig()"));
+        if (!c.second.isEmpty()) {
+            EXPECT_EQ(log_->events.at(1), c.second.front());
+        } else {
+            EXPECT_TRUE(log_->events.at(1).startsWith(QStringLiteral("OrdersEvent.seedSearched("))) << log_->events.at(1).toStdString();
+            // The seed shows at once, without a request.
+            EXPECT_EQ(listPane()->list()->ordersModel()->orders().size(), 1);
+            EXPECT_EQ(listPane()->list()->ordersModel()->orders().front()->id, 77);
+        }
+        QTest::qWait(20);
+        EXPECT_EQ(!orderRequests().empty(), c.asksOrders);
+        if (c.query && !c.query->trimmed().isEmpty() && c.asksOrders) {
+            EXPECT_EQ(QUrlQuery(orderRequests().front().query).queryItemValue(QStringLiteral("search")), QStringLiteral("ORD-7"));
+        }
+        EXPECT_EQ(&page.bloc(), bloc_.get());
+    }
+}
+
+TEST_F(OrdersPageTest, CrossingNineTwentySwapsTheShellsAndKeepsDatasetTabSearchAndSelection) {
+    server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(10, 4, false)));
     OrdersPage& page = open();
-    ASSERT_TRUE(test_support::waitUntil([&] { return page.shownPane() == 2; }));
-    auto* message = page.findChild<QLabel*>(QStringLiteral("ordersMessage"));
-    ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->text(), QStringLiteral("<b>Closed</b> store"));
-    EXPECT_EQ(message->textFormat(), Qt::PlainText);
-    page_.reset();
+    ASSERT_TRUE(waitUntil([&] { return listShown(); }));
+    ASSERT_NE(wide(), nullptr);
+    // Orders dataset, the processing tab, a search and a selected order.
+    bloc_->add(SelectDataset{OrderDataset::orders});
+    ASSERT_TRUE(waitUntil([&] { return listShown() && bloc_->state().activeDataset == OrderDataset::orders; }));
+    bloc_->add(SelectTab{QStringLiteral("processing")});
+    ASSERT_TRUE(waitUntil([&] { return listShown() && bloc_->state().scope().activeTab == QStringLiteral("processing"); }));
+    bloc_->add(SearchOrders{QStringLiteral("ORD-1")});
+    ASSERT_TRUE(waitUntil([&] { return listShown() && bloc_->state().scope().search == QStringLiteral("ORD-1"); }));
+    const OrderPtr first = listPane()->list()->ordersModel()->orders().front();
+    bloc_->add(SelectOrder{first});
+    ASSERT_TRUE(waitUntil([&] { return bloc_->state().scope().selectedOrderId == first->id; }));
+
+    window().resize(919, 900);
+    ASSERT_TRUE(waitUntil([&] { return !page.shell()->isWide(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(wide(), nullptr);
+    EXPECT_NE(find<QWidget>(QStringLiteral("ordersMobilePlaceholder")), nullptr);
+
+    window().resize(920, 900);
+    ASSERT_TRUE(waitUntil([&] { return page.shell()->isWide() && listShown(); }));
+    EXPECT_EQ(page.shell()->swaps(), 2);
+    const OrdersState& state = bloc_->state();
+    EXPECT_EQ(state.activeDataset, OrderDataset::orders);
+    EXPECT_EQ(state.scope().activeTab, QStringLiteral("processing"));
+    EXPECT_EQ(state.scope().selectedOrderId, first->id);
+    auto* segments = wide()->titleBar()->datasetToggle();
+    EXPECT_TRUE(segments->segments().at(1)->isSelectedSegment());
+    bool processingSelected = false;
+    for (OrdersStatusTab* tab : wide()->statusTabs()->tabs())
+        if (tab->tab().key == QStringLiteral("processing")) processingSelected = tab->isSelectedTab();
+    EXPECT_TRUE(processingSelected);
+    EXPECT_EQ(listPane()->searchBar()->controller()->text(), QStringLiteral("ORD-1"));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* cards = find<OrdersCardsView>(QStringLiteral("ordersCardsView"));
+        return cards && cards->detailPane()->body() && cards->detailPane()->body()->order()->id == first->id;
+    }));
+}
+
+TEST_F(OrdersPageTest, TheKitchenHidesTheTabsAndCardsComeBackOnTheEarlierTabWithTheSharedPage) {
+    server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(1, 15, true)));
+    open();
+    ASSERT_TRUE(waitUntil([&] { return listShown(); }));
+    bloc_->add(SelectTab{QStringLiteral("pending")});
+    ASSERT_TRUE(waitUntil([&] { return listShown() && bloc_->state().scope().activeTab == QStringLiteral("pending"); }));
+    OrdersSplit* split = wide()->split();
+    split->window().setPage(1);
+    EXPECT_TRUE(wide()->tabsShown());
+
+    wide()->titleBar()->viewToggle()->choose(OrderView::kitchen);
+    ASSERT_TRUE(waitUntil([&] { return split->view() == OrderView::kitchen; }));
+    EXPECT_FALSE(wide()->tabsShown());
+    EXPECT_FALSE(wide()->titleBar()->datasetToggle()->isVisible());
+    EXPECT_TRUE(wide()->titleBar()->viewToggle()->isVisible());
+    EXPECT_NE(find<QWidget>(QStringLiteral("ordersKitchenPlaceholder")), nullptr);
+
+    wide()->titleBar()->viewToggle()->choose(OrderView::table);
+    ASSERT_TRUE(waitUntil([&] { return split->view() == OrderView::table; }));
+    EXPECT_TRUE(wide()->tabsShown());
+    CursorPageWindow* shared = &split->window();
+    wide()->titleBar()->viewToggle()->choose(OrderView::cards);
+    ASSERT_TRUE(waitUntil([&] { return split->view() == OrderView::cards && listShown(); }));
+    EXPECT_EQ(&listPane()->window(), shared);
+    bool pendingSelected = false;
+    for (OrdersStatusTab* tab : wide()->statusTabs()->tabs())
+        if (tab->tab().key == QStringLiteral("pending")) pendingSelected = tab->isSelectedTab();
+    EXPECT_TRUE(pendingSelected);
+    // Choosing the shown view sends nothing.
+    const int views = int(events(QStringLiteral("setView")).size());
+    wide()->titleBar()->viewToggle()->choose(OrderView::cards);
+    QApplication::processEvents();
+    EXPECT_EQ(int(events(QStringLiteral("setView")).size()), views);
+}
+
+TEST_F(OrdersPageTest, TheFooterReloadsConfigurationFirstAndItsOrdersButtonClosesTheOrder) {
+    server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(1, 2, false)));
+    open();
+    ASSERT_TRUE(waitUntil([&] { return listShown(); }));
+    log_->events.clear();
+    wide()->footer()->reloadButton()->click();
+    ASSERT_GE(log_->events.size(), 2);
+    EXPECT_EQ(log_->events.at(0), QStringLiteral("OrdersEvent.loadConfig()"));
+    EXPECT_EQ(log_->events.at(1), QStringLiteral("OrdersEvent.loadTab(dataset: null, tab: null, refresh: true, ignoreQuery: false)"));
+    log_->events.clear();
+    wide()->footer()->actionButton()->click();
+    EXPECT_EQ(log_->events, QStringList{QStringLiteral("OrdersEvent.clearSelection()")});
+    wide()->appBar()->options().onBack();
+    EXPECT_EQ(backs_, 1);
+}
+
+TEST_F(OrdersPageTest, AFailedLoadShowsTheServersMessageAsPlainTextRetriesAndTheHolderClosesWithThePage) {
+    server_.onNext("GET", u'/' + ApiRoutes::location_orders(),
+                   reply(422, R"({"message":{"en":"<b>Closed</b> store","ar":"المتجر مغلق"}})"));
+    server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(1, 2, false)));
+    open();
+    ASSERT_TRUE(waitUntil([&] { return listPane() && listPane()->shown() == OrdersListPane::Shown::error; }));
+    ListErrorView* error = listPane()->errorView();
+    EXPECT_EQ(error->text(), QStringLiteral("<b>Closed</b> store"));
+    EXPECT_EQ(error->findChild<QLabel*>(QStringLiteral("ordersListErrorMessage"))->textFormat(), Qt::PlainText);
+    log_->events.clear();
+    error->retryButton()->click();
+    EXPECT_EQ(events(QStringLiteral("loadTab")),
+              QStringList{QStringLiteral("OrdersEvent.loadTab(dataset: null, tab: null, refresh: true, ignoreQuery: false)")});
+    ASSERT_TRUE(waitUntil([&] { return listShown(); }));
+    close();
     EXPECT_TRUE(bloc_->isClosed());
 }
 
-class OrdersPageGalleryTest : public OrdersPageTest, public ::testing::WithParamInterface<GalleryCase> {};
+struct PageShot {
+    const char* name;
+    int width;
+    bool selected;
+};
 
-TEST_P(OrdersPageGalleryTest, CardsWithTabsAndCounts) {
-    const GalleryCase c = GetParam();
+class OrdersPageGalleryTest : public OrdersPageTest, public ::testing::WithParamInterface<std::tuple<GalleryCase, PageShot>> {};
+
+TEST_P(OrdersPageGalleryTest, CardsWithAndWithoutSelection) {
+    const auto& [c, shot] = GetParam();
     ReduceMotionGuard still(true);
     PrefersDarkGuard platformLight(false);
-    ThemedWindow themed(c);
-    ASSERT_TRUE(themed.ready());
+    clock_.setNow(QDateTime(QDate(2026, 3, 1), QTime(11, 30), Qt::UTC));  // the orders' day
     server_.on("GET", u'/' + ApiRoutes::location_orders(),
-               reply(200, bytes(flatPage({mainOrder(1042, 2, 0), mainOrder(1043, 3, 0, QStringLiteral("processing"))},
-                                         {subOrder(77, 1)}))));
-    auto* page = new OrdersPage(OrdersPageServices{bloc_, &ticker_, {}}, std::nullopt, std::nullopt);
-    themed.scope().setChild(page);
-    QWidget& window = themed.window();
-    window.resize(1400, 900);
-    window.show();
-    ASSERT_TRUE(test_support::waitUntil([&] { return page->shownPane() == 1; }));
-    ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().configStatus != SchemaStatus::loading; }));
+               reply(200, bytes(order_payloads::flatPage({order_payloads::mainOrder(1042, 2, 0),
+                                                          order_payloads::mainOrder(1043, 3, 0, QStringLiteral("processing"))},
+                                                         {order_payloads::subOrder(77, 1)}))));
+    // With an order open the window is tall enough for the whole detail.
+    open(std::nullopt, std::nullopt, QSize(shot.width, shot.selected ? 2400 : 900), c);
+    ASSERT_TRUE(waitUntil([&] { return listShown(); }));
+    ASSERT_TRUE(waitUntil([&] { return bloc_->state().configStatus != SchemaStatus::loading; }));
+    if (shot.selected) {
+        bloc_->add(SelectOrder{listPane()->list()->ordersModel()->orders().front()});
+        ASSERT_TRUE(waitUntil([&] {
+            auto* cards = find<OrdersCardsView>(QStringLiteral("ordersCardsView"));
+            return cards && cards->detailPane()->body();
+        }));
+        QTest::qWait(450);  // the items' scroll
+    }
     QApplication::processEvents();
-    const QStringList problems = test_support::galleryProblems(window, c.picture({}));
+    // The server's wire texts of payment and shipping.
+    const QStringList problems = test_support::galleryProblems(window(), c.picture({QStringLiteral("cod"), QStringLiteral("home_delivery")}));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
-    const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/orders_management"), QStringLiteral("orders_page_1400"));
-    ASSERT_TRUE(window.grab().toImage().save(path)) << path.toStdString();
-    themed.scope().setChild(nullptr);
-    delete page;
+    const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/orders_management"),
+                                        QStringLiteral("orders_page_%1").arg(QString::fromLatin1(shot.name)));
+    ASSERT_TRUE(window().grab().toImage().save(path)) << path.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCases, OrdersPageGalleryTest, ::testing::ValuesIn(allGalleryCases()),
-                         [](const auto& info) { return std::string(info.param.dark ? "dark_" : "light_") + info.param.language; });
+INSTANTIATE_TEST_SUITE_P(AllCases, OrdersPageGalleryTest,
+                         ::testing::Combine(::testing::ValuesIn(allGalleryCases()),
+                                            ::testing::Values(PageShot{"1400", 1400, false}, PageShot{"1400_selected", 1400, true},
+                                                              PageShot{"920", 920, false}, PageShot{"920_selected", 920, true})),
+                         [](const auto& info) {
+                             const GalleryCase& c = std::get<0>(info.param);
+                             return std::string(std::get<1>(info.param).name) + (c.dark ? "_dark_" : "_light_") + c.language;
+                         });
 
 }  // namespace

@@ -1,34 +1,28 @@
 #pragma once
 
-#include <QList>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "features/orders_management/domain/entities/order_response_entity.h"
+#include "features/orders_management/view/widgets/shared/order_action_buttons.h"
 
-class OrderCardDelegate;
 class OrderFlagTicker;
 class OrdersBloc;
-class OrdersListModel;
-class QHBoxLayout;
-class QLabel;
-class QListView;
-class QPushButton;
-class QStackedWidget;
+class OrdersV2Shell;
 
 // What the orders page is handed by its route: a new state holder for the visit, the one flag
-// ticker and the way back.
+// ticker, the action buttons' needs (the page's state holder is filled in) and the way back.
 struct OrdersPageServices {
     std::shared_ptr<OrdersBloc> bloc;
     OrderFlagTicker* ticker = nullptr;
     std::function<void()> goBack;
+    OrderActionDeps actions;
 };
 
 // The orders route's page: it owns the visit's state holder (closed with the page), provides it
-// to the widgets below and sends the first events; it shows the title, the status tabs of the
-// active dataset and its list of order cards.
+// to the widgets below, sends the first events and shows the shell for the window's width.
 class OrdersPage : public QWidget {
 public:
     OrdersPage(OrdersPageServices services, std::optional<QString> initialQuery,
@@ -36,29 +30,11 @@ public:
     ~OrdersPage() override;
 
     OrdersBloc& bloc() const { return *services_.bloc; }
-    QListView* list() const { return list_; }
-    OrdersListModel* model() const { return model_; }
-    const QList<QPushButton*>& tabButtons() const { return tabButtons_; }
-    // 0 placeholders, 1 the list, 2 the message (empty or failed).
-    int shownPane() const;
+    OrdersV2Shell* shell() const { return shell_; }
 
 private:
     void sendFirstEvents(std::optional<QString> initialQuery, std::optional<OrderResponseEntity> seed);
-    void retranslate();
-    void onState();
-    void rebuildTabs();
-    void styleTabs();
-    void showList();
 
     OrdersPageServices services_;
-    QLabel* title_ = nullptr;
-    QPushButton* back_ = nullptr;
-    QHBoxLayout* tabsRow_ = nullptr;
-    QList<QPushButton*> tabButtons_;
-    QStringList tabKeys_;
-    QStackedWidget* stack_ = nullptr;
-    QListView* list_ = nullptr;
-    OrdersListModel* model_ = nullptr;
-    OrderCardDelegate* delegate_ = nullptr;
-    QLabel* message_ = nullptr;
+    OrdersV2Shell* shell_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "features/orders_management/view/widgets/list/order_day_divider.h"
 #include "features/orders_management/view/widgets/list/orders_list_model.h"
 #include "ui_kit/layout/responsive_info.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -94,9 +95,14 @@ void OrderCardDelegate::tick() {
 }
 
 void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QWidget* context = option.widget ? option.widget : view_.data();
+    if (const QVariant divider = index.data(OrdersListModel::kDividerRole); divider.isValid()) {
+        OrderDayDivider::paint(*painter, option.rect, divider.toString(), formFor(context) == OrderCardPainter::Form::compact,
+                               context);
+        return;
+    }
     const OrderEntity* order = OrdersListModel::orderAt(index);
     if (!order) return;
-    const QWidget* context = option.widget ? option.widget : view_.data();
     const auto* model = dynamic_cast<const OrdersListModel*>(index.model());
     const bool selected = model && model->isSelected(*order);
     OrderCardPainter::paint(*painter, cardRect(option.rect), *order, formFor(context), selected, context, ticker_.now());
@@ -107,6 +113,8 @@ QSize OrderCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     const QWidget* context = option.widget ? option.widget : view_.data();
     const auto* list = qobject_cast<const QAbstractItemView*>(context);
     const int width = list ? list->viewport()->width() : option.rect.width();
+    if (index.data(OrdersListModel::kDividerRole).isValid())
+        return QSize(width, OrderDayDivider::height(formFor(context) == OrderCardPainter::Form::compact, context));
     if (!order || width <= 0) return QSize(width, 0);
     const OrderCardPainter::Form form = formFor(context);
     const bool arabic = ctx::isAr(context);

@@ -10,7 +10,7 @@
 
 class QListView;
 
-// Paints OrdersListModel rows as order cards: the given form, else desktop from a 920 wide
+// Paints OrdersListModel rows as order cards (divider rows as day dividers): the given form, else desktop from a 920 wide
 // window and compact below. Attached to a list view, it listens to the flag ticker while the
 // view is shown with desktop cards in it, and a tick repaints only the flags of visible rows.
 class OrderCardDelegate : public QStyledItemDelegate {

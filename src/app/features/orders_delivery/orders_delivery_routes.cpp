@@ -1,0 +1,99 @@
+#include "features/orders_delivery/orders_delivery_routes.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "core/helpers/clock.h"
+#include "core/helpers/detached.h"
+#include "core/helpers/service_locator.h"
+#include "core/routing/app_router.h"
+#include "features/orders_delivery/view/pages/orders_delivery_page.h"
+#include "features/orders_delivery/view/pages/scan_order_page.h"
+#include "features/orders_delivery/view/state/orders_delivery_bloc.h"
+#include "features/orders_delivery/view/widgets/overlays/attendance_tracker_modal.h"
+#include "features/orders_delivery/view/widgets/overlays/partial_order_assign.h"
+#include "features/point_of_sale/api/camera_scanner_factory.h"
+#include "ui_kit/widgets/display/kit_text.h"
+
+namespace {
+
+using namespace delivery;
+
+// What every delivery page is built over.
+struct DeliveryRouteContext {
+    QPointer<AppRouter> router;
+    ServiceLocator* locator = nullptr;
+    std::shared_ptr<OrdersDeliveryBloc> bloc() const { return locator->get<OrdersDeliveryBloc>(); }
+    Clock* clock() const { return locator->get<Clock>().get(); }
+    void push(AppRoute route, std::any extra = {}) const {
+        QPointer<AppRouter> r = router;
+        detached([](QPointer<AppRouter> r, AppRoute route, std::any extra) -> QCoro::Task<> {
+            if (r) co_await r->push(route, std::move(extra));
+        }(r, route, std::move(extra)));
+    }
+    void pop() const {
+        if (router) router->maybePop();
+    }
+};
+
+// A page still to be built: its name only.
+QWidget* pendingPage(const QString& name) {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("pendingDeliveryPage"));
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(new KitText(name, TextRole::titleMedium, page), 0, Qt::AlignCenter);
+    return page;
+}
+
+// The wide delivery shell's right pane.
+QWidget* deliveryDetailPane(const DeliveryRouteContext&, QWidget* parent) { return new QWidget(parent); }
+
+// The pages of the details, on-site, wallet and transfer routes.
+QWidget* orderDetailsPage(const DeliveryRouteContext&, const RouteMatch&) { return pendingPage(QStringLiteral("OrderDetailsPage")); }
+QWidget* onSiteOrderPage(const DeliveryRouteContext&, const RouteMatch&) { return pendingPage(QStringLiteral("OnSiteOrderPage")); }
+QWidget* walletPage(const DeliveryRouteContext&, const RouteMatch&) { return pendingPage(QStringLiteral("WalletPage")); }
+QWidget* transferWalletPage(const DeliveryRouteContext&, const RouteMatch&) { return pendingPage(QStringLiteral("TransferWalletPage")); }
+
+QWidget* ordersDeliveryPage(const DeliveryRouteContext& c) {
+    OrdersDeliveryPageServices s;
+    s.bloc = c.bloc();
+    s.clock = c.clock();
+    if (c.locator->isRegistered<AttendanceTrackerModalManager>()) s.attendance = c.locator->get<AttendanceTrackerModalManager>();
+    s.openScan = [c](bool subOrder) { c.push(AppRoute::ordersDeliveryScan, subOrder); };
+    s.openWallet = [c] { c.push(AppRoute::ordersDeliveryWallet); };
+    s.goLanding = [c] {
+        if (c.router) c.router->go(AppRoute::landing);
+    };
+    s.openDetails = [c](OrderDetailsPageArgs args) { c.push(AppRoute::ordersDeliveryDetails, std::move(args)); };
+    s.openOnSite = [c](OnSiteOrderDetailsArgs args) { c.push(AppRoute::ordersDeliveryOnSite, std::move(args)); };
+    s.makeDetailPane = [c](QWidget* parent) { return deliveryDetailPane(c, parent); };
+    return new OrdersDeliveryPage(std::move(s));
+}
+
+QWidget* scanOrderPage(const DeliveryRouteContext& c, const RouteMatch& m) {
+    ScanOrderDeps deps;
+    deps.bloc = c.bloc().get();
+    deps.clock = c.clock();
+    if (c.locator->isRegistered<CameraScannerFactory>())
+        if (const auto factory = c.locator->get<CameraScannerFactory>(); factory->make) deps.controller = factory->make(*deps.clock);
+    deps.pop = [c] { c.pop(); };
+    return new ScanOrderPage(m.extraAs<bool>().value_or(false), std::move(deps));
+}
+
+QWidget* subOrderAssignPage(const DeliveryRouteContext& c) {
+    return new PartialOrderAssign(*c.bloc(), [c] { c.pop(); });
+}
+
+}  // namespace
+
+void installDeliveryRoutes(AppRouter* router, ServiceLocator& l) {
+    if (!l.isRegistered<OrdersDeliveryBloc>()) return;  // a build without the feature keeps the placeholders
+    const DeliveryRouteContext c{router, &l};
+    router->setPageBuilder(AppRoute::ordersDelivery, [c](const RouteMatch&) { return ordersDeliveryPage(c); });
+    router->setPageBuilder(AppRoute::ordersDeliveryScan, [c](const RouteMatch& m) { return scanOrderPage(c, m); });
+    router->setPageBuilder(AppRoute::ordersDeliverySubOrderAssign, [c](const RouteMatch&) { return subOrderAssignPage(c); });
+    router->setPageBuilder(AppRoute::ordersDeliveryDetails, [c](const RouteMatch& m) { return orderDetailsPage(c, m); });
+    router->setPageBuilder(AppRoute::ordersDeliveryOnSite, [c](const RouteMatch& m) { return onSiteOrderPage(c, m); });
+    router->setPageBuilder(AppRoute::ordersDeliveryWallet, [c](const RouteMatch& m) { return walletPage(c, m); });
+    router->setPageBuilder(AppRoute::ordersDeliveryWalletTransfer, [c](const RouteMatch& m) { return transferWalletPage(c, m); });
+}

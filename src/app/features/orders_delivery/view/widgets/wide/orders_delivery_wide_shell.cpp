@@ -1,0 +1,158 @@
+#include "features/orders_delivery/view/widgets/wide/orders_delivery_wide_shell.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "features/orders_delivery/view/pages/orders_delivery_page.h"
+#include "features/orders_delivery/view/state/orders_delivery_bloc.h"
+#include "features/orders_delivery/view/widgets/overlays/partial_order_assign.h"
+#include "features/orders_delivery/view/widgets/wide/delivery_list_pane.h"
+#include "features/orders_delivery/view/widgets/wide/delivery_status_tabs.h"
+#include "ui_kit/layout/desktop_split_view.h"
+#include "ui_kit/layout/horizontal_spacing.h"
+#include "ui_kit/widgets/app_bar/vanto_icon_button.h"
+#include "ui_kit/widgets/app_bar/wide_app_bar.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/footers/app_wide_footer.h"
+#include "ui_kit/widgets/theme_follower.h"
+
+namespace delivery {
+
+DeliveryTitle::DeliveryTitle(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("deliveryTitle"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    head_ = new KitText(QString(), TextRole::headlineSmall, this);
+    head_->setWeight(700);
+    head_->setMaxLines(1);
+    head_->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurface; });
+    tail_ = new KitText(QString(), TextRole::headlineSmall, this);
+    tail_->setWeight(700);
+    tail_->setMaxLines(1);
+    tail_->setColor([](const QWidget* w) { return ctx::colorScheme(w).primary; });
+    row->addWidget(head_);
+    row->addWidget(tail_);
+    row->addStretch(1);
+}
+
+std::pair<QString, QString> DeliveryTitle::split(const QString& title) {
+    const qsizetype space = title.lastIndexOf(u' ');
+    if (space < 1) return {title, QString()};
+    return {title.left(space), title.mid(space) + QStringLiteral("....")};
+}
+
+void DeliveryTitle::setTitle(const QString& title) {
+    const auto [head, tail] = split(title);
+    head_->setText(head);
+    tail_->setText(tail);
+    tail_->setVisible(!tail.isEmpty());
+}
+
+OrdersDeliveryWideShell::OrdersDeliveryWideShell(OrdersDeliveryPage* page, QWidget* parent)
+    : QWidget(parent ? parent : page), page_(page) {
+    setObjectName(QStringLiteral("ordersDeliveryWideShell"));
+    OrdersDeliveryBloc& bloc = page->bloc();
+    const OrdersDeliveryPageServices& services = page->services();
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+
+    WideAppBar::Options bar;
+    bar.searchLayout = true;
+    bar.logoVariant = WideAppBarLogoVariant::tenant;
+    bar.showBack = true;
+    QPointer<OrdersDeliveryPage> guard(page);
+    bar.onBack = [guard] {
+        if (guard && guard->services().goLanding) guard->services().goLanding();
+    };
+    bar.showLanguageButton = true;
+    bar.showThemeButton = true;
+    bar.showSettings = true;
+    bar.showNotifications = false;
+    appBar_ = new WideAppBar(std::move(bar), this);
+    appBar_->setObjectName(QStringLiteral("deliveryAppBar"));
+    column_->addWidget(appBar_);
+
+    auto* body = new QWidget(this);
+    auto* bodyColumn = new QVBoxLayout(body);
+    const QMarginsF side = HorizontalSpacing::forDevice(deviceClassWith(page));
+    bodyColumn->setContentsMargins(int(side.left()), 12, int(side.right()), 0);
+    bodyColumn->setSpacing(8);
+    auto* titleRow = new QWidget(body);
+    titleBar_ = new QHBoxLayout(titleRow);
+    titleBar_->setContentsMargins(0, 0, 0, 0);
+    titleBar_->setSpacing(8);
+    title_ = new DeliveryTitle(titleRow);
+    titleBar_->addWidget(title_, 1);
+    bodyColumn->addWidget(titleRow);
+
+    tabs_ = new DeliveryStatusTabs(bloc, body);
+    bodyColumn->addWidget(tabs_);
+
+    OrdersListView::Options list;
+    list.desktop = true;
+    list.clock = services.clock;
+    list.onRetry = [guard] {
+        if (guard) guard->refresh();
+    };
+    listPane_ = new DeliveryListPane(bloc, std::move(list));
+    detail_ = services.makeDetailPane ? services.makeDetailPane(nullptr) : new QWidget;
+    detail_->setObjectName(detail_->objectName().isEmpty() ? QStringLiteral("deliveryDetailPane") : detail_->objectName());
+    DesktopSplitView::Config split;
+    split.left = listPane_;
+    split.right = detail_;
+    split.leftFlex = 3;
+    split.rightFlex = 4;
+    split.leftPadding = QMarginsF(0, 8, 0, 8);
+    split_ = new DesktopSplitView(split, body);
+    split_->setObjectName(QStringLiteral("deliverySplit"));
+    bodyColumn->addWidget(split_, 1);
+    column_->addWidget(body, 1);
+
+    ThemeFollower::install(this, [this] { retranslate(); });
+    bloc.add(DeliveryListActiveOrders{});
+}
+
+void OrdersDeliveryWideShell::retranslate() {
+    title_->setTitle(ctx::tr2(this, QStringLiteral("Order Delivery"), QStringLiteral("توصيل الطلبات")));
+    // The buttons and the footer hold their tooltips: a new language makes new ones.
+    for (VantoIconButton* b : {scan_, subOrder_, wallet_})
+        if (b) b->deleteLater();
+    scan_ = WideAppBar::buildIconButton(QStringLiteral("scan"), [this] { openScan(); },
+                                        ctx::tr2(this, QStringLiteral("Scan Order"), QStringLiteral("امسح الطلب")));
+    scan_->setObjectName(QStringLiteral("deliveryScanButton"));
+    subOrder_ = WideAppBar::buildIconButton(QStringLiteral("package"), [this] { openSubOrder(); },
+                                            ctx::tr2(this, QStringLiteral("Sub-Order"), QStringLiteral("طلب فرعي")));
+    subOrder_->setObjectName(QStringLiteral("deliverySubOrderButton"));
+    wallet_ = WideAppBar::buildIconButton(QStringLiteral("wallet"), [this] { openWallet(); },
+                                          ctx::tr2(this, QStringLiteral("Wallet balance"), QStringLiteral("رصيد المحفظة")));
+    wallet_->setObjectName(QStringLiteral("deliveryWalletButton"));
+    for (VantoIconButton* b : {scan_, subOrder_, wallet_}) titleBar_->addWidget(b);
+
+    QPointer<OrdersDeliveryPage> guard(page_);
+    auto* footer = new AppWideFooter([guard] { if (guard) guard->refresh(); }, [this] { openWallet(); },
+                                     ctx::tr2(this, QStringLiteral("Wallet balance"), QStringLiteral("رصيد المحفظة")), this);
+    footer->setObjectName(QStringLiteral("deliveryFooter"));
+    if (footer_) {
+        column_->replaceWidget(footer_, footer);
+        footer_->deleteLater();
+    } else {
+        column_->addWidget(footer);
+    }
+    footer_ = footer;
+}
+
+void OrdersDeliveryWideShell::openScan() {
+    if (page_->services().openScan) page_->services().openScan(false);
+}
+
+void OrdersDeliveryWideShell::openSubOrder() { PartialOrderAssignModal::show(this, page_->bloc()); }
+
+void OrdersDeliveryWideShell::openWallet() {
+    if (page_->services().openWallet) page_->services().openWallet();
+}
+
+}  // namespace delivery

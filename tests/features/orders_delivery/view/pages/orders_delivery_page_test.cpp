@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <QListView>
+#include <QRegularExpression>
+
+#include "features/orders_delivery/view/pages/delivery_page_fixture.h"
+#include "features/orders_delivery/view/widgets/compact/orders_delivery_compact_shell.h"
+#include "features/orders_delivery/view/widgets/list/delivery_list_model.h"
+#include "features/orders_delivery/view/widgets/list/orders_list_view.h"
+#include "features/orders_delivery/view/widgets/wide/delivery_list_pane.h"
+#include "features/orders_delivery/view/widgets/wide/delivery_status_tabs.h"
+#include "features/orders_delivery/view/widgets/wide/orders_delivery_wide_shell.h"
+#include "ui_kit/layout/desktop_split_view.h"
+#include "ui_kit/widgets/app_bar/vanto_icon_button.h"
+#include "ui_kit/layout/draggable_sheet_layout.h"
+#include "ui_kit/widgets/bidi_text.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
+#include "ui_kit/widgets/footers/app_wide_footer.h"
+#include "ui_kit/widgets/footers/footer_btn.h"
+#include "ui_kit/widgets/inputs/bare_line_edit.h"
+#include "ui_kit/widgets/inputs/text_controller.h"
+#include "ui_kit/widgets/search/app_search_bar.h"
+#include "ui_kit/widgets/skeleton/app_skeleton.h"
+
+namespace {
+
+using namespace delivery;
+using namespace delivery_page;
+namespace p = driver_payloads;
+
+QJsonObject onSite(int id) {
+    QJsonObject o = p::order(id);
+    o["shipping_method"] = QStringLiteral("On Site Delivery");
+    return o;
+}
+
+// The children of a kit class without its own meta-object.
+template <class T>
+QList<T*> kindOf(const QWidget* root) {
+    QList<T*> out;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<T*>(w)) out << t;
+    return out;
+}
+
+TEST(OrdersDeliveryPageTest, From920TheWideShellBelowItTheCompactOne) {
+    for (const auto& [width, wide] : {std::pair{919, false}, std::pair{920, true}, std::pair{1400, true}}) {
+        PageWorld w({false, "en"}, {width, 900});
+        OrdersDeliveryPage* page = w.open();
+        EXPECT_EQ(page->isWide(), wide) << width;
+        EXPECT_EQ(page->wideShell() != nullptr, wide) << width;
+        EXPECT_EQ(page->compactShell() != nullptr, !wide) << width;
+        // Each shell asks for the list once.
+        ASSERT_TRUE(test_support::waitUntil([&] { return w.loads() == 1; })) << width;
+    }
+}
+
+TEST(OrdersDeliveryPageTest, CrossingTheBreakpointSwapsTheShellAndAsksAgain) {
+    PageWorld w({false, "en"}, {1400, 900});
+    OrdersDeliveryPage* page = w.openLoaded();
+    w.stage.window().resize(919, 900);
+    ASSERT_TRUE(test_support::waitUntil([&] { return page->compactShell() != nullptr; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return w.loads() == 2; }));
+}
+
+TEST(OrdersDeliveryPageTest, WideLayoutTabsOverAThreeToFourSplitWithItsFooter) {
+    PageWorld w;
+    w.world.tenant.setActiveOrders(p::activeOrders({p::order(1)}));
+    OrdersDeliveryWideShell* shell = w.openLoaded()->wideShell();
+    ASSERT_NE(shell, nullptr);
+    QTest::qWait(20);
+    EXPECT_LT(shell->tabs()->geometry().bottom(), shell->split()->geometry().top());
+    const double left = shell->split()->leftPane()->width();
+    const double right = shell->split()->rightPane()->width();
+    EXPECT_NEAR(left / right, 3.0 / 4.0, 0.05);
+    EXPECT_TRUE(shell->split()->isAncestorOf(shell->listPane()));
+    EXPECT_TRUE(shell->split()->isAncestorOf(shell->detailPane()));
+    EXPECT_LT(shell->listPane()->mapTo(shell, QPoint()).x(), shell->detailPane()->mapTo(shell, QPoint()).x());
+    ASSERT_NE(shell->footer()->reloadButton(), nullptr);
+    ASSERT_NE(shell->footer()->actionButton(), nullptr);
+    EXPECT_EQ(shell->footer()->actionButton()->toolTip(), QStringLiteral("Wallet balance"));
+    shell->footer()->actionButton()->click();
+    shell->walletButton()->click();
+    shell->scanButton()->click();
+    EXPECT_EQ(w.moves, (QStringList{"wallet", "wallet", "scan"}));
+    // "Reload": the state back to its start, then a load.
+    w.log->events.clear();
+    shell->footer()->reloadButton()->click();
+    QApplication::processEvents();
+    ASSERT_GE(w.log->events.size(), 2);
+    EXPECT_TRUE(w.log->events[0].startsWith(QStringLiteral("initialize"))) << w.log->events[0].toStdString();
+    EXPECT_TRUE(w.log->events[0].contains(QStringLiteral("showLoading: true, target: [all]")));
+    EXPECT_TRUE(w.log->events[1].startsWith(QStringLiteral("listActiveOrders")));
+}
+
+TEST(OrdersDeliveryPageTest, TheTitleSplitsAtItsLastSpace) {
+    EXPECT_EQ(DeliveryTitle::split(QStringLiteral("Order Delivery")), std::pair(QStringLiteral("Order"), QStringLiteral(" Delivery....")));
+    EXPECT_EQ(DeliveryTitle::split(QStringLiteral("توصيل الطلبات")), std::pair(QStringLiteral("توصيل"), QStringLiteral(" الطلبات....")));
+    EXPECT_EQ(DeliveryTitle::split(QStringLiteral("Delivery")), std::pair(QStringLiteral("Delivery"), QString()));
+    EXPECT_EQ(DeliveryTitle::split(QStringLiteral(" Delivery")), std::pair(QStringLiteral(" Delivery"), QString()));
+    PageWorld w;
+    DeliveryTitle* title = w.open()->wideShell()->title();
+    EXPECT_EQ(title->head()->text(), QStringLiteral("Order"));
+    EXPECT_EQ(title->tail()->text(), QStringLiteral(" Delivery...."));
+    EXPECT_NE(title->head()->color(), title->tail()->color());
+}
+
+TEST(OrdersDeliveryPageTest, BeforeALoadSkeletonsAndNoCount) {
+    PageWorld w;
+    w.world.tenant.answer(ApiRoutes::driver_active_orders(), 500, "{}");
+    OrdersDeliveryWideShell* shell = w.open()->wideShell();
+    QTest::qWait(20);
+    ASSERT_TRUE(shell->tabs()->showsSkeletons());
+    const QList<SkeletonBox*> blocks = kindOf<SkeletonBox>(shell->tabs()->skeletons());
+    ASSERT_EQ(blocks.size(), 6);
+    for (SkeletonBox* b : blocks) EXPECT_EQ(b->size(), QSize(74, 25));
+    EXPECT_TRUE(shell->listPane()->resultCount()->isHidden());
+
+    PageWorld compact({false, "en"}, {919, 900});
+    compact.world.tenant.answer(ApiRoutes::driver_active_orders(), 500, "{}");
+    OrdersDeliveryCompactShell* phone = compact.open()->compactShell();
+    QTest::qWait(20);
+    EXPECT_EQ(kindOf<SkeletonWrap>(phone->chips()).size(), 3);
+}
+
+TEST(OrdersDeliveryPageTest, AllCountsDistinctOrderAndSubOrderIdsWhateverTheSearch) {
+    // Order 7 twice, sub-order 7 apart from order 7, sub-order 11 twice.
+    const QJsonArray withAction{p::order(7), p::order(8, QStringLiteral("holded")), p::group(500, {p::subOrder(7), p::subOrder(11)})};
+    const QJsonArray withoutAction{p::order(7), p::group(500, {p::subOrder(11), p::subOrder(12, 500, QStringLiteral("complete"))})};
+    PageWorld w;
+    w.world.tenant.setActiveOrders(p::activeOrders(withAction, withoutAction));
+    OrdersDeliveryWideShell* shell = w.openLoaded()->wideShell();
+    const QHash<QString, int> counts = DeliveryStatusTabs::counts(w.world.state().ordersWithAction, w.world.state().ordersWithoutAction);
+    EXPECT_EQ(counts.value(QStringLiteral("all")), 5);
+    EXPECT_EQ(counts.value(QStringLiteral("on the way")), 1);
+    EXPECT_EQ(counts.value(QStringLiteral("holded")), 1);
+    EXPECT_EQ(counts.value(QStringLiteral("ready for pickup")), 2);
+    EXPECT_EQ(counts.value(QStringLiteral("complete")), 1);
+    const auto allCount = [&] {
+        for (DeliveryStatusTab* t : shell->tabs()->tabs())
+            if (t->property("status").toString() == QLatin1String("all")) return t->count();
+        return -1;
+    };
+    EXPECT_EQ(allCount(), 5);
+    w.world.bloc->add(DeliverySearchOrder{QStringLiteral("ORD-8")});
+    QApplication::processEvents();
+    w.world.clock.advance(std::chrono::milliseconds(400));
+    ASSERT_TRUE(w.world.waitFor([](const auto& s) { return s.activeSearch; }));
+    QApplication::processEvents();
+    EXPECT_EQ(allCount(), 5);
+}
+
+TEST(OrdersDeliveryPageTest, TheSelectedTabSendsNothingAnotherSendsItsStatus) {
+    PageWorld w;
+    w.world.tenant.setActiveOrders(p::activeOrders({p::order(1)}));
+    OrdersDeliveryWideShell* shell = w.openLoaded()->wideShell();
+    QList<DeliveryStatusTab*> tabs = shell->tabs()->tabs();
+    ASSERT_EQ(tabs.size(), 2);
+    ASSERT_TRUE(tabs[0]->isSelected());
+    w.log->events.clear();
+    tabs[0]->tap();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.log->named(QStringLiteral("filteredStatus")).isEmpty());
+    tabs[1]->tap();
+    QApplication::processEvents();
+    EXPECT_EQ(w.log->named(QStringLiteral("filteredStatus")), QStringList{QStringLiteral("filteredStatus(status: on the way, isLoad: false)")});
+}
+
+TEST(OrdersDeliveryPageTest, DesktopSearchWaits400MsTrimsAndAnEmptiedFieldReturnsTheLocalList) {
+    PageWorld w;
+    w.world.tenant.setActiveOrders(p::activeOrders({p::order(123), p::order(9)}));
+    DeliveryListPane* pane = w.openLoaded()->wideShell()->listPane();
+    w.log->events.clear();
+    QTest::keyClicks(pane->searchBar()->field(), QStringLiteral(" 123 "));
+    w.world.clock.advance(std::chrono::milliseconds(399));
+    QApplication::processEvents();
+    EXPECT_TRUE(w.log->named(QStringLiteral("searchOrder")).isEmpty());
+    w.world.clock.advance(std::chrono::milliseconds(1));
+    QApplication::processEvents();
+    EXPECT_EQ(w.log->named(QStringLiteral("searchOrder")), QStringList{QStringLiteral("searchOrder(query: 3 chars)")});
+    QApplication::processEvents();
+    w.world.clock.advance(std::chrono::milliseconds(400));
+    ASSERT_TRUE(w.world.waitFor([](const auto& s) { return s.activeSearch && s.activeOrders.asLoaded(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(pane->resultCount()->text(), bidi::ltr(QStringLiteral("1")) + QStringLiteral(" Orders"));
+    w.log->events.clear();
+    pane->searchBar()->clear();
+    QApplication::processEvents();
+    const QStringList sent = w.log->events.filter(QRegularExpression(QStringLiteral("^(searchOrder|returnLocalList)")));
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_EQ(sent[0], QStringLiteral("searchOrder(query: 0 chars)"));
+    EXPECT_TRUE(sent[1].startsWith(QStringLiteral("returnLocalList")));
+}
+
+TEST(OrdersDeliveryPageTest, EmptyTextsWhileSearchingAndOtherwise) {
+    PageWorld w;
+    w.world.tenant.setActiveOrders(p::activeOrders({}));
+    OrdersListView* list = w.openLoaded()->wideShell()->listPane()->listView();
+    ASSERT_EQ(list->shown(), OrdersListView::Shown::empty);
+    EXPECT_EQ(list->feedback()->messageText()->text(), QStringLiteral("No assigned orders available at the moment"));
+    w.world.bloc->add(DeliverySearchOrder{QStringLiteral("zzz")});
+    QApplication::processEvents();
+    w.world.clock.advance(std::chrono::milliseconds(400));
+    ASSERT_TRUE(w.world.waitFor([](const auto& s) { return s.activeSearch && s.activeOrders.asLoaded(); }));
+    QApplication::processEvents();
+    ASSERT_EQ(list->shown(), OrdersListView::Shown::empty);
+    EXPECT_EQ(list->feedback()->messageText()->text(), QStringLiteral("No Results Found"));
+}
+
+TEST(OrdersDeliveryPageTest, AFailedReloadKeepsTheRowsAFirstFailureOffersRetry) {
+    PageWorld w;
+    w.world.tenant.setActiveOrders(p::activeOrders({p::order(1), p::order(2)}));
+    OrdersDeliveryWideShell* shell = w.openLoaded()->wideShell();
+    OrdersListView* list = shell->listPane()->listView();
+    ASSERT_EQ(list->shown(), OrdersListView::Shown::list);
+    // A reload that fails: the rows stay, with their count.
+    w.world.tenant.answer(ApiRoutes::driver_active_orders(), 503, "{}");
+    w.world.bloc->add(DeliveryListActiveOrders{});
+    ASSERT_TRUE(w.world.waitFor([](const auto& s) { return s.activeOrders.asError() != nullptr; }));
+    QApplication::processEvents();
+    EXPECT_EQ(list->shown(), OrdersListView::Shown::list);
+    EXPECT_EQ(list->model()->cardCount(), 2);
+    EXPECT_EQ(shell->listPane()->resultCount()->text(), bidi::ltr(QStringLiteral("2")) + QStringLiteral(" Orders"));
+    // A refresh empties the state: its failure is a first load's, in the error style with "Re-try".
+    const int reloads = w.loads();
+    shell->footer()->reloadButton()->click();
+    ASSERT_TRUE(test_support::waitUntil([&] { return w.loads() == reloads + 1; }));
+    ASSERT_TRUE(w.world.waitFor([](const auto& s) { return s.activeOrders.asError() != nullptr; }));
+    QApplication::processEvents();
+    ASSERT_EQ(list->shown(), OrdersListView::Shown::error);
+    const Failure& failure = *w.world.state().activeOrders.asError()->failure;
+    EXPECT_EQ(list->feedback()->messageText()->text(), failure.en);
+    EXPECT_EQ(list->feedback()->stateColor(), ctx::colorScheme(list).error);
+    ASSERT_NE(list->feedback()->retryLink(), nullptr);
+    const int before = w.loads();
+    w.world.tenant.answer(ApiRoutes::driver_active_orders(), 200, p::text(p::activeOrders({p::order(3)})));
+    QTest::mouseClick(list->feedback()->retryLink(), Qt::LeftButton, {}, list->feedback()->retryLink()->rect().center());
+    ASSERT_TRUE(test_support::waitUntil([&] { return w.loads() == before + 1; }));
+    ASSERT_TRUE(w.world.waitFor([](const auto& s) { return s.activeOrders.asLoaded() != nullptr; }));
+    QApplication::processEvents();
+    EXPECT_EQ(list->shown(), OrdersListView::Shown::list);
+}
+
+TEST(OrdersDeliveryPageTest, A400OpensTheAttendanceDialogOnceOthersASnackBar) {
+    PageWorld w;
+    w.world.tenant.answer(ApiRoutes::driver_active_orders(), 400, R"({"message":{"en":"No attendance","ar":"لا حضور"}})");
+    w.open();
+    ASSERT_TRUE(w.world.waitFor([](const auto& s) { return s.activeOrders.asError() != nullptr; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return delivery_view::openRoutes(w.stage) == 1; }));
+    EXPECT_TRUE(w.attendance->isModalVisible());
+    w.world.bloc->add(DeliveryListActiveOrders{});
+    ASSERT_TRUE(test_support::waitUntil([&] { return w.loads() == 2; }));
+    QTest::qWait(60);
+    EXPECT_EQ(delivery_view::openRoutes(w.stage), 1);
+}
+
+TEST(OrdersDeliveryPageTest, OnSiteOrderShowsItsGroupsInOneCardAndAHiddenParentsHeaderSelectsIt) {
+    // On-site order 57 with its sub-orders in both lists, out of order; order 58's group has no
+    // parent listed; on-site order 59 is held, so the "on the way" tab hides it.
+    const QJsonArray withAction{onSite(57), p::group(57, {p::subOrder(31, 57), p::subOrder(12, 57)}),
+                                p::group(59, {p::subOrder(40, 59, QStringLiteral("on the way"))})};
+    QJsonObject held = onSite(59);
+    held["localized_status"] = p::names(QStringLiteral("holded"), QStringLiteral("معلق"));
+    const QJsonArray withoutAction{held, p::group(57, {p::subOrder(20, 57, QStringLiteral("complete"))})};
+    PageWorld w;
+    w.world.tenant.setActiveOrders(p::activeOrders(withAction, withoutAction));
+    OrdersListView* list = w.openLoaded()->wideShell()->listPane()->listView();
+    const QList<DeliveryListEntry>& rows = list->model()->entries();
+    ASSERT_GE(rows.size(), 3);
+    ASSERT_TRUE(rows[0].order);
+    EXPECT_EQ(rows[0].order->id, 57);
+    QList<qint64> ids;
+    for (const SubOrder& s : rows[0].sections) ids << s.id;
+    EXPECT_EQ(ids, (QList<qint64>{12, 20, 31}));
+    for (const DeliveryListEntry& e : rows)
+        if (e.group) {
+            EXPECT_NE(e.group->referenceNumber, QStringLiteral("ORD-57"));
+        }
+    // The "on the way" tab hides order 59 but keeps its group, whose header selects it.
+    w.world.bloc->add(DeliveryFilteredStatus{w.world.state().statuses[1], false});
+    ASSERT_TRUE(w.world.waitFor([](const auto& s) {
+        return s.filteredStatus.value("en").toString() == QLatin1String("on the way");
+    }));
+    QApplication::processEvents();
+    int groupRow = -1;
+    for (int i = 0; i < list->model()->entries().size(); ++i)
+        if (list->model()->entries()[i].group) groupRow = i;
+    ASSERT_GE(groupRow, 0);
+    const DeliveryListEntry group = list->model()->entries()[groupRow];
+    ASSERT_TRUE(group.parent);
+    EXPECT_EQ(group.parent->id, 59);
+    list->list()->doItemsLayout();
+    const QRect item = list->list()->visualRect(list->model()->index(groupRow));
+    list->tapAt(item.topLeft() + QPoint(item.width() / 2, 10));
+    ASSERT_TRUE(w.world.waitFor([](const auto& s) {
+        return s.selectedOrder && std::holds_alternative<Order>(*s.selectedOrder) && std::get<Order>(*s.selectedOrder).id == 59;
+    }));
+}
+
+TEST(OrdersDeliveryPageTest, CompactTapsOpenTheOrderAndAChipDoesNothingWhileTheFieldHasFocus) {
+    const QJsonArray withAction{p::order(1), onSite(57), p::group(57, {p::subOrder(31, 57)}), p::group(70, {p::subOrder(71, 70)})};
+    PageWorld w({false, "en"}, {919, 900});
+    w.world.tenant.setActiveOrders(p::activeOrders(withAction));
+    OrdersDeliveryCompactShell* shell = w.openLoaded()->compactShell();
+    ASSERT_NE(shell, nullptr);
+    OrdersListView* list = shell->listView();
+    list->list()->doItemsLayout();
+    list->tapAt(list->pointOf(OrderKind::order, 1));
+    list->tapAt(list->pointOf(OrderKind::order, 57));
+    list->tapAt(list->pointOf(OrderKind::sub, 71));
+    EXPECT_EQ(w.moves, (QStringList{"details order 1", "on-site 57", "details sub 71"}));
+    // A chip while the field has focus does nothing; otherwise it clears the text and selects.
+    shell->searchText()->setText(QStringLiteral("ORD"));
+    shell->searchBar()->field()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(shell->searchBar()->field()->hasFocus());
+    w.log->events.clear();
+    const StatusEntry onTheWay = w.world.state().statuses[1];
+    shell->tapChip(onTheWay);
+    EXPECT_TRUE(w.log->named(QStringLiteral("filteredStatus")).isEmpty());
+    EXPECT_EQ(shell->searchText()->text(), QStringLiteral("ORD"));
+    shell->searchBar()->field()->clearFocus();
+    QApplication::processEvents();
+    shell->tapChip(onTheWay);
+    QApplication::processEvents();
+    EXPECT_TRUE(shell->searchText()->text().isEmpty());
+    EXPECT_EQ(w.log->named(QStringLiteral("filteredStatus")).size(), 1);
+}
+
+}  // namespace
