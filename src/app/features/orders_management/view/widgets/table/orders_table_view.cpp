@@ -165,7 +165,7 @@ OrdersTableView::OrdersTableView(OrdersBloc& bloc, OrdersTableDeps deps, CursorP
     footerColumn->setContentsMargins(0, 0, 0, 0);
 
     AppDataTableCard::Options options;
-    options.onSelected = [this](const GridRow& r) { onRowSelected(r); };
+    options.onSelected = [this](const GridRow& r) { selectRow(r); };
     options.onLoaded = [this](GridController* manager) {
         manager_ = manager;
         if (AppDataGrid* grid = manager->grid()) {
@@ -352,7 +352,7 @@ void OrdersTableView::applyColumnVisibility() {
     }
 }
 
-void OrdersTableView::onRowSelected(const GridRow& row) {
+void OrdersTableView::selectRow(const GridRow& row) {
     if (!bloc_ || !row.contains(QStringLiteral("_id")) || !row.contains(QStringLiteral("_type"))) return;
     bool ok = false;
     const int id = row.value(QStringLiteral("_id")).toInt(&ok);

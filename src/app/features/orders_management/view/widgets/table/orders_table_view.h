@@ -82,6 +82,9 @@ public:
 
     // The fields kept while an order is selected.
     static QStringList compactFields(OrderDataset dataset);
+    // A tap on a row: the order of its "_id" and "_type" in the current list is selected; a row
+    // without either, or whose order has left the list, selects nothing.
+    void selectRow(const GridRow& row);
 
 private:
     struct Shown {
@@ -98,7 +101,6 @@ private:
     void onState();
     void rebuild();
     void applyColumnVisibility();
-    void onRowSelected(const GridRow& row);
     void syncSearchField(const OrdersState& state, bool datasetChanged);
     QWidget* buildFooter(const OrdersState& state, const OrderList& list, int rowCount);
     void retranslate();
