@@ -9,3 +9,15 @@ QVBoxLayout* holderLayout(QWidget* owner, QWidget* child, QMarginsF margins) {
     if (child) layout->addWidget(child);
     return layout;
 }
+
+void emptyLayout(QLayout* layout) {
+    if (!layout) return;
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        if (QLayout* inner = item->layout()) emptyLayout(inner);
+        delete item;
+    }
+}

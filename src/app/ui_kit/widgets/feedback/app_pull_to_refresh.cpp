@@ -5,8 +5,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-AppPullToRefresh::AppPullToRefresh(QAbstractScrollArea* list, std::function<void()> onRefresh, QObject* parent)
-    : QObject(parent ? parent : list), list_(list), onRefresh_(std::move(onRefresh)) {
+AppPullToRefresh::AppPullToRefresh(QAbstractScrollArea* list, std::function<void()> onRefresh, QObject* parent, int threshold)
+    : QObject(parent ? parent : list), list_(list), onRefresh_(std::move(onRefresh)), threshold_(threshold) {
     if (list) list->viewport()->installEventFilter(this);
 }
 
@@ -17,7 +17,7 @@ bool AppPullToRefresh::atTop() const {
 
 void AppPullToRefresh::pull(int by) {
     pulled_ = std::max(0, pulled_ + by);
-    if (fired_ || pulled_ < kThreshold) return;
+    if (fired_ || pulled_ < threshold_) return;
     fired_ = true;
     if (onRefresh_) onRefresh_();
 }

@@ -31,7 +31,15 @@ struct PageWorld {
         BlocObserver::setGlobal(log);
         attendance = std::make_shared<delivery::AttendanceTrackerModalManager>([this] { ++attendanceStarted; });
     }
-    ~PageWorld() { BlocObserver::setGlobal(nullptr); }
+    // Open modals end while what their completions call still lives.
+    ~PageWorld() {
+        if (ModalHost* host = ModalHost::maybeOf(&stage.themed.scope()))
+            while (host->pop()) {
+            }
+        test_support::waitUntil([&] { return !attendance->isModalVisible(); });
+        QTest::qWait(50);
+        BlocObserver::setGlobal(nullptr);
+    }
 
     delivery::OrdersDeliveryPageServices services() {
         delivery::OrdersDeliveryPageServices s;
