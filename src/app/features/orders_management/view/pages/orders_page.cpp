@@ -19,6 +19,7 @@ OrdersPage::OrdersPage(OrdersPageServices services, std::optional<QString> initi
     deps_.detail.actions.bloc = services_.bloc.get();
     deps_.detail.ticker = services_.ticker;
     deps_.goBack = services_.goBack;
+    deps_.linkRestored = services_.linkRestored;
     Scope::provide<OrdersShellDeps>(this, &deps_);
     shell_ = new OrdersV2Shell(deps_, this);
     box->addWidget(shell_);
