@@ -54,8 +54,9 @@ protected:
         ASSERT_TRUE(window.grab().toImage().save(path)) << path.toStdString();
     }
     void select(ChangedOrder item) {
-        world.bloc->add(DeliverySelectOrder{std::move(item)});
-        world.waitIdle();
+        world.bloc->add(DeliverySelectOrder{item});
+        world.waitFor([&](const auto& s) { return s.selectedOrder == item && s.orderSelect.asLoaded(); });
+        world.waitIdle(30);
     }
     Order listed(qint64 id) { return *world.listedOrder(id); }
     SubOrder sub(const QJsonObject& json) { return subOrderOf(json, world.clock); }
