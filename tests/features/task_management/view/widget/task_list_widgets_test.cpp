@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "ui_kit/widgets/chips/app_chip.h"
+#include "ui_kit/widgets/context_extension.h"
+
 #include <QTest>
 
 #include "features/task_management/view/state/tasks_bloc.h"
@@ -69,6 +72,20 @@ protected:
     }
     QList<qint64> taps, approvals;
 };
+
+// Each status chip leads with its dot; the filter chip with its funnel instead.
+TEST_F(TaskListWidgetsTest, StatusChipsLeadWithTheirDots) {
+    using F = TaskStatusEnum;
+    auto* row = w.place(new TaskStatusFilters(true, [](F) {}), 919);
+    const ColorScheme& s = ctx::colorScheme(row);
+    EXPECT_FALSE(row->chip(F::filter)->leadingDotColor());
+    EXPECT_EQ(row->chip(F::all)->leadingDotColor(), s.primary);
+    EXPECT_EQ(row->chip(F::completed)->leadingDotColor(), s.primary);
+    EXPECT_EQ(row->chip(F::toDo)->leadingDotColor(), task_view::secondaryText(s));
+    EXPECT_EQ(row->chip(F::inProgress)->leadingDotColor(), s.tertiary.isValid() ? s.tertiary : s.secondary);
+    row->setLit({F::toDo});  // rebuilt chips keep them
+    EXPECT_EQ(row->chip(F::toDo)->leadingDotColor(), task_view::secondaryText(s));
+}
 
 TEST_F(TaskListWidgetsTest, EmptyStatesByListAndMembers) {
     TasksView* team = view(false, true);
