@@ -60,6 +60,11 @@ public:
     bool ready() const { return ready_; }
     QWidget& window() { return window_; }
     SettingsScope& scope() { return *scope_; }
+    // Switches the language live, as the settings do.
+    bool switchLanguage(const char* language) {
+        bloc_->add(SettingsUpdateLocale{QLocale(QString::fromLatin1(language))});
+        return test_support::waitUntil([&] { return scope_->languageCode() == language; });
+    }
 
 private:
     ApplicationLookGuard look_;

@@ -3,7 +3,14 @@
 #include <QListView>
 #include <QRegularExpression>
 
+#include "core/dynamic_form/widgets/dynamic_filter_sheet.h"
 #include "features/orders_delivery/view/pages/delivery_page_fixture.h"
+#include "features/orders_delivery/view/widgets/overlays/order_filters_modal.h"
+#include "ui_kit/widgets/app_bar/vanto_icon_button.h"
+#include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/chips/vanto_badge.h"
+#include "ui_kit/widgets/modals/modal_host.h"
+#include "ui_kit/widgets/modals/modal_route.h"
 #include "features/orders_delivery/view/widgets/compact/orders_delivery_compact_shell.h"
 #include "features/orders_delivery/view/widgets/list/delivery_list_model.h"
 #include "features/orders_delivery/view/widgets/list/orders_list_view.h"
@@ -327,6 +334,65 @@ TEST(OrdersDeliveryPageTest, CompactTapsOpenTheOrderAndAChipDoesNothingWhileTheF
     QApplication::processEvents();
     EXPECT_TRUE(shell->searchText()->text().isEmpty());
     EXPECT_EQ(w.log->named(QStringLiteral("filteredStatus")).size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The filter sheet open in the page's window, once its route is up.
+DynamicFilterSheet* openSheet(PageWorld& w) {
+    if (!test_support::waitUntil([&] { return delivery_view::openRoutes(w.stage) == 1; })) return nullptr;
+    ModalRoute* top = ModalHost::of(w.page).top();
+    top->finishTransition();
+    QApplication::processEvents();
+    return dynamic_cast<DynamicFilterSheet*>(top->findChild<QWidget*>(QStringLiteral("orderFiltersSheet")));
+}
+
+TEST(OrdersDeliveryPageTest, FiltersPreSelectResetThenApplyClearsAndTheCloseIconKeeps) {
+    PageWorld w;
+    w.world.tenant.setActiveOrders(p::activeOrders({p::order(1)}));
+    DeliveryListPane* pane = w.openLoaded()->wideShell()->listPane();
+    OrderFilters applied;
+    applied.kinds = {OrderKind::order};
+    applied.payments = {OrderPaymentFilter::cod};
+    w.world.bloc->add(DeliveryApplyFilters{applied});
+    ASSERT_TRUE(w.world.waitFor([&](const auto& s) { return s.filters == applied; }));
+    QApplication::processEvents();
+    ASSERT_NE(pane->filterButton()->badge(), nullptr);
+    EXPECT_EQ(pane->filterButton()->badge()->text(), QStringLiteral("2"));
+
+    pane->filterButton()->button()->click();
+    DynamicFilterSheet* sheet = openSheet(w);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->draft(), OrderFiltersModal::initialValues(applied));
+    EXPECT_LE(sheet->width(), 460);
+    EXPECT_LT(sheet->mapTo(&w.stage.window(), QPoint()).x(), w.stage.window().width() / 2);  // from the start edge
+    sheet->closeSheet();
+    ASSERT_TRUE(test_support::waitUntil([&] { return delivery_view::openRoutes(w.stage) == 0; }));
+    QTest::qWait(30);
+    EXPECT_EQ(w.world.state().filters, applied);
+
+    pane->filterButton()->button()->click();
+    sheet = openSheet(w);
+    ASSERT_NE(sheet, nullptr);
+    sheet->reset();
+    sheet->apply();
+    ASSERT_TRUE(w.world.waitFor([](const auto& s) { return !s.filters.isActive(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(w.world.state().filters.activeCount(), 0);
+    EXPECT_EQ(pane->filterButton()->badge(), nullptr);
+}
+
+TEST(OrdersDeliveryPageTest, BelowTheBreakpointTheFiltersAreABottomSheet) {
+    PageWorld w({false, "en"}, {919, 900});
+    w.openLoaded();
+    w.page->compactShell()->openFilters();
+    DynamicFilterSheet* sheet = openSheet(w);
+    ASSERT_NE(sheet, nullptr);
+    const QRect at(sheet->mapTo(&w.stage.window(), QPoint()), sheet->size());
+    EXPECT_GT(at.width(), 460);
+    EXPECT_GT(at.top(), 0);
 }
 
 }  // namespace

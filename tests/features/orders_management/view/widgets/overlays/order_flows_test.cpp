@@ -1,5 +1,8 @@
 #include "features/orders_management/view/orders_http_world.h"
 
+#include "features/orders_management/view/widgets/detail/detail_section.h"
+#include "ui_kit/widgets/modals/app_modal_header.h"
+
 namespace {
 
 using namespace orders_http_world;
@@ -227,6 +230,52 @@ TEST_F(OrderFlowsTest, AnOrderAssignedMeanwhileIsNotReassigned) {
     settle();
     EXPECT_EQ(posts(ApiRoutes::location_sub_order_assign()), 0);
     EXPECT_EQ(flow->drawer()->note()->text(), QStringLiteral("This order changed meanwhile. Close and open it again."));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace orders_http_world;
+using OrderFlowTitlesTest = OrdersHttpWorld;
+
+// The header's title and its suffix, as shown.
+QStringList headerTexts(ModalRoute* route) {
+    QStringList texts;
+    if (auto* header = childWidgetOf<AppModalHeader>(route))
+        for (QWidget* child : header->findChildren<QWidget*>())
+            if (auto* text = dynamic_cast<KitText*>(child)) texts.append(text->text());
+    return texts;
+}
+
+TEST_F(OrderFlowTitlesTest, TheSplitAndDriverTitlesFollowALanguageSwitch) {
+    QJsonObject placed = order_payloads::mainOrder(50, 2, 0, QStringLiteral("placed"));
+    placed.insert(QStringLiteral("shipping_method"), QStringLiteral("On Site Delivery"));
+    const QJsonObject sub = order_payloads::subOrder(77, 2, QStringLiteral("assignment"));
+    server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, bytes(order_payloads::flatPage({placed}, {sub}))));
+    bloc_->add(LoadTab{});
+    ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().scope().currentList().isLoaded(); }));
+    auto split = CreateSubOrdersModal::show(page_, held(50), deps_);
+    settle();
+    ModalRoute* route = host().top();
+    ASSERT_NE(route, nullptr);
+    EXPECT_TRUE(headerTexts(route).contains(QStringLiteral("Create sub orders")));
+    ASSERT_TRUE(themed_->switchLanguage("ar"));
+    settle();
+    const QStringList arabic = headerTexts(route);
+    EXPECT_TRUE(arabic.contains(QStringLiteral("إنشاء الطلبات الفرعية"))) << arabic.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(arabic.begin(), arabic.end(), [](const QString& t) { return t.contains(QStringLiteral("طلب-50")); }))
+        << arabic.join(u'|').toStdString();
+    route->pop();
+    settle();
+
+    AssignDriverFlow::open(page_, bloc_.get(), held(77, OrderType::subOrder), false, &clock_);
+    settle();
+    ASSERT_NE(host().top(), nullptr);
+    EXPECT_TRUE(headerTexts(host().top()).contains(QStringLiteral("تعيين سائق")));
+    ASSERT_TRUE(themed_->switchLanguage("en"));
+    settle();
+    EXPECT_TRUE(headerTexts(host().top()).contains(QStringLiteral("Assign Driver")));
 }
 
 }  // namespace

@@ -20,7 +20,21 @@ std::vector<AppSectionCard*> cardsOf(QWidget* content) {
     return cards;
 }
 
+const char* const kLayoutWidth = "detailLayoutWidth";
+
 }  // namespace
+
+void DetailSection::provideLayoutWidth(QWidget* owner, double width) {
+    if (owner) owner->setProperty(kLayoutWidth, width);
+}
+
+bool DetailSection::wantsWide() const {
+    for (const QWidget* w = this; w; w = w->parentWidget()) {
+        const QVariant width = w->property(kLayoutWidth);
+        if (width.isValid()) return ResponsiveInfo::fromWidth(width.toDouble()).isWide();
+    }
+    return responsive(this).isWide();
+}
 
 DetailSection::DetailSection(QWidget* parent) : QWidget(parent) {
     column_ = new QVBoxLayout(this);
@@ -38,7 +52,7 @@ void DetailSection::rebuild() {
     // Whether each card was open, in order, so a rebuild keeps it.
     std::vector<bool> open;
     for (const AppSectionCard* card : cardsOf(content_)) open.push_back(card->isExpanded());
-    wide_ = responsive(this).isWide();
+    wide_ = wantsWide();
     QWidget* next = build(wide_, ctx::isAr(this));
     if (content_) {
         column_->removeWidget(content_);
@@ -71,7 +85,7 @@ void DetailSection::rebuild() {
 void DetailSection::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     watchWindow();
-    if (responsive(this).isWide() != wide_) rebuild();
+    if (wantsWide() != wide_) rebuild();
 }
 
 void DetailSection::watchWindow() {
@@ -83,6 +97,6 @@ void DetailSection::watchWindow() {
 }
 
 bool DetailSection::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::Resize && responsive(this).isWide() != wide_) rebuild();
+    if (watched == window_ && event->type() == QEvent::Resize && wantsWide() != wide_) rebuild();
     return QWidget::eventFilter(watched, event);
 }

@@ -13,6 +13,9 @@ class DetailSection : public QWidget {
 public:
     explicit DetailSection(QWidget* parent = nullptr);
 
+    // Lays the sections below `owner` out as for a window `width` wide (a modal's own width).
+    static void provideLayoutWidth(QWidget* owner, double width);
+
     bool isWideLayout() const { return wide_; }
     int buildCount() const { return buildCount_; }
     QWidget* content() const { return content_; }
@@ -27,6 +30,7 @@ protected:
 
 private:
     void watchWindow();
+    bool wantsWide() const;
 
     QVBoxLayout* column_;
     QPointer<QWidget> content_;

@@ -19,10 +19,14 @@
 #include "features/orders_management/view/widgets/detail/detail_client_section.h"
 #include "features/orders_management/view/widgets/detail/detail_order_info_section.h"
 #include "features/orders_management/view/widgets/detail/detail_pricing_footer.h"
+#include "features/orders_management/view/widgets/detail/detail_sub_orders_section.h"
+#include "features/orders_management/view/widgets/detail/main_order_details_modal.h"
+#include "features/orders_management/view/widgets/detail/sub_order_details_drawer.h"
 #include "features/orders_management/view/widgets/detail/order_qr_sections.h"
 #include "features/orders_management/view/widgets/shared/order_chip.h"
 #include "features/orders_management/view/widgets/shared/order_detail_actions.h"
 #include "ui_kit/layout/app_motion.h"
+#include "ui_kit/layout/flow_layout.h"
 #include "ui_kit/layout/desktop_split_view.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/cards/app_section_card.h"
@@ -170,9 +174,9 @@ DetailActionHeader::DetailActionHeader(OrderPtr order, OrderActionDeps deps, std
     if (order_ && order_->qrData) top->addWidget(new HeaderWaybillQr(order_, deps_.viewer, this), 0, Qt::AlignTop);
     column->addLayout(top);
     chips_ = new QWidget(this);
-    auto* chipRow = new QHBoxLayout(chips_);
+    // The chips wrap onto further rows, 8 apart both ways.
+    auto* chipRow = new FlowLayout(chips_, 8, 8);
     chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(8);
     column->addWidget(chips_);
     ThemeFollower::install(this, [this] { retranslate(); });
 }
@@ -195,7 +199,7 @@ void DetailActionHeader::retranslate() {
     const QDateTime now = deps_.clock ? deps_.clock->now() : order.createdAt;
     created_->setText(order_format::orderDateTime(ar, order.createdAt, now));
 
-    auto* row = static_cast<QHBoxLayout*>(chips_->layout());
+    QLayout* row = chips_->layout();
     while (QLayoutItem* item = row->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
@@ -224,7 +228,6 @@ void DetailActionHeader::retranslate() {
         OrderChipLook look = chipLook(name, ChipColors::slate(), QStringLiteral("map-pin"));
         add(look);
     }
-    row->addStretch(1);
 }
 
 DetailBody::DetailBody(OrderPtr order, std::optional<OrderConfigEntity> config, OrdersDetailPaneDeps deps,
@@ -367,10 +370,24 @@ void DetailBody::build() {
     if (deps_.ticker) add(new DetailOrderInfoSection(shared, definition, *deps_.ticker, content), true);
     add(new DetailDriverSection(shared, content), true);
     if (main) add(new DetailClientSection(main->customer, false, content), true);
+    const RelatedOrderDeps related{deps_.actions.bloc, deps_.actions.clock, deps_.actions.viewer};
+    const std::optional<OrderConfigEntity> config = config_;
+    if (sub && sub->parent)
+        add(new SubOrderParentSection(shared, config_,
+                                      [this, related, config](int parentId, OrderPtr parent) {
+                                          showMainOrderDetail(this, related, config, parentId, parent);
+                                      },
+                                      deps_.actions.clock, content),
+            true);
     if (sub && sub->waybillFileLink && !sub->waybillFileLink->isEmpty())
         add(new SubOrderWaybillSection(shared, deps_.actions.viewer, content), true);
     if (order.qrData && (main || !(sub->waybillFileLink && !sub->waybillFileLink->isEmpty())))
         add(new OrderPickupQrSection(shared, deps_.actions.viewer, content), true);
+    if (main && !main->subOrders.isEmpty())
+        add(new DetailSubOrdersSection(main->subOrders, config_, false,
+                                       [this, related, config](OrderPtr subOrder) { showSubOrderDetail(this, related, config, subOrder); },
+                                       deps_.actions.clock, content),
+            false);
     stack->addStretch(1);
     scroll_->setWidget(content);
     column_->addWidget(scroll_, 1);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "features/orders_management/view/state/orders_bloc.h"
+#include "features/orders_management/view/widgets/overlays/modal_title.h"
 #include "features/orders_management/view/widgets/overlays/order_current_copy.h"
 #include "ui_kit/layout/responsive_info.h"
 #include "ui_kit/widgets/bidi_text.h"
@@ -379,6 +380,7 @@ AssignDriverFlow* AssignDriverFlow::open(QWidget* context, QPointer<OrdersBloc> 
     options.showDragHandle = true;
     options.title = ctx::isAr(context) ? QStringLiteral("تعيين سائق") : QStringLiteral("Assign Driver");
     options.maxWidth = 512;
+    followModalTitle(content, u"Assign Driver", u"تعيين سائق");
     [[maybe_unused]] auto shown = AppModal::adaptive(context, content, options);
     return content;
 }

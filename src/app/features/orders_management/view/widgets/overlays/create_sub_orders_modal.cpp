@@ -11,6 +11,7 @@
 #include "features/orders_management/view/state/orders_bloc.h"
 #include "features/orders_management/view/utils/order_format.h"
 #include "features/orders_management/view/widgets/detail/item_parts.h"
+#include "features/orders_management/view/widgets/overlays/modal_title.h"
 #include "features/orders_management/view/widgets/overlays/order_current_copy.h"
 #include "features/orders_management/view/widgets/shared/order_chip.h"
 #include "ui_kit/layout/responsive_info.h"
@@ -422,6 +423,10 @@ QCoro::Task<> CreateSubOrdersModal::show(QWidget* context, OrderPtr order, Order
     options.title = ar ? QStringLiteral("إنشاء الطلبات الفرعية") : QStringLiteral("Create sub orders");
     options.titleSuffix = TitleSuffix{QStringLiteral("  ") + bidi::ltr(order_format::orderRef(ar, *order)),
                                       [](const QWidget* w) { return ctx::colorScheme(w).primary; }, 0};
+    // Mended: the title was set once, in the opener's language, and kept through a switch.
+    followModalTitle(
+        content, [](bool arabic) { return arabic ? QStringLiteral("إنشاء الطلبات الفرعية") : QStringLiteral("Create sub orders"); },
+        [order](bool arabic) { return QStringLiteral("  ") + bidi::ltr(order_format::orderRef(arabic, *order)); });
     co_await AppModal::adaptive(context, content, options);
 }
 

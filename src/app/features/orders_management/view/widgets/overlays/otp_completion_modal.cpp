@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "features/orders_management/view/state/orders_bloc.h"
+#include "features/orders_management/view/widgets/overlays/modal_title.h"
 #include "features/orders_management/view/widgets/overlays/order_current_copy.h"
 #include "features/orders_management/view/widgets/shared/order_detail_actions.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -86,6 +87,9 @@ OtpCompletionModal* OtpCompletionModal::open(QWidget* context, QPointer<OrdersBl
     options.title = (ar ? QStringLiteral("إكمال الطلب") : QStringLiteral("Complete Order")) + QLatin1Char(' ');
     options.titleSuffix = TitleSuffix{QStringLiteral("\u2066#%1\u2069").arg(order->id),
                                       [](const QWidget* w) { return ctx::colorScheme(w).primary; }, 0};
+    followModalTitle(content, [](bool arabic) {
+        return (arabic ? QStringLiteral("إكمال الطلب") : QStringLiteral("Complete Order")) + QLatin1Char(' ');
+    });
     [[maybe_unused]] auto shown = AppModal::adaptive(context, content, options);
     return content;
 }
