@@ -212,6 +212,22 @@ TEST_F(OrdersMobileShellTest, ADoubleTapOpensOnePageAndClosingItClearsTheSelecti
     EXPECT_TRUE(shell->ordersList()->isPageOpen());
 }
 
+TEST_F(OrdersMobileShellTest, ASwapAwayClosesTheOpenPageAndKeepsTheSelection) {
+    OrdersMobileShell* shell = makeShell();
+    loadFirst(3);
+    MobileScrollableList* scroll = shell->ordersList()->list();
+    const QRect first = scroll->view()->visualRect(scroll->model()->index(0));
+    QTest::mouseClick(scroll->view()->viewport(), Qt::LeftButton, {}, first.center());
+    settle();
+    QPointer<ModalRoute> route = shell->ordersList()->pageRoute();
+    ASSERT_TRUE(route);
+    ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().scope().selectedOrderId == 100; }));
+    delete shell;
+    ASSERT_TRUE(test_support::waitUntil([&] { return !route || route->isClosing(); }));
+    settle();
+    EXPECT_EQ(bloc_->state().scope().selectedOrderId, 100);
+}
+
 // Mended: after a dataset switch the field shows that scope's text and sends nothing.
 TEST_F(OrdersMobileShellTest, ADatasetSwitchShowsItsScopesTextSendingNothing) {
     OrdersMobileShell* shell = makeShell();

@@ -395,7 +395,13 @@ MobileOrdersList::MobileOrdersList(OrdersBloc& bloc, OrdersMobileShellDeps deps,
     onState();
 }
 
-MobileOrdersList::~MobileOrdersList() = default;
+MobileOrdersList::~MobileOrdersList() {
+    // A swap to the wide shell closes the page and keeps the selection for the wide detail.
+    if (route_) {
+        route_->disconnect(this);
+        if (!route_->isClosing()) route_->pop();
+    }
+}
 
 int MobileOrdersList::shownPane() const {
     if (stack_->currentWidget() == placeholders_) return 0;
