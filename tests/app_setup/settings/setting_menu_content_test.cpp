@@ -8,11 +8,13 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/helpers/detached.h"
 #include "support/await.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 
 namespace {
@@ -38,7 +40,7 @@ struct MenuScreen {
         hooks = new ChromeHooks(opener);
         const AppSessionSnapshotPtr snapshot = snapshotIn(mode);
         hooks->snapshot = [snapshot] { return snapshot; };
-        hooks->settingMenuContent = [](QWidget* at, const auto&, const auto&) -> QWidget* { return new SettingMenuContent(at); };
+        hooks->settingMenuContent = [](QWidget* at, const SettingModalOptions&) -> QWidget* { return new SettingMenuContent(at); };
         hooks->provideOn(opener);
         w.window().show();
         QCoreApplication::processEvents();
@@ -137,6 +139,53 @@ TEST(SettingMenuContentTest, ArabicPillSwitchesTheLanguageAndReopensTheMenuRight
     EXPECT_EQ(reopened->layoutDirection(), Qt::RightToLeft);
     EXPECT_NE(reopened->findChild<QWidget*>(QStringLiteral("adminRow")), nullptr);
     window.window().grab().save(QStringLiteral(VANTO_TEST_ARTIFACTS "/setting_menu_reopened_ar.png"));
+    if (ModalHost* host = ModalHost::maybeOf(reopened)) host->pop();
+}
+
+// A page's own menu (the cashier's) stays its own over a language switch, its entries in the
+// new language: before, it came back as the app's menu with the old entries gone.
+TEST(SettingMenuContentTest, APagesOwnMenuReopensWithItsEntriesInTheNewLanguage) {
+    ThemedWindow window({false, "en"});
+    ASSERT_TRUE(window.ready());
+    MenuScreen screen(window, DeviceMode::store);
+    screen.hooks->settingMenuContent = [](QWidget* at, const SettingModalOptions& o) -> QWidget* {
+        return new SettingMenuContent(at, o);
+    };
+    QWidget* opener = screen.opener;
+    auto entries = [opener] {
+        SettingOptionConfig close;
+        close.icon = QStringLiteral("logout");
+        close.title = ctx::tr2(opener, QStringLiteral("Close Session"), QStringLiteral("إغلاق الجلسة"));
+        close.actionLabel = ctx::tr2(opener, QStringLiteral("Close"), QStringLiteral("إغلاق"));
+        SettingModalOptions o;
+        o.profile = SettingProfileConfig{ctx::tr2(opener, QStringLiteral("Cashier"), QStringLiteral("كاشير")), {}, {}};
+        o.options = std::vector<SettingOptionConfig>{close};
+        return o;
+    };
+    SettingModalOptions first = entries();
+    first.rebuild = entries;
+    detached([](QPointer<QWidget> at, SettingModalOptions o) -> QCoro::Task<> {
+        if (at) co_await SettingModal::show(at, std::move(o));
+    }(QPointer<QWidget>(opener), first));
+    SettingMenuContent* shown = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (auto* m : window.window().findChildren<SettingMenuContent*>())
+            if (m != screen.menu && m->isVisible()) shown = m;
+        return shown != nullptr;
+    }, 3000));
+    shown->findChild<QPushButton*>(QStringLiteral("languageArabic"))->click();
+    QPointer<SettingMenuContent> old(shown);
+    SettingMenuContent* reopened = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (auto* m : window.window().findChildren<SettingMenuContent*>())
+            if (m != screen.menu && m != old.data() && m->isVisible()) reopened = m;
+        return reopened != nullptr;
+    }, 3000));
+    ASSERT_NE(reopened, nullptr);
+    QStringList texts;
+    for (const QLabel* label : reopened->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("إغلاق الجلسة"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Close Session")));
     if (ModalHost* host = ModalHost::maybeOf(reopened)) host->pop();
 }
 

@@ -226,9 +226,8 @@ void MaterialContext::provideChromeHooks() {
     hooks->setThemeMode = [self](ThemeMode mode) {
         if (SettingsScope* s = self ? SettingsScope::maybeOf(self) : nullptr) s->setThemeMode(mode);
     };
-    hooks->settingMenuContent = [](QWidget* opener, const std::optional<SettingProfileConfig>& profile,
-                                   const std::optional<std::vector<SettingOptionConfig>>& options) -> QWidget* {
-        return new SettingMenuContent(opener, profile, options);
+    hooks->settingMenuContent = [](QWidget* opener, const SettingModalOptions& options) -> QWidget* {
+        return new SettingMenuContent(opener, options);
     };
     if (auto session = app_globals::appSessionBloc())
         connect(session.get(), &BlocBase::stateChanged, hooks, &ChromeHooks::snapshotChanged);

@@ -45,9 +45,12 @@ QLabel* text(const QString& value, QWidget* parent, const QFont& font, const QCo
 
 }  // namespace
 
-SettingMenuContent::SettingMenuContent(QWidget* opener, std::optional<SettingProfileConfig> profile,
-                                       std::optional<std::vector<SettingOptionConfig>> options, QWidget* parent)
-    : QWidget(parent), opener_(opener), profile_(std::move(profile)), options_(std::move(options)) {
+SettingMenuContent::SettingMenuContent(QWidget* opener, SettingModalOptions options, QWidget* parent)
+    : QWidget(parent),
+      opener_(opener),
+      profile_(std::move(options.profile)),
+      options_(std::move(options.options)),
+      rebuild_(std::move(options.rebuild)) {
     setObjectName(QStringLiteral("settingMenuContent"));
     build();
     // The version arrives after the menu opens; so does the printer summary.
@@ -103,10 +106,12 @@ void SettingMenuContent::changeLanguage(const QString& code) {
     if (ctx::locale(here) == code) return;
     const QLocale locale(code);
     QPointer<QWidget> opener = opener_;
-    auto reopen = [opener, locale] {
+    auto reopen = [opener, locale, rebuild = rebuild_] {
         if (!opener) return;
-        SettingModalOptions reopened;
+        // The opener's own menu again, its texts taken in the new language.
+        SettingModalOptions reopened = rebuild ? rebuild() : SettingModalOptions{};
         reopened.localeOverride = locale;
+        reopened.rebuild = rebuild;
         detached([](QPointer<QWidget> at, SettingModalOptions o) -> QCoro::Task<> {
             if (at) co_await SettingModal::show(at, std::move(o));
         }(opener, std::move(reopened)));

@@ -6,8 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui_kit/widgets/modals/setting_option_config.h"
-#include "ui_kit/widgets/modals/setting_profile_config.h"
+#include "ui_kit/widgets/modals/setting_modal.h"
 
 class QLabel;
 class QPushButton;
@@ -17,9 +16,7 @@ class QPushButton;
 class SettingMenuContent : public QWidget {
     Q_OBJECT
 public:
-    SettingMenuContent(QWidget* opener, std::optional<SettingProfileConfig> profile = std::nullopt,
-                       std::optional<std::vector<SettingOptionConfig>> options = std::nullopt,
-                       QWidget* parent = nullptr);
+    explicit SettingMenuContent(QWidget* opener, SettingModalOptions options = {}, QWidget* parent = nullptr);
 
     // The printer row's subtitle: the configured printer's name, else "Not connected".
     void loadPrinterSummary();
@@ -35,6 +32,7 @@ private:
     QPointer<QWidget> opener_;
     std::optional<SettingProfileConfig> profile_;
     std::optional<std::vector<SettingOptionConfig>> options_;
+    std::function<SettingModalOptions()> rebuild_;
     std::optional<QString> printerName_;
     QString version_ = QStringLiteral("...");
     QLabel* printerSubtitle_ = nullptr;

@@ -242,6 +242,33 @@ TEST(NormalRowTest, LeadingWinsOverBackAndACentredTitleSpansTheRow) {
     EXPECT_EQ(plain.trailingPart()->sizeHint().width(), 0);
 }
 
+// A plain widget of fixed size has no size hint: it still takes its width at the start, and
+// the title begins after it, in both directions (it was placed off the row in Arabic).
+TEST(NormalRowTest, AFixedSizeLeadingStandsAtTheStartAndTheTitleAfterIt) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QWidget host;
+        host.setLayoutDirection(direction);
+        host.resize(400, 65);
+        host.show();
+        auto* lead = new QWidget;
+        lead->setFixedSize(40, 40);
+        NormalRow row(NormalRow::Options{.title = "Tasks", .leading = lead}, &host);
+        row.resize(400, 65);
+        row.show();
+        const QRect leading = lead->geometry();
+        const QRect title = row.titlePart()->geometry();
+        EXPECT_EQ(leading.size(), QSize(40, 40));
+        EXPECT_NEAR(leading.center().y(), title.center().y(), 1);
+        if (direction == Qt::LeftToRight) {
+            EXPECT_EQ(leading.left(), 0);
+            EXPECT_GE(title.left(), leading.right() + 12);
+        } else {
+            EXPECT_EQ(leading.right(), 399);
+            EXPECT_LE(title.right(), leading.left() - 12);
+        }
+    }
+}
+
 TEST(CircleBackButtonTest, PointsBackInTheReadingDirection) {
     ChromeWindow en({500, 800});
     ChromeWindow ar({500, 800}, true);

@@ -5,12 +5,14 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <map>
+#include <string>
 
 #include "support/themed_window.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
 #include "ui_kit/widgets/inputs/app_form.h"
 #include "ui_kit/widgets/inputs/app_input.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
+#include "ui_kit/widgets/inputs/input_decoration.h"
 #include "ui_kit/widgets/inputs/input_field.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/inputs/validators.h"
@@ -128,6 +130,34 @@ TEST(AppInputTest, ReadOnlyIsDisabledAndMultilineShowsItsLines) {
     EXPECT_EQ(multi->shownLines(), 8);
     EXPECT_EQ(multi->kind().minLines, 3);
     EXPECT_FALSE(multi->hasValidator());
+}
+
+// The text keeps the start padding on the side where reading starts, and an icon at the end
+// does not make the box taller than a field without one.
+TEST(AppInputTest, PaddingFollowsTheDirectionAndIconsAddNoHeight) {
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        ThemedWindow& window = windowIn(language);
+        ASSERT_TRUE(window.ready());
+        TextController secret;
+        TextController name;
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        const InputDecoration look = outlinedInputDecoration(column);
+        AppInput* password = AppInput::password(&secret, QStringLiteral("Password"), {.decoration = look}, column);
+        AppInput* plain = AppInput::text(&name, QStringLiteral("Name"), {.decoration = look}, column);
+        layout->addWidget(password);
+        layout->addWidget(plain);
+        column->setFixedWidth(360);
+        window.scope().setChild(column);
+        window.window().show();
+        QApplication::processEvents();
+        EXPECT_EQ(password->height(), plain->height());
+        const QRect editor = password->editor()->geometry();
+        const QWidget* box = password->editor()->parentWidget();
+        const int startGap = language == std::string("ar") ? box->width() - editor.right() - 1 : editor.left();
+        EXPECT_EQ(startGap, int(look.contentPadding->left()));
+    }
 }
 
 TEST(InputFieldTest, PasswordToggleStartsInArabicAndSuffixStays) {

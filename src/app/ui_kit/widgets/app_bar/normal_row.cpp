@@ -1,6 +1,7 @@
 #include "ui_kit/widgets/app_bar/normal_row.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QHBoxLayout>
 
 #include "ui_kit/widgets/app_bar/circle_back_button.h"
@@ -58,16 +59,24 @@ void NormalRow::changeEvent(QEvent* event) {
 
 void NormalRow::resizeEvent(QResizeEvent*) { place(); }
 
+namespace {
+
+// A widget's width in the row: its size hint, else (a plain widget of fixed size) its minimum.
+int widthOf(const QWidget* widget) { return std::max(widget->sizeHint().width(), widget->minimumWidth()); }
+
+}  // namespace
+
 void NormalRow::place() {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int w = width(), h = height();
     auto at = [&](QWidget* widget, int x, int width) {
-        const int wh = std::min(h, widget->sizeHint().height() > 0 ? widget->sizeHint().height() : h);
+        const int natural = std::max(widget->sizeHint().height(), widget->minimumHeight());
+        const int wh = std::min(h, natural > 0 ? natural : h);
         const int y = (h - wh) / 2;
         widget->setGeometry(rtl ? w - x - width : x, y, width, wh);
     };
-    const int lw = leading_ ? leading_->sizeHint().width() : 0;
-    const int tw = trailing_->sizeHint().width();
+    const int lw = leading_ ? widthOf(leading_) : 0;
+    const int tw = widthOf(trailing_);
     if (leading_) at(leading_, 0, lw);
     at(trailing_, w - tw, tw);
     if (options_.centerTitle) {

@@ -479,7 +479,7 @@ void WideAppBar::onSettingsTap() {
             return;
         }
     }
-    SettingModal::Options o{options_.settingsProfile, options_.settingsOptions, std::nullopt};
+    SettingModal::Options o{options_.settingsProfile, options_.settingsOptions, std::nullopt, {}};
     SettingModal::show(this, std::move(o));
 }
 

@@ -9,8 +9,7 @@
 
 #include "core/app_session/domain/app_session_snapshot.h"
 #include "ui_kit/theme/app_theme.h"
-#include "ui_kit/widgets/modals/setting_option_config.h"
-#include "ui_kit/widgets/modals/setting_profile_config.h"
+#include "ui_kit/widgets/modals/setting_modal.h"
 
 class QWidget;
 
@@ -55,9 +54,7 @@ public:
 
     // The settings menu's content for an opener, with the page's profile and options when it
     // gives its own; the kit shows a plain stand-in without it.
-    std::function<QWidget*(QWidget* opener, const std::optional<SettingProfileConfig>& profile,
-                           const std::optional<std::vector<SettingOptionConfig>>& options)>
-        settingMenuContent;
+    std::function<QWidget*(QWidget* opener, const SettingModalOptions& options)> settingMenuContent;
 
     void provideOn(QWidget* owner);
     static ChromeHooks* maybeOf(const QWidget* widget);

@@ -177,6 +177,8 @@ QSize KitText::minimumSizeHint() const {
 }
 
 int KitText::heightForWidth(int width) const {
+    // A layout asks with its cell's width, which can be wider than the text may grow.
+    width = std::min(width, maximumWidth());
     const int lines = std::max<int>(1, int(layoutLines(width).size()));
     return int(std::ceil(lines * lineHeightPx()));
 }

@@ -91,7 +91,6 @@ AppInput::AppInput(TextController* controller, const QString& semanticLabel, Kin
     const QMarginsF pad = decoration.contentPadding.value_or(options_.dense ? QMarginsF(16, 16, 16, 16)
                                                                              : ctx::density(this).inputContentPadding);
     auto* row = new QHBoxLayout(box_);
-    row->setContentsMargins(int(pad.left()), int(pad.top()), 4, int(pad.bottom()));
     row->setSpacing(8);
     if (options_.prefix) row->addWidget(options_.prefix, 0, Qt::AlignVCenter);
 
@@ -136,6 +135,9 @@ AppInput::AppInput(TextController* controller, const QString& semanticLabel, Kin
         line_ = new BareLineEdit({.role = role, .textColor = {}, .hintColor = hintColor, .cursorColor = {}}, box_);
         line_->setObjectName(QStringLiteral("appInputEditor"));
         line_->setPlaceholderText(placeholder);
+        line_->setHintRole(decoration.hintRole);
+        // The vertical padding is the text's: icons beside it do not make the box taller.
+        line_->setTextMargins(0, int(pad.top()), 0, int(pad.bottom()));
         if (!kind_.allowedCharacters.isEmpty())
             line_->setValidator(new QRegularExpressionValidator(
                 QRegularExpression(QStringLiteral("^%1*$").arg(kind_.allowedCharacters)), line_));
@@ -169,7 +171,8 @@ AppInput::AppInput(TextController* controller, const QString& semanticLabel, Kin
         connect(toggle_, &QAbstractButton::clicked, this, [this] { setObscured(!obscured_); });
     }
     if (options_.suffix) row->addWidget(options_.suffix, 0, Qt::AlignVCenter);
-    if (!clear_ && !toggle_ && !options_.suffix) row->setContentsMargins(int(pad.left()), int(pad.top()), int(pad.right()), int(pad.bottom()));
+    rowPadding_ = pad;
+    placeRow();
 
     error_ = new KitText(QString(), options_.dense ? TextRole::bodySmall : TextRole::bodySmall, this);
     error_->setObjectName(QStringLiteral("appInputError"));
@@ -184,6 +187,23 @@ AppInput::AppInput(TextController* controller, const QString& semanticLabel, Kin
     setObscured(obscured_);
     follow();
     if (options_.autofocus) ed->setFocus(Qt::OtherFocusReason);
+}
+
+// The padding at the start and end of the row follows the layout's direction; a row with
+// icons at its end keeps 4 there.
+void AppInput::placeRow() {
+    auto* row = static_cast<QHBoxLayout*>(box_->layout());
+    const int start = int(rowPadding_.left());
+    const int end = !clear_ && !toggle_ && !options_.suffix ? int(rowPadding_.right()) : 4;
+    const int vertical = line_ ? 0 : 1;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    row->setContentsMargins(rtl ? end : start, vertical * int(rowPadding_.top()), rtl ? start : end,
+                            vertical * int(rowPadding_.bottom()));
+}
+
+void AppInput::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) placeRow();
 }
 
 QWidget* AppInput::editor() const { return line_ ? static_cast<QWidget*>(line_) : multi_; }

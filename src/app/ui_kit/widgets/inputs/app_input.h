@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMarginsF>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -87,7 +88,11 @@ public:
     std::optional<QString> errorMessage() const override;
     QString shownError() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void placeRow();
     void follow();
     void submitted();
 
@@ -102,5 +107,6 @@ private:
     KitIconButton* clear_ = nullptr;
     KitIconButton* toggle_ = nullptr;
     KitText* error_;
+    QMarginsF rowPadding_;
     bool syncing_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
 
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/theme/color_blend.h"
@@ -18,6 +20,11 @@ void BareLineEdit::setLook(Look look) {
     restyle();
 }
 
+void BareLineEdit::setHintRole(std::optional<TextRole> role) {
+    hintRole_ = role;
+    restyle();
+}
+
 void BareLineEdit::restyle() {
     if (restyling_) return;
     restyling_ = true;
@@ -31,7 +38,8 @@ void BareLineEdit::restyle() {
                                  "selection-background-color: %2; }")
                       .arg(text.name(QColor::HexArgb), withAlpha(s.primary, 0.3).name(QColor::HexArgb)));
     QPalette pal = palette();
-    pal.setColor(QPalette::PlaceholderText, hint);
+    // A hint in its own role is painted here; the line edit's own one is then not drawn.
+    pal.setColor(QPalette::PlaceholderText, hintRole_ ? QColor(Qt::transparent) : hint);
     pal.setColor(QPalette::Text, text);
     setPalette(pal);
     restyling_ = false;
@@ -55,6 +63,20 @@ void BareLineEdit::focusOutEvent(QFocusEvent* event) {
 void BareLineEdit::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) Q_EMIT escapePressed();
     QLineEdit::keyPressEvent(event);
+}
+
+void BareLineEdit::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (!hintRole_ || !text().isEmpty() || placeholderText().isEmpty()) return;
+    // The line edit's text rectangle: inside the text margins, two pixels in on each side.
+    const QRect area = contentsRect().marginsRemoved(textMargins()).adjusted(2, 0, -2, 0);
+    const QFont f = ctx::textTheme(this)[*hintRole_].toFont();
+    const QFontMetrics metrics(f);
+    QPainter p(this);
+    p.setFont(f);
+    p.setPen(look_.hintColor ? look_.hintColor(this) : ctx::colorScheme(this).outlineVariant);
+    const Qt::Alignment side = QStyle::visualAlignment(layoutDirection(), alignment() & Qt::AlignHorizontal_Mask);
+    p.drawText(area, int(side | Qt::AlignVCenter), metrics.elidedText(placeholderText(), Qt::ElideRight, area.width()));
 }
 
 void BareLineEdit::changeEvent(QEvent* event) {

@@ -21,6 +21,8 @@ public:
     };
     explicit BareLineEdit(Look look, QWidget* parent = nullptr);
     void setLook(Look look);
+    // Draws the hint in its own text role (elided at its end) instead of the text's.
+    void setHintRole(std::optional<TextRole> role);
 
 Q_SIGNALS:
     void tapped();
@@ -33,9 +35,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void restyle();
     Look look_;
+    std::optional<TextRole> hintRole_;
     bool restyling_ = false;
 };

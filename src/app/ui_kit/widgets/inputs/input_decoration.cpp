@@ -13,5 +13,6 @@ InputDecoration outlinedInputDecoration(const QWidget* context) {
                            .focusedBorderColor = border,
                            .errorBorderColor = s.error,
                            .borderWidth = 1,
-                           .radius = 8};
+                           .radius = 8,
+                           .hintRole = TextRole::bodySmall};
 }

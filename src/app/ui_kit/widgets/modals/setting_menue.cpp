@@ -19,10 +19,11 @@ KitText* line(const QString& text, TextRole role, int weight, bool muted) {
 
 }  // namespace
 
-QWidget* SettingMenue::menuContent(QWidget* opener, const std::optional<std::vector<SettingOptionConfig>>& options,
-                                   const std::optional<SettingProfileConfig>& profile) {
+QWidget* SettingMenue::menuContent(QWidget* opener, const SettingModalOptions& given) {
     if (ChromeHooks* hooks = ChromeHooks::maybeOf(opener); hooks && hooks->settingMenuContent)
-        if (QWidget* content = hooks->settingMenuContent(opener, profile, options)) return content;
+        if (QWidget* content = hooks->settingMenuContent(opener, given)) return content;
+    const std::optional<SettingProfileConfig>& profile = given.profile;
+    const std::optional<std::vector<SettingOptionConfig>>& options = given.options;
     // Stand-in until the application supplies the settings menu.
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("settingMenuStandIn"));
@@ -40,9 +41,8 @@ QWidget* SettingMenue::menuContent(QWidget* opener, const std::optional<std::vec
     return w;
 }
 
-SettingMenue::SettingMenue(QWidget* opener, std::optional<std::vector<SettingOptionConfig>> options,
-                           std::optional<SettingProfileConfig> profile, QWidget* parent)
-    : QWidget(parent), content_(menuContent(opener, options, profile)) {
+SettingMenue::SettingMenue(QWidget* opener, const SettingModalOptions& options, QWidget* parent)
+    : QWidget(parent), content_(menuContent(opener, options)) {
     setObjectName(QStringLiteral("settingMenue"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

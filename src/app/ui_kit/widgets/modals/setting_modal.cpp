@@ -37,7 +37,7 @@ QCoro::Task<std::optional<QVariant>> SettingModal::show(QWidget* context, Option
         handle->setObjectName(QStringLiteral("settingsDragHandle"));
         layout->addWidget(handle);
         layout->addSpacing(12);
-        layout->addWidget(SettingMenue::menuContent(context, o.options, o.profile));
+        layout->addWidget(SettingMenue::menuContent(context, o));
         auto presentation = std::make_unique<BottomSheetPresentation>(
             BottomSheetPresentation::Options{.maxWidth = 1e9,
                                              .radius = 24,
@@ -56,10 +56,6 @@ QCoro::Task<std::optional<QVariant>> SettingModal::show(QWidget* context, Option
         return std::make_unique<FloatingSideSheetType>(placement.anchor, placement.width, placement.height,
                                                        placement.scaleAlignment);
     };
-    auto options = o.options;
-    auto profile = o.profile;
-    AppModal::PageListBuilder pages = [options, profile](QWidget* c) {
-        return std::vector<QWidget*>{new SettingMenue(c, options, profile)};
-    };
+    AppModal::PageListBuilder pages = [o](QWidget* c) { return std::vector<QWidget*>{new SettingMenue(c, o)}; };
     co_return co_await AppModal::layeredSheet(context, withAlpha(scrim, 0.05), std::move(pages), std::move(type));
 }

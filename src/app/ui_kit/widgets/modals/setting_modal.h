@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QSize>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct SettingModalOptions {
     std::optional<SettingProfileConfig> profile{};
     std::optional<std::vector<SettingOptionConfig>> options{};
     std::optional<QLocale> localeOverride{};
+    // The opener's profile and options built again in the language then in force: a language
+    // switch from the menu reopens it with them. Without it the menu reopens with the app's.
+    std::function<SettingModalOptions()> rebuild{};
 };
 
 // Opens the settings menu: a bottom sheet with a drag-handle bar in windows narrower than

@@ -138,6 +138,11 @@ TEST_F(SignInScreensTest, EveryScreenRendersCleanInBothLanguagesAndThemesAt919An
     auth.run(AuthLoginRequest{LoginParams{"sara@example.com", IdentifierType::email, "pw"}}, AuthWorld::accessSettled);
     ASSERT_TRUE(test_support::waitUntil([&] { return auth.world.session->currentSnapshot() != nullptr; }));
     for (const GalleryCase& c : allGalleryCases()) {
+        {  // the banner's tagline keeps both its lines on a large screen
+            PageAt at(c, 1400, 950);
+            at.put(new LoginScreen(nullptr, {clock, nullptr, {}}));
+            at.check(c, QStringLiteral("login_screen_1400"));
+        }
         for (const int width : {919, 920}) {
             const QString w = QString::number(width);
             {

@@ -84,8 +84,8 @@ TEST_P(PosShellGalleryTest, ShellTabsMenusAndOverlay) {
     ASSERT_TRUE(themed.ready());
     storeSamples();
     auto* hooks = new ChromeHooks(&themed.window());
-    hooks->settingMenuContent = [](QWidget* opener, const auto& profile, const auto& options) -> QWidget* {
-        return new SettingMenuContent(opener, profile, options);
+    hooks->settingMenuContent = [](QWidget* opener, const SettingModalOptions& options) -> QWidget* {
+        return new SettingMenuContent(opener, options);
     };
     hooks->provideOn(&themed.scope());
 

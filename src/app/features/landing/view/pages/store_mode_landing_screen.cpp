@@ -261,7 +261,11 @@ QWidget* compactIdentity(const landing_texts::Identity& id, QWidget* parent) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
+    // The names stand at the start of the row whatever script they are in.
+    const Qt::Alignment start = Qt::AlignAbsolute | Qt::AlignVCenter |
+                                (parent->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
     auto* title = label(id.title, box, "compactIdentityTitle");
+    title->setAlignment(start);
     title->setStyleSheet(QStringLiteral("color:white;"));
     title->setFont(ctx::font(parent, TextRole::titleMedium, 700));
     column->addWidget(title);
@@ -273,6 +277,7 @@ QWidget* compactIdentity(const landing_texts::Identity& id, QWidget* parent) {
                                          QColor(255, 255, 255, 190)));
         row->addWidget(icon);
         auto* subtitle = label(id.subtitle, box, "compactIdentitySubtitle");
+        subtitle->setAlignment(start);
         subtitle->setStyleSheet(QStringLiteral("color:rgba(255,255,255,0.75);"));
         subtitle->setFont(ctx::font(parent, TextRole::bodySmall));
         row->addWidget(subtitle, 1);

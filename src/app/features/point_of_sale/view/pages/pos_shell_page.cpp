@@ -248,7 +248,13 @@ void PosShellPage::openSettings() {
         frame_->openEndDrawer();
         return;
     }
-    SettingModal::Options o{settingsProfile(), settingsOptions(), std::nullopt};
+    // A language switch from the menu reopens it with the cashier's entries in the new language.
+    QPointer<PosShellPage> self(this);
+    auto rebuild = [self] {
+        return self ? SettingModal::Options{self->settingsProfile(), self->settingsOptions(), std::nullopt, {}}
+                    : SettingModal::Options{};
+    };
+    SettingModal::Options o{settingsProfile(), settingsOptions(), std::nullopt, rebuild};
     detached([](QPointer<QWidget> at, SettingModal::Options options) -> QCoro::Task<> {
         if (at) co_await SettingModal::show(at, std::move(options));
     }(QPointer<QWidget>(bar_), std::move(o)));

@@ -89,10 +89,10 @@ QColor outlineAt(const QWidget* w, double alpha) {
     return c;
 }
 
+// One line, elided when cut: a table of one-line cells lays out without measuring heights for widths.
 KitText* cellText(const QString& text, TextRole role = TextRole::bodySmall) {
     auto* label = new KitText(text, role);
     label->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
-    label->setMaxLines(2);
     return label;
 }
 
@@ -150,7 +150,6 @@ private:
 QWidget* headerCell(const QString& text, Qt::Alignment align = Qt::AlignLeading) {
     auto* label = new KitText(text, TextRole::labelMedium);
     label->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
-    label->setMaxLines(2);
     label->setAlignment(align | Qt::AlignVCenter);
     return label;
 }

@@ -101,50 +101,66 @@ ThemeColor errorColor() {
 }
 
 // One line of the pool: check box, "3× name", its type, and the draft tag or line total.
+// One line of the pool. Its children are made once; apply() shows the line's current state
+// (selected, placed in a draft, locked after the send), so a step of a long split touches only
+// what changed.
 class PoolRow : public QWidget {
 public:
-    PoolRow(bool arabic, const OrderItemEntity& item, bool selected, std::optional<int> draft, bool locked,
-            std::function<void()> onToggle, QWidget* parent)
-        : QWidget(parent), selected_(selected), onToggle_(locked || draft ? std::function<void()>{} : std::move(onToggle)) {
+    PoolRow(bool arabic, const OrderItemEntity& item, std::function<void()> onToggle, QWidget* parent)
+        : QWidget(parent), arabic_(arabic), onToggleLine_(std::move(onToggle)) {
         setObjectName(QStringLiteral("splitPoolRow"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(4, 2, 8, 2);
         row->setSpacing(6);
-        auto* box = new ItemCheckbox(selected || draft.has_value(), [this](bool) {
-            if (onToggle_) onToggle_();
+        box_ = new ItemCheckbox(false, [this](bool) {
+            if (toggles()) onToggleLine_();
         }, this);
-        row->addWidget(box);
+        row->addWidget(box_);
         auto* names = new QVBoxLayout;
         names->setSpacing(2);
-        auto* name = new KitText(QStringLiteral("%1× %2").arg(item.quantity).arg(SplitFlowState::itemName(arabic, item)),
-                                 TextRole::bodyMedium, this);
-        name->setMaxLines(2);
-        names->addWidget(name);
-        KitText* type = nullptr;
+        name_ = new KitText(QStringLiteral("%1× %2").arg(item.quantity).arg(SplitFlowState::itemName(arabic, item)),
+                            TextRole::bodyMedium, this);
+        name_->setMaxLines(2);
+        names->addWidget(name_);
         if (!item.type.trimmed().isEmpty()) {
-            type = new KitText(item.type, TextRole::labelSmall, this);
-            type->setColor(outlineColor());
-            names->addWidget(type);
+            type_ = new KitText(item.type, TextRole::labelSmall, this);
+            names->addWidget(type_);
         }
         row->addLayout(names, 1);
-        if (draft) {
-            auto* tag = new OrderChip(chipTag(pick(arabic, u"Sub order ", u"طلب فرعي ") + QString::number(*draft + 1),
-                                                    ChipColors::green(), QStringLiteral("check")),
-                                      this);
-            tag->setObjectName(QStringLiteral("splitDraftTag"));
-            row->addWidget(tag);
+        tag_ = new OrderChip(chipTag(QString(), ChipColors::green(), QStringLiteral("check")), this);
+        tag_->setObjectName(QStringLiteral("splitDraftTag"));
+        row->addWidget(tag_);
+        if (const std::optional<QString> total = item.totalFormatted()) {
+            price_ = new SarPrice(*total, SarPrice::Style{TextRole::labelMedium, {}, 600, {}}, {}, this);
+            row->addWidget(price_);
+        }
+    }
+
+    void apply(bool selected, std::optional<int> draft, bool locked) {
+        if (applied_ && selected == selected_ && draft == draft_ && locked == locked_) return;
+        const bool placedChanged = !applied_ || draft.has_value() != draft_.has_value();
+        applied_ = true;
+        selected_ = selected;
+        draft_ = draft;
+        locked_ = locked;
+        box_->setChecked(selected || draft.has_value());
+        tag_->setVisible(draft.has_value());
+        if (draft)
+            tag_->setLook(chipTag(pick(arabic_, u"Sub order ", u"طلب فرعي ") + QString::number(*draft + 1), ChipColors::green(),
+                                  QStringLiteral("check")));
+        if (price_) price_->setVisible(!draft.has_value());
+        if (placedChanged) {
             // Placed lines read at 45 %.
-            const auto faded = [](const QWidget* w) {
+            const ThemeColor faded = [](const QWidget* w) {
                 QColor c = ctx::colorScheme(w).onSurface;
                 c.setAlphaF(0.45);
                 return c;
             };
-            name->setColor(faded);
-            if (type) type->setColor(faded);
-        } else if (const std::optional<QString> total = item.totalFormatted()) {
-            row->addWidget(new SarPrice(*total, SarPrice::Style{TextRole::labelMedium, {}, 600, {}}, {}, this));
+            name_->setColor(draft ? faded : ThemeColor([](const QWidget* w) { return ctx::colorScheme(w).onSurface; }));
+            if (type_) type_->setColor(draft ? faded : outlineColor());
         }
-        if (onToggle_) setCursor(Qt::PointingHandCursor);
+        setCursor(toggles() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
     }
 
 protected:
@@ -159,12 +175,23 @@ protected:
         p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && onToggle_) onToggle_();
+        if (event->button() == Qt::LeftButton && toggles()) onToggleLine_();
     }
 
 private:
-    bool selected_;
-    std::function<void()> onToggle_;
+    bool toggles() const { return !locked_ && !draft_ && onToggleLine_; }
+
+    bool arabic_;
+    std::function<void()> onToggleLine_;
+    ItemCheckbox* box_;
+    KitText* name_;
+    KitText* type_ = nullptr;
+    OrderChip* tag_;
+    SarPrice* price_ = nullptr;
+    bool applied_ = false;
+    bool selected_ = false;
+    std::optional<int> draft_;
+    bool locked_ = false;
 };
 
 QHBoxLayout* stepHeader(QList<KitText*>& all, QWidget* parent, const QString& number, KitText** title,
@@ -531,12 +558,17 @@ QList<QWidget*> CreateSubOrdersModal::draftCards() const {
 }
 
 void CreateSubOrdersModal::renderPool(bool arabic) {
-    clearLayout(poolRows_);
-    QWidget* host = poolRows_->parentWidget();
+    // The rows are made once per language; a step updates them in place.
+    if (poolArabic_ != arabic || poolRows_->count() != state_.items().size() + 1) {
+        clearLayout(poolRows_);
+        QWidget* host = poolRows_->parentWidget();
+        for (int line = 0; line < state_.items().size(); ++line)
+            poolRows_->addWidget(new PoolRow(arabic, state_.items()[line], [this, line] { toggleItem(line); }, host));
+        poolRows_->addStretch(1);
+        poolArabic_ = arabic;
+    }
     for (int line = 0; line < state_.items().size(); ++line)
-        poolRows_->addWidget(new PoolRow(arabic, state_.items()[line], state_.isSelected(line), state_.draftOf(line),
-                                         state_.isSent(), [this, line] { toggleItem(line); }, host));
-    poolRows_->addStretch(1);
+        static_cast<PoolRow*>(poolRows_->itemAt(line)->widget())->apply(state_.isSelected(line), state_.draftOf(line), state_.isSent());
 }
 
 void CreateSubOrdersModal::renderDrafts(bool arabic) {

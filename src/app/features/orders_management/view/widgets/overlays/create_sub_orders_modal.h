@@ -75,6 +75,7 @@ private:
     ItemCheckbox* selectAll_;
     KitText* poolCount_;
     QVBoxLayout* poolRows_;
+    std::optional<bool> poolArabic_;
     QWidget* responsibleHost_;
     QPointer<PaginatedSelectField> responsibleField_;
     KitText* receiver_;
