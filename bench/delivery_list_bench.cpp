@@ -103,6 +103,25 @@ void BM_Paint1000RowsInTheWidePane(benchmark::State& bench) {
 }
 BENCHMARK(BM_Paint1000RowsInTheWidePane)->Unit(benchmark::kMillisecond);
 
+// A new list into the shown view: its rows, the layout of their heights and the first picture.
+void BM_Show1000RowsInTheWidePane(benchmark::State& bench) {
+    Page page;
+    const OrdersDeliveryState state = lists(page.clock, 800, 200);
+    OrdersDeliveryState empty;
+    empty.activeOrders = OrdersListState::loading();
+    QImage canvas(page.view->list()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : bench) {
+        page.view->render(state);
+        page.view->list()->doItemsLayout();
+        QPainter painter(&canvas);
+        page.view->list()->viewport()->render(&painter);
+        bench.PauseTiming();
+        page.view->render(empty);
+        bench.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Show1000RowsInTheWidePane)->Unit(benchmark::kMillisecond);
+
 void BM_Counts5000Rows(benchmark::State& bench) {
     ManualClock clock;
     const OrdersDeliveryState state = lists(clock, 3500, 500);  // 3,500 orders and 1,500 sub-orders

@@ -66,6 +66,8 @@ list(APPEND VANTO_TABLER_ICONS history package package-export package-off truck 
 list(APPEND VANTO_TABLER_ICONS package-import list-search checkbox id-badge-2 truck-return arrows-split user-square id)
 # The orders page: view toggle, day dividers.
 list(APPEND VANTO_TABLER_ICONS chef-hat table calendar-event layout-grid adjustments-horizontal)
+# The delivery list's title bar.
+list(APPEND VANTO_TABLER_ICONS scan wallet)
 list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")

@@ -27,6 +27,7 @@
 #include "injection_container/injection_container.h"
 #include "support/await.h"
 #include "support/development_tenant.h"
+#include "support/store_day.h"
 #include "support/temp_profile.h"
 #include "support/test_transport.h"
 #include "features/location/view/widgets/setup/shared/setup_location_cards.h"
@@ -39,175 +40,6 @@ using namespace std::chrono_literals;
 using test_support::waitUntil;
 
 namespace {
-
-// The program as it starts (its own registry and composition root, the global `sl`), in an
-// offscreen window, its network mapped onto the development tenant.
-class StoreDay {
-public:
-    explicit StoreDay(DevelopmentTenant& tenant) : tenant_(tenant) {}
-
-    void start() {
-        const int port = tenant_.port();
-        sl.registerLazySingleton<NetworkTransport>([port] {
-            return std::make_shared<NetworkTransport>(NetworkTransport{[port] {
-                auto transport = std::make_unique<TestTransport>();
-                transport->mapHost(QUrl(Env::central_host()).host(), port);
-                transport->mapHost(TestTransport::tenantHost(QString::fromLatin1(DevelopmentTenant::kTenant)), port);
-                return transport;
-            }});
-        });
-        window_.resize(WindowManagerHandler::initialSize);
-        runner_ = std::make_unique<AppRunner>(QStringList{}, report_, PlatformServices{&window_, &updater_});
-        test_support::await(runner_->run());
-    }
-
-    QMainWindow& window() { return window_; }
-
-    // Every visible widget of the window (and its popups) named `name`.
-    std::vector<QWidget*> named(const QString& name) const {
-        std::vector<QWidget*> found;
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (!top->isVisible()) continue;
-            if (top->objectName() == name) found.push_back(top);
-            for (QWidget* w : top->findChildren<QWidget*>(name))
-                if (w->isVisible()) found.push_back(w);
-        }
-        return found;
-    }
-    QWidget* find(const QString& name) const {
-        const auto found = named(name);
-        return found.empty() ? nullptr : found.front();
-    }
-    bool waitFor(const QString& name, std::chrono::milliseconds timeout = 10s) const {
-        return waitUntil([&] { return find(name) != nullptr; }, timeout);
-    }
-    // The texts the window shows.
-    QStringList texts() const {
-        QStringList all;
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (!top->isVisible()) continue;
-            for (QWidget* w : top->findChildren<QWidget*>()) {
-                if (!w->isVisible()) continue;
-                if (auto* label = qobject_cast<QLabel*>(w)) all << label->text();
-                else if (auto* button = qobject_cast<QAbstractButton*>(w)) all << button->text();
-                else if (auto* text = dynamic_cast<KitText*>(w)) all << text->text();
-            }
-        }
-        return all;
-    }
-    bool shows(const QString& text, std::chrono::milliseconds timeout = 10s) const {
-        return waitUntil([&] { return texts().join(u'\n').contains(text); }, timeout);
-    }
-    QString describe() const {
-        QStringList names;
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (!top->isVisible()) continue;
-            for (QWidget* w : top->findChildren<QWidget*>())
-                if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"))
-                    names << w->objectName();
-        }
-        names.removeDuplicates();
-        return names.join(u' ') + QStringLiteral("\n texts: ") + texts().join(QStringLiteral(" | "));
-    }
-
-    bool click(const QString& name) {
-        waitFor(name);
-        QWidget* w = find(name);
-        if (!w) return false;
-        if (auto* button = qobject_cast<QAbstractButton*>(w)) button->click();
-        else QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-        QTest::qWait(20);
-        return true;
-    }
-    // Types into the line edit named `name` or the first one inside it.
-    bool type(const QString& name, const QString& text) {
-        waitFor(name);
-        QWidget* w = find(name);
-        if (!w) return false;
-        auto* edit = qobject_cast<QLineEdit*>(w);
-        if (!edit)
-            for (QLineEdit* inside : w->findChildren<QLineEdit*>())
-                if (inside->isVisible()) {
-                    edit = inside;
-                    break;
-                }
-        if (!edit) return false;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-        QTest::qWait(20);
-        return true;
-    }
-
-    // The text a label, button or kit text named `name` shows.
-    QString textOf(const QString& name) const {
-        QWidget* w = find(name);
-        if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
-        if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
-        if (auto* text = dynamic_cast<KitText*>(w)) return text->text();
-        QStringList inside;
-        if (w)
-            for (KitText* t : w->findChildren<KitText*>()) inside << t->text();
-        return inside.join(u' ');
-    }
-
-    // One more sale from the success pane of the last: one line of the row's item, paid in cash.
-    // The reference number it shows, or nothing when it did not complete.
-    QString sellOne(int row) {
-        if (!click(QStringLiteral("successNewOrder"))) return {};
-        if (!waitFor(QStringLiteral("catalogItems"))) return {};
-        tapCard(row);
-        if (!click(QStringLiteral("continueButton")) || !click(QStringLiteral("paymentCashButton"))) return {};
-        if (!click(QStringLiteral("paymentValidate")) || !click(QStringLiteral("collectionConfirmCash"))) return {};
-        if (!waitFor(QStringLiteral("paymentSuccessPane"))) return {};
-        return textOf(QStringLiteral("successReference"));
-    }
-
-    // Taps the plus of the card of the catalog's row (left to right).
-    void tapCard(int row) {
-        auto* pane = dynamic_cast<CatalogPane*>(find(QStringLiteral("catalogPane")));
-        auto* grid = qobject_cast<QListView*>(find(QStringLiteral("catalogItems")));
-        ASSERT_TRUE(pane && grid);
-        const QRect stepper = pane->stepperRect(row);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(stepper.right() - stepper.height() / 2, stepper.center().y()));
-        QTest::qWait(60);
-    }
-    // Taps the key with this label on the keypad named `keypad`.
-    bool tapKey(const QString& keypad, const QString& label) {
-        auto* pad = dynamic_cast<PosKeypad*>(find(keypad));
-        if (!pad) return false;
-        for (std::size_t r = 0; r < pad->rows().size(); ++r)
-            for (std::size_t c = 0; c < pad->rows()[r].size(); ++c)
-                if (pad->rows()[r][c].label == label) {
-                    QTest::mouseClick(pad, Qt::LeftButton, {}, pad->keyRect(int(r), int(c)).center());
-                    QTest::qWait(40);
-                    return true;
-                }
-        return false;
-    }
-
-    // The set-up wizard's Next, once it takes a press.
-    bool next() {
-        if (!waitFor(QStringLiteral("setupNext"))) return false;
-        auto* button = dynamic_cast<AppActionButton*>(find(QStringLiteral("setupNext")));
-        if (!button || !waitUntil([&] { return button->acceptsPress(); })) return false;
-        button->click();
-        QTest::qWait(150);
-        return true;
-    }
-
-    void screenshot(const QString& name) {
-        window_.grab().save(QStringLiteral(VANTO_TEST_ARTIFACTS "/acceptance_%1.png").arg(name));
-    }
-
-private:
-    DevelopmentTenant& tenant_;
-    QMainWindow window_;
-    UpdateChecker updater_{QStringLiteral(VANTO_VERSION), Clock::system()};
-    BootReport report_;
-    std::unique_ptr<AppRunner> runner_;
-};
 
 // One ledger check: every sale made reached the tenant once.
 void expectLedger(const DevelopmentTenant& tenant, int sales) {
@@ -317,10 +149,7 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
     day.screenshot(QStringLiteral("08_catalog"));
 
     // A sale of three lines: one twice, one with a discount of 10 %, paid in cash with change.
-    day.tapCard(0);
-    day.tapCard(0);
-    day.tapCard(1);
-    day.tapCard(2);
+    ASSERT_TRUE(day.tapCard(0) && day.tapCard(0) && day.tapCard(1) && day.tapCard(2));
     test_support::spin(300ms);
     day.screenshot(QStringLiteral("09_cart"));
     ASSERT_TRUE(day.tapKey(QStringLiteral("posKeypad"), QStringLiteral("%")));

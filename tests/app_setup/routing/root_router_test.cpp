@@ -8,8 +8,15 @@
 #include <QTest>
 #include <QPushButton>
 
+#include "core/env/env.h"
+#include "core/helpers/service_locator.h"
+#include "core/networking/rest_test_fixture.h"
 #include "features/global_search/api/global_search_prefill.h"
 #include "features/location/view/setup_page.h"
+#include "features/orders_management/orders_management_registration.h"
+#include "features/orders_management/view/pages/orders_page.h"
+#include "features/orders_management/view/state/orders_bloc.h"
+#include "support/await.h"
 
 namespace {
 
@@ -37,8 +44,6 @@ TEST(RootRouterTest, PagesNameTheirScreenAndReadTheirArgumentsIgnoringExtrasOfAn
         {QStringLiteral("/landing/orders-delivery/scan"), {}, QStringLiteral("ScanOrderPage"), QStringLiteral("flag: false")},
         {QStringLiteral("/landing/orders-delivery/scan"), std::any(true), QStringLiteral("ScanOrderPage"),
          QStringLiteral("flag: true")},
-        {QStringLiteral("/landing/orders"), std::any(GlobalSearchPrefill{QStringLiteral("ORD-7"), {}}),
-         QStringLiteral("OrdersPage"), QStringLiteral("initial search: ORD-7\ninitial order: none")},
         {QStringLiteral("/landing/inventory"), std::any(42), QStringLiteral("InventoryScreen"),
          QStringLiteral("initial search: none")},
         {QStringLiteral("/landing/tasks-landing/customers-page"), {}, QStringLiteral("TaskDetailsPage"),
@@ -71,6 +76,54 @@ TEST(RootRouterTest, PagesNameTheirScreenAndReadTheirArgumentsIgnoringExtrasOfAn
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->currentStep(), step);
     }
+}
+
+// The orders route over the feature's registry rows: the real page, a new state holder for each
+// visit, the palette's query and its orders shown without a request.
+class RootRouterOrdersTest : public RestFixture {
+protected:
+    void TearDown() override {
+        router_.reset();
+        sl.reset();
+        RestFixture::TearDown();
+    }
+    std::unique_ptr<AppRouter> router_;
+};
+
+TEST_F(RootRouterOrdersTest, TheOrdersRouteOpensTheOrdersPageWithThePalettesQueryAndOrders) {
+    sl.registerSingleton<Clock>(std::shared_ptr<Clock>(&clock_, [](Clock*) {}));
+    sl.registerSingleton<RestClientHttp>(client_);
+    registerOrdersManagement(sl);
+    router_.reset(buildRootRouter(nullptr, nullptr, clock_));
+    router_->setAnimated(false);
+    router_->resize(1400, 900);
+    router_->show();
+
+    OrderResponseEntity seed;
+    auto order = std::make_shared<OrderEntity>();
+    order->id = 7;
+    order->status = QStringLiteral("pending");
+    order->details = MainOrderDetails{};
+    seed.orders = {order};
+    router_->go(QStringLiteral("/landing/orders"), std::any(GlobalSearchPrefill{QStringLiteral(" ORD-7 "), std::any(seed)}));
+    auto* page = dynamic_cast<OrdersPage*>(router_->currentPage());
+    ASSERT_NE(page, nullptr);
+    OrdersBloc* first = &page->bloc();
+    ASSERT_TRUE(test_support::waitUntil([&] { return first->state().scope().search == QStringLiteral("ORD-7"); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return first->state().scope().currentList().isLoaded(); }));
+    EXPECT_EQ(first->state().scope().currentList().itemsOrEmpty().size(), 1);
+    QTest::qWait(20);
+    for (const auto& r : server_.requests()) EXPECT_NE(r.path, u'/' + ApiRoutes::location_orders());
+    // Another payload is no seed: the query is searched.
+    router_->go(QStringLiteral("/landing/orders"), std::any(GlobalSearchPrefill{QStringLiteral("ORD-8"), std::any(42)}));
+    page = dynamic_cast<OrdersPage*>(router_->currentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(test_support::waitUntil([&] { return page->bloc().state().scope().search == QStringLiteral("ORD-8"); }));
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        for (const auto& r : server_.requests())
+            if (r.path == u'/' + ApiRoutes::location_orders()) return true;
+        return false;
+    }));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/helpers/detached.h"
 #include "core/helpers/service_locator.h"
 #include "core/routing/app_router.h"
+#include "features/orders_delivery/delivery_detail_routes.h"
 #include "features/orders_delivery/view/pages/orders_delivery_page.h"
 #include "features/orders_delivery/view/pages/scan_order_page.h"
 #include "features/orders_delivery/view/state/orders_delivery_bloc.h"
@@ -46,11 +47,17 @@ QWidget* pendingPage(const QString& name) {
 }
 
 // The wide delivery shell's right pane.
-QWidget* deliveryDetailPane(const DeliveryRouteContext&, QWidget* parent) { return new QWidget(parent); }
+QWidget* deliveryDetailPane(const DeliveryRouteContext& c, QWidget* parent) {
+    return buildDeliveryOrderDetailPane(deliveryDetailServices(c.router, *c.locator), parent);
+}
 
 // The pages of the details, on-site, wallet and transfer routes.
-QWidget* orderDetailsPage(const DeliveryRouteContext&, const RouteMatch&) { return pendingPage(QStringLiteral("OrderDetailsPage")); }
-QWidget* onSiteOrderPage(const DeliveryRouteContext&, const RouteMatch&) { return pendingPage(QStringLiteral("OnSiteOrderPage")); }
+QWidget* orderDetailsPage(const DeliveryRouteContext& c, const RouteMatch& m) {
+    return buildOrderDetailsPage(m, deliveryDetailServices(c.router, *c.locator));
+}
+QWidget* onSiteOrderPage(const DeliveryRouteContext& c, const RouteMatch& m) {
+    return buildOnSiteOrderPage(m, deliveryDetailServices(c.router, *c.locator));
+}
 QWidget* walletPage(const DeliveryRouteContext&, const RouteMatch&) { return pendingPage(QStringLiteral("WalletPage")); }
 QWidget* transferWalletPage(const DeliveryRouteContext&, const RouteMatch&) { return pendingPage(QStringLiteral("TransferWalletPage")); }
 

@@ -29,6 +29,7 @@
 #include "features/orders_management/view/utils/order_flag_ticker.h"
 #include "features/orders_management/view/utils/order_thermal_receipt.h"
 #include "core/helpers/service_locator.h"
+#include "core/services/realtime/web_socket_manager.h"
 
 namespace {
 
@@ -107,5 +108,12 @@ QWidget* buildOrdersPage(std::optional<QString> initialQuery, std::optional<Orde
     const auto client = sl.get<RestClientHttp>();
     services.actions.locationOptions = ordersOptionsFetcher(client);
     services.actions.driverCountOptions = driverCountsOptionsFetcher(client);
+    // The realtime link's return after a loss, once the connection manager runs (the orders page
+    // never starts it).
+    services.linkRestored = [](QObject* context, std::function<void()> onRestored) -> QMetaObject::Connection {
+        if (!sl.isRegistered<WebSocketManager>() || !sl.isBuilt<WebSocketManager>()) return {};
+        return QObject::connect(sl.get<WebSocketManager>().get(), &WebSocketManager::channelResubscribed, context,
+                                [onRestored = std::move(onRestored)](const QString&) { onRestored(); });
+    };
     return new OrdersPage(std::move(services), std::move(initialQuery), std::move(seed));
 }

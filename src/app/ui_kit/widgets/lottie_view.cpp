@@ -1,6 +1,7 @@
 #include "ui_kit/widgets/lottie_view.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QFile>
 #include <QPainter>
 #include <chrono>
@@ -78,9 +79,19 @@ void LottieView::recolour() {
     update();
 }
 
+void LottieView::setProgress(double fraction) {
+    driven_ = true;
+    timer_.stop();
+    const int count = std::max(1, frameCount());
+    const int frame = std::clamp(static_cast<int>(fraction * count), 0, count - 1);
+    if (frame == frame_) return;
+    frame_ = frame;
+    update();
+}
+
 void LottieView::restart() {
     timer_.stop();
-    if (!animation_) return;
+    if (!animation_ || driven_) return;
     const int last = std::max(0, frameCount() - 1);
     if (AppMotion::fromContext(this, std::chrono::milliseconds(1)).count() == 0) {
         frame_ = playback_ == LottiePlayback::once ? last : 0;

@@ -45,6 +45,11 @@ public:
     void setPlayback(LottiePlayback playback);
     LottiePlayback playback() const { return playback_; }
 
+    // Shows the frame at this fraction (0 to 1) of the animation; from then on the view runs no
+    // timer of its own, so several views can follow one loop.
+    void setProgress(double fraction);
+    bool isDriven() const { return driven_; }
+
     bool isLoaded() const { return animation_ != nullptr; }
     bool isPlaying() const { return timer_.isActive(); }
     int frameCount() const;
@@ -74,4 +79,5 @@ private:
     LottiePlayback playback_ = LottiePlayback::loop;
     QTimer timer_;
     int frame_ = 0;
+    bool driven_ = false;
 };

@@ -125,6 +125,40 @@ TEST(AppDataGridTest, FooterAndNumberFormat) {
     EXPECT_EQ(formatGridNumber(1234567, "#,##0"), QStringLiteral("1,234,567"));
 }
 
+TEST(AppDataGridTest, ASortableColumnSortsByItsValuesAndATapMapsBackThroughTheSort) {
+    QWidget window;
+    GridColumn name = CustomDataColumn::createTextColumn("name", "Name", {});
+    CustomDataColumn::NumberOptions sortable;
+    sortable.enableSorting = true;
+    GridColumn total = CustomDataColumn::createNumberColumn("total", "Total", sortable);
+    GridRow picked;
+    AppDataGrid::Options o;
+    o.onSelected = [&](const GridRow& r) { picked = r; };
+    // By text "1,000.00" would come before "200.00"; by value it comes last.
+    auto* grid = new AppDataGrid({name, total}, {row("a", "Tea", 200), row("b", "Milk", 1000), row("c", "Salt", 30)}, o, &window);
+    grid->setGeometry(0, 0, 600, 400);
+    window.resize(600, 400);
+    window.show();
+    QApplication::processEvents();
+    QHeaderView* header = grid->view()->horizontalHeader();
+    const auto shownIds = [&] {
+        QStringList out;
+        for (int r = 0; r < grid->view()->model()->rowCount(); ++r)
+            out << grid->view()->model()->index(r, 0).data().toString();
+        return out;
+    };
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
+    EXPECT_EQ(shownIds(), (QStringList{"Salt", "Tea", "Milk"}));
+    grid->sortBy(1);
+    EXPECT_EQ(shownIds(), (QStringList{"Milk", "Tea", "Salt"}));
+    // An unsortable column ignores the tap.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+    EXPECT_EQ(shownIds(), (QStringList{"Milk", "Tea", "Salt"}));
+    const QRect first = grid->view()->visualRect(grid->view()->model()->index(0, 0));
+    QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(picked.value("_id").toString(), QStringLiteral("b"));
+}
+
 TEST(AppDataGridTest, TypingInAFieldOutsideKeepsTheFocusAndSelectionWhileRowsChange) {
     GridFixture f(rowsOf({"a", "b"}));
     auto* search = new QLineEdit(&f.window);

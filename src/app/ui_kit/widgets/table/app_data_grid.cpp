@@ -77,6 +77,14 @@ AppDataGrid::AppDataGrid(GridColumns columns, GridRows rows, Options options, QW
         view_->setColumnWidth(i, int(model_->columns()[i].width));
         view_->setColumnHidden(i, model_->columns()[i].hidden);
     }
+    // Sorting orders by the cells' values (a number column numerically), on its sortable columns.
+    proxy_->setSortRole(Qt::EditRole);
+    bool sortable = false;
+    for (const GridColumn& c : model_->columns()) sortable = sortable || (c.enableSorting && !isInternalField(c.field));
+    view_->horizontalHeader()->setSectionsClickable(sortable);
+    view_->horizontalHeader()->setSortIndicatorShown(sortable);
+    view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { sortBy(section); });
     footer_ = new GridFooter(view_, model_, this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -166,6 +174,16 @@ void AppDataGrid::setInput(GridColumns columns, GridRows rows) {
     QTimer::singleShot(0, this, [this] {
         if (syncScheduled_) runSync();
     });
+}
+
+void AppDataGrid::sortBy(int section, std::optional<Qt::SortOrder> order) {
+    const GridColumn* c = model_->column(section);
+    if (!c || !c->enableSorting || isInternalField(c->field)) return;
+    const Qt::SortOrder next = order.value_or(proxy_->sortColumn() == section && proxy_->sortOrder() == Qt::AscendingOrder
+                                                  ? Qt::DescendingOrder
+                                                  : Qt::AscendingOrder);
+    proxy_->sort(section, next);
+    view_->horizontalHeader()->setSortIndicator(section, next);
 }
 
 void AppDataGrid::syncNow() {

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "ui_kit/widgets/table/grid_column.h"
 
@@ -30,6 +31,9 @@ public:
 
     // A rebuild by the owner with new columns and rows.
     void setInput(GridColumns columns, GridRows rows);
+    // Sorts the rows on screen by a sortable column's values; the same column again reverses the
+    // order. A tap on a sortable column's title does the same. Taps map back through the sort.
+    void sortBy(int section, std::optional<Qt::SortOrder> order = std::nullopt);
     // Runs a scheduled row sync now instead of at the end of the frame.
     void syncNow();
     bool syncScheduled() const { return syncScheduled_; }

@@ -24,6 +24,7 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/app_feedback_state.h"
+#include "ui_kit/widgets/feedback/snack_bar.h"
 #include "ui_kit/widgets/footers/app_wide_footer.h"
 #include "ui_kit/widgets/footers/footer_btn.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
@@ -393,6 +394,59 @@ TEST(OrdersDeliveryPageTest, BelowTheBreakpointTheFiltersAreABottomSheet) {
     const QRect at(sheet->mapTo(&w.stage.window(), QPoint()), sheet->size());
     EXPECT_GT(at.width(), 460);
     EXPECT_GT(at.top(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OrdersDeliveryPageTest, AnotherFailureShowsASnackBarInTheLanguageAndF5Refreshes) {
+    PageWorld w({false, "ar"}, {1400, 900});
+    w.world.tenant.answer(ApiRoutes::driver_active_orders(), 500, R"({"message":{"en":"Busy","ar":"مشغول"}})");
+    w.open();
+    const auto bars = [&] {
+        QStringList texts;
+        for (QWidget* child : w.stage.window().findChildren<QWidget*>())
+            if (auto* bar = dynamic_cast<SnackBar*>(child)) texts << bar->messageText()->text();
+        return texts;
+    };
+    ASSERT_TRUE(test_support::waitUntil([&] { return bars().contains(QStringLiteral("مشغول")); }));
+    EXPECT_FALSE(w.attendance->isModalVisible());
+    w.log->events.clear();
+    QApplication::setActiveWindow(&w.stage.window());
+    w.page->setFocus();
+    QTest::keyClick(w.page, Qt::Key_F5);
+    QApplication::processEvents();
+    ASSERT_GE(w.log->events.size(), 2);
+    EXPECT_TRUE(w.log->events[0].startsWith(QStringLiteral("initialize(showLoading: true, target: [all]")));
+    EXPECT_TRUE(w.log->events[1].startsWith(QStringLiteral("listActiveOrders")));
+}
+
+TEST(OrdersDeliveryPageTest, CompactHeaderOfAHiddenOnSiteParentOpensItAndTheEmptyFieldReturnsToAll) {
+    QJsonObject held = onSite(59);
+    held["localized_status"] = p::names(QStringLiteral("holded"), QStringLiteral("معلق"));
+    PageWorld w({false, "en"}, {919, 900});
+    w.world.tenant.setActiveOrders(p::activeOrders({p::group(59, {p::subOrder(40, 59, QStringLiteral("on the way"))})}, {held}));
+    OrdersDeliveryCompactShell* shell = w.openLoaded()->compactShell();
+    w.world.bloc->add(DeliveryFilteredStatus{w.world.state().statuses[1], false});
+    ASSERT_TRUE(w.world.waitFor([](const auto& s) { return s.filteredStatus.value("en").toString() == QLatin1String("on the way"); }));
+    QApplication::processEvents();
+    OrdersListView* list = shell->listView();
+    list->list()->doItemsLayout();
+    const QRect item = list->list()->visualRect(list->model()->index(0));
+    ASSERT_TRUE(list->model()->entries()[0].parent);
+    list->tapAt(item.topLeft() + QPoint(item.width() / 2, 10));
+    EXPECT_EQ(w.moves, QStringList{QStringLiteral("on-site 59")});
+
+    w.log->events.clear();
+    shell->searchText()->setText(QStringLiteral("40"));
+    w.log->events.clear();
+    shell->onFieldTapped();
+    EXPECT_TRUE(w.log->named(QStringLiteral("initialize")).isEmpty());
+    shell->searchText()->setText(QStringLiteral("  "));
+    shell->onFieldTapped();
+    EXPECT_EQ(w.log->named(QStringLiteral("initialize")),
+              QStringList{QStringLiteral("initialize(showLoading: false, target: [selectedStatus])")});
 }
 
 }  // namespace

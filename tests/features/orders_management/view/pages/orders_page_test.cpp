@@ -144,7 +144,7 @@ TEST_F(OrdersPageTest, TheKitchenHidesTheTabsAndCardsComeBackOnTheEarlierTabWith
     EXPECT_FALSE(wide()->tabsShown());
     EXPECT_FALSE(wide()->titleBar()->datasetToggle()->isVisible());
     EXPECT_TRUE(wide()->titleBar()->viewToggle()->isVisible());
-    EXPECT_NE(find<QWidget>(QStringLiteral("ordersKitchenPlaceholder")), nullptr);
+    EXPECT_NE(find<QWidget>(QStringLiteral("ordersKitchenView")), nullptr);
 
     wide()->titleBar()->viewToggle()->choose(OrderView::table);
     ASSERT_TRUE(waitUntil([&] { return split->view() == OrderView::table; }));

@@ -23,7 +23,7 @@ OrdersDeliveryPage::OrdersDeliveryPage(OrdersDeliveryPageServices services, QWid
     lastList_ = services_.bloc->state().activeOrders;
     connect(services_.bloc.get(), &BlocBase::stateChanged, this, [this] { onState(); });
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    f5->setContext(Qt::WindowShortcut);  // a hidden page under another takes no shortcut
     connect(f5, &QShortcut::activated, this, [this] { refresh(); });
 }
 

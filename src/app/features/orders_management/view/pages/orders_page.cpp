@@ -20,6 +20,7 @@ OrdersPage::OrdersPage(OrdersPageServices services, std::optional<QString> initi
     deps.detail.actions.bloc = services_.bloc.get();
     deps.detail.ticker = services_.ticker;
     deps.goBack = services_.goBack;
+    deps.linkRestored = services_.linkRestored;
     shell_ = new OrdersV2Shell(std::move(deps), this);
     box->addWidget(shell_);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "features/orders_management/domain/entities/order_response_entity.h"
+#include "features/orders_management/view/utils/link_restored_source.h"
 #include "features/orders_management/view/widgets/shared/order_action_buttons.h"
 
 class OrderFlagTicker;
@@ -19,6 +20,7 @@ struct OrdersPageServices {
     OrderFlagTicker* ticker = nullptr;
     std::function<void()> goBack;
     OrderActionDeps actions;
+    LinkRestoredSource linkRestored{};
 };
 
 // The orders route's page: it owns the visit's state holder (closed with the page), provides it

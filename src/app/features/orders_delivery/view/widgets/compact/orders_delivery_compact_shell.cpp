@@ -159,6 +159,7 @@ QWidget* OrdersDeliveryCompactShell::buildSheet(QWidget* parent) {
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipScroll->viewport()->setAutoFillBackground(false);
+    chipScroll->setAutoFillBackground(false);
     chipScroll->setFixedHeight(std::max(40, int(ctx::deviceSizeHeight(page_) * 0.045)));
     column->addWidget(chips_);
     searchLabel_ = new KitText(QString(), TextRole::titleSmall, box);
@@ -266,6 +267,7 @@ void OrdersDeliveryCompactShell::renderChips(const OrdersDeliveryState& state) {
     auto* scroll = static_cast<QScrollArea*>(chips_);
     QWidget* old = scroll->takeWidget();
     scroll->setWidget(row);
+    row->setAutoFillBackground(false);  // the scroll area fills what it holds
     if (old) old->deleteLater();
 }
 

@@ -20,7 +20,7 @@ OrderActionBanner::OrderActionBanner(const QString& animationPath, const QString
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(10);
-    auto* animation = new LottieView(animationPath, QSize(35, 35), LottieColors([](const QWidget* w) {
+    auto* animation = animation_ = new LottieView(animationPath, QSize(35, 35), LottieColors([](const QWidget* w) {
                                          return ColorLottieDelegates{ctx::colorScheme(w).primary,
                                                                      ctx::colorScheme(w).secondary};
                                      }));

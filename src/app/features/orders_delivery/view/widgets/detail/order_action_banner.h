@@ -22,12 +22,14 @@ public:
     OrderActionBanner(const QString& animationPath, const QString& message, const QString& actionLabel,
                       std::function<void()> action, QWidget* parent = nullptr);
     bool hasLink() const { return link_ != nullptr; }
+    LottieView* animation() const { return animation_; }
     QWidget* link() const { return link_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    LottieView* animation_ = nullptr;
     QWidget* link_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "features/orders_delivery/view/widgets/detail/detail_fields.h"
+#include "features/orders_delivery/view/widgets/detail/detail_layout.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_text.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -13,20 +14,6 @@
 #include "ui_kit/widgets/theme_follower.h"
 
 namespace delivery {
-
-QString deliveryDateText(const std::optional<QDateTime>& time, bool arabic) {
-    if (!time || !time->isValid()) return {};
-    static const char16_t* const enDays[] = {u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat", u"Sun"};
-    static const char16_t* const arDays[] = {u"الاثنين", u"الثلاثاء", u"الأربعاء", u"الخميس", u"الجمعة", u"السبت", u"الأحد"};
-    static const char16_t* const enMonths[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
-                                               u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
-    static const char16_t* const arMonths[] = {u"يناير", u"فبراير", u"مارس", u"أبريل", u"مايو", u"يونيو",
-                                               u"يوليو", u"أغسطس", u"سبتمبر", u"أكتوبر", u"نوفمبر", u"ديسمبر"};
-    const QDate date = time->date();
-    const int day = date.dayOfWeek() - 1, month = date.month() - 1;
-    return QString::fromUtf16(arabic ? arDays[day] : enDays[day]) + u' ' + QString::number(date.day()) + u' ' +
-           QString::fromUtf16(arabic ? arMonths[month] : enMonths[month]) + u' ' + QString::number(date.year());
-}
 
 QString paymentLabelOf(const Order& order, bool arabic) {
     const QJsonValue name = order.localizedPaymentMethod.value(arabic ? QLatin1String("ar") : QLatin1String("en"));
@@ -91,14 +78,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const ColorScheme& s = ctx::colorScheme(this);
-        p.setPen(QPen(s.outlineVariant.isValid() ? s.outlineVariant : s.outline, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    }
+    void paintEvent(QPaintEvent*) override { paintOutline(this, 10); }
 };
 
 }  // namespace

@@ -6,12 +6,10 @@
 #include <variant>
 
 #include "features/orders_delivery/domain/entities/delivery_order.h"
+#include "features/orders_delivery/view/widgets/detail/delivery_dates.h"
 
 namespace delivery {
 
-// "Mon 5 Jan 2026" / "الاثنين 5 يناير 2026": weekday, day, month and year from fixed name tables,
-// Western digits in both languages; empty without a time.
-QString deliveryDateText(const std::optional<QDateTime>& time, bool arabic);
 // The payment method name ("—" without one) and, with a customer method, " (Cash)" or " (Card)".
 QString paymentLabelOf(const Order& order, bool arabic);
 

@@ -127,7 +127,11 @@ OrdersListView::OrdersListView(OrdersDeliveryBloc& bloc, Options options, QWidge
     auto* blocks = new QVBoxLayout(column);
     blocks->setContentsMargins(0, 0, 0, 0);
     blocks->setSpacing(DeliveryCardDelegate::kGap);
-    for (int i = 0; i < 3; ++i) blocks->addWidget(AppSkeleton::box(12, std::nullopt, 128));
+    for (int i = 0; i < 3; ++i) {
+        SkeletonBox* card = AppSkeleton::box(12, std::nullopt, 128);
+        card->setFixedHeight(128);
+        blocks->addWidget(card);
+    }
     blocks->addStretch(1);
     shimmer_ = AppSkeleton::wrap(column);
     shimmer_->setObjectName(QStringLiteral("deliveryListShimmer"));

@@ -151,6 +151,7 @@ void DeliveryStatusTabs::rebuild() {
     layout->addStretch(1);
     QWidget* old = scroll_->takeWidget();
     scroll_->setWidget(row);
+    row->setAutoFillBackground(false);  // the scroll area fills what it holds
     row_ = row;
     if (old) old->deleteLater();
     setFixedHeight(row->sizeHint().height() + 1 + (scroll_->horizontalScrollBar()->isVisible() ? 8 : 0));

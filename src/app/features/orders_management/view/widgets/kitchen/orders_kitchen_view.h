@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "features/orders_management/view/state/orders_state.h"
+#include "features/orders_management/view/utils/link_restored_source.h"
 #include "features/orders_management/view/widgets/shared/order_action_buttons.h"
 
 class AppSpinner;
@@ -19,9 +20,6 @@ class QScrollArea;
 class QStackedLayout;
 class AppActionButton;
 
-// Calls back whenever the realtime link has come back after a loss, for as long as the context
-// lives.
-using LinkRestoredSource = std::function<QMetaObject::Connection(QObject* context, std::function<void()> onRestored)>;
 
 // What the kitchen board is handed: the action buttons' needs (the ticket printer among them),
 // the run's clock and where the realtime link announces its return.

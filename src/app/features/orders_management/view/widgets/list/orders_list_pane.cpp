@@ -49,6 +49,9 @@ OrdersList::OrdersList(OrdersBloc& bloc, OrderFlagTicker& ticker, QWidget* paren
     delegate_ = new OrderCardDelegate(ticker_, OrderCardPainter::Form::desktop, this);
     delegate_->attach(this);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Long pages are measured a batch at a time, so the first rows show at once.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(40);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
         const OrderPtr order = model_->orderPtrAt(index.row());
@@ -139,6 +142,7 @@ void OrdersListPane::render(const OrdersState& state, bool force) {
     const DatasetScope& scope = state.scope();
     Slice slice{state.activeDataset, scope.activeTab, scope.currentList(), scope.selectedOrderId, scope.selectedOrderType};
     if (!force && slice_ && *slice_ == slice) return;
+    if (!slice_ || slice_->list != slice.list) askedFor_.reset();  // the holder took the ask up
     slice_ = std::move(slice);
     const OrderList& list = slice_->list;
     const OrderList::Loaded* loaded = list.asLoaded();
@@ -219,7 +223,11 @@ void OrdersListPane::next() {
     const OrderList::Loaded* loaded = slice_->list.asLoaded();
     if (!loaded) return;
     const bool hasMore = orders_pages_footer::hasMoreForDataset(&loaded->meta, slice_->dataset);
-    if (window_.next(hasMore, loaded->isLoadingMore)) bloc_->add(LoadMore{});
+    // One request per list shown: a second press before the holder marks it loading asks nothing.
+    if (window_.next(hasMore, loaded->isLoadingMore) && askedFor_ != slice_->list) {
+        askedFor_ = slice_->list;
+        bloc_->add(LoadMore{});
+    }
     render(bloc_->state(), true);
 }
 

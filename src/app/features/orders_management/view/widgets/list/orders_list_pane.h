@@ -89,6 +89,7 @@ private:
     CursorPageWindow& window_;
     OrdersListPaneDeps deps_;
     std::optional<Slice> slice_;
+    std::optional<OrderList> askedFor_;  // the list the last LoadMore was sent for
     Shown shown_ = Shown::loading;
     OrdersSearchBar* search_;
     OrdersResultCount* count_;

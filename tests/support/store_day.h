@@ -1,0 +1,247 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMainWindow>
+#include <QTest>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "app_setup/app/app_runner.h"
+#include "app_setup/app/boot_steps.h"
+#include "app_setup/app/window_manager_handler.h"
+#include "core/env/env.h"
+#include "core/helpers/clock.h"
+#include "core/helpers/service_locator.h"
+#include "core/networking/network_transport.h"
+#include "core/services/update/update_checker.h"
+#include "features/location/view/widgets/setup/shared/setup_location_cards.h"
+#include "features/point_of_sale/view/catalog_pane.h"
+#include "features/point_of_sale/view/widgets/pos_keypad.h"
+#include "support/await.h"
+#include "support/development_tenant.h"
+#include "support/test_transport.h"
+#include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/display/kit_text.h"
+
+// Drives the real program (its own registry and composition root, the global `sl`) in an
+// offscreen window, its network mapped onto the development tenant, by clicks and typing on
+// widgets found by object name.
+class StoreDay {
+    using milliseconds = std::chrono::milliseconds;
+
+public:
+    explicit StoreDay(DevelopmentTenant& tenant) : tenant_(tenant) {}
+    // The root and then the registry go while events still run, as the program's own shutdown
+    // does: a registry left to the process's exit waits for ever on the database's thread.
+    ~StoreDay() {
+        delete window_.takeCentralWidget();
+        if (std::function<void()> release = BootSteps::standard().releaseServices) release();
+    }
+
+    void start() {
+        const int port = tenant_.port();
+        sl.registerLazySingleton<NetworkTransport>([port] {
+            return std::make_shared<NetworkTransport>(NetworkTransport{[port] {
+                auto transport = std::make_unique<TestTransport>();
+                transport->mapHost(QUrl(Env::central_host()).host(), port);
+                transport->mapHost(TestTransport::tenantHost(QString::fromLatin1(DevelopmentTenant::kTenant)), port);
+                return transport;
+            }});
+        });
+        window_.resize(WindowManagerHandler::initialSize);
+        runner_ = std::make_unique<AppRunner>(QStringList{}, report_, PlatformServices{&window_, &updater_});
+        test_support::await(runner_->run());
+    }
+
+    QMainWindow& window() { return window_; }
+
+    // Every visible widget of the window (and its popups) named `name`.
+    std::vector<QWidget*> named(const QString& name) const {
+        std::vector<QWidget*> found;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible()) continue;
+            if (top->objectName() == name) found.push_back(top);
+            for (QWidget* w : top->findChildren<QWidget*>(name))
+                if (w->isVisible()) found.push_back(w);
+        }
+        return found;
+    }
+    QWidget* find(const QString& name) const {
+        const auto found = named(name);
+        return found.empty() ? nullptr : found.front();
+    }
+    bool waitFor(const QString& name, milliseconds timeout = milliseconds(10000)) const {
+        return test_support::waitUntil([&] { return find(name) != nullptr; }, timeout);
+    }
+    // The texts the window shows.
+    QStringList texts() const {
+        QStringList all;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible()) continue;
+            for (QWidget* w : top->findChildren<QWidget*>()) {
+                if (!w->isVisible()) continue;
+                if (auto* label = qobject_cast<QLabel*>(w)) all << label->text();
+                else if (auto* button = qobject_cast<QAbstractButton*>(w)) all << button->text();
+                else if (auto* text = dynamic_cast<KitText*>(w)) all << text->text();
+            }
+        }
+        return all;
+    }
+    bool shows(const QString& text, milliseconds timeout = milliseconds(10000)) const {
+        return test_support::waitUntil([&] { return texts().join(u'\n').contains(text); }, timeout);
+    }
+    QString describe() const {
+        QStringList names;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible()) continue;
+            for (QWidget* w : top->findChildren<QWidget*>())
+                if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"))
+                    names << w->objectName();
+        }
+        names.removeDuplicates();
+        return names.join(u' ') + QStringLiteral("\n texts: ") + texts().join(QStringLiteral(" | "));
+    }
+
+    // A tap on the widget named `name` once it shows, with no pause after it.
+    bool tap(const QString& name) {
+        waitFor(name);
+        QWidget* w = find(name);
+        if (!w) return false;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) button->click();
+        else QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        return true;
+    }
+    bool click(const QString& name) {
+        if (!tap(name)) return false;
+        QTest::qWait(20);
+        return true;
+    }
+    // Types into the line edit named `name` or the first one inside it.
+    bool type(const QString& name, const QString& text) {
+        waitFor(name);
+        QWidget* w = find(name);
+        if (!w) return false;
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (!edit)
+            for (QLineEdit* inside : w->findChildren<QLineEdit*>())
+                if (inside->isVisible()) {
+                    edit = inside;
+                    break;
+                }
+        if (!edit) return false;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+        QTest::qWait(20);
+        return true;
+    }
+
+    // The text a label, button or kit text named `name` shows.
+    QString textOf(const QString& name) const {
+        QWidget* w = find(name);
+        if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+        if (auto* text = dynamic_cast<KitText*>(w)) return text->text();
+        QStringList inside;
+        if (w)
+            for (KitText* t : w->findChildren<KitText*>()) inside << t->text();
+        return inside.join(u' ');
+    }
+
+    // One more sale from the success pane of the last: one line of the row's item, paid in cash.
+    // The reference number it shows, or nothing when it did not complete.
+    QString sellOne(int row) {
+        if (!click(QStringLiteral("successNewOrder"))) return {};
+        if (!waitFor(QStringLiteral("catalogItems"))) return {};
+        if (!tapCard(row)) return {};
+        if (!click(QStringLiteral("continueButton")) || !click(QStringLiteral("paymentCashButton"))) return {};
+        if (!click(QStringLiteral("paymentValidate")) || !click(QStringLiteral("collectionConfirmCash"))) return {};
+        if (!waitFor(QStringLiteral("paymentSuccessPane"))) return {};
+        return textOf(QStringLiteral("successReference"));
+    }
+
+    // Types the account's e-mail and password on the sign-in screen, ready for its Sign In.
+    bool fillSignIn(const DevelopmentTenant::Account& account) {
+        return waitFor(QStringLiteral("LoginScreen")) && type(QStringLiteral("identifierInputField"), account.email) &&
+               type(QStringLiteral("passwordInput"), account.password);
+    }
+
+    // From the mode choice to the store's landing: the set-up wizard binds a new device name.
+    bool bindStoreDevice(const QString& deviceName) {
+        if (!click(QStringLiteral("locationChoice")) || !click(QStringLiteral("continueButton"))) return false;
+        if (!waitFor(QStringLiteral("setupPage")) || !next() || !click(QStringLiteral("sharedCard")) || !next()) return false;
+        if (!waitFor(QStringLiteral("setupLocationCards"))) return false;
+        auto* cards = dynamic_cast<SetupLocationCards*>(find(QStringLiteral("setupLocationCards")));
+        const QString location = QString::number(DevelopmentTenant::kLocationId);
+        if (!cards || !test_support::waitUntil([&] { return !cards->cardRect(location).isEmpty(); })) return false;
+        QTest::mouseClick(cards, Qt::LeftButton, {}, cards->cardRect(location).center());
+        if (!next() || !type(QStringLiteral("deviceNameInput"), deviceName) || !next() || !next()) return false;
+        return click(QStringLiteral("successButton")) && waitFor(QStringLiteral("storeModeLandingScreen"));
+    }
+
+    // From the landing to the point of sale, its catalog downloaded and shown.
+    bool openPosWithCatalog() {
+        if (!click(QStringLiteral("landingHub_pos-landing")) || !click(QStringLiteral("catalogReload"))) return false;
+        if (!click(QStringLiteral("reloadStart")) || !shows(QStringLiteral("All data loaded successfully"), milliseconds(60000)))
+            return false;
+        if (!click(QStringLiteral("reloadBack"))) return false;
+        return test_support::waitUntil([&] {
+            auto* grid = qobject_cast<QListView*>(find(QStringLiteral("catalogItems")));
+            return grid && grid->model()->rowCount() > 0;
+        });
+    }
+
+    // Taps the plus of the card of the catalog's row (left to right); false without a catalog.
+    bool tapCard(int row) {
+        auto* pane = dynamic_cast<CatalogPane*>(find(QStringLiteral("catalogPane")));
+        auto* grid = qobject_cast<QListView*>(find(QStringLiteral("catalogItems")));
+        if (!pane || !grid) return false;
+        const QRect stepper = pane->stepperRect(row);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(stepper.right() - stepper.height() / 2, stepper.center().y()));
+        QTest::qWait(60);
+        return true;
+    }
+    // Taps the key with this label on the keypad named `keypad`.
+    bool tapKey(const QString& keypad, const QString& label) {
+        auto* pad = dynamic_cast<PosKeypad*>(find(keypad));
+        if (!pad) return false;
+        for (std::size_t r = 0; r < pad->rows().size(); ++r)
+            for (std::size_t c = 0; c < pad->rows()[r].size(); ++c)
+                if (pad->rows()[r][c].label == label) {
+                    QTest::mouseClick(pad, Qt::LeftButton, {}, pad->keyRect(int(r), int(c)).center());
+                    QTest::qWait(40);
+                    return true;
+                }
+        return false;
+    }
+
+    // The set-up wizard's Next, once it takes a press.
+    bool next() {
+        if (!waitFor(QStringLiteral("setupNext"))) return false;
+        auto* button = dynamic_cast<AppActionButton*>(find(QStringLiteral("setupNext")));
+        if (!button || !test_support::waitUntil([&] { return button->acceptsPress(); })) return false;
+        button->click();
+        QTest::qWait(150);
+        return true;
+    }
+
+#ifdef VANTO_TEST_ARTIFACTS
+    void screenshot(const QString& name) {
+        window_.grab().save(QStringLiteral(VANTO_TEST_ARTIFACTS "/acceptance_%1.png").arg(name));
+    }
+#endif
+
+private:
+    DevelopmentTenant& tenant_;
+    QMainWindow window_;
+    UpdateChecker updater_{QStringLiteral(VANTO_VERSION), Clock::system()};
+    BootReport report_;
+    std::unique_ptr<AppRunner> runner_;
+};
+
