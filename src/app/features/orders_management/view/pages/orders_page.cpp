@@ -14,14 +14,14 @@ OrdersPage::OrdersPage(OrdersPageServices services, std::optional<QString> initi
     sendFirstEvents(std::move(initialQuery), std::move(seed));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    OrdersShellDeps deps;
-    deps.bloc = services_.bloc.get();
-    deps.detail.actions = services_.actions;
-    deps.detail.actions.bloc = services_.bloc.get();
-    deps.detail.ticker = services_.ticker;
-    deps.goBack = services_.goBack;
-    deps.linkRestored = services_.linkRestored;
-    shell_ = new OrdersV2Shell(std::move(deps), this);
+    deps_.bloc = services_.bloc.get();
+    deps_.detail.actions = services_.actions;
+    deps_.detail.actions.bloc = services_.bloc.get();
+    deps_.detail.ticker = services_.ticker;
+    deps_.goBack = services_.goBack;
+    deps_.linkRestored = services_.linkRestored;
+    Scope::provide<OrdersShellDeps>(this, &deps_);
+    shell_ = new OrdersV2Shell(deps_, this);
     box->addWidget(shell_);
 }
 

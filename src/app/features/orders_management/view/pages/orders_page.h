@@ -8,6 +8,7 @@
 #include "features/orders_management/domain/entities/order_response_entity.h"
 #include "features/orders_management/view/utils/link_restored_source.h"
 #include "features/orders_management/view/widgets/shared/order_action_buttons.h"
+#include "features/orders_management/view/widgets/shell/orders_shell_deps.h"
 
 class OrderFlagTicker;
 class OrdersBloc;
@@ -24,7 +25,8 @@ struct OrdersPageServices {
 };
 
 // The orders route's page: it owns the visit's state holder (closed with the page), provides it
-// to the widgets below, sends the first events and shows the shell for the window's width.
+// and the shells' needs (OrdersShellDeps) to the widgets below, sends the first events and shows
+// the shell for the window's width.
 class OrdersPage : public QWidget {
 public:
     OrdersPage(OrdersPageServices services, std::optional<QString> initialQuery,
@@ -38,5 +40,6 @@ private:
     void sendFirstEvents(std::optional<QString> initialQuery, std::optional<OrderResponseEntity> seed);
 
     OrdersPageServices services_;
+    OrdersShellDeps deps_;
     OrdersV2Shell* shell_ = nullptr;
 };

@@ -29,8 +29,9 @@ using test_support::waitUntil;
 // A configuration with two order fields and two sub-order fields, one key shared.
 QByteArray configReply() {
     const auto field = [](const QString& key, const QString& type) {
+        const QString name = key.mid(8).chopped(1);  // "filters[customer]": "customer"
         return QJsonObject{{QStringLiteral("order-type"), type},
-                           {QStringLiteral("display"), QJsonObject{{QStringLiteral("en"), key}, {QStringLiteral("ar"), key}}},
+                           {QStringLiteral("display"), QJsonObject{{QStringLiteral("en"), name}, {QStringLiteral("ar"), QStringLiteral("حقل ") + QString::number(name.size())}}},
                            {QStringLiteral("meta"), QJsonObject{{QStringLiteral("req_key"), key}, {QStringLiteral("input_type"), QStringLiteral("text")}}}};
     };
     return bytes(QJsonObject{{QStringLiteral("status"), QStringLiteral("success")},
@@ -250,5 +251,51 @@ TEST_F(OrdersHeaderTest, TheResultCountShowsTheLoadedTotalAndGoesWhileLoading) {
     ASSERT_TRUE(waitUntil([&] { return listShown() && count->total() == 7; }));
     EXPECT_FALSE(count->isHidden());
 }
+
+TEST_F(OrdersHeaderTest, TheToggleGroupWrapsBelowTheTitleWhenShort) {
+    server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(1, 2, false)));
+    open();
+    ASSERT_TRUE(waitUntil([&] { return listShown(); }));
+    EXPECT_FALSE(titleBar()->isWrapped());
+    auto* bar = new OrdersTitleBar(*bloc_);
+    bar->resize(420, 160);
+    bar->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->isWrapped());
+    EXPECT_GT(bar->datasetToggle()->mapTo(bar, QPoint()).y(), bar->title()->mapTo(bar, QPoint()).y());
+    bar->resize(1300, 80);
+    QApplication::processEvents();
+    EXPECT_FALSE(bar->isWrapped());
+    delete bar;
+}
+
+class OrdersFilterSheetGalleryTest : public OrdersHeaderTest, public ::testing::WithParamInterface<GalleryCase> {};
+
+TEST_P(OrdersFilterSheetGalleryTest, TheAllSheetOverThePage) {
+    const GalleryCase c = GetParam();
+    ReduceMotionGuard still(true);
+    PrefersDarkGuard platformLight(false);
+    clock_.setNow(QDateTime(QDate(2026, 3, 1), QTime(11, 30), Qt::UTC));
+    server_.on("GET", u'/' + ApiRoutes::location_order_config(), reply(200, configReply()));
+    server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(1, 3, false)));
+    open(std::nullopt, std::nullopt, QSize(1400, 900), c);
+    ASSERT_TRUE(waitUntil([&] { return listShown() && bloc_->state().config.has_value(); }));
+    // Opened the way other views open it: from the page's scope.
+    DynamicFilterSheet* sheet = openOrdersFilter(pane(), false);
+    ASSERT_NE(sheet, nullptr);
+    QTest::qWait(400);  // the sheet's entrance
+    QApplication::processEvents();
+    const QStringList data{QStringLiteral("cod"), QStringLiteral("home_delivery"), QStringLiteral("search"),
+                           QStringLiteral("customer"), QStringLiteral("driver")};
+    // The sheet itself: the page under its barrier is checked by the page's own gallery.
+    const QStringList problems = test_support::galleryProblems(*sheet, c.picture(data));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/orders_management"), QStringLiteral("orders_filter_sheet"));
+    ASSERT_TRUE(window().grab().toImage().save(path)) << path.toStdString();
+    sheet->closeSheet();
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCases, OrdersFilterSheetGalleryTest, ::testing::ValuesIn(allGalleryCases()),
+                         [](const auto& info) { return std::string(info.param.dark ? "dark_" : "light_") + info.param.language; });
 
 }  // namespace

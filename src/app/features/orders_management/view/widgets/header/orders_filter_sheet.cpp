@@ -6,7 +6,9 @@
 #include "core/dynamic_form/widgets/paginated_select_field.h"
 #include "core/helpers/clock.h"
 #include "ui_kit/widgets/scopes/widget_clock.h"
+#include "core/state/scope.h"
 #include "features/orders_management/view/state/orders_bloc.h"
+#include "features/orders_management/view/widgets/shell/orders_shell_deps.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/modals/app_modal.h"
 #include "ui_kit/widgets/modals/modal_route.h"
@@ -100,4 +102,10 @@ DynamicFilterSheet* openOrdersFilter(QWidget* context, OrdersBloc& bloc, RemoteO
     modal.expanded = !compact;
     [[maybe_unused]] auto shown = AppModal::adaptive(context, content, modal);
     return content;
+}
+
+DynamicFilterSheet* openOrdersFilter(QWidget* context, bool compact) {
+    const OrdersShellDeps* deps = Scope::maybeOf<OrdersShellDeps>(context);
+    if (!deps || !deps->bloc) return nullptr;
+    return openOrdersFilter(context, *deps->bloc, deps->detail.actions.locationOptions, deps->detail.actions.clock, compact);
 }

@@ -27,3 +27,6 @@ QList<DynamicFilterField> ordersFilterFieldsFor(const std::optional<OrderConfigE
 // once it is shown.
 DynamicFilterSheet* openOrdersFilter(QWidget* context, OrdersBloc& bloc, RemoteOptionsFetcher options, Clock* clock,
                                      bool compact = false);
+// The same over the orders page the context stands in (its state holder and option sources);
+// none outside an orders page.
+DynamicFilterSheet* openOrdersFilter(QWidget* context, bool compact = false);
