@@ -91,7 +91,7 @@ protected:
 };
 
 TEST_F(RootRouterOrdersTest, TheOrdersRouteOpensTheOrdersPageWithThePalettesQueryAndOrders) {
-    sl.reset();  // the test main registers the system clock: this registry runs on the fixture's
+    sl.reset();  // the test main registered the system clock: this test runs on its own
     sl.registerSingleton<Clock>(std::shared_ptr<Clock>(&clock_, [](Clock*) {}));
     sl.registerSingleton<RestClientHttp>(client_);
     registerOrdersManagement(sl);
