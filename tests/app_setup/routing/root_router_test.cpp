@@ -91,7 +91,7 @@ protected:
 };
 
 TEST_F(RootRouterOrdersTest, TheOrdersRouteOpensTheOrdersPageWithThePalettesQueryAndOrders) {
-    sl.registerSingleton<Clock>(std::shared_ptr<Clock>(&clock_, [](Clock*) {}));
+    if (!sl.isRegistered<Clock>()) sl.registerSingleton<Clock>(std::shared_ptr<Clock>(&clock_, [](Clock*) {}));
     sl.registerSingleton<RestClientHttp>(client_);
     registerOrdersManagement(sl);
     router_.reset(buildRootRouter(nullptr, nullptr, clock_));
