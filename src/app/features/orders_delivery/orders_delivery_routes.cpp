@@ -1,7 +1,6 @@
 #include "features/orders_delivery/orders_delivery_routes.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
@@ -10,11 +9,12 @@
 #include "features/orders_delivery/delivery_detail_routes.h"
 #include "features/orders_delivery/view/pages/orders_delivery_page.h"
 #include "features/orders_delivery/view/pages/scan_order_page.h"
+#include "features/orders_delivery/view/pages/transfer_wallet_page.h"
+#include "features/orders_delivery/view/pages/wallet_page.h"
 #include "features/orders_delivery/view/state/orders_delivery_bloc.h"
 #include "features/orders_delivery/view/widgets/overlays/attendance_tracker_modal.h"
 #include "features/orders_delivery/view/widgets/overlays/partial_order_assign.h"
 #include "features/point_of_sale/api/camera_scanner_factory.h"
-#include "ui_kit/widgets/display/kit_text.h"
 
 namespace {
 
@@ -37,15 +37,6 @@ struct DeliveryRouteContext {
     }
 };
 
-// A page still to be built: its name only.
-QWidget* pendingPage(const QString& name) {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("pendingDeliveryPage"));
-    auto* column = new QVBoxLayout(page);
-    column->addWidget(new KitText(name, TextRole::titleMedium, page), 0, Qt::AlignCenter);
-    return page;
-}
-
 // The wide delivery shell's right pane.
 QWidget* deliveryDetailPane(const DeliveryRouteContext& c, QWidget* parent) {
     return buildDeliveryOrderDetailPane(deliveryDetailServices(c.router, *c.locator), parent);
@@ -58,8 +49,26 @@ QWidget* orderDetailsPage(const DeliveryRouteContext& c, const RouteMatch& m) {
 QWidget* onSiteOrderPage(const DeliveryRouteContext& c, const RouteMatch& m) {
     return buildOnSiteOrderPage(m, deliveryDetailServices(c.router, *c.locator));
 }
-QWidget* walletPage(const DeliveryRouteContext&, const RouteMatch&) { return pendingPage(QStringLiteral("WalletPage")); }
-QWidget* transferWalletPage(const DeliveryRouteContext&, const RouteMatch&) { return pendingPage(QStringLiteral("TransferWalletPage")); }
+
+QWidget* walletPage(const DeliveryRouteContext& c, const RouteMatch&) {
+    WalletPageDeps deps;
+    deps.bloc = c.bloc().get();
+    deps.clock = c.clock();
+    deps.pop = [c] { c.pop(); };
+    deps.openTransfer = [c] { c.push(AppRoute::ordersDeliveryWalletTransfer); };
+    return new WalletPage(std::move(deps));
+}
+
+QWidget* transferWalletPage(const DeliveryRouteContext& c, const RouteMatch&) {
+    TransferWalletDeps deps;
+    deps.bloc = c.bloc().get();
+    deps.clock = c.clock();
+    if (c.locator->isRegistered<CameraScannerFactory>())
+        if (const auto factory = c.locator->get<CameraScannerFactory>(); factory->make) deps.controller = factory->make(*deps.clock);
+    deps.pop = [c] { c.pop(); };
+    deps.canPop = [c] { return c.router && c.router->canPop(); };
+    return new TransferWalletPage(std::move(deps));
+}
 
 QWidget* ordersDeliveryPage(const DeliveryRouteContext& c) {
     OrdersDeliveryPageServices s;

@@ -13,10 +13,8 @@
 #include "ui_kit/widgets/buttons/app_text_link.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
-#include "ui_kit/widgets/display/qr_scan_overlay.h"
 #include "ui_kit/widgets/inputs/app_input.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
-#include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/modals/app_modal.h"
 #include "ui_kit/widgets/modals/modal_route.h"
 #include "ui_kit/widgets/scanner/camera_preview.h"
@@ -26,41 +24,17 @@
 
 namespace delivery {
 
-namespace {
-
-// The outlined cancel mark, 30 px, white at 70 %.
-class CloseMark : public QAbstractButton {
-public:
-    CloseMark() {
-        setObjectName(QStringLiteral("scanClose"));
-        setFixedSize(36, 36);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        KitIcons::paint(p, QRectF(3, 3, 30, 30), QStringLiteral("circle-x"), QColor(255, 255, 255, 178));
-    }
-};
-
-}  // namespace
-
 ScanOrder::ScanOrder(bool isSubOrder, ScanOrderDeps deps, QWidget* parent)
-    : QWidget(parent), subOrder_(isSubOrder), deps_(std::move(deps)), bloc_(deps_.bloc) {
+    : CameraScanStage(std::move(deps.controller), QStringLiteral("scanClose"), parent),
+      subOrder_(isSubOrder),
+      deps_(std::move(deps)),
+      bloc_(deps_.bloc) {
     setObjectName(QStringLiteral("scanOrder"));
     Clock& clock = Clock::required(deps_.clock, "ScanOrder");
-    preview_ = new CameraPreview(this);
-    preview_->attach(deps_.controller ? deps_.controller->videoSink() : nullptr);
-    preview_->setAvailable(deps_.controller && deps_.controller->isAvailable());
-    overlay_ = new QrScanOverlay(this);
-    overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
     title_ = new KitText({}, TextRole::titleLarge, this);
     title_->setObjectName(QStringLiteral("scanTitle"));
     title_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    // White over the black page and the veil, in both themes (on-primary is dark in dark).
-    title_->setColor(QColor(255, 255, 255, 235));
+    title_->setColor(onCameraColor());
     instruction_ = new QWidget(this);
     instruction_->setObjectName(QStringLiteral("scanInstruction"));
     auto* lines = new QVBoxLayout(instruction_);
@@ -70,18 +44,12 @@ ScanOrder::ScanOrder(bool isSubOrder, ScanOrderDeps deps, QWidget* parent)
         line = new KitText({}, TextRole::bodyMedium);
         line->setLineHeight(2.0);
         line->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        line->setColor(QColor(255, 255, 255, 235));
+        line->setColor(onCameraColor());
         lines->addWidget(line);
     }
-    close_ = new CloseMark;
-    close_->setParent(this);
-    connect(close_, &QAbstractButton::clicked, this, [this] { close(); });
-    if (deps_.controller) {
-        connect(deps_.controller.get(), &CameraScannerController::detected, this,
-                [this](const QStringList& codes) { onCapture(codes); });
-        connect(deps_.controller.get(), &CameraScannerController::availabilityChanged, this,
-                [this](bool available) { preview_->setAvailable(available); });
-    }
+    connect(closeButton(), &QAbstractButton::clicked, this, [this] { close(); });
+    if (controller())
+        connect(controller(), &CameraScannerController::detected, this, [this](const QStringList& codes) { onCapture(codes); });
     QPointer<ScanOrder> self(this);
     keyboard_ = new KeyboardScannerListener(
         this, clock,
@@ -95,9 +63,7 @@ ScanOrder::ScanOrder(bool isSubOrder, ScanOrderDeps deps, QWidget* parent)
     ThemeFollower::install(this, [this] { retranslate(); });
 }
 
-ScanOrder::~ScanOrder() {
-    if (deps_.controller && deps_.controller->isRunning()) deps_.controller->stop();
-}
+ScanOrder::~ScanOrder() = default;
 
 void ScanOrder::retranslate() {
     title_->setText(ctx::tr2(this, QStringLiteral("Scan Order"), QStringLiteral("امسح الطلب")));
@@ -117,9 +83,7 @@ void ScanOrder::retranslate() {
 
 void ScanOrder::place() {
     const int w = width(), h = height();
-    preview_->setGeometry(rect());
-    overlay_->setGeometry(rect());
-    close_->move(w - int(w * 0.1) - close_->width(), int(h * 0.1));
+    placeStage(int(w * 0.1), int(h * 0.1));
     title_->setGeometry(0, int(h * 0.25) - 24, w, 48);
     const int instructionHeight = instruction_->sizeHint().height();
     instruction_->setGeometry(24, h - int(h * 0.2) - instructionHeight, w - 48, instructionHeight);
@@ -127,25 +91,10 @@ void ScanOrder::place() {
         const QSize link = manual_->sizeHint();
         manual_->setGeometry((w - link.width()) / 2, instruction_->geometry().bottom() + 16, link.width(), link.height());
     }
-    close_->raise();
+    closeButton()->raise();
 }
 
 void ScanOrder::resizeEvent(QResizeEvent*) { place(); }
-
-void ScanOrder::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-}
-
-void ScanOrder::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (deps_.controller && deps_.controller->isAvailable() && !deps_.controller->isRunning()) deps_.controller->start();
-}
-
-void ScanOrder::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (deps_.controller && deps_.controller->isRunning()) deps_.controller->stop();
-}
 
 void ScanOrder::onCapture(const QStringList& codes) {
     const QString code = codes.isEmpty() ? QString() : codes.constFirst().trimmed();

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "features/orders_delivery/view/widgets/shared/camera_scan_stage.h"
+
 class AppActionButton;
 class AppInput;
 class AppTextLink;
@@ -37,7 +39,7 @@ struct ScanOrderDeps {
 // again (the same code may go again) and sub-order mode leaves and returns `action` to idle.
 // Captures without text are ignored. A keyboard scanner's code and Enter count as a capture,
 // Escape as the close button; "Enter code manually" opens a sheet for a typed code.
-class ScanOrder : public QWidget {
+class ScanOrder : public CameraScanStage {
 public:
     static constexpr std::chrono::milliseconds kRearm{1000};
 
@@ -50,15 +52,10 @@ public:
     void onCapture(const QStringList& codes);
     void close();
     void openManualEntry();
-    QAbstractButton* closeButton() const { return close_; }
     AppTextLink* manualLink() const { return manual_; }
-    CameraPreview* preview() const { return preview_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void retranslate();
@@ -71,9 +68,6 @@ private:
     bool canScan_ = true;
     QString lastCode_;
     std::unique_ptr<ClockTimer> rearm_;
-    CameraPreview* preview_ = nullptr;
-    QWidget* overlay_ = nullptr;
-    QAbstractButton* close_ = nullptr;
     KitText* title_ = nullptr;
     QWidget* instruction_ = nullptr;
     KitText* instructionLines_[2] = {nullptr, nullptr};

@@ -11,6 +11,20 @@ std::optional<DeliverySelection> DeliverySelection::of(const std::optional<Chang
     return DeliverySelection{OrderKind::sub, std::get<SubOrder>(*selected).id};
 }
 
+namespace {
+
+bool sameMaps(const std::optional<Order>& a, const std::optional<Order>& b) {
+    return !a || !b ||
+           (a->localizedStatus.map() == b->localizedStatus.map() && a->localizedPaymentMethod == b->localizedPaymentMethod);
+}
+
+}  // namespace
+
+bool DeliveryListEntry::operator==(const DeliveryListEntry& o) const {
+    return kind == o.kind && onSite == o.onSite && order == o.order && sameMaps(order, o.order) && sections == o.sections &&
+           group == o.group && parent == o.parent && sameMaps(parent, o.parent);
+}
+
 DeliveryListModel::DeliveryListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 namespace {

@@ -20,7 +20,9 @@ struct DeliveryListEntry {
     std::optional<SubGroup> group;
     std::optional<Order> parent;  // a group's on-site parent in the full lists
 
-    bool operator==(const DeliveryListEntry&) const = default;
+    // Also the status and payment maps, which an order's own equality leaves out: a change at the
+    // same instant in another status repaints its row.
+    bool operator==(const DeliveryListEntry& other) const;
 };
 
 // The kind and id of the selected order or sub-order.

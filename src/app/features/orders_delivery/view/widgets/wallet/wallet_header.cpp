@@ -6,6 +6,7 @@
 
 #include "features/orders_delivery/view/widgets/shared/wallet_shimmer_line.h"
 #include "features/orders_delivery/view/widgets/wallet/wallet_amount_tile.h"
+#include "features/orders_delivery/view/widgets/wallet/wallet_balance_line.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_buttons.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
@@ -18,7 +19,6 @@ namespace delivery {
 
 namespace {
 constexpr double kBalance = 0.12, kExtras = 0.22, kHistory = 0.055;
-const QColor kTeal = QColor::fromRgb(0x00, 0x96, 0x88);
 
 // Shows the top of its content at the content's own height: a shorter box clips the bottom.
 class TopAnchoredClip : public QWidget {
@@ -53,21 +53,8 @@ WalletHeader::WalletHeader(WalletSection wallet, std::function<void()> onTransfe
     balanceCaption_ = new KitText({}, TextRole::bodyMedium);
     balanceCaption_->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
     balanceColumn->addWidget(balanceCaption_);
-    balanceRow_ = new QWidget;
-    auto* amountRow = new QHBoxLayout(balanceRow_);
-    amountRow->setContentsMargins(0, 0, 0, 0);
-    amountRow->setSpacing(6);
-    balance_ = new KitText({}, TextRole::headlineSmall);
-    balance_->setObjectName(QStringLiteral("walletHeaderBalance"));
-    balance_->setWeight(700);
-    amountRow->addWidget(balance_);
-    auto* riyal = new SarIcon(20);
-    riyal->setObjectName(QStringLiteral("walletHeaderRiyal"));
-    amountRow->addWidget(riyal);
-    amountRow->addStretch(1);
-    balanceColumn->addWidget(balanceRow_);
-    balanceShimmer_ = new WalletShimmerLine(context);
-    balanceColumn->addWidget(balanceShimmer_);
+    balance_ = new WalletBalanceLine(context, QStringLiteral("walletHeaderBalance"));
+    balanceColumn->addWidget(balance_);
     balanceColumn->addStretch(1);
     column->addWidget(balanceBlock);
 
@@ -77,12 +64,8 @@ WalletHeader::WalletHeader(WalletSection wallet, std::function<void()> onTransfe
     extrasColumn->setSpacing(10);
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(10);
-    card_ = new WalletAmountTile(QStringLiteral("credit-card"), {QStringLiteral("Card"), QStringLiteral("بطاقة ")}, {},
-                                 [](const QWidget* w) { return ctx::colorScheme(w).primary; }, context);
-    card_->setObjectName(QStringLiteral("walletCardTile"));
-    cash_ = new WalletAmountTile(QStringLiteral("cash-banknote"), {QStringLiteral("Cash"), QStringLiteral("نقدا")}, {},
-                                 [](const QWidget*) { return kTeal; }, context);
-    cash_->setObjectName(QStringLiteral("walletCashTile"));
+    card_ = walletCardTile(context);
+    cash_ = walletCashTile(context);
     tiles->addWidget(card_, 1);
     tiles->addWidget(cash_, 1);
     extrasColumn->addLayout(tiles);
@@ -133,9 +116,7 @@ void WalletHeader::retranslate() {
 void WalletHeader::render() {
     fold_ = std::clamp(offset_ / (kExtras * windowHeight()), 0.0, 1.0);
     const bool loaded = wallet_.transactions.isLoaded();
-    balance_->setText(bidi::ltr(wallet_.balance));
-    balanceRow_->setVisible(loaded);
-    balanceShimmer_->setVisible(!loaded);
+    balance_->setBalance(loaded ? std::optional<QString>(wallet_.balance) : std::nullopt);
     card_->setValue(loaded ? std::optional<QString>(wallet_.credit.text(2)) : std::nullopt);
     cash_->setValue(loaded ? std::optional<QString>(wallet_.cash.text(2)) : std::nullopt);
     const int extras = extrasHeight();

@@ -12,6 +12,7 @@ class QGraphicsOpacityEffect;
 namespace delivery {
 
 class WalletAmountTile;
+class WalletBalanceLine;
 
 // The wallet page's collapsing header: the balance (0.12 of the window height, never shrinking),
 // the card and cash tiles with "Transfer" (0.22, folding away as the list scrolls) and the
@@ -47,9 +48,7 @@ private:
     double offset_ = 0;
     double fold_ = 0;
     KitText* balanceCaption_ = nullptr;
-    KitText* balance_ = nullptr;
-    QWidget* balanceRow_ = nullptr;
-    QWidget* balanceShimmer_ = nullptr;
+    WalletBalanceLine* balance_ = nullptr;
     QWidget* extras_ = nullptr;
     QGraphicsOpacityEffect* extrasFade_ = nullptr;
     WalletAmountTile* card_ = nullptr;

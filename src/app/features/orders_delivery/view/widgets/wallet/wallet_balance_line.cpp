@@ -1,0 +1,61 @@
+#include "features/orders_delivery/view/widgets/wallet/wallet_balance_line.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "features/orders_delivery/view/widgets/shared/wallet_shimmer_line.h"
+#include "features/orders_delivery/view/widgets/wallet/wallet_amount_tile.h"
+#include "ui_kit/widgets/bidi_text.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/display/sar_price.h"
+
+namespace delivery {
+
+namespace {
+const QColor kTeal = QColor::fromRgb(0x00, 0x96, 0x88);
+}
+
+WalletBalanceLine::WalletBalanceLine(QWidget* context, const QString& name, QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    row_ = new QWidget;
+    auto* amountRow = new QHBoxLayout(row_);
+    amountRow->setContentsMargins(0, 0, 0, 0);
+    amountRow->setSpacing(6);
+    balance_ = new KitText({}, TextRole::headlineSmall);
+    balance_->setObjectName(name);
+    balance_->setWeight(700);
+    amountRow->addWidget(balance_);
+    auto* riyal = new SarIcon(20);
+    riyal->setObjectName(name + QStringLiteral("Riyal"));
+    amountRow->addWidget(riyal);
+    amountRow->addStretch(1);
+    column->addWidget(row_);
+    shimmer_ = new WalletShimmerLine(context);
+    column->addWidget(shimmer_);
+    setBalance(std::nullopt);
+}
+
+void WalletBalanceLine::setBalance(const std::optional<QString>& balance) {
+    balance_->setText(balance ? bidi::ltr(*balance) : QString());
+    row_->setVisible(balance.has_value());
+    shimmer_->setVisible(!balance.has_value());
+}
+
+WalletAmountTile* walletCardTile(QWidget* context) {
+    auto* tile = new WalletAmountTile(QStringLiteral("credit-card"), {QStringLiteral("Card"), QStringLiteral("بطاقة ")}, {},
+                                      [](const QWidget* w) { return ctx::colorScheme(w).primary; }, context);
+    tile->setObjectName(QStringLiteral("walletCardTile"));
+    return tile;
+}
+
+WalletAmountTile* walletCashTile(QWidget* context) {
+    auto* tile = new WalletAmountTile(QStringLiteral("cash-banknote"), {QStringLiteral("Cash"), QStringLiteral("نقدا")}, {},
+                                      [](const QWidget*) { return kTeal; }, context);
+    tile->setObjectName(QStringLiteral("walletCashTile"));
+    return tile;
+}
+
+}  // namespace delivery
