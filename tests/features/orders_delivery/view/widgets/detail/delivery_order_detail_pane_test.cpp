@@ -70,8 +70,9 @@ protected:
         world.load();
     }
     void select(ChangedOrder item) {
-        world.bloc->add(DeliverySelectOrder{std::move(item)});
-        world.waitIdle();
+        world.bloc->add(DeliverySelectOrder{item});
+        world.waitFor([&](const auto& s) { return s.selectedOrder == item && s.orderSelect.asLoaded(); });
+        world.waitIdle(30);
     }
     Order order(const QJsonObject& json) { return orderOf(json, world.clock); }
     SubOrder sub(const QJsonObject& json) { return subOrderOf(json, world.clock); }

@@ -71,6 +71,7 @@ QWidget* fieldGrid(const QList<QWidget*>& fields) {
 
 AppSectionCard* sectionCard(QWidget* body, const QString& title, AppSectionCard::TitledOptions options = {}) {
     options.tinted = true;
+    if (options.bodyPadding.isNull()) options.bodyPadding = QMarginsF(16, 6, 16, 16);
     return AppSectionCard::titled(body, title, options);
 }
 
@@ -488,7 +489,7 @@ void DeliveryOrderDetailPane::rebuild() {
         AppSectionCard::TitledOptions options;
         options.count = int(items.size());
         options.showHeaderDivider = false;
-        options.bodyPadding = QMarginsF(0, 0, 0, 10);
+        options.bodyPadding = QMarginsF(8, 0, 8, 10);
         AppSectionCard* card = sectionCard(new DeliveryItemsTable(items), t(u"Order Items", u"عناصر الطلب"), options);
         card->setObjectName(QStringLiteral("paneItems"));
         list->addWidget(card);
