@@ -11,7 +11,7 @@
 #include "ui_kit/theme/color_blend.h"
 
 namespace {
-constexpr double kIconSize = 14, kGap = 4;
+constexpr double kIconSize = 14, kDotSize = 6, kGap = 4;
 }
 
 AppChip::AppChip(const QString& label, Options options, QWidget* parent)
@@ -46,6 +46,11 @@ QColor AppChip::foregroundColor() const {
     return options_.foreground ? options_.foreground(this) : ctx::colorScheme(this).onSurface;
 }
 
+std::optional<QColor> AppChip::leadingDotColor() const {
+    if (!options_.leadingIcon.isEmpty() || !options_.leadingDot) return std::nullopt;
+    return options_.leadingDot(this);
+}
+
 QFont AppChip::labelFont() const { return ctx::font(this, options_.textRole, options_.weight); }
 
 QSize AppChip::sizeHint() const {
@@ -53,6 +58,7 @@ QSize AppChip::sizeHint() const {
     const QMarginsF pad = padding();
     double w = pad.left() + pad.right() + fm.horizontalAdvance(label_);
     if (!options_.leadingIcon.isEmpty()) w += kIconSize + kGap;
+    else if (options_.leadingDot) w += kDotSize + kGap;
     const double h = pad.top() + pad.bottom() + std::max(fm.height(), options_.leadingIcon.isEmpty() ? 0.0 : kIconSize);
     return QSize(int(std::ceil(w)) + 1, int(std::ceil(h)));
 }
@@ -78,16 +84,25 @@ void AppChip::paintEvent(QPaintEvent*) {
     const QFont font = labelFont();
     const QFontMetricsF fm(font);
     const bool hasIcon = !options_.leadingIcon.isEmpty();
-    const double iconSpace = hasIcon ? kIconSize + kGap : 0;
+    const bool hasDot = !hasIcon && bool(options_.leadingDot);
+    const double markSize = hasIcon ? kIconSize : hasDot ? kDotSize : 0;
+    const double iconSpace = markSize > 0 ? markSize + kGap : 0;
     const double available = std::max(0.0, inner.width() - iconSpace);
     const QString shown = fm.elidedText(label_, Qt::ElideRight, available + 0.5);
     const double textW = std::min(available, fm.horizontalAdvance(shown));
     double start = inner.left();
     if (options_.centred) start = inner.left() + (inner.width() - iconSpace - textW) / 2;
     const QColor fg = foregroundColor();
-    if (hasIcon) {
-        const double ix = rtl ? inner.right() - (start - inner.left()) - kIconSize : start;
-        KitIcons::paint(p, QRectF(ix, inner.center().y() - kIconSize / 2, kIconSize, kIconSize), options_.leadingIcon, fg);
+    if (markSize > 0) {
+        const double ix = rtl ? inner.right() - (start - inner.left()) - markSize : start;
+        const QRectF mark(ix, inner.center().y() - markSize / 2, markSize, markSize);
+        if (hasIcon) {
+            KitIcons::paint(p, mark, options_.leadingIcon, fg);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(options_.leadingDot(this));
+            p.drawEllipse(mark);
+        }
     }
     const double tx = rtl ? inner.right() - (start - inner.left()) - iconSpace - textW : start + iconSpace;
     p.setFont(font);
@@ -219,4 +234,10 @@ AppRemovableChip::AppRemovableChip(const QString& label, std::function<void()> o
         std::function<void()> place_;
     };
     new Placer(this, placeRemove);
+}
+
+void AppFilterChip::setLeadingDot(ThemeColor color) {
+    Options o = options();
+    o.leadingDot = std::move(color);
+    setOptions(std::move(o));
 }

@@ -23,6 +23,7 @@ public:
         TextRole textRole = TextRole::labelMedium;
         int weight = 0;
         bool centred = false;
+        ThemeColor leadingDot{};  // a dot 6 by 6 before the label, in this colour, when no glyph
     };
     AppChip(const QString& label, Options options, QWidget* parent = nullptr);
 
@@ -31,6 +32,8 @@ public:
     QColor backgroundColor() const;
     QColor borderColor() const;
     QColor foregroundColor() const;
+    // The leading dot's colour, when the chip has one.
+    std::optional<QColor> leadingDotColor() const;
     QMarginsF padding() const { return options_.padding.value_or(AppSpacing::symmetric(8, 4)); }
     double radius() const { return options_.borderRadius.value_or(7); }
     bool isTappable() const { return bool(options_.onTap); }
@@ -74,6 +77,8 @@ public:
     AppFilterChip(const QString& label, bool selected, std::function<void()> onTap, const QString& icon = {},
                   Colors colors = {}, QMarginsF padding = AppSpacing::symmetric(12, 8), QWidget* parent = nullptr);
     bool isSelected() const { return selected_; }
+    // A dot 6 by 6 in this colour before the label.
+    void setLeadingDot(ThemeColor color);
 
 private:
     bool selected_;

@@ -2,7 +2,9 @@
 
 #include <QListView>
 #include <QScrollBar>
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "features/task_management/view/pages/task_details_pane.h"
 #include "features/task_management/view/pages/task_list_section.h"
@@ -146,6 +148,27 @@ TEST_F(TasksPageTest, PagingAsksOncePerDelayAndAShortRefilteredListAsksWithoutAS
     bool second = false;
     for (const auto& r : w.tasks.requestsTo("/api/tasks-user-list")) second |= r.query.contains("cursor=n2");
     EXPECT_TRUE(second);
+}
+
+// A pull past the top of the cards reloads the tab's first page, once per pull.
+TEST_F(TasksPageTest, APullPastTheTopReloadsTheFirstPageOnce) {
+    w.answerLists(tasksFrom(1, 5), {}, {});
+    TasksPage* page = open(919, 700);
+    ASSERT_TRUE(loaded(TaskTab::assigned));
+    TaskListSection* mine = page->section(TaskTab::assigned);
+    ASSERT_TRUE(test_support::waitUntil([&] { return mine->shownPart() == u"list"; }));
+    const std::size_t before = w.requests("/api/tasks-user-list");
+    QWidget* viewport = mine->view()->list()->viewport();
+    for (int step = 0; step < 4; ++step) {  // the wheel turned on up at the top: 160 px of pull
+        const QPointF at(20, 20);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+    ASSERT_TRUE(test_support::waitUntil([&] { return w.requests("/api/tasks-user-list") == before + 1; }));
+    w.spin(100);
+    EXPECT_EQ(w.requests("/api/tasks-user-list"), before + 1);
+    EXPECT_EQ(nextPages(), 0u);
 }
 
 TEST_F(TasksPageTest, BackGoesToTheLandingAndAFailedListOffersRetry) {

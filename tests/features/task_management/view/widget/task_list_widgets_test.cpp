@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "features/task_management/view/widget/task_tab_bar.h"
+#include "support/kit_settings_guard.h"
+#include "ui_kit/widgets/chips/app_chip.h"
+#include "ui_kit/widgets/context_extension.h"
+
 #include <QTest>
 
 #include "features/task_management/view/state/tasks_bloc.h"
@@ -11,6 +16,8 @@
 #include "ui_kit/widgets/display/kit_text.h"
 
 using namespace tasks_test;
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -69,6 +76,45 @@ protected:
     }
     QList<qint64> taps, approvals;
 };
+
+// Each status chip leads with its dot; the filter chip with its funnel instead.
+TEST_F(TaskListWidgetsTest, StatusChipsLeadWithTheirDots) {
+    using F = TaskStatusEnum;
+    auto* row = w.place(new TaskStatusFilters(true, [](F) {}), 919);
+    const ColorScheme& s = ctx::colorScheme(row);
+    EXPECT_FALSE(row->chip(F::filter)->leadingDotColor());
+    EXPECT_EQ(row->chip(F::all)->leadingDotColor(), s.primary);
+    EXPECT_EQ(row->chip(F::completed)->leadingDotColor(), s.primary);
+    EXPECT_EQ(row->chip(F::toDo)->leadingDotColor(), task_view::secondaryText(s));
+    EXPECT_EQ(row->chip(F::inProgress)->leadingDotColor(), s.tertiary.isValid() ? s.tertiary : s.secondary);
+    row->setLit({F::toDo});  // rebuilt chips keep them
+    EXPECT_EQ(row->chip(F::toDo)->leadingDotColor(), task_view::secondaryText(s));
+}
+
+// A tab's fill follows its selection over 180 ms, at once under reduced motion.
+TEST_F(TaskListWidgetsTest, ATabsFillFollowsItsSelection) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        ReduceMotionGuard motion{reduced};
+        auto* bar = w.place(new TaskTabBar(true, std::nullopt), 919);
+        auto items = [](int selected) {
+            return std::vector<TaskTabItem>{{QStringLiteral("My Tasks"), QStringLiteral("clipboard-check"), selected == 0, {}},
+                                            {QStringLiteral("Reporter View"), QStringLiteral("arrows-exchange"), selected == 1, {}}};
+        };
+        bar->setItems(items(0));
+        auto* first = bar->findChild<TaskTabEntry*>(QStringLiteral("taskTab0"));
+        auto* second = bar->findChild<TaskTabEntry*>(QStringLiteral("taskTab1"));
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->shownLit(), 1.0);
+        bar->setItems(items(1));
+        if (!reduced) {
+            EXPECT_LT(second->shownLit(), 1.0);
+            ASSERT_TRUE(test_support::waitUntil([&] { return second->shownLit() == 1.0 && first->shownLit() == 0.0; }, 1s));
+        }
+        EXPECT_EQ(second->shownLit(), 1.0);
+        EXPECT_EQ(first->shownLit(), 0.0);
+    }
+}
 
 TEST_F(TaskListWidgetsTest, EmptyStatesByListAndMembers) {
     TasksView* team = view(false, true);

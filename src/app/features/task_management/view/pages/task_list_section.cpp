@@ -15,6 +15,7 @@
 #include "features/task_management/view/widget/task_page_loading.h"
 #include "features/task_management/view/widget/task_status_filter_chip.h"
 #include "features/task_management/view/widget/task_view_text.h"
+#include "ui_kit/widgets/feedback/app_pull_to_refresh.h"
 #include "features/task_management/view/widget/tasks_view.h"
 #include "ui_kit/layout/desktop_split_view.h"
 #include "ui_kit/layout/horizontal_spacing.h"
@@ -60,6 +61,8 @@ TaskListSection::TaskListSection(TasksPage* page, TaskTab tab, bool twoPane, QWi
     paging.hasMore = [this] { return hasNext_; };
     paging_ = new AppPaginationScrollController(Clock::required(clock, "TasksPage"), [this] { loadNextPage(); }, paging, this);
     paging_->attach(view_->list());
+    // A pull past the top of the cards reloads the tab.
+    new AppPullToRefresh(view_->list(), [this] { fetch(); }, this);
 
     listPage_ = new QWidget;
     auto* column = new QVBoxLayout(listPage_);

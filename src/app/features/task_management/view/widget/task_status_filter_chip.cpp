@@ -14,6 +14,23 @@ namespace {
 constexpr TaskStatusEnum kOrder[] = {TaskStatusEnum::filter, TaskStatusEnum::all, TaskStatusEnum::toDo,
                                      TaskStatusEnum::inProgress, TaskStatusEnum::completed};
 
+// The leading dot of a status chip: primary for all and completed, the secondary text colour
+// for to-do, tertiary (secondary without one) for in progress; none for the filter chip.
+ThemeColor statusDot(TaskStatusEnum value) {
+    switch (value) {
+    case TaskStatusEnum::filter: return {};
+    case TaskStatusEnum::all:
+    case TaskStatusEnum::completed: return [](const QWidget* w) { return ctx::colorScheme(w).primary; };
+    case TaskStatusEnum::toDo: return [](const QWidget* w) { return task_view::secondaryText(ctx::colorScheme(w)); };
+    case TaskStatusEnum::inProgress:
+        return [](const QWidget* w) {
+            const ColorScheme& s = ctx::colorScheme(w);
+            return s.tertiary.isValid() ? s.tertiary : s.secondary;
+        };
+    }
+    return {};
+}
+
 }  // namespace
 
 TaskStatusFilters::TaskStatusFilters(bool compact, std::function<void(TaskStatusEnum)> onChoose, QWidget* parent)
@@ -79,6 +96,7 @@ void TaskStatusFilters::rebuild() {
                                        value == TaskStatusEnum::filter ? QStringLiteral("filter") : QString(), colors,
                                        QMarginsF(12, 5, 12, 5));
         chip->setObjectName(QStringLiteral("statusChip%1").arg(int(value)));
+        if (ThemeColor dot = statusDot(value)) chip->setLeadingDot(std::move(dot));
         row_->addWidget(chip);
         chips_.emplace_back(value, chip);
     }

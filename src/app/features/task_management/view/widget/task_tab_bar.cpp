@@ -2,10 +2,13 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <cmath>
+#include <QVariantAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "features/task_management/view/widget/task_view_text.h"
+#include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/kit_icons.h"
@@ -37,18 +40,21 @@ private:
 }  // namespace
 
 TaskTabEntry::TaskTabEntry(TaskTabItem item, bool compact, QWidget* parent)
-    : QAbstractButton(parent), item_(std::move(item)), compact_(compact) {
+    : QAbstractButton(parent), item_(std::move(item)), compact_(compact), lit_(item_.selected ? 1 : 0) {
     setCursor(Qt::PointingHandCursor);
+    fade_ = new QVariantAnimation(this);
+    fade_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        lit_ = v.toDouble();
+        update();
+        icon_->update();
+        label_->update();
+    });
     auto* row = new QHBoxLayout(this);
     if (compact_) row->setContentsMargins(12, 9, 12, 9);
     else row->setContentsMargins(14, 8, 14, 8);
     row->setSpacing(4);
-    icon_ = new TabGlyph([this] { return item_.icon; },
-                         [this] {
-                             const ColorScheme& s = ctx::colorScheme(this);
-                             return item_.selected ? s.primary : s.outline;
-                         },
-                         this);
+    icon_ = new TabGlyph([this] { return item_.icon; }, [this] { return foreground(); }, this);
     label_ = new KitText(QString(), TextRole::labelMedium, this);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(icon_);
@@ -60,28 +66,47 @@ TaskTabEntry::TaskTabEntry(TaskTabItem item, bool compact, QWidget* parent)
 }
 
 void TaskTabEntry::setItem(TaskTabItem item) {
+    const bool was = item_.selected;
     item_ = std::move(item);
+    if (item_.selected != was) {
+        fade_->stop();
+        const double target = item_.selected ? 1 : 0;
+        const int ms = int(AppMotion::fromContext(this, std::chrono::milliseconds(180)).count());
+        if (ms <= 0) {
+            lit_ = target;
+        } else {
+            fade_->setDuration(ms);
+            fade_->setStartValue(lit_);
+            fade_->setEndValue(target);
+            fade_->start();
+        }
+    }
     restyle();
+}
+
+// The outline colour unlit, the primary colour lit, blended while the selection changes.
+QColor TaskTabEntry::foreground() const {
+    const ColorScheme& s = ctx::colorScheme(this);
+    const auto mix = [t = lit_](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+    return QColor(mix(s.outline.red(), s.primary.red()), mix(s.outline.green(), s.primary.green()),
+                  mix(s.outline.blue(), s.primary.blue()), mix(s.outline.alpha(), s.primary.alpha()));
 }
 
 void TaskTabEntry::restyle() {
     setText(item_.label);
     label_->setText(item_.label);
-    label_->setColor([this](const QWidget* w) {
-        const ColorScheme& s = ctx::colorScheme(w);
-        return item_.selected ? s.primary : s.outline;
-    });
+    label_->setColor([this](const QWidget*) { return foreground(); });
     setAccessibleName(item_.label);
     update();
 }
 
 void TaskTabEntry::paintEvent(QPaintEvent*) {
-    if (!item_.selected) return;
+    if (lit_ <= 0) return;
     const ColorScheme& s = ctx::colorScheme(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(task_view::withAlpha(s.primary, 0.28), 1));
-    painter.setBrush(task_view::withAlpha(s.primary, ctx::isDark(this) ? 0.16 : 0.08));
+    painter.setPen(QPen(task_view::withAlpha(s.primary, 0.28 * lit_), 1));
+    painter.setBrush(task_view::withAlpha(s.primary, (ctx::isDark(this) ? 0.16 : 0.08) * lit_));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 

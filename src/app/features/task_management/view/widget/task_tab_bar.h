@@ -9,6 +9,7 @@
 
 class KitText;
 class QScrollArea;
+class QVariantAnimation;
 
 // One entry of the tab bar.
 struct TaskTabItem {
@@ -25,14 +26,19 @@ public:
     void setItem(TaskTabItem item);
     const TaskTabItem& item() const { return item_; }
     KitText* labelText() const { return label_; }
+    // How lit the entry is shown, 0 to 1: it follows the selection over 180 ms (ease-out).
+    double shownLit() const { return lit_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void restyle();
+    QColor foreground() const;
     TaskTabItem item_;
     bool compact_;
+    double lit_ = 0;
+    QVariantAnimation* fade_;
     QWidget* icon_;
     KitText* label_;
 };
