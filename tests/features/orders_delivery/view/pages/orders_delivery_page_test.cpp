@@ -450,3 +450,26 @@ TEST(OrdersDeliveryPageTest, CompactHeaderOfAHiddenOnSiteParentOpensItAndTheEmpt
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OrdersDeliveryPageTest, ADesktopTapSelectsAndAnOnSiteOrderWithoutSubOrdersAlsoReloads) {
+    PageWorld w;
+    w.world.tenant.setActiveOrders(p::activeOrders({p::order(1), onSite(57)}));
+    OrdersListView* list = w.openLoaded()->wideShell()->listPane()->listView();
+    list->list()->doItemsLayout();
+    w.log->events.clear();
+    list->tapAt(list->pointOf(OrderKind::order, 1));
+    QApplication::processEvents();
+    EXPECT_TRUE(w.log->named(QStringLiteral("listActiveOrders")).isEmpty());
+    list->tapAt(list->pointOf(OrderKind::order, 57));
+    QApplication::processEvents();
+    EXPECT_EQ(w.log->named(QStringLiteral("selectOrder")).size(), 2);
+    EXPECT_EQ(w.log->named(QStringLiteral("listActiveOrders")).size(), 1);
+    EXPECT_TRUE(w.moves.isEmpty());  // the desktop only selects
+    ASSERT_TRUE(w.world.waitFor([](const auto& s) { return s.selectedOrder.has_value(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(list->model()->selection(), (DeliverySelection{OrderKind::order, 57}));
+}
+
+}  // namespace

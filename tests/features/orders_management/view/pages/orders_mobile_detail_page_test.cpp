@@ -1,10 +1,13 @@
 #include "features/orders_management/view/orders_http_world.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QStackedWidget>
 
 #include "features/orders_management/view/pages/orders_mobile_detail_page.h"
 #include "features/orders_management/view/utils/order_flag_ticker.h"
+#include "features/orders_management/view/widgets/detail/detail_sub_orders_section.h"
+#include "features/orders_management/view/widgets/detail/order_qr_sections.h"
 #include "ui_kit/widgets/feedback/app_success_sheet.h"
 #include "ui_kit/widgets/modals/dialog_presentation.h"
 
@@ -216,6 +219,54 @@ TEST_F(OrdersMobileDetailPageTest, AClearedSelectionClosesThePageOnlyWhenItIsOnT
     // Once it is on top again, it closes.
     sheet->pop();
     ASSERT_TRUE(test_support::waitUntil([&] { return !route_ || route_->isClosing(); }));
+}
+
+TEST_F(OrdersMobileDetailPageTest, ASwipeTurnsTheTabAndTheInfoTabListsTheOrdersParts) {
+    load({order_payloads::mainOrder(42, 2, 2, QStringLiteral("processing"))});
+    OrdersMobileDetailPage* page = open(42);
+    ASSERT_NE(page, nullptr);
+    MobileDetailScaffold* scaffold = page->scaffold();
+    bool subOrders = false;
+    for (QWidget* section : scaffold->infoTab()->sections()) subOrders = subOrders || dynamic_cast<DetailSubOrdersSection*>(section);
+    EXPECT_TRUE(subOrders);
+    auto* area = scaffold->infoTab()->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QWidget* viewport = area->viewport();
+    const QPoint start(viewport->width() - 20, 60);
+    // Towards the reading start: the Items tab; a short or steep drag changes nothing.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(-30, 0));
+    EXPECT_EQ(scaffold->currentTab(), 0);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(-100, 0));
+    EXPECT_EQ(scaffold->currentTab(), 1);
+    EXPECT_EQ(scaffold->tabBar()->current(), 1);
+    QWidget* items = scaffold->itemsTab()->findChild<QScrollArea*>()->viewport();
+    QTest::mousePress(items, Qt::LeftButton, {}, QPoint(20, 60));
+    QTest::mouseRelease(items, Qt::LeftButton, {}, QPoint(140, 70));
+    EXPECT_EQ(scaffold->currentTab(), 0);
+    // The tab bar turns it too.
+    QTest::mouseClick(scaffold->tabBar()->tab(1), Qt::LeftButton);
+    EXPECT_EQ(scaffold->currentTab(), 1);
+}
+
+TEST_F(OrdersMobileDetailPageTest, ASubOrderShowsItsWaybillAndNoPickupCode) {
+    server_.onNext("GET", u'/' + ApiRoutes::location_orders(),
+                   reply(200, bytes(order_payloads::flatPage({}, {order_payloads::subOrder(77, 2, QStringLiteral("ready for pickup"))}))));
+    bloc_->add(LoadTab{std::nullopt, std::nullopt, true});
+    ASSERT_TRUE(test_support::waitUntil([&] { return held(77, OrderType::subOrder) != nullptr; }));
+    bloc_->add(SelectOrder{held(77, OrderType::subOrder)});
+    ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().scope().selectedOrderId == 77; }));
+    OrdersMobileDetailPage page(bloc_.get(), OrdersDetailPaneDeps{deps_, &ticker_}, page_);
+    ASSERT_NE(page.scaffold(), nullptr);
+    bool waybill = false;
+    bool pickup = false;
+    for (QWidget* section : page.scaffold()->infoTab()->sections()) {
+        waybill = waybill || dynamic_cast<SubOrderWaybillSection*>(section);
+        pickup = pickup || dynamic_cast<OrderPickupQrSection*>(section);
+    }
+    EXPECT_TRUE(waybill);
+    EXPECT_FALSE(pickup);
 }
 
 TEST_F(OrdersMobileDetailPageTest, NoOrderShowsProgress) {

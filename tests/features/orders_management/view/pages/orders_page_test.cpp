@@ -11,11 +11,13 @@
 #include "features/orders_management/view/widgets/list/orders_cards_view.h"
 #include "features/orders_management/view/widgets/list/orders_list_model.h"
 #include "features/orders_management/view/widgets/list/orders_list_pane.h"
+#include "features/orders_management/view/widgets/shell/orders_mobile_shell.h"
 #include "features/orders_management/view/widgets/shell/orders_split.h"
 #include "features/orders_management/view/widgets/shell/orders_v2_shell.h"
 #include "features/orders_management/view/widgets/shell/orders_wide_shell.h"
 #include "support/gallery_check.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/app_bar/compact_app_bar.h"
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
 #include "ui_kit/widgets/footers/app_wide_footer.h"
 #include "ui_kit/widgets/footers/footer_btn.h"
@@ -107,7 +109,10 @@ TEST_F(OrdersPageTest, CrossingNineTwentySwapsTheShellsAndKeepsDatasetTabSearchA
     ASSERT_TRUE(waitUntil([&] { return !page.shell()->isWide(); }));
     QApplication::processEvents();
     EXPECT_EQ(wide(), nullptr);
-    EXPECT_NE(find<QWidget>(QStringLiteral("ordersMobilePlaceholder")), nullptr);
+    auto* mobile = dynamic_cast<OrdersMobileShell*>(find<QWidget>(QStringLiteral("ordersMobileShell")));
+    ASSERT_NE(mobile, nullptr);
+    EXPECT_TRUE(mobile->appBar()->isSearchOpen());
+    EXPECT_EQ(mobile->appBar()->controller()->text(), QStringLiteral("ORD-1"));
 
     window().resize(920, 900);
     ASSERT_TRUE(waitUntil([&] { return page.shell()->isWide() && listShown(); }));

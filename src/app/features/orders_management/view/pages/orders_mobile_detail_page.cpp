@@ -13,6 +13,10 @@
 #include "features/orders_management/view/widgets/detail/detail_client_section.h"
 #include "features/orders_management/view/widgets/detail/detail_order_info_section.h"
 #include "features/orders_management/view/widgets/detail/detail_pricing_footer.h"
+#include "features/orders_management/view/widgets/detail/detail_sub_orders_section.h"
+#include "features/orders_management/view/widgets/detail/main_order_details_modal.h"
+#include "features/orders_management/view/widgets/detail/related_order_content.h"
+#include "features/orders_management/view/widgets/detail/sub_order_details_drawer.h"
 #include "features/orders_management/view/widgets/detail/order_qr_sections.h"
 #include "features/orders_management/view/widgets/shared/order_detail_actions.h"
 #include "ui_kit/layout/app_motion.h"
@@ -145,8 +149,8 @@ bool MobileDetailTabBar::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-InfoTab::InfoTab(OrderPtr order, std::optional<OrderStatusDef> statusDef, bool editing, const OrdersDetailPaneDeps& deps,
-                 QWidget* parent)
+InfoTab::InfoTab(OrderPtr order, std::optional<OrderStatusDef> statusDef, std::optional<OrderConfigEntity> config, bool editing,
+                 const OrdersDetailPaneDeps& deps, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("mobileInfoTab"));
     const auto [content, stack] = scrolledColumn(this, QMargins(0, 13, 0, 0));
@@ -181,6 +185,15 @@ InfoTab::InfoTab(OrderPtr order, std::optional<OrderStatusDef> statusDef, bool e
     if (deps.ticker) add(new DetailOrderInfoSection(order, statusDef, *deps.ticker, content));
     if ((main && o.wireStatus() == OrderStatus::complete) || (sub && sub->isDriverAssigned()))
         add(new DetailDriverSection(order, content));
+    const RelatedOrderDeps related{deps.actions.bloc, deps.actions.clock, deps.actions.viewer};
+    if (sub && sub->parent) {
+        const QPointer<InfoTab> self(this);
+        add(new SubOrderParentSection(order, config,
+                                      [self, related, config](int parentId, OrderPtr parent) {
+                                          if (self) showMainOrderDetail(self, related, config, parentId, parent);
+                                      },
+                                      deps.actions.clock, content));
+    }
     const bool hasWaybill = sub && sub->waybillFileLink && !sub->waybillFileLink->isEmpty();
     if (hasWaybill) add(new SubOrderWaybillSection(order, deps.actions.viewer, content));
     if (sub && !hasWaybill && o.qrData) add(new OrderPickupQrSection(order, deps.actions.viewer, content));
@@ -189,6 +202,14 @@ InfoTab::InfoTab(OrderPtr order, std::optional<OrderStatusDef> statusDef, bool e
         const bool hasInvoice = main->invoiceFileLink && !main->invoiceFileLink->isEmpty();
         if (o.wireStatus() == OrderStatus::readyForPickup && !hasInvoice && o.qrData)
             add(new OrderPickupQrSection(order, deps.actions.viewer, content));
+        if (!main->subOrders.isEmpty()) {
+            const QPointer<InfoTab> self(this);
+            add(new DetailSubOrdersSection(main->subOrders, config, false,
+                                           [self, related, config](OrderPtr subOrder) {
+                                               if (self) showSubOrderDetail(self, related, config, subOrder);
+                                           },
+                                           deps.actions.clock, content));
+        }
         add(new DetailPricingFooter(*main, o.items, false, content));
     }
     stack->addStretch(1);
@@ -373,7 +394,7 @@ void MobileDetailScaffold::rebuildTabs() {
     if (!order_) return;
     std::optional<OrderStatusDef> definition;
     if (config_) definition = config_->statusFor(order_->type == OrderType::subOrder, order_->status);
-    info_ = new InfoTab(order_, definition, editing_, deps_, stack_);
+    info_ = new InfoTab(order_, definition, config_, editing_, deps_, stack_);
     std::function<void()> revert;
     if (editing_)
         revert = [this] {
@@ -384,6 +405,9 @@ void MobileDetailScaffold::rebuildTabs() {
     items_ = new ItemsTab(order_, editing_, [this](const QList<ItemAvailability>& s) { selections_ = s; }, std::move(revert), stack_);
     stack_->addWidget(info_);
     stack_->addWidget(items_);
+    for (QWidget* tab : {static_cast<QWidget*>(info_), static_cast<QWidget*>(items_)})
+        for (QScrollArea* area : tab->findChildren<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+            area->viewport()->installEventFilter(this);
     showTab(std::max(0, index));
     std::function<void()> check;
     if (!readOnly_ && awaitsCheck(*order_)) check = [this] { checkAvailability(); };
@@ -439,6 +463,23 @@ void MobileDetailScaffold::rebuildBar() {
     bar->setObjectName(QStringLiteral("mobileDetailBar"));
     barSlot_->layout()->addWidget(bar);
     appBar_ = bar;
+}
+
+bool MobileDetailScaffold::eventFilter(QObject* watched, QEvent* event) {
+    // A horizontal swipe over a tab turns to the other one.
+    if (event->type() == QEvent::MouseButtonPress) {
+        swipeFrom_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    } else if (event->type() == QEvent::MouseButtonRelease && swipeFrom_) {
+        const QPoint delta = static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - *swipeFrom_;
+        swipeFrom_.reset();
+        if (std::abs(delta.x()) >= kSwipeDistance && std::abs(delta.x()) > 2 * std::abs(delta.y())) {
+            // Towards the reading start shows the next tab.
+            const bool forward = (delta.x() < 0) == (layoutDirection() == Qt::LeftToRight);
+            const int next = std::clamp(currentTab() + (forward ? 1 : -1), 0, 1);
+            if (next != currentTab()) showTab(next);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MobileDetailScaffold::retranslate() {

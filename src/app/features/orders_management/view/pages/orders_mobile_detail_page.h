@@ -45,8 +45,8 @@ private:
 // The information tab: the availability hint while editing, then the order's sections.
 class InfoTab : public QWidget {
 public:
-    InfoTab(OrderPtr order, std::optional<OrderStatusDef> statusDef, bool editing, const OrdersDetailPaneDeps& deps,
-            QWidget* parent = nullptr);
+    InfoTab(OrderPtr order, std::optional<OrderStatusDef> statusDef, std::optional<OrderConfigEntity> config, bool editing,
+            const OrdersDetailPaneDeps& deps, QWidget* parent = nullptr);
     QList<QWidget*> sections() const { return sections_; }
     bool showsHint() const { return hint_ != nullptr; }
 
@@ -100,6 +100,8 @@ private:
 // no print icon.
 class MobileDetailScaffold : public QWidget {
 public:
+    static constexpr int kSwipeDistance = 60;
+
     MobileDetailScaffold(OrderPtr order, std::optional<OrderConfigEntity> config, bool readOnly, OrdersDetailPaneDeps deps,
                          std::function<void()> onBack, QWidget* parent = nullptr);
 
@@ -123,6 +125,9 @@ public:
     // Starts the ticket print; a press while one runs prints nothing.
     void printTicket();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void retranslate();
     void rebuildBar();
@@ -136,6 +141,7 @@ private:
     std::function<void()> onBack_;
     bool editing_ = false;
     bool printing_ = false;
+    std::optional<QPoint> swipeFrom_;
     QList<ItemAvailability> selections_;
     QVBoxLayout* column_;
     QWidget* barSlot_;

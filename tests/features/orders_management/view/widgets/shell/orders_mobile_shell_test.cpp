@@ -8,6 +8,7 @@
 #include "features/orders_management/view/utils/order_flag_ticker.h"
 #include "features/orders_management/view/widgets/shell/orders_mobile_shell.h"
 #include "ui_kit/widgets/app_bar/compact_app_bar.h"
+#include "features/orders_management/view/widgets/list/list_placeholders.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/chips/app_chip.h"
 
@@ -19,30 +20,36 @@ using namespace orders_mobile;
 TEST(MobileOrdersModelTest, GroupsConsecutiveDaysWithoutADividerAboveTheFirst) {
     using orders_view_fixtures::local;
     using orders_view_fixtures::mainOrder;
-    using Kind = MobileOrdersModel::Kind;
     const QDateTime now = local(5, 15, 0);
     struct Case {
         const char* name;
         QList<QDateTime> created;
-        bool loadingMore;
-        QList<Kind> kinds;
+        QString kinds;  // o an order, d a divider
     };
     const QList<Case> cases{
-        {"one day", {local(3, 9, 0), local(3, 8, 0)}, false, {Kind::order, Kind::order}},
-        {"two days", {local(4, 9, 0), local(3, 9, 0), local(3, 8, 0)}, false, {Kind::order, Kind::divider, Kind::order, Kind::order}},
-        {"a day again further down", {local(3, 9, 0), local(2, 9, 0), local(3, 8, 0)}, false,
-         {Kind::order, Kind::divider, Kind::order, Kind::divider, Kind::order}},
-        {"loading more", {local(3, 9, 0)}, true, {Kind::order, Kind::spinner}},
-        {"nothing", {}, false, {}},
+        {"one day", {local(3, 9, 0), local(3, 8, 0)}, QStringLiteral("oo")},
+        {"two days", {local(4, 9, 0), local(3, 9, 0), local(3, 8, 0)}, QStringLiteral("odoo")},
+        {"a day again further down", {local(3, 9, 0), local(2, 9, 0), local(3, 8, 0)}, QStringLiteral("ododo")},
+        {"nothing", {}, QString()},
     };
     for (const Case& c : cases) {
-        QList<OrderPtr> orders;
+        QList<OrderPtr> list;
         int id = 1;
-        for (const QDateTime& t : c.created) orders.append(mainOrder(id++, QStringLiteral("pending"), t));
-        QList<Kind> kinds;
-        for (const MobileOrdersModel::Entry& e : MobileOrdersModel::entriesFor(orders, c.loadingMore, false, now)) kinds.append(e.kind);
+        for (const QDateTime& t : c.created) list.append(mainOrder(id++, QStringLiteral("pending"), t));
+        QString kinds;
+        for (const OrderListEntry& e : MobileOrdersModel::entriesFor(list, false, now))
+            kinds += std::holds_alternative<DayDividerEntry>(e) ? u'd' : u'o';
         EXPECT_EQ(kinds, c.kinds) << c.name;
     }
+    // While more load, one spinner row follows the entries.
+    MobileOrdersModel model;
+    const QList<OrderPtr> two{mainOrder(1, QStringLiteral("pending"), local(3, 9, 0)), mainOrder(2, QStringLiteral("pending"), local(2, 9, 0))};
+    model.setOrders(two, true, false, now);
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_TRUE(model.index(3).data(MobileOrdersModel::kSpinnerRole).toBool());
+    EXPECT_FALSE(model.index(2).data(MobileOrdersModel::kSpinnerRole).toBool());
+    model.setOrders(two, false, false, now);
+    EXPECT_EQ(model.rowCount(), 3);
 }
 
 QJsonArray orders(int first, int count, const QString& status = QStringLiteral("pending")) {
@@ -205,6 +212,22 @@ TEST_F(OrdersMobileShellTest, ADoubleTapOpensOnePageAndClosingItClearsTheSelecti
     EXPECT_TRUE(shell->ordersList()->isPageOpen());
 }
 
+TEST_F(OrdersMobileShellTest, ASwapAwayClosesTheOpenPageAndKeepsTheSelection) {
+    OrdersMobileShell* shell = makeShell();
+    loadFirst(3);
+    MobileScrollableList* scroll = shell->ordersList()->list();
+    const QRect first = scroll->view()->visualRect(scroll->model()->index(0));
+    QTest::mouseClick(scroll->view()->viewport(), Qt::LeftButton, {}, first.center());
+    settle();
+    QPointer<ModalRoute> route = shell->ordersList()->pageRoute();
+    ASSERT_TRUE(route);
+    ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().scope().selectedOrderId == 100; }));
+    delete shell;
+    ASSERT_TRUE(test_support::waitUntil([&] { return !route || route->isClosing(); }));
+    settle();
+    EXPECT_EQ(bloc_->state().scope().selectedOrderId, 100);
+}
+
 // Mended: after a dataset switch the field shows that scope's text and sends nothing.
 TEST_F(OrdersMobileShellTest, ADatasetSwitchShowsItsScopesTextSendingNothing) {
     OrdersMobileShell* shell = makeShell();
@@ -283,7 +306,10 @@ TEST_F(OrdersMobileShellTest, EmptyErrorAndSearchVariants) {
     settle();
     EXPECT_EQ(list->shownPane(), 1);
     server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, bytes(order_payloads::flatPage({}, {}))));
-    QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("mobileListRetry")), Qt::LeftButton);
+    auto* error = list->findChild<ListErrorView*>(QStringLiteral("mobileListError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(list->messageText(), error->text());
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().scope().currentList().isLoaded(); }));
     settle();
     EXPECT_EQ(list->shownPane(), 2);

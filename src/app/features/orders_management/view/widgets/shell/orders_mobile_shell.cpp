@@ -15,6 +15,8 @@
 #include "features/orders_management/view/state/orders_bloc.h"
 #include "features/orders_management/view/utils/order_format.h"
 #include "features/orders_management/view/widgets/list/order_card_delegate.h"
+#include "features/orders_management/view/widgets/header/orders_result_count.h"
+#include "features/orders_management/view/widgets/list/list_placeholders.h"
 #include "features/orders_management/view/widgets/list/order_card_skeleton.h"
 #include "features/orders_management/view/widgets/list/orders_list_model.h"
 #include "ui_kit/layout/horizontal_spacing.h"
@@ -222,81 +224,46 @@ QWidget* CompactStatusBadges::chip(const QString& key) const {
     return at < 0 ? nullptr : chips_.at(at);
 }
 
-MobileOrdersModel::MobileOrdersModel(QObject* parent) : QAbstractListModel(parent) {}
+MobileOrdersModel::MobileOrdersModel(QObject* parent) : OrdersListModel(parent) {}
 
-QList<MobileOrdersModel::Entry> MobileOrdersModel::entriesFor(const QList<OrderPtr>& orders, bool loadingMore, bool arabic,
-                                                             const QDateTime& now) {
-    QList<Entry> out;
-    out.reserve(orders.size() + 8);
-    std::optional<QString> last;
-    for (const OrderPtr& order : orders) {
-        const QString label = order_format::orderDayLabel(arabic, order->createdAt, now);
-        if (!last || *last != label) {
-            // The first group has no divider above it.
-            if (last) out.append(Entry{Kind::divider, label, nullptr});
-            last = label;
-        }
-        out.append(Entry{Kind::order, {}, order});
-    }
-    if (loadingMore) out.append(Entry{Kind::spinner, {}, nullptr});
-    return out;
+QList<OrderListEntry> MobileOrdersModel::entriesFor(const QList<OrderPtr>& orders, bool arabic, const QDateTime& now) {
+    QList<OrderListEntry> entries = groupOrdersByDay(arabic, orders, now);
+    // The first day group has no divider above it.
+    if (!entries.isEmpty() && std::holds_alternative<DayDividerEntry>(entries.first())) entries.removeFirst();
+    return entries;
 }
 
 void MobileOrdersModel::setOrders(const QList<OrderPtr>& orders, bool loadingMore, bool arabic, const QDateTime& now) {
-    QList<Entry> next = entriesFor(orders, loadingMore, arabic, now);
-    // The same rows: only changed copies repaint.
-    if (next.size() == entries_.size()) {
-        bool same = true;
-        for (qsizetype i = 0; i < next.size() && same; ++i) {
-            const Entry& a = next[i];
-            const Entry& b = entries_[i];
-            same = a.kind == b.kind && a.label == b.label && (a.kind != Kind::order || keyOf(*a.order) == keyOf(*b.order));
-        }
-        if (same) {
-            for (qsizetype i = 0; i < next.size(); ++i) {
-                if (next[i].order == entries_[i].order) continue;
-                entries_[i] = next[i];
-                Q_EMIT dataChanged(index(int(i)), index(int(i)));
-            }
-            return;
-        }
-    }
-    // Rows appended after the held ones (a next page) keep the view's place.
-    bool prefix = next.size() > entries_.size();
-    for (qsizetype i = 0; prefix && i < entries_.size(); ++i) {
-        const Entry& a = next[i];
-        const Entry& b = entries_[i];
-        prefix = a.kind == b.kind && a.label == b.label && a.order == b.order && b.kind != Kind::spinner;
-    }
-    if (prefix) {
-        beginInsertRows({}, int(entries_.size()), int(next.size()) - 1);
-        entries_ = std::move(next);
-        endInsertRows();
-        return;
-    }
-    beginResetModel();
-    entries_ = std::move(next);
-    endResetModel();
+    if (!loadingMore) setLoadingMore(false);
+    setEntries(entriesFor(orders, arabic, now));
+    if (loadingMore) setLoadingMore(true);
 }
 
-int MobileOrdersModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(entries_.size()); }
+void MobileOrdersModel::setLoadingMore(bool loadingMore) {
+    if (loadingMore == loadingMore_) return;
+    const int row = OrdersListModel::rowCount();
+    if (loadingMore) beginInsertRows({}, row, row);
+    else beginRemoveRows({}, row, row);
+    loadingMore_ = loadingMore;
+    if (loadingMore) endInsertRows();
+    else endRemoveRows();
+}
+
+int MobileOrdersModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : OrdersListModel::rowCount() + (loadingMore_ ? 1 : 0);
+}
 
 QVariant MobileOrdersModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= entries_.size()) return {};
-    const Entry& entry = entries_[index.row()];
-    if (role == kKindRole) return int(entry.kind);
-    if (role == kLabelRole) return entry.label;
-    if (role == OrdersListModel::kOrderRole && entry.order) return QVariant::fromValue(static_cast<const void*>(entry.order.get()));
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return entry.order ? order_format::orderRef(false, *entry.order) : entry.label;
-    return {};
+    if (index.isValid() && loadingMore_ && index.row() == OrdersListModel::rowCount()) return role == kSpinnerRole ? QVariant(true) : QVariant();
+    return OrdersListModel::data(index, role);
 }
 
 namespace {
 
 constexpr int kCardBelow = 20;
-constexpr int kDividerHeight = 34;
 constexpr int kSpinnerRow = 24 + 32;
+
+bool isSpinnerRow(const QModelIndex& index) { return index.data(MobileOrdersModel::kSpinnerRole).toBool(); }
 
 }  // namespace
 
@@ -304,54 +271,18 @@ MobileEntryDelegate::MobileEntryDelegate(OrderFlagTicker& ticker, QObject* paren
     : QStyledItemDelegate(parent), cards_(new OrderCardDelegate(ticker, OrderCardPainter::Form::compact, this)) {}
 
 void MobileEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const auto kind = MobileOrdersModel::Kind(index.data(MobileOrdersModel::kKindRole).toInt());
-    if (kind == MobileOrdersModel::Kind::order) {
-        QStyleOptionViewItem card = option;
-        card.rect.adjust(0, 0, 0, -(kCardBelow - OrderCardDelegate::kGap));
-        cards_->paint(painter, card, index);
-        return;
-    }
-    if (kind != MobileOrdersModel::Kind::divider) return;
-    // The compact day band: a calendar glyph and the label in the primary colour.
-    const QWidget* w = option.widget;
-    const ColorScheme& scheme = ctx::colorScheme(w);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF band = QRectF(option.rect).adjusted(0, 2, 0, -(kCardBelow - 8));
-    QColor fill = scheme.primaryContainer;
-    fill.setAlphaF(0.2);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(fill);
-    painter->drawRoundedRect(band, 6, 6);
-    const bool rtl = option.direction == Qt::RightToLeft;
-    const QFont font = ctx::font(w, TextRole::labelMedium, 600);
-    const double icon = 14;
-    const double pad = 10;
-    const QRectF iconRect(rtl ? band.right() - pad - icon : band.left() + pad, band.center().y() - icon / 2, icon, icon);
-    KitIcons::paint(*painter, iconRect, QStringLiteral("calendar"), scheme.primary);
-    painter->setPen(scheme.primary);
-    painter->setFont(font);
-    const QRectF textRect = rtl ? QRectF(band.left() + pad, band.top(), band.width() - 2 * pad - icon - 6, band.height())
-                                : QRectF(band.left() + pad + icon + 6, band.top(), band.width() - 2 * pad - icon - 6, band.height());
-    painter->drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                      index.data(MobileOrdersModel::kLabelRole).toString());
-    painter->restore();
+    if (isSpinnerRow(index)) return;
+    QStyleOptionViewItem row = option;
+    // Cards keep 20 below them in the mobile list.
+    if (OrdersListModel::orderAt(index)) row.rect.adjust(0, 0, 0, -(kCardBelow - OrderCardDelegate::kGap));
+    cards_->paint(painter, row, index);
 }
 
 QSize MobileEntryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const auto kind = MobileOrdersModel::Kind(index.data(MobileOrdersModel::kKindRole).toInt());
-    const int width = option.rect.width();
-    switch (kind) {
-    case MobileOrdersModel::Kind::order: {
-        const QSize card = cards_->sizeHint(option, index);
-        return QSize(card.width(), card.height() + kCardBelow - OrderCardDelegate::kGap);
-    }
-    case MobileOrdersModel::Kind::divider:
-        return QSize(width, kDividerHeight + kCardBelow - 8);
-    case MobileOrdersModel::Kind::spinner:
-        return QSize(width, kSpinnerRow);
-    }
-    return QSize(width, 0);
+    if (isSpinnerRow(index)) return QSize(option.rect.width(), kSpinnerRow);
+    QSize size = cards_->sizeHint(option, index);
+    if (OrdersListModel::orderAt(index)) size.rheight() += kCardBelow - OrderCardDelegate::kGap;
+    return size;
 }
 
 MobileScrollableList::MobileScrollableList(OrdersBloc& bloc, Clock& clock, OrderFlagTicker& ticker,
@@ -391,9 +322,8 @@ void MobileScrollableList::setOrders(const QList<OrderPtr>& orders, bool loading
     model_->setOrders(orders, loadingMore, ctx::isAr(this), clock_.now());
     view_->verticalScrollBar()->setValue(before);
     // The spinner row while more load.
-    const QList<MobileOrdersModel::Entry>& entries = model_->entries();
-    if (!entries.isEmpty() && entries.last().kind == MobileOrdersModel::Kind::spinner) {
-        const QModelIndex last = model_->index(int(entries.size()) - 1);
+    if (model_->hasSpinnerRow()) {
+        const QModelIndex last = model_->index(model_->rowCount() - 1);
         if (!view_->indexWidget(last)) {
             auto* holder = new QWidget;
             holder->setObjectName(QStringLiteral("mobileListSpinner"));
@@ -435,10 +365,9 @@ bool MobileScrollableList::eventFilter(QObject* watched, QEvent* event) {
 void MobileScrollableList::tapped(const QModelIndex& index) {
     // A pull is no tap.
     if (dragged_) return;
-    if (!index.isValid() || index.row() >= model_->entries().size()) return;
-    const MobileOrdersModel::Entry& entry = model_->entries().at(index.row());
-    if (entry.kind != MobileOrdersModel::Kind::order || !entry.order) return;
-    if (onTap_) onTap_(entry.order);
+    if (!index.isValid()) return;
+    const OrderPtr order = model_->orderPtrAt(index.row());
+    if (order && onTap_) onTap_(order);
 }
 
 MobileOrdersList::MobileOrdersList(OrdersBloc& bloc, OrdersMobileShellDeps deps, QWidget* parent)
@@ -460,44 +389,42 @@ MobileOrdersList::MobileOrdersList(OrdersBloc& bloc, OrdersMobileShellDeps deps,
     skeletons->addStretch(1);
     stack_->addWidget(placeholders_);
 
-    message_ = new QWidget(stack_);
-    auto* messageColumn = new QVBoxLayout(message_);
-    messageColumn->addStretch(1);
-    messageText_ = new KitText(QString(), TextRole::bodyLarge, message_);
-    messageText_->setObjectName(QStringLiteral("mobileListMessage"));
-    messageText_->setMaxLines(0);
-    messageText_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    messageColumn->addWidget(messageText_);
-    AppActionButton::Options retryLook;
-    retryLook.style = AppButtonStyles::primaryStyle();
-    auto* retry = new AppActionButton(QString(), [this] {
-        if (bloc_) bloc_->add(LoadTab{std::nullopt, std::nullopt, true});
-    }, retryLook, message_);
-    retry->setObjectName(QStringLiteral("mobileListRetry"));
-    retry_ = retry;
-    messageColumn->addWidget(retry_, 0, Qt::AlignHCenter);
-    messageColumn->addStretch(2);
-    stack_->addWidget(message_);
     column->addWidget(stack_, 1);
 
     connect(&bloc, &BlocBase::stateChanged, this, [this] { onState(); });
-    ThemeFollower::install(this, [this] { retranslate(); });
+    onState();
 }
 
-MobileOrdersList::~MobileOrdersList() = default;
+MobileOrdersList::~MobileOrdersList() {
+    // A swap to the wide shell closes the page and keeps the selection for the wide detail.
+    if (route_) {
+        route_->disconnect(this);
+        if (!route_->isClosing()) route_->pop();
+    }
+}
 
 int MobileOrdersList::shownPane() const {
     if (stack_->currentWidget() == placeholders_) return 0;
     if (list_ && stack_->currentWidget() == list_) return 3;
-    return retry_->isVisible() || retry_->isVisibleTo(message_) ? 1 : 2;
+    return messageKind_;
 }
 
-QString MobileOrdersList::messageText() const { return messageText_->text(); }
+QString MobileOrdersList::messageText() const {
+    if (auto* error = dynamic_cast<ListErrorView*>(message_.data())) return error->text();
+    if (auto* empty = dynamic_cast<EmptyList*>(message_.data())) return empty->text();
+    return {};
+}
 
-void MobileOrdersList::retranslate() {
-    static_cast<AppActionButton*>(retry_)->setLabel(ctx::tr2(this, QStringLiteral("Re-try"), QStringLiteral("إعادة المحاولة")));
-    shown_.reset();
-    onState();
+void MobileOrdersList::showMessage(QWidget* view, int kind) {
+    if (message_) {
+        stack_->removeWidget(message_);
+        message_->hide();
+        message_->deleteLater();
+    }
+    message_ = view;
+    messageKind_ = kind;
+    stack_->addWidget(view);
+    stack_->setCurrentWidget(view);
 }
 
 void MobileOrdersList::onState() {
@@ -512,7 +439,6 @@ void MobileOrdersList::onState() {
     auto key = std::make_tuple(s.activeDataset, scope.activeTab, list);
     if (shown_ && *shown_ == key) return;
     shown_ = std::move(key);
-    const bool ar = ctx::isAr(this);
     if (list.isIdle() || list.isLoading()) {
         stack_->setCurrentWidget(placeholders_);
         if (list_) {
@@ -525,20 +451,19 @@ void MobileOrdersList::onState() {
         return;
     }
     if (const OrderList::Error* error = list.asError()) {
-        const QString text = ar ? error->failure.ar : error->failure.en;
-        messageText_->setText(text.isEmpty() ? (ar ? QStringLiteral("حدث خطأ ما !") : QStringLiteral("Something went wrong!")) : text);
-        retry_->show();
-        stack_->setCurrentWidget(message_);
+        const QPointer<OrdersBloc> bloc = bloc_;
+        auto* view = new ListErrorView(error->failure, [bloc] {
+            if (bloc) bloc->add(LoadTab{std::nullopt, std::nullopt, true});
+        }, stack_);
+        view->setObjectName(QStringLiteral("mobileListError"));
+        showMessage(view, 1);
         return;
     }
     const QList<OrderPtr> orders = list.itemsOrEmpty();
     if (orders.isEmpty()) {
-        const bool search = !scope.search.trimmed().isEmpty();
-        messageText_->setText(search ? (ar ? QStringLiteral("لم نعثر على أي نتائج مطابقة لبحثك")
-                                           : QStringLiteral("couldn't find any results matching your search"))
-                                     : (ar ? QStringLiteral("لا توجد طلبات لعرضها") : QStringLiteral("No orders to display")));
-        retry_->hide();
-        stack_->setCurrentWidget(message_);
+        auto* view = new EmptyList(!scope.search.trimmed().isEmpty(), stack_);
+        view->setObjectName(QStringLiteral("mobileListEmpty"));
+        showMessage(view, 2);
         return;
     }
     if (!list_) {
@@ -637,7 +562,12 @@ OrdersMobileShell::OrdersMobileShell(OrdersBloc& bloc, OrdersMobileShellDeps dep
         };
     bar_ = new CompactAppBar(std::move(options), body);
     bar_->setObjectName(QStringLiteral("mobileOrdersBar"));
+    // The scope's search stays in the field across the switch from the wide shell.
     bar_->controller()->setText(bloc.state().scope().search);
+    if (!bloc.state().scope().search.isEmpty()) {
+        bar_->openSearch();
+        bar_->finishTransition();
+    }
     column->addWidget(bar_);
 
     content_ = new QWidget(body);
@@ -647,6 +577,7 @@ OrdersMobileShell::OrdersMobileShell(OrdersBloc& bloc, OrdersMobileShellDeps dep
     inner->addWidget(datasets_);
     statuses_ = new CompactStatusBadges(bloc, content_);
     inner->addWidget(statuses_);
+    inner->addWidget(new OrdersResultCount(bloc, QMargins(4, 4, 0, 6), content_));
     list_ = new MobileOrdersList(bloc, deps_, content_);
     inner->addWidget(list_, 1);
     column->addWidget(content_, 1);

@@ -11,6 +11,7 @@
 
 #include "features/orders_management/view/state/orders_state.h"
 #include "features/orders_management/view/widgets/detail/orders_detail_pane.h"
+#include "features/orders_management/view/widgets/list/orders_list_model.h"
 
 class AppCountBadge;
 class AppPullToRefresh;
@@ -115,34 +116,28 @@ private:
     int buildCount_ = 0;
 };
 
-// The rows of the mobile list: day dividers (the first one left out), order cards and, while
-// more load, a spinner row.
-class MobileOrdersModel : public QAbstractListModel {
+// The rows of the mobile list: the day-grouped cards without a divider above the first day and,
+// while more load, one spinner row at the end.
+class MobileOrdersModel : public OrdersListModel {
 public:
-    enum class Kind { divider, order, spinner };
-    struct Entry {
-        Kind kind = Kind::order;
-        QString label;
-        OrderPtr order;
-    };
-    static constexpr int kKindRole = Qt::UserRole + 7;
-    static constexpr int kLabelRole = Qt::UserRole + 8;
+    static constexpr int kSpinnerRole = Qt::UserRole + 7;
 
     explicit MobileOrdersModel(QObject* parent = nullptr);
-    // Groups consecutive orders under their day label as of now.
     void setOrders(const QList<OrderPtr>& orders, bool loadingMore, bool arabic, const QDateTime& now);
-    const QList<Entry>& entries() const { return entries_; }
-    // The entries from the grouping, the first divider dropped.
-    static QList<Entry> entriesFor(const QList<OrderPtr>& orders, bool loadingMore, bool arabic, const QDateTime& now);
+    bool hasSpinnerRow() const { return loadingMore_; }
+    // The grouping, its first divider left out.
+    static QList<OrderListEntry> entriesFor(const QList<OrderPtr>& orders, bool arabic, const QDateTime& now);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<Entry> entries_;
+    void setLoadingMore(bool loadingMore);
+    bool loadingMore_ = false;
 };
 
-// Paints divider rows as compact day bands and order rows as compact cards 20 apart.
+// Paints the mobile rows: compact cards 20 apart and compact day dividers as the orders
+// lists do; the spinner row is a widget of its own.
 class MobileEntryDelegate : public QStyledItemDelegate {
 public:
     MobileEntryDelegate(OrderFlagTicker& ticker, QObject* parent = nullptr);
@@ -201,6 +196,7 @@ public:
     bool isRefreshing() const { return refreshing_; }
     bool isPageOpen() const { return pageOpen_; }
     QPointer<ModalRoute> pageRoute() const { return route_; }
+    // The empty or error view's text.
     QString messageText() const;
     // The pull's refresh.
     void refresh();
@@ -210,16 +206,15 @@ public:
 private:
     void onState();
     void endRefresh();
-    void retranslate();
+    void showMessage(QWidget* view, int kind);
 
     QPointer<OrdersBloc> bloc_;
     OrdersMobileShellDeps deps_;
     std::optional<std::tuple<OrderDataset, QString, OrderList>> shown_;
     QStackedWidget* stack_;
     QWidget* placeholders_;
-    QWidget* message_;
-    KitText* messageText_;
-    QWidget* retry_;
+    QPointer<QWidget> message_;
+    int messageKind_ = 0;  // 1 error, 2 empty
     QPointer<MobileScrollableList> list_;
     AppSpinner* indicator_;
     bool refreshing_ = false;
