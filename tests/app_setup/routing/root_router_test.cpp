@@ -91,7 +91,8 @@ protected:
 };
 
 TEST_F(RootRouterOrdersTest, TheOrdersRouteOpensTheOrdersPageWithThePalettesQueryAndOrders) {
-    if (!sl.isRegistered<Clock>()) sl.registerSingleton<Clock>(std::shared_ptr<Clock>(&clock_, [](Clock*) {}));
+    sl.reset();  // the test main registered the system clock: this test runs on its own
+    sl.registerSingleton<Clock>(std::shared_ptr<Clock>(&clock_, [](Clock*) {}));
     sl.registerSingleton<RestClientHttp>(client_);
     registerOrdersManagement(sl);
     router_.reset(buildRootRouter(nullptr, nullptr, clock_));
