@@ -11,6 +11,7 @@
 
 #include "features/orders_management/view/widgets/kitchen/kitchen_board.h"
 #include "features/orders_management/view/widgets/kitchen/orders_kitchen_view.h"
+#include "features/orders_management/view/widgets/list/list_placeholders.h"
 #include "support/gallery_check.h"
 #include "features/orders_management/view/orders_http_world.h"
 #include "ui_kit/widgets/bidi_text.h"
@@ -196,6 +197,16 @@ TEST_F(OrdersKitchenViewTest, ShortPagesKeepAskingForMoreUntilTheBoardScrolls) {
     ASSERT_TRUE(test_support::waitUntil([&] { return served.load() == settled + 1; }));
 }
 
+TEST_F(OrdersKitchenViewTest, APageThatAddsNothingEndsTheAskingForMore) {
+    // The server keeps offering more but sends the same orders again.
+    server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, page({mainAt(1), mainAt(2)}, {}, true)));
+    open();
+    waitForCards(2);
+    test_support::spin(300ms);
+    EXPECT_LE(ordersRequests().size(), 2u);
+    EXPECT_EQ(view_->board()->cardCount(), 2);
+}
+
 TEST_F(OrdersKitchenViewTest, TheLinksReturnReloadsTheBoardOnceKeepingItsCardsMeanwhile) {
     server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, page({mainAt(1), mainAt(2)}, {}, false)));
     open();
@@ -280,13 +291,23 @@ TEST_F(OrdersKitchenViewTest, APrintHoldsItsButtonUntilItEnds) {
 TEST_F(OrdersKitchenViewTest, AFailedFirstLoadShowsTheErrorAndRetrySendsTheFirstLoadAgain) {
     server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(422, R"({"message":{"en":"<b>Closed</b>","ar":"مغلق"}})"));
     OrdersKitchenView& view = open();
-    ASSERT_TRUE(test_support::waitUntil([&] { return view.retryButton()->isVisible(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return view.errorView() && view.errorView()->isVisible(); }));
     EXPECT_EQ(view.shownPane(), 0);
-    EXPECT_EQ(view.message()->text(), QStringLiteral("<b>Closed</b>"));
-    EXPECT_EQ(view.message()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(view.errorView()->text(), QStringLiteral("<b>Closed</b>"));
+    auto* message = view.errorView()->findChild<QLabel*>(QStringLiteral("ordersListErrorMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->textFormat(), Qt::PlainText);
     server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, page({mainAt(1)}, {}, false)));
-    QTest::mouseClick(view.retryButton(), Qt::LeftButton);
+    QTest::mouseClick(view.errorView()->retryButton(), Qt::LeftButton);
     waitForCards(1);
+}
+
+TEST_F(OrdersKitchenViewTest, ALoadedListWithoutProcessingOrdersShowsTheEmptyList) {
+    server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, page({mainAt(2, 1, QStringLiteral("ready_for_pickup"))}, {}, false)));
+    OrdersKitchenView& view = open();
+    ASSERT_TRUE(test_support::waitUntil([&] { return view.emptyView()->isVisible(); }));
+    EXPECT_EQ(view.shownPane(), 0);
+    EXPECT_EQ(view.board()->cardCount(), 0);
 }
 
 TEST_F(OrdersKitchenViewTest, ACardIsKeptAndUpdatedInPlaceByItsKindAndId) {

@@ -1,7 +1,6 @@
 #include "features/orders_management/view/widgets/kitchen/orders_kitchen_view.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -12,6 +11,7 @@
 #include "core/helpers/clock.h"
 #include "features/orders_management/view/state/orders_bloc.h"
 #include "features/orders_management/view/widgets/kitchen/kitchen_board.h"
+#include "features/orders_management/view/widgets/list/list_placeholders.h"
 #include "features/orders_management/view/widgets/shared/order_detail_actions.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
@@ -61,24 +61,14 @@ OrdersKitchenView::OrdersKitchenView(OrdersBloc& bloc, OrdersKitchenDeps deps, Q
 
     status_ = new QWidget(this);
     status_->setObjectName(QStringLiteral("kitchenStatus"));
-    auto* column = new QVBoxLayout(status_);
-    column->setAlignment(Qt::AlignCenter);
-    column->setSpacing(12);
+    statusColumn_ = new QVBoxLayout(status_);
+    statusColumn_->setAlignment(Qt::AlignCenter);
     progress_ = new AppSpinner(32, 3, std::nullopt, status_);
     progress_->setObjectName(QStringLiteral("kitchenProgress"));
     progress_->setColorSource([this] { return ctx::colorScheme(this).primary; });
-    column->addWidget(progress_, 0, Qt::AlignCenter);
-    message_ = new QLabel(status_);
-    message_->setObjectName(QStringLiteral("kitchenMessage"));
-    message_->setTextFormat(Qt::PlainText);
-    message_->setAlignment(Qt::AlignCenter);
-    message_->setWordWrap(true);
-    column->addWidget(message_, 0, Qt::AlignCenter);
-    retry_ = new AppActionButton(QString(), [this] {
-        if (bloc_) bloc_->add(firstLoad(false));
-    }, status_);
-    retry_->setObjectName(QStringLiteral("kitchenRetry"));
-    column->addWidget(retry_, 0, Qt::AlignCenter);
+    statusColumn_->addWidget(progress_, 0, Qt::AlignCenter);
+    empty_ = new EmptyList(false, status_);
+    statusColumn_->addWidget(empty_, 1);
     stack_->addWidget(status_);
 
     scroll_ = new QScrollArea(this);
@@ -133,11 +123,6 @@ QList<OrderPtr> OrdersKitchenView::shownOrders(const OrderList& list) {
 }
 
 void OrdersKitchenView::retranslate() {
-    retry_->setLabel(ctx::tr2(this, QStringLiteral("Re-try"), QStringLiteral("إعادة المحاولة")));
-    QPalette muted = message_->palette();
-    muted.setColor(QPalette::WindowText, ctx::colorScheme(this).onSurfaceVariant);
-    message_->setPalette(muted);
-    message_->setFont(ctx::font(this, TextRole::bodyLarge));
     scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     showStatus(list_);
     // The cards have taken their new texts: their heights change with them.
@@ -155,6 +140,7 @@ void OrdersKitchenView::onState() {
     action_ = action;
     if (reloadPending_ && list.isLoading()) reloadSeen_ = true;
     if (reloadSeen_ && !list.isLoading()) reloadPending_ = reloadSeen_ = false;
+    if (!list.isLoaded()) underfillAskedAt_ = -1;
     if (actionChanged) onAction(action);
     if (listChanged || actionChanged) render();
 }
@@ -193,22 +179,21 @@ void OrdersKitchenView::render() {
 }
 
 void OrdersKitchenView::showStatus(const OrderList& list) {
-    const bool arabic = ctx::isAr(this);
-    if (const auto* error = list.asError()) {
-        progress_->hide();
-        message_->setText(arabic ? error->failure.ar : error->failure.en);
-        message_->show();
-        retry_->show();
-    } else if (list.isLoaded()) {
-        progress_->hide();
-        message_->setText(ctx::tr2(this, QStringLiteral("No orders found"), QStringLiteral("لا توجد طلبات")));
-        message_->show();
-        retry_->hide();
-    } else {
-        progress_->show();
-        message_->hide();
-        retry_->hide();
+    const auto* failed = list.asError();
+    // A failure's view is made for its message.
+    if (error_) {
+        error_->hide();
+        error_->deleteLater();
     }
+    if (failed) {
+        error_ = new ListErrorView(failed->failure, [self = QPointer<OrdersKitchenView>(this)] {
+            if (self && self->bloc_) self->bloc_->add(firstLoad(false));
+        }, status_);
+        statusColumn_->addWidget(error_, 1);
+    }
+    if (error_) error_->setVisible(failed != nullptr);
+    progress_->setVisible(!failed && !list.isLoaded());
+    empty_->setVisible(!failed && list.isLoaded());
 }
 
 void OrdersKitchenView::layoutBoard() {
@@ -252,9 +237,14 @@ void OrdersKitchenView::loadMoreIfViewportUnderfilled() {
         if (!self) return;
         self->underfillCheckPending_ = false;
         if (!self->bloc_ || self->stack_->currentIndex() != 1) return;
-        if (!self->bloc_->state().all.tabList(kTab).canLoadMore()) return;
+        const OrderList list = self->bloc_->state().all.tabList(kTab);
+        if (!list.canLoadMore()) return;
         const QScrollBar* bar = self->scroll_->verticalScrollBar();
-        if (bar->maximum() <= 0 || bar->value() >= bar->maximum() - kLoadMoreReach) self->sendLoadMore();
+        if (bar->maximum() > 0 && bar->value() < bar->maximum() - kLoadMoreReach) return;
+        const qsizetype length = list.itemsOrEmpty().size();
+        if (length == self->underfillAskedAt_) return;
+        self->underfillAskedAt_ = length;
+        self->sendLoadMore();
     });
 }
 

@@ -9,16 +9,16 @@
 
 #include "features/orders_management/view/state/orders_state.h"
 #include "features/orders_management/view/utils/link_restored_source.h"
+#include "features/orders_management/view/widgets/list/list_placeholders.h"
 #include "features/orders_management/view/widgets/shared/order_action_buttons.h"
 
 class AppSpinner;
 class ClockTimer;
 class KitchenBoard;
 class OrdersBloc;
-class QLabel;
+class QVBoxLayout;
 class QScrollArea;
 class QStackedLayout;
-class AppActionButton;
 
 
 // What the kitchen board is handed: the action buttons' needs (the ticket printer among them),
@@ -50,8 +50,9 @@ public:
     int shownPane() const;
     const std::optional<OrderKey>& markingKey() const { return markingKey_; }
     bool loadMoreBadgeShown() const;
-    QLabel* message() const { return message_; }
-    AppActionButton* retryButton() const { return retry_; }
+    // The error view of a failed load with nothing to show, else none.
+    ListErrorView* errorView() const { return error_; }
+    EmptyList* emptyView() const { return empty_; }
 
     // The orders the board shows: the list's orders still in processing, in the list's order.
     static QList<OrderPtr> shownOrders(const OrderList& list);
@@ -80,9 +81,10 @@ private:
     OrdersKitchenDeps deps_;
     QStackedLayout* stack_;
     QWidget* status_;
+    QVBoxLayout* statusColumn_;
     AppSpinner* progress_;
-    QLabel* message_;
-    AppActionButton* retry_;
+    EmptyList* empty_;
+    QPointer<ListErrorView> error_;
     QScrollArea* scroll_;
     KitchenBoard* board_;
     QWidget* badge_;
@@ -93,6 +95,9 @@ private:
     QList<OrderPtr> shown_;
     std::optional<OrderKey> markingKey_;
     bool underfillCheckPending_ = false;
+    // The list's length when the check last asked for more: a page that added nothing ends the
+    // asking, so a server that keeps offering more of the same is not asked in a loop.
+    qsizetype underfillAskedAt_ = -1;
     bool reloadPending_ = false;  // a reload after the link's return is on its way
     bool reloadSeen_ = false;     // and its list has been seen loading
 };
