@@ -6,6 +6,8 @@
 #include "features/orders_management/view/widgets/shell/orders_mobile_shell.h"
 #include "support/gallery_check.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using namespace orders_http_world;
@@ -53,7 +55,17 @@ TEST_P(OrdersMobileGalleryTest, ShellAndBothDetailTabsAt800And400) {
         deps.detail = OrdersDetailPaneDeps{deps_, &ticker};
         deps.clock = &clock_;
         deps.openFilter = [](QWidget*) {};
-        shoot(new OrdersMobileShell(*bloc_, deps), width, QStringLiteral("orders_mobile_shell_") + suffix);
+        auto* shell = new OrdersMobileShell(*bloc_, deps);
+        shoot(shell, width, QStringLiteral("orders_mobile_shell_") + suffix, [&] {
+            // The painted day labels are in the picture's language.
+            const OrdersListModel* model = shell->ordersList()->list()->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QVariant label = model->index(row).data(OrdersListModel::kDividerRole);
+                if (!label.isValid()) continue;
+                const bool arabic = label.toString().contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]")));
+                EXPECT_EQ(arabic, c.arabic()) << label.toString().toStdString();
+            }
+        });
 
         bloc_->add(SelectOrder{held(1042)});
         ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().scope().selectedOrderId == 1042; }));

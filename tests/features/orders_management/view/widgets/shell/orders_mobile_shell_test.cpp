@@ -294,6 +294,11 @@ TEST_F(OrdersMobileShellTest, TabsAndChipsFollowTheStateAndSendTheirEvents) {
     settle();
     EXPECT_TRUE(shell->datasetTabs()->tabs().at(2)->isSelected());
     EXPECT_EQ(bloc_->state().scopeOf(OrderDataset::all).activeTab, QStringLiteral("pending"));
+    // On a narrow window the labels shrink rather than lose their ends.
+    themed_->window().resize(300, 860);
+    settle();
+    for (DatasetTab* tab : shell->datasetTabs()->tabs())
+        EXPECT_FALSE(tab->label()->isElidedAt(tab->label()->width())) << tab->label()->text().toStdString();
 }
 
 TEST_F(OrdersMobileShellTest, EmptyErrorAndSearchVariants) {

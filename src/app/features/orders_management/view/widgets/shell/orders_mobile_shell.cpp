@@ -1,5 +1,6 @@
 #include "features/orders_management/view/widgets/shell/orders_mobile_shell.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QMouseEvent>
@@ -78,6 +79,19 @@ DatasetTab::DatasetTab(OrderDataset dataset, bool selected, int count, std::func
     // The label gives way (elides) before the badge does.
     label_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     label_->setMinimumWidth(0);
+}
+
+void DatasetTab::resizeEvent(QResizeEvent*) { fitLabel(); }
+
+void DatasetTab::fitLabel() {
+    const int room = width() - 8 - 3 - badge_->sizeHint().width();
+    const double natural = ctx::textStyle(this, TextRole::labelLarge).size;
+    double size = natural;
+    label_->setFontSize(0);
+    while (size > 9 && QFontMetricsF(label_->textFont()).horizontalAdvance(label_->text()) > room) {
+        size -= 0.5;
+        label_->setFontSize(size);
+    }
 }
 
 void DatasetTab::paintEvent(QPaintEvent*) {
@@ -392,7 +406,11 @@ MobileOrdersList::MobileOrdersList(OrdersBloc& bloc, OrdersMobileShellDeps deps,
     column->addWidget(stack_, 1);
 
     connect(&bloc, &BlocBase::stateChanged, this, [this] { onState(); });
-    onState();
+    // The day labels follow the language.
+    ThemeFollower::install(this, [this] {
+        shown_.reset();
+        onState();
+    });
 }
 
 MobileOrdersList::~MobileOrdersList() {

@@ -53,8 +53,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The label shrinks (down to 9 px) to keep its whole text on one line.
+    void fitLabel();
     OrderDataset dataset_;
     bool selected_;
     std::function<void()> onPress_;
