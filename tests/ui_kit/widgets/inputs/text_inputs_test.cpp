@@ -12,6 +12,7 @@
 #include "ui_kit/widgets/inputs/app_form.h"
 #include "ui_kit/widgets/inputs/app_input.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
+#include "ui_kit/widgets/inputs/growing_text_edit.h"
 #include "ui_kit/widgets/inputs/input_decoration.h"
 #include "ui_kit/widgets/inputs/input_field.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
@@ -158,6 +159,34 @@ TEST(AppInputTest, PaddingFollowsTheDirectionAndIconsAddNoHeight) {
         const int startGap = language == std::string("ar") ? box->width() - editor.right() - 1 : editor.left();
         EXPECT_EQ(startGap, int(look.contentPadding->left()));
     }
+}
+
+// With more than one line allowed the field is a multi-line editor that grows with its lines
+// up to the maximum, writing the controller and reporting each edit.
+TEST(InputFieldTest, MoreThanOneLineGrowsUpToTheMaximum) {
+    TextController text;
+    QStringList edits;
+    InputField field(&text, {.label = QStringLiteral("description"), .maxLines = 3,
+                             .onChanged = [&](const QString& t) { edits << t; }});
+    ASSERT_EQ(field.lineEdit(), nullptr);
+    GrowingTextEdit* edit = field.textEdit();
+    ASSERT_NE(edit, nullptr);
+    const int oneLine = edit->height();
+    QTest::keyClicks(edit, QStringLiteral("a"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClicks(edit, QStringLiteral("b"));
+    EXPECT_EQ(text.text(), QStringLiteral("a\nb"));
+    EXPECT_EQ(edits.last(), QStringLiteral("a\nb"));
+    const int twoLines = edit->height();
+    EXPECT_GT(twoLines, oneLine);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(edit, Qt::Key_Return);
+    const int most = edit->height();
+    EXPECT_GT(most, twoLines);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->height(), most);  // scrolls beyond three lines
+    text.setText(QStringLiteral("set"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("set"));
+    EXPECT_EQ(edit->height(), oneLine);
 }
 
 TEST(InputFieldTest, PasswordToggleStartsInArabicAndSuffixStays) {

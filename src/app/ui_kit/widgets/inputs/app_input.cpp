@@ -10,6 +10,7 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
+#include "ui_kit/widgets/inputs/growing_text_edit.h"
 #include "ui_kit/widgets/inputs/framed_field_box.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 
@@ -100,37 +101,16 @@ AppInput::AppInput(TextController* controller, const QString& semanticLabel, Kin
         return hint.value_or(ctx::colorScheme(w).onSurfaceVariant);
     };
     if (kind_.maxLines > 1) {
-        multi_ = new QPlainTextEdit(box_);
-        multi_->setObjectName(QStringLiteral("appInputEditor"));
-        multi_->setFrameShape(QFrame::NoFrame);
-        multi_->setPlaceholderText(placeholder);
-        multi_->setPlainText(controller_->text());
-        multi_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
-        QFont f = ctx::textTheme(this)[role].toFont();
-        multi_->setFont(f);
-        const int lineH = QFontMetrics(f).lineSpacing();
-        // It grows with its lines from the minimum to the maximum, then scrolls.
-        const auto fit = [this, lineH] {
-            const int blocks = multi_->document()->blockCount();
-            const int lines = std::clamp(blocks, kind_.minLines, kind_.maxLines);
-            multi_->setFixedHeight(lineH * lines + 2 * int(multi_->document()->documentMargin()) + 6);
-            multi_->setVerticalScrollBarPolicy(blocks > kind_.maxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        };
-        fit();
-        connect(multi_, &QPlainTextEdit::blockCountChanged, this, fit);
-        multi_->setReadOnly(options_.readOnly);
-        row->addWidget(multi_, 1);
-        connect(multi_, &QPlainTextEdit::textChanged, this, [this] {
-            if (syncing_) return;
-            controller_->setText(multi_->toPlainText());
-            if (options_.onChanged) options_.onChanged(controller_->text());
+        auto* edit = new GrowingTextEdit(controller_, kind_.minLines, kind_.maxLines, box_);
+        edit->setObjectName(QStringLiteral("appInputEditor"));
+        edit->setPlaceholderText(placeholder);
+        edit->setTextFont(ctx::textTheme(this)[role].toFont());
+        edit->setReadOnly(options_.readOnly);
+        row->addWidget(edit, 1);
+        connect(edit, &GrowingTextEdit::edited, this, [this](const QString& text) {
+            if (options_.onChanged) options_.onChanged(text);
         });
-        connect(controller_, &TextController::changed, this, [this](const QString& t) {
-            if (multi_->toPlainText() == t) return;
-            syncing_ = true;
-            multi_->setPlainText(t);
-            syncing_ = false;
-        });
+        multi_ = edit;
     } else {
         line_ = new BareLineEdit({.role = role, .textColor = {}, .hintColor = hintColor, .cursorColor = {}}, box_);
         line_->setObjectName(QStringLiteral("appInputEditor"));

@@ -108,5 +108,4 @@ private:
     KitIconButton* toggle_ = nullptr;
     KitText* error_;
     QMarginsF rowPadding_;
-    bool syncing_ = false;
 };

@@ -9,6 +9,7 @@
 #include "ui_kit/widgets/inputs/validators.h"
 
 class BareLineEdit;
+class GrowingTextEdit;
 class FramedFieldBox;
 class KitIconButton;
 class KitText;
@@ -32,7 +33,9 @@ public:
     };
     InputField(TextController* controller, Options options, QWidget* parent = nullptr);
 
+    // The one-line editor, or the multi-line one when more than one line is allowed.
     BareLineEdit* lineEdit() const { return line_; }
+    GrowingTextEdit* textEdit() const { return multi_; }
     bool isPassword() const { return options_.keyboard == KeyboardKind::visiblePassword; }
     bool isObscured() const { return obscured_; }
     // The toggle's side: leading (start) in a right-to-left layout, trailing otherwise.
@@ -45,6 +48,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void arrange();
@@ -55,7 +59,8 @@ private:
     Validator validator_{};
     bool obscured_ = false;
     FramedFieldBox* box_;
-    BareLineEdit* line_;
+    BareLineEdit* line_ = nullptr;
+    GrowingTextEdit* multi_ = nullptr;
     KitIconButton* toggle_ = nullptr;
     KitText* error_;
 };
