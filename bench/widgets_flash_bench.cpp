@@ -6,13 +6,14 @@
 #include <QVBoxLayout>
 
 #include "core/helpers/clock.h"
+#include "core/state/scope.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 
 namespace {
 void BM_FlashShowToPainted(benchmark::State& state) {
     ManualClock clock;
-    AppFlash::setClock(&clock);
     QWidget window;
+    Scope::provide<Clock>(&window, &clock);
     auto* layout = new QVBoxLayout(&window);
     for (int i = 0; i < 40; ++i) layout->addWidget(new QLabel(QStringLiteral("Row %1").arg(i)));
     window.resize(1400, 950);
@@ -24,8 +25,7 @@ void BM_FlashShowToPainted(benchmark::State& state) {
                        QStringLiteral("Order %1 is on its way.").arg(++n));
         window.repaint();
     }
-    AppFlash::clear();
-    AppFlash::setClock(nullptr);
+    AppFlash::clear(&window);
 }
 BENCHMARK(BM_FlashShowToPainted)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -7,7 +7,8 @@
 #include "core/helpers/clock.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/layout/platform_appearance.h"
-#include "ui_kit/widgets/feedback/app_flash.h"
+#include "core/state/scope.h"
+#include "ui_kit/widgets/scopes/widget_clock.h"
 
 // A process-wide kit setting a test changes, put back when the guard ends, so a failed
 // assertion that returns early leaves the next test the setting it expects.
@@ -26,17 +27,22 @@ private:
 using ReduceMotionGuard = SettingGuard<&AppMotion::reduceMotion, &AppMotion::setReduceMotion>;
 using PrefersDarkGuard = SettingGuard<&PlatformAppearance::prefersDark, &PlatformAppearance::setPrefersDark>;
 
-// The flash messages' timers run on the given clock until the guard ends; then every card is
-// removed and the system clock is back.
+// The application's clock is the given one until the guard ends: the flash messages' and snack
+// bars' timers (and every kit timer whose window provides no clock) run on it; then the one
+// before is back.
 class FlashClockGuard {
 public:
-    explicit FlashClockGuard(Clock& clock) { AppFlash::setClock(&clock); }
+    explicit FlashClockGuard(Clock& clock) : previous_(Scope::maybeOf<Clock>(QCoreApplication::instance())) {
+        provideApplicationClock(std::shared_ptr<Clock>(&clock, [](Clock*) {}));
+    }
     ~FlashClockGuard() {
-        AppFlash::clear();
-        AppFlash::setClock(nullptr);
+        if (previous_) provideApplicationClock(std::shared_ptr<Clock>(previous_, [](Clock*) {}));
     }
     FlashClockGuard(const FlashClockGuard&) = delete;
     FlashClockGuard& operator=(const FlashClockGuard&) = delete;
+
+private:
+    Clock* previous_;  // the test main's, which outlives every test
 };
 
 // The application's direction, palette and font, which a window's settings scope applies to the

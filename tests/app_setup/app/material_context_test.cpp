@@ -28,8 +28,10 @@ TEST(MaterialContextTest, ProvidesTheDesignSizeAndAKeyboardHostThatStaysClosed) 
     window.show();
     auto* screen = new QLineEdit(context);
 
-    // The form-factor rule of the start: a tablet designs at 820 x 1180, anything else at 3024 x 1964.
-    EXPECT_EQ(ScreenScale::of(screen).design, QSizeF(ScreenDesign::forTablet(DeviceTypeDetector::isTablet()).size));
+    // The form-factor rule of the start: a tablet designs at 820 x 1180, anything else at 3024 x 1964;
+    // the root designs from the registry's detection (the desktop without one).
+    const bool tablet = sl.isRegistered<DeviceTypeDetector>() && sl.get<DeviceTypeDetector>()->isTablet();
+    EXPECT_EQ(ScreenScale::of(screen).design, QSizeF(ScreenDesign::forTablet(tablet).size));
     EXPECT_EQ(MaterialContext::designSize(true), QSize(820, 1180));
     EXPECT_EQ(MaterialContext::designSize(false), QSize(3024, 1964));
 

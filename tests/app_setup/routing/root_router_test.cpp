@@ -82,12 +82,20 @@ TEST(RootRouterTest, PagesNameTheirScreenAndReadTheirArgumentsIgnoringExtrasOfAn
 // visit, the palette's query and its orders shown without a request.
 class RootRouterOrdersTest : public RestFixture {
 protected:
+    // The process registry without the test main's rows; they are back once the test ends.
+    void SetUp() override {
+        RestFixture::SetUp();
+        processClock_ = sl.isRegistered<Clock>() ? sl.get<Clock>() : nullptr;
+        sl.reset();
+    }
     void TearDown() override {
         router_.reset();
         sl.reset();
+        if (processClock_) sl.registerSingleton<Clock>(processClock_);
         RestFixture::TearDown();
     }
     std::unique_ptr<AppRouter> router_;
+    std::shared_ptr<Clock> processClock_;
 };
 
 TEST_F(RootRouterOrdersTest, TheOrdersRouteOpensTheOrdersPageWithThePalettesQueryAndOrders) {

@@ -8,6 +8,7 @@
 #include "core/helpers/clock.h"
 #include "app_setup/routing/root_router.h"
 #include "ui_kit/layout/device_type_detector.h"
+#include "ui_kit/layout/screen_scale.h"
 #include "features/design_system/view/design_system_page.h"
 #include "features/design_system/view/layout_examples.h"
 #include "features/design_system/view/layout_showcase_page.h"
@@ -129,8 +130,12 @@ TEST(LayoutShowcaseTest, FixedReadingsOfTheTokenTabs) {
     EXPECT_TRUE(sizeVsInput.contains("Input kind:  pointer"));
     EXPECT_TRUE(sizeVsInput.contains("Min tap target: 32dp (32dp pointer)"));
     EXPECT_TRUE(sizeVsInput.contains("→ Interaction: hover + right-click, 32dp targets"));
-    // The start-up detection on this window's 1400 x 950: its shorter side makes it a tablet.
-    DeviceTypeDetector::detectFormFactor(s.themed.window().windowHandle());
+    // The start-up detection on this window's 1400 x 950 (its shorter side makes it a tablet), as
+    // the root designs its screens from it.
+    DeviceTypeDetector detector;
+    detector.detectFormFactor(s.themed.window().windowHandle());
+    ScreenDesign design = ScreenDesign::forTablet(detector.isTablet());
+    Scope::provide<ScreenDesign>(&s.themed.scope(), &design);
     EXPECT_TRUE(paintedText(s.open(18), QStringLiteral("tablet baseline (820×1180)")));
     EXPECT_EQ(valueOf(s.open(14), QStringLiteral("reduceMotion")), "false");
     EXPECT_EQ(valueOf(s.page->body(13), QStringLiteral("AppMotion.long")), "450ms");
@@ -181,8 +186,8 @@ TEST(LayoutShowcaseTest, TwoTapsOnErrorStackTwoFlashCards) {
     QTest::mouseClick(error, Qt::LeftButton);
     QTest::mouseClick(error, Qt::LeftButton);
     settle();
-    ASSERT_TRUE(AppFlash::overlay());
-    EXPECT_EQ(AppFlash::overlay()->cards().size(), 2u);
+    ASSERT_TRUE(AppFlash::overlay(&s.themed.scope()));
+    EXPECT_EQ(AppFlash::overlay(&s.themed.scope())->cards().size(), 2u);
 }
 
 TEST(LayoutShowcaseTest, SplitExamplesMarkTheirRowsAndStandOnTheRightInArabic) {

@@ -7,7 +7,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/helpers/clock.h"
-#include "ui_kit/layout/device_type_detector.h"
 #include "features/design_system/showcase_fixture.h"
 #include "features/design_system/view/design_system_page.h"
 #include "features/design_system/view/layout_showcase_page.h"
@@ -86,8 +85,6 @@ TEST(ShowcaseGalleryTest, EveryTabAndTheDesignSystemPageInBothLanguagesAndThemes
         QWidget& window = themed.window();
         window.resize(1400, 950);
         window.show();
-        // The start-up detection on the app window's usual size (a tablet by its shorter side).
-        DeviceTypeDetector::detectFormFactor(window.windowHandle());
         auto* page = new LayoutShowcasePage;
         themed.scope().setChild(page);
         settle();

@@ -16,20 +16,22 @@ TEST(DeviceTypeDetectorTest, TabletsHaveAShorterSideFrom600Below1024) {
 }
 
 TEST(DeviceTypeDetectorTest, TheFlagFollowsTheWindowAndStaysWithoutOne) {
-    DeviceTypeDetector::detectFormFactor(nullptr);
-    EXPECT_FALSE(DeviceTypeDetector::isTablet());
-    DeviceTypeDetector::detectFormFactor();  // no window is shown here
-    EXPECT_FALSE(DeviceTypeDetector::isTablet());
+    DeviceTypeDetector detector;
+    detector.detectFormFactor(nullptr);
+    EXPECT_FALSE(detector.isTablet());
+    detector.detectFormFactor();  // no window is shown here
+    EXPECT_FALSE(detector.isTablet());
 
     QWindow window;
     window.resize(1400, 950);
-    DeviceTypeDetector::detectFormFactor(&window);
-    EXPECT_TRUE(DeviceTypeDetector::isTablet());
-    DeviceTypeDetector::detectFormFactor(nullptr);
-    EXPECT_TRUE(DeviceTypeDetector::isTablet());
+    detector.detectFormFactor(&window);
+    EXPECT_TRUE(detector.isTablet());
+    detector.detectFormFactor(nullptr);
+    EXPECT_TRUE(detector.isTablet());
+    EXPECT_FALSE(DeviceTypeDetector().isTablet());  // each detector has its own flag
     window.resize(1920, 1080);
-    DeviceTypeDetector::detectFormFactor(&window);
-    EXPECT_FALSE(DeviceTypeDetector::isTablet());
+    detector.detectFormFactor(&window);
+    EXPECT_FALSE(detector.isTablet());
 }
 
 }  // namespace

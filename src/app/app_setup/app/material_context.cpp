@@ -119,7 +119,7 @@ private:
 
 MaterialContext::MaterialContext(QWidget* parent)
     : QWidget(parent), holders_(std::make_unique<RootHolders>(sl)),
-      design_(ScreenDesign::forTablet(DeviceTypeDetector::isTablet())) {
+      design_(ScreenDesign::forTablet(sl.isRegistered<DeviceTypeDetector>() && sl.get<DeviceTypeDetector>()->isTablet())) {
     setObjectName(QStringLiteral("materialContext"));
     Scope::provide<RootHolders>(this, holders_.get());
     Scope::provide<MaterialContext>(this, this);

@@ -19,7 +19,11 @@ void registerPrinterConfig(ServiceLocator& l) {
 
 void configurePrinting(ServiceLocator& l) {
     ThermalPrintService::configSource = [&l] { return l.get<PrinterConfigDatasource>(); };
-    DeviceTypeDetector::detectFormFactor();
+    if (!l.isRegistered<DeviceTypeDetector>()) {
+        auto detector = std::make_shared<DeviceTypeDetector>();
+        detector->detectFormFactor();
+        l.registerSingleton<DeviceTypeDetector>(std::move(detector));
+    }
 }
 
 void registerPrinterService(ServiceLocator& l) {

@@ -45,13 +45,15 @@ NetworkIcon::NetworkIcon(const QString& url, Kind kind, int size, std::optional<
     setFixedSize(size, size);
     shimmer_.setInterval(50);
     connect(&shimmer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    clock_.start();
+    phase_.restart(this);
 }
 
 void NetworkIcon::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (status_ == Status::loading && AppMotion::fromContext(this, std::chrono::milliseconds(1)).count() > 0)
+    if (status_ == Status::loading && AppMotion::fromContext(this, std::chrono::milliseconds(1)).count() > 0) {
+        phase_.restart(this);
         shimmer_.start();
+    }
     if (started_) return;
     // Fetched once placed, so the cache the window provides is found.
     started_ = true;
@@ -96,7 +98,7 @@ void NetworkIcon::paintShimmer(QPainter& painter) {
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), 15, 15);
     painter.fillPath(box, color_.value_or(kGrey500));
-    const double t = shimmer_.isActive() ? double(clock_.elapsed() % kShimmerPeriodMs) / kShimmerPeriodMs : 0.5;
+    const double t = shimmer_.isActive() ? phase_.at(this, std::chrono::milliseconds(kShimmerPeriodMs)) : 0.5;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const double centre = (rtl ? 1.5 - 2 * t : 2 * t - 0.5) * width();
     QLinearGradient sweep(QPointF(centre - width() / 2.0, 0), QPointF(centre + width() / 2.0, 0));

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
 
+#include "ui_kit/widgets/scopes/widget_clock.h"
 #include "ui_kit/widgets/lottie_view.h"
 
 class ImageFileCache;
@@ -50,5 +50,5 @@ private:
     QImage picture_;
     LottieView* animation_ = nullptr;
     QTimer shimmer_;
-    QElapsedTimer clock_;
+    AnimationPhase phase_;
 };

@@ -249,8 +249,8 @@ TEST(SetupPageTest, ABindFailureWithoutAMessageFlashesBindFailedAndStaysOnTheSum
     ASSERT_TRUE(h.until([&] { return page.showsSummary(); }));
     h.w.world.server.onNext("POST", "/api/set-location", answer(500, R"({"message":{}})"));
     h.pressNext();
-    ASSERT_TRUE(h.until([&] { return !AppFlash::items().empty(); }));
-    EXPECT_EQ(AppFlash::items().back().title, "Bind failed");
+    ASSERT_TRUE(h.until([&] { return !AppFlash::items(&h.themed.scope()).empty(); }));
+    EXPECT_EQ(AppFlash::items(&h.themed.scope()).back().title, "Bind failed");
     EXPECT_TRUE(page.showsSummary());
     EXPECT_TRUE(h.nextButton()->acceptsPress());
 }

@@ -74,7 +74,6 @@ class OrdersHttpWorld : public RestFixture {
 protected:
     void SetUp() override {
         RestFixture::SetUp();
-        AppFlash::clear();
         auto repository = std::make_shared<OrdersRepositoryImpl>(std::make_shared<OrdersRemoteDataSourceImpl>(client_));
         OrdersBloc::UseCases cases;
         cases.fetchOrders = std::make_shared<FetchOrdersUseCase>(repository);
@@ -109,7 +108,6 @@ protected:
         delete page_;
         bloc_.reset();
         themed_.reset();
-        AppFlash::clear();
     }
 
     // Puts the order in the "all" scope's list as a loaded page of the server.

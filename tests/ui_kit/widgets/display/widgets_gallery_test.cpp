@@ -445,14 +445,14 @@ TEST(WidgetsGalleryTest, EveryWidgetInBothLanguagesAndBothThemesRendersToPng) {
         const QImage image = window.grab().toImage();
         const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("widgets_gallery"));
         ASSERT_TRUE(image.save(path)) << path.toStdString();
-        EXPECT_EQ(AppFlash::overlay()->cards().size(), 2u);
+        EXPECT_EQ(AppFlash::overlay(scope)->cards().size(), 2u);
         // The overlays lie over the page by design: each is checked on its own.
-        for (const QWidget* overlay : {static_cast<const QWidget*>(AppFlash::overlay()),
+        for (const QWidget* overlay : {static_cast<const QWidget*>(AppFlash::overlay(scope)),
                                        static_cast<const QWidget*>(SnackBar::shownIn(scope).front())}) {
             const QStringList overlayProblems = test_support::galleryProblems(*overlay, c.picture());
             EXPECT_TRUE(overlayProblems.isEmpty()) << overlayProblems.join(QLatin1Char('\n')).toStdString();
         }
-        AppFlash::clear();
+        AppFlash::clear(scope);
         ctx::clearSnackBarStack(scope);
         clock.advance(std::chrono::seconds(5));
         QApplication::processEvents();

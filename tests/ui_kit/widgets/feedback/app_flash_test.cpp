@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override { QApplication::processEvents(); }
     std::vector<FlashCard*> cards() const {
-        FlashStack* stack = AppFlash::overlay();
+        FlashStack* stack = AppFlash::overlay(&window);
         return stack ? stack->cards() : std::vector<FlashCard*>{};
     }
 
@@ -54,8 +54,8 @@ TEST_F(AppFlashTest, StackedFlashesShowOldestOnTopAndEachLeavesAfterFourSeconds)
 
     clock.advance(1500ms);  // the second too
     QApplication::processEvents();
-    EXPECT_TRUE(AppFlash::items().empty());
-    EXPECT_EQ(AppFlash::overlay(), nullptr);
+    EXPECT_TRUE(AppFlash::items(&window).empty());
+    EXPECT_EQ(AppFlash::overlay(&window), nullptr);
     EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
@@ -68,12 +68,12 @@ TEST_F(AppFlashTest, AFlashWithoutStackReplacesTheCardsOnScreenAtOnce) {
     const auto shown = cards();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->message()->titleText()->text(), QStringLiteral("Three"));
-    ASSERT_EQ(AppFlash::items().size(), 1u);
+    ASSERT_EQ(AppFlash::items(&window).size(), 1u);
     // The cleared cards' timers are gone: only the new one runs, and it ends the overlay alone.
     EXPECT_EQ(clock.pendingTimers(), 1);
     clock.advance(4000ms);
     QApplication::processEvents();
-    EXPECT_EQ(AppFlash::overlay(), nullptr);
+    EXPECT_EQ(AppFlash::overlay(&window), nullptr);
 }
 
 TEST_F(AppFlashTest, ClosingACardThenLettingItsTimerRunEndsItOnce) {
@@ -84,11 +84,40 @@ TEST_F(AppFlashTest, ClosingACardThenLettingItsTimerRunEndsItOnce) {
     ASSERT_NE(close, nullptr);
     QTest::mouseClick(close, Qt::LeftButton);
     QApplication::processEvents();
-    ASSERT_EQ(AppFlash::items().size(), 1u);
-    EXPECT_EQ(AppFlash::items()[0].title, QStringLiteral("Second"));
+    ASSERT_EQ(AppFlash::items(&window).size(), 1u);
+    EXPECT_EQ(AppFlash::items(&window)[0].title, QStringLiteral("Second"));
     clock.advance(4000ms);
     QApplication::processEvents();
-    EXPECT_TRUE(AppFlash::items().empty());
+    EXPECT_TRUE(AppFlash::items(&window).empty());
+}
+
+// Each window keeps its own cards: a flash in one, stacked or not, neither shows in nor clears
+// another's, and a window's cards end with it.
+TEST_F(AppFlashTest, AFlashShownInOneWindowStaysOutOfAnother) {
+    QWidget other;
+    other.resize(900, 600);
+    other.show();
+    AppFlash::show(&window, AppFlashStatus::success, QStringLiteral("Here"), {}, true);
+    AppFlash::show(&other, AppFlashStatus::error, QStringLiteral("There"), {}, true);
+    AppFlash::show(&other, AppFlashStatus::info, QStringLiteral("There again"));  // replaces the other's only
+    QApplication::processEvents();
+
+    ASSERT_EQ(AppFlash::items(&window).size(), 1u);
+    EXPECT_EQ(AppFlash::items(&window)[0].title, QStringLiteral("Here"));
+    ASSERT_EQ(AppFlash::items(&other).size(), 1u);
+    EXPECT_EQ(AppFlash::items(&other)[0].title, QStringLiteral("There again"));
+    ASSERT_NE(AppFlash::overlay(&window), nullptr);
+    ASSERT_NE(AppFlash::overlay(&other), nullptr);
+    EXPECT_EQ(AppFlash::overlay(&window)->parentWidget(), &window);
+    EXPECT_EQ(AppFlash::overlay(&other)->parentWidget(), &other);
+    ASSERT_EQ(cards().size(), 1u);
+
+    AppFlash::clear(&other);
+    EXPECT_TRUE(AppFlash::items(&other).empty());
+    EXPECT_EQ(AppFlash::items(&window).size(), 1u);
+    clock.advance(4000ms);
+    QApplication::processEvents();
+    EXPECT_TRUE(AppFlash::items(&window).empty());
 }
 
 struct PlacementCase {
@@ -107,7 +136,7 @@ TEST_P(AppFlashPlacementTest, StandsByWidthAndDirection) {
     window.setLocale(QLocale(c.direction == Qt::RightToLeft ? QLocale::Arabic : QLocale::English));
     AppFlash::show(&window, AppFlashStatus::success, QStringLiteral("Placed"));
     QApplication::processEvents();
-    FlashStack* stack = AppFlash::overlay();
+    FlashStack* stack = AppFlash::overlay(&window);
     ASSERT_NE(stack, nullptr);
     const QRect g = stack->geometry();
     EXPECT_EQ(g.top(), 0);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include "ui_kit/widgets/inputs/quantity_stepper.h"
@@ -35,6 +36,20 @@ TEST(QuantityStepperTest, ButtonsClampToOneAndMax) {
     QTest::mouseClick(o.stepper->plusButton(), Qt::LeftButton);
     EXPECT_EQ(o.reports.size(), 2);
     EXPECT_EQ(o.stepper->field()->text(), QStringLiteral("3"));
+}
+
+// The owner gives a tapped value back from inside the button's release: the tapped button lives
+// on through its own release (it was deleted there, and the event's delivery then read it).
+TEST(QuantityStepperTest, ATapWhoseValueComesBackKeepsTheTappedButton) {
+    Owner o(2, 3);
+    const QPointer<StepButton> plus = o.stepper->plusButton();
+    const QPointer<StepButton> minus = o.stepper->minusButton();
+    QTest::mouseClick(plus, Qt::LeftButton);
+    QTest::mouseClick(minus, Qt::LeftButton);
+    EXPECT_EQ(o.reports, (QList<int>{3, 2}));
+    EXPECT_TRUE(plus && minus);
+    EXPECT_EQ(o.stepper->plusButton(), plus.data());
+    EXPECT_FALSE(o.stepper->plusDisabled());
 }
 
 TEST(QuantityStepperTest, TypedNumbersCommitClampedAndSubmitRewrites) {

@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include "core/helpers/clock.h"
+#include "core/state/scope.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
@@ -48,6 +50,35 @@ TEST(SkeletonTickerTest, OneTimerPerWindowRunsOnlyWhileASkeletonIsVisible) {
     delete first;
     EXPECT_FALSE(ticker->isRunning());
     EXPECT_EQ(ticker->visibleCount(), 0);
+}
+
+// The sweep stands where the window's clock says: two windows on their own clocks each move only
+// with theirs (the pictures of a test with a held clock never catch it mid-sweep by chance).
+TEST(SkeletonTickerTest, TheSweepFollowsTheClockOfItsWindow) {
+    ReduceMotionGuard motion(false);
+    ManualClock firstClock;
+    ManualClock secondClock;
+    QWidget first;
+    QWidget second;
+    Scope::provide<Clock>(&first, &firstClock);
+    Scope::provide<Clock>(&second, &secondClock);
+    auto tickerIn = [](QWidget& window) {
+        SkeletonWrap* card = AppSkeleton::card(&window);
+        card->setParent(&window);
+        return SkeletonTicker::of(card);
+    };
+    SkeletonTicker* one = tickerIn(first);
+    SkeletonTicker* other = tickerIn(second);
+    ASSERT_NE(one, other);
+    constexpr std::chrono::milliseconds period{1000};
+    EXPECT_DOUBLE_EQ(one->phase(period), 0.0);
+    firstClock.advance(std::chrono::milliseconds(250));
+    EXPECT_DOUBLE_EQ(one->phase(period), 0.25);
+    EXPECT_DOUBLE_EQ(other->phase(period), 0.0);
+    firstClock.advance(std::chrono::milliseconds(1000));
+    EXPECT_DOUBLE_EQ(one->phase(period), 0.25);  // a whole period later: the same place
+    secondClock.advance(std::chrono::milliseconds(500));
+    EXPECT_DOUBLE_EQ(other->phase(period), 0.5);
 }
 
 TEST(SkeletonTickerTest, ReducedMotionDrawsStaticBlocksAndStartsNoTimer) {

@@ -25,6 +25,12 @@ QJsonObject data(const QJsonObject& frame);
 // The frame's "data" when it is a JSON text of an object, as a broadcast's must be; none otherwise.
 std::optional<QJsonObject> dataText(const QJsonObject& frame);
 QString eventOf(const QJsonObject& frame);
+// The text under a key of the object a JSON text holds, read without building the document (the
+// dispatch reads a feature_type from every payload); none when the text is no well-formed object
+// or the key's value is no text. The last of two equal keys counts, as in a decoded object.
+std::optional<QString> topLevelText(QStringView json, QLatin1StringView key);
+// topLevelText of the frame's "data" text; none when "data" is no text.
+std::optional<QString> dataTextValue(const QJsonObject& frame, QLatin1StringView key);
 
 // {"event": "pusher:subscribe", "data": {"auth", "channel", "channel_data"}}; data is an object.
 QString subscribe(const QString& auth, const QString& channel, const QJsonValue& channelData);

@@ -36,14 +36,14 @@ bool WebSocketNotificationService::hasHandler(const QString& featureType) const 
 }
 
 WebSocketNotificationService::Outcome WebSocketNotificationService::handleNotification(const QJsonObject& message) {
-    // Handlers decode "data" as a text themselves: a payload sent any other way reaches none.
-    const std::optional<QJsonObject> payload = realtime_frames::dataText(message);
-    const QJsonValue featureType = payload ? payload->value(QLatin1String("feature_type")) : QJsonValue();
-    if (!featureType.isString()) {
+    // Handlers decode "data" as a text themselves: a payload sent any other way reaches none. The
+    // feature_type is read without decoding the whole payload, which the handler does anyway.
+    const std::optional<QString> featureType = realtime_frames::dataTextValue(message, QLatin1StringView("feature_type"));
+    if (!featureType) {
         trace()(QStringLiteral("dropped a notification without a JSON text payload naming its feature_type"));
         return Outcome::malformed;
     }
-    const QString type = featureType.toString();
+    const QString& type = *featureType;
     const auto found = handlers_.constFind(type);
     if (found == handlers_.constEnd()) {
         trace()(QStringLiteral("no handler for feature_type=") + type + QStringLiteral(", message dropped"));

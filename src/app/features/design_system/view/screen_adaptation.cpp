@@ -4,13 +4,12 @@
 #include <QWidget>
 
 #include "core/state/scope.h"
-#include "ui_kit/layout/device_type_detector.h"
 #include "ui_kit/layout/screen_scale.h"
 
 ScreenAdaptation ScreenAdaptation::of(const QWidget* widget) {
-    // The root's choice where the widget stands under it, else the start-up detection's.
+    // The root's choice (from the start-up detection) where the widget stands under it, else the desktop's.
     const ScreenDesign* chosen = widget ? Scope::maybeOf<ScreenDesign>(widget) : nullptr;
-    const bool tablet = chosen ? chosen->size == ScreenDesign::kTablet : DeviceTypeDetector::isTablet();
+    const bool tablet = chosen && chosen->size == ScreenDesign::kTablet;
     const QWidget* window = widget ? widget->window() : nullptr;
     return ScreenAdaptation{window ? window->size() : ScreenDesign::forTablet(tablet).size, tablet};
 }

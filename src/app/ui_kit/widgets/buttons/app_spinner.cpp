@@ -12,7 +12,7 @@ AppSpinner::AppSpinner(double size, double strokeWidth, std::optional<QColor> co
     setAttribute(Qt::WA_TransparentForMouseEvents);
     timer_.setInterval(33);
     connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    clock_.start();
+    phase_.restart(this);
 }
 
 void AppSpinner::setColor(std::optional<QColor> color) {
@@ -48,7 +48,7 @@ void AppSpinner::paintEvent(QPaintEvent*) {
     p.setPen(pen);
     const double inset = stroke_ / 2;
     const QRectF r = QRectF(0, 0, size_, size_).adjusted(inset, inset, -inset, -inset);
-    const double t = double(clock_.elapsed() % 1400) / 1400.0;
+    const double t = phase_.at(this, std::chrono::milliseconds(1400));
     const double start = -t * 360.0 * 2;
     const double span = 40 + 230 * (0.5 - 0.5 * std::cos(t * 2 * M_PI));
     p.drawArc(r, int(start * 16), int(-span * 16));
@@ -56,6 +56,7 @@ void AppSpinner::paintEvent(QPaintEvent*) {
 
 void AppSpinner::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    phase_.restart(this);  // on the clock of the window it now stands in
     timer_.start();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QTimer>
+
+#include "ui_kit/widgets/scopes/widget_clock.h"
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -34,7 +35,7 @@ private:
     bool followsText_ = false;
     std::function<QColor()> colorSource_;
     QTimer timer_;
-    QElapsedTimer clock_;
+    AnimationPhase phase_;
 };
 
 // The 18-unit spinner, stroke 2, in the surrounding text colour.

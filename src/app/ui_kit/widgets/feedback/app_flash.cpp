@@ -7,58 +7,86 @@
 #include "ui_kit/widgets/scopes/widget_clock.h"
 
 namespace {
-struct FlashState {
-    std::vector<AppFlashItem> items;
-    int nextId = 0;
-    QPointer<FlashStack> overlay;
-    Clock* clock = nullptr;
-};
 
-FlashState& state() {
-    static FlashState s;
-    return s;
-}
+// One window's cards and their overlay, held by the window; the overlay stands on the overlay
+// host of the latest flash's context.
+class FlashBoard final : public QObject {
+public:
+    static constexpr auto kName = "appFlashBoard";
+
+    static FlashBoard* maybeOf(const QWidget* context) {
+        const QWidget* window = context->window();
+        return window->findChild<FlashBoard*>(QLatin1StringView(kName), Qt::FindDirectChildrenOnly);
+    }
+    static FlashBoard& of(QWidget* context) {
+        if (FlashBoard* found = maybeOf(context)) return *found;
+        return *new FlashBoard(context->window());
+    }
+
+    void show(QWidget* host, AppFlashItem item, bool stack) {
+        if (!stack) items_.clear();
+        item.id = nextId_++;
+        items_.push_back(std::move(item));
+        if (overlay_ && overlay_->parentWidget() != host) {
+            delete overlay_.data();
+            overlay_ = nullptr;
+        }
+        if (!overlay_) {
+            QPointer<FlashBoard> self(this);
+            overlay_ = new FlashStack(host, [self](int id) {
+                if (self) self->dismissed(id);
+            });
+        }
+        overlay_->rebuild(items_);
+    }
+    void clear() {
+        items_.clear();
+        if (overlay_) delete overlay_.data();
+        overlay_ = nullptr;
+    }
+    const std::vector<AppFlashItem>& items() const { return items_; }
+    FlashStack* overlay() const { return overlay_; }
+
+private:
+    explicit FlashBoard(QWidget* window) : QObject(window) { setObjectName(QLatin1StringView(kName)); }
+
+    void dismissed(int id) {
+        std::erase_if(items_, [id](const AppFlashItem& item) { return item.id == id; });
+        if (!overlay_) return;
+        if (items_.empty()) {
+            overlay_->hide();
+            overlay_->deleteLater();
+            overlay_ = nullptr;
+        } else {
+            overlay_->rebuild(items_);
+        }
+    }
+
+    std::vector<AppFlashItem> items_;
+    int nextId_ = 0;
+    QPointer<FlashStack> overlay_;
+};
 
 }  // namespace
 
 void AppFlash::show(QWidget* context, AppFlashStatus status, const QString& title, const QString& message, bool stack) {
-    FlashState& s = state();
     QWidget* host = overlayHostOf(context);
     if (!host) return;
-    if (!stack) s.items.clear();
-    s.items.push_back(AppFlashItem{s.nextId++, status, title, message, AppFlashLayout::inlined, kDisplayTime});
-    if (s.overlay && s.overlay->parentWidget() != host) {
-        delete s.overlay.data();
-        s.overlay = nullptr;
-    }
-    if (!s.overlay) s.overlay = new FlashStack(host);
-    s.overlay->rebuild(s.items);
+    FlashBoard::of(context).show(host, AppFlashItem{0, status, title, message, AppFlashLayout::inlined, kDisplayTime}, stack);
 }
 
-void AppFlash::onDismissed(int id) {
-    FlashState& s = state();
-    std::erase_if(s.items, [id](const AppFlashItem& item) { return item.id == id; });
-    if (!s.overlay) return;
-    if (s.items.empty()) {
-        s.overlay->hide();
-        s.overlay->deleteLater();
-        s.overlay = nullptr;
-    } else {
-        s.overlay->rebuild(s.items);
-    }
+std::vector<AppFlashItem> AppFlash::items(const QWidget* context) {
+    const FlashBoard* board = context ? FlashBoard::maybeOf(context) : nullptr;
+    return board ? board->items() : std::vector<AppFlashItem>{};
 }
 
-const std::vector<AppFlashItem>& AppFlash::items() { return state().items; }
+FlashStack* AppFlash::overlay(const QWidget* context) {
+    const FlashBoard* board = context ? FlashBoard::maybeOf(context) : nullptr;
+    return board ? board->overlay() : nullptr;
+}
 
-FlashStack* AppFlash::overlay() { return state().overlay; }
+Clock& AppFlash::clock(const QObject* context) { return widgetClock(context); }
 
-void AppFlash::setClock(Clock* clock) { state().clock = clock; }
-
-Clock& AppFlash::clock(const QObject* context) { return widgetClock(context, state().clock); }
-
-void AppFlash::clear() {
-    FlashState& s = state();
-    s.items.clear();
-    if (s.overlay) delete s.overlay.data();
-    s.overlay = nullptr;
+void AppFlash::clear(const QWidget* context) {
+    if (FlashBoard* board = context ? FlashBoard::maybeOf(context) : nullptr) board->clear();
 }

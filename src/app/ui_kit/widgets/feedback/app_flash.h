@@ -10,25 +10,22 @@
 
 class Clock;
 
-// The transient result message of a user action.
+// The transient result message of a user action. Each window keeps its own cards (from its
+// first flash until it closes), shown on the overlay host of the latest flash's context.
 class AppFlash {
 public:
     static constexpr std::chrono::milliseconds kDisplayTime{4000};
     static constexpr std::chrono::milliseconds kAnimation{300};
 
-    // Shows a card and returns at once; without `stack` the cards on screen go away at once.
+    // Shows a card in the context's window and returns at once; without `stack` the cards on
+    // screen there go away at once.
     static void show(QWidget* context, AppFlashStatus status, const QString& title, const QString& message = {},
                      bool stack = false);
-    static const std::vector<AppFlashItem>& items();
-    static FlashStack* overlay();
-    // The clock of the display timers: the one a test sets, else the one the widget's window or
-    // the application provides.
-    static void setClock(Clock* clock);
+    // The cards on screen in the context's window, oldest first.
+    static std::vector<AppFlashItem> items(const QWidget* context);
+    static FlashStack* overlay(const QWidget* context);
+    // The clock of the display timers: the one the widget's window or the application provides.
     static Clock& clock(const QObject* context);
-    // Removes every card at once (tests, sign-out).
-    static void clear();
-
-private:
-    friend class FlashStack;
-    static void onDismissed(int id);
+    // Removes every card of the context's window at once.
+    static void clear(const QWidget* context);
 };

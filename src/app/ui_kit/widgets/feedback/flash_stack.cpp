@@ -7,7 +7,8 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 
-FlashStack::FlashStack(QWidget* host) : QWidget(host) {
+FlashStack::FlashStack(QWidget* host, std::function<void(int)> onDismissed)
+    : QWidget(host), onDismissed_(std::move(onDismissed)) {
     setObjectName(QStringLiteral("flashStack"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
@@ -33,7 +34,7 @@ void FlashStack::rebuild(const std::vector<AppFlashItem>& items) {
             next.push_back(*found);
             *found = nullptr;
         } else {
-            next.push_back(new FlashCard(item, [](int id) { AppFlash::onDismissed(id); }, this));
+            next.push_back(new FlashCard(item, onDismissed_, this));
         }
     }
     for (auto& card : cards_)

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "ui_kit/widgets/feedback/app_flash_item.h"
@@ -11,7 +12,8 @@
 // (top left in Arabic), top centre of a narrow one, at most 460 wide.
 class FlashStack : public QWidget {
 public:
-    explicit FlashStack(QWidget* host);
+    // `onDismissed` hears each card's end, by the card's item id.
+    FlashStack(QWidget* host, std::function<void(int)> onDismissed);
     void rebuild(const std::vector<AppFlashItem>& items);
     std::vector<FlashCard*> cards() const;
     void place();
@@ -20,5 +22,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::function<void(int)> onDismissed_;
     std::vector<QPointer<FlashCard>> cards_;
 };

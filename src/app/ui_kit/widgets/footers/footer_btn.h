@@ -11,6 +11,12 @@ class FooterBtn : public QAbstractButton {
 public:
     FooterBtn(const QString& icon, bool active, const QString& tooltip, std::function<void()> onTap, QWidget* parent = nullptr);
     bool isActive() const { return active_; }
+    // The kit glyph it draws.
+    QString glyph() const { return icon_; }
+    void setGlyph(const QString& icon) {
+        icon_ = icon;
+        update();
+    }
     QColor borderColor() const;
     QSize sizeHint() const override { return QSize(32, 32); }
 

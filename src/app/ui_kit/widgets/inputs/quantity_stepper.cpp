@@ -51,32 +51,36 @@ QuantityStepper::QuantityStepper(Options options, QWidget* parent)
         field_->setText(QString::number(clamped));
     });
     row->addWidget(field_);
-    rebuildButtons();
+    refreshButtons();
 }
 
-void QuantityStepper::rebuildButtons() {
+void QuantityStepper::refreshButtons() {
     auto* row = static_cast<QHBoxLayout*>(layout());
     const QtyStepperMetrics m = qtyStepperMetrics(options_.size);
     const ColorScheme& s = ctx::colorScheme(this);
-    delete minus_;
-    delete plus_;
-    minus_ = new StepButton({.icon = QStringLiteral("minus"),
-                             .size = m.buttonSide,
-                             .iconSize = m.iconSize,
-                             .iconColor = s.onSurface,
-                             .fillColor = s.onPrimary,
-                             .disabled = minusDisabled(),
-                             .radius = m.buttonRadius},
-                            [this] { commit(qint64(options_.value) - 1); }, this);
+    const StepButton::Options minus{.icon = QStringLiteral("minus"),
+                                    .size = m.buttonSide,
+                                    .iconSize = m.iconSize,
+                                    .iconColor = s.onSurface,
+                                    .fillColor = s.onPrimary,
+                                    .disabled = minusDisabled(),
+                                    .radius = m.buttonRadius};
+    const StepButton::Options plus{.icon = QStringLiteral("plus"),
+                                   .size = m.buttonSide,
+                                   .iconSize = m.iconSize,
+                                   .iconColor = s.onPrimary,
+                                   .fillColor = s.primary,
+                                   .disabled = plusDisabled(),
+                                   .radius = m.buttonRadius};
+    // Updated in place: the owner gives a tapped value back from inside the button's release.
+    if (minus_ && plus_) {
+        minus_->setOptions(minus);
+        plus_->setOptions(plus);
+        return;
+    }
+    minus_ = new StepButton(minus, [this] { commit(qint64(options_.value) - 1); }, this);
     minus_->setObjectName(QStringLiteral("quantityMinus"));
-    plus_ = new StepButton({.icon = QStringLiteral("plus"),
-                            .size = m.buttonSide,
-                            .iconSize = m.iconSize,
-                            .iconColor = s.onPrimary,
-                            .fillColor = s.primary,
-                            .disabled = plusDisabled(),
-                            .radius = m.buttonRadius},
-                           [this] { commit(qint64(options_.value) + 1); }, this);
+    plus_ = new StepButton(plus, [this] { commit(qint64(options_.value) + 1); }, this);
     plus_->setObjectName(QStringLiteral("quantityPlus"));
     row->insertWidget(0, minus_);
     row->addWidget(plus_);
@@ -94,12 +98,12 @@ void QuantityStepper::setValue(int value) {
         field_->setText(QString::number(value));
         field_->end(false);
     }
-    rebuildButtons();
+    refreshButtons();
 }
 
 void QuantityStepper::setMax(int max) {
     options_.max = std::max(1, max);
-    rebuildButtons();
+    refreshButtons();
 }
 
 bool QuantityStepper::eventFilter(QObject* watched, QEvent* event) {

@@ -45,7 +45,7 @@ protected:
 
 private:
     void commit(qint64 candidate);
-    void rebuildButtons();
+    void refreshButtons();
 
     Options options_;
     QLineEdit* field_;

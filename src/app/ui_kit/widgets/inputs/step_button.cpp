@@ -11,8 +11,14 @@
 StepButton::StepButton(Options options, std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), onTap_(std::move(onTap)) {
     setObjectName(QStringLiteral("stepButton"));
+    setOptions(options_);
+}
+
+void StepButton::setOptions(Options options) {
+    options_ = std::move(options);
     setFixedSize(int(std::ceil(options_.size)), int(std::ceil(options_.size)));
     setCursor(options_.disabled ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    update();
 }
 
 QColor StepButton::currentFill() const {
@@ -34,6 +40,11 @@ void StepButton::paintEvent(QPaintEvent*) {
 }
 
 void StepButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (!options_.disabled && onTap_ && rect().contains(event->position().toPoint())) onTap_();
-    QWidget::mouseReleaseEvent(event);
+    if (options_.disabled || !onTap_ || !rect().contains(event->position().toPoint())) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    const std::function<void()> tap = onTap_;  // the owner may delete this button from it
+    tap();
 }

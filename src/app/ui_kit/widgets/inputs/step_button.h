@@ -5,6 +5,8 @@
 #include <functional>
 
 // The minus or plus button of the quantity stepper; a disabled one greys out and ignores taps.
+// A tap is reported last in the release, which it takes, so the owner may change or remove the
+// stepper from it.
 class StepButton : public QWidget {
 public:
     struct Options {
@@ -17,6 +19,8 @@ public:
         double radius = 12;
     };
     StepButton(Options options, std::function<void()> onTap, QWidget* parent = nullptr);
+    // A new look or state, shown at once (the button itself stays: a tap may be the cause).
+    void setOptions(Options options);
     QColor currentFill() const;
     QColor currentIconColor() const;
 

@@ -36,6 +36,20 @@ Clock& widgetClock(const QObject* widget, Clock* given) {
     throw ScopeError(typeNameOf<Clock>());
 }
 
+std::chrono::milliseconds animationTime(const QObject* widget) {
+    if (Clock* scoped = Scope::maybeOf<Clock>(widget)) return scoped->elapsed();
+    if (Clock* app = Scope::maybeOf<Clock>(QCoreApplication::instance())) return app->elapsed();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+double AnimationPhase::at(const QObject* widget, std::chrono::milliseconds period) const {
+    const qint64 length = period.count();
+    if (length <= 0) return 0;
+    qint64 into = (animationTime(widget) - start_).count() % length;
+    if (into < 0) into += length;  // another clock than the one it started on
+    return double(into) / double(length);
+}
+
 void provideApplicationClock(std::shared_ptr<Clock> clock) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;

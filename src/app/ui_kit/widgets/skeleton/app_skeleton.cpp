@@ -133,7 +133,7 @@ SkeletonTicker::SkeletonTicker(QWidget* window) : QObject(window) {
     setObjectName(QString::fromLatin1(kTickerName));
     timer_.setInterval(kFrame);
     connect(&timer_, &QTimer::timeout, this, &SkeletonTicker::tick);
-    clock_.start();
+    phase_.restart(this);
 }
 
 SkeletonTicker* SkeletonTicker::find(const QWidget* window) {
@@ -149,8 +149,7 @@ SkeletonTicker* SkeletonTicker::of(QWidget* widget) {
 }
 
 double SkeletonTicker::phase(std::chrono::milliseconds period) const {
-    if (period.count() <= 0) return 0;
-    return double(clock_.elapsed() % period.count()) / double(period.count());
+    return phase_.at(this, period);
 }
 
 void SkeletonTicker::tick() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMarginsF>
 #include <QPointer>
 #include <QTimer>
@@ -8,6 +7,8 @@
 #include <chrono>
 #include <functional>
 #include <set>
+
+#include "ui_kit/widgets/scopes/widget_clock.h"
 
 class SkeletonWrap;
 
@@ -35,7 +36,7 @@ public:
 private:
     explicit SkeletonTicker(QWidget* window);
     QTimer timer_;
-    QElapsedTimer clock_;
+    AnimationPhase phase_;
     std::set<SkeletonWrap*> visible_;
 };
 

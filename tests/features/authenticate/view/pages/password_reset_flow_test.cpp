@@ -123,20 +123,20 @@ TEST_F(ResetFlowTest, ARefusedCodeRequestMovesOnSilentlyAndOtherFailuresFlashThe
     ASSERT_TRUE(test_support::waitUntil([&] { return bloc.state().identityReset.flow.isFailure(); }));
     QApplication::processEvents();
     EXPECT_EQ(flow->step(), Step::requestOtp);
-    EXPECT_TRUE(AppFlash::items().empty());  // no Arabic text: no flash, not the English one
+    EXPECT_TRUE(AppFlash::items(&themed->scope()).empty());  // no Arabic text: no flash, not the English one
     EXPECT_TRUE(child("resetSend")->acceptsPress());
 
     auth.world.central.onNext("POST", kRequest, answer(401, R"({"message":{"en":"No account","ar":"لا يوجد حساب"}})"));
     child("resetSend")->click();
     ASSERT_TRUE(reach(Step::verifyOtp));
-    EXPECT_TRUE(AppFlash::items().empty());
+    EXPECT_TRUE(AppFlash::items(&themed->scope()).empty());
     EXPECT_EQ(flow->loadingKind(), PasswordResetFlow::LoadingKind::none);
 
     auth.world.central.onNext("POST", kVerify, answer(422, R"({"message":{"en":"Wrong code","ar":"رمز خاطئ"}})"));
     flow->pinCtrl().setText(QStringLiteral("1111"));
-    ASSERT_TRUE(test_support::waitUntil([&] { return !AppFlash::items().empty(); }));
-    EXPECT_EQ(AppFlash::items().front().title, QStringLiteral("رمز خاطئ"));
-    EXPECT_EQ(AppFlash::items().front().status, AppFlashStatus::error);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !AppFlash::items(&themed->scope()).empty(); }));
+    EXPECT_EQ(AppFlash::items(&themed->scope()).front().title, QStringLiteral("رمز خاطئ"));
+    EXPECT_EQ(AppFlash::items(&themed->scope()).front().status, AppFlashStatus::error);
     EXPECT_EQ(flow->step(), Step::verifyOtp);
     EXPECT_EQ(flow->pinCtrl().text(), QStringLiteral("1111"));  // the code stays to be corrected
     EXPECT_TRUE(child("resetVerify")->acceptsPress());
@@ -234,9 +234,9 @@ TEST_F(ResetFlowTest, AWideResetEndsWithTheFlashAndCloses) {
     flow->confirmPwdCtrl().setText(QStringLiteral("Abcdef1! "));
     child("resetSetPassword")->click();
     ASSERT_TRUE(test_support::waitUntil([&] { return closes == 1; }));
-    ASSERT_FALSE(AppFlash::items().empty());
-    EXPECT_EQ(AppFlash::items().front().status, AppFlashStatus::success);
-    EXPECT_EQ(AppFlash::items().front().title, QStringLiteral("Your password has been successfully reset!"));
+    ASSERT_FALSE(AppFlash::items(&themed->scope()).empty());
+    EXPECT_EQ(AppFlash::items(&themed->scope()).front().status, AppFlashStatus::success);
+    EXPECT_EQ(AppFlash::items(&themed->scope()).front().title, QStringLiteral("Your password has been successfully reset!"));
     EXPECT_EQ(QJsonDocument::fromJson(auth.world.central.lastRequest().body).object().value("new_password"),
               QStringLiteral("Abcdef1! "));  // untrimmed
 }
@@ -272,7 +272,7 @@ TEST_F(ResetFlowTest, ACompactResetEndsWithTheSheetWhoseButtonCloses) {
         return sheet && sheet->isVisible();
     }));
     EXPECT_EQ(closes, 0);
-    EXPECT_TRUE(AppFlash::items().empty());
+    EXPECT_TRUE(AppFlash::items(&themed->scope()).empty());
     sheet->button()->click();
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(test_support::waitUntil([&] {

@@ -218,8 +218,8 @@ TEST_F(SignInScreensTest, APhoneSignInSendsTheInternationalNumberAndTypedTextSur
     ASSERT_TRUE(test_support::waitUntil([&] { return bloc.state().accessState.flow.isFailure(); }));
     QApplication::processEvents();
     EXPECT_FALSE(screen->loadingOverlay()->isVisible());
-    ASSERT_EQ(AppFlash::items().size(), 1u);
-    EXPECT_EQ(AppFlash::items().front().title, QStringLiteral("Wrong"));
+    ASSERT_EQ(AppFlash::items(&at.themed.scope()).size(), 1u);
+    EXPECT_EQ(AppFlash::items(&at.themed.scope()).front().title, QStringLiteral("Wrong"));
     EXPECT_EQ(controller->passwordCtrl.text(), QStringLiteral("secret pw"));  // the form keeps what was typed
 }
 
@@ -247,7 +247,7 @@ TEST_F(SignInScreensTest, AnInvalidEmailIsNotSentAndAFailureWithoutTheLanguagesT
     QApplication::processEvents();
     EXPECT_EQ(QJsonDocument::fromJson(auth.world.central.lastRequest().body).object().value("email"), QStringLiteral("a@b.co"));
     EXPECT_FALSE(screen->loadingOverlay()->isVisible());
-    EXPECT_TRUE(AppFlash::items().empty());  // only an English text: nothing in Arabic
+    EXPECT_TRUE(AppFlash::items(&at.themed.scope()).empty());  // only an English text: nothing in Arabic
 }
 
 }  // namespace

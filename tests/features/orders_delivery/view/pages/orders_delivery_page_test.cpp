@@ -89,6 +89,7 @@ TEST(OrdersDeliveryPageTest, WideLayoutTabsOverAThreeToFourSplitWithItsFooter) {
     ASSERT_NE(shell->footer()->reloadButton(), nullptr);
     ASSERT_NE(shell->footer()->actionButton(), nullptr);
     EXPECT_EQ(shell->footer()->actionButton()->toolTip(), QStringLiteral("Wallet balance"));
+    EXPECT_EQ(shell->footer()->actionButton()->glyph(), QStringLiteral("wallet"));
     shell->footer()->actionButton()->click();
     shell->walletButton()->click();
     shell->scanButton()->click();

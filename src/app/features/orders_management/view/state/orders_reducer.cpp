@@ -21,11 +21,25 @@ struct Change {
 
 bool isSubType(const QString& type) { return type.contains(QLatin1String("sub")); }
 
+// The items without the one at `index` (all of them for -1), after `head` when given. The runs
+// around it are copied whole, not one append at a time: lists run to thousands of orders.
+QList<OrderPtr> itemsWithout(const QList<OrderPtr>& source, qsizetype index, const OrderPtr* head = nullptr) {
+    QList<OrderPtr> items;
+    items.reserve(source.size() + (head ? 1 : 0) - (index < 0 ? 0 : 1));
+    if (head) items.append(*head);
+    const auto begin = source.cbegin();
+    if (index < 0) {
+        items.append(begin, source.cend());
+    } else {
+        items.append(begin, begin + index);
+        items.append(begin + index + 1, source.cend());
+    }
+    return items;
+}
+
 // The list with the item at `index` dropped; meta and loading-more flag kept.
 OrderList without(const OrderList::Loaded& loaded, qsizetype index) {
-    QList<OrderPtr> items = loaded.items;
-    items.removeAt(index);
-    return OrderList::loaded(std::move(items), loaded.meta, loaded.isLoadingMore);
+    return OrderList::loaded(itemsWithout(loaded.items, index), loaded.meta, loaded.isLoadingMore);
 }
 
 OrderList withItems(const OrderList::Loaded& loaded, QList<OrderPtr> items) {
@@ -34,12 +48,7 @@ OrderList withItems(const OrderList::Loaded& loaded, QList<OrderPtr> items) {
 
 // The order first, then the other items without any copy of it.
 OrderList upserted(const OrderList::Loaded& loaded, const OrderPtr& order, qsizetype index) {
-    QList<OrderPtr> items;
-    items.reserve(loaded.items.size() + (index < 0 ? 1 : 0));
-    items.append(order);
-    for (qsizetype i = 0; i < loaded.items.size(); ++i)
-        if (i != index) items.append(loaded.items[i]);
-    return withItems(loaded, std::move(items));
+    return withItems(loaded, itemsWithout(loaded.items, index, &order));
 }
 
 OrderList bumped(const OrderList& list, int delta, OrderType type) {

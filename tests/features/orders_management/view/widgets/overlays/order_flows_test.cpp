@@ -66,8 +66,8 @@ TEST_F(OrderFlowsTest, AFailedCompletionStaysOpenAndResendFlashesAndRestartsTheC
     bloc_->add(ResendOtp{42});
     ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().resendFlow.isLoaded(); }));
     settle();
-    ASSERT_FALSE(AppFlash::items().empty());
-    EXPECT_EQ(AppFlash::items().back().title, QStringLiteral("OTP resent"));
+    ASSERT_FALSE(AppFlash::items(&themed_->scope()).empty());
+    EXPECT_EQ(AppFlash::items(&themed_->scope()).back().title, QStringLiteral("OTP resent"));
     EXPECT_EQ(modal->otp()->secondsLeft(), 120);
     EXPECT_EQ(modal->otp()->resendText().right(4), QStringLiteral("2:00"));
 }
@@ -180,8 +180,8 @@ TEST_F(OrderFlowsTest, TheDriverDrawerRetriesWithTheBarsTextAndAssignsOnce) {
     const QJsonObject body = jsonOf(server_.lastRequest().body);
     EXPECT_EQ(body.value(QStringLiteral("sub_order_id")).toInt(), 77);
     EXPECT_EQ(body.value(QStringLiteral("driver_id")).toInt(), 2);
-    ASSERT_FALSE(AppFlash::items().empty());
-    EXPECT_EQ(AppFlash::items().back().title, QStringLiteral("Assigned"));
+    ASSERT_FALSE(AppFlash::items(&themed_->scope()).empty());
+    EXPECT_EQ(AppFlash::items(&themed_->scope()).back().title, QStringLiteral("Assigned"));
 }
 
 TEST_F(OrderFlowsTest, NearingTheEndOfTheDriversAsksForOnePage) {

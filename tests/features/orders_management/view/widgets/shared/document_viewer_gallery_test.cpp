@@ -90,24 +90,23 @@ TEST(DocumentViewTest, PicturesPdfsAndFailures) {
 
 TEST(DocumentViewTest, APrintOfAnAnswerThatIsNoPdfSaysPrintFailed) {
     ReduceMotionGuard still(true);
-    AppFlash::clear();
     DocumentViewerDeps deps{std::make_shared<ScriptedFetcher>()};
     QWidget window;
     DocumentPrintToolbar toolbar(QStringLiteral("https://docs.example.com/text.pdf"), false, mainOrder(1, QStringLiteral("processing")),
                                  deps, &window);
     test_support::await(toolbar.printPdf());
-    ASSERT_EQ(AppFlash::items().size(), 1u);
-    EXPECT_EQ(AppFlash::items().front().title, QStringLiteral("Print failed"));
+    ASSERT_EQ(AppFlash::items(&window).size(), 1u);
+    EXPECT_EQ(AppFlash::items(&window).front().title, QStringLiteral("Print failed"));
     EXPECT_FALSE(toolbar.isPrintingPdf());
     EXPECT_FALSE(toolbar.invoiceButton()->isLoading());
-    AppFlash::clear();
+    AppFlash::clear(&window);
 
     DocumentPrintToolbar missing(QStringLiteral("https://docs.example.com/gone"), false, mainOrder(1, QStringLiteral("processing")), deps,
                                  &window);
     test_support::await(missing.printPdf());
-    ASSERT_EQ(AppFlash::items().size(), 1u);
-    EXPECT_EQ(AppFlash::items().front().title, QStringLiteral("Print failed"));
-    AppFlash::clear();
+    ASSERT_EQ(AppFlash::items(&window).size(), 1u);
+    EXPECT_EQ(AppFlash::items(&window).front().title, QStringLiteral("Print failed"));
+    AppFlash::clear(&window);
 }
 
 class DocumentViewerGalleryTest : public ::testing::TestWithParam<GalleryCase> {};

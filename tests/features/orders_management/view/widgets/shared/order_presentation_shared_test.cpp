@@ -119,8 +119,6 @@ TEST(OrderReceiptTest, TicketRowsFollowTheOrderKind) {
 
 class FeedbackTest : public ::testing::Test {
 protected:
-    void SetUp() override { AppFlash::clear(); }
-    void TearDown() override { AppFlash::clear(); }
     ReduceMotionGuard still{true};
 };
 
@@ -135,17 +133,17 @@ TEST_F(FeedbackTest, SuccessesFlashWideAndSheetNarrowExceptCompletion) {
     window.resize(1400, 800);
     window.show();
     showOrderOperationFeedback(page, OperationFlow::loaded(message, nullptr, QStringLiteral("ready_for_pickup")));
-    ASSERT_EQ(AppFlash::items().size(), 1u);
-    EXPECT_EQ(AppFlash::items().front().title, QStringLiteral("Done"));
-    EXPECT_EQ(AppFlash::items().front().message, QStringLiteral("Ready for the courier"));
-    AppFlash::clear();
+    ASSERT_EQ(AppFlash::items(page).size(), 1u);
+    EXPECT_EQ(AppFlash::items(page).front().title, QStringLiteral("Done"));
+    EXPECT_EQ(AppFlash::items(page).front().message, QStringLiteral("Ready for the courier"));
+    AppFlash::clear(page);
 
     window.resize(800, 800);
     QApplication::processEvents();
     int detailClosed = 0;
     showOrderOperationFeedback(page, OperationFlow::loaded(message, nullptr, QStringLiteral("ready_for_pickup")),
                                [&] { ++detailClosed; });
-    EXPECT_TRUE(AppFlash::items().empty());
+    EXPECT_TRUE(AppFlash::items(page).empty());
     ModalHost& host = ModalHost::of(page);
     ASSERT_EQ(host.routes().size(), 1u);
     QWidget* content = host.top()->content();
@@ -159,12 +157,12 @@ TEST_F(FeedbackTest, SuccessesFlashWideAndSheetNarrowExceptCompletion) {
     EXPECT_TRUE(host.top() == nullptr || host.top()->isClosing());
 
     showOrderOperationFeedback(page, OperationFlow::loaded(message, nullptr, QStringLiteral("complete")));
-    ASSERT_EQ(AppFlash::items().size(), 1u);
-    EXPECT_EQ(AppFlash::items().front().title, QStringLiteral("Order Successfully Completed"));
+    ASSERT_EQ(AppFlash::items(page).size(), 1u);
+    EXPECT_EQ(AppFlash::items(page).front().title, QStringLiteral("Order Successfully Completed"));
 
     showOrderOperationFeedback(page, OperationFlow::loading(QStringLiteral("complete")));
     showOrderOperationFeedback(page, OperationFlow::idle());
-    EXPECT_EQ(AppFlash::items().size(), 1u);
+    EXPECT_EQ(AppFlash::items(page).size(), 1u);
     themed.scope().setChild(nullptr);
     delete page;
 }
@@ -183,9 +181,9 @@ TEST_F(FeedbackTest, AFailureWithoutItsArabicTextShowsTheEnglishOne) {
     auto* page = new QWidget;
     themed.scope().setChild(page);
     showOrderOperationFeedback(page, OperationFlow::failure(englishOnly(), QStringLiteral("check_availability")));
-    ASSERT_EQ(AppFlash::items().size(), 1u);
-    EXPECT_EQ(AppFlash::items().front().status, AppFlashStatus::error);
-    EXPECT_EQ(AppFlash::items().front().title, QStringLiteral("Out of stock"));
+    ASSERT_EQ(AppFlash::items(page).size(), 1u);
+    EXPECT_EQ(AppFlash::items(page).front().status, AppFlashStatus::error);
+    EXPECT_EQ(AppFlash::items(page).front().title, QStringLiteral("Out of stock"));
     themed.scope().setChild(nullptr);
     delete page;
 }

@@ -7,10 +7,12 @@
 
 #include "features/orders_management/view/orders_page_world.h"
 #include "features/orders_management/view/widgets/list/cursor_page_window.h"
+#include "features/orders_management/view/widgets/list/list_placeholders.h"
 #include "features/orders_management/view/widgets/table/orders_data_table.h"
 #include "features/orders_management/view/widgets/table/orders_table_view.h"
 #include "support/gallery_check.h"
 #include "ui_kit/layout/app_motion.h"
+#include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/footers/app_pages_footer.h"
 #include "ui_kit/widgets/toolbar/app_toolbar_icon_button.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
@@ -241,6 +243,44 @@ TEST_F(OrdersTableViewTest, ThePanesContentKeepsItsOpenWidthWhileThePaneGrows) {
     ASSERT_TRUE(waitUntil([&] { return !pane->isAnimating(); }));
     EXPECT_EQ(pane->width(), open + TableDetailPane::kGap);
     EXPECT_EQ(pane->content()->width(), open);
+}
+
+TEST_F(OrdersTableViewTest, ASearchKeepsTheRowsUnderAProgressLineWithoutTheFooterAndKeepsTheKeyboard) {
+    server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, mixedPage()));
+    auto slow = reply(200, ordersPage(1, 2, false));
+    slow.delay = 300ms;
+    server_.onNext("GET", u'/' + ApiRoutes::location_orders(), slow);
+    OrdersTableView& view = openTable();
+    QWidget* footer = view.findChild<QWidget*>(QStringLiteral("ordersTableFooter"));
+    ASSERT_NE(footer, nullptr);
+    EXPECT_TRUE(footer->isVisible());
+    bloc_->add(SearchOrders{QStringLiteral("Noura")});
+    ASSERT_TRUE(waitUntil([&] { return bloc_->state().scope().currentList().isLoading(); }));
+    settle();
+    EXPECT_TRUE(view.card()->progressShown());
+    EXPECT_EQ(view.card()->body(), AppDataTableCard::Body::grid);
+    EXPECT_EQ(grid()->model()->rowCount(), 5);
+    EXPECT_FALSE(footer->isVisible());
+    // The field took the scope's text and, the search running, the keyboard.
+    EXPECT_EQ(view.searchText()->text(), QStringLiteral("Noura"));
+    ASSERT_TRUE(waitUntil([&] { return view.card()->searchBar()->field()->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return grid()->model()->rowCount() == 2; }));
+    EXPECT_TRUE(footer->isVisible());
+    EXPECT_FALSE(view.card()->progressShown());
+}
+
+TEST_F(OrdersTableViewTest, AnErrorBeforeTheGridShowsTheErrorViewWhoseRetryReloads) {
+    server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(422, R"({"message":{"en":"<i>Down</i>","ar":"متوقف"}})"));
+    open();
+    bloc_->add(SetView{OrderView::table});
+    ASSERT_TRUE(waitUntil([&] { return table() && table()->card()->body() == AppDataTableCard::Body::error; }));
+    auto* error = dynamic_cast<ListErrorView*>(table()->findChild<QWidget*>(QStringLiteral("ordersListError")));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->text(), QStringLiteral("<i>Down</i>"));
+    server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, mixedPage()));
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return grid() && grid()->model()->rowCount() == 5; }));
+    EXPECT_EQ(int(events(QStringLiteral("loadTab")).size()) >= 2, true);
 }
 
 class OrdersTableGalleryTest : public OrdersTableViewTest, public ::testing::WithParamInterface<GalleryCase> {};

@@ -16,6 +16,7 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/footers/app_wide_footer.h"
+#include "ui_kit/widgets/footers/footer_btn.h"
 #include "ui_kit/widgets/theme_follower.h"
 
 namespace delivery {
@@ -136,6 +137,7 @@ void OrdersDeliveryWideShell::retranslate() {
     auto* footer = new AppWideFooter([guard] { if (guard) guard->refresh(); }, [this] { openWallet(); },
                                      ctx::tr2(this, QStringLiteral("Wallet balance"), QStringLiteral("رصيد المحفظة")), this);
     footer->setObjectName(QStringLiteral("deliveryFooter"));
+    footer->actionButton()->setGlyph(QStringLiteral("wallet"));
     if (footer_) {
         column_->replaceWidget(footer_, footer);
         footer_->deleteLater();

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+
+#include "core/services/realtime/realtime_frames.h"
+
+namespace {
+
+// What a full decode reads under the key: the skim must agree with it on every text.
+std::optional<QString> decoded(const QString& json, const QString& key) {
+    const std::optional<QJsonObject> object = realtime_frames::decode(json);
+    if (!object) return std::nullopt;
+    const QJsonValue value = object->value(key);
+    if (!value.isString()) return std::nullopt;
+    return value.toString();
+}
+
+TEST(RealtimeFramesTest, TheSkimmedTopLevelTextAgreesWithAFullDecode) {
+    const QStringList texts{
+        QStringLiteral(R"({"feature_type":"order-management","order_id":5})"),
+        QStringLiteral(R"(  {"order_id" : 5 , "items":[{"feature_type":"nested"}], "feature_type" : "order-management" }  )"),
+        QStringLiteral(R"({"items":[{"feature_type":"nested"}]})"),  // only nested: none
+        QStringLiteral(R"({"feature_type":"task\"info\\x","a":"\u00e9"})"),
+        QStringLiteral(R"({"feature_type":"a","feature_type":"b"})"),
+        QStringLiteral(R"({"feature_type":3})"),
+        QStringLiteral(R"({"feature_type":null})"),
+        QStringLiteral(R"({"feature\u005ftype":"escaped-key"})"),
+        QStringLiteral(R"({"feature_type":"x","n":-1.5e3,"t":true,"f":false,"z":null,"o":{},"l":[]})"),
+        QStringLiteral(R"({"feature_type":"order-management","order_id":)"),  // truncated
+        QStringLiteral(R"({"feature_type":"x"} trailing)"),
+        QStringLiteral(R"({"feature_type":"x",})"),
+        QStringLiteral(R"({"feature_type":"x","a":tru})"),
+        QStringLiteral(R"({"feature_type":"x","a":[1,2})"),
+        QStringLiteral(R"(["feature_type","x"])"),
+        QStringLiteral(R"({"feature_type":"unterminated})"),
+        QStringLiteral("{truncated"),
+        QStringLiteral(""),
+        QStringLiteral("{}"),
+    };
+    for (const QString& text : texts)
+        EXPECT_EQ(realtime_frames::topLevelText(text, QLatin1StringView("feature_type")), decoded(text, QStringLiteral("feature_type")))
+            << text.toStdString();
+}
+
+TEST(RealtimeFramesTest, TheFramesDataTextIsSkimmedOnlyWhenItIsAText) {
+    const QJsonObject asText{{QStringLiteral("data"), QStringLiteral(R"({"feature_type":"task-info"})")}};
+    const QJsonObject asObject{{QStringLiteral("data"), QJsonObject{{QStringLiteral("feature_type"), QStringLiteral("task-info")}}}};
+    EXPECT_EQ(realtime_frames::dataTextValue(asText, QLatin1StringView("feature_type")), QStringLiteral("task-info"));
+    EXPECT_EQ(realtime_frames::dataTextValue(asObject, QLatin1StringView("feature_type")), std::nullopt);
+    EXPECT_EQ(realtime_frames::dataTextValue(QJsonObject{}, QLatin1StringView("feature_type")), std::nullopt);
+}
+
+}  // namespace
