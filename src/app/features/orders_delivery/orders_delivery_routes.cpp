@@ -77,6 +77,7 @@ QWidget* ordersDeliveryPage(const DeliveryRouteContext& c) {
     if (c.locator->isRegistered<AttendanceTrackerModalManager>()) s.attendance = c.locator->get<AttendanceTrackerModalManager>();
     s.openScan = [c](bool subOrder) { c.push(AppRoute::ordersDeliveryScan, subOrder); };
     s.openWallet = [c] { c.push(AppRoute::ordersDeliveryWallet); };
+    s.openTransfer = [c] { c.push(AppRoute::ordersDeliveryWalletTransfer); };
     s.goLanding = [c] {
         if (c.router) c.router->go(AppRoute::landing);
     };

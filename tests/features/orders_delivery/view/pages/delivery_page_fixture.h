@@ -48,6 +48,7 @@ struct PageWorld {
         s.attendance = attendance;
         s.openScan = [this](bool sub) { moves << (sub ? QStringLiteral("scan sub") : QStringLiteral("scan")); };
         s.openWallet = [this] { moves << QStringLiteral("wallet"); };
+        s.openTransfer = [this] { moves << QStringLiteral("transfer"); };
         s.goLanding = [this] { moves << QStringLiteral("landing"); };
         s.openDetails = [this](delivery::OrderDetailsPageArgs a) {
             moves << (a.order ? QStringLiteral("details order %1").arg(a.order->id)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+
 #include <QListView>
 #include <QRegularExpression>
 
@@ -306,6 +308,17 @@ TEST(OrdersDeliveryPageTest, OnSiteOrderShowsItsGroupsInOneCardAndAHiddenParents
     ASSERT_TRUE(w.world.waitFor([](const auto& s) {
         return s.selectedOrder && std::holds_alternative<Order>(*s.selectedOrder) && std::get<Order>(*s.selectedOrder).id == 59;
     }));
+}
+
+// The quick panel's Transfer opens the transfer page (it opened the wallet page).
+TEST(OrdersDeliveryPageTest, TheQuickPanelsTransferOpensTheTransferPage) {
+    PageWorld w({false, "en"}, {919, 900});
+    OrdersDeliveryCompactShell* shell = w.openLoaded()->compactShell();
+    ASSERT_NE(shell, nullptr);
+    auto* transfer = shell->findChild<QAbstractButton*>(QStringLiteral("walletTransfer"));
+    ASSERT_NE(transfer, nullptr);
+    transfer->click();
+    EXPECT_EQ(w.moves, QStringList{QStringLiteral("transfer")});
 }
 
 TEST(OrdersDeliveryPageTest, CompactTapsOpenTheOrderAndAChipDoesNothingWhileTheFieldHasFocus) {

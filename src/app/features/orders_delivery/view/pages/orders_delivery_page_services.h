@@ -22,6 +22,7 @@ struct OrdersDeliveryPageServices {
     std::shared_ptr<AttendanceTrackerModalManager> attendance;
     std::function<void(bool subOrder)> openScan;
     std::function<void()> openWallet;
+    std::function<void()> openTransfer;
     std::function<void()> goLanding;
     std::function<void(OrderDetailsPageArgs)> openDetails;
     std::function<void(OnSiteOrderDetailsArgs)> openOnSite;

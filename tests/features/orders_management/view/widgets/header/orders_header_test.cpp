@@ -14,6 +14,7 @@
 #include "support/gallery_check.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/modals/modal_route.h"
@@ -173,9 +174,12 @@ TEST_F(OrdersHeaderTest, TheFilterBadgeCountsKeysAndTheAllSheetWithoutATypeShows
                                        {QStringLiteral("order_type"), QJsonValue(QStringLiteral("order"))}}});
     ASSERT_TRUE(waitUntil([&] { return button->badgeCount() == 2; }));
     EXPECT_TRUE(button->badgeShown());
+    EXPECT_EQ(button->button()->currentStyle().foreground, ctx::colorScheme(button).primary);
+    EXPECT_EQ(button->findChild<KitText*>(QStringLiteral("ordersFilterBadge"))->text(), QStringLiteral("\u2066" "2\u2069"));
     bloc_->add(SetFilters{FilterValues{}});
     ASSERT_TRUE(waitUntil([&] { return button->badgeCount() == 0; }));
     EXPECT_FALSE(button->badgeShown());
+    EXPECT_NE(button->button()->currentStyle().foreground, ctx::colorScheme(button).primary);
 
     // The union, each key once, order fields first, and the type selector on "all".
     EXPECT_EQ(keysOf(ordersFilterFieldsFor(bloc_->state().config, OrderDataset::all, std::nullopt)),

@@ -98,7 +98,9 @@ QWidget* OrdersDeliveryCompactShell::buildBackground() {
     actions.details = [guard] {
         if (guard && guard->services().openWallet) guard->services().openWallet();
     };
-    actions.transfer = actions.details;
+    actions.transfer = [guard] {
+        if (guard && guard->services().openTransfer) guard->services().openTransfer();
+    };
     actions.scanOrder = [guard] {
         if (guard && guard->services().openScan) guard->services().openScan(false);
     };

@@ -48,7 +48,8 @@ void OrderDayDivider::paint(QPainter& painter, const QRectF& rect, const QString
     const QRectF text = rtl ? QRectF(band.left() + pad, band.top(), iconRect.left() - gap - band.left() - pad, band.height())
                             : QRectF(iconRect.right() + gap, band.top(), band.right() - pad - iconRect.right() - gap, band.height());
     painter.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    painter.drawText(text, int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft)) | Qt::TextSingleLine,
+    // Leading: the painter's right-to-left direction puts it on the right, beside the icon.
+    painter.drawText(text, int(Qt::AlignVCenter | Qt::AlignLeading) | Qt::TextSingleLine,
                      QFontMetricsF(painter.font()).elidedText(label, Qt::ElideRight, text.width()));
     painter.restore();
 }
