@@ -13,6 +13,12 @@
 //   3. One fsync per page and the search index's triggers on every row (wall 18.0 s against 13.2 s of
 //      CPU) -> catalog pages commit without waiting for the disk; the index is filled once at the end,
 //      which is now the largest cost (23 %), before the item upserts (16 %) and the decoding (15 %).
+// Bootstrap, answering at once, again (5.0-5.4 s -> 3.7-4.1 s wall, load about 30): of the database
+//   thread's 4.1 s, the items took 0.8 s decoding, 1.07 s upserts, 0.77 s commits and 1.1 s the index fill.
+//   1. The page decoded on the database thread, after the previous page was stored -> decoded on the
+//      worker threads as it arrives, so the next page decodes while this one is stored.
+//   2. The next request started before this page was handed to the database thread (a remote that
+//      answers at once ran it first) -> the page is handed over first.
 // Bootstrap over loopback (36.7 s -> 10.9 s): the three above, and the live catalog list read again
 //   after every page (now at most once a second: 9 deliveries).
 // A pulled page of 1,000 changes (368 ms -> 53 ms; 1.52 G -> 0.25 G instructions a page):

@@ -1,6 +1,8 @@
 #include "core/sync/engine/bootstrap_engine.h"
 
+#include <QCoroFuture>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <iterator>
 
 #include "core/components/database/app_database.h"
@@ -32,6 +34,85 @@ struct BootstrapEngine::Dataset {
     QString totalKey;
     int pageSize = 1000;
 };
+
+// A page's records as rows ready to bind.
+struct BootstrapEngine::PageRows {
+    QJsonObject page;
+    std::vector<db::CategoriesCompanion> categories;
+    CatalogDao::ItemsWithCategories items;
+    std::vector<db::CustomersCompanion> customers;
+    ImagePreWarmQueue::Batch images;
+    std::exception_ptr failure;
+};
+
+namespace {
+
+// Decodes the records in slices on the worker threads; the first record that fails (in page order)
+// fails the page with its own error.
+template <class T, class F>
+std::vector<T> decodeAll(const QJsonArray& records, F decodeOne) {
+    struct Slice {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        std::vector<T> rows;
+        std::exception_ptr error;
+    };
+    constexpr qsizetype kSlice = 25;
+    std::vector<Slice> slices;
+    for (qsizetype begin = 0; begin < records.size(); begin += kSlice)
+        slices.push_back({begin, std::min(records.size(), begin + kSlice), {}, nullptr});
+    auto decodeSlice = [&records, &decodeOne](Slice& slice) {
+        try {
+            slice.rows.reserve(static_cast<std::size_t>(slice.end - slice.begin));
+            for (qsizetype i = slice.begin; i < slice.end; ++i) slice.rows.push_back(decodeOne(records.at(i).toObject()));
+        } catch (...) {
+            slice.error = std::current_exception();
+        }
+    };
+    if (slices.size() > 1) QtConcurrent::blockingMap(slices, decodeSlice);
+    else if (!slices.empty()) decodeSlice(slices.front());
+    std::vector<T> rows;
+    rows.reserve(static_cast<std::size_t>(records.size()));
+    for (auto& slice : slices) {
+        if (slice.error) std::rethrow_exception(slice.error);
+        std::move(slice.rows.begin(), slice.rows.end(), std::back_inserter(rows));
+    }
+    return rows;
+}
+
+void decode(const QString& dataset, const QJsonArray& records, BootstrapEngine::PageRows& page) {
+    if (dataset == QLatin1String("categories")) {
+        page.categories = decodeAll<db::CategoriesCompanion>(
+            records, [](const QJsonObject& record) { return CategoryDtoMapper::fromMap(record).toCompanion(); });
+    } else if (dataset == QLatin1String("items")) {
+        page.items = decodeAll<record_store::ItemWithCategories>(
+            records, [](const QJsonObject& record) { return record_store::item(record, false); });
+        page.images.reserve(page.items.size());
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const QJsonValue url = records.at(i).toObject().value(QStringLiteral("image_view_url"));
+            page.images.emplace_back(page.items[std::size_t(i)].first.id.value(), url.isString() ? url.toString() : QString());
+        }
+    } else {
+        page.customers = decodeAll<db::CustomersCompanion>(
+            records, [](const QJsonObject& record) { return CustomerDtoMapper::fromMap(record).toCompanion(); });
+    }
+}
+
+// A page's rows, or the failure that makes the page unusable (kept for the moment it would be stored).
+std::shared_ptr<BootstrapEngine::PageRows> decodePage(QString dataset, QString recordsKey, QJsonObject page) {
+    auto rows = std::make_shared<BootstrapEngine::PageRows>();
+    rows->page = std::move(page);
+    try {
+        const QJsonArray records =
+            page_reader::records(page_reader::object(rows->page, QStringLiteral("data")), recordsKey);
+        decode(dataset, records, *rows);
+    } catch (...) {
+        rows->failure = std::current_exception();
+    }
+    return rows;
+}
+
+}  // namespace
 
 BootstrapEngine::BootstrapEngine(SyncDao& syncDao, CatalogDao& catalogDao, std::shared_ptr<SyncRemoteDataSource> remote,
                                  std::shared_ptr<ImagePreWarmQueue> images)
@@ -82,10 +163,20 @@ QCoro::Task<QJsonObject> BootstrapEngine::fetchPage(Dataset dataset, std::option
     co_return co_await remote_->fetchBootstrapBatch(std::move(cursor), dataset.pageSize, dataset.path, std::move(tables));
 }
 
+QCoro::Task<std::shared_ptr<BootstrapEngine::PageRows>> BootstrapEngine::fetchDecoded(
+    Dataset dataset, std::optional<QString> cursor, bool firstRequest) {
+    QJsonObject page = co_await fetchPage(dataset, std::move(cursor), firstRequest);
+    QFuture<std::shared_ptr<PageRows>> decoding =
+        QtConcurrent::run(decodePage, dataset.name, dataset.recordsKey, std::move(page));
+    std::shared_ptr<PageRows> rows = co_await decoding;
+    co_return rows;
+}
+
 namespace {
 
 // Waits for a page fetched ahead that will not be used, whatever its outcome.
-QCoro::Task<> settle(std::optional<QCoro::Task<QJsonObject>>& ahead) {
+template <class T>
+QCoro::Task<> settle(std::optional<QCoro::Task<T>>& ahead) {
     if (!ahead) co_return;
     try {
         co_await *ahead;
@@ -132,16 +223,17 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
     std::optional<qint64> total = progress ? progress->totalRecords : std::nullopt;
     bool firstRequest = !cursor && !syncIdStart_;
     // One page ahead at most: the next request is in flight while this page is stored.
-    std::optional<QCoro::Task<QJsonObject>> ahead;
+    std::optional<QCoro::Task<std::shared_ptr<PageRows>>> ahead;
 
     while (!(isCancelled && isCancelled())) {
-        QJsonObject page;
+        std::shared_ptr<PageRows> rows;
         if (ahead) {
-            page = co_await *ahead;
+            rows = co_await *ahead;
             ahead.reset();
         } else {
-            page = co_await fetchPage(dataset, cursor, firstRequest);
+            rows = co_await fetchDecoded(dataset, cursor, firstRequest);
         }
+        const QJsonObject& page = rows->page;
         if (const auto error = page_reader::errorMessage(page, QStringLiteral("Bootstrap")))
             throw BootstrapError(error->toStdString());
 
@@ -171,10 +263,13 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
         progressRow.downloadedRecords = downloaded;
         progressRow.isComplete = complete;
         progressRow.updatedAt = syncDao_.clock().now();
-        if (!complete) ahead.emplace(fetchPage(dataset, nextCursor, false));
+        // The page goes to the database thread first, so the next page's request and decoding run
+        // while it is stored.
+        QCoro::Task<> stored = storePage(rows, progressRow);
+        if (!complete) ahead.emplace(fetchDecoded(dataset, nextCursor, false));
         std::exception_ptr storeFailure;
         try {
-            co_await storePage(dataset, records, progressRow);
+            co_await stored;
         } catch (...) {
             storeFailure = std::current_exception();
         }
@@ -192,80 +287,15 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
     throw BootstrapCancelledException();
 }
 
-namespace {
-
-// A page's records as rows ready to bind, decoded on the database thread.
-struct DecodedPage {
-    std::vector<db::CategoriesCompanion> categories;
-    CatalogDao::ItemsWithCategories items;
-    std::vector<db::CustomersCompanion> customers;
-    ImagePreWarmQueue::Batch images;
-};
-
-// Decodes the records in slices on the worker threads; the first record that fails (in page order)
-// fails the page with its own error.
-template <class T, class F>
-std::vector<T> decodeAll(const QJsonArray& records, F decodeOne) {
-    struct Slice {
-        qsizetype begin = 0;
-        qsizetype end = 0;
-        std::vector<T> rows;
-        std::exception_ptr error;
-    };
-    constexpr qsizetype kSlice = 25;
-    std::vector<Slice> slices;
-    for (qsizetype begin = 0; begin < records.size(); begin += kSlice)
-        slices.push_back({begin, std::min(records.size(), begin + kSlice), {}, nullptr});
-    auto decodeSlice = [&records, &decodeOne](Slice& slice) {
-        try {
-            slice.rows.reserve(static_cast<std::size_t>(slice.end - slice.begin));
-            for (qsizetype i = slice.begin; i < slice.end; ++i) slice.rows.push_back(decodeOne(records.at(i).toObject()));
-        } catch (...) {
-            slice.error = std::current_exception();
-        }
-    };
-    if (slices.size() > 1) QtConcurrent::blockingMap(slices, decodeSlice);
-    else if (!slices.empty()) decodeSlice(slices.front());
-    std::vector<T> rows;
-    rows.reserve(static_cast<std::size_t>(records.size()));
-    for (auto& slice : slices) {
-        if (slice.error) std::rethrow_exception(slice.error);
-        std::move(slice.rows.begin(), slice.rows.end(), std::back_inserter(rows));
-    }
-    return rows;
-}
-
-DecodedPage decode(const QString& dataset, const QJsonArray& records) {
-    DecodedPage page;
-    if (dataset == QLatin1String("categories")) {
-        page.categories = decodeAll<db::CategoriesCompanion>(
-            records, [](const QJsonObject& record) { return CategoryDtoMapper::fromMap(record).toCompanion(); });
-    } else if (dataset == QLatin1String("items")) {
-        page.items = decodeAll<record_store::ItemWithCategories>(
-            records, [](const QJsonObject& record) { return record_store::item(record, false); });
-        page.images.reserve(page.items.size());
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            const QJsonValue url = records.at(i).toObject().value(QStringLiteral("image_view_url"));
-            page.images.emplace_back(page.items[std::size_t(i)].first.id.value(), url.isString() ? url.toString() : QString());
-        }
-    } else {
-        page.customers = decodeAll<db::CustomersCompanion>(
-            records, [](const QJsonObject& record) { return CustomerDtoMapper::fromMap(record).toCompanion(); });
-    }
-    return page;
-}
-
-}  // namespace
 
 // The page's records and then its progress row, in one transaction: a page is never counted without
 // its records, nor stored twice as two halves. Catalog pages can be fetched again from their stored
 // cursor, so their commit does not wait for the disk; customer pages do.
-QCoro::Task<> BootstrapEngine::storePage(const Dataset& dataset, QJsonArray records,
-                                         db::DatasetSyncProgressCompanion progress) {
-    auto work = [name = dataset.name, records = std::move(records), progress = std::move(progress),
-                 indexes = indexes_](db::DbConnection& c) {
+QCoro::Task<> BootstrapEngine::storePage(std::shared_ptr<PageRows> rows, db::DatasetSyncProgressCompanion progress) {
+    if (rows->failure) std::rethrow_exception(rows->failure);
+    auto work = [rows, progress = std::move(progress), indexes = indexes_](db::DbConnection& c) {
         indexes.ensure(c);
-        DecodedPage page = decode(name, records);
+        PageRows& page = *rows;
         auto store = [&page, &progress](db::DbConnection& t) {
             if (!page.categories.empty()) CatalogDao::upsertCategories(t, page.categories);
             if (!page.items.empty()) CatalogDao::upsertItemsWithCategories(t, page.items);

@@ -40,6 +40,8 @@ public:
 class BootstrapEngine {
 public:
     using CancelTest = std::function<bool()>;
+    // A page's records as rows ready to bind.
+    struct PageRows;
     static inline const QString kNoCursorMessage =
         QStringLiteral("Bootstrap API error (paging): more pages but no cursor");
 
@@ -57,7 +59,10 @@ private:
     QCoro::Task<> downloadDataset(Dataset dataset, CancelTest isCancelled,
                                   std::optional<db::DatasetSyncProgressData> progress);
     QCoro::Task<QJsonObject> fetchPage(Dataset dataset, std::optional<QString> cursor, bool firstRequest);
-    QCoro::Task<> storePage(const Dataset& dataset, QJsonArray records, db::DatasetSyncProgressCompanion progress);
+    // The page and its records decoded on the worker threads, so neither the UI nor the database
+    // thread decodes them.
+    QCoro::Task<std::shared_ptr<PageRows>> fetchDecoded(Dataset dataset, std::optional<QString> cursor, bool firstRequest);
+    QCoro::Task<> storePage(std::shared_ptr<PageRows> rows, db::DatasetSyncProgressCompanion progress);
     static void throwIfCancelled(const CancelTest& isCancelled);
     void announceCatalog(bool now);
     static constexpr std::chrono::milliseconds kCatalogAnnouncePeriod{1000};

@@ -12,6 +12,7 @@
 #include "features/orders_management/view/widgets/shared/order_chip.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/buttons/app_text_link.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
@@ -106,7 +107,7 @@ TEST_F(SubOrderSectionsTest, WideTableTintsTheMiddleRowAndOpensBySubOrder) {
     const QStringList header = textsOf(section->content());
     for (const char* label : {"Order ID", "Creation Date", "Items", "From", "To", "Status", "Action"})
         EXPECT_TRUE(header.contains(QString::fromLatin1(label))) << label;
-    EXPECT_TRUE(rows[0]->cellTexts().contains(QStringLiteral("05 Mar 2026")));
+    EXPECT_TRUE(rows[0]->cellTexts().contains(bidi::ltr(QStringLiteral("05 Mar 2026"))));
     ASSERT_NE(rows[1]->openButton(), nullptr);
     QTest::mouseClick(rows[1]->openButton(), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
@@ -137,7 +138,7 @@ TEST_F(SubOrderSectionsTest, ArabicKeepsEnglishPlacesAndMonthsAndTilesSayTodayOr
     const QList<SubOrderRow*> rows = wide->rows();
     ASSERT_EQ(rows.size(), 2);
     const QStringList first = rows[0]->cellTexts();
-    EXPECT_TRUE(first.contains(QStringLiteral("05 Mar 2025")));
+    EXPECT_TRUE(first.contains(bidi::ltr(QStringLiteral("05 Mar 2025"))));
     EXPECT_TRUE(first.contains(QStringLiteral("Riyadh Store")));
     EXPECT_TRUE(first.contains(QStringLiteral("—")));
     EXPECT_FALSE(first.contains(QStringLiteral("مركز جدة")));

@@ -219,8 +219,11 @@ SubOrderRow::SubOrderRow(OrderPtr order, int index, const std::optional<OrderCon
     auto* row = new TableRow({}, this);
     column->addWidget(row);
     const OrderEntity& o = *order;
-    row->cell(reference(order_format::orderRef(ar, o), TextRole::bodySmall), 3);
-    row->cell(dated(tableDate(o.createdAt), 13, TextRole::bodySmall), 3);
+    AppCopyableText* ref = reference(order_format::orderRef(ar, o), TextRole::bodySmall);
+    ref->text()->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
+    row->cell(ref, 3);
+    // A left-to-right run, so "05 Mar 2025" keeps its order in Arabic.
+    row->cell(dated(bidi::ltr(tableDate(o.createdAt)), 13, TextRole::bodySmall), 3);
     auto* count = cellText(bidi::ltr(QString::number(o.items.size())));
     count->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     row->cell(count, 0, 50, Qt::AlignTop);
@@ -409,7 +412,9 @@ QWidget* SubOrderParentSection::build(bool wide, bool ar) {
         column->addWidget(header);
         auto* row = new TableRow({});
         row->setObjectName(QStringLiteral("parentRow"));
-        row->cell(reference(ref, TextRole::bodySmall), 3);
+        AppCopyableText* parentRef = reference(ref, TextRole::bodySmall);
+        parentRef->text()->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
+        row->cell(parentRef, 3);
         row->cell(cellText(created), 2);
         row->cell(cellText(location), 2);
         row->cell(cellText(quantity), 2);
