@@ -2,12 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <cmath>
 #include <QVariantAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "features/task_management/view/widget/task_view_text.h"
+#include "ui_kit/layout/app_colors.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -87,9 +87,7 @@ void TaskTabEntry::setItem(TaskTabItem item) {
 // The outline colour unlit, the primary colour lit, blended while the selection changes.
 QColor TaskTabEntry::foreground() const {
     const ColorScheme& s = ctx::colorScheme(this);
-    const auto mix = [t = lit_](int a, int b) { return int(std::lround(a + (b - a) * t)); };
-    return QColor(mix(s.outline.red(), s.primary.red()), mix(s.outline.green(), s.primary.green()),
-                  mix(s.outline.blue(), s.primary.blue()), mix(s.outline.alpha(), s.primary.alpha()));
+    return lerpColor(s.outline, s.primary, lit_);
 }
 
 void TaskTabEntry::restyle() {

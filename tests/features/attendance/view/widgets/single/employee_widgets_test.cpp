@@ -13,6 +13,8 @@
 #include "features/attendance/view/widgets/single/live_shift_block.h"
 #include "features/attendance/view/widgets/single/monthly_summary_block.h"
 #include "features/attendance/view/widgets/single/shift_math.h"
+#include "support/await.h"
+#include "support/kit_settings_guard.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
@@ -171,6 +173,24 @@ TEST_F(CalendarTest, MonthsHaveWholeWeeks) {
     make(monthWith({{"2025-03-07", dayOf({})}}));
     EXPECT_EQ(grid->cellCount(), 42);
     EXPECT_EQ(AttendanceCalendarGrid::keyOf(2025, 3, 7), "2025-03-07");
+}
+
+// A change of the selected day shows over 130 ms, the day chosen before giving the look up;
+// at once under reduced motion.
+TEST_F(CalendarTest, AChangeOfTheSelectedDayShowsOverItsTime) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        ReduceMotionGuard motion{reduced};
+        make(monthWith({{"2026-03-02", dayOf({})}, {"2026-03-03", dayOf({})}}));
+        grid->setSelectedKey(QStringLiteral("2026-03-02"));
+        grid->setSelectedKey(QStringLiteral("2026-03-03"));
+        EXPECT_EQ(grid->previousKey(), QStringLiteral("2026-03-02"));
+        if (!reduced) {
+            EXPECT_LT(grid->selectionShown(), 1.0);
+            ASSERT_TRUE(test_support::waitUntil([&] { return grid->selectionShown() == 1.0; }, std::chrono::seconds(1)));
+        }
+        EXPECT_EQ(grid->selectionShown(), 1.0);
+    }
 }
 
 TEST_F(CalendarTest, OpensOnTheLastDayKeyAndFollowsUntilTheFirstMove) {

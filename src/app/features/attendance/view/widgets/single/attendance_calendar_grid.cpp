@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "core/helpers/clock.h"
 #include "features/attendance/domain/entities/attendance_status.h"
@@ -12,6 +13,8 @@
 #include "features/attendance/view/widgets/attendance_paint.h"
 #include "features/attendance/view/widgets/pulsing_dot.h"
 #include "features/attendance/view/widgets/single/employee_text.h"
+#include "ui_kit/layout/app_colors.h"
+#include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "core/constant/app_localizations.h"
@@ -134,18 +137,20 @@ protected:
             const QColor tone = attendanceStatusColor(status, dark, QColor(Qt::transparent));
             const bool isToday = key == today;
             const bool selected = grid_->selectedKey() && *grid_->selectedKey() == key;
+            const bool wasSelected = grid_->previousKey() && *grid_->previousKey() == key;
+            // 1 for the selected look, 0 for the plain one; between them while the change shows.
+            const double lit = selected ? grid_->selectionShown() : wasSelected ? 1 - grid_->selectionShown() : 0;
             const bool hovered = record && hovered_ == d;
-            QColor fill = selected ? withAlpha(tone, 0.07) : s.surfaceContainerLow;
-            p.setBrush(fill);
-            QPen border(selected ? tone : isToday ? s.primary : s.outlineVariant, selected ? 1.1 : 0.7);
-            p.setPen(border);
+            p.setBrush(lerpColor(s.surfaceContainerLow, withAlpha(tone, 0.07), lit));
+            const QColor plainBorder = isToday ? s.primary : s.outlineVariant;
+            p.setPen(QPen(lerpColor(plainBorder, tone, lit), 0.7 + 0.4 * lit));
             p.drawRoundedRect(cell, 8, 8);
             if (hovered) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(withAlpha(tone, 0.06));
                 p.drawRoundedRect(cell, 8, 8);
             }
-            const double inset = selected ? 4 : 7;
+            const double inset = 7 - 3 * lit;
             p.setPen(Qt::NoPen);
             p.setBrush(tone);
             p.drawRoundedRect(QRectF(cell.left() + inset, cell.top(), cell.width() - 2 * inset, 1.3), 0.6, 0.6);
@@ -308,7 +313,24 @@ void AttendanceCalendarGrid::setHistory(const EmpAttendanceHist& history) {
 
 void AttendanceCalendarGrid::setSelectedKey(std::optional<QString> key) {
     if (key == selected_) return;
+    previous_ = std::move(selected_);
     selected_ = std::move(key);
+    if (!selectionFade_) {
+        selectionFade_ = new QVariantAnimation(this);
+        connect(selectionFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            selectionShown_ = v.toDouble();
+            days_->update();
+        });
+    }
+    selectionFade_->stop();
+    const int ms = int(AppMotion::fromContext(this, std::chrono::milliseconds(130)).count());
+    selectionShown_ = ms > 0 ? 0 : 1;
+    if (ms > 0) {
+        selectionFade_->setDuration(ms);
+        selectionFade_->setStartValue(0.0);
+        selectionFade_->setEndValue(1.0);
+        selectionFade_->start();
+    }
     days_->update();
 }
 

@@ -10,6 +10,7 @@
 class Clock;
 class KitText;
 class PulsingDot;
+class QVariantAnimation;
 
 namespace calendar {
 class DaysView;
@@ -61,6 +62,10 @@ public:
     QString todayKey() const;
     const EmpAttendanceHist& history() const { return history_; }
     const std::optional<QString>& selectedKey() const { return selected_; }
+    // How far a change of the selected day is shown, 0 to 1 (130 ms): the new day's cell takes
+    // the selected look as the one selected before gives it up.
+    double selectionShown() const { return selectionShown_; }
+    const std::optional<QString>& previousKey() const { return previous_; }
     // The number of the month on screen's days that have a status.
     int recordedDays() const;
     QString titleText() const;
@@ -80,6 +85,9 @@ private:
     MonthChanged onMonth_;
     EmpAttendanceHist history_;
     std::optional<QString> selected_;
+    std::optional<QString> previous_;
+    double selectionShown_ = 1;
+    QVariantAnimation* selectionFade_ = nullptr;
     int month_ = 1;
     int year_ = 2000;
     bool moved_ = false;
