@@ -22,57 +22,47 @@ constexpr int kPad = 14, kStripe = 4, kGap = 8, kHeader = 24, kFooter = 26, kSub
 const QColor kOrange = QColor::fromRgb(0xFF, 0x98, 0x00);
 
 // Measurements repeat from card to card and paint to paint (the same labels, names and widths
-// in the same fonts): each is shaped once and kept.
-struct Measures {
+// in the same fonts): each is shaped once and kept, per font.
+struct FontMeasures {
+    int line = -1;
     QHash<QString, qreal> advances;
-    QHash<QString, QString> elided;
-    QHash<QString, std::pair<QString, int>> fits;
-    QHash<QString, int> lines;
-    void trim() {
-        if (advances.size() + elided.size() + fits.size() > 4000) {
-            advances.clear();
-            elided.clear();
-            fits.clear();
-        }
-    }
+    QHash<std::pair<QString, int>, QString> elided;
+    QHash<std::pair<QString, int>, std::pair<QString, int>> fits;  // by text and width × 16 + lines
 };
 
-Measures& measures() {
-    static Measures m;
-    return m;
-}
-
-QString keyOf(const QFont& font, const QString& text, int width = 0) {
-    return font.key() + u'\x1f' + QString::number(width) + u'\x1f' + text;
+FontMeasures& measuresOf(const QFont& font) {
+    static QHash<QFont, FontMeasures> all;
+    auto it = all.find(font);
+    if (it == all.end()) {
+        if (all.size() > 32) all.clear();
+        it = all.insert(font, FontMeasures{});
+    }
+    if (it->advances.size() + it->elided.size() + it->fits.size() > 3000) *it = FontMeasures{};
+    return *it;
 }
 
 int lineOf(const QFont& font) {
-    QHash<QString, int>& lines = measures().lines;
-    const QString key = font.key();
-    if (auto it = lines.constFind(key); it != lines.constEnd()) return *it;
-    if (lines.size() > 64) lines.clear();
-    return *lines.insert(key, int(std::ceil(QFontMetricsF(font).height())));
+    FontMeasures& m = measuresOf(font);
+    if (m.line < 0) m.line = int(std::ceil(QFontMetricsF(font).height()));
+    return m.line;
 }
 
 qreal advanceOf(const QString& text, const QFont& font) {
-    Measures& m = measures();
-    const QString key = keyOf(font, text);
-    if (auto it = m.advances.constFind(key); it != m.advances.constEnd()) return *it;
-    m.trim();
-    return *m.advances.insert(key, QFontMetricsF(font).horizontalAdvance(text));
+    FontMeasures& m = measuresOf(font);
+    if (auto it = m.advances.constFind(text); it != m.advances.constEnd()) return *it;
+    return *m.advances.insert(text, QFontMetricsF(font).horizontalAdvance(text));
 }
 
 QString elided(const QString& text, const QFont& font, int width) {
-    Measures& m = measures();
-    const QString key = keyOf(font, text, width);
+    FontMeasures& m = measuresOf(font);
+    const std::pair<QString, int> key{text, width};
     if (auto it = m.elided.constFind(key); it != m.elided.constEnd()) return *it;
-    m.trim();
     return *m.elided.insert(key, QFontMetricsF(font).elidedText(text, Qt::ElideRight, width));
 }
 
 // Shapes a card repeats (its frame, its pills' backs, the route) drawn once per size and look
 // into an image and then copied; painted directly where the copy would not land on whole
-// device pixels.
+// device pixels. The image has a pixel's margin for pens that reach past the box.
 template <class Draw>
 void drawKept(QPainter& p, const QRect& r, const QString& key, Draw&& draw) {
     const QTransform t = p.deviceTransform();
@@ -80,37 +70,34 @@ void drawKept(QPainter& p, const QRect& r, const QString& key, Draw&& draw) {
     const QPointF at = t.map(QPointF(r.topLeft()));
     const bool whole = t.type() <= QTransform::TxScale && dpr == std::round(dpr) && t.m11() == dpr && t.m22() == dpr &&
                        at.x() == std::round(at.x()) && at.y() == std::round(at.y());
-    if (!whole || r.isEmpty()) {
+    const auto direct = [&] {
         p.save();
         p.translate(r.topLeft());
         draw(p, QRect(QPoint(0, 0), r.size()));
         p.restore();
-        return;
-    }
+    };
+    if (!whole || r.isEmpty()) return direct();
+    constexpr int kMargin = 1;
     static QCache<QString, QImage> kept(24 * 1024);  // cost in KiB
     const QString full = key + QStringLiteral("|%1x%2@%3").arg(r.width()).arg(r.height()).arg(dpr);
     const QImage* image = kept.object(full);
     if (!image) {
-        auto made = std::make_unique<QImage>(r.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        const QSize size = r.size() + QSize(2 * kMargin, 2 * kMargin);
+        auto made = std::make_unique<QImage>(size * dpr, QImage::Format_ARGB32_Premultiplied);
         made->setDevicePixelRatio(dpr);
         made->fill(Qt::transparent);
         {
             QPainter q(made.get());
             q.setRenderHint(QPainter::Antialiasing);
             q.setLayoutDirection(p.layoutDirection());
+            q.translate(kMargin, kMargin);
             draw(q, QRect(QPoint(0, 0), r.size()));
         }
-        const int cost = std::max<qsizetype>(1, made->sizeInBytes() / 1024);
+        const int cost = int(std::max<qsizetype>(1, made->sizeInBytes() / 1024));
         image = made.get();
-        if (!kept.insert(full, made.release(), cost)) {
-            p.save();
-            p.translate(r.topLeft());
-            draw(p, QRect(QPoint(0, 0), r.size()));
-            p.restore();
-            return;
-        }
+        if (!kept.insert(full, made.release(), cost)) return direct();
     }
-    p.drawImage(r.topLeft(), *image);
+    p.drawImage(r.topLeft() - QPoint(kMargin, kMargin), *image);
 }
 
 QString colorKey(const QColor& c) { return QString::number(c.rgba64(), 16); }
@@ -150,13 +137,12 @@ QString fitLines(const QString& text, const QFont& font, int width, int lines, i
 }
 
 QString fitted(const QString& text, const QFont& font, int width, int lines, int* used = nullptr) {
-    Measures& m = measures();
-    const QString key = keyOf(font, text, width) + u'\x1f' + QString::number(lines);
+    FontMeasures& m = measuresOf(font);
+    const std::pair<QString, int> key{text, width * 16 + lines};
     if (auto it = m.fits.constFind(key); it != m.fits.constEnd()) {
         if (used) *used = it->second;
         return it->first;
     }
-    m.trim();
     int count = 1;
     const QString out = fitLines(text, font, width, lines, &count);
     m.fits.insert(key, {out, count});
@@ -358,14 +344,21 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
     const double dotX = place(rect, x0 + 5, 0, 1, 1, look.rtl).left();
     const double sourceY = rect.top() + rows.source + smallLine / 2.0;
     const double destY = rect.top() + rows.destination + bodyLine / 2.0;
-    p.setPen(QPen(withAlpha(look.outline, 0.6), 1.2));
-    p.drawLine(QPointF(dotX, sourceY + 5), QPointF(dotX, destY - 5));
-    p.setPen(QPen(look.outline, 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(dotX, sourceY), 4, 4);
-    p.setPen(QPen(style.color, 1.5));
-    p.setBrush(style.color);
-    p.drawEllipse(QPointF(dotX, destY), 4, 4);
+    const QRect route(int(std::floor(dotX)) - 6, int(std::floor(sourceY)) - 6, 12,
+                      int(std::ceil(destY)) - int(std::floor(sourceY)) + 12);
+    const QPointF from(dotX - route.left(), sourceY - route.top()), to(dotX - route.left(), destY - route.top());
+    drawKept(p, route,
+             QStringLiteral("route|%1|%2|%3|%4|%5").arg(colorKey(look.outline), colorKey(style.color)).arg(from.x()).arg(from.y()).arg(to.y()),
+             [&](QPainter& q, const QRect&) {
+                 q.setPen(QPen(withAlpha(look.outline, 0.6), 1.2));
+                 q.drawLine(QPointF(from.x(), from.y() + 5), QPointF(to.x(), to.y() - 5));
+                 q.setPen(QPen(look.outline, 1.5));
+                 q.setBrush(Qt::NoBrush);
+                 q.drawEllipse(from, 4, 4);
+                 q.setPen(QPen(style.color, 1.5));
+                 q.setBrush(style.color);
+                 q.drawEllipse(to, 4, 4);
+             });
     const QString source = order.shipping ? order.shipping->sourceText(look.arabic) : QString();
     drawText(p, place(rect, x0 + 22, rows.source, inner - 22, smallLine, look.rtl),
              elided(source, look.small, inner - 22), look.small, look.muted, look.rtl);
@@ -414,9 +407,13 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
     }
 
     // Divider and footer.
-    p.setPen(QPen(withAlpha(look.outline, 0.2), 1));
     const int dividerY = rect.top() + rows.footer - kGap - 1;
-    p.drawLine(QPoint(rect.left() + x0, dividerY), QPoint(rect.right() - kPad, dividerY));
+    const int dividerW = rect.right() - kPad - (rect.left() + x0);
+    drawKept(p, QRect(rect.left() + x0 - 1, dividerY - 1, dividerW + 3, 3), QStringLiteral("divider|") + colorKey(look.outline),
+             [&](QPainter& q, const QRect&) {
+                 q.setPen(QPen(withAlpha(look.outline, 0.2), 1));
+                 q.drawLine(QPoint(1, 1), QPoint(1 + dividerW, 1));
+             });
     const QString method = DeliveryShippingMethodLabel::localized(ShippingMethod::fromWire(order.shippingMethod), look.arabic).trimmed();
     const int methodW = pillWidth(method, look.label, true);
     drawPill(p, place(rect, x0, rows.footer + 3, methodW, 20, look.rtl), method, look.label, look.primary,
