@@ -19,6 +19,9 @@
 //      worker threads as it arrives, so the next page decodes while this one is stored.
 //   2. The next request started before this page was handed to the database thread (a remote that
 //      answers at once ran it first) -> the page is handed over first.
+//   3. A process-wide lock taken on every SQLite allocation for its memory counters (2.7 % of the samples,
+//      on the database thread) -> the counters are off (2.77-2.79 s -> 2.57-2.61 s in a quieter run; over
+//      loopback 3.86-3.89 s -> 3.71-3.78 s).
 // Bootstrap over loopback (36.7 s -> 10.9 s): the three above, and the live catalog list read again
 //   after every page (now at most once a second: 9 deliveries).
 // A pulled page of 1,000 changes (368 ms -> 53 ms; 1.52 G -> 0.25 G instructions a page):

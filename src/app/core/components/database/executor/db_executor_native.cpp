@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
 
 #include "core/components/database/engine/credential_reseal.h"
 
@@ -74,6 +75,10 @@ DbConnection* DbExecutor::ensureOpen() {
 }
 
 void DbExecutor::open() {
+    // SQLite's allocation counters take a process-wide lock on every allocation; nothing reads them.
+    // Only possible before SQLite's first use in the process (later it is refused and changes nothing).
+    static const int countersOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(countersOff);
     const QString directory = options_.directory ? options_.directory() : QString();
     if (directory.isEmpty()) {
         throw DatabaseError(DatabaseError::Kind::OpenFailed, QStringLiteral("No application data directory"));
