@@ -1,6 +1,8 @@
 #include "features/orders_delivery/view/widgets/list/order_card_painter.h"
 
+#include <QCache>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -19,7 +21,99 @@ namespace {
 constexpr int kPad = 14, kStripe = 4, kGap = 8, kHeader = 24, kFooter = 26, kSubHeader = 22;
 const QColor kOrange = QColor::fromRgb(0xFF, 0x98, 0x00);
 
-int lineOf(const QFont& font) { return int(std::ceil(QFontMetricsF(font).height())); }
+// Measurements repeat from card to card and paint to paint (the same labels, names and widths
+// in the same fonts): each is shaped once and kept.
+struct Measures {
+    QHash<QString, qreal> advances;
+    QHash<QString, QString> elided;
+    QHash<QString, std::pair<QString, int>> fits;
+    QHash<QString, int> lines;
+    void trim() {
+        if (advances.size() + elided.size() + fits.size() > 4000) {
+            advances.clear();
+            elided.clear();
+            fits.clear();
+        }
+    }
+};
+
+Measures& measures() {
+    static Measures m;
+    return m;
+}
+
+QString keyOf(const QFont& font, const QString& text, int width = 0) {
+    return font.key() + u'\x1f' + QString::number(width) + u'\x1f' + text;
+}
+
+int lineOf(const QFont& font) {
+    QHash<QString, int>& lines = measures().lines;
+    const QString key = font.key();
+    if (auto it = lines.constFind(key); it != lines.constEnd()) return *it;
+    if (lines.size() > 64) lines.clear();
+    return *lines.insert(key, int(std::ceil(QFontMetricsF(font).height())));
+}
+
+qreal advanceOf(const QString& text, const QFont& font) {
+    Measures& m = measures();
+    const QString key = keyOf(font, text);
+    if (auto it = m.advances.constFind(key); it != m.advances.constEnd()) return *it;
+    m.trim();
+    return *m.advances.insert(key, QFontMetricsF(font).horizontalAdvance(text));
+}
+
+QString elided(const QString& text, const QFont& font, int width) {
+    Measures& m = measures();
+    const QString key = keyOf(font, text, width);
+    if (auto it = m.elided.constFind(key); it != m.elided.constEnd()) return *it;
+    m.trim();
+    return *m.elided.insert(key, QFontMetricsF(font).elidedText(text, Qt::ElideRight, width));
+}
+
+// Shapes a card repeats (its frame, its pills' backs, the route) drawn once per size and look
+// into an image and then copied; painted directly where the copy would not land on whole
+// device pixels.
+template <class Draw>
+void drawKept(QPainter& p, const QRect& r, const QString& key, Draw&& draw) {
+    const QTransform t = p.deviceTransform();
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QPointF at = t.map(QPointF(r.topLeft()));
+    const bool whole = t.type() <= QTransform::TxScale && dpr == std::round(dpr) && t.m11() == dpr && t.m22() == dpr &&
+                       at.x() == std::round(at.x()) && at.y() == std::round(at.y());
+    if (!whole || r.isEmpty()) {
+        p.save();
+        p.translate(r.topLeft());
+        draw(p, QRect(QPoint(0, 0), r.size()));
+        p.restore();
+        return;
+    }
+    static QCache<QString, QImage> kept(24 * 1024);  // cost in KiB
+    const QString full = key + QStringLiteral("|%1x%2@%3").arg(r.width()).arg(r.height()).arg(dpr);
+    const QImage* image = kept.object(full);
+    if (!image) {
+        auto made = std::make_unique<QImage>(r.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        made->setDevicePixelRatio(dpr);
+        made->fill(Qt::transparent);
+        {
+            QPainter q(made.get());
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setLayoutDirection(p.layoutDirection());
+            draw(q, QRect(QPoint(0, 0), r.size()));
+        }
+        const int cost = std::max<qsizetype>(1, made->sizeInBytes() / 1024);
+        image = made.get();
+        if (!kept.insert(full, made.release(), cost)) {
+            p.save();
+            p.translate(r.topLeft());
+            draw(p, QRect(QPoint(0, 0), r.size()));
+            p.restore();
+            return;
+        }
+    }
+    p.drawImage(r.topLeft(), *image);
+}
+
+QString colorKey(const QColor& c) { return QString::number(c.rgba64(), 16); }
 
 // Rectangles are laid out left to right and mirrored inside the card for right-to-left.
 QRect place(const QRect& card, int x, int y, int w, int h, bool rtl) {
@@ -33,7 +127,7 @@ int textFlags(bool rtl, bool wrap = false) {
 }
 
 // The text cut to `lines` lines at the width, the last ending with an ellipsis when cut.
-QString fitted(const QString& text, const QFont& font, int width, int lines, int* used = nullptr) {
+QString fitLines(const QString& text, const QFont& font, int width, int lines, int* used) {
     const QFontMetricsF fm(font);
     QStringList out;
     QString rest = text;
@@ -55,6 +149,21 @@ QString fitted(const QString& text, const QFont& font, int width, int lines, int
     return out.join(u'\n');
 }
 
+QString fitted(const QString& text, const QFont& font, int width, int lines, int* used = nullptr) {
+    Measures& m = measures();
+    const QString key = keyOf(font, text, width) + u'\x1f' + QString::number(lines);
+    if (auto it = m.fits.constFind(key); it != m.fits.constEnd()) {
+        if (used) *used = it->second;
+        return it->first;
+    }
+    m.trim();
+    int count = 1;
+    const QString out = fitLines(text, font, width, lines, &count);
+    m.fits.insert(key, {out, count});
+    if (used) *used = count;
+    return out;
+}
+
 void drawText(QPainter& p, const QRect& r, const QString& text, const QFont& font, const QColor& color, bool rtl) {
     p.setFont(font);
     p.setPen(color);
@@ -63,24 +172,27 @@ void drawText(QPainter& p, const QRect& r, const QString& text, const QFont& fon
 
 // A pill of a label in a tone; returns its width.
 int pillWidth(const QString& label, const QFont& font, bool icon) {
-    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(label))) + (icon ? 34 : 26);
+    return int(std::ceil(advanceOf(label, font))) + (icon ? 34 : 26);
 }
 
 void drawPill(QPainter& p, const QRect& r, const QString& label, const QFont& font, const QColor& fg, const QColor& bg,
               const QString& icon, bool rtl) {
-    p.setPen(QPen(withAlpha(fg, 0.22), 1));
-    p.setBrush(bg);
-    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), r.height() / 2.0, r.height() / 2.0);
+    const QString key = QStringLiteral("pill|") + colorKey(fg) + u'|' + colorKey(bg) + u'|' + icon + (rtl ? u'r' : u'l');
+    drawKept(p, r, key, [&](QPainter& q, const QRect& box) {
+        q.setPen(QPen(withAlpha(fg, 0.22), 1));
+        q.setBrush(bg);
+        q.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), box.height() / 2.0, box.height() / 2.0);
+        if (icon.isEmpty()) {
+            q.setPen(Qt::NoPen);
+            q.setBrush(fg);
+            const double x = rtl ? box.right() - 11 : box.left() + 6;
+            q.drawEllipse(QRectF(x, box.center().y() - 2.5, 5, 5));
+        } else {
+            const double x = rtl ? box.right() - 19 : box.left() + 6;
+            KitIcons::paint(q, QRectF(x, box.center().y() - 6.5, 13, 13), icon, fg);
+        }
+    });
     const int lead = icon.isEmpty() ? 16 : 24;
-    if (icon.isEmpty()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(fg);
-        const double x = rtl ? r.right() - 11 : r.left() + 6;
-        p.drawEllipse(QRectF(x, r.center().y() - 2.5, 5, 5));
-    } else {
-        const double x = rtl ? r.right() - 19 : r.left() + 6;
-        KitIcons::paint(p, QRectF(x, r.center().y() - 6.5, 13, 13), icon, fg);
-    }
     const QRect text = rtl ? r.adjusted(8, 0, -lead, 0) : r.adjusted(lead, 0, -8, 0);
     drawText(p, text, label, font, fg, rtl);
 }
@@ -90,19 +202,23 @@ QColor tintOf(const OrderStatusStyle& style, const CardLook& look) {
 }
 
 void drawFrame(QPainter& p, const QRect& r, const QColor& stripe, bool selected, const CardLook& look) {
-    const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath path;
-    path.addRoundedRect(box, 12, 12);
-    p.setPen(Qt::NoPen);
-    p.setBrush(look.surface);
-    p.drawPath(path);
-    // The stripe runs along the straight part of the start edge.
-    p.fillRect(look.rtl ? QRect(r.right() + 1 - kStripe, r.top() + 10, kStripe, r.height() - 20)
-                        : QRect(r.left(), r.top() + 10, kStripe, r.height() - 20),
-               stripe);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(selected ? look.primary : withAlpha(look.outline, 0.35), selected ? 1.6 : 1));
-    p.drawPath(path);
+    const QString key = QStringLiteral("frame|") + colorKey(look.surface) + u'|' + colorKey(stripe) + u'|' +
+                        colorKey(selected ? look.primary : look.outline) + (selected ? u's' : u'n') + (look.rtl ? u'r' : u'l');
+    drawKept(p, r, key, [&](QPainter& q, const QRect& card) {
+        const QRectF box = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath path;
+        path.addRoundedRect(box, 12, 12);
+        q.setPen(Qt::NoPen);
+        q.setBrush(look.surface);
+        q.drawPath(path);
+        // The stripe runs along the straight part of the start edge.
+        q.fillRect(look.rtl ? QRect(card.right() + 1 - kStripe, card.top() + 10, kStripe, card.height() - 20)
+                            : QRect(card.left(), card.top() + 10, kStripe, card.height() - 20),
+                   stripe);
+        q.setBrush(Qt::NoBrush);
+        q.setPen(QPen(selected ? look.primary : withAlpha(look.outline, 0.35), selected ? 1.6 : 1));
+        q.drawPath(path);
+    });
 }
 
 QString statusIn(const LocalizedStatus& status, bool arabic) { return statusTextIn(status, arabic).value_or(QString()); }
@@ -225,7 +341,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
              {}, look.rtl);
     if (!pill.isEmpty()) paintPill(p, rect, in, look, clock);
     const int refW = std::max(0, chipX - 8 - (x0 + 26));
-    const QString ref = QFontMetricsF(look.title).elidedText(u'#' + order.referenceNumber, Qt::ElideRight, refW);
+    const QString ref = elided(u'#' + order.referenceNumber, look.title, refW);
     drawText(p, place(rect, x0 + 26, rows.header, refW, kHeader, look.rtl), bidi::ltr(ref), look.title, look.onSurface,
              look.rtl);
 
@@ -235,7 +351,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
                     look.muted);
     const QString name = order.customer ? order.customer->name : QString();
     drawText(p, place(rect, x0 + 24, rows.customer, inner - 24, bodyLine, look.rtl),
-             QFontMetricsF(look.body).elidedText(name, Qt::ElideRight, inner - 24), look.body, look.onSurface, look.rtl);
+             elided(name, look.body, inner - 24), look.body, look.onSurface, look.rtl);
 
     // Route.
     const int smallLine = lineOf(look.small);
@@ -252,7 +368,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
     p.drawEllipse(QPointF(dotX, destY), 4, 4);
     const QString source = order.shipping ? order.shipping->sourceText(look.arabic) : QString();
     drawText(p, place(rect, x0 + 22, rows.source, inner - 22, smallLine, look.rtl),
-             QFontMetricsF(look.small).elidedText(source, Qt::ElideRight, inner - 22), look.small, look.muted, look.rtl);
+             elided(source, look.small, inner - 22), look.small, look.muted, look.rtl);
     QFont destFont = look.body;
     destFont.setWeight(QFont::DemiBold);
     p.setFont(destFont);
@@ -264,10 +380,10 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
     if (in.sections && !in.sections->isEmpty()) {
         const Tracker t = trackerOf(*in.sections);
         const QString caption = look.arabic ? QStringLiteral("الطلبات الفرعية") : QStringLiteral("Sub Orders");
-        const int captionW = int(QFontMetricsF(look.small).horizontalAdvance(caption)) + 8;
+        const int captionW = int(advanceOf(caption, look.small)) + 8;
         drawText(p, place(rect, x0, rows.tracker, captionW, 20, look.rtl), caption, look.small, look.muted, look.rtl);
         const QString count = bidi::ltr(QStringLiteral("%1/%2").arg(t.done).arg(t.total));
-        const int countW = int(QFontMetricsF(look.label).horizontalAdvance(QStringLiteral("%1/%2").arg(t.done).arg(t.total))) + 6;
+        const int countW = int(advanceOf(QStringLiteral("%1/%2").arg(t.done).arg(t.total), look.label)) + 6;
         drawText(p, place(rect, rect.width() - kPad - countW, rows.tracker, countW, 20, look.rtl), count, look.label,
                  look.onSurface, look.rtl);
         const int trackX = x0 + captionW + 4, trackW = std::max(10, inner - captionW - countW - 12);
@@ -282,7 +398,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
             const SubOrder& s = (*in.sections)[i];
             const OrderStatusStyle ss = styleOf(s.localizedStatus, look);
             const QString statusText = statusIn(s.localizedStatus, look.arabic);
-            const int statusW = int(QFontMetricsF(look.small).horizontalAdvance(statusText)) + 4;
+            const int statusW = int(advanceOf(statusText, look.small)) + 4;
             const int y = rows.sectionRows + i * (smallLine + 2);
             drawText(p, place(rect, rect.width() - kPad - statusW, y, statusW, smallLine, look.rtl), statusText, look.small,
                      ss.color, look.rtl);
@@ -290,7 +406,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
             const QString row = bidi::ltr(u'#' + QString::number(s.id)) + QStringLiteral(" · ") + pickup;
             const int rowW = std::max(0, inner - statusW - 8);
             drawText(p, place(rect, x0, y, rowW, smallLine, look.rtl),
-                     QFontMetricsF(look.small).elidedText(row, Qt::ElideRight, rowW), look.small, look.onSurface, look.rtl);
+                     elided(row, look.small, rowW), look.small, look.onSurface, look.rtl);
         }
         if (t.more > 0)
             drawText(p, place(rect, x0, rows.more, inner, smallLine, look.rtl), bidi::ltr(u'+' + QString::number(t.more)),
@@ -307,7 +423,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
              withAlpha(look.primary, 0.12), order.isOnSiteDelivery() ? QStringLiteral("map-pin") : QStringLiteral("truck"),
              look.rtl);
     const QString total = order.totalPrice.text();
-    const int totalW = int(std::ceil(QFontMetricsF(look.title).horizontalAdvance(total))) + 2;
+    const int totalW = int(std::ceil(advanceOf(total, look.title))) + 2;
     const int riyal = 14;
     const QRect totalRect = place(rect, rect.width() - kPad - riyal - 4 - totalW, rows.footer, totalW, kFooter, look.rtl);
     drawText(p, totalRect, bidi::ltr(total), look.title, look.onSurface, look.rtl);
@@ -395,12 +511,12 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& i
     KitIcons::paint(p, QRectF(tile).adjusted(10, 10, -10, -10), QStringLiteral("package"), accent);
     const int x = kPad + 50, w = rect.width() - x - kPad;
     drawText(p, place(rect, x, kPad, w, 20, look.rtl),
-             bidi::ltr(QFontMetricsF(look.title).elidedText(u'#' + g.referenceNumber, Qt::ElideRight, w)), look.title,
+             bidi::ltr(elided(u'#' + g.referenceNumber, look.title, w)), look.title,
              look.onSurface, look.rtl);
     const QString kind = DeliveryShippingMethodLabel::localized(ShippingMethod::subOrder, look.arabic);
     const QString count = bidi::ltr(QString::number(g.subOrders.size())) + u' ' +
                           (look.arabic ? QStringLiteral("الطلبات الفرعية") : QStringLiteral("Sub Orders"));
-    const int kindW = int(QFontMetricsF(look.small).horizontalAdvance(kind)) + 4;
+    const int kindW = int(advanceOf(kind, look.small)) + 4;
     drawText(p, place(rect, x, kPad + 20, kindW, 20, look.rtl), kind, look.small, accent, look.rtl);
     p.setPen(Qt::NoPen);
     p.setBrush(look.muted);
@@ -439,7 +555,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& i
         const QString title = kind + u' ' + bidi::ltr(u'#' + QString::number(s.id));
         const int titleW = std::max(0, chipX - sx - 8);
         drawText(p, place(rect, sx, row, titleW, kSubHeader, look.rtl),
-                 QFontMetricsF(look.title).elidedText(title, Qt::ElideRight, titleW), look.title, look.onSurface, look.rtl);
+                 elided(title, look.title, titleW), look.title, look.onSurface, look.rtl);
         row += kSubHeader + 6;
         const QString source = s.shipping ? s.shipping->sourceText(look.arabic) : QString();
         const QString dest = s.shipping ? s.shipping->destText(look.arabic, false, true) : QString();
@@ -454,10 +570,10 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& i
         p.setBrush(style.color);
         p.drawEllipse(QPointF(dotX, rect.top() + row + smallLine + 4 + bodyLine / 2.0), 4, 4);
         drawText(p, place(rect, sx + 22, row, inner - 22, smallLine, look.rtl),
-                 QFontMetricsF(look.small).elidedText(source, Qt::ElideRight, inner - 22), look.small, look.muted, look.rtl);
+                 elided(source, look.small, inner - 22), look.small, look.muted, look.rtl);
         row += smallLine + 4;
         drawText(p, place(rect, sx + 22, row, inner - 22, bodyLine, look.rtl),
-                 QFontMetricsF(look.body).elidedText(dest, Qt::ElideRight, inner - 22), look.body, look.onSurface, look.rtl);
+                 elided(dest, look.body, inner - 22), look.body, look.onSurface, look.rtl);
         row += bodyLine + 6;
         KitIcons::paint(p, QRectF(place(rect, sx, row, 14, 14, look.rtl)), QStringLiteral("package"), look.muted);
         const QString items = bidi::ltr(QString::number(s.items.size())) + u' ' +
