@@ -143,6 +143,25 @@ TEST_F(Bootstrap, BadPagesFailTheRunWithClearMessages) {
     EXPECT_EQ(messageOf(awaitCatching(engine->run([] { return false; }))), BootstrapEngine::kNoCursorMessage.toStdString());
 }
 
+// The next page is decoded while one is stored: a bad record there fails the run when its page's turn
+// comes, with nothing of that page stored and the cursor left after the page before it.
+TEST_F(Bootstrap, ABadRecordOnALaterPageKeepsTheEarlierPageAndItsCursor) {
+    tenant.server().onNext("POST", "/api/pos/sync/pull",
+                           {200, R"({"data": {"categories": [{"id": 1}], "pagination": {"has_more_pages": true, "next_cursor": "c1"}}})",
+                            "application/json", {}, {}});
+    tenant.server().onNext("POST", "/api/pos/sync/pull",
+                           {200, R"({"data": {"categories": [{"id": 2}, {"name": {}}], "pagination": {"has_more_pages": false}}})",
+                            "application/json", {}, {}});
+    auto engine = freshEngine();
+    EXPECT_EQ(messageOf(awaitCatching(engine->run([] { return false; }))), "JSON field \"id\" is missing");
+    EXPECT_EQ(count("SELECT count(*) FROM categories"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM categories WHERE id = 2"), 0);
+    const auto progress = await(syncDao->getDatasetProgress(QStringLiteral("categories")));
+    ASSERT_TRUE(progress.has_value());
+    EXPECT_EQ(progress->lastCursor, QStringLiteral("c1"));
+    EXPECT_FALSE(progress->isComplete);
+}
+
 TEST_F(Bootstrap, CancellationAfterAPageKeepsThatPageCounted) {
     auto engine = freshEngine();
     int pages = 0;

@@ -9,11 +9,15 @@
 #include "core/dynamic_form/widgets/dynamic_filter_sheet.h"
 #include "core/dynamic_form/widgets/filter_fields/filter_date_range_field.h"
 #include "core/dynamic_form/widgets/filter_fields/filter_field_shell.h"
+#include "core/dynamic_form/widgets/filter_fields/filter_options_panel.h"
+#include "core/dynamic_form/widgets/filter_fields/panel_placement.h"
 #include "core/dynamic_form/widgets/filter_fields/filter_select_field.h"
 #include "core/dynamic_form/widgets/filter_fields/filter_text_field.h"
 #include "core/dynamic_form/widgets/paginated_select_field.h"
 #include "core/helpers/clock.h"
 #include "remote_options_fake.h"
+#include "support/await.h"
+#include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/toggles/app_pill_toggle.h"
 
@@ -184,8 +188,42 @@ TEST_F(DynamicFilterSheetTest, ABuilderThatGivesNothingLeavesTheDefaultEditorAnd
 }
 
 // The paginated select with seeds, an error and "Load more".
+// A shown options panel changes its shape over 200 ms; one that appears stands at once, and
+// under reduced motion every change is at once.
+TEST(FilterOptionsPanelTest, AShownPanelsShapeChangesOverItsTime) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        ReduceMotionGuard motion{reduced};
+        QWidget window;
+        window.resize(600, 800);
+        window.show();
+        auto* panel = new FilterOptionsPanel(&window, false, false, {});
+        auto rows = [](int n) {
+            QList<OptionRow> list;
+            for (int i = 0; i < n; ++i) list.append(OptionRow{QStringLiteral("Option %1").arg(i), {}, false});
+            return list;
+        };
+        panel->setRows(rows(6));
+        PanelPlacement placement;
+        placement.maxHeight = 320;
+        placement.width = 260;
+        placement.anchor = QPointF(20, 40);
+        panel->place(placement);
+        const int tall = panel->height();
+        panel->setRows(rows(1));
+        const int shortHeight = panel->contentHeight();
+        ASSERT_LT(shortHeight, tall);
+        if (!reduced) {
+            EXPECT_EQ(panel->height(), tall);
+            ASSERT_TRUE(test_support::waitUntil([&] { return panel->height() == shortHeight; }, std::chrono::seconds(1)));
+        }
+        EXPECT_EQ(panel->height(), shortHeight);
+    }
+}
+
 class FilterGalleryTest : public ::testing::Test {
 protected:
+    ReduceMotionGuard still{true};  // pictures of where each panel comes to rest
     static QString artifacts() { return QStringLiteral(VANTO_TEST_ARTIFACTS "/dynamic_form"); }
     static void expectClean(const QWidget& widget, const GalleryCase& c, const QString& what) {
         EXPECT_EQ(test_support::galleryProblems(widget, c.arabic()).join(u'\n').toStdString(), "")

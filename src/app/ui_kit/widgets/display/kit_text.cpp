@@ -74,6 +74,12 @@ void KitText::setUppercase(bool uppercase) {
     changed();
 }
 
+void KitText::setFamily(const QString& family) {
+    family_ = family;
+    updateGeometry();
+    update();
+}
+
 void KitText::setUnderline(bool underline) {
     underline_ = underline;
     update();
@@ -88,6 +94,10 @@ QFont KitText::textFont() const {
     QFont f = ctx::font(this, role_, weight_, size_);
     if (letterSpacing_ > -1000) f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing_);
     f.setUnderline(underline_);
+    if (!family_.isEmpty()) {
+        f.setFamilies({family_});
+        f.setStyleHint(QFont::TypeWriter);
+    }
     return f;
 }
 

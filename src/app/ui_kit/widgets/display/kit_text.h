@@ -28,6 +28,8 @@ public:
     void setLetterSpacing(double spacing);
     void setUppercase(bool uppercase);
     void setUnderline(bool underline);
+    // A font family instead of the theme's ("monospace" for figures and keys); empty for the theme's.
+    void setFamily(const QString& family);
     // Qt::AlignLeading / AlignHCenter / AlignTrailing (mirrored for right-to-left), and vertical flags.
     void setAlignment(Qt::Alignment alignment);
 
@@ -66,6 +68,7 @@ private:
     int maxLines_ = 1;
     double lineHeight_ = 0;
     double letterSpacing_ = -1000;
+    QString family_;
     bool uppercase_ = false;
     bool underline_ = false;
     Qt::Alignment alignment_ = Qt::AlignLeading | Qt::AlignVCenter;

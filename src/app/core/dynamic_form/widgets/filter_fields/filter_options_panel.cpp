@@ -1,5 +1,7 @@
 #include "core/dynamic_form/widgets/filter_fields/filter_options_panel.h"
 
+#include <QPropertyAnimation>
+
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QListView>
@@ -13,6 +15,7 @@
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
+#include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
@@ -284,7 +287,22 @@ void FilterOptionsPanel::place(const PanelPlacement& placement) {
     placement_ = placement;
     const int height = std::min(contentHeight(), int(placement.maxHeight));
     const int top = placement.upwards ? int(placement.anchor.y()) - height : int(placement.anchor.y());
-    setGeometry(int(placement.anchor.x()), top, int(placement.width), height);
+    const QRect target(int(placement.anchor.x()), top, int(placement.width), height);
+    // A shown panel changes its shape over 200 ms; one that appears stands at once.
+    const int ms = int(AppMotion::fromContext(this, std::chrono::milliseconds(200)).count());
+    if (!shapeChange_) {
+        shapeChange_ = new QPropertyAnimation(this, "geometry", this);
+        shapeChange_->setEasingCurve(QEasingCurve::OutCubic);
+    }
+    shapeChange_->stop();
+    if (isVisible() && ms > 0 && geometry() != target) {
+        shapeChange_->setDuration(ms);
+        shapeChange_->setStartValue(geometry());
+        shapeChange_->setEndValue(target);
+        shapeChange_->start();
+    } else {
+        setGeometry(target);
+    }
     show();
     raise();
 }

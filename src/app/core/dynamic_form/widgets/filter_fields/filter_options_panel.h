@@ -13,6 +13,7 @@ class AppSearchBar;
 class AppSpinner;
 class QLabel;
 class QListView;
+class QPropertyAnimation;
 class QStackedWidget;
 class TextController;
 
@@ -84,12 +85,14 @@ public:
     QWidget* footerButton() const;
     bool thinProgressShown() const;
 
+    // The height its content asks, before the placement's maximum.
+    int contentHeight() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void retranslate();
-    int contentHeight() const;
 
     bool multiple_;
     Callbacks callbacks_;
@@ -110,4 +113,5 @@ private:
     Body body_ = Body::list;
     Footer footer_ = Footer::none;
     PanelPlacement placement_;
+    QPropertyAnimation* shapeChange_ = nullptr;
 };

@@ -233,7 +233,9 @@ void DayDetailPanel::build(QWidget* into) {
                             {}, into, 700);
     weekday->setObjectName(QStringLiteral("dayDetailWeekday"));
     titles->addWidget(weekday);
-    titles->addWidget(text(bidi::ltr(key_), TextRole::labelMedium, mutedColor, into));
+    KitText* key = text(bidi::ltr(key_), TextRole::labelMedium, mutedColor, into);
+    key->setFamily(QStringLiteral("monospace"));
+    titles->addWidget(key);
     header->addLayout(titles, 1);
     auto* close = new CloseButton(into);
     connect(close, &QAbstractButton::clicked, this, [this] {
@@ -289,7 +291,9 @@ void DayDetailPanel::build(QWidget* into) {
         name->setObjectName(QStringLiteral("dayDetailHolidayName"));
         top->addWidget(name, 1);
         b->addLayout(top);
-        b->addWidget(text(bidi::ltr(h.start + QStringLiteral(" — ") + h.end), TextRole::labelSmall, mutedColor, banner));
+        KitText* span = text(bidi::ltr(h.start + QStringLiteral(" — ") + h.end), TextRole::labelSmall, mutedColor, banner);
+        span->setFamily(QStringLiteral("monospace"));
+        b->addWidget(span);
         column->addWidget(banner);
     }
 
@@ -324,6 +328,7 @@ void DayDetailPanel::build(QWidget* into) {
                                               shift_math::fmtHm(flexible->requiredAttendanceSec)),
                                     TextRole::labelMedium, onPrimary, box, 600);
             figures->setObjectName(QStringLiteral("dayDetailProgressText"));
+            figures->setFamily(QStringLiteral("monospace"));
             head->addWidget(figures);
             v->addLayout(head);
             auto* bar = new Painted([f](QPainter& p, const QWidget* w) {

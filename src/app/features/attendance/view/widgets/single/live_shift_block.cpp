@@ -114,6 +114,7 @@ LiveShiftBlock::LiveShiftBlock(Clock& clock, QWidget* parent) : QWidget(parent),
     clockedInLabel_ = employee_text::text(TextRole::labelSmall, this, 600);
     clockedIn_ = employee_text::text(TextRole::bodyMedium, this, 600);
     clockedIn_->setObjectName(QStringLiteral("liveShiftClockedIn"));
+    clockedIn_->setFamily(QStringLiteral("monospace"));
     outer->addWidget(infoRow(QStringLiteral("login"), clockedInLabel_, clockedIn_, this));
     flexRows_ = new QWidget(this);
     auto* flex = new QVBoxLayout(flexRows_);
@@ -135,6 +136,7 @@ LiveShiftBlock::LiveShiftBlock(Clock& clock, QWidget* parent) : QWidget(parent),
     flex->addWidget(bar_);
     progress_ = employee_text::text(TextRole::labelMedium, flexRows_, 600);
     progress_->setObjectName(QStringLiteral("liveShiftProgress"));
+    progress_->setFamily(QStringLiteral("monospace"));
     flex->addWidget(progress_);
     outer->addWidget(flexRows_);
     hide();

@@ -67,6 +67,7 @@ MonthlySummaryBlock::MonthlySummaryBlock(QWidget* parent) : QWidget(parent) {
         line->addWidget(labels_[i], 1);
         counts_[i] = employee_text::text(TextRole::bodySmall, this, 600);
         counts_[i]->setObjectName(QStringLiteral("summaryCount_") + QString::fromLatin1(row.status));
+        counts_[i]->setFamily(QStringLiteral("monospace"));
         line->addWidget(counts_[i]);
         column->addLayout(line);
     }
