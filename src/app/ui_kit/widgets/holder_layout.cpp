@@ -1,5 +1,7 @@
 #include "ui_kit/widgets/holder_layout.h"
 
+#include <QScrollArea>
+
 #include <QWidget>
 
 QVBoxLayout* holderLayout(QWidget* owner, QWidget* child, QMarginsF margins) {
@@ -20,4 +22,15 @@ void emptyLayout(QLayout* layout) {
         if (QLayout* inner = item->layout()) emptyLayout(inner);
         delete item;
     }
+}
+
+QScrollArea* seeThroughScrollArea(QWidget* content, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    return scroll;
 }

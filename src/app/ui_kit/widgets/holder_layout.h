@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 class QLayout;
+class QScrollArea;
 class QWidget;
 
 // A zero-spacing column on `owner` holding `child` (when given) inside the margins.
@@ -12,3 +13,7 @@ QVBoxLayout* holderLayout(QWidget* owner, QWidget* child, QMarginsF margins);
 // Empties a layout, nested layouts included; its widgets leave the screen at once and memory
 // later, so a handler running inside one of them can still return.
 void emptyLayout(QLayout* layout);
+
+// A frameless vertical scroll view over `content` that lets what stands behind it show through
+// (neither the viewport nor the content fills its background); no horizontal bar.
+QScrollArea* seeThroughScrollArea(QWidget* content, QWidget* parent = nullptr);

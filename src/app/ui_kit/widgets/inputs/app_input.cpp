@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 

@@ -1,5 +1,7 @@
 #include "ui_kit/widgets/setup/setup_sections.h"
 
+#include "ui_kit/widgets/holder_layout.h"
+
 #include <QBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -13,16 +15,10 @@
 namespace setup_sections {
 
 QScrollArea* scrollArea(QWidget* content, QWidget* parent) {
-    auto* scroll = new QScrollArea(parent);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea* scroll = seeThroughScrollArea(content, parent);
     // The card or page behind shows through, not the window colour.
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport, "
                                          "QScrollArea > QWidget > QWidget { background: transparent; }"));
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
     return scroll;
 }
 

@@ -26,6 +26,7 @@
 #include "ui_kit/widgets/app_bar/compact_app_bar.h"
 #include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
@@ -151,14 +152,9 @@ TaskDetailsPage::TaskDetailsPage(TaskScreenServices services, bool embedded, QWi
     loadedPage_ = new QWidget;
     auto* lc = new QVBoxLayout(loadedPage_);
     lc->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(loadedPage_);
-    scroll_->setObjectName(QStringLiteral("detailsScroll"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
+    scroll_ = seeThroughScrollArea(content, loadedPage_);
+    scroll_->setObjectName(QStringLiteral("detailsScroll"));
     auto* cc = new QVBoxLayout(content);
     const double side = embedded_ ? 16 : HorizontalSpacing::forDevice(deviceClassWith(parent ? parent : this)).left();
     cc->setContentsMargins(int(side), embedded_ ? 12 : 12, int(side), 12);
@@ -182,7 +178,6 @@ TaskDetailsPage::TaskDetailsPage(TaskScreenServices services, bool embedded, QWi
     cc->addWidget(comments_);
     cc->addSpacing(embedded_ ? 90 : 60);
     cc->addStretch(1);
-    scroll_->setWidget(content);
     lc->addWidget(scroll_, 1);
     stack_->addWidget(loadedPage_);
 

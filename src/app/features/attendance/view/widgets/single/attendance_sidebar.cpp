@@ -19,6 +19,7 @@
 #include "ui_kit/widgets/app_pagination_scroll_controller.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include "ui_kit/widgets/theme_follower.h"
@@ -63,14 +64,9 @@ AttendanceSidebar::AttendanceSidebar(AttendanceBloc& bloc, std::shared_ptr<Atten
     setObjectName(QStringLiteral("attendanceSidebar"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("attendanceSidebarScroll"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
+    scroll_ = seeThroughScrollArea(content, this);
+    scroll_->setObjectName(QStringLiteral("attendanceSidebarScroll"));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(14);
@@ -121,7 +117,6 @@ AttendanceSidebar::AttendanceSidebar(AttendanceBloc& bloc, std::shared_ptr<Atten
     colleaguesStack_->addWidget(section_);
     column->addLayout(colleaguesStack_);
     column->addStretch();
-    scroll_->setWidget(content);
     outer->addWidget(scroll_);
 
     paging_ = new AppPaginationScrollController(
