@@ -15,5 +15,6 @@ QVBoxLayout* holderLayout(QWidget* owner, QWidget* child, QMarginsF margins);
 void emptyLayout(QLayout* layout);
 
 // A frameless vertical scroll view over `content` that lets what stands behind it show through
-// (neither the viewport nor the content fills its background); no horizontal bar.
+// (neither the viewport nor the content fills its background); no horizontal bar. Its bar shows
+// only while there is something to scroll, also right after a resize.
 QScrollArea* seeThroughScrollArea(QWidget* content, QWidget* parent = nullptr);
