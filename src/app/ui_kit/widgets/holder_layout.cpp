@@ -54,7 +54,6 @@ QScrollArea* seeThroughScrollArea(QWidget* content, QWidget* parent) {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     scroll->setWidget(content);
     return scroll;
 }
