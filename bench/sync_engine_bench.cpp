@@ -30,6 +30,9 @@
 //      makes the pages queued behind it write nothing.
 // Bootstrap over loopback (36.7 s -> 10.9 s): the three above, and the live catalog list read again
 //   after every page (now at most once a second: 9 deliveries).
+// Bootstrap over loopback, UI stall and memory (stall 16-30 ms -> 3-10 ms, RSS 309-324 MB -> 283-284 MB):
+//   the live list's last result (up to 100,000 rows) freed on the UI thread at each announcement -> let
+//   go to a worker thread, which frees it.
 // A pulled page of 1,000 changes (368 ms -> 53 ms; 1.52 G -> 0.25 G instructions a page):
 //   1. The category links of each item deleted by a scan of the whole link table (the secondary indexes
 //      were only made by other paths) -> the indexes are made when the file opens.
