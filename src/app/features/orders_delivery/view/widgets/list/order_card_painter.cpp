@@ -1,12 +1,11 @@
 #include "features/orders_delivery/view/widgets/list/order_card_painter.h"
 
-#include <QCache>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "core/constant/shipping_method.h"
+#include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_text.h"
 #include "features/orders_delivery/view/widgets/shared/order_status_style.h"
 #include "ui_kit/theme/color_blend.h"
@@ -18,47 +17,13 @@ namespace delivery {
 
 namespace {
 
+using card_paint::advanceOf;
+using card_paint::elided;
+using card_paint::fitted;
+using card_paint::lineOf;
+
 constexpr int kPad = 14, kStripe = 4, kGap = 8, kHeader = 24, kFooter = 26, kSubHeader = 22;
 const QColor kOrange = QColor::fromRgb(0xFF, 0x98, 0x00);
-
-// Measurements repeat from card to card and paint to paint (the same labels, names and widths
-// in the same fonts): each is shaped once and kept, per font.
-struct FontMeasures {
-    int line = -1;
-    QHash<QString, qreal> advances;
-    QHash<std::pair<QString, int>, QString> elided;
-    QHash<std::pair<QString, int>, std::pair<QString, int>> fits;  // by text and width × 16 + lines
-};
-
-FontMeasures& measuresOf(const QFont& font) {
-    static QHash<QFont, FontMeasures> all;
-    auto it = all.find(font);
-    if (it == all.end()) {
-        if (all.size() > 32) all.clear();
-        it = all.insert(font, FontMeasures{});
-    }
-    if (it->advances.size() + it->elided.size() + it->fits.size() > 3000) *it = FontMeasures{};
-    return *it;
-}
-
-int lineOf(const QFont& font) {
-    FontMeasures& m = measuresOf(font);
-    if (m.line < 0) m.line = int(std::ceil(QFontMetricsF(font).height()));
-    return m.line;
-}
-
-qreal advanceOf(const QString& text, const QFont& font) {
-    FontMeasures& m = measuresOf(font);
-    if (auto it = m.advances.constFind(text); it != m.advances.constEnd()) return *it;
-    return *m.advances.insert(text, QFontMetricsF(font).horizontalAdvance(text));
-}
-
-QString elided(const QString& text, const QFont& font, int width) {
-    FontMeasures& m = measuresOf(font);
-    const std::pair<QString, int> key{text, width};
-    if (auto it = m.elided.constFind(key); it != m.elided.constEnd()) return *it;
-    return *m.elided.insert(key, QFontMetricsF(font).elidedText(text, Qt::ElideRight, width));
-}
 
 // Shapes a card repeats (its frame, its pills' backs, the route) drawn once per size and look
 // into an image and then copied; painted directly where the copy would not land on whole
@@ -78,24 +43,21 @@ void drawKept(QPainter& p, const QRect& r, const QString& key, Draw&& draw) {
     };
     if (!whole || r.isEmpty()) return direct();
     constexpr int kMargin = 1;
-    static QCache<QString, QImage> kept(24 * 1024);  // cost in KiB
     const QString full = key + QStringLiteral("|%1x%2@%3").arg(r.width()).arg(r.height()).arg(dpr);
-    const QImage* image = kept.object(full);
+    const QImage* image = card_paint::keptImage(full);
     if (!image) {
-        const QSize size = r.size() + QSize(2 * kMargin, 2 * kMargin);
-        auto made = std::make_unique<QImage>(size * dpr, QImage::Format_ARGB32_Premultiplied);
-        made->setDevicePixelRatio(dpr);
-        made->fill(Qt::transparent);
+        QImage made((r.size() + QSize(2 * kMargin, 2 * kMargin)) * dpr, QImage::Format_ARGB32_Premultiplied);
+        made.setDevicePixelRatio(dpr);
+        made.fill(Qt::transparent);
         {
-            QPainter q(made.get());
+            QPainter q(&made);
             q.setRenderHint(QPainter::Antialiasing);
             q.setLayoutDirection(p.layoutDirection());
             q.translate(kMargin, kMargin);
             draw(q, QRect(QPoint(0, 0), r.size()));
         }
-        const int cost = int(std::max<qsizetype>(1, made->sizeInBytes() / 1024));
-        image = made.get();
-        if (!kept.insert(full, made.release(), cost)) return direct();
+        image = card_paint::keepImage(full, std::move(made));
+        if (!image) return direct();
     }
     p.drawImage(r.topLeft() - QPoint(kMargin, kMargin), *image);
 }
@@ -113,47 +75,9 @@ int textFlags(bool rtl, bool wrap = false) {
            (wrap ? Qt::TextWordWrap : 0);
 }
 
-// The text cut to `lines` lines at the width, the last ending with an ellipsis when cut.
-QString fitLines(const QString& text, const QFont& font, int width, int lines, int* used) {
-    const QFontMetricsF fm(font);
-    QStringList out;
-    QString rest = text;
-    for (int i = 0; i < lines && !rest.isEmpty(); ++i) {
-        if (i == lines - 1 || fm.horizontalAdvance(rest) <= width) {
-            out << fm.elidedText(rest, Qt::ElideRight, width);
-            rest.clear();
-            break;
-        }
-        int cut = rest.size();
-        while (cut > 1 && fm.horizontalAdvance(rest.left(cut)) > width) {
-            const int space = rest.lastIndexOf(u' ', cut - 1);
-            cut = space > 0 ? space : cut - 1;
-        }
-        out << rest.left(cut);
-        rest = rest.mid(cut).trimmed();
-    }
-    if (used) *used = std::max<int>(1, int(out.size()));
-    return out.join(u'\n');
-}
-
-QString fitted(const QString& text, const QFont& font, int width, int lines, int* used = nullptr) {
-    FontMeasures& m = measuresOf(font);
-    const std::pair<QString, int> key{text, width * 16 + lines};
-    if (auto it = m.fits.constFind(key); it != m.fits.constEnd()) {
-        if (used) *used = it->second;
-        return it->first;
-    }
-    int count = 1;
-    const QString out = fitLines(text, font, width, lines, &count);
-    m.fits.insert(key, {out, count});
-    if (used) *used = count;
-    return out;
-}
-
 void drawText(QPainter& p, const QRect& r, const QString& text, const QFont& font, const QColor& color, bool rtl) {
-    p.setFont(font);
     p.setPen(color);
-    p.drawText(r, textFlags(rtl), text);
+    card_paint::drawText(p, r, textFlags(rtl), text, font);
 }
 
 // A pill of a label in a tone; returns its width.
@@ -364,10 +288,8 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
              elided(source, look.small, inner - 22), look.small, look.muted, look.rtl);
     QFont destFont = look.body;
     destFont.setWeight(QFont::DemiBold);
-    p.setFont(destFont);
-    p.setPen(look.onSurface);
-    p.drawText(place(rect, x0 + 22, rows.destination, inner - 22, rows.destinationLines * bodyLine, look.rtl),
-               textFlags(look.rtl), rows.destinationText);
+    drawText(p, place(rect, x0 + 22, rows.destination, inner - 22, rows.destinationLines * bodyLine, look.rtl),
+             rows.destinationText, destFont, look.onSurface, look.rtl);
 
     // Sub-order tracker and rows.
     if (in.sections && !in.sections->isEmpty()) {
