@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <bit>
 
 class QFont;
 class QPainter;
@@ -23,6 +25,32 @@ QString fitted(const QString& text, const QFont& font, int width, int lines, int
 // Draws the text in the box as QPainter::drawText(box, flags, text) does, in the painter's pen
 // and direction, from its lines shaped once per text, font, box size, flags and direction.
 void drawText(QPainter& painter, const QRect& box, int flags, const QString& text, const QFont& font);
+
+// A kept picture's key: fixed-width fields appended as they are, without formatting numbers.
+class KeptKey {
+public:
+    explicit KeptKey(char16_t kind) {
+        text_.reserve(40);
+        text_.append(QChar(kind));
+    }
+    KeptKey& operator<<(quint64 value) {
+        for (int i = 0; i < 4; ++i) text_.append(QChar(char16_t(value >> (16 * i))));
+        return *this;
+    }
+    KeptKey& operator<<(int value) { return *this << quint64(quint32(value)); }
+    KeptKey& operator<<(bool value) { return *this << int(value); }
+    KeptKey& operator<<(double value) { return *this << std::bit_cast<quint64>(value); }
+    KeptKey& operator<<(const QColor& color) { return *this << quint64(color.rgba64()); }
+    KeptKey& operator<<(QStringView text) {
+        *this << int(text.size());
+        text_.append(text);
+        return *this;
+    }
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
 
 // A kept picture by its key, or null; keepImage() keeps a new one and gives it back (null when it
 // is too large to keep).

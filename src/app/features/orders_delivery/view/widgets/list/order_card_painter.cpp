@@ -23,13 +23,16 @@ using card_paint::fitted;
 using card_paint::lineOf;
 
 constexpr int kPad = 14, kStripe = 4, kGap = 8, kHeader = 24, kFooter = 26, kSubHeader = 22;
+constexpr int kFrameEdge = 14;  // the rounded corners, the outline and the stripe lie within it
 const QColor kOrange = QColor::fromRgb(0xFF, 0x98, 0x00);
 
-// Shapes a card repeats (its frame, its pills' backs, the route) drawn once per size and look
-// into an image and then copied; painted directly where the copy would not land on whole
-// device pixels. The image has a pixel's margin for pens that reach past the box.
+// Shapes a card repeats (its frame, its pills' backs, the route, its icons) drawn once per size
+// and look into an image and then copied; painted directly where the copy would not land on whole
+// device pixels. The image has a pixel's margin for pens that reach past the box. Where the
+// picture's inside, `inset` away from its edges, is all one opaque colour, that inside is filled
+// and the image copied around it.
 template <class Draw>
-void drawKept(QPainter& p, const QRect& r, const QString& key, Draw&& draw) {
+void drawKept(QPainter& p, const QRect& r, card_paint::KeptKey key, Draw&& draw, int inset = 0, QColor inside = {}) {
     const QTransform t = p.deviceTransform();
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QPointF at = t.map(QPointF(r.topLeft()));
@@ -43,8 +46,8 @@ void drawKept(QPainter& p, const QRect& r, const QString& key, Draw&& draw) {
     };
     if (!whole || r.isEmpty()) return direct();
     constexpr int kMargin = 1;
-    const QString full = key + QStringLiteral("|%1x%2@%3").arg(r.width()).arg(r.height()).arg(dpr);
-    const QImage* image = card_paint::keptImage(full);
+    key << r.width() << r.height() << double(dpr);
+    const QImage* image = card_paint::keptImage(key.text());
     if (!image) {
         QImage made((r.size() + QSize(2 * kMargin, 2 * kMargin)) * dpr, QImage::Format_ARGB32_Premultiplied);
         made.setDevicePixelRatio(dpr);
@@ -56,13 +59,32 @@ void drawKept(QPainter& p, const QRect& r, const QString& key, Draw&& draw) {
             q.translate(kMargin, kMargin);
             draw(q, QRect(QPoint(0, 0), r.size()));
         }
-        image = card_paint::keepImage(full, std::move(made));
+        image = card_paint::keepImage(key.text(), std::move(made));
         if (!image) return direct();
     }
-    p.drawImage(r.topLeft() - QPoint(kMargin, kMargin), *image);
+    const QPoint origin = r.topLeft() - QPoint(kMargin, kMargin);
+    const QSize size = r.size() + QSize(2 * kMargin, 2 * kMargin);
+    const int edge = inset + kMargin;
+    if (inset <= 0 || inside.alpha() != 255 || size.width() <= 2 * edge || size.height() <= 2 * edge) {
+        p.drawImage(origin, *image);
+        return;
+    }
+    p.fillRect(QRect(origin + QPoint(edge, edge), size - QSize(2 * edge, 2 * edge)), inside);
+    const QRect bands[] = {QRect(0, 0, size.width(), edge), QRect(0, size.height() - edge, size.width(), edge),
+                           QRect(0, edge, edge, size.height() - 2 * edge),
+                           QRect(size.width() - edge, edge, edge, size.height() - 2 * edge)};
+    for (const QRect& band : bands)
+        p.drawImage(QRectF(band.translated(origin)), *image,
+                    QRectF(band.x() * dpr, band.y() * dpr, band.width() * dpr, band.height() * dpr));
 }
 
-QString colorKey(const QColor& c) { return QString::number(c.rgba64(), 16); }
+// An icon of the kit (or a picture of its resources), kept as the shapes are.
+void drawIcon(QPainter& p, const QRect& r, const QString& name, const QColor& color, bool picture = false) {
+    drawKept(p, r, card_paint::KeptKey(u'i') << QStringView(name) << color << picture, [&](QPainter& q, const QRect& box) {
+        if (picture) KitIcons::paintPicture(q, QRectF(box), name, color);
+        else KitIcons::paint(q, QRectF(box), name, color);
+    });
+}
 
 // Rectangles are laid out left to right and mirrored inside the card for right-to-left.
 QRect place(const QRect& card, int x, int y, int w, int h, bool rtl) {
@@ -87,8 +109,7 @@ int pillWidth(const QString& label, const QFont& font, bool icon) {
 
 void drawPill(QPainter& p, const QRect& r, const QString& label, const QFont& font, const QColor& fg, const QColor& bg,
               const QString& icon, bool rtl) {
-    const QString key = QStringLiteral("pill|") + colorKey(fg) + u'|' + colorKey(bg) + u'|' + icon + (rtl ? u'r' : u'l');
-    drawKept(p, r, key, [&](QPainter& q, const QRect& box) {
+    drawKept(p, r, card_paint::KeptKey(u'p') << fg << bg << QStringView(icon) << rtl, [&](QPainter& q, const QRect& box) {
         q.setPen(QPen(withAlpha(fg, 0.22), 1));
         q.setBrush(bg);
         q.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), box.height() / 2.0, box.height() / 2.0);
@@ -112,8 +133,8 @@ QColor tintOf(const OrderStatusStyle& style, const CardLook& look) {
 }
 
 void drawFrame(QPainter& p, const QRect& r, const QColor& stripe, bool selected, const CardLook& look) {
-    const QString key = QStringLiteral("frame|") + colorKey(look.surface) + u'|' + colorKey(stripe) + u'|' +
-                        colorKey(selected ? look.primary : look.outline) + (selected ? u's' : u'n') + (look.rtl ? u'r' : u'l');
+    const card_paint::KeptKey key =
+        card_paint::KeptKey(u'f') << look.surface << stripe << (selected ? look.primary : look.outline) << selected << look.rtl;
     drawKept(p, r, key, [&](QPainter& q, const QRect& card) {
         const QRectF box = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath path;
@@ -128,7 +149,7 @@ void drawFrame(QPainter& p, const QRect& r, const QColor& stripe, bool selected,
         q.setBrush(Qt::NoBrush);
         q.setPen(QPen(selected ? look.primary : withAlpha(look.outline, 0.35), selected ? 1.6 : 1));
         q.drawPath(path);
-    });
+    }, kFrameEdge, look.surface);
 }
 
 QString statusIn(const LocalizedStatus& status, bool arabic) { return statusTextIn(status, arabic).value_or(QString()); }
@@ -220,13 +241,39 @@ int OrderCardPainter::height(const OrderInput& input, int width, const CardLook&
     return input.order ? orderRows(input, width, look).height : 0;
 }
 
-QRect OrderCardPainter::pillRect(const QRect& rect, const OrderInput& input, const CardLook& look, const Clock& clock) {
-    if (!input.order || !showsPill(*input.order)) return {};
-    const auto reading = timerPillReading(*input.order->deliveryPeriod, clock, look.arabic);
+namespace {
+
+// The count-down pill's place and what it reads now, worked out once for a paint.
+struct PillPlace {
+    QRect rect;
+    std::optional<TimerPillReading> reading;
+};
+
+PillPlace pillOf(const QRect& rect, const Order* order, const CardLook& look, const Clock& clock) {
+    if (!order || !OrderCardPainter::showsPill(*order)) return {};
+    PillPlace pill{{}, timerPillReading(*order->deliveryPeriod, clock, look.arabic)};
     // The widest text a pill shows on this card, so a beat never moves it.
     const int w = std::max(pillWidth(QStringLiteral("00d:00h:00m:00s"), look.label, true),
-                           pillWidth(reading ? reading->text : QString(), look.label, true));
-    return place(rect, rect.width() - kPad - w, kPad + 2, w, 20, look.rtl);
+                           pillWidth(pill.reading ? pill.reading->text : QString(), look.label, true));
+    pill.rect = place(rect, rect.width() - kPad - w, kPad + 2, w, 20, look.rtl);
+    return pill;
+}
+
+void paintPillAt(QPainter& p, const PillPlace& pill, const CardLook& look) {
+    if (pill.rect.isEmpty() || !pill.reading) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(pill.rect, look.surface);
+    const QColor fg = TimerUrgencyColors::fg(pill.reading->urgency, look.dark, look.muted);
+    drawPill(p, pill.rect, bidi::ltr(pill.reading->text), look.label, fg,
+             TimerUrgencyColors::bg(pill.reading->urgency, look.dark, look.muted), QStringLiteral("history"), look.rtl);
+    p.restore();
+}
+
+}  // namespace
+
+QRect OrderCardPainter::pillRect(const QRect& rect, const OrderInput& input, const CardLook& look, const Clock& clock) {
+    return pillOf(rect, input.order, look, clock).rect;
 }
 
 void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& in, const CardLook& look,
@@ -243,13 +290,14 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
     const int inner = rect.width() - x0 - kPad;
 
     // Header: icon, "#reference", the status chip and the pill.
-    KitIcons::paint(p, QRectF(place(rect, x0, rows.header + 2, 20, 20, look.rtl)), style.icon, style.color);
-    const QRect pill = pillRect(rect, in, look, clock);
+    drawIcon(p, place(rect, x0, rows.header + 2, 20, 20, look.rtl), style.icon, style.color);
+    const PillPlace pillPlace = pillOf(rect, in.order, look, clock);
+    const QRect& pill = pillPlace.rect;
     const int chipW = pillWidth(style.label, look.label, false);
     const int chipX = (pill.isEmpty() ? rect.width() - kPad : (look.rtl ? rect.right() + 1 - pill.right() - 1 : pill.left() - rect.left()) - 6) - chipW;
     drawPill(p, place(rect, chipX, rows.header + 2, chipW, 20, look.rtl), style.label, look.label, style.color, tintOf(style, look),
              {}, look.rtl);
-    if (!pill.isEmpty()) paintPill(p, rect, in, look, clock);
+    paintPillAt(p, pillPlace, look);
     const int refW = std::max(0, chipX - 8 - (x0 + 26));
     const QString ref = elided(u'#' + order.referenceNumber, look.title, refW);
     drawText(p, place(rect, x0 + 26, rows.header, refW, kHeader, look.rtl), bidi::ltr(ref), look.title, look.onSurface,
@@ -257,7 +305,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
 
     // Customer.
     const int bodyLine = lineOf(look.body);
-    KitIcons::paint(p, QRectF(place(rect, x0, rows.customer + (bodyLine - 16) / 2, 16, 16, look.rtl)), QStringLiteral("user"),
+    drawIcon(p, place(rect, x0, rows.customer + (bodyLine - 16) / 2, 16, 16, look.rtl), QStringLiteral("user"),
                     look.muted);
     const QString name = order.customer ? order.customer->name : QString();
     drawText(p, place(rect, x0 + 24, rows.customer, inner - 24, bodyLine, look.rtl),
@@ -272,7 +320,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
                       int(std::ceil(destY)) - int(std::floor(sourceY)) + 12);
     const QPointF from(dotX - route.left(), sourceY - route.top()), to(dotX - route.left(), destY - route.top());
     drawKept(p, route,
-             QStringLiteral("route|%1|%2|%3|%4|%5").arg(colorKey(look.outline), colorKey(style.color)).arg(from.x()).arg(from.y()).arg(to.y()),
+             card_paint::KeptKey(u'r') << look.outline << style.color << from.x() << from.y() << to.y(),
              [&](QPainter& q, const QRect&) {
                  q.setPen(QPen(withAlpha(look.outline, 0.6), 1.2));
                  q.drawLine(QPointF(from.x(), from.y() + 5), QPointF(to.x(), to.y() - 5));
@@ -331,7 +379,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
     // Divider and footer.
     const int dividerY = rect.top() + rows.footer - kGap - 1;
     const int dividerW = rect.right() - kPad - (rect.left() + x0);
-    drawKept(p, QRect(rect.left() + x0 - 1, dividerY - 1, dividerW + 3, 3), QStringLiteral("divider|") + colorKey(look.outline),
+    drawKept(p, QRect(rect.left() + x0 - 1, dividerY - 1, dividerW + 3, 3), card_paint::KeptKey(u'd') << look.outline,
              [&](QPainter& q, const QRect&) {
                  q.setPen(QPen(withAlpha(look.outline, 0.2), 1));
                  q.drawLine(QPoint(1, 1), QPoint(1 + dividerW, 1));
@@ -347,23 +395,13 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
     const QRect totalRect = place(rect, rect.width() - kPad - riyal - 4 - totalW, rows.footer, totalW, kFooter, look.rtl);
     drawText(p, totalRect, bidi::ltr(total), look.title, look.onSurface, look.rtl);
     const QRect riyalRect = place(rect, rect.width() - kPad - riyal, rows.footer + (kFooter - riyal) / 2, riyal, riyal, look.rtl);
-    KitIcons::paintPicture(p, QRectF(riyalRect), QStringLiteral(":/widgets/images/sar.svg"), look.onSurface);
+    drawIcon(p, riyalRect, QStringLiteral(":/widgets/images/sar.svg"), look.onSurface, true);
     p.restore();
 }
 
 void OrderCardPainter::paintPill(QPainter& p, const QRect& rect, const OrderInput& in, const CardLook& look,
                                  const Clock& clock) {
-    const QRect pill = pillRect(rect, in, look, clock);
-    if (pill.isEmpty()) return;
-    const auto reading = timerPillReading(*in.order->deliveryPeriod, clock, look.arabic);
-    if (!reading) return;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(pill, look.surface);
-    const QColor fg = TimerUrgencyColors::fg(reading->urgency, look.dark, look.muted);
-    drawPill(p, pill, bidi::ltr(reading->text), look.label, fg, TimerUrgencyColors::bg(reading->urgency, look.dark, look.muted),
-             QStringLiteral("history"), look.rtl);
-    p.restore();
+    paintPillAt(p, pillOf(rect, in.order, look, clock), look);
 }
 
 CardHit OrderCardPainter::hit(const QRect& rect, const OrderInput& input, const QPoint& point) {
@@ -427,7 +465,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& i
     p.setPen(Qt::NoPen);
     p.setBrush(withAlpha(accent, 0.14));
     p.drawRoundedRect(QRectF(tile), 10, 10);
-    KitIcons::paint(p, QRectF(tile).adjusted(10, 10, -10, -10), QStringLiteral("package"), accent);
+    drawIcon(p, tile.adjusted(10, 10, -10, -10), QStringLiteral("package"), accent);
     const int x = kPad + 50, w = rect.width() - x - kPad;
     drawText(p, place(rect, x, kPad, w, 20, look.rtl),
              bidi::ltr(elided(u'#' + g.referenceNumber, look.title, w)), look.title,
@@ -466,7 +504,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& i
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(style.color, 0.14));
         p.drawEllipse(QRectF(badge));
-        KitIcons::paint(p, QRectF(badge).adjusted(4, 4, -4, -4), trailing, style.color);
+        drawIcon(p, badge.adjusted(4, 4, -4, -4), trailing, style.color);
         const int chipW = pillWidth(style.label, look.label, false);
         const int chipX = rect.width() - kPad - 22 - 6 - chipW;
         drawPill(p, place(rect, chipX, row + 1, chipW, 20, look.rtl), style.label, look.label, style.color, tintOf(style, look), {},
@@ -494,7 +532,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& i
         drawText(p, place(rect, sx + 22, row, inner - 22, bodyLine, look.rtl),
                  elided(dest, look.body, inner - 22), look.body, look.onSurface, look.rtl);
         row += bodyLine + 6;
-        KitIcons::paint(p, QRectF(place(rect, sx, row, 14, 14, look.rtl)), QStringLiteral("package"), look.muted);
+        drawIcon(p, place(rect, sx, row, 14, 14, look.rtl), QStringLiteral("package"), look.muted);
         const QString items = bidi::ltr(QString::number(s.items.size())) + u' ' +
                               (look.arabic ? QStringLiteral("عناصر الطلب") : QStringLiteral("Order Items"));
         drawText(p, place(rect, sx + 20, row, inner - 20, smallLine, look.rtl), items, look.small, look.muted, look.rtl);
