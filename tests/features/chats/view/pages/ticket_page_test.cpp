@@ -102,7 +102,8 @@ TEST_F(TicketPageTest, TheComposerSendsTrimmedTextAndAFailedMessageOffersResend)
     EXPECT_TRUE(composer->toPlainText().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return chat->model()->rowCount() == 1 && chat->model()->row(0).failure; }));
     EXPECT_EQ(chat->model()->row(0).text, "<b>hi</b>");
-    EXPECT_EQ(w.proxyBodies().back().value("message"), "<b>hi</b>");
+    // The chat's own reload may reach the server after the send.
+    EXPECT_EQ(w.lastProxyBody("post", "/42/chats").value("message"), "<b>hi</b>");
 }
 
 TEST_F(TicketPageTest, ADoubleClickCreatesOneTicketAndTheCheckShowsForHalfASecond) {
@@ -126,9 +127,7 @@ TEST_F(TicketPageTest, ADoubleClickCreatesOneTicketAndTheCheckShowsForHalfASecon
     form->pressSubmit();
     w.settle();
     EXPECT_EQ(w.proxyCalls("post", ""), 1);
-    QJsonObject body;
-    for (const QJsonObject& b : w.proxyBodies())
-        if (b.value("method") == "post") body = b;
+    const QJsonObject body = w.lastProxyBody("post", "");
     EXPECT_TRUE(body.value("created_for_user_id").isNull());
     EXPECT_EQ(body.value("ticket_type_id"), 4);
     EXPECT_EQ(body.value("category"), "IT");
