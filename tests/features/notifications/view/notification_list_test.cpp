@@ -150,6 +150,18 @@ TEST(NotificationListTest, TheListFollowsTheHolderAndItsCardsAnswerOnce) {
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(page->inboxTab()->model()->at(0)->notificationId, "77");
 
+    // At the end of its list the inbox asks for its next page, half a second later.
+    lw.w.world.server.onNext("GET", "/api/notifications/p2", answer(200, notifications_test::page(QJsonArray{informative("88")}, 12)));
+    QScrollBar* bar = page->inboxTab()->listView()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    lw.w.clock.advance(std::chrono::milliseconds(499));
+    NotificationsWorld::settle();
+    EXPECT_TRUE(lw.w.requestsTo("/api/notifications/p2").empty());
+    lw.w.clock.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(test_support::waitUntil([&] { return page->inboxTab()->model()->rowOf("88") >= 0; }));
+    EXPECT_EQ(lw.w.requestsTo("/api/notifications/p2").size(), 1u);
+
     // Open the option card; a double click on an answer sends one POST.
     auto response = answer(200, json(QJsonObject{{"message", texts("Thanks")}}));
     response.delay = std::chrono::milliseconds(100);
