@@ -22,8 +22,17 @@
 //   3. A process-wide lock taken on every SQLite allocation for its memory counters (2.7 % of the samples,
 //      on the database thread) -> the counters are off (2.77-2.79 s -> 2.57-2.61 s in a quieter run; over
 //      loopback 3.86-3.89 s -> 3.71-3.78 s).
+// Bootstrap, answering at once, a third time (4.2-4.6 s -> 2.96 s wall, load about 25): the items took
+//   3.12 s of wall time for 2.03 s of stores, 1.1 s of index fill after them.
+//   1. The database thread idle between pages: a page's store was sent only after the page before was
+//      stored and the UI thread had run again -> queued behind the page being stored as soon as it is
+//      decoded (the next request still starts once the page before is stored); a store that fails
+//      makes the pages queued behind it write nothing.
 // Bootstrap over loopback (36.7 s -> 10.9 s): the three above, and the live catalog list read again
 //   after every page (now at most once a second: 9 deliveries).
+// Bootstrap over loopback, UI stall and memory (stall 16-30 ms -> 3-10 ms, RSS 309-324 MB -> 283-284 MB):
+//   the live list's last result (up to 100,000 rows) freed on the UI thread at each announcement -> let
+//   go to a worker thread, which frees it.
 // A pulled page of 1,000 changes (368 ms -> 53 ms; 1.52 G -> 0.25 G instructions a page):
 //   1. The category links of each item deleted by a scan of the whole link table (the secondary indexes
 //      were only made by other paths) -> the indexes are made when the file opens.

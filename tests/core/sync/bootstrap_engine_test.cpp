@@ -171,3 +171,30 @@ TEST_F(Bootstrap, CancellationAfterAPageKeepsThatPageCounted) {
     EXPECT_EQ(await(syncDao->getDatasetProgress("items"))->downloadedRecords, 100);
     EXPECT_EQ(await(syncDao->getBootstrapPhase()), QStringLiteral("in_progress"));
 }
+
+// The next page's store is queued behind the page being stored: when the database refuses a page, the
+// pages queued behind it write nothing, so the stored cursor never passes a page that is not stored.
+TEST_F(Bootstrap, APageTheDatabaseRefusesStopsThePagesQueuedBehindIt) {
+    // Item 200 (the last of page two) is refused after a long computation, so page three is queued by then.
+    auto refuse = [](db::DbConnection& c) {
+        c.execute(QStringLiteral(
+            "CREATE TRIGGER refuse_item BEFORE INSERT ON items WHEN new.id = 200 BEGIN "
+            "SELECT RAISE(ABORT, 'refused') WHERE (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+            "WHERE x < 2000000) SELECT count(*) FROM n) > 0; END"));
+    };
+    await(temp.db().run(std::move(refuse)));
+    auto first = freshEngine();
+    EXPECT_NE(messageOf(awaitCatching(first->run([] { return false; }))).find("refused"), std::string::npos);
+    EXPECT_EQ(count("SELECT count(*) FROM items"), 100);
+    EXPECT_EQ(count("SELECT count(*) FROM category_items"), 100);
+    const auto progress = await(syncDao->getDatasetProgress(QStringLiteral("items")));
+    ASSERT_TRUE(progress.has_value());
+    EXPECT_EQ(progress->lastCursor, QStringLiteral("100"));
+    EXPECT_EQ(progress->downloadedRecords, 100);
+
+    await(temp.db().run([](db::DbConnection& c) { c.execute(QStringLiteral("DROP TRIGGER refuse_item")); }));
+    auto second = freshEngine();
+    EXPECT_TRUE(await(second->run([] { return false; })));
+    EXPECT_EQ(count("SELECT count(*) FROM items"), 450);
+    EXPECT_EQ(count("SELECT count(*) FROM items_search"), 450);
+}

@@ -187,6 +187,13 @@ public:
             if (r.path == u"/api/tickets" && r.method == u"POST") out.push_back(parse(r.body));
         return out;
     }
+    // The last proxied body sent with this method and query (empty when none).
+    QJsonObject lastProxyBody(const QString& method, const QString& query) const {
+        QJsonObject last;
+        for (const QJsonObject& body : proxyBodies())
+            if (body.value("method").toString() == method && body.value("query").toString() == query) last = body;
+        return last;
+    }
     int proxyCalls(const QString& method, const QString& query) const {
         int count = 0;
         for (const QJsonObject& body : proxyBodies())

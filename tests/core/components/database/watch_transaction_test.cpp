@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QThread>
 #include <atomic>
 
 #include "core/components/database/app_database.h"
@@ -306,4 +308,39 @@ TEST(WatchedQueries, AReadAfterABurstOfSalesWaitsBehindNoStaleRuns) {
     ASSERT_TRUE(waitUntil([&] {
         return watchers.allSeen([](int, qint64 n) { return n == kSales / ManyWatchers::kCount; });
     }));
+}
+
+// A result let go (replaced by a newer one, or its query stopped) is freed off the UI thread: a whole
+// catalog's rows took the UI thread tens of milliseconds to free.
+TEST(WatchedQueries, AResultLetGoIsFreedOffTheUiThread) {
+    struct Freed {
+        std::atomic<int> count{0};
+        std::atomic<bool> onUiThread{false};
+    };
+    struct Rows {
+        std::shared_ptr<Freed> freed;
+        ~Rows() {
+            ++freed->count;
+            if (QThread::currentThread() == QCoreApplication::instance()->thread()) freed->onUiThread = true;
+        }
+    };
+    TempDatabase temp;
+    auto& database = temp.db();
+    auto freed = std::make_shared<Freed>();
+    int deliveries = 0;
+    auto subscription = database.watch<std::shared_ptr<Rows>>(
+        WatchSpec{"SELECT count(*) FROM outbox_ops", {}, {"outbox_ops"}},
+        [freed](DbConnection&) {
+            auto rows = std::make_shared<Rows>();
+            rows->freed = freed;
+            return rows;
+        },
+        nullptr,
+        [&deliveries](const std::shared_ptr<Rows>&) { ++deliveries; });
+    ASSERT_TRUE(waitUntil([&] { return deliveries == 1; }));
+    await(database.insert(entry("a")));  // the first result is let go, a second one delivered
+    ASSERT_TRUE(waitUntil([&] { return deliveries == 2 && freed->count == 1; }));
+    subscription.cancel();  // the query stops at the end of the turn and lets its result go
+    ASSERT_TRUE(waitUntil([&] { return freed->count == 2; }));
+    EXPECT_FALSE(freed->onUiThread);
 }

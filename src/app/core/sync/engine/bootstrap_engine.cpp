@@ -185,6 +185,14 @@ QCoro::Task<> settle(std::optional<QCoro::Task<T>>& ahead) {
     ahead.reset();
 }
 
+// Waits for a task in flight, if any; its failure passes on.
+QCoro::Task<> finish(std::optional<QCoro::Task<>>& task) {
+    if (!task) co_return;
+    QCoro::Task<> running = std::move(*task);
+    task.reset();
+    co_await running;
+}
+
 }  // namespace
 
 QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancelled) {
@@ -222,78 +230,93 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
     qint64 downloaded = progress ? progress->downloadedRecords : 0;
     std::optional<qint64> total = progress ? progress->totalRecords : std::nullopt;
     bool firstRequest = !cursor && !syncIdStart_;
-    // One page ahead at most: the next request is in flight while this page is stored.
+    // A page's store is queued on the database thread as soon as the page is decoded, behind the page
+    // being stored, so the thread goes from one page to the next without waiting for this one. The
+    // next request starts once the page before is stored: one page ahead at most.
+    std::optional<QCoro::Task<>> storing;
     std::optional<QCoro::Task<std::shared_ptr<PageRows>>> ahead;
+    // Set on the database thread by a store that fails, so a page queued behind it writes nothing.
+    auto halted = std::make_shared<std::atomic<bool>>(false);
+    std::exception_ptr failure;
+    bool finished = false;
 
-    while (!(isCancelled && isCancelled())) {
-        std::shared_ptr<PageRows> rows;
-        if (ahead) {
-            rows = co_await *ahead;
+    try {
+        if (!(isCancelled && isCancelled())) ahead.emplace(fetchDecoded(dataset, cursor, firstRequest));
+        while (ahead) {
+            std::shared_ptr<PageRows> rows = co_await *ahead;
             ahead.reset();
-        } else {
-            rows = co_await fetchDecoded(dataset, cursor, firstRequest);
-        }
-        const QJsonObject& page = rows->page;
-        if (const auto error = page_reader::errorMessage(page, QStringLiteral("Bootstrap")))
-            throw BootstrapError(error->toStdString());
+            if (rows->failure) std::rethrow_exception(rows->failure);
+            const QJsonObject& page = rows->page;
+            if (const auto error = page_reader::errorMessage(page, QStringLiteral("Bootstrap")))
+                throw BootstrapError(error->toStdString());
 
-        if (const auto latest = page_reader::integer(page, QStringLiteral("latest_sync_id"))) {
-            if (!syncIdStart_) {
-                syncIdStart_ = latest;
-                // Kept at once, so a run resumed in another process still has its starting point.
-                if (!(co_await syncDao_.getLastCursor())) co_await syncDao_.updateCursor(QString::number(*latest));
+            if (const auto latest = page_reader::integer(page, QStringLiteral("latest_sync_id"))) {
+                if (!syncIdStart_) {
+                    syncIdStart_ = latest;
+                    // Kept at once, so a run resumed in another process still has its starting point.
+                    if (!(co_await syncDao_.getLastCursor())) co_await syncDao_.updateCursor(QString::number(*latest));
+                }
+                syncIdEnd_ = latest;
             }
-            syncIdEnd_ = latest;
-        }
-        const QJsonObject data = page_reader::object(page, QStringLiteral("data"));
-        const QJsonArray records = page_reader::records(data, dataset.recordsKey);
-        const QJsonObject pagination = page_reader::object(data, QStringLiteral("pagination"));
-        const auto nextCursor = page_reader::text(pagination, QStringLiteral("next_cursor"));
-        const bool hasMore = page_reader::flag(pagination, QStringLiteral("has_more_pages"));
-        const auto pageTotal = page_reader::integer(pagination, dataset.totalKey);
-        if (pageTotal && !total) total = pageTotal;
+            const QJsonObject data = page_reader::object(page, QStringLiteral("data"));
+            const QJsonArray records = page_reader::records(data, dataset.recordsKey);
+            const QJsonObject pagination = page_reader::object(data, QStringLiteral("pagination"));
+            const auto nextCursor = page_reader::text(pagination, QStringLiteral("next_cursor"));
+            const bool hasMore = page_reader::flag(pagination, QStringLiteral("has_more_pages"));
+            const auto pageTotal = page_reader::integer(pagination, dataset.totalKey);
+            if (pageTotal && !total) total = pageTotal;
 
-        const bool complete = !hasMore || records.isEmpty();
-        if (!complete && (!nextCursor || nextCursor == cursor)) throw BootstrapError(kNoCursorMessage.toStdString());
-        downloaded += records.size();
-        db::DatasetSyncProgressCompanion progressRow;
-        progressRow.datasetName = dataset.name;
-        progressRow.lastCursor = nextCursor;
-        progressRow.totalRecords = total;
-        progressRow.downloadedRecords = downloaded;
-        progressRow.isComplete = complete;
-        progressRow.updatedAt = syncDao_.clock().now();
-        // The page goes to the database thread first, so the next page's request and decoding run
-        // while it is stored.
-        QCoro::Task<> stored = storePage(rows, progressRow);
-        if (!complete) ahead.emplace(fetchDecoded(dataset, nextCursor, false));
-        std::exception_ptr storeFailure;
-        try {
-            co_await stored;
-        } catch (...) {
-            storeFailure = std::current_exception();
+            const bool complete = !hasMore || records.isEmpty();
+            if (!complete && (!nextCursor || nextCursor == cursor)) throw BootstrapError(kNoCursorMessage.toStdString());
+            if (isCancelled && isCancelled()) break;
+            downloaded += records.size();
+            db::DatasetSyncProgressCompanion progressRow;
+            progressRow.datasetName = dataset.name;
+            progressRow.lastCursor = nextCursor;
+            progressRow.totalRecords = total;
+            progressRow.downloadedRecords = downloaded;
+            progressRow.isComplete = complete;
+            progressRow.updatedAt = syncDao_.clock().now();
+            QCoro::Task<> stored = storePage(rows, progressRow, halted);
+            std::exception_ptr before;
+            try {
+                co_await finish(storing);
+            } catch (...) {
+                before = std::current_exception();
+            }
+            storing.emplace(std::move(stored));
+            if (before) std::rethrow_exception(before);
+            if (complete) {
+                finished = true;
+                break;
+            }
+            if (isCancelled && isCancelled()) break;
+            firstRequest = false;
+            cursor = nextCursor;
+            ahead.emplace(fetchDecoded(dataset, cursor, false));
         }
-        if (storeFailure) {
-            co_await settle(ahead);
-            std::rethrow_exception(storeFailure);
-        }
-        trace()(dataset.name + QStringLiteral(": ") + QString::number(downloaded) + QStringLiteral(" records"));
-        if (isCancelled && isCancelled()) break;
-        if (complete) co_return;
-        firstRequest = false;
-        cursor = nextCursor;
+        co_await finish(storing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        co_await finish(storing);
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
     }
     co_await settle(ahead);
-    throw BootstrapCancelledException();
+    if (failure) std::rethrow_exception(failure);
+    if (!finished) throw BootstrapCancelledException();
+    trace()(dataset.name + QStringLiteral(": ") + QString::number(downloaded) + QStringLiteral(" records"));
 }
-
 
 // The page's records and then its progress row, in one transaction: a page is never counted without
 // its records, nor stored twice as two halves. Catalog pages can be fetched again from their stored
 // cursor, so their commit does not wait for the disk; customer pages do.
-QCoro::Task<> BootstrapEngine::storePage(std::shared_ptr<PageRows> rows, db::DatasetSyncProgressCompanion progress) {
-    if (rows->failure) std::rethrow_exception(rows->failure);
-    auto work = [rows, progress = std::move(progress), indexes = indexes_](db::DbConnection& c) {
+QCoro::Task<> BootstrapEngine::storePage(std::shared_ptr<PageRows> rows, db::DatasetSyncProgressCompanion progress,
+                                         std::shared_ptr<std::atomic<bool>> halted) {
+    auto work = [rows, progress = std::move(progress), indexes = indexes_, halted](db::DbConnection& c) {
+        if (halted->load()) return ImagePreWarmQueue::Batch{};
         indexes.ensure(c);
         PageRows& page = *rows;
         auto store = [&page, &progress](db::DbConnection& t) {
@@ -302,8 +325,13 @@ QCoro::Task<> BootstrapEngine::storePage(std::shared_ptr<PageRows> rows, db::Dat
             for (const auto& customer : page.customers) record_store::storeCustomer(t, customer);
             t.upsert(progress);
         };
-        if (page.customers.empty()) c.relaxedTransaction(store);
-        else c.transaction(store);
+        try {
+            if (page.customers.empty()) c.relaxedTransaction(store);
+            else c.transaction(store);
+        } catch (...) {
+            halted->store(true);
+            throw;
+        }
         return std::move(page.images);
     };
     auto touched = std::make_shared<QSet<QString>>();

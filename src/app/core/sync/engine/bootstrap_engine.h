@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -62,7 +63,8 @@ private:
     // The page and its records decoded on the worker threads, so neither the UI nor the database
     // thread decodes them.
     QCoro::Task<std::shared_ptr<PageRows>> fetchDecoded(Dataset dataset, std::optional<QString> cursor, bool firstRequest);
-    QCoro::Task<> storePage(std::shared_ptr<PageRows> rows, db::DatasetSyncProgressCompanion progress);
+    QCoro::Task<> storePage(std::shared_ptr<PageRows> rows, db::DatasetSyncProgressCompanion progress,
+                            std::shared_ptr<std::atomic<bool>> halted);
     static void throwIfCancelled(const CancelTest& isCancelled);
     void announceCatalog(bool now);
     static constexpr std::chrono::milliseconds kCatalogAnnouncePeriod{1000};

@@ -103,11 +103,8 @@ TEST_F(TicketPageTest, TheComposerSendsTrimmedTextAndAFailedMessageOffersResend)
     EXPECT_TRUE(composer->toPlainText().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return chat->model()->rowCount() == 1 && chat->model()->row(0).failure; }));
     EXPECT_EQ(chat->model()->row(0).text, "<b>hi</b>");
-    // The send's body (a mark-read of the selected ticket may come after it).
-    QStringList sent;
-    for (const QJsonObject& body : w.proxyBodies())
-        if (body.value("query") == "/42/chats" && body.value("method") == "post") sent.append(body.value("message").toString());
-    EXPECT_EQ(sent, QStringList{"<b>hi</b>"});
+    // The chat's own reload may reach the server after the send.
+    EXPECT_EQ(w.lastProxyBody("post", "/42/chats").value("message"), "<b>hi</b>");
 }
 
 // The top bar's menu lists its two entries in the language shown; a choice runs 150 ms later.
@@ -165,9 +162,7 @@ TEST_F(TicketPageTest, ADoubleClickCreatesOneTicketAndTheCheckShowsForHalfASecon
     form->pressSubmit();
     w.settle();
     EXPECT_EQ(w.proxyCalls("post", ""), 1);
-    QJsonObject body;
-    for (const QJsonObject& b : w.proxyBodies())
-        if (b.value("method") == "post") body = b;
+    const QJsonObject body = w.lastProxyBody("post", "");
     EXPECT_TRUE(body.value("created_for_user_id").isNull());
     EXPECT_EQ(body.value("ticket_type_id"), 4);
     EXPECT_EQ(body.value("category"), "IT");

@@ -110,6 +110,32 @@ TEST_F(OrdersBlocTest, ChangesDuringAFirstPageApplyToItsAnswer) {
     EXPECT_EQ(ordersTotal(world.state().orders.tabList(kAll)), 1);
 }
 
+TEST_F(OrdersBlocTest, ABurstOfLiveChangesSpreadsOverPassesOfTheLoopAndKeepsItsOrder) {
+    loadPending();
+    // Each applied change costs a millisecond on the realtime service's clock.
+    QStringList seen;  // order 5's status in the dataset's "all" list after each change
+    QObject::connect(world.bloc.get(), &BlocBase::stateChanged, [&] {
+        world.clock.advance(std::chrono::milliseconds(1));
+        for (const OrderPtr& held : world.state().orders.tabList(kAll).itemsOrEmpty())
+            if (held->id == 5) seen.append(held->status);
+    });
+    QStringList sent;
+    for (int i = 0; i < 12; ++i) {
+        const QString status = i % 2 ? kPending : kProcessing;
+        world.bloc->add(RealtimeChanges{QStringLiteral("order-updated"), order(5, status, OrderType::order, 10 + i),
+                                        std::nullopt, i % 2 ? kProcessing : kPending, std::nullopt});
+        sent.append(status);
+    }
+    QCoreApplication::processEvents();
+    const qsizetype firstPass = seen.size();
+    EXPECT_GT(firstPass, 0);
+    EXPECT_LE(firstPass, OrdersBloc::kRealtimeTurnBudget.count() + 1);
+    for (int pass = 0; pass < 50 && seen.size() < sent.size(); ++pass) QCoreApplication::processEvents();
+    EXPECT_EQ(seen, sent);  // every change, one by one, in the order sent
+    EXPECT_EQ(ids(world.state().orders.tabList(kPending)), (QList<int>{5, 6}));
+    EXPECT_EQ(world.state().orders.tabList(kAll).itemsOrEmpty().front()->status, kPending);
+}
+
 TEST_F(OrdersBlocTest, AKitchenLoadIgnoresTheQueryAndFillsTheTabList) {
     world.send(SearchOrders{QStringLiteral("x")});
     world.answerFetch(0, page({}, meta(0)));

@@ -1,5 +1,6 @@
 #include "core/components/database/engine/watch_hub.h"
 
+#include <QThreadPool>
 #include <QTimer>
 
 #include "core/components/database/engine/db_connection.h"
@@ -28,6 +29,18 @@ void WatchSubscription::pause() {
 void WatchSubscription::resume() {
     if (isActive()) hub_->setPaused(key_, id_, false);
 }
+
+namespace {
+
+// A result let go is freed on a worker thread: the rows of a whole catalog held the UI thread for
+// tens of milliseconds when freed there.
+void releaseElsewhere(std::any& value) {
+    if (!value.has_value()) return;
+    QThreadPool::globalInstance()->start([held = std::make_shared<std::any>(std::move(value))] { held->reset(); });
+    value.reset();
+}
+
+}  // namespace
 
 WatchHub::WatchHub(Dispatch dispatch, QObject* parent) : QObject(parent), dispatch_(std::move(dispatch)) {}
 
@@ -63,7 +76,7 @@ void WatchHub::announce(const QSet<QString>& tables) {
     for (auto& entry : affected) {
         ++entry->gate->generation;  // a run in flight is abandoned
         entry->hasLast = false;
-        entry->last.reset();
+        releaseElsewhere(entry->last);
         entry->lastError = nullptr;
         schedule(entry);
     }
@@ -115,9 +128,11 @@ void WatchHub::finished(const QString& key, const RunGate* gate, quint64 generat
         // Computed before an announcement: never delivered. The announcement sent a newer run, unless no
         // listener was active then.
         if (entry->inFlight == 0 && !entry->hasLast) schedule(entry);
+        releaseElsewhere(value);
         return;
     }
     entry->hasLast = true;
+    releaseElsewhere(entry->last);
     entry->last = std::move(value);
     entry->lastError = error;
     std::vector<quint64> ids;
@@ -159,6 +174,7 @@ void WatchHub::remove(const QString& key, quint64 id) {
         auto again = entries_.find(key);
         if (again == entries_.end() || !again->second->listeners.empty()) return;
         again->second->gate->retired = true;  // a run still waiting is skipped
+        releaseElsewhere(again->second->last);
         entries_.erase(again);
     });
 }

@@ -28,6 +28,8 @@ public:
     static std::optional<OrderRealtimeMessage> decode(const QJsonObject& message, bool subOrderChannel);
 
     qsizetype pending() const { return static_cast<qsizetype>(queue_.size()); }
+    // The clock its turns are measured by; listeners pace their own work by it too.
+    Clock& clock() const { return clock_; }
 
 Q_SIGNALS:
     void messageReceived(const OrderRealtimeMessage& message);

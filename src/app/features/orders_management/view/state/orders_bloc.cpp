@@ -54,7 +54,7 @@ QCoro::Task<> OrdersBloc::onEvent(OrdersEvent event, Emitter emit) {
     if (auto* e = std::get_if<SelectOrder>(&event)) co_return co_await onSelectOrder(*e, emit);
     if (std::holds_alternative<ClearSelection>(event)) co_return onClearSelection(emit);
     if (auto* e = std::get_if<LoadOrderDetail>(&event)) co_return co_await onLoadOrderDetail(*e, emit);
-    if (auto* e = std::get_if<RealtimeChanges>(&event)) co_return onRealtime(*e, emit);
+    if (auto* e = std::get_if<RealtimeChanges>(&event)) co_return co_await onRealtime(*e, emit);
     if (auto* e = std::get_if<ResendOtp>(&event)) co_return co_await onResendOtp(*e, emit);
     if (auto* e = std::get_if<GetDrivers>(&event)) co_return co_await onGetDrivers(*e, emit);
     if (std::holds_alternative<ReceivingLocationsRequested>(event)) co_return co_await onReceivingLocations(emit);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMetaObject>
+#include <chrono>
 #include <deque>
 #include <memory>
 
@@ -60,6 +61,9 @@ public:
     };
 
     static constexpr int kPageSize = 15;
+    // Live changes applied in one pass of the event loop, by the realtime service's clock; the
+    // rest wait for the next pass, in order, so a burst never holds the screen.
+    static constexpr std::chrono::milliseconds kRealtimeTurnBudget{4};
 
     // Listens to the realtime service at once; the service must outlive the holder or be closed
     // after it.
@@ -99,8 +103,10 @@ private:
     void onSelectTab(SelectTab event, Emitter emit);
     void onSetView(SetView event, Emitter emit);
     void onSetFilters(SetFilters event, Emitter emit);
-    void onRealtime(RealtimeChanges event, Emitter emit);
+    QCoro::Task<> onRealtime(RealtimeChanges event, Emitter emit);
     void onRealtimeMessage(const OrderRealtimeMessage& message);
+    // Whether this pass of the event loop has spent its budget of live changes.
+    bool realtimeTurnSpent();
 
     // orders_listing.cpp
     void onSearchOrders(SearchOrders event, Emitter emit);
@@ -162,5 +168,7 @@ private:
     std::deque<JournalEntry> journal_;
     quint64 journalSeq_ = 0;
     int loadsInFlight_ = 0;
+    // When the first live change of this pass of the event loop ran; cleared on the next pass.
+    std::optional<std::chrono::milliseconds> realtimeTurnStart_;
     DevChannelLog log_ = DevLog::channel(QStringLiteral("orders"));
 };

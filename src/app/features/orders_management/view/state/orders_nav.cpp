@@ -1,6 +1,10 @@
 // Configuration, dataset, tab, view, filters and live changes.
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QPointer>
+#include <coroutine>
 
+#include "core/helpers/clock.h"
 #include "features/orders_management/data/services/orders_realtime_service.h"
 #include "features/orders_management/view/state/orders_bloc.h"
 
@@ -15,6 +19,15 @@ bool holdsStatusFilter(const FilterValues& values, const QString& key) {
     if (value.isArray()) return !value.toArray().isEmpty();
     return !value.isNull() && !value.isUndefined();
 }
+
+// Resumes the coroutine on the next pass of the event loop, after what is posted already.
+struct LaterPass {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) const {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept {}
+};
 
 QString failureText(const Failure& failure) {
     if (!failure.en.isEmpty()) return failure.en;
@@ -87,7 +100,12 @@ void OrdersBloc::onSetFilters(SetFilters event, Emitter emit) {
     refreshOrRestore(emit);
 }
 
-void OrdersBloc::onRealtime(RealtimeChanges event, Emitter emit) {
+QCoro::Task<> OrdersBloc::onRealtime(RealtimeChanges event, Emitter emit) {
+    if (realtimeTurnSpent()) {
+        QPointer<OrdersBloc> self(this);
+        co_await LaterPass{};
+        if (!self || emit.isDone()) co_return;
+    }
     const bool isSub = event.type.contains(QLatin1String("sub"));
     JournalEntry entry;
     entry.oldStatus = event.oldStatus;
@@ -96,6 +114,18 @@ void OrdersBloc::onRealtime(RealtimeChanges event, Emitter emit) {
     entry.type = event.type;
     entry.orderId = event.orderId;
     emit(merge(state(), std::move(entry)));
+}
+
+bool OrdersBloc::realtimeTurnSpent() {
+    if (!realtime_) return false;
+    const std::chrono::milliseconds now = realtime_->clock().elapsed();
+    if (!realtimeTurnStart_) {
+        realtimeTurnStart_ = now;
+        // Posted now, so it runs on the next pass before anything that waits for that pass.
+        QMetaObject::invokeMethod(this, [this] { realtimeTurnStart_.reset(); }, Qt::QueuedConnection);
+        return false;
+    }
+    return now - *realtimeTurnStart_ >= kRealtimeTurnBudget;
 }
 
 void OrdersBloc::onRealtimeMessage(const OrderRealtimeMessage& message) {

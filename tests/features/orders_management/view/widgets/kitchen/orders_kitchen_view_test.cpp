@@ -192,9 +192,9 @@ TEST_F(OrdersKitchenViewTest, ShortPagesKeepAskingForMoreUntilTheBoardScrolls) {
     EXPECT_LT(settled, 40);
     EXPECT_EQ(view.board()->cardCount(), settled * 5);
 
-    // Scrolling near the end asks for the next page.
+    // Scrolling near the end asks for the next page (and the page after, while the end stays near).
     bar->setValue(bar->maximum());
-    ASSERT_TRUE(test_support::waitUntil([&] { return served.load() == settled + 1; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return served.load() > settled; }));
 }
 
 TEST_F(OrdersKitchenViewTest, APageThatAddsNothingEndsTheAskingForMore) {
