@@ -121,6 +121,30 @@ TEST_F(DeliveryModelsTest, TheReplyBecomesEntitiesWithTheAllStatusFirst) {
     EXPECT_NE(failureOf([&] { OrderResponseMapper::fromMap(reply); }).find("wallet_balance"), std::string::npos);
 }
 
+TEST_F(DeliveryModelsTest, ALongReplyKeepsItsOrderAndFailsOnItsFirstBadRow) {
+    QJsonArray rows;
+    for (int i = 0; i < 600; ++i) rows.append(i % 50 == 49 ? p::group(10000 + i, {p::subOrder(i + 1, 10000 + i)}) : p::order(i + 1));
+    const OrderResponseEntity entity = toEntity(OrderResponseMapper::fromMap(p::activeOrders(rows)), clock);
+    ASSERT_EQ(entity.allOrdersWithAction.size(), 600);
+    for (int i = 0; i < 600; ++i) {
+        const BaseOrder& row = entity.allOrdersWithAction[i];
+        const qint64 id = std::holds_alternative<Order>(row) ? std::get<Order>(row).id
+                                                              : std::get<SubGroup>(row).subOrders.front().id;
+        ASSERT_EQ(id, i + 1);
+    }
+
+    // Rows 430 and 120 are bad, in different slices of the list: the earlier one names the reply's error.
+    QJsonObject late = rows[430].toObject();
+    late["order_type"] = QStringLiteral("late");
+    rows[430] = late;
+    QJsonObject early = rows[120].toObject();
+    early["id"] = QStringLiteral("4x");
+    rows[120] = early;
+    const std::string error = failureOf([&] { OrderResponseMapper::fromMap(p::activeOrders(rows)); });
+    EXPECT_NE(error.find("OrderModel.id"), std::string::npos) << error;
+    EXPECT_EQ(error.find("late"), std::string::npos) << error;
+}
+
 TEST_F(DeliveryModelsTest, DatesAreLocalAndAnUnknownTimeIsMarked) {
     QJsonObject json = p::order(1);
     json["updated_at"] = "";
@@ -239,6 +263,33 @@ TEST_F(DeliveryModelsTest, ActionRepliesAndWalletPages) {
     pagination["total"] = QJsonValue::Null;
     page["pagination"] = pagination;
     EXPECT_NE(failureOf([&] { WalletResponseMapper::fromMap(page); }).find("total"), std::string::npos);
+}
+
+TEST_F(DeliveryModelsTest, TheWalletPageBlockReadsItsNumbersAsTheOtherModels) {
+    struct Case {
+        QJsonValue perPage;
+        qint64 expected;  // -1: the reply fails naming the key
+    };
+    const Case cases[] = {{20, 20}, {"20", 20}, {19.5, 20}, {20.4, 20}, {-2.5, -3}, {"2x", -1}, {QJsonValue::Null, -1},
+                          {QJsonArray{20}, -1}};
+    for (const Case& c : cases) {
+        QJsonObject page = p::walletPage({p::transaction(1)});
+        QJsonObject block = page["pagination"].toObject();
+        block["per_page"] = c.perPage;
+        page["pagination"] = block;
+        if (c.expected == -1) {
+            EXPECT_NE(failureOf([&] { WalletResponseMapper::fromMap(page); }).find("WalletPaginationModel.per_page"),
+                      std::string::npos)
+                << QJsonDocument(block).toJson().constData();
+            continue;
+        }
+        EXPECT_EQ(WalletResponseMapper::fromMap(page).pagination.perPage, c.expected) << c.expected;
+    }
+
+    const WalletResponse reply = WalletResponseMapper::fromMap(p::walletPage({}, "https://acme.example/api/driver-wallet?page=2"));
+    const QByteArray text = WalletPaginationModelMapper::toJson(reply.pagination).toJson();
+    EXPECT_EQ(text, R"({"total":25,"per_page":20,"current_page":1,"next_page_url":"https://acme.example/api/driver-wallet?page=2","from":1,"to":20})");
+    EXPECT_EQ(WalletResponseMapper::fromMap(QJsonDocument::fromJson(WalletResponseMapper::toJson(reply).toJson()).object()), reply);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <QString>
 #include <optional>
 
+#include "core/helpers/ordered_json.h"
+#include "core/helpers/sliced_map.h"
+
 // The fields of one delivery wire model, read through json_convert: a required key that is
 // missing or null, or a value of the wrong kind, raises JsonReadError naming "<Model>.<key>"
 // (never the value). Optional forms give none for missing and null.
@@ -39,6 +42,18 @@ public:
         return out;
     }
 
+    // As objects, in slices on the worker threads: for long lists, with a `decode` that is safe
+    // to run on several threads at once. The first element that fails (in order) fails the list.
+    template <class Decode>
+    auto objectsInSlices(const char* key, const QJsonArray& list, Decode decode) const {
+        using Out = QList<std::decay_t<decltype(decode(QJsonObject()))>>;
+        return mapInSlices<Out>(list.size(), [this, key, &list, &decode](qsizetype i) {
+            const QJsonValue element = list.at(i);
+            if (!element.isObject()) fail(key, "holds an element that is not an object");
+            return decode(element.toObject());
+        });
+    }
+
     QString name(const char* key) const;
     [[noreturn]] void fail(const char* key, const char* what) const;
 
@@ -48,5 +63,11 @@ private:
     const QJsonObject& json_;
     const char* model_;
 };
+
+// Inserts the value when present; null fields stay out.
+template <class T>
+void insertIf(OrderedJsonObject& out, const char* key, const std::optional<T>& value) {
+    if (value) out.insert(QLatin1String(key), QJsonValue(*value));
+}
 
 }  // namespace delivery::wire
