@@ -23,9 +23,9 @@ namespace {
 
 // A tile-shaped placeholder over a hairline: a title bar short of the end by 14 % of the window's
 // width, a bar 7 % of it wide and a block 5 % of the window's height high and up to half its width.
-class ShimmerTile final : public QWidget {
+class ShimmerTile final : public WindowSizedPattern {
 public:
-    explicit ShimmerTile(QWidget* parent) : QWidget(parent) {
+    explicit ShimmerTile(QWidget* parent) : WindowSizedPattern(parent) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 12, 16, 12);
         column->setSpacing(8);
@@ -47,23 +47,13 @@ public:
     }
 
 protected:
-    void showEvent(QShowEvent* event) override {
-        QWidget::showEvent(event);
-        fit();
-    }
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        fit();
-    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setPen(QPen(ctx::colorScheme(this).outlineVariant, 0.5));
         p.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
     }
-
-private:
     // From the window's size only, so a tile's own width never feeds back into it.
-    void fit() {
+    void fitToWindow() override {
         const int w = ctx::deviceSizeWidth(this);
         const int h = ctx::deviceSizeHeight(this);
         titleGap_->setFixedWidth(int(0.14 * w));
@@ -72,6 +62,7 @@ private:
         block_->setFixedHeight(std::max(24, int(0.05 * h)));
     }
 
+private:
     QWidget* titleGap_ = nullptr;
     SkeletonBox* shortBar_ = nullptr;
     SkeletonBox* block_ = nullptr;
