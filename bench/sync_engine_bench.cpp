@@ -28,6 +28,10 @@
 //      stored and the UI thread had run again -> queued behind the page being stored as soon as it is
 //      decoded (the next request still starts once the page before is stored); a store that fails
 //      makes the pages queued behind it write nothing.
+//   2. One commit per page of 100 items (WAL writes of the same index pages again and again; 1,000 commits)
+//      -> ten catalog pages to a commit, each page with its progress row in its own savepoint: the
+//      transaction stays open for the next page and any other call commits it before it runs
+//      (3.76-4.20 s -> 2.76-3.72 s wall, 3.6-3.7 s -> 3.2-3.5 s CPU, back to back at load 22).
 // Bootstrap over loopback (36.7 s -> 10.9 s): the three above, and the live catalog list read again
 //   after every page (now at most once a second: 9 deliveries).
 // Bootstrap over loopback, UI stall and memory (stall 16-30 ms -> 3-10 ms, RSS 309-324 MB -> 283-284 MB):
@@ -219,6 +223,9 @@ double residentMb() {
     return 0;
 }
 
+// Before any fixture is made: the part of the process a client has without its tenant in it.
+const double kResidentAtStartMb = residentMb();
+
 // The catalog pane's all-items list, live while the catalog downloads (as in the running program).
 struct LiveCatalog {
     explicit LiveCatalog(CatalogDao& dao)
@@ -259,14 +266,17 @@ void BM_BootstrapOverLoopback(benchmark::State& state) {
     tenant.setLatestSyncId(4711);
     double stall = 0;
     int deliveries = 0;
+    double clientGrowth = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Store store;
         SyncEngine engine = store.engine(std::make_shared<SyncRemoteDataSource>(tenant.client()));
         LiveCatalog live(*store.catalogDao);
+        const double residentBefore = residentMb();
         state.ResumeTiming();
         StallMeter meter;
         wait(engine.reloadAll());
+        clientGrowth = residentMb() - residentBefore;
         stall = std::max(stall, meter.longestMs());
         deliveries = live.deliveries;
         engine.stop();
@@ -274,7 +284,10 @@ void BM_BootstrapOverLoopback(benchmark::State& state) {
     state.counters["items"] = items;
     state.counters["max_ui_stall_ms"] = stall;
     state.counters["list_deliveries"] = deliveries;
+    // The tenant's records live in this process too: the client's figure is its memory before the
+    // fixtures plus what the run added.
     state.counters["rss_mb"] = residentMb();
+    state.counters["client_rss_mb"] = kResidentAtStartMb + clientGrowth;
     state.SetLabel("targets: < 6000 ms (TLS), UI stall < 16 ms, RSS < 300 MB");
 }
 BENCHMARK(BM_BootstrapOverLoopback)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
