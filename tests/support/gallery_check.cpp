@@ -13,6 +13,7 @@
 #include <QPropertyAnimation>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTextDocument>
@@ -147,6 +148,19 @@ void checkRows(const QWidget* w, QStringList& problems) {
         problems << QStringLiteral("%1: its row runs left to right in Arabic").arg(nameOf(w));
 }
 
+// A scroll bar on screen over a view with nothing to scroll (a bar set always on aside).
+void checkScrollBars(const QWidget* w, const QWidget& root, QStringList& problems) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w);
+    if (!area) return;
+    const auto idle = [&](const QScrollBar* bar, Qt::ScrollBarPolicy policy) {
+        return policy != Qt::ScrollBarAlwaysOn && bar->isVisibleTo(&root) && bar->maximum() <= bar->minimum();
+    };
+    if (idle(area->verticalScrollBar(), area->verticalScrollBarPolicy()))
+        problems << QStringLiteral("%1: a vertical scroll bar shows with nothing to scroll").arg(nameOf(w));
+    if (idle(area->horizontalScrollBar(), area->horizontalScrollBarPolicy()))
+        problems << QStringLiteral("%1: a horizontal scroll bar shows with nothing to scroll").arg(nameOf(w));
+}
+
 void walk(const QWidget* w, const QWidget& root, bool arabic, std::vector<std::pair<const QWidget*, QRect>>& texts,
           QStringList& problems) {
     if (!isShown(w, root)) return;
@@ -156,6 +170,7 @@ void walk(const QWidget* w, const QWidget& root, bool arabic, std::vector<std::p
             problems << QStringLiteral("%1: laid out left to right in Arabic").arg(nameOf(w));
         checkRows(w, problems);
     }
+    checkScrollBars(w, root, problems);
     const QRect box = textBox(w);
     if (!box.isEmpty()) {
         if (const QString why = cutInItsBox(w); !why.isEmpty()) problems << QStringLiteral("%1: %2").arg(nameOf(w), why);

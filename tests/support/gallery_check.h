@@ -12,7 +12,8 @@ namespace test_support {
 //   box, or clipped by a parent);
 // - two texts whose boxes overlap;
 // - in Arabic, a widget laid out left to right or a row whose first item is not at the right
-//   (a subtree deliberately set left to right, such as code boxes, is left out).
+//   (a subtree deliberately set left to right, such as code boxes, is left out);
+// - a scroll bar shown while its view has nothing to scroll (unless the bar is set always on).
 // Hidden widgets and text scrolled out of a scroll area's view are not checked.
 QStringList galleryProblems(const QWidget& root, bool arabic);
 

@@ -12,6 +12,7 @@
 #include "app_setup/app/material_context.h"
 #include "app_setup/settings/settings_scope.h"
 #include "core/app_session/application/app_session_bloc.h"
+#include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "core/helpers/detached.h"
 #include "features/admin/view/admin_access_guard.h"
@@ -179,15 +180,9 @@ void SettingMenuContent::build() {
     // The blocks scroll when the menu is given less height than they need.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("settingMenuScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget;
-    body->setAutoFillBackground(false);
-    scroll->setWidget(body);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* scroll = seeThroughScrollArea(body, this);
+    scroll->setObjectName(QStringLiteral("settingMenuScroll"));
     outer->addWidget(scroll);
     auto* column = new QVBoxLayout(body);
     const bool compact = !ctx::isWide(here);

@@ -1,8 +1,32 @@
 #include "ui_kit/widgets/holder_layout.h"
 
+#include <QEvent>
 #include <QScrollArea>
-
 #include <QWidget>
+
+namespace {
+
+// Qt lays a scroll area's bars out on a resize before its viewport follows, from the range it
+// had before: a body measured taller while the area was small keeps a bar over content that now
+// fits, until a later turn of the event loop. Once the resize is done the range is right, and
+// the bars are laid out again from it.
+class SeeThroughScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool event(QEvent* event) override {
+        const bool handled = QScrollArea::event(event);
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) layBarsOut();
+        return handled;
+    }
+
+private:
+    // Setting a policy again lays the bars out at once from the current range.
+    void layBarsOut() { setVerticalScrollBarPolicy(verticalScrollBarPolicy()); }
+};
+
+}  // namespace
 
 QVBoxLayout* holderLayout(QWidget* owner, QWidget* child, QMarginsF margins) {
     auto* layout = new QVBoxLayout(owner);
@@ -25,12 +49,11 @@ void emptyLayout(QLayout* layout) {
 }
 
 QScrollArea* seeThroughScrollArea(QWidget* content, QWidget* parent) {
-    auto* scroll = new QScrollArea(parent);
+    auto* scroll = new SeeThroughScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     scroll->setWidget(content);
     return scroll;
 }

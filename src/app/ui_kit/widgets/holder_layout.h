@@ -14,6 +14,8 @@ QVBoxLayout* holderLayout(QWidget* owner, QWidget* child, QMarginsF margins);
 // later, so a handler running inside one of them can still return.
 void emptyLayout(QLayout* layout);
 
-// A frameless vertical scroll view over `content` that lets what stands behind it show through
-// (neither the viewport nor the content fills its background); no horizontal bar.
+// A frameless vertical scroll view over `content` whose viewport lets what stands behind it show
+// through (the content fills with its palette's window colour, as QScrollArea::setWidget sets);
+// no horizontal bar. Its bar shows only while there is something to scroll, also right after a
+// resize.
 QScrollArea* seeThroughScrollArea(QWidget* content, QWidget* parent = nullptr);

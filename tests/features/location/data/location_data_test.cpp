@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QUrlQuery>
+#include <SQLiteCpp/Statement.h>
 
 #include "core/helpers/json_read.h"
 #include "core/networking/rest_exceptions.h"
+#include "features/location/data/models/location_set_response.h"
 #include "features/location/location_world.h"
+#include "support/session_fixture.h"
 
 using namespace location_test;
 using test_support::await;
@@ -39,6 +42,63 @@ TEST(LocationModelsTest, DecodeLenientlyAndRefuseWhatIsMissing) {
     EXPECT_EQ(bound.deviceId, "dev-42");
     EXPECT_FALSE(bound.describe().contains("tok-SECRET"));
     EXPECT_EQ(LocationSetResponse::fromJson(bound.toJson()), bound);
+}
+
+// The bind answer's location decodes straight into the stored entity: kept in a real database
+// file in the format stored rows already have, and read back whole after a reopen.
+TEST(LocationModelsTest, TheBindAnswersLocationIsStoredAndReadBackInTheStoredRowsFormat) {
+    const QJsonObject wire{{"id", "12"},         {"name_ar", "فرع"},        {"name_en", "Main"}, {"store_code", "S-1"},
+                           {"telephone", "0551"}, {"city_id", 3},           {"latitude", 24.5},  {"longitude", QJsonValue()},
+                           {"district_id", "9"}, {"street_id", QJsonValue()}, {"is_active", 1},  {"type", "branch"},
+                           {"code", "M1"},       {"address_text", "Olaya"}};
+    const QJsonObject answer{{"user", QJsonObject{{"id", 7}, {"name", "Sara"}, {"email", "s@x.io"}, {"phone_number", QJsonValue()}}},
+                             {"location", wire},
+                             {"token", "loc-token"},
+                             {"message", QJsonObject{{"en", "ok"}, {"ar", "تم"}}},
+                             {"device_name", "Till"},
+                             {"device_id", "dev-1"}};
+    const LocationEntity location = LocationSetResponse::fromJson(answer).location;
+    LocationEntity expected;
+    expected.id = 12;
+    expected.nameAr = QStringLiteral("فرع");
+    expected.nameEn = QStringLiteral("Main");
+    expected.storeCode = QStringLiteral("S-1");
+    expected.telephone = QStringLiteral("0551");
+    expected.cityId = 3;
+    expected.latitude = 24.5;
+    expected.districtId = 9;
+    expected.isActive = true;
+    expected.type = QStringLiteral("branch");
+    expected.code = QStringLiteral("M1");
+    expected.addressText = QStringLiteral("Olaya");
+    EXPECT_EQ(location, expected);
+    EXPECT_EQ(SignInLocationMapper::fromJson(SignInLocationMapper::toJson(location)), location);
+
+    test_support::SessionFixture f;
+    TenantEntity tenant;
+    tenant.domain = QStringLiteral("acme.example");
+    tenant.id = QStringLiteral("acme");
+    tenant.companyNameAr = QStringLiteral("أ");
+    tenant.companyNameEn = QStringLiteral("Acme");
+    tenant.companyDomain = QStringLiteral("acme");
+    tenant.secondaryColor = tenant.primaryColor = tenant.gradientStartColor = tenant.gradientEndColor = QStringLiteral("#000");
+    tenant.logoSquarePath = QStringLiteral("logo");
+    tenant.location = location;
+    test_support::await(f.source->persistLocationBinding(QStringLiteral("dev-1"), QStringLiteral("Till"), true, location, tenant,
+                                                         UserInfo{7, QStringLiteral("Sara"), QStringLiteral("s@x.io"), {}}));
+    test_support::await(f.prefs->locationToken().set(QStringLiteral("loc-token")));
+    const auto raw = f.database.openRaw(SQLite::OPEN_READONLY);
+    SQLite::Statement stored(*raw, "SELECT location_json FROM tenant");
+    ASSERT_TRUE(stored.executeStep());
+    EXPECT_EQ(QString::fromStdString(stored.getColumn(0).getString()),
+              QStringLiteral("{\"id\":12,\"nameAr\":\"فرع\",\"nameEn\":\"Main\",\"storeCode\":\"S-1\",\"telephone\":\"0551\","
+                             "\"cityId\":3,\"latitude\":24.5,\"longitude\":null,\"districtId\":9,\"streetId\":null,"
+                             "\"isActive\":true,\"type\":\"branch\",\"code\":\"M1\",\"addressText\":\"Olaya\"}"));
+    f.database.reopen();
+    f.makeSource();
+    const auto snapshot = test_support::await(f.source->readSnapshot());
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(snapshot->location, expected);
 }
 
 TEST(LocationModelsTest, TheNameIsAvailableOnlyForSuccessInAnyCase) {

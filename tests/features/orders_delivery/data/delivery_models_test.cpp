@@ -166,6 +166,38 @@ TEST_F(DeliveryModelsTest, TwoDecodesDifferAndModelsCompareByValue) {
     EXPECT_NE(first, changed);
 }
 
+TEST_F(DeliveryModelsTest, APartOutlivesItsOrderAloneAndIsFreedWithTheLastHolder) {
+    std::shared_ptr<const LocalizedNames> city;
+    std::shared_ptr<const Item> item;
+    std::weak_ptr<const Customer> customer;
+    std::weak_ptr<const Item> subItem;
+    {
+        const Order order = toEntity(OrderModelMapper::fromMap(p::order(7, "on the way", "1", kCashOnDelivery, 3)), clock);
+        const SubOrder sub = toEntity(SubOrderModelMapper::fromMap(p::subOrder(9)), clock);
+        // Each part is a part of its own.
+        EXPECT_NE(order.shipping->pickupLocation, order.shipping->dropoffLocation);
+        EXPECT_NE(order.shipping->pickupLocation->address->city, order.shipping->pickupLocation->address->district);
+        EXPECT_NE(order.items[0], order.items[1]);
+        EXPECT_NE(order.shipping, sub.shipping);
+        city = order.shipping->dropoffLocation->address->city;
+        item = order.items[2];
+        customer = order.customer;
+        subItem = sub.items[1];
+        EXPECT_FALSE(subItem.expired());
+    }
+    // The order is gone: what was kept still reads, the rest of it (and all of the sub-order) is freed.
+    EXPECT_EQ(city->englishName, QStringLiteral("Riyadh"));
+    EXPECT_EQ(item->id, 702);
+    EXPECT_EQ(item->sku, QStringLiteral("SKU-702"));
+    EXPECT_TRUE(subItem.expired());
+    EXPECT_FALSE(customer.expired());  // the item keeps the order's parts
+    item.reset();
+    EXPECT_TRUE(customer.expired());
+    const std::weak_ptr<const LocalizedNames> lastPart = city;
+    city.reset();
+    EXPECT_TRUE(lastPart.expired());
+}
+
 TEST_F(DeliveryModelsTest, ModelsWriteTheirKeysInOrderAndReadBack) {
     const OrderModel order = OrderModelMapper::fromMap(p::order(1));
     const QByteArray text = OrderModelMapper::toJson(order).toJson();

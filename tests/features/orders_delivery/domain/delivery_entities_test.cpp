@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/helpers/clock.h"
 #include "features/orders_delivery/domain/entities/delivery_figures.h"
 #include "features/orders_delivery/domain/entities/delivery_order.h"
@@ -125,6 +127,46 @@ TEST(DeliveryEntitiesTest, CashIsExactAndCountsEachOrderOnce) {
     EXPECT_EQ(stats.allOrdersWithoutAction, (StatusCounts{{"complete", 2}}));
     EXPECT_EQ(stats.allOrders,
               (StatusCounts{{"holded", 1}, {"on the way", 1}, {"picked up", 2}, {"ready for pickup", 1}, {"complete", 2}}));
+}
+
+TEST(DeliveryEntitiesTest, RepeatsCountOnceWhateverTheIdsLookLike) {
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    struct Case {
+        const char* layout;
+        qint64 first;
+        qint64 second;
+    };
+    const Case cases[] = {{"neighbours", 41, 42},       {"far apart", 3, 1'000'000'000'000},
+                          {"negative", -7, 5},          {"the extremes", kMin, kMax},
+                          {"zero and the top", 0, kMax}};
+    const QString complete = OrderStatus(OrderStatus::complete).wire();
+    for (const Case& c : cases) {
+        // Each order twice, and a sub-order sharing the first order's id: counted apart.
+        const SubGroup group{QStringLiteral("ORD-500"), {subOf(c.first, {{"en", "processing"}}),
+                                                         subOf(c.first, {{"en", "processing"}})}};
+        const QList<BaseOrder> withAction{orderOf(c.first, complete, "0.10"), group, orderOf(c.second, complete, "0.20")};
+        const QList<BaseOrder> withoutAction{orderOf(c.second, complete, "9"), orderOf(c.first, complete, "9"), group};
+
+        const WalletBalance balance = WalletBalance().recomputeFromLists(withAction, withoutAction);
+        EXPECT_EQ(balance.activeTotal, *Money::parse(u"0.30")) << c.layout;
+        EXPECT_EQ(balance.activeCollected, *Money::parse(u"0.30")) << c.layout;
+        const Statistics stats = Statistics::fromLists(withAction, withoutAction);
+        EXPECT_EQ(stats.allOrdersWithAction, (StatusCounts{{"complete", 2}, {"processing", 1}})) << c.layout;
+        EXPECT_TRUE(stats.allOrdersWithoutAction.isEmpty()) << c.layout;
+    }
+}
+
+TEST(DeliveryEntitiesTest, CountsKeepTheOrderFirstMetForKnownAndOtherStatuses) {
+    const QList<BaseOrder> withAction{orderOf(1, "lost at sea"), orderOf(2, "on the way"), orderOf(3, "unknown"),
+                                      orderOf(4, "lost at sea"), orderOf(5, "On The Way"), orderOf(6, "on the way")};
+    const QList<BaseOrder> withoutAction{orderOf(7, "complete"), orderOf(8, "unknown")};
+    const Statistics stats = Statistics::fromLists(withAction, withoutAction);
+    EXPECT_EQ(stats.allOrdersWithAction,
+              (StatusCounts{{"lost at sea", 2}, {"on the way", 2}, {"unknown", 1}, {"On The Way", 1}}));
+    EXPECT_EQ(stats.allOrdersWithoutAction, (StatusCounts{{"complete", 1}, {"unknown", 1}}));
+    EXPECT_EQ(stats.allOrders, (StatusCounts{{"lost at sea", 2}, {"on the way", 2}, {"unknown", 2}, {"On The Way", 1},
+                                             {"complete", 1}}));
 }
 
 TEST(DeliveryEntitiesTest, ASubOrderWithoutAnEnglishStatusCountsNowhere) {

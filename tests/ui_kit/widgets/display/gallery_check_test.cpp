@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "support/gallery_check.h"
@@ -111,6 +113,37 @@ TEST(GalleryCheckTest, InArabicARowThatRunsLeftToRightFails) {
         << problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(mentions(problems, QStringLiteral("totalText \"الإجمالي\": laid out left to right")))
         << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// A plain scroll area over rows that fit, given the range of a moment its body was taller: after
+// one turn of events Qt shows the bar from that range while the range is back at nothing.
+TEST(GalleryCheckTest, AScrollBarShownWithNothingToScrollFailsUnlessItIsSetAlwaysOn) {
+    struct Case {
+        int rows;
+        Qt::ScrollBarPolicy policy;
+        bool fails;
+    };
+    for (const Case& c : {Case{6, Qt::ScrollBarAsNeeded, true}, Case{6, Qt::ScrollBarAlwaysOn, false},
+                          Case{80, Qt::ScrollBarAsNeeded, false}}) {
+        QWidget window;
+        auto* area = new QScrollArea;
+        area->setObjectName(QStringLiteral("rowsArea"));
+        area->setWidgetResizable(true);
+        area->setVerticalScrollBarPolicy(c.policy);
+        auto* body = new QWidget;
+        auto* rows = new QVBoxLayout(body);
+        for (int i = 0; i < c.rows; ++i) rows->addWidget(new QLabel(QStringLiteral("Row %1").arg(i)));
+        area->setWidget(body);
+        (new QVBoxLayout(&window))->addWidget(area);
+        window.resize(400, 500);
+        window.show();
+        QApplication::processEvents();
+        if (c.rows < 10) area->verticalScrollBar()->setRange(0, 400);
+        QApplication::processEvents();
+        const QStringList problems = galleryProblems(window, false);
+        EXPECT_EQ(mentions(problems, QStringLiteral("rowsArea \"\": a vertical scroll bar shows with nothing to scroll")), c.fails)
+            << c.rows << " rows, policy " << int(c.policy) << "\n" << problems.join(QLatin1Char('\n')).toStdString();
+    }
 }
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
+#include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/toggles/app_pill_toggle.h"
 
@@ -52,18 +53,12 @@ DynamicFilterSheet::DynamicFilterSheet(Options options, QWidget* parent)
     header->addWidget(title_, 1);
     header->addWidget(close);
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("dynamicFilterBody"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    body_ = new QWidget(scroll_);
-    body_->setAutoFillBackground(false);
+    body_ = new QWidget;
     bodyColumn_ = new QVBoxLayout(body_);
     bodyColumn_->setContentsMargins(20, 4, 20, 4);
     bodyColumn_->setSpacing(0);
-    scroll_->setWidget(body_);
-    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_ = seeThroughScrollArea(body_, this);
+    scroll_->setObjectName(QStringLiteral("dynamicFilterBody"));
 
     if (options_.leadingField) {
         leadingCaption_ = new QLabel(body_);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/app_session/application/app_session_bloc.h"
+#include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
@@ -72,17 +73,11 @@ protected:
 
 QScrollArea* scrolling(QWidget* content, const QMargins& padding) {
     auto* holder = new QWidget;
-    holder->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(padding);
     layout->addWidget(content);
-    auto* scroll = new QScrollArea;
+    auto* scroll = seeThroughScrollArea(holder);
     scroll->setObjectName(QStringLiteral("adminDetailScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(holder);
     return scroll;
 }
 

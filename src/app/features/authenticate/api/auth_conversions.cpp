@@ -29,31 +29,12 @@ TenantEntity toEntity(const Tenant& model) {
     t.logoArPath = model.logoArPath;
     t.logoEnPath = model.logoEnPath;
     t.logoSquarePath = model.logoSquarePath;
-    if (model.location) t.location = toEntity(*model.location);
+    t.location = model.location;
     t.permissions = model.permissions;
     for (const Department& d : model.departments) t.departments.append(toEntity(d));
     t.vatNumber = model.vatNumber;
     t.commercialRegistration = model.commercialRegistration;
     return t;
-}
-
-LocationEntity toEntity(const Location& m) {
-    LocationEntity l;
-    l.id = m.id;
-    l.nameAr = m.nameAr;
-    l.nameEn = m.nameEn;
-    l.storeCode = m.storeCode;
-    l.telephone = m.telephone;
-    l.cityId = m.cityId;
-    l.latitude = m.latitude;
-    l.longitude = m.longitude;
-    l.districtId = m.districtId;
-    l.streetId = m.streetId;
-    l.isActive = m.isActive == 1;
-    l.type = m.type;
-    l.code = m.code;
-    l.addressText = m.addressText;
-    return l;
 }
 
 DepartmentEntity toEntity(const Department& model) { return DepartmentEntity{model.id, model.name, model.isLeader}; }

@@ -13,6 +13,5 @@
 UserEntity toEntity(const UserResponse& model);
 UserInfo toEntity(const auth_models::User& model);
 TenantEntity toEntity(const auth_models::Tenant& model);
-LocationEntity toEntity(const auth_models::Location& model);
 DepartmentEntity toEntity(const auth_models::Department& model);
 OtpEntity toEntity(const OtpResponse& model);

@@ -40,8 +40,8 @@ QJsonObject departmentToJson(const Department& d) {
     return QJsonObject{{QStringLiteral("id"), d.id}, {QStringLiteral("name"), d.name}, {QStringLiteral("is_leader"), d.isLeader}};
 }
 
-Location locationFromJson(const QJsonObject& json) {
-    Location l;
+LocationEntity locationFromJson(const QJsonObject& json) {
+    LocationEntity l;
     l.id = requireInt(json, QStringLiteral("id"));
     l.nameAr = requireString(json, QStringLiteral("name_ar"));
     l.nameEn = requireString(json, QStringLiteral("name_en"));
@@ -52,25 +52,25 @@ Location locationFromJson(const QJsonObject& json) {
     l.longitude = optDouble(json, QStringLiteral("longitude"));
     l.districtId = optInt(json, QStringLiteral("district_id"));
     l.streetId = optInt(json, QStringLiteral("street_id"));
-    l.isActive = requireInt(json, QStringLiteral("is_active"));
+    l.isActive = requireInt(json, QStringLiteral("is_active")) == 1;
     l.type = optString(json, QStringLiteral("type"));
     l.code = requireString(json, QStringLiteral("code"));
     l.addressText = optString(json, QStringLiteral("address_text"));
     return l;
 }
 
-QJsonObject locationToJson(const Location& l) {
+QJsonObject locationToJson(const LocationEntity& l) {
     return QJsonObject{{QStringLiteral("id"), l.id},
                        {QStringLiteral("name_ar"), l.nameAr},
                        {QStringLiteral("name_en"), l.nameEn},
                        {QStringLiteral("store_code"), orNull(l.storeCode)},
-                       {QStringLiteral("telephone"), l.telephone},
+                       {QStringLiteral("telephone"), orNull(l.telephone)},
                        {QStringLiteral("city_id"), orNull(l.cityId)},
                        {QStringLiteral("latitude"), orNull(l.latitude)},
                        {QStringLiteral("longitude"), orNull(l.longitude)},
                        {QStringLiteral("district_id"), orNull(l.districtId)},
                        {QStringLiteral("street_id"), orNull(l.streetId)},
-                       {QStringLiteral("is_active"), l.isActive},
+                       {QStringLiteral("is_active"), l.isActive ? 1 : 0},
                        {QStringLiteral("type"), orNull(l.type)},
                        {QStringLiteral("code"), l.code},
                        {QStringLiteral("address_text"), orNull(l.addressText)}};
@@ -196,5 +196,5 @@ QString UserResponse::describe() const {
 
 User SignInUserMapper::fromJson(const QJsonObject& json) { return userFromJson(json); }
 QJsonObject SignInUserMapper::toJson(const User& model) { return userToJson(model); }
-Location SignInLocationMapper::fromJson(const QJsonObject& json) { return locationFromJson(json); }
-QJsonObject SignInLocationMapper::toJson(const Location& model) { return locationToJson(model); }
+LocationEntity SignInLocationMapper::fromJson(const QJsonObject& json) { return locationFromJson(json); }
+QJsonObject SignInLocationMapper::toJson(const LocationEntity& location) { return locationToJson(location); }

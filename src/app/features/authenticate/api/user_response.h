@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/app_session/domain/location_entity.h"
 #include "core/networking/base_to_json_model.h"
 
 // The wire records of the sign-in answer. Decoding throws JsonReadError naming the key when a
@@ -17,24 +18,6 @@ struct Department {
     QString name;
     bool isLeader = false;
     bool operator==(const Department&) const = default;
-};
-
-struct Location {
-    int id = 0;
-    QString nameAr;
-    QString nameEn;
-    std::optional<QString> storeCode;
-    QString telephone;
-    std::optional<int> cityId;
-    std::optional<double> latitude;
-    std::optional<double> longitude;
-    std::optional<int> districtId;
-    std::optional<int> streetId;
-    int isActive = 0;  // 1 means active
-    std::optional<QString> type;
-    QString code;
-    std::optional<QString> addressText;
-    bool operator==(const Location&) const = default;
 };
 
 struct Tenant {
@@ -51,7 +34,7 @@ struct Tenant {
     QString gradientEndColor;
     std::optional<QString> role;
     std::optional<QString> employeId;
-    std::optional<Location> location;
+    std::optional<LocationEntity> location;  // decoded from the wire keys by SignInLocationMapper
     std::optional<QString> logoArPath;
     std::optional<QString> logoEnPath;
     QStringList permissions;
@@ -99,7 +82,9 @@ struct SignInUserMapper {
     static auth_models::User fromJson(const QJsonObject& json);
     static QJsonObject toJson(const auth_models::User& model);
 };
+// A location on the wire: snake_case keys, "telephone" required, "is_active" a number (1 is
+// active). It decodes straight into the entity the session stores (in its own format).
 struct SignInLocationMapper {
-    static auth_models::Location fromJson(const QJsonObject& json);
-    static QJsonObject toJson(const auth_models::Location& model);
+    static LocationEntity fromJson(const QJsonObject& json);
+    static QJsonObject toJson(const LocationEntity& location);
 };

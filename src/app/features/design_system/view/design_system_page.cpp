@@ -21,6 +21,7 @@
 #include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/search/app_search_bar.h"
+#include "ui_kit/widgets/holder_layout.h"
 
 using showcase::columnOn;
 using showcase::rowOn;
@@ -101,14 +102,7 @@ void DesignSystemPage::build() {
         else ctx::safePop(this);
     };
     pc->addWidget(new CompactAppBar(bar));
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    pc->addWidget(scroll, 1);
     list_ = new QWidget;
-    list_->setAutoFillBackground(false);
     QVBoxLayout* c = columnOn(list_, int(a.sh(0.02)));
     c->setContentsMargins(int(a.sw(0.04)), int(a.sh(0.02)), int(a.sw(0.04)), int(a.sh(0.02)));
     auto section = [&](const QString& name, QWidget* content) {
@@ -217,7 +211,7 @@ void DesignSystemPage::build() {
     feedback->setFixedHeight(int(a.sh(0.22)));
     section(QStringLiteral("Feedback (AppFeedbackState)"), feedback);
     c->addStretch();
-    scroll->setWidget(list_);
+    pc->addWidget(seeThroughScrollArea(list_), 1);
 }
 
 void DesignSystemPage::toggleChip(const QString& label) {

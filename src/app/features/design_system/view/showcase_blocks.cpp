@@ -16,6 +16,7 @@
 #include "ui_kit/widgets/cards/app_divider.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/holder_layout.h"
 
 namespace showcase {
 
@@ -155,12 +156,6 @@ protected:
 ShowcaseBody::ShowcaseBody(const QString& title, const QString& description, QWidget* child, QWidget* parent)
     : QWidget(parent), child_(child) {
     auto* outer = columnOn(this);
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll_);
     column_ = new QWidget;
     QVBoxLayout* c = columnOn(column_);
     auto* heading = text(title, TextRole::headlineSmall, 700);
@@ -173,10 +168,10 @@ ShowcaseBody::ShowcaseBody(const QString& title, const QString& description, QWi
     c->addStretch();
     auto* capped = new ConstrainedWidth(column_, 1280);
     inner_ = new QWidget;
-    inner_->setAutoFillBackground(false);
     auto* padded = columnOn(inner_);
     padded->addWidget(capped);
-    scroll_->setWidget(inner_);
+    scroll_ = seeThroughScrollArea(inner_, this);
+    outer->addWidget(scroll_);
     applyPadding();
 }
 

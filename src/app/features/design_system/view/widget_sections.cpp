@@ -25,6 +25,7 @@
 #include "ui_kit/widgets/display/tenant_logo.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/widgets/feedback/app_flash_message.h"
+#include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/toolbar/app_toolbar_icon_button.h"
 
 using showcase::caption;
@@ -252,14 +253,8 @@ QWidget* brandHeaderSection(QWidget*) {
 
 // A scrolling list of demo rows, as a list view of a real screen.
 QWidget* demoList(int rows, std::optional<int> selected) {
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* w = new QWidget;
-    w->setAutoFillBackground(false);
-    scroll->setWidget(w);
+    auto* scroll = seeThroughScrollArea(w);
     QVBoxLayout* c = columnOn(w);
     c->setContentsMargins(0, 8, 0, 8);
     for (int i = 0; i < rows; ++i) {

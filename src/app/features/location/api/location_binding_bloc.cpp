@@ -310,7 +310,7 @@ QCoro::Task<> LocationBindingBloc::onSubmitted(LocationBindingSubmitted event, E
     co_await tokens->setLocationToken(response.token);
     if (!self) co_return;
 
-    appSession->add(AppSessionBindDevice{toEntity(response.user), *selection.tenant, toEntity(response.location),
+    appSession->add(AppSessionBindDevice{toEntity(response.user), *selection.tenant, response.location,
                                          !personal, response.deviceId, response.deviceName, personal && formerStore});
     const bool shown = co_await waitForBinding(selection.tenant->id, selection.location->id);
     if (!self) co_return;

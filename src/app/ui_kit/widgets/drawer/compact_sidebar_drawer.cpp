@@ -8,6 +8,7 @@
 #include "ui_kit/widgets/drawer/drawer_action_tile.h"
 #include "ui_kit/widgets/drawer/drawer_header.h"
 #include "ui_kit/widgets/drawer/drawer_settings_section.h"
+#include "ui_kit/widgets/holder_layout.h"
 
 CompactSidebarDrawer::CompactSidebarDrawer(const QString& title, QWidget* subtitle, QWidget* leading,
                                            std::vector<CompactSidebarDrawerAction> actions,
@@ -20,14 +21,7 @@ CompactSidebarDrawer::CompactSidebarDrawer(const QString& title, QWidget* subtit
     header_ = new DrawerHeader(leading, title, subtitle, this);
     column->addWidget(header_);
     column->addSpacing(10);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("drawerEntries"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget;
-    list->setAutoFillBackground(false);
     auto* listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(8);
@@ -37,7 +31,8 @@ CompactSidebarDrawer::CompactSidebarDrawer(const QString& title, QWidget* subtit
         listLayout->addWidget(tile);
     }
     listLayout->addStretch(1);
-    scroll->setWidget(list);
+    auto* scroll = seeThroughScrollArea(list);
+    scroll->setObjectName(QStringLiteral("drawerEntries"));
     column->addWidget(scroll, 1);
     if (!footerActions.empty()) {
         column->addSpacing(8);

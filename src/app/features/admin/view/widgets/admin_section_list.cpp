@@ -16,6 +16,7 @@
 #include "ui_kit/widgets/chips/vanto_badge.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/kit_icons.h"
 
 namespace {
@@ -272,14 +273,7 @@ AdminSectionList::AdminSectionList(std::function<void(AdminSection)> onSelected,
     setObjectName(rail ? QStringLiteral("adminSectionRail") : QStringLiteral("adminSectionCards"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("adminSectionScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(rail ? 8 : 16, 16, rail ? 8 : 16, 16);
     column->setSpacing(rail ? 2 : 10);
@@ -301,7 +295,8 @@ AdminSectionList::AdminSectionList(std::function<void(AdminSection)> onSelected,
         column->addSpacing(18);
     }
     column->addStretch(1);
-    scroll->setWidget(content);
+    auto* scroll = seeThroughScrollArea(content);
+    scroll->setObjectName(QStringLiteral("adminSectionScroll"));
     outer->addWidget(scroll);
 }
 

@@ -18,6 +18,7 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/frame/app_page_frame.h"
+#include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "ui_kit/widgets/theme_follower.h"
 
@@ -87,11 +88,6 @@ AttendanceScreen::AttendanceScreen(Services services, QWidget* parent) : QWidget
     bar_ = new WideAppBar(std::move(bar));
     frame_->setAppBar(bar_);
 
-    scroll_ = new QScrollArea;
-    scroll_->setObjectName(QStringLiteral("attendanceBody"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     body_ = new QWidget;
     column_ = new QVBoxLayout(body_);
     column_->setContentsMargins(24, 16, 24, 16);
@@ -108,7 +104,8 @@ AttendanceScreen::AttendanceScreen(Services services, QWidget* parent) : QWidget
     connect(start_, &QAbstractButton::clicked, this, [] {});  // what it should start is not settled
     header->addWidget(start_);
     column_->addWidget(new NeumorphicContainer(headerInner, body_));
-    scroll_->setWidget(body_);
+    scroll_ = seeThroughScrollArea(body_);
+    scroll_->setObjectName(QStringLiteral("attendanceBody"));
     frame_->setBody(scroll_);
 
     QPointer<AttendanceScreen> self(this);

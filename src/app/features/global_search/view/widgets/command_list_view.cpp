@@ -14,6 +14,7 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/holder_layout.h"
 
 namespace {
 QString rgba(QColor c, double a = 1) {
@@ -45,17 +46,13 @@ CommandListView::CommandListView(std::shared_ptr<GlobalSearchBloc> bloc, QWidget
     connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) { bloc_->add(GlobalSearchFilterChanged{text}); });
     column->addWidget(field_);
     column->addWidget(AppDivider::hairline());
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("paletteRows"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    rows_ = new QWidget(scroll_);
+    rows_ = new QWidget;
     rows_->setObjectName(QStringLiteral("paletteRowsHolder"));
     rowsLayout_ = new QVBoxLayout(rows_);
     rowsLayout_->setContentsMargins(10, 8, 10, 8);
     rowsLayout_->setSpacing(4);
-    scroll_->setWidget(rows_);
+    scroll_ = seeThroughScrollArea(rows_, this);
+    scroll_->setObjectName(QStringLiteral("paletteRows"));
     rows_->installEventFilter(this);
     column->addWidget(scroll_);
     empty_ = new QLabel(this);

@@ -10,7 +10,7 @@
 // key is required. `token` is the device's new location token: masked in describe().
 struct LocationSetResponse : BaseToJsonModel {
     auth_models::User user;
-    auth_models::Location location;
+    LocationEntity location;
     QString token;
     QJsonObject message;
     QString deviceName;  // "device_name"

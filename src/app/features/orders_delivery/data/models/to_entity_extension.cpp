@@ -1,5 +1,8 @@
 #include "features/orders_delivery/data/models/to_entity_extension.h"
 
+#include <array>
+#include <vector>
+
 #include "core/helpers/clock.h"
 #include "core/helpers/json_convert.h"
 
@@ -7,12 +10,66 @@ namespace delivery {
 
 namespace {
 
-ItemList itemsOf(const QList<ItemModel>& models) {
+// The parts of one decode share a few allocations, a block per level of the shipping tree and one
+// for the rest: a part keeps its block alive through an aliasing pointer and is still a part of
+// its own (compared by its address). A block points only into the levels below it, so none keeps
+// itself alive.
+template <class Part, class Block>
+std::shared_ptr<const Part> partIn(const std::shared_ptr<Block>& block, const Part& part) {
+    return std::shared_ptr<const Part>(block, &part);
+}
+
+LocalizedNames namesOf(const LocalizedNamesModel& model) { return LocalizedNames{model.arabicName, model.englishName}; }
+
+Shipping shippingOf(const ShippingModel& model) {
+    const ShippingLocationModel* const ends[2] = {&model.pickupLocation, &model.dropoffLocation};
+    auto names = std::make_shared<std::array<LocalizedNames, 4>>();
+    auto addresses = std::make_shared<std::array<Address, 2>>();
+    auto locations = std::make_shared<std::array<ShippingLocation, 2>>();
+    for (std::size_t end = 0; end < 2; ++end) {
+        const ShippingLocationModel& location = *ends[end];
+        LocalizedNames& city = (*names)[2 * end];
+        LocalizedNames& district = (*names)[2 * end + 1];
+        city = namesOf(location.address.city);
+        district = namesOf(location.address.district);
+        (*addresses)[end] = Address{partIn(names, city), partIn(names, district)};
+        (*locations)[end] = ShippingLocation{location.id, location.name, partIn(addresses, (*addresses)[end])};
+    }
+    return Shipping{partIn(locations, (*locations)[0]), partIn(locations, (*locations)[1])};
+}
+
+DeliveryPeriod periodOf(const DeliveryPeriodModel& model) { return DeliveryPeriod{model.display, model.end}; }
+
+Customer customerOf(const CustomerModel& model) { return Customer{model.name, model.phoneNumber}; }
+
+Item itemOf(const ItemModel& model) { return Item{model.id, model.name, model.sku.value_or(QString()), model.quantity}; }
+
+Details detailsOf(const DetailsModel& model) {
+    return Details{model.id, model.reason, model.userId, parseDateOrNull(model.updatedAt)};
+}
+
+template <class Block>
+ItemList itemsIn(const std::shared_ptr<Block>& block, std::vector<Item>& items, const QList<ItemModel>& models) {
+    items.reserve(models.size());
+    for (const ItemModel& model : models) items.push_back(itemOf(model));
     ItemList out;
     out.reserve(models.size());
-    for (const ItemModel& model : models) out.append(toEntity(model));
+    for (const Item& item : items) out.append(partIn(block, item));
     return out;
 }
+
+struct OrderParts {
+    Shipping shipping;
+    DeliveryPeriod period;
+    Customer customer;
+    Details latestStatus;
+    std::vector<Item> items;
+};
+
+struct SubOrderParts {
+    Shipping shipping;
+    std::vector<Item> items;
+};
 
 Money moneyOf(double value) { return Money::fromDouble(value).value_or(Money()); }
 
@@ -31,7 +88,7 @@ DateOrNow parseDateOrNow(const std::optional<QString>& text, const Clock& clock)
 }
 
 std::shared_ptr<const LocalizedNames> toEntity(const LocalizedNamesModel& model) {
-    return std::make_shared<const LocalizedNames>(LocalizedNames{model.arabicName, model.englishName});
+    return std::make_shared<const LocalizedNames>(namesOf(model));
 }
 
 std::shared_ptr<const Address> toEntity(const AddressModel& model) {
@@ -43,23 +100,23 @@ std::shared_ptr<const ShippingLocation> toEntity(const ShippingLocationModel& mo
 }
 
 std::shared_ptr<const Shipping> toEntity(const ShippingModel& model) {
-    return std::make_shared<const Shipping>(Shipping{toEntity(model.pickupLocation), toEntity(model.dropoffLocation)});
+    return std::make_shared<const Shipping>(shippingOf(model));
 }
 
 std::shared_ptr<const DeliveryPeriod> toEntity(const DeliveryPeriodModel& model) {
-    return std::make_shared<const DeliveryPeriod>(DeliveryPeriod{model.display, model.end});
+    return std::make_shared<const DeliveryPeriod>(periodOf(model));
 }
 
 std::shared_ptr<const Customer> toEntity(const CustomerModel& model) {
-    return std::make_shared<const Customer>(Customer{model.name, model.phoneNumber});
+    return std::make_shared<const Customer>(customerOf(model));
 }
 
 std::shared_ptr<const Details> toEntity(const DetailsModel& model) {
-    return std::make_shared<const Details>(Details{model.id, model.reason, model.userId, parseDateOrNull(model.updatedAt)});
+    return std::make_shared<const Details>(detailsOf(model));
 }
 
 std::shared_ptr<const Item> toEntity(const ItemModel& model) {
-    return std::make_shared<const Item>(Item{model.id, model.name, model.sku.value_or(QString()), model.quantity});
+    return std::make_shared<const Item>(itemOf(model));
 }
 
 Order toEntity(const OrderModel& model, const Clock& clock) {
@@ -75,12 +132,19 @@ Order toEntity(const OrderModel& model, const Clock& clock) {
     order.updatedAt = updated.value;
     order.updatedAtKnown = updated.known;
     order.shippingDetailsUpdatedAt = parseDateOrNow(model.shippingDetailsUpdatedAt, clock).value;
-    order.shipping = toEntity(model.shipping);
-    if (model.deliveryPeriod) order.deliveryPeriod = toEntity(*model.deliveryPeriod);
-    order.customer = toEntity(model.customer);
-    order.latestStatus = toEntity(model.latestStatus);
+    auto parts = std::make_shared<OrderParts>();
+    parts->shipping = shippingOf(model.shipping);
+    order.shipping = partIn(parts, parts->shipping);
+    if (model.deliveryPeriod) {
+        parts->period = periodOf(*model.deliveryPeriod);
+        order.deliveryPeriod = partIn(parts, parts->period);
+    }
+    parts->customer = customerOf(model.customer);
+    order.customer = partIn(parts, parts->customer);
+    parts->latestStatus = detailsOf(model.latestStatus);
+    order.latestStatus = partIn(parts, parts->latestStatus);
     order.localizedPaymentMethod = model.localizedPaymentMethod;
-    order.items = itemsOf(model.items);
+    order.items = itemsIn(parts, parts->items, model.items);
     order.id = model.id;
     return order;
 }
@@ -90,12 +154,14 @@ SubOrder toEntity(const SubOrderModel& model, const Clock& clock) {
     sub.id = model.id;
     sub.orderReferenceNumber = model.orderReferenceNumber;
     sub.orderId = model.orderId;
-    sub.shipping = toEntity(model.shipping);
+    auto parts = std::make_shared<SubOrderParts>();
+    parts->shipping = shippingOf(model.shipping);
+    sub.shipping = partIn(parts, parts->shipping);
     sub.createdAt = model.createdAt;
     const DateOrNow updated = parseDateOrNow(model.updatedAt, clock);
     sub.updatedAt = updated.value;
     sub.updatedAtKnown = updated.known;
-    sub.items = itemsOf(model.items);
+    sub.items = itemsIn(parts, parts->items, model.items);
     sub.shippingDetailsUpdatedAt = parseDateOrNow(model.shippingDetailsUpdatedAt, clock).value;
     sub.localizedStatus = model.localizedStatus;
     return sub;

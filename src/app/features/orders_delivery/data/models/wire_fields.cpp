@@ -1,5 +1,6 @@
 #include "features/orders_delivery/data/models/wire_fields.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/helpers/json_convert.h"
@@ -68,6 +69,9 @@ QJsonArray Fields::list(const char* key) const { return present(optList(key), *t
 
 QJsonObject Fields::textMap(const char* key) const {
     QJsonObject map = object(key);
+    // Written to (and so copied) only when a value is not a text already.
+    const auto needsConverting = [](const QJsonValue& v) { return !v.isString() && !v.isNull(); };
+    if (std::none_of(map.constBegin(), map.constEnd(), needsConverting)) return map;
     for (auto it = map.begin(); it != map.end(); ++it) {
         if (it.value().isNull()) continue;
         if (it.value().isArray() || it.value().isObject()) fail(key, "holds a value that is not a text");

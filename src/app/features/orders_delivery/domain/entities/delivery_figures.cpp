@@ -1,48 +1,126 @@
 #include "features/orders_delivery/domain/entities/delivery_figures.h"
 
 #include <QSet>
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <vector>
 
 namespace delivery {
 
 namespace {
 
-void count(StatusCounts& counts, const QString& status) {
-    for (auto& [key, value] : counts)
-        if (key == status) {
-            ++value;
-            return;
+// Counts by status text, in the order first met. A known status finds its entry by its value;
+// only other texts are looked up by text.
+class Tally {
+public:
+    explicit Tally(StatusCounts& counts) : counts_(counts) { entries_.fill(-1); }
+
+    void add(const QString& text, OrderStatus status) {
+        if (status == OrderStatus::unknown) return addText(text);
+        qsizetype& entry = entries_[status];
+        if (entry < 0) {
+            entry = counts_.size();
+            counts_.append({text, 0});
         }
-    counts.append({status, 1});
-}
+        ++counts_[entry].second;
+    }
 
-// Calls `visit` with each order and each sub-order of the list once: a copy met again (by kind
-// and id, across both lists) is skipped.
-struct OnceEach {
-    QSet<qint64> orders;
-    QSet<qint64> subOrders;
+private:
+    void addText(const QString& text) {
+        for (auto& [key, value] : counts_)
+            if (key == text) {
+                ++value;
+                return;
+            }
+        counts_.append({text, 1});
+    }
 
-    explicit OnceEach(qsizetype rows) {
-        orders.reserve(rows);
-        subOrders.reserve(rows);
+    StatusCounts& counts_;
+    std::array<qsizetype, OrderStatus::count> entries_;
+};
+
+// Whether an id was met before. Ids within a range not much wider than their number are marked in
+// a bitmap over that range; scattered ids go into a hash set.
+class IdsMet {
+public:
+    void prepare(qint64 lowest, qint64 highest, qsizetype count) {
+        if (count == 0) return;
+        const quint64 span = static_cast<quint64>(highest) - static_cast<quint64>(lowest) + 1;
+        if (span != 0 && span <= std::max<quint64>(4096, 64 * static_cast<quint64>(count))) {
+            lowest_ = lowest;
+            bits_.assign((span + 63) / 64, 0);
+        } else {
+            hashed_.reserve(count);
+        }
+    }
+
+    // True the first time `id` is met.
+    bool firstTime(qint64 id) {
+        if (bits_.empty()) {
+            if (hashed_.contains(id)) return false;
+            hashed_.insert(id);
+            return true;
+        }
+        const quint64 at = static_cast<quint64>(id) - static_cast<quint64>(lowest_);
+        quint64& word = bits_[at / 64];
+        const quint64 bit = quint64(1) << (at % 64);
+        if (word & bit) return false;
+        word |= bit;
+        return true;
+    }
+
+private:
+    qint64 lowest_ = 0;
+    std::vector<quint64> bits_;
+    QSet<qint64> hashed_;
+};
+
+// Calls the visitors with each order and each sub-order of the lists once: a copy met again (by
+// kind and id, across both lists) is skipped.
+class OnceEach {
+public:
+    OnceEach(const QList<BaseOrder>& first, const QList<BaseOrder>& second) {
+        Range orderIds;
+        Range subIds;
+        for (const QList<BaseOrder>* rows : {&first, &second})
+            for (const BaseOrder& row : *rows) {
+                if (const auto* order = std::get_if<Order>(&row)) {
+                    orderIds.add(order->id);
+                    continue;
+                }
+                for (const SubOrder& sub : std::get<SubGroup>(row).subOrders) subIds.add(sub.id);
+            }
+        orders_.prepare(orderIds.lowest, orderIds.highest, orderIds.count);
+        subOrders_.prepare(subIds.lowest, subIds.highest, subIds.count);
     }
 
     template <class OnOrder, class OnSubOrder>
     void walk(const QList<BaseOrder>& rows, OnOrder onOrder, OnSubOrder onSubOrder) {
         for (const BaseOrder& row : rows) {
             if (const auto* order = std::get_if<Order>(&row)) {
-                if (!orders.contains(order->id)) {
-                    orders.insert(order->id);
-                    onOrder(*order);
-                }
+                if (orders_.firstTime(order->id)) onOrder(*order);
                 continue;
             }
-            for (const SubOrder& sub : std::get<SubGroup>(row).subOrders) {
-                if (subOrders.contains(sub.id)) continue;
-                subOrders.insert(sub.id);
-                onSubOrder(sub);
-            }
+            for (const SubOrder& sub : std::get<SubGroup>(row).subOrders)
+                if (subOrders_.firstTime(sub.id)) onSubOrder(sub);
         }
     }
+
+private:
+    struct Range {
+        qint64 lowest = std::numeric_limits<qint64>::max();
+        qint64 highest = std::numeric_limits<qint64>::min();
+        qsizetype count = 0;
+        void add(qint64 id) {
+            lowest = std::min(lowest, id);
+            highest = std::max(highest, id);
+            ++count;
+        }
+    };
+
+    IdsMet orders_;
+    IdsMet subOrders_;
 };
 
 QString countsText(const StatusCounts& counts) {
@@ -55,17 +133,20 @@ QString countsText(const StatusCounts& counts) {
 
 Statistics Statistics::fromLists(const QList<BaseOrder>& withAction, const QList<BaseOrder>& withoutAction) {
     Statistics out;
-    OnceEach seen(withAction.size() + withoutAction.size());
-    auto tally = [&out](StatusCounts& side) {
-        return [&out, &side](const auto& entity) {
+    Tally all(out.allOrders);
+    OnceEach seen(withAction, withoutAction);
+    auto tally = [&all](Tally& side) {
+        return [&all, &side](const auto& entity) {
             const std::optional<QString>& status = entity.localizedStatus.key();
             if (!status) return;
-            count(side, *status);
-            count(out.allOrders, *status);
+            side.add(*status, entity.wireStatus());
+            all.add(*status, entity.wireStatus());
         };
     };
-    seen.walk(withAction, tally(out.allOrdersWithAction), tally(out.allOrdersWithAction));
-    seen.walk(withoutAction, tally(out.allOrdersWithoutAction), tally(out.allOrdersWithoutAction));
+    Tally with(out.allOrdersWithAction);
+    seen.walk(withAction, tally(with), tally(with));
+    Tally without(out.allOrdersWithoutAction);
+    seen.walk(withoutAction, tally(without), tally(without));
     return out;
 }
 
@@ -78,7 +159,7 @@ WalletBalance WalletBalance::recomputeFromLists(const QList<BaseOrder>& withActi
                                                 const QList<BaseOrder>& withoutAction) const {
     Money active;
     Money collected;
-    OnceEach seen(withAction.size() + withoutAction.size());
+    OnceEach seen(withAction, withoutAction);
     auto add = [&active, &collected](const Order& order) {
         if (!order.isCodOrder()) return;
         const OrderStatus status = order.wireStatus();

@@ -30,6 +30,7 @@
 #include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/feedback/app_pull_to_refresh.h"
 #include "ui_kit/widgets/frame/app_page_frame.h"
+#include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include "ui_kit/widgets/theme_follower.h"
 
@@ -167,14 +168,7 @@ void WalletView::build(bool wide) {
 }
 
 QWidget* WalletView::buildWideColumn() {
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("walletSummary"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -239,7 +233,8 @@ QWidget* WalletView::buildWideColumn() {
     transfer_->setObjectName(QStringLiteral("walletTransfer"));
     column->addWidget(transfer_);
     column->addStretch(1);
-    scroll->setWidget(content);
+    auto* scroll = seeThroughScrollArea(content);
+    scroll->setObjectName(QStringLiteral("walletSummary"));
     return scroll;
 }
 

@@ -19,6 +19,7 @@
 #include "core/constant/app_localizations.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/theme_follower.h"
 
@@ -244,11 +245,6 @@ void DayDetailPanel::build(QWidget* into) {
     header->addWidget(close, 0, Qt::AlignTop);
     outer->addLayout(header);
 
-    scroll_ = new QScrollArea(into);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 4, 14);
@@ -482,6 +478,6 @@ void DayDetailPanel::build(QWidget* into) {
         column->addWidget(card);
     }
     column->addStretch();
-    scroll_->setWidget(content);
+    scroll_ = seeThroughScrollArea(content, into);
     outer->addWidget(scroll_, 1);
 }

@@ -35,6 +35,7 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_glyph.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/lottie_view.h"
 #include "ui_kit/widgets/theme_follower.h"
 
@@ -468,14 +469,7 @@ void DeliveryOrderDetailPane::rebuild() {
     column->addWidget(header);
     column->addWidget(AppDivider::hairline());
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("paneScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* sections = new QWidget;
-    sections->setAutoFillBackground(false);
     auto* list = new QVBoxLayout(sections);
     list->setContentsMargins(20, 16, 20, 20);
     list->setSpacing(14);
@@ -603,7 +597,8 @@ void DeliveryOrderDetailPane::rebuild() {
         if (!items.isEmpty()) itemsCard();
     }
     list->addStretch(1);
-    scroll->setWidget(sections);
+    auto* scroll = seeThroughScrollArea(sections);
+    scroll->setObjectName(QStringLiteral("paneScroll"));
     column->addWidget(scroll, 1);
     body_ = body;
     column_->addWidget(body_);

@@ -13,6 +13,7 @@
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/inputs/app_input.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/modals/app_modal.h"
@@ -112,14 +113,7 @@ OrderIssueModalPageContent::OrderIssueModalPageContent(OrdersDeliveryBloc& bloc,
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("orderIssueScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget;
-    body->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 4, 16, 12);
     column->setSpacing(8);
@@ -138,7 +132,8 @@ OrderIssueModalPageContent::OrderIssueModalPageContent(OrdersDeliveryBloc& bloc,
     error_->setColor([](const QWidget* w) { return ctx::colorScheme(w).error; });
     column->addWidget(error_);
     column->addStretch(1);
-    scroll->setWidget(body);
+    auto* scroll = seeThroughScrollArea(body);
+    scroll->setObjectName(QStringLiteral("orderIssueScroll"));
     outer->addWidget(scroll, 1);
 
     auto* bar = new QWidget;

@@ -13,6 +13,7 @@
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/inputs/app_input.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/lottie_view.h"
@@ -120,14 +121,7 @@ PartialOrderAssign::PartialOrderAssign(OrdersDeliveryBloc& bloc, std::function<v
     barSlot_ = new QVBoxLayout;
     barSlot_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(barSlot_);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("partialOrderAssignScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget;
-    body->setAutoFillBackground(false);
     auto* centre = new QVBoxLayout(body);
     const int side = int(ctx::deviceSizeWidth(this) * 0.08);
     const int top = int(ctx::deviceSizeHeight(this) * 0.03);
@@ -137,7 +131,8 @@ PartialOrderAssign::PartialOrderAssign(OrdersDeliveryBloc& bloc, std::function<v
     form_->setMaximumWidth(560);
     centre->addWidget(form_, 0, Qt::AlignHCenter);
     centre->addStretch(1);
-    scroll->setWidget(body);
+    auto* scroll = seeThroughScrollArea(body);
+    scroll->setObjectName(QStringLiteral("partialOrderAssignScroll"));
     column->addWidget(scroll, 1);
     ThemeFollower::install(this, [this] { retranslate(); });
 }
