@@ -2,6 +2,18 @@
 // engine's reload, the REST client and HTTP on the loopback tenant with the catalog's live list open),
 // one pulled page of 1,000 changes, and draining 1,000 queued sales (answering at once, and over
 // loopback). Each prints its targets beside its figures. VANTO_BENCH_SMALL=1 runs a tenth of the sizes.
+// Over loopback the tenant runs in this process: its records count in rss_mb (client_rss_mb leaves
+// them out) and its request handling in the CPU figures (the instant remote's figures are the client's).
+//
+// Figures of two runs back to back at load 33-35 on 15 cores (the last measured turn):
+//   bootstrap answering at once 3.75-3.83 s wall, 3.3 s CPU (target 2 s: not met), UI stall 9-10 ms;
+//   over loopback (plain HTTP) 5.59-5.67 s (6 s), UI stall 11 ms (16 ms), client RSS 149-156 MB
+//   (300 MB; 322-330 MB with the tenant's records); a pulled page 42-53 ms (50 ms); draining 1,000
+//   sales 0.94 s answering at once with 0.56-0.61 ms CPU a sale (1 ms), 1.40-1.46 s over loopback (2 s).
+//   At load 22 the bootstrap answering at once took 2.76-3.72 s, at load 15 2.2-3.5 s.
+// Tried and not kept: the index filled page by page in each page's unit from the stored rows (9.5 s
+// against 3.9-4.2 s back to back: small segments merged again and again); a larger SQLite page cache
+// (32 MB: no change).
 //
 // Where the time went, profiled with callgrind (instructions; the machine is shared, so wall times of a
 // single run move with the other work on it) and perf; before -> after:
