@@ -1,12 +1,11 @@
 #include "features/orders_delivery/view/widgets/list/order_card_painter.h"
 
-#include <QCache>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "core/constant/shipping_method.h"
+#include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_text.h"
 #include "features/orders_delivery/view/widgets/shared/order_status_style.h"
 #include "ui_kit/theme/color_blend.h"
@@ -18,53 +17,22 @@ namespace delivery {
 
 namespace {
 
+using card_paint::advanceOf;
+using card_paint::elided;
+using card_paint::fitted;
+using card_paint::lineOf;
+
 constexpr int kPad = 14, kStripe = 4, kGap = 8, kHeader = 24, kFooter = 26, kSubHeader = 22;
+constexpr int kFrameEdge = 14;  // the rounded corners, the outline and the stripe lie within it
 const QColor kOrange = QColor::fromRgb(0xFF, 0x98, 0x00);
 
-// Measurements repeat from card to card and paint to paint (the same labels, names and widths
-// in the same fonts): each is shaped once and kept, per font.
-struct FontMeasures {
-    int line = -1;
-    QHash<QString, qreal> advances;
-    QHash<std::pair<QString, int>, QString> elided;
-    QHash<std::pair<QString, int>, std::pair<QString, int>> fits;  // by text and width × 16 + lines
-};
-
-FontMeasures& measuresOf(const QFont& font) {
-    static QHash<QFont, FontMeasures> all;
-    auto it = all.find(font);
-    if (it == all.end()) {
-        if (all.size() > 32) all.clear();
-        it = all.insert(font, FontMeasures{});
-    }
-    if (it->advances.size() + it->elided.size() + it->fits.size() > 3000) *it = FontMeasures{};
-    return *it;
-}
-
-int lineOf(const QFont& font) {
-    FontMeasures& m = measuresOf(font);
-    if (m.line < 0) m.line = int(std::ceil(QFontMetricsF(font).height()));
-    return m.line;
-}
-
-qreal advanceOf(const QString& text, const QFont& font) {
-    FontMeasures& m = measuresOf(font);
-    if (auto it = m.advances.constFind(text); it != m.advances.constEnd()) return *it;
-    return *m.advances.insert(text, QFontMetricsF(font).horizontalAdvance(text));
-}
-
-QString elided(const QString& text, const QFont& font, int width) {
-    FontMeasures& m = measuresOf(font);
-    const std::pair<QString, int> key{text, width};
-    if (auto it = m.elided.constFind(key); it != m.elided.constEnd()) return *it;
-    return *m.elided.insert(key, QFontMetricsF(font).elidedText(text, Qt::ElideRight, width));
-}
-
-// Shapes a card repeats (its frame, its pills' backs, the route) drawn once per size and look
-// into an image and then copied; painted directly where the copy would not land on whole
-// device pixels. The image has a pixel's margin for pens that reach past the box.
+// Shapes a card repeats (its frame, its pills' backs, the route, its icons) drawn once per size
+// and look into an image and then copied; painted directly where the copy would not land on whole
+// device pixels. The image has a pixel's margin for pens that reach past the box. Where the
+// picture's inside, `inset` away from its edges, is all one opaque colour, that inside is filled
+// and the image copied around it.
 template <class Draw>
-void drawKept(QPainter& p, const QRect& r, const QString& key, Draw&& draw) {
+void drawKept(QPainter& p, const QRect& r, card_paint::KeptKey key, Draw&& draw, int inset = 0, QColor inside = {}) {
     const QTransform t = p.deviceTransform();
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QPointF at = t.map(QPointF(r.topLeft()));
@@ -78,29 +46,45 @@ void drawKept(QPainter& p, const QRect& r, const QString& key, Draw&& draw) {
     };
     if (!whole || r.isEmpty()) return direct();
     constexpr int kMargin = 1;
-    static QCache<QString, QImage> kept(24 * 1024);  // cost in KiB
-    const QString full = key + QStringLiteral("|%1x%2@%3").arg(r.width()).arg(r.height()).arg(dpr);
-    const QImage* image = kept.object(full);
+    key << r.width() << r.height() << double(dpr);
+    const QImage* image = card_paint::keptImage(key.text());
     if (!image) {
-        const QSize size = r.size() + QSize(2 * kMargin, 2 * kMargin);
-        auto made = std::make_unique<QImage>(size * dpr, QImage::Format_ARGB32_Premultiplied);
-        made->setDevicePixelRatio(dpr);
-        made->fill(Qt::transparent);
+        QImage made((r.size() + QSize(2 * kMargin, 2 * kMargin)) * dpr, QImage::Format_ARGB32_Premultiplied);
+        made.setDevicePixelRatio(dpr);
+        made.fill(Qt::transparent);
         {
-            QPainter q(made.get());
+            QPainter q(&made);
             q.setRenderHint(QPainter::Antialiasing);
             q.setLayoutDirection(p.layoutDirection());
             q.translate(kMargin, kMargin);
             draw(q, QRect(QPoint(0, 0), r.size()));
         }
-        const int cost = int(std::max<qsizetype>(1, made->sizeInBytes() / 1024));
-        image = made.get();
-        if (!kept.insert(full, made.release(), cost)) return direct();
+        image = card_paint::keepImage(key.text(), std::move(made));
+        if (!image) return direct();
     }
-    p.drawImage(r.topLeft() - QPoint(kMargin, kMargin), *image);
+    const QPoint origin = r.topLeft() - QPoint(kMargin, kMargin);
+    const QSize size = r.size() + QSize(2 * kMargin, 2 * kMargin);
+    const int edge = inset + kMargin;
+    if (inset <= 0 || inside.alpha() != 255 || size.width() <= 2 * edge || size.height() <= 2 * edge) {
+        p.drawImage(origin, *image);
+        return;
+    }
+    p.fillRect(QRect(origin + QPoint(edge, edge), size - QSize(2 * edge, 2 * edge)), inside);
+    const QRect bands[] = {QRect(0, 0, size.width(), edge), QRect(0, size.height() - edge, size.width(), edge),
+                           QRect(0, edge, edge, size.height() - 2 * edge),
+                           QRect(size.width() - edge, edge, edge, size.height() - 2 * edge)};
+    for (const QRect& band : bands)
+        p.drawImage(QRectF(band.translated(origin)), *image,
+                    QRectF(band.x() * dpr, band.y() * dpr, band.width() * dpr, band.height() * dpr));
 }
 
-QString colorKey(const QColor& c) { return QString::number(c.rgba64(), 16); }
+// An icon of the kit (or a picture of its resources), kept as the shapes are.
+void drawIcon(QPainter& p, const QRect& r, const QString& name, const QColor& color, bool picture = false) {
+    drawKept(p, r, card_paint::KeptKey(u'i') << QStringView(name) << color << picture, [&](QPainter& q, const QRect& box) {
+        if (picture) KitIcons::paintPicture(q, QRectF(box), name, color);
+        else KitIcons::paint(q, QRectF(box), name, color);
+    });
+}
 
 // Rectangles are laid out left to right and mirrored inside the card for right-to-left.
 QRect place(const QRect& card, int x, int y, int w, int h, bool rtl) {
@@ -113,47 +97,9 @@ int textFlags(bool rtl, bool wrap = false) {
            (wrap ? Qt::TextWordWrap : 0);
 }
 
-// The text cut to `lines` lines at the width, the last ending with an ellipsis when cut.
-QString fitLines(const QString& text, const QFont& font, int width, int lines, int* used) {
-    const QFontMetricsF fm(font);
-    QStringList out;
-    QString rest = text;
-    for (int i = 0; i < lines && !rest.isEmpty(); ++i) {
-        if (i == lines - 1 || fm.horizontalAdvance(rest) <= width) {
-            out << fm.elidedText(rest, Qt::ElideRight, width);
-            rest.clear();
-            break;
-        }
-        int cut = rest.size();
-        while (cut > 1 && fm.horizontalAdvance(rest.left(cut)) > width) {
-            const int space = rest.lastIndexOf(u' ', cut - 1);
-            cut = space > 0 ? space : cut - 1;
-        }
-        out << rest.left(cut);
-        rest = rest.mid(cut).trimmed();
-    }
-    if (used) *used = std::max<int>(1, int(out.size()));
-    return out.join(u'\n');
-}
-
-QString fitted(const QString& text, const QFont& font, int width, int lines, int* used = nullptr) {
-    FontMeasures& m = measuresOf(font);
-    const std::pair<QString, int> key{text, width * 16 + lines};
-    if (auto it = m.fits.constFind(key); it != m.fits.constEnd()) {
-        if (used) *used = it->second;
-        return it->first;
-    }
-    int count = 1;
-    const QString out = fitLines(text, font, width, lines, &count);
-    m.fits.insert(key, {out, count});
-    if (used) *used = count;
-    return out;
-}
-
 void drawText(QPainter& p, const QRect& r, const QString& text, const QFont& font, const QColor& color, bool rtl) {
-    p.setFont(font);
     p.setPen(color);
-    p.drawText(r, textFlags(rtl), text);
+    card_paint::drawText(p, r, textFlags(rtl), text, font);
 }
 
 // A pill of a label in a tone; returns its width.
@@ -163,8 +109,7 @@ int pillWidth(const QString& label, const QFont& font, bool icon) {
 
 void drawPill(QPainter& p, const QRect& r, const QString& label, const QFont& font, const QColor& fg, const QColor& bg,
               const QString& icon, bool rtl) {
-    const QString key = QStringLiteral("pill|") + colorKey(fg) + u'|' + colorKey(bg) + u'|' + icon + (rtl ? u'r' : u'l');
-    drawKept(p, r, key, [&](QPainter& q, const QRect& box) {
+    drawKept(p, r, card_paint::KeptKey(u'p') << fg << bg << QStringView(icon) << rtl, [&](QPainter& q, const QRect& box) {
         q.setPen(QPen(withAlpha(fg, 0.22), 1));
         q.setBrush(bg);
         q.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), box.height() / 2.0, box.height() / 2.0);
@@ -188,8 +133,8 @@ QColor tintOf(const OrderStatusStyle& style, const CardLook& look) {
 }
 
 void drawFrame(QPainter& p, const QRect& r, const QColor& stripe, bool selected, const CardLook& look) {
-    const QString key = QStringLiteral("frame|") + colorKey(look.surface) + u'|' + colorKey(stripe) + u'|' +
-                        colorKey(selected ? look.primary : look.outline) + (selected ? u's' : u'n') + (look.rtl ? u'r' : u'l');
+    const card_paint::KeptKey key =
+        card_paint::KeptKey(u'f') << look.surface << stripe << (selected ? look.primary : look.outline) << selected << look.rtl;
     drawKept(p, r, key, [&](QPainter& q, const QRect& card) {
         const QRectF box = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath path;
@@ -204,7 +149,7 @@ void drawFrame(QPainter& p, const QRect& r, const QColor& stripe, bool selected,
         q.setBrush(Qt::NoBrush);
         q.setPen(QPen(selected ? look.primary : withAlpha(look.outline, 0.35), selected ? 1.6 : 1));
         q.drawPath(path);
-    });
+    }, kFrameEdge, look.surface);
 }
 
 QString statusIn(const LocalizedStatus& status, bool arabic) { return statusTextIn(status, arabic).value_or(QString()); }
@@ -296,13 +241,39 @@ int OrderCardPainter::height(const OrderInput& input, int width, const CardLook&
     return input.order ? orderRows(input, width, look).height : 0;
 }
 
-QRect OrderCardPainter::pillRect(const QRect& rect, const OrderInput& input, const CardLook& look, const Clock& clock) {
-    if (!input.order || !showsPill(*input.order)) return {};
-    const auto reading = timerPillReading(*input.order->deliveryPeriod, clock, look.arabic);
+namespace {
+
+// The count-down pill's place and what it reads now, worked out once for a paint.
+struct PillPlace {
+    QRect rect;
+    std::optional<TimerPillReading> reading;
+};
+
+PillPlace pillOf(const QRect& rect, const Order* order, const CardLook& look, const Clock& clock) {
+    if (!order || !OrderCardPainter::showsPill(*order)) return {};
+    PillPlace pill{{}, timerPillReading(*order->deliveryPeriod, clock, look.arabic)};
     // The widest text a pill shows on this card, so a beat never moves it.
     const int w = std::max(pillWidth(QStringLiteral("00d:00h:00m:00s"), look.label, true),
-                           pillWidth(reading ? reading->text : QString(), look.label, true));
-    return place(rect, rect.width() - kPad - w, kPad + 2, w, 20, look.rtl);
+                           pillWidth(pill.reading ? pill.reading->text : QString(), look.label, true));
+    pill.rect = place(rect, rect.width() - kPad - w, kPad + 2, w, 20, look.rtl);
+    return pill;
+}
+
+void paintPillAt(QPainter& p, const PillPlace& pill, const CardLook& look) {
+    if (pill.rect.isEmpty() || !pill.reading) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(pill.rect, look.surface);
+    const QColor fg = TimerUrgencyColors::fg(pill.reading->urgency, look.dark, look.muted);
+    drawPill(p, pill.rect, bidi::ltr(pill.reading->text), look.label, fg,
+             TimerUrgencyColors::bg(pill.reading->urgency, look.dark, look.muted), QStringLiteral("history"), look.rtl);
+    p.restore();
+}
+
+}  // namespace
+
+QRect OrderCardPainter::pillRect(const QRect& rect, const OrderInput& input, const CardLook& look, const Clock& clock) {
+    return pillOf(rect, input.order, look, clock).rect;
 }
 
 void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& in, const CardLook& look,
@@ -319,13 +290,14 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
     const int inner = rect.width() - x0 - kPad;
 
     // Header: icon, "#reference", the status chip and the pill.
-    KitIcons::paint(p, QRectF(place(rect, x0, rows.header + 2, 20, 20, look.rtl)), style.icon, style.color);
-    const QRect pill = pillRect(rect, in, look, clock);
+    drawIcon(p, place(rect, x0, rows.header + 2, 20, 20, look.rtl), style.icon, style.color);
+    const PillPlace pillPlace = pillOf(rect, in.order, look, clock);
+    const QRect& pill = pillPlace.rect;
     const int chipW = pillWidth(style.label, look.label, false);
     const int chipX = (pill.isEmpty() ? rect.width() - kPad : (look.rtl ? rect.right() + 1 - pill.right() - 1 : pill.left() - rect.left()) - 6) - chipW;
     drawPill(p, place(rect, chipX, rows.header + 2, chipW, 20, look.rtl), style.label, look.label, style.color, tintOf(style, look),
              {}, look.rtl);
-    if (!pill.isEmpty()) paintPill(p, rect, in, look, clock);
+    paintPillAt(p, pillPlace, look);
     const int refW = std::max(0, chipX - 8 - (x0 + 26));
     const QString ref = elided(u'#' + order.referenceNumber, look.title, refW);
     drawText(p, place(rect, x0 + 26, rows.header, refW, kHeader, look.rtl), bidi::ltr(ref), look.title, look.onSurface,
@@ -333,7 +305,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
 
     // Customer.
     const int bodyLine = lineOf(look.body);
-    KitIcons::paint(p, QRectF(place(rect, x0, rows.customer + (bodyLine - 16) / 2, 16, 16, look.rtl)), QStringLiteral("user"),
+    drawIcon(p, place(rect, x0, rows.customer + (bodyLine - 16) / 2, 16, 16, look.rtl), QStringLiteral("user"),
                     look.muted);
     const QString name = order.customer ? order.customer->name : QString();
     drawText(p, place(rect, x0 + 24, rows.customer, inner - 24, bodyLine, look.rtl),
@@ -348,7 +320,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
                       int(std::ceil(destY)) - int(std::floor(sourceY)) + 12);
     const QPointF from(dotX - route.left(), sourceY - route.top()), to(dotX - route.left(), destY - route.top());
     drawKept(p, route,
-             QStringLiteral("route|%1|%2|%3|%4|%5").arg(colorKey(look.outline), colorKey(style.color)).arg(from.x()).arg(from.y()).arg(to.y()),
+             card_paint::KeptKey(u'r') << look.outline << style.color << from.x() << from.y() << to.y(),
              [&](QPainter& q, const QRect&) {
                  q.setPen(QPen(withAlpha(look.outline, 0.6), 1.2));
                  q.drawLine(QPointF(from.x(), from.y() + 5), QPointF(to.x(), to.y() - 5));
@@ -364,10 +336,8 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
              elided(source, look.small, inner - 22), look.small, look.muted, look.rtl);
     QFont destFont = look.body;
     destFont.setWeight(QFont::DemiBold);
-    p.setFont(destFont);
-    p.setPen(look.onSurface);
-    p.drawText(place(rect, x0 + 22, rows.destination, inner - 22, rows.destinationLines * bodyLine, look.rtl),
-               textFlags(look.rtl), rows.destinationText);
+    drawText(p, place(rect, x0 + 22, rows.destination, inner - 22, rows.destinationLines * bodyLine, look.rtl),
+             rows.destinationText, destFont, look.onSurface, look.rtl);
 
     // Sub-order tracker and rows.
     if (in.sections && !in.sections->isEmpty()) {
@@ -409,7 +379,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
     // Divider and footer.
     const int dividerY = rect.top() + rows.footer - kGap - 1;
     const int dividerW = rect.right() - kPad - (rect.left() + x0);
-    drawKept(p, QRect(rect.left() + x0 - 1, dividerY - 1, dividerW + 3, 3), QStringLiteral("divider|") + colorKey(look.outline),
+    drawKept(p, QRect(rect.left() + x0 - 1, dividerY - 1, dividerW + 3, 3), card_paint::KeptKey(u'd') << look.outline,
              [&](QPainter& q, const QRect&) {
                  q.setPen(QPen(withAlpha(look.outline, 0.2), 1));
                  q.drawLine(QPoint(1, 1), QPoint(1 + dividerW, 1));
@@ -425,23 +395,13 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
     const QRect totalRect = place(rect, rect.width() - kPad - riyal - 4 - totalW, rows.footer, totalW, kFooter, look.rtl);
     drawText(p, totalRect, bidi::ltr(total), look.title, look.onSurface, look.rtl);
     const QRect riyalRect = place(rect, rect.width() - kPad - riyal, rows.footer + (kFooter - riyal) / 2, riyal, riyal, look.rtl);
-    KitIcons::paintPicture(p, QRectF(riyalRect), QStringLiteral(":/widgets/images/sar.svg"), look.onSurface);
+    drawIcon(p, riyalRect, QStringLiteral(":/widgets/images/sar.svg"), look.onSurface, true);
     p.restore();
 }
 
 void OrderCardPainter::paintPill(QPainter& p, const QRect& rect, const OrderInput& in, const CardLook& look,
                                  const Clock& clock) {
-    const QRect pill = pillRect(rect, in, look, clock);
-    if (pill.isEmpty()) return;
-    const auto reading = timerPillReading(*in.order->deliveryPeriod, clock, look.arabic);
-    if (!reading) return;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(pill, look.surface);
-    const QColor fg = TimerUrgencyColors::fg(reading->urgency, look.dark, look.muted);
-    drawPill(p, pill, bidi::ltr(reading->text), look.label, fg, TimerUrgencyColors::bg(reading->urgency, look.dark, look.muted),
-             QStringLiteral("history"), look.rtl);
-    p.restore();
+    paintPillAt(p, pillOf(rect, in.order, look, clock), look);
 }
 
 CardHit OrderCardPainter::hit(const QRect& rect, const OrderInput& input, const QPoint& point) {
@@ -505,7 +465,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& i
     p.setPen(Qt::NoPen);
     p.setBrush(withAlpha(accent, 0.14));
     p.drawRoundedRect(QRectF(tile), 10, 10);
-    KitIcons::paint(p, QRectF(tile).adjusted(10, 10, -10, -10), QStringLiteral("package"), accent);
+    drawIcon(p, tile.adjusted(10, 10, -10, -10), QStringLiteral("package"), accent);
     const int x = kPad + 50, w = rect.width() - x - kPad;
     drawText(p, place(rect, x, kPad, w, 20, look.rtl),
              bidi::ltr(elided(u'#' + g.referenceNumber, look.title, w)), look.title,
@@ -544,7 +504,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& i
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(style.color, 0.14));
         p.drawEllipse(QRectF(badge));
-        KitIcons::paint(p, QRectF(badge).adjusted(4, 4, -4, -4), trailing, style.color);
+        drawIcon(p, badge.adjusted(4, 4, -4, -4), trailing, style.color);
         const int chipW = pillWidth(style.label, look.label, false);
         const int chipX = rect.width() - kPad - 22 - 6 - chipW;
         drawPill(p, place(rect, chipX, row + 1, chipW, 20, look.rtl), style.label, look.label, style.color, tintOf(style, look), {},
@@ -572,7 +532,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& i
         drawText(p, place(rect, sx + 22, row, inner - 22, bodyLine, look.rtl),
                  elided(dest, look.body, inner - 22), look.body, look.onSurface, look.rtl);
         row += bodyLine + 6;
-        KitIcons::paint(p, QRectF(place(rect, sx, row, 14, 14, look.rtl)), QStringLiteral("package"), look.muted);
+        drawIcon(p, place(rect, sx, row, 14, 14, look.rtl), QStringLiteral("package"), look.muted);
         const QString items = bidi::ltr(QString::number(s.items.size())) + u' ' +
                               (look.arabic ? QStringLiteral("عناصر الطلب") : QStringLiteral("Order Items"));
         drawText(p, place(rect, sx + 20, row, inner - 20, smallLine, look.rtl), items, look.small, look.muted, look.rtl);

@@ -10,6 +10,7 @@
 
 #include "core/helpers/clock.h"
 #include "features/orders_delivery/view/state/orders_delivery_bloc.h"
+#include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
 #include "features/orders_delivery/view/widgets/list/delivery_list_model.h"
 #include "features/orders_delivery/view/widgets/list/order_card_painter.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_animation.h"
@@ -147,6 +148,7 @@ OrdersListView::OrdersListView(OrdersDeliveryBloc& bloc, Options options, QWidge
 OrdersListView::~OrdersListView() = default;
 
 void OrdersListView::retranslate() {
+    card_paint::forget();  // what the cards kept was made in the old look
     delegate_->forget();
     list_->doItemsLayout();
     if (shown_ == Shown::empty || shown_ == Shown::error) showFeedback(shown_ == Shown::error);

@@ -1,5 +1,7 @@
 #include "features/orders_delivery/view/widgets/shared/order_status_style.h"
 
+#include <QHash>
+
 #include "core/helpers/clock.h"
 #include "core/helpers/json_convert.h"
 #include "features/orders_delivery/domain/entities/delivery_order.h"
@@ -87,13 +89,19 @@ QColor TimerUrgencyColors::bg(TimerUrgency urgency, const QWidget* context) {
     return bg(urgency, ctx::isDark(context), s.onSurfaceVariant.isValid() ? s.onSurfaceVariant : s.onSurface);
 }
 
-bool hasReadableEnd(const DeliveryPeriod& period) { return json_convert::lenientDateTime(period.end).has_value(); }
+bool hasReadableEnd(const DeliveryPeriod& period) {
+    // Read once per end text: the cards ask at every paint and beat.
+    static QHash<QString, bool> readable;
+    if (auto it = readable.constFind(period.end); it != readable.constEnd()) return *it;
+    if (readable.size() >= 1024) readable.clear();
+    return *readable.insert(period.end, json_convert::lenientDateTime(period.end).has_value());
+}
 
 std::optional<TimerPillReading> timerPillReading(const DeliveryPeriod& period, const Clock& clock, bool arabic) {
     if (!hasReadableEnd(period)) return std::nullopt;
     const std::chrono::seconds left = period.getDeliveryDifference(clock);
     const TimerUrgency urgency = liveUrgency(left);
-    if (period.deliveryPassedTime(clock))
+    if (left.count() < 0)  // passed
         return TimerPillReading{urgency, arabic ? QStringLiteral("الوقت المتبقي") : QStringLiteral("Time Left")};
     return TimerPillReading{urgency, period.formatDuration(clock)};
 }

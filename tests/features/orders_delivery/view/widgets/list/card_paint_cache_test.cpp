@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "features/orders_delivery/view/delivery_view_world.h"
+#include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
+#include "features/orders_delivery/view/widgets/list/order_card_painter.h"
+#include "features/orders_delivery/view/widgets/list/orders_list_view.h"
+#include "ui_kit/widgets/bidi_text.h"
+
+namespace {
+
+using namespace delivery;
+using namespace delivery_view;
+namespace p = driver_payloads;
+
+QImage canvas() {
+    QImage image(240, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(250, 248, 240));
+    return image;
+}
+
+// A kept text, drawn twice (shaped, then from what was kept), paints what QPainter::drawText paints.
+TEST(CardPaintCacheTest, AKeptTextPaintsWhatDrawTextPaints) {
+    QFont font;
+    font.setPixelSize(14);
+    font.setWeight(QFont::DemiBold);
+    struct Case {
+        const char* name;
+        QString text;
+        QRect box;
+        bool rtl;
+        bool right;
+    };
+    const QString arabic = QStringLiteral("الرياض — العليا");
+    const Case cases[] = {
+        {"one line at the start", QStringLiteral("Noura Al-Harbi"), QRect(10, 10, 200, 20), false, false},
+        {"right-aligned Arabic", arabic, QRect(10, 10, 200, 20), true, true},
+        {"a reference run in Arabic", bidi::ltr(QStringLiteral("#ORD-57")) + QStringLiteral(" · ") + arabic, QRect(7, 13, 190, 19), true, true},
+        {"two lines", QStringLiteral("Store 4, Riyadh\nMalqa district"), QRect(10, 5, 200, 40), false, false},
+        {"two Arabic lines", arabic + u'\n' + arabic, QRect(10, 5, 200, 40), true, true},
+        {"wider than its box (clipped)", QStringLiteral("A name far too long for the box it stands in"), QRect(10, 10, 120, 20), false, false},
+        {"taller than its box (clipped)", QStringLiteral("Clipped"), QRect(10, 10, 100, 9), true, true},
+        {"a trailing space", QStringLiteral("Total "), QRect(10, 10, 100, 20), true, true},
+        {"a tab and a return", QStringLiteral("a\tb\rc"), QRect(10, 10, 100, 20), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int flags = Qt::AlignAbsolute | (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        QImage direct = canvas(), kept = canvas();
+        {
+            QPainter q(&direct);
+            q.setLayoutDirection(c.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+            q.setFont(font);
+            q.setPen(QColor(30, 30, 60));
+            q.drawText(c.box, flags, c.text);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            kept = canvas();
+            QPainter q(&kept);
+            q.setLayoutDirection(c.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+            q.setPen(QColor(30, 30, 60));
+            card_paint::drawText(q, c.box, flags, c.text, font);
+            q.end();
+            EXPECT_EQ(kept, direct) << "pass " << pass;
+        }
+    }
+}
+
+TEST(CardPaintCacheTest, TheStoresStayBoundedAndALanguageSwitchEmptiesThem) {
+    DeliveryWorld world;
+    Stage stage(GalleryCase{false, "en"}, {700, 900});
+    OrdersListView::Options options;
+    options.clock = &world.clock;
+    auto* view = stage.put(new OrdersListView(*world.bloc, options));
+    const CardLook look = CardLook::of(view);
+    QImage image(420, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    // More distinct names and sizes than any store keeps.
+    Order order = orderOf(p::order(1), world.clock);
+    for (int i = 0; i < card_paint::kMaxShapedTexts + 500; ++i) {
+        auto customer = std::make_shared<Customer>(*order.customer);
+        customer->name = QStringLiteral("Customer %1").arg(i);
+        order.customer = customer;
+        order.referenceNumber = QStringLiteral("ORD-%1").arg(i);
+        const OrderCardPainter::OrderInput input{&order, nullptr, false};
+        const int width = 300 + i % 120;
+        OrderCardPainter::paint(painter, QRect(0, 0, width, OrderCardPainter::height(input, width, look)), input, look,
+                                world.clock);
+        const card_paint::Kept kept = card_paint::kept();
+        ASSERT_LE(kept.shapedTexts, card_paint::kMaxShapedTexts);
+        ASSERT_LE(kept.measures, card_paint::kMaxMeasures);
+        ASSERT_LE(kept.imageBytes, card_paint::kMaxImageBytes);
+    }
+    painter.end();
+    EXPECT_GT(card_paint::kept().shapedTexts, 0);
+    ASSERT_TRUE(stage.themed.switchLanguage("ar"));
+    QApplication::processEvents();
+    const card_paint::Kept kept = card_paint::kept();
+    EXPECT_EQ(kept.shapedTexts, 0);
+    EXPECT_EQ(kept.measures, 0);
+    EXPECT_EQ(kept.imageBytes, 0);
+}
+
+}  // namespace
