@@ -55,6 +55,30 @@ void BM_ApplyOrderChange(benchmark::State& bench) {
 }
 BENCHMARK(BM_ApplyOrderChange)->Unit(benchmark::kMicrosecond);
 
+// The same change as the state holder makes it: each on the state the one before produced, the
+// older state let go as the new one takes its place (the benchmark above keeps one input state,
+// so every result is fresh memory the allocator hands back to the system when it is freed). Each
+// change moves the deepest pending order to "processing"; the lists are built again every 64
+// changes, so the order is always within the last 64 pending ones (of 1,000) and the last 320
+// of "all" (of 5,000).
+void BM_ApplyOrderChangeOnTheLastState(benchmark::State& bench) {
+    OrdersState state = bigState();
+    int changes = 0;
+    int minute = 5;
+    for (auto _ : bench) {
+        if (++changes % 64 == 0) {
+            bench.PauseTiming();
+            state = bigState();
+            bench.ResumeTiming();
+        }
+        const QList<OrderPtr> pending = state.orders.tabList(kTabs[0]).itemsOrEmpty();
+        const OrderPtr moved = makeOrder(pending.back()->id, QStringLiteral("processing"), ++minute);
+        state = applyOrderChange(state, QStringLiteral("pending"), moved, std::nullopt, QStringLiteral("order-updated"));
+        benchmark::DoNotOptimize(state);
+    }
+}
+BENCHMARK(BM_ApplyOrderChangeOnTheLastState)->Unit(benchmark::kMicrosecond);
+
 void BM_CompareChangedState(benchmark::State& bench) {
     const OrdersState state = bigState();
     const OrdersState next = applyOrderChange(state, QStringLiteral("pending"), makeOrder(4996, QStringLiteral("processing"), 5),

@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,9 +28,11 @@
 #include "core/networking/network_transport.h"
 #include "core/services/logging/logger_logging.h"
 #include "core/services/update/update_checker.h"
+#include "features/point_of_sale/api/thermal_printer_service_contract.h"
 #include "injection_container/injection_container.h"
 #include "support/await.h"
 #include "support/development_tenant.h"
+#include "support/pdf_probe.h"
 #include "support/store_day.h"
 #include "support/temp_profile.h"
 #include "support/test_transport.h"
@@ -50,6 +56,25 @@ void expectLedger(const DevelopmentTenant& tenant, int sales) {
     EXPECT_EQ(ledger.received, sales);
     EXPECT_EQ(ledger.duplicates, 0);
     EXPECT_EQ(lost, 0);
+}
+
+// The text of the PDF at `path`, once it holds `awaited` (or after 10 s).
+QString printedText(const QString& path, const QString& awaited) {
+    QString text;
+    waitUntil([&] {
+        QFile file(path);
+        text = file.open(QIODevice::ReadOnly) ? PdfProbe(file.readAll()).allText() : QString();
+        return text.contains(awaited);
+    }, 10s);
+    return text;
+}
+
+// The order the tenant received under this reference number (its "order" and "order_lines").
+QJsonObject pushedOrder(const DevelopmentTenant& tenant, const QString& reference) {
+    for (const ScriptedSyncTenant::PushRecord& push : const_cast<DevelopmentTenant&>(tenant).sync().pushes())
+        if (push.entry.value(QStringLiteral("order")).toObject().value(QStringLiteral("reference_number")).toString() == reference)
+            return push.entry;
+    return {};
 }
 
 // The files under `root` (database and its WAL, preferences, logs) holding a secret in UTF-8, UTF-16
@@ -148,6 +173,23 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
     })) << day.describe().toStdString();
     day.screenshot(QStringLiteral("08_catalog"));
 
+    // The receipt printer, chosen from the cashier's menu: a PDF file, typed as the path.
+    const QString receiptPath = QDir(profile.path()).filePath(QStringLiteral("receipt.pdf"));
+    ASSERT_TRUE(day.click(QStringLiteral("posCashierPill"))) << day.describe().toStdString();
+    ASSERT_TRUE(day.click(QStringLiteral("option1Action"))) << day.describe().toStdString();
+    ASSERT_TRUE(day.waitFor(QStringLiteral("printerConfigModal"))) << day.describe().toStdString();
+    ASSERT_TRUE(day.click(QStringLiteral("printerAddFileLink")));
+    ASSERT_TRUE(day.type(QStringLiteral("printerFileField"), receiptPath));
+    ASSERT_TRUE(day.click(QStringLiteral("printerFileAddButton")));
+    EXPECT_TRUE(waitUntil([&] { return day.textOf(QStringLiteral("printerStatusChip")).endsWith(QStringLiteral("Connected")); }))
+        << day.describe().toStdString();
+    auto printers = sl.get<ThermalPrinterServiceContract>();
+    ASSERT_TRUE(waitUntil([&] { return printers->config() && printers->config()->connectionType == QStringLiteral("file"); }));
+    EXPECT_TRUE(printers->config()->enabled);
+    day.screenshot(QStringLiteral("08b_printer"));
+    ASSERT_TRUE(day.click(QStringLiteral("printerClose")));
+    ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("printerConfigModal")); }));
+
     // A sale of three lines: one twice, one with a discount of 10 %, paid in cash with change.
     ASSERT_TRUE(day.tapCard(0) && day.tapCard(0) && day.tapCard(1) && day.tapCard(2));
     test_support::spin(300ms);
@@ -173,6 +215,24 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
     ASSERT_TRUE(waitUntil([&] { return tenant.ledger().received == 1; }, 10s));
     expectLedger(tenant, 1);
 
+    // Its receipt was printed at once into the file: the order number, each line, the total.
+    const QString receipt = printedText(receiptPath, reference);
+    EXPECT_TRUE(receipt.contains(reference)) << receipt.toStdString();
+    const QJsonObject sold = pushedOrder(tenant, reference);
+    const QJsonArray lines = sold.value(QStringLiteral("order_lines")).toArray();
+    EXPECT_EQ(lines.size(), 3);
+    for (const QJsonValue& line : lines) {
+        // The line's name as stored: both languages as JSON text; an English receipt prints the English.
+        const QString stored = line.toObject().value(QStringLiteral("name")).toString();
+        const QString name = QJsonDocument::fromJson(stored.toUtf8()).object().value(QStringLiteral("en")).toString();
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_TRUE(receipt.contains(name)) << name.toStdString() << "\n" << receipt.toStdString();
+    }
+    const double total = sold.value(QStringLiteral("order")).toObject().value(QStringLiteral("total_price")).toDouble();
+    EXPECT_GT(total, 0);
+    EXPECT_TRUE(receipt.contains(QLocale(QLocale::English).toString(total, 'f', 2)))
+        << total << "\n" << receipt.toStdString();
+
     // The tenant stopped: five sales wait on the till; back, each of the six is received once.
     tenant.setStopped(true);
     QStringList references{reference};
@@ -182,6 +242,7 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
         references << next;
     }
     EXPECT_EQ(tenant.ledger().received, 1);
+    EXPECT_TRUE(printedText(receiptPath, references.back()).contains(references.back())) << "the receipt of the last offline sale";
     day.screenshot(QStringLiteral("13_offline_sales"));
     tenant.setStopped(false);
     ASSERT_TRUE(waitUntil([&] { return tenant.ledger().received == 6; }, 25s)) << tenant.ledger().received;

@@ -21,7 +21,11 @@ public:
         auto state = std::make_shared<State>();
         std::unique_ptr<ClockTimer> timer = clock.singleShot(limit, [state] { state->finish(std::nullopt); });
         detached(run(std::move(task), state));
-        co_return co_await Awaiter{state};
+        // Named first: GCC 12 destroys a braced temporary in a co_await twice, which released the
+        // state while the timer still held it.
+        Awaiter waiting{state};
+        std::optional<T> answer = co_await waiting;
+        co_return answer;
     }
 
 private:

@@ -47,6 +47,21 @@ double JsonModelReader::numberOf(QLatin1StringView key, const QJsonValue& value)
     return *read;
 }
 
+QString JsonModelReader::textOf(QLatin1StringView key, QJsonValueConstRef value) const {
+    if (value.isString()) return value.toString();
+    return textOf(key, QJsonValue(value));
+}
+
+QJsonObject JsonModelReader::objectOf(QLatin1StringView key, QJsonValueConstRef value) const {
+    if (!value.isObject()) fail(key, "is not an object");
+    return value.toObject();
+}
+
+QJsonArray JsonModelReader::listOf(QLatin1StringView key, QJsonValueConstRef value) const {
+    if (!value.isArray()) fail(key, "is not a list");
+    return value.toArray();
+}
+
 QString JsonModelReader::textOf(QLatin1StringView key, const QJsonValue& value) const {
     if (value.isString()) return value.toString();
     auto read = json_read::toString(value);
@@ -76,14 +91,19 @@ QDateTime JsonModelReader::dateTimeOf(QLatin1StringView key, const QJsonValue& v
     return *read;
 }
 
-// One lookup per field: missing and null give none (or, when required, the missing error).
+// One lookup per field: missing and null give none (or, when required, the missing error). The
+// value is read where it is stored; a text is taken from there without an intermediate value.
 #define VANTO_READER_FIELD(Type, Name, Of)                                          \
     std::optional<Type> JsonModelReader::opt##Name(QLatin1StringView key) const { \
-        const QJsonValue value = json_.value(key);                                \
-        if (value.isUndefined() || value.isNull()) return std::nullopt;           \
-        return Of(key, value);                                                    \
+        const auto it = json_.constFind(key);                                     \
+        if (it == json_.constEnd() || it->isNull()) return std::nullopt;          \
+        return Of(key, *it);                                                      \
     }                                                                             \
-    Type JsonModelReader::require##Name(QLatin1StringView key) const { return Of(key, required(key)); }
+    Type JsonModelReader::require##Name(QLatin1StringView key) const {            \
+        const auto it = json_.constFind(key);                                     \
+        if (it == json_.constEnd() || it->isNull()) fail(key, "is missing");      \
+        return Of(key, *it);                                                      \
+    }
 
 VANTO_READER_FIELD(int, Int, intOf)
 VANTO_READER_FIELD(QString, Text, textOf)

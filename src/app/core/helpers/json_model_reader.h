@@ -58,6 +58,10 @@ private:
     int intOf(QLatin1StringView key, const QJsonValue& value) const;
     double numberOf(QLatin1StringView key, const QJsonValue& value) const;
     QString textOf(QLatin1StringView key, const QJsonValue& value) const;
+    // The same, read where the object stores the value.
+    QString textOf(QLatin1StringView key, QJsonValueConstRef value) const;
+    QJsonObject objectOf(QLatin1StringView key, QJsonValueConstRef value) const;
+    QJsonArray listOf(QLatin1StringView key, QJsonValueConstRef value) const;
     bool boolOf(QLatin1StringView key, const QJsonValue& value) const;
     QJsonObject objectOf(QLatin1StringView key, const QJsonValue& value) const;
     QJsonArray listOf(QLatin1StringView key, const QJsonValue& value) const;

@@ -36,6 +36,14 @@ TEST(RealtimeFramesTest, TheSkimmedTopLevelTextAgreesWithAFullDecode) {
         QStringLiteral("{truncated"),
         QStringLiteral(""),
         QStringLiteral("{}"),
+        // Strings longer than one block of the quote search, escapes at and across its edges.
+        QStringLiteral(R"({"a":"0123456\"89abcdef\\","feature_type":"long-enough-to-span-blocks"})"),
+        QStringLiteral(R"({"feature_type":"abcdefghijklmn\"})"),  // the last quote is escaped
+        QStringLiteral(R"({"feature_type":"abcdefg\\"})"),
+        QStringLiteral(R"({"l":[[[{"a":[1,{"b":"c"}]}]]],"feature_type":"deep"})"),
+        QStringLiteral(R"({"l":[[[{"a":[1,{"b":"c"}]}]],"feature_type":"unbalanced"})"),
+        QStringLiteral(R"({"o":{"a":1,},"feature_type":"x"})"),
+        QStringLiteral(R"({"o":{"a" 1},"feature_type":"x"})"),
     };
     for (const QString& text : texts)
         EXPECT_EQ(realtime_frames::topLevelText(text, QLatin1StringView("feature_type")), decoded(text, QStringLiteral("feature_type")))

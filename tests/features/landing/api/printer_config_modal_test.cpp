@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QStackedWidget>
 #include <QTest>
+#include <QUrl>
 #include <set>
 
 #include "core/cache/preferences_store.h"
@@ -185,6 +186,44 @@ TEST_F(PrinterModalTest, AddressesAreCheckedAndAnEmptyListOpensTheManualSection)
     EXPECT_EQ(m->controller().state().printers.size(), 1u);
 }
 
+TEST_F(PrinterModalTest, APdfFileIsCheckedThenChosenAsAFilePrinter) {
+    service->printers = {sys("ipp://a", "A")};
+    PrinterConfigModal* m = open(1400);
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(child<QWidget>(m, "printerFileEntry")->isVisible());
+    child<AppActionButton>(m, "printerAddFileLink")->click();
+    ASSERT_TRUE(child<QWidget>(m, "printerFileEntry")->isVisible());
+    auto* field = child<QLineEdit>(m, "printerFileField");
+    auto* note = child<QLabel>(m, "printerFileNote");
+    EXPECT_FALSE(child<AppActionButton>(m, "printerFileAddButton")->acceptsPress());
+    for (const QString& bad : {QStringLiteral("receipt.pdf"), dir.filePath(QStringLiteral("no/such/receipt.pdf")),
+                               dir.filePath(QStringLiteral("receipt.txt"))}) {
+        field->setText(bad);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(note->isVisible()) << bad.toStdString();
+    }
+    EXPECT_EQ(stored("printer.url"), "<none>");
+    EXPECT_EQ(m->controller().state().printers.size(), 1u);
+    const QString path = dir.filePath(QStringLiteral("receipts.pdf"));
+    field->setText(path);
+    child<AppActionButton>(m, "printerFileAddButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return stored("printer.enabled") == "true"; }));
+    EXPECT_EQ(stored("printer.url"), QUrl::fromLocalFile(path).toString());
+    EXPECT_EQ(stored("printer.name"), "PDF File (receipts.pdf)");
+    EXPECT_EQ(stored("printer.connection_type"), "file");
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_FALSE(child<QWidget>(m, "printerFileEntry")->isVisible());
+    EXPECT_EQ(m->controller().state().printers.size(), 2u);
+    EXPECT_EQ(child<QLabel>(m, "printerStatusChip")->text(), QStringLiteral("●  Connected"));
+    // Opened again, the saved file stands as the chosen tile.
+    route()->pop();
+    route() ? route()->finishTransition() : void();
+    m = open(1400);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->controller().state().selected.has_value());
+    EXPECT_EQ(m->controller().state().selected->kind, "file");
+}
+
 TEST_F(PrinterModalTest, ChoicesAreWrittenOneAtATimeInTapOrder) {
     service->printers = {sys("ipp://a", "A"), sys("ipp://b", "B")};
     service->saveDelay = {{"ipp://a", 50ms}, {"ipp://b", 10ms}};
@@ -307,12 +346,19 @@ TEST_F(PrinterModalTest, Gallery) {
              advance(20ms);
          }},
         {"loading", [](PrinterConfigModal* m) { m->controller().refresh(); }},
+        {"file", [this](PrinterConfigModal* m) {
+             m->controller().toggleFileEntry();
+             m->findChild<QLineEdit*>(QStringLiteral("printerFileField"))->setText(QStringLiteral("receipt.pdf"));
+             m->controller().addFileTarget(QStringLiteral("receipt.pdf"));
+             m->controller().select(service->printers[3]);
+         }},
     };
     for (int width : {1400, 919})
         for (const GalleryCase& c : allGalleryCases())
             for (const Scene& scene : scenes) {
                 service->printers = {sys("ipp://front", "Front Desk HP"), sys("ipp://kitchen", "Kitchen Epson"),
-                                     {"10.0.0.7", "Network Printer (10.0.0.7)", "network"}};
+                                     {"10.0.0.7", "Network Printer (10.0.0.7)", "network"},
+                                     {"file:///tmp/receipt.pdf", "PDF File (receipt.pdf)", "file"}};
                 PrinterConfigModal* m = open(width, c);
                 ASSERT_NE(m, nullptr);
                 scene.setUp(m);
@@ -322,7 +368,7 @@ TEST_F(PrinterModalTest, Gallery) {
                 window.grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), stem));
                 const QStringList problems = test_support::galleryProblems(
                     window, c.picture({"Front Desk HP", "Kitchen Epson", "Network Printer (10.0.0.7)", "No printer configured",
-                                       "USB", "IP"}));
+                                       "USB", "IP", "PDF File (receipt.pdf)", "PDF", "receipt.pdf"}));
                 EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << (c.dark ? " dark" : " light")
                                                 << "\n" << problems.join('\n').toStdString();
                 themed.reset();

@@ -121,6 +121,30 @@ TEST_F(DeliveryModelsTest, TheReplyBecomesEntitiesWithTheAllStatusFirst) {
     EXPECT_NE(failureOf([&] { OrderResponseMapper::fromMap(reply); }).find("wallet_balance"), std::string::npos);
 }
 
+TEST_F(DeliveryModelsTest, ALongReplyKeepsItsOrderAndFailsOnItsFirstBadRow) {
+    QJsonArray rows;
+    for (int i = 0; i < 600; ++i) rows.append(i % 50 == 49 ? p::group(10000 + i, {p::subOrder(i + 1, 10000 + i)}) : p::order(i + 1));
+    const OrderResponseEntity entity = toEntity(OrderResponseMapper::fromMap(p::activeOrders(rows)), clock);
+    ASSERT_EQ(entity.allOrdersWithAction.size(), 600);
+    for (int i = 0; i < 600; ++i) {
+        const BaseOrder& row = entity.allOrdersWithAction[i];
+        const qint64 id = std::holds_alternative<Order>(row) ? std::get<Order>(row).id
+                                                              : std::get<SubGroup>(row).subOrders.front().id;
+        ASSERT_EQ(id, i + 1);
+    }
+
+    // Rows 430 and 120 are bad, in different slices of the list: the earlier one names the reply's error.
+    QJsonObject late = rows[430].toObject();
+    late["order_type"] = QStringLiteral("late");
+    rows[430] = late;
+    QJsonObject early = rows[120].toObject();
+    early["id"] = QStringLiteral("4x");
+    rows[120] = early;
+    const std::string error = failureOf([&] { OrderResponseMapper::fromMap(p::activeOrders(rows)); });
+    EXPECT_NE(error.find("OrderModel.id"), std::string::npos) << error;
+    EXPECT_EQ(error.find("late"), std::string::npos) << error;
+}
+
 TEST_F(DeliveryModelsTest, DatesAreLocalAndAnUnknownTimeIsMarked) {
     QJsonObject json = p::order(1);
     json["updated_at"] = "";

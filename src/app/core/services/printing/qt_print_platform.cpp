@@ -6,6 +6,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcorosignal.h>
 
+#include "core/services/printing/pdf_file_printer.h"
 #include "core/services/printing/print_platform.h"
 #include "core/services/printing/thermal_receipt_document.h"
 
@@ -38,6 +39,13 @@ QCoro::Task<std::optional<PlatformPrinter>> QtPrintPlatform::pickPrinter(QWidget
 }
 
 QCoro::Task<bool> QtPrintPlatform::printDirect(PlatformPrinter printer, ThermalReceiptDocument document) {
+    if (const std::optional<QString> path = PdfFilePrinter::pathOf(printer.url)) {
+        const PagePainter paint = [document](QPagedPaintDevice& device) { document.render(device); };
+        QFuture<DirectPrintOutcome> job = QtConcurrent::run([path = *path, paint] {
+            return PdfFilePrinter::write(path, paint, QStringLiteral("Document"));
+        });
+        co_return co_await job == DirectPrintOutcome::printed;
+    }
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer.url);
     if (info.isNull()) co_return false;
     QPrinter target(info, QPrinter::HighResolution);
@@ -60,6 +68,8 @@ QCoro::Task<DirectPrintOutcome> QtPrintPlatform::printPages(PlatformPrinter prin
                                                             QString jobName) {
     // QPainter on a QPrinter is allowed off the UI thread; the spooler may be slow to answer.
     QFuture<DirectPrintOutcome> job = QtConcurrent::run([printer, paint = std::move(paint), jobName] {
+        if (const std::optional<QString> path = PdfFilePrinter::pathOf(printer.url))
+            return PdfFilePrinter::write(*path, paint, jobName);
         const QPrinterInfo info = QPrinterInfo::printerInfo(printer.url);
         if (info.isNull()) return DirectPrintOutcome::noSuchPrinter;
         QPrinter target(info, QPrinter::HighResolution);

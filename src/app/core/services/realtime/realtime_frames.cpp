@@ -3,6 +3,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <array>
+#include <bit>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace realtime_frames {
 
@@ -32,100 +38,127 @@ std::optional<QJsonObject> dataText(const QJsonObject& frame) {
 
 namespace {
 
-// A cursor over a JSON text that checks its shape while it skips values.
+// A cursor over a JSON text that checks its shape while it skips values. It reads the text's
+// code units directly: the dispatch skims every payload of a burst.
 class JsonSkimmer {
 public:
-    explicit JsonSkimmer(QStringView text) : text_(text) {}
+    explicit JsonSkimmer(QStringView text) : p_(text.utf16()), n_(text.size()) {}
 
     bool atEnd() {
         skipSpace();
-        return i_ == text_.size();
+        return i_ == n_;
     }
-    bool take(char16_t c) {
+    [[gnu::always_inline]] bool take(char16_t c) {
         skipSpace();
-        if (i_ < text_.size() && text_[i_] == c) {
+        if (i_ < n_ && p_[i_] == c) {
             ++i_;
             return true;
         }
         return false;
     }
-    char16_t peek() {
+    [[gnu::always_inline]] char16_t peek() {
         skipSpace();
-        return i_ < text_.size() ? text_[i_].unicode() : u'\0';
+        return i_ < n_ ? p_[i_] : u'\0';
     }
-    // A string from its opening quote; its raw text (quotes included) in `raw`. It jumps from
-    // quote to quote (the searches are vectorised); a raw control character inside is left to the
-    // handler's full decode.
-    bool string(QStringView* raw = nullptr) {
+    // A string from its opening quote; its raw text (quotes included) in `raw`. A raw control
+    // character inside is left to the handler's full decode.
+    [[gnu::always_inline]] bool string(QStringView* raw = nullptr) {
         skipSpace();
+        if (i_ >= n_ || p_[i_] != u'"') return false;
         const qsizetype start = i_;
-        if (i_ >= text_.size() || text_[i_] != u'"') return false;
-        ++i_;
+        qsizetype i = i_ + 1;
         for (;;) {
-            const qsizetype quote = text_.indexOf(u'"', i_);
-            if (quote < 0) return false;
-            const qsizetype escape = text_.sliced(i_, quote - i_).indexOf(u'\\');
-            if (escape >= 0) {
-                i_ += escape + 2;  // the backslash and the character it escapes
-                if (i_ > text_.size()) return false;
-                continue;
-            }
-            i_ = quote + 1;
-            if (raw) *raw = text_.sliced(start, i_ - start);
-            return true;
+            i = quoteOrBackslash(i);
+            if (i >= n_) return false;
+            if (p_[i] == u'"') break;
+            i += 2;  // a backslash and the character it escapes
         }
+        i_ = i + 1;
+        if (raw) *raw = QStringView(p_ + start, i_ - start);
+        return true;
     }
     // Any value: strings, objects and arrays checked for their shape, scalars for their letters.
-    bool value(int depth = 0) {
-        if (depth > 512) return false;
-        switch (peek()) {
-        case u'"':
-            return string();
-        case u'{':
-            ++i_;
-            if (take(u'}')) return true;
-            do {
-                if (!string() || !take(u':') || !value(depth + 1)) return false;
-            } while (take(u','));
-            return take(u'}');
-        case u'[':
-            ++i_;
-            if (take(u']')) return true;
-            do {
-                if (!value(depth + 1)) return false;
-            } while (take(u','));
-            return take(u']');
-        default:
-            return scalar();
+    // Nested values are walked without recursion, up to 512 open objects and arrays.
+    bool value() {
+        std::array<char16_t, 512> closers;  // what each open object or array ends with
+        std::size_t depth = 0;
+        for (;;) {
+            // A value starts here.
+            const char16_t c = peek();
+            if (c == u'"') {
+                if (!string()) return false;
+            } else if (c == u'{' || c == u'[') {
+                ++i_;
+                const char16_t closer = c == u'{' ? u'}' : u']';
+                if (!take(closer)) {
+                    if (depth == closers.size()) return false;
+                    closers[depth++] = closer;
+                    if (c == u'{' && !(string() && take(u':'))) return false;
+                    continue;
+                }
+            } else if (!scalar()) {
+                return false;
+            }
+            // A value ended: close what ends with it; a comma leads to the next value.
+            for (;;) {
+                if (depth == 0) return true;
+                const char16_t next = peek();
+                const char16_t closer = closers[depth - 1];
+                if (next == u',') {
+                    ++i_;
+                    if (closer == u'}' && !(string() && take(u':'))) return false;
+                    break;
+                }
+                if (next != closer) return false;
+                ++i_;
+                --depth;
+            }
         }
     }
 
 private:
-    void skipSpace() {
-        while (i_ < text_.size()) {
-            const char16_t c = text_[i_].unicode();
+    [[gnu::always_inline]] void skipSpace() {
+        while (i_ < n_) {
+            const char16_t c = p_[i_];
             if (c != u' ' && c != u'\n' && c != u'\r' && c != u'\t') return;
             ++i_;
         }
     }
-    bool scalar() {
-        for (const char* literal : {"true", "false", "null"}) {
-            const QLatin1StringView word(literal);
-            if (text_.sliced(i_).startsWith(word)) {
-                i_ += word.size();
-                return true;
-            }
+    // The first quote or backslash from `i`; n_ when there is none.
+    [[gnu::always_inline]] qsizetype quoteOrBackslash(qsizetype i) const {
+#ifdef __SSE2__
+        const __m128i quote = _mm_set1_epi16(u'"');
+        const __m128i backslash = _mm_set1_epi16(u'\\');
+        for (; i + 8 <= n_; i += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + i));
+            const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash)));
+            if (mask != 0) return i + std::countr_zero(static_cast<unsigned>(mask)) / 2;
         }
+#endif
+        for (; i < n_; ++i)
+            if (p_[i] == u'"' || p_[i] == u'\\') return i;
+        return n_;
+    }
+    bool literal(const char16_t* word, qsizetype size) {
+        if (n_ - i_ < size) return false;
+        for (qsizetype k = 0; k < size; ++k)
+            if (p_[i_ + k] != word[k]) return false;
+        i_ += size;
+        return true;
+    }
+    bool scalar() {
+        if (literal(u"true", 4) || literal(u"false", 5) || literal(u"null", 4)) return true;
         const qsizetype start = i_;
-        while (i_ < text_.size()) {
-            const char16_t c = text_[i_].unicode();
+        while (i_ < n_) {
+            const char16_t c = p_[i_];
             if (!((c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.' || c == u'e' || c == u'E')) break;
             ++i_;
         }
         return i_ > start;
     }
 
-    QStringView text_;
+    const char16_t* p_;
+    qsizetype n_;
     qsizetype i_ = 0;
 };
 

@@ -1,13 +1,12 @@
 #include "core/sync/engine/bootstrap_engine.h"
 
 #include <QCoroFuture>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
-#include <iterator>
 
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/catalog_dao.h"
 #include "core/components/database/daos/sync_dao.h"
+#include "core/helpers/sliced_map.h"
 #include "core/services/logging/dev_log.h"
 #include "core/sync/data_sources/sync_remote_data_source.h"
 #include "core/sync/dtos/category_dto.h"
@@ -51,33 +50,8 @@ namespace {
 // fails the page with its own error.
 template <class T, class F>
 std::vector<T> decodeAll(const QJsonArray& records, F decodeOne) {
-    struct Slice {
-        qsizetype begin = 0;
-        qsizetype end = 0;
-        std::vector<T> rows;
-        std::exception_ptr error;
-    };
-    constexpr qsizetype kSlice = 25;
-    std::vector<Slice> slices;
-    for (qsizetype begin = 0; begin < records.size(); begin += kSlice)
-        slices.push_back({begin, std::min(records.size(), begin + kSlice), {}, nullptr});
-    auto decodeSlice = [&records, &decodeOne](Slice& slice) {
-        try {
-            slice.rows.reserve(static_cast<std::size_t>(slice.end - slice.begin));
-            for (qsizetype i = slice.begin; i < slice.end; ++i) slice.rows.push_back(decodeOne(records.at(i).toObject()));
-        } catch (...) {
-            slice.error = std::current_exception();
-        }
-    };
-    if (slices.size() > 1) QtConcurrent::blockingMap(slices, decodeSlice);
-    else if (!slices.empty()) decodeSlice(slices.front());
-    std::vector<T> rows;
-    rows.reserve(static_cast<std::size_t>(records.size()));
-    for (auto& slice : slices) {
-        if (slice.error) std::rethrow_exception(slice.error);
-        std::move(slice.rows.begin(), slice.rows.end(), std::back_inserter(rows));
-    }
-    return rows;
+    return mapInSlices<std::vector<T>>(records.size(),
+                                       [&records, &decodeOne](qsizetype i) { return decodeOne(records.at(i).toObject()); });
 }
 
 void decode(const QString& dataset, const QJsonArray& records, BootstrapEngine::PageRows& page) {

@@ -167,6 +167,10 @@ void PrinterConfigModal::build() {
     column->addWidget(buildManualIpSection());
     ipNote_ = textLabel(content_, "printerIpNote");
     column->addWidget(ipNote_);
+    column->addWidget(buildFileSection());
+    fileNote_ = textLabel(content_, "printerFileNote");
+    fileNote_->setWordWrap(true);
+    column->addWidget(fileNote_);
     column->addWidget(buildPrinterArea());
     column->addWidget(buildAutoToggle());
     column->addWidget(buildActions());
@@ -220,6 +224,13 @@ QWidget* PrinterConfigModal::buildSectionHeader() {
                                      header);
     addIpLink_->setObjectName(QStringLiteral("printerAddIpLink"));
     row->addWidget(addIpLink_);
+    addFileLink_ = new AppActionButton(QString(), [this] { controller_->toggleFileEntry(); },
+                                       styled(QStringLiteral("file-type-pdf"), ButtonStyleFn([this](const QWidget* w) {
+                                                                       return linkStyle(w, controller_->state().fileEntryOpen);
+                                                                   })),
+                                       header);
+    addFileLink_->setObjectName(QStringLiteral("printerAddFileLink"));
+    row->addWidget(addFileLink_);
     refreshLink_ = new AppActionButton(QString(), [this] { controller_->refresh(); },
                                        styled(QStringLiteral("refresh"), ButtonStyleFn([](const QWidget* w) {
                                                                     return linkStyle(w, false);
@@ -230,34 +241,56 @@ QWidget* PrinterConfigModal::buildSectionHeader() {
     return header;
 }
 
-QWidget* PrinterConfigModal::buildManualIpSection() {
-    manualIp_ = new QWidget(content_);
-    manualIp_->setObjectName(QStringLiteral("printerManualIp"));
-    auto* row = new QHBoxLayout(manualIp_);
+// A typed printer: the field and its add button on one row; Enter adds as the button does.
+PrinterConfigModal::EntryRow PrinterConfigModal::entryRow(const char* rowName, const char* fieldName, const QString& icon,
+                                                          const char* addName, std::function<void(QString)> add) {
+    auto* holder = new QWidget(content_);
+    holder->setObjectName(QString::fromLatin1(rowName));
+    auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    ipField_ = new QLineEdit(manualIp_);
-    ipField_->setObjectName(QStringLiteral("printerIpField"));
+    auto* field = new QLineEdit(holder);
+    field->setObjectName(QString::fromLatin1(fieldName));
+    field->setLayoutDirection(Qt::LeftToRight);
+    field->setMinimumHeight(44);
+    field->addAction(QIcon(KitIcons::pixmap(icon, 18, QColor(Qt::gray))), QLineEdit::LeadingPosition);
+    row->addWidget(field, 1);
+    auto submit = [field, add = std::move(add)] { add(field->text()); };
+    auto* button = new AppActionButton(QString(), submit, styled(QString(), ButtonStyleFn([](const QWidget* w) {
+                                                              AppButtonStyles::ResolveOptions o;
+                                                              o.minHeight = 44;
+                                                              const ColorScheme& s = ctx::colorScheme(w);
+                                                              return AppButtonStyles::resolve(w, s.primary, s.onPrimary, o);
+                                                          })),
+                                       holder);
+    button->setObjectName(QString::fromLatin1(addName));
+    row->addWidget(button);
+    connect(field, &QLineEdit::textChanged, this, &PrinterConfigModal::render);
+    connect(field, &QLineEdit::returnPressed, this, submit);
+    return {holder, field, button};
+}
+
+QWidget* PrinterConfigModal::buildManualIpSection() {
+    const EntryRow entry = entryRow("printerManualIp", "printerIpField", QStringLiteral("network"), "printerIpAddButton",
+                                    [this](QString text) { controller_->addManualIp(text); });
+    manualIp_ = entry.row;
+    ipField_ = entry.field;
+    ipAdd_ = entry.add;
     ipField_->setPlaceholderText(QStringLiteral("192.168.1.100"));
     ipField_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), ipField_));
     ipField_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    ipField_->setLayoutDirection(Qt::LeftToRight);
-    ipField_->setMinimumHeight(44);
-    ipField_->addAction(QIcon(KitIcons::pixmap(QStringLiteral("network"), 18, QColor(Qt::gray))), QLineEdit::LeadingPosition);
-    row->addWidget(ipField_, 1);
-    ipAdd_ = new AppActionButton(QString(), [this] { controller_->addManualIp(ipField_->text()); },
-                                 styled(QString(), ButtonStyleFn([](const QWidget* w) {
-                                     AppButtonStyles::ResolveOptions o;
-                                     o.minHeight = 44;
-                                     const ColorScheme& s = ctx::colorScheme(w);
-                                     return AppButtonStyles::resolve(w, s.primary, s.onPrimary, o);
-                                 })),
-                                 manualIp_);
-    ipAdd_->setObjectName(QStringLiteral("printerIpAddButton"));
-    row->addWidget(ipAdd_);
-    connect(ipField_, &QLineEdit::textChanged, this, &PrinterConfigModal::render);
-    connect(ipField_, &QLineEdit::returnPressed, this, [this] { controller_->addManualIp(ipField_->text()); });
     return manualIp_;
+}
+
+QWidget* PrinterConfigModal::buildFileSection() {
+    const EntryRow entry = entryRow("printerFileEntry", "printerFileField", QStringLiteral("file-type-pdf"),
+                                    "printerFileAddButton", [this](QString text) { controller_->addFileTarget(text); });
+    fileEntry_ = entry.row;
+    fileField_ = entry.field;
+    fileAdd_ = entry.add;
+    fileField_->setPlaceholderText(QStringLiteral("/home/receipts/receipt.pdf"));
+    fileField_->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    return fileEntry_;
 }
 
 QWidget* PrinterConfigModal::buildPrinterArea() {
@@ -430,6 +463,10 @@ void PrinterConfigModal::retranslate() {
     addIpLink_->setLabel(tr2("Add IP", QStringLiteral("إضافة IP")));
     refreshLink_->setLabel(tr2("Refresh", QStringLiteral("تحديث")));
     ipAdd_->setLabel(tr2("Add IP", QStringLiteral("إضافة IP")));
+    addFileLink_->setLabel(tr2("PDF file", QStringLiteral("ملف PDF")));
+    fileAdd_->setLabel(tr2("Add file", QStringLiteral("إضافة ملف")));
+    fileNote_->setText(tr2("Enter the full path of a PDF file in an existing folder",
+                           QStringLiteral("أدخل المسار الكامل لملف PDF في مجلد موجود")));
     searching_->setText(tr2("Searching for printers...", QStringLiteral("جارٍ البحث عن الطابعات...")));
     emptyTitle_->setText(tr2("No printers detected", QStringLiteral("لا توجد طابعات")));
     emptyText_->setText(tr2("Connect a printer or add it by IP address, then refresh",
@@ -456,12 +493,13 @@ void PrinterConfigModal::retranslate() {
     emptyTitle_->setStyleSheet(QStringLiteral("color:%1;").arg(hex(s.onSurface)));
     const QString banner = QStringLiteral("QLabel{color:%1;background:%2;border-radius:10px;padding:8px 12px;}")
                                .arg(hex(s.error), hex(s.error, 0.10));
-    for (QLabel* note : {ipNote_, testNote_, saveNote_}) note->setStyleSheet(banner);
+    for (QLabel* note : {ipNote_, fileNote_, testNote_, saveNote_}) note->setStyleSheet(banner);
     findChild<QWidget*>(QStringLiteral("printerEmptyState"))
         ->setStyleSheet(QStringLiteral("#printerEmptyState{background:%1;border-radius:14px;}").arg(hex(s.surfaceContainerHigh)));
     autoRow_->setStyleSheet(QStringLiteral("#printerAutoRow{background:%1;border-radius:12px;}").arg(hex(s.surfaceContainerHigh)));
-    ipField_->setStyleSheet(QStringLiteral("QLineEdit{color:%1;background:%2;border:1px solid %3;border-radius:10px;padding:0 10px;}")
-                                .arg(hex(s.onSurface), hex(s.surfaceContainerHighest, 0.5), hex(s.outlineVariant)));
+    for (QLineEdit* field : {ipField_, fileField_})
+        field->setStyleSheet(QStringLiteral("QLineEdit{color:%1;background:%2;border:1px solid %3;border-radius:10px;padding:0 10px;}")
+                                 .arg(hex(s.onSurface), hex(s.surfaceContainerHighest, 0.5), hex(s.outlineVariant)));
     list_->setStyleSheet(QStringLiteral("QListView{background:transparent;}"));
     auto* headerIcon = findChild<QLabel*>(QStringLiteral("printerHeaderIcon"));
     headerIcon->setStyleSheet(QStringLiteral("background:%1;border-radius:12px;").arg(hex(s.primary, 0.12)));
@@ -491,6 +529,11 @@ void PrinterConfigModal::render() {
     if (!st.manualIpOpen && !ipField_->text().isEmpty() && !st.ipInvalid) ipField_->clear();
     ipNote_->setVisible(st.ipInvalid);
     ipNote_->setText(tr2("Invalid IP address", QStringLiteral("عنوان IP غير صالح")));
+    addFileLink_->update();
+    fileEntry_->setVisible(st.fileEntryOpen);
+    fileAdd_->setActionEnabled(!fileField_->text().trimmed().isEmpty());
+    if (!st.fileEntryOpen && !fileField_->text().isEmpty() && !st.fileInvalid) fileField_->clear();
+    fileNote_->setVisible(st.fileEntryOpen && st.fileInvalid);
 
     if (st.loading) area_->setCurrentIndex(0);
     else if (st.printers.empty()) area_->setCurrentIndex(1);

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class Clock;
@@ -14,7 +15,7 @@ class QStackedWidget;
 class AppActionButton;
 class PrinterListModel;
 
-// The receipt-printer settings: the system's printers and typed addresses, auto-print, a test
+// The receipt-printer settings: the system's printers, typed addresses and PDF files, auto-print, a test
 // print and clear; every choice is saved at once through the printer service. show() opens it
 // over the current screen (below 920 wide a bottom sheet, from 920 a dialog) and completes
 // when it closes.
@@ -45,6 +46,14 @@ private:
     QWidget* buildHeader();
     QWidget* buildSectionHeader();
     QWidget* buildManualIpSection();
+    QWidget* buildFileSection();
+    struct EntryRow {
+        QWidget* row;
+        QLineEdit* field;
+        AppActionButton* add;
+    };
+    EntryRow entryRow(const char* rowName, const char* fieldName, const QString& icon, const char* addName,
+                      std::function<void(QString)> add);
     QWidget* buildPrinterArea();
     QWidget* buildAutoToggle();
     QWidget* buildActions();
@@ -65,6 +74,11 @@ private:
     QLineEdit* ipField_ = nullptr;
     AppActionButton* ipAdd_ = nullptr;
     QLabel* ipNote_ = nullptr;
+    AppActionButton* addFileLink_ = nullptr;
+    QWidget* fileEntry_ = nullptr;
+    QLineEdit* fileField_ = nullptr;
+    AppActionButton* fileAdd_ = nullptr;
+    QLabel* fileNote_ = nullptr;
     QStackedWidget* area_ = nullptr;
     QLabel* searching_ = nullptr;
     QLabel* emptyTitle_ = nullptr;

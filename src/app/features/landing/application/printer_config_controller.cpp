@@ -1,11 +1,13 @@
 #include "features/landing/application/printer_config_controller.h"
 
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <set>
 
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
+#include "core/services/printing/pdf_file_printer.h"
 #include "features/point_of_sale/api/thermal_printer_service_contract.h"
 
 PrinterConfigController::PrinterConfigController(std::shared_ptr<ThermalPrinterServiceContract> service, Clock& clock,
@@ -99,11 +101,37 @@ void PrinterConfigController::addManualIp(const QString& text) {
         return;
     }
     state_.ipInvalid = false;
-    DiscoveredPrinter printer{address, networkPrinterName(address), QStringLiteral("network")};
-    if (std::none_of(state_.printers.begin(), state_.printers.end(), [&](const auto& p) { return p.url == address; }))
-        state_.printers.push_back(printer);
     state_.addingIp = false;
     state_.manualIpOpen = false;
+    addTyped(DiscoveredPrinter{address, networkPrinterName(address), QStringLiteral("network")});
+}
+
+QString PrinterConfigController::filePrinterName(const QString& path) {
+    return QStringLiteral("PDF File (") + QFileInfo(path).fileName() + QStringLiteral(")");
+}
+
+void PrinterConfigController::toggleFileEntry() {
+    state_.fileEntryOpen = !state_.fileEntryOpen;
+    state_.fileInvalid = false;
+    update();
+}
+
+void PrinterConfigController::addFileTarget(const QString& text) {
+    const std::optional<QString> path = PdfFilePrinter::checkedPath(text);
+    if (!path) {
+        state_.fileInvalid = true;
+        update();
+        return;
+    }
+    state_.fileInvalid = false;
+    state_.fileEntryOpen = false;
+    addTyped(DiscoveredPrinter{PdfFilePrinter::urlFor(*path), filePrinterName(*path), QStringLiteral("file")});
+}
+
+// A printer typed by hand: one tile per url, then chosen.
+void PrinterConfigController::addTyped(DiscoveredPrinter printer) {
+    if (std::none_of(state_.printers.begin(), state_.printers.end(), [&](const auto& p) { return p.url == printer.url; }))
+        state_.printers.push_back(printer);
     update();
     select(printer);
 }

@@ -31,6 +31,8 @@ struct PrinterConfigViewState {
     bool manualIpOpen = false;
     bool addingIp = false;
     bool ipInvalid = false;   // the "Invalid IP address" note
+    bool fileEntryOpen = false;
+    bool fileInvalid = false;  // the typed file path cannot take a PDF
     bool saveFailed = false;  // the "could not be saved" note
 };
 
@@ -53,6 +55,9 @@ public:
     void setEnabled(bool enabled);
     void toggleManualIp();
     void addManualIp(const QString& text);
+    void toggleFileEntry();
+    // A PDF file at a typed path, checked first (PdfFilePrinter::checkedPath).
+    void addFileTarget(const QString& text);
     void testPrint();
     void clear();
     // Writes and clears still to run (the one running included).
@@ -63,6 +68,7 @@ public:
     static QString networkPrinterName(const QString& address) {
         return QStringLiteral("Network Printer (") + address + QStringLiteral(")");
     }
+    static QString filePrinterName(const QString& path);
 
 Q_SIGNALS:
     void changed();
@@ -75,6 +81,7 @@ private:
     void queue(Write write);
     QCoro::Task<> drainWrites();
     void revertToSaved();
+    void addTyped(DiscoveredPrinter printer);
     void settleTest(int token, std::chrono::milliseconds after);
     void update();
 

@@ -16,6 +16,7 @@
 #include "features/global_search/view/widgets/command_input_view.h"
 #include "features/global_search/view/widgets/command_list_view.h"
 #include "features/global_search/view/widgets/command_row.h"
+#include "features/global_search/palette_probe.h"
 #include "support/await.h"
 #include "support/fake_realtime_session.h"
 #include "support/gallery_check.h"
@@ -92,10 +93,7 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return view() && view()->listView(); }));
         test_support::spin(10ms);
     }
-    GlobalSearchView* view() {
-        auto* shell = qobject_cast<GlassDialogShell*>(GlobalSearchModal::current());
-        return shell ? shell->view() : nullptr;
-    }
+    GlobalSearchView* view() { return palette_probe::view(); }
     GlobalSearchBloc& bloc() { return *holders->get<GlobalSearchBloc>(); }
     QLineEdit* field() {
         if (auto* list = view()->listView()) return list->field();
@@ -117,13 +115,7 @@ protected:
         }
         test_support::spin(10ms);
     }
-    QStringList toasts() {
-        QStringList texts;
-        if (QDialog* d = GlobalSearchModal::current())
-            for (QWidget* w : d->findChildren<QWidget*>())
-                if (auto* toast = dynamic_cast<ToastOverlay*>(w)) texts << toast->text();
-        return texts;
-    }
+    QStringList toasts() { return palette_probe::toasts(); }
 
     ReduceMotionGuard motion{true};
     ManualClock clock;

@@ -14,9 +14,14 @@
 #include "support/fake_realtime_session.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
+#include "support/sign_in_world.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "ui_kit/widgets/frame/app_page_frame.h"
+#include "ui_kit/widgets/scopes/app_session_scope.h"
+
+#include <condition_variable>
+#include <mutex>
 
 using test_support::waitUntil;
 using namespace std::chrono_literals;
@@ -49,10 +54,66 @@ AppSessionSnapshotPtr personal() {
     return device(DeviceMode::personal, {VantoSolution::tasks}, {vanto_permission::text(VantoPermission::viewTasks)}, f);
 }
 
+// A personal device whose tenant has no solutions yet, its access profile being read again: the
+// tenant server holds the answer until release().
+class SyncingSession {
+public:
+    SyncingSession() {
+        TenantEntity tenant;
+        tenant.id = QStringLiteral("acme");
+        tenant.domain = QStringLiteral("acme.example");
+        tenant.userId = 7;
+        tenant.companyNameEn = QStringLiteral("Acme Stores");
+        tenant.companyNameAr = QStringLiteral("متاجر أكمي");
+        tenant.secondaryColor = tenant.primaryColor = tenant.gradientStartColor = tenant.gradientEndColor = QStringLiteral("#000");
+        const UserInfo user{7, QStringLiteral("Sara"), QStringLiteral("s@x.io"), {}};
+        test_support::await(world.store.source->persistAuthenticatedUser({tenant}, user));
+        test_support::await(world.store.source->persistPersonalMode(true, tenant));
+        const QByteArray body = QJsonDocument(QJsonObject{
+            {"permissions", QJsonArray{vanto_permission::text(VantoPermission::viewTasks)}},
+            {"solutions", QJsonArray{QJsonObject{{"id", vanto_solution::id(VantoSolution::tasks)}, {"name", QJsonObject{{"en", "Tasks"}}}}}},
+        }).toJson(QJsonDocument::Compact);
+        LoopbackHttpServer::Response held;
+        held.headers.insert("Content-Length", QByteArray::number(body.size()));
+        held.stream = [gate = gate_, body](const LoopbackHttpServer::Writer& write) {
+            std::unique_lock lock(gate->mutex);
+            gate->opened.wait(lock, [&] { return gate->open; });
+            write(body);
+        };
+        world.server.on(QStringLiteral("GET"), QStringLiteral("/api/user-permissions-v2"), held);
+        world.startSession();
+    }
+    // The held answer goes and the refresh ends before the session's parts do.
+    ~SyncingSession() {
+        release();
+        waitUntil([&] { return !world.session->permissionsSyncing(); });
+        world.settle();
+    }
+
+    AppSessionBloc& session() { return *world.session; }
+    bool syncing() { return waitUntil([&] { return world.session->permissionsSyncing(); }); }
+    void release() {
+        {
+            std::lock_guard lock(gate_->mutex);
+            gate_->open = true;
+        }
+        gate_->opened.notify_all();
+    }
+
+private:
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    test_support::SignInWorld world;
+    std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+};
+
 class LandingScreenTest : public ::testing::Test {
 protected:
     StoreModeLandingScreen* open(AppSessionSnapshotPtr snapshot, int width = 1400, const GalleryCase& c = {false, "en"},
-                                 int hour = 9) {
+                                 int hour = 9, AppSessionBloc* session = nullptr) {
         themed.reset();  // the old window puts the application's look back when it ends
         themed = std::make_unique<ThemedWindow>(c);
         clock.setNow(QDateTime(QDate(2026, 3, 1), QTime(hour, 30), Qt::LocalTime).toUTC());
@@ -75,12 +136,17 @@ protected:
             });
         column->addWidget(router);
         auto* hooks = new ChromeHooks(host);
-        hooks->snapshot = [snapshot] { return snapshot; };
+        if (session)
+            hooks->snapshot = [held = QPointer<AppSessionBloc>(session)] {
+                return held ? held->currentSnapshot() : AppSessionSnapshotPtr();
+            };
+        else hooks->snapshot = [snapshot] { return snapshot; };
         hooks->updateVersion = [this] { events << QStringLiteral("version"); };
         hooks->openAdminPanel = [this](QWidget*) { events << QStringLiteral("admin"); };
         hooks->showChatModal = [this](QWidget*) { events << QStringLiteral("chat"); };
         hooks->provideOn(host);
-        themed->scope().setChild(host);
+        if (session) themed->scope().setChild(new AppSessionScope(session, host));
+        else themed->scope().setChild(host);
         themed->window().resize(width, 900);
         themed->window().show();
         router->go(AppRoute::landing);
@@ -100,6 +166,7 @@ protected:
 
     ReduceMotionGuard motion{true};
     ManualClock clock;
+    std::optional<SyncingSession> sync;  // outlives the window
     std::unique_ptr<ThemedWindow> themed;
     AppRouter* router = nullptr;
     QStringList events;
@@ -188,6 +255,40 @@ TEST_F(LandingScreenTest, TheCompactLayoutHasTheDrawerFromTheAvatar) {
     EXPECT_TRUE(screen->isWideLayout());
     EXPECT_FALSE(screen->frame()->hasEndDrawer());
     click(find("landingFooter") ? find("landingFooter")->findChildren<QWidget*>().value(0) : nullptr);
+}
+
+TEST_F(LandingScreenTest, WhileTheAccessProfileIsReadTheModulesAreThreePlaceholdersThenTheModules) {
+    SyncingSession& sync = this->sync.emplace();
+    ASSERT_TRUE(sync.syncing());
+    for (const auto& [width, size] : {std::pair{1400, QSize(280, 200)}, std::pair{919, QSize(96, 74)}}) {
+        open(nullptr, width, {false, "en"}, 9, &sync.session());
+        ASSERT_NE(find("landingSkeleton"), nullptr) << width;
+        const QList<QWidget*> cards = find("landingSkeleton")->findChildren<QWidget*>(QStringLiteral("landingSkeletonCard"));
+        ASSERT_EQ(cards.size(), 3) << width;
+        for (QWidget* card : cards) EXPECT_EQ(card->size(), size) << width;
+        EXPECT_EQ(find("landingNoModules"), nullptr);
+    }
+    sync.release();
+    ASSERT_TRUE(waitUntil([&] { return !sync.session().permissionsSyncing(); }));
+    ASSERT_TRUE(waitUntil([&] { return find("landingTile_tasks") != nullptr; }));  // the compact tile
+    EXPECT_EQ(find("landingSkeleton"), nullptr);
+}
+
+TEST_F(LandingScreenTest, SkeletonGallery) {
+    SyncingSession& sync = this->sync.emplace();
+    ASSERT_TRUE(sync.syncing());
+    for (int width : {1400, 919})
+        for (const GalleryCase& c : allGalleryCases()) {
+            open(nullptr, width, c, 9, &sync.session());
+            ASSERT_NE(find("landingSkeleton"), nullptr);
+            test_support::spin(50ms);
+            const QString stem = QStringLiteral("landing_skeleton_%1").arg(width);
+            themed->window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), stem));
+            const QStringList problems = test_support::galleryProblems(
+                themed->window(), c.picture({"Acme Stores", "VANTO Dudedev", "👋", "AR", "EN", "acme", "Sara"}));
+            EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << (c.dark ? " dark" : " light")
+                                            << "\n" << problems.join('\n').toStdString();
+        }
 }
 
 TEST_F(LandingScreenTest, Gallery) {

@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include "core/helpers/clock.h"
+#include "core/services/printing/pdf_file_printer.h"
+#include "features/point_of_sale/data/services/receipt_pdf_service.h"
 #include "features/point_of_sale/view/helpers/pos_receipt_actions.h"
 #include "core/state/scope.h"
 #include "features/point_of_sale/support/fake_print_platform.h"
@@ -144,6 +146,26 @@ TEST_F(ThermalPrinterServiceImplTest, DirectPrintFaultsBecomeResults) {
     const PrintResult late = awaitAdvancing(printers->printReceipt(someReceipt()), 500ms);
     EXPECT_EQ(late, (PrintResult{false, ThermalPrinterServiceImpl::timedOutText()}));
     EXPECT_GE(clock_.elapsed(), std::chrono::milliseconds(10000));
+}
+
+TEST_F(ThermalPrinterServiceImplTest, AReceiptChosenToGoToAPdfFileIsWrittenThereWhole) {
+    ReceiptData data;
+    data.sellerNameEn = QStringLiteral("Palm Bakery");
+    data.invoiceNumber = QStringLiteral("20261227-RIY01D2-000001");
+    data.dateTime = QDateTime(QDate(2026, 12, 27), QTime(9, 30), Qt::LocalTime);
+    data.items.push_back({QStringLiteral("Cardamom tea"), 2, *Money::parse(QStringLiteral("11.5")), *Money::parse(QStringLiteral("23"))});
+    data.subtotal = data.taxableAmount = data.total = *Money::parse(QStringLiteral("23"));
+    ReceiptPdfService receipts;
+    const PrintableDocument receipt = await(receipts.generate(data));
+    const QString path = dir_.filePath(QStringLiteral("receipt.pdf"));
+    await(configs_->save(config(PdfFilePrinter::urlFor(path), QStringLiteral("file"))));
+    auto printers = std::make_unique<ThermalPrinterServiceImpl>(configs_, std::make_shared<QtPrintPlatform>(), clock_);
+    EXPECT_EQ(await(printers->printReceipt(receipt)), (PrintResult{true, std::nullopt}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = PdfProbe(file.readAll()).allText();
+    for (const char* shown : {"20261227-RIY01D2-000001", "Cardamom tea", "23.00"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n" << text.toStdString();
 }
 
 TEST_F(ThermalPrinterServiceImplTest, NetworkAddressIsCheckedBeforeAnyPrint) {

@@ -39,12 +39,14 @@ QString PrinterListModel::connectionLabel(const QString& kind, bool arabic) {
     if (kind == QLatin1String("builtin")) return arabic ? QStringLiteral("مدمجة") : QStringLiteral("Built-in");
     if (kind == QLatin1String("system")) return arabic ? QStringLiteral("النظام") : QStringLiteral("System");
     if (kind == QLatin1String("network")) return arabic ? QStringLiteral("شبكة") : QStringLiteral("Network");
+    if (kind == QLatin1String("file")) return arabic ? QStringLiteral("ملف PDF") : QStringLiteral("PDF file");
     return QStringLiteral("USB");
 }
 
 QString PrinterListModel::connectionIcon(const QString& kind) {
     if (kind == QLatin1String("builtin") || kind == QLatin1String("system")) return QStringLiteral("printer");
     if (kind == QLatin1String("network")) return QStringLiteral("wifi");
+    if (kind == QLatin1String("file")) return QStringLiteral("file-type-pdf");
     return QStringLiteral("usb");
 }
 

@@ -287,10 +287,10 @@ OrderResponse OrderResponse::fromMap(const QJsonObject& json) { return OrderResp
 OrderResponse OrderResponseMapper::fromMap(const QJsonObject& json) {
     const Fields f(json, "OrderResponse");
     OrderResponse m;
-    m.allOrdersWithoutAction = f.objects("all_orders_without_action", f.list("all_orders_without_action"),
-                                         &BaseOrderModelMapper::fromMap);
-    m.allOrdersWithAction = f.objects("all_orders_with_action", f.list("all_orders_with_action"),
-                                      &BaseOrderModelMapper::fromMap);
+    m.allOrdersWithoutAction = f.objectsInSlices("all_orders_without_action", f.list("all_orders_without_action"),
+                                                 &BaseOrderModelMapper::fromMap);
+    m.allOrdersWithAction = f.objectsInSlices("all_orders_with_action", f.list("all_orders_with_action"),
+                                              &BaseOrderModelMapper::fromMap);
     if (const auto statistics = f.optObject("statistics")) m.statistics = StatisticsModelMapper::fromMap(*statistics);
     m.walletBalance = WalletBalanceModelMapper::fromMap(f.object("wallet_balance"));
     m.statuses = f.objects("statuses", f.list("statuses"), [](const QJsonObject& entry) { return entry; });

@@ -5,6 +5,7 @@
 
 #include "core/helpers/clock.h"
 #include "core/helpers/json_convert.h"
+#include "core/helpers/sliced_map.h"
 
 namespace delivery {
 
@@ -189,10 +190,7 @@ WalletBalance toEntity(const WalletBalanceModel& model) {
 OrderResponseEntity toEntity(const OrderResponse& model, const Clock& clock) {
     OrderResponseEntity entity;
     auto rows = [&clock](const QList<BaseOrderModel>& models) {
-        QList<BaseOrder> out;
-        out.reserve(models.size());
-        for (const BaseOrderModel& m : models) out.append(toEntity(m, clock));
-        return out;
+        return mapInSlices<QList<BaseOrder>>(models.size(), [&clock, &models](qsizetype i) { return toEntity(models[i], clock); });
     };
     entity.allOrdersWithoutAction = rows(model.allOrdersWithoutAction);
     entity.allOrdersWithAction = rows(model.allOrdersWithAction);

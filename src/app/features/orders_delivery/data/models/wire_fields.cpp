@@ -11,9 +11,9 @@ namespace {
 bool absent(const QJsonValue& v) { return v.isUndefined() || v.isNull(); }
 
 template <class T>
-T present(const std::optional<T>& value, const Fields& fields, const char* key) {
+T present(std::optional<T>&& value, const Fields& fields, const char* key) {
     if (!value) fields.fail(key, "is missing");
-    return *value;
+    return std::move(*value);
 }
 }  // namespace
 

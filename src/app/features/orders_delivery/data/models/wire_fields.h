@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "core/helpers/sliced_map.h"
+
 // The fields of one delivery wire model, read through json_convert: a required key that is
 // missing or null, or a value of the wrong kind, raises JsonReadError naming "<Model>.<key>"
 // (never the value). Optional forms give none for missing and null.
@@ -37,6 +39,18 @@ public:
             out.append(decode(element.toObject()));
         }
         return out;
+    }
+
+    // As objects, in slices on the worker threads: for long lists, with a `decode` that is safe
+    // to run on several threads at once. The first element that fails (in order) fails the list.
+    template <class Decode>
+    auto objectsInSlices(const char* key, const QJsonArray& list, Decode decode) const {
+        using Out = QList<std::decay_t<decltype(decode(QJsonObject()))>>;
+        return mapInSlices<Out>(list.size(), [this, key, &list, &decode](qsizetype i) {
+            const QJsonValue element = list.at(i);
+            if (!element.isObject()) fail(key, "holds an element that is not an object");
+            return decode(element.toObject());
+        });
     }
 
     QString name(const char* key) const;

@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "core/helpers/detached.h"
+#include "features/point_of_sale/api/thermal_printer_service_contract.h"
 #include "features/point_of_sale/view/catalog_pane.h"
 #include "features/point_of_sale/view/order_pane.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
@@ -118,6 +119,7 @@ PosShellPage::PosShellPage(PosShellDependencies dependencies, QWidget* parent)
     if (deps_.customers) Scope::provide<PosCustomersBloc>(this, deps_.customers);
     if (deps_.scanner) Scope::provide<PosScannerBloc>(this, deps_.scanner);
     if (deps_.sessionGate) Scope::provide<PosSessionGateBloc>(this, deps_.sessionGate);
+    if (deps_.printer) Scope::provide<ThermalPrinterServiceContract>(this, deps_.printer);
 
     // Start-up: the search text, the two catalogs, the view, then the two readings run on.
     searchCtrl_ = std::make_unique<TextController>();

@@ -33,12 +33,16 @@ struct PosOrdersState;
 
 // What the shell is built from: the app-wide state holders, its readings of the database, the
 // panes other screens provide and where its actions lead.
+class ThermalPrinterServiceContract;
+
 struct PosShellDependencies {
     PosOrdersBloc* orders = nullptr;
     PosCatalogBloc* catalog = nullptr;
     PosCustomersBloc* customers = nullptr;
     PosScannerBloc* scanner = nullptr;
     PosSessionGateBloc* sessionGate = nullptr;
+    // The receipt printer the success pane prints on; none: receipts say the printer is not configured.
+    ThermalPrinterServiceContract* printer = nullptr;
     // Today's highest order-reference sequence; a failure leaves the counter as it is.
     std::function<QCoro::Task<Result<qint64>>()> lastSequence;
     // The open session's cashier information text, or none; a failure shows no cashier.

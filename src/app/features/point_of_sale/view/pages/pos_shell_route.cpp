@@ -38,6 +38,7 @@ QWidget* buildPosShellPage(AppRouter* router, std::shared_ptr<const PosRouteServ
     d.customers = s.customers.get();
     d.scanner = s.scanner.get();
     d.sessionGate = gate.get();
+    d.printer = s.printer.get();
     if (std::shared_ptr<LastOrderSequenceUseCase> last = s.lastSequence)
         d.lastSequence = [last]() { return (*last)(); };
     if (std::shared_ptr<ActivePosSessionUseCase> session = s.activeSession)
