@@ -265,4 +265,31 @@ TEST_F(DeliveryModelsTest, ActionRepliesAndWalletPages) {
     EXPECT_NE(failureOf([&] { WalletResponseMapper::fromMap(page); }).find("total"), std::string::npos);
 }
 
+TEST_F(DeliveryModelsTest, TheWalletPageBlockReadsItsNumbersAsTheOtherModels) {
+    struct Case {
+        QJsonValue perPage;
+        qint64 expected;  // -1: the reply fails naming the key
+    };
+    const Case cases[] = {{20, 20}, {"20", 20}, {19.5, 20}, {20.4, 20}, {-2.5, -3}, {"2x", -1}, {QJsonValue::Null, -1},
+                          {QJsonArray{20}, -1}};
+    for (const Case& c : cases) {
+        QJsonObject page = p::walletPage({p::transaction(1)});
+        QJsonObject block = page["pagination"].toObject();
+        block["per_page"] = c.perPage;
+        page["pagination"] = block;
+        if (c.expected == -1) {
+            EXPECT_NE(failureOf([&] { WalletResponseMapper::fromMap(page); }).find("WalletPaginationModel.per_page"),
+                      std::string::npos)
+                << QJsonDocument(block).toJson().constData();
+            continue;
+        }
+        EXPECT_EQ(WalletResponseMapper::fromMap(page).pagination.perPage, c.expected) << c.expected;
+    }
+
+    const WalletResponse reply = WalletResponseMapper::fromMap(p::walletPage({}, "https://acme.example/api/driver-wallet?page=2"));
+    const QByteArray text = WalletPaginationModelMapper::toJson(reply.pagination).toJson();
+    EXPECT_EQ(text, R"({"total":25,"per_page":20,"current_page":1,"next_page_url":"https://acme.example/api/driver-wallet?page=2","from":1,"to":20})");
+    EXPECT_EQ(WalletResponseMapper::fromMap(QJsonDocument::fromJson(WalletResponseMapper::toJson(reply).toJson()).object()), reply);
+}
+
 }  // namespace

@@ -152,6 +152,27 @@ TEST_F(OrdersRealtimeTest, IngestOnlyQueuesAndLaterTurnsDeliverInOrder) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(received_[static_cast<std::size_t>(i)].orderId, i + 1);
 }
 
+TEST_F(OrdersRealtimeTest, ATurnEndsWhileItsClockReadsUnderItsBudget) {
+    // Each delivery costs a millisecond; the clock counts whole ones, so a turn that reads its
+    // whole budget may have run past it.
+    auto service = locator_.get<OrdersRealtimeService>();
+    QObject::connect(service.get(), &OrdersRealtimeService::messageReceived,
+                     [this](const OrderRealtimeMessage& m) {
+                         received_.push_back(m);
+                         clock_.advance(std::chrono::milliseconds(1));
+                     });
+    for (int id = 1; id <= 20; ++id) dispatch_.handleNotification(frame(kOrders, mainOrder(id, 1, 0)));
+    std::vector<std::size_t> perTurn;
+    for (int turn = 0; turn < 10 && service->pending() > 0; ++turn) {
+        const std::size_t before = received_.size();
+        QCoreApplication::processEvents();
+        perTurn.push_back(received_.size() - before);
+    }
+    EXPECT_EQ(perTurn, (std::vector<std::size_t>{7, 7, 6}));
+    ASSERT_EQ(received_.size(), 20u);
+    EXPECT_EQ(received_.back().orderId, 20);
+}
+
 TEST_F(OrdersRealtimeTest, WithoutARegisteredServiceTheAdaptersDoNothing) {
     ServiceLocator empty;
     WebSocketNotificationService dispatch;

@@ -6,16 +6,11 @@
 namespace delivery {
 
 using wire::Fields;
+using wire::insertIf;
 
 namespace {
 
 const QString kOrderType = QStringLiteral("order_type");
-
-// Inserts the value when present; null fields stay out.
-template <class T>
-void insertIf(OrderedJsonObject& out, const char* key, const std::optional<T>& value) {
-    if (value) out.insert(QLatin1String(key), QJsonValue(*value));
-}
 
 template <class Model, class Mapper>
 OrderedJsonArray arrayOf(const QList<Model>& models, Mapper toJson) {

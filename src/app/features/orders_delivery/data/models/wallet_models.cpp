@@ -4,12 +4,7 @@
 
 namespace delivery {
 
-namespace {
-template <class T>
-void insertIf(OrderedJsonObject& out, const char* key, const std::optional<T>& value) {
-    if (value) out.insert(QLatin1String(key), QJsonValue(*value));
-}
-}  // namespace
+using wire::insertIf;
 
 TransactionsModel TransactionsModelMapper::fromMap(const QJsonObject& json) {
     const wire::Fields f(json, "TransactionsModel");
@@ -29,6 +24,24 @@ OrderedJsonObject TransactionsModelMapper::toJson(const TransactionsModel& m) {
     return out;
 }
 
+WalletPaginationModel WalletPaginationModelMapper::fromMap(const QJsonObject& json) {
+    const wire::Fields f(json, "WalletPaginationModel");
+    return WalletPaginationModel{f.integer("total"),         f.integer("per_page"),     f.integer("current_page"),
+                                 f.optText("next_page_url"), f.optText("prev_page_url"), f.optInteger("from"),
+                                 f.optInteger("to")};
+}
+OrderedJsonObject WalletPaginationModelMapper::toJson(const WalletPaginationModel& m) {
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("total"), QJsonValue(m.total));
+    out.insert(QStringLiteral("per_page"), QJsonValue(m.perPage));
+    out.insert(QStringLiteral("current_page"), QJsonValue(m.currentPage));
+    insertIf(out, "next_page_url", m.nextPageUrl);
+    insertIf(out, "prev_page_url", m.prevPageUrl);
+    insertIf(out, "from", m.from);
+    insertIf(out, "to", m.to);
+    return out;
+}
+
 WalletResponse WalletResponseMapper::fromMap(const QJsonObject& json) {
     const wire::Fields f(json, "WalletResponse");
     WalletResponse m;
@@ -38,7 +51,7 @@ WalletResponse WalletResponseMapper::fromMap(const QJsonObject& json) {
     m.cash = json.value(QLatin1String("cash"));
     m.credit = json.value(QLatin1String("credit"));
     m.transactions = f.objects("transactions", f.list("transactions"), &TransactionsModelMapper::fromMap);
-    m.pagination = PaginationModel::fromMap(f.object("pagination"));
+    m.pagination = WalletPaginationModelMapper::fromMap(f.object("pagination"));
     return m;
 }
 OrderedJsonObject WalletResponseMapper::toJson(const WalletResponse& m) {
@@ -49,7 +62,7 @@ OrderedJsonObject WalletResponseMapper::toJson(const WalletResponse& m) {
     OrderedJsonArray rows;
     for (const TransactionsModel& row : m.transactions) rows.append(TransactionsModelMapper::toJson(row));
     out.insert(QStringLiteral("transactions"), rows);
-    out.insert(QStringLiteral("pagination"), QJsonValue(m.pagination.toMap()));
+    out.insert(QStringLiteral("pagination"), WalletPaginationModelMapper::toJson(m.pagination));
     return out;
 }
 

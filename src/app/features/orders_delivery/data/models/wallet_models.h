@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "core/helpers/ordered_json.h"
-#include "core/networking/paging/pagination_model.h"
 
 namespace delivery {
 
@@ -21,8 +20,17 @@ struct TransactionsModel {
     bool operator==(const TransactionsModel&) const = default;
 };
 
-// The wallet's page block is the server's common one.
-using WalletPaginationModel = PaginationModel;
+// The wallet history's page block.
+struct WalletPaginationModel {
+    qint64 total = 0;
+    qint64 perPage = 0;
+    qint64 currentPage = 0;
+    std::optional<QString> nextPageUrl;
+    std::optional<QString> prevPageUrl;
+    std::optional<qint64> from;
+    std::optional<qint64> to;
+    bool operator==(const WalletPaginationModel&) const = default;
+};
 
 // The wallet history reply.
 struct WalletResponse {
@@ -37,6 +45,10 @@ struct WalletResponse {
 struct TransactionsModelMapper {
     static TransactionsModel fromMap(const QJsonObject& json);
     static OrderedJsonObject toJson(const TransactionsModel& model);
+};
+struct WalletPaginationModelMapper {
+    static WalletPaginationModel fromMap(const QJsonObject& json);
+    static OrderedJsonObject toJson(const WalletPaginationModel& model);
 };
 struct WalletResponseMapper {
     static WalletResponse fromMap(const QJsonObject& json);

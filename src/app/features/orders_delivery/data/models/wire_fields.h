@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/helpers/ordered_json.h"
 #include "core/helpers/sliced_map.h"
 
 // The fields of one delivery wire model, read through json_convert: a required key that is
@@ -62,5 +63,11 @@ private:
     const QJsonObject& json_;
     const char* model_;
 };
+
+// Inserts the value when present; null fields stay out.
+template <class T>
+void insertIf(OrderedJsonObject& out, const char* key, const std::optional<T>& value) {
+    if (value) out.insert(QLatin1String(key), QJsonValue(*value));
+}
 
 }  // namespace delivery::wire

@@ -79,7 +79,8 @@ void OrdersRealtimeService::runTurn() {
         if (std::optional<OrderRealtimeMessage> change = decode(next.message, next.subOrderChannel))
             Q_EMIT messageReceived(*change);
         if (!alive) return;
-        if (clock_.elapsed() - start >= kTurnBudget) break;
+        // The clock counts whole milliseconds: the turn ends a step early, within its budget.
+        if (clock_.elapsed() - start >= kTurnBudget - std::chrono::milliseconds(1)) break;
     }
     if (!queue_.empty()) scheduleTurn();
 }
