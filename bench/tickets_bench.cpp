@@ -41,9 +41,9 @@ QByteArray page(int tickets, int messages) {
         .toJson(QJsonDocument::Compact);
 }
 
-QList<Ticket> tickets(qint64 from, int count) {
+TicketList tickets(qint64 from, int count) {
     const TicketChat chat = toEntity(TicketChatResponseMapper::fromMap(QJsonDocument::fromJson(page(1, 0)).object()));
-    QList<Ticket> out;
+    TicketList out;
     for (int i = 0; i < count; ++i) {
         Ticket t = chat.tickets[0];
         t.id = from + i;
@@ -62,10 +62,10 @@ void BM_DecodeTenTicketsOfTenMessages(benchmark::State& state) {
 BENCHMARK(BM_DecodeTenTicketsOfTenMessages)->Unit(benchmark::kMillisecond);
 
 void BM_MergeTenIntoFiveThousand(benchmark::State& state) {
-    const QList<Ticket> existing = tickets(1, 5000);
-    const QList<Ticket> incoming = tickets(4995, 10);
+    const TicketList existing = tickets(1, 5000);
+    const TicketList incoming = tickets(4995, 10);
     for (auto _ : state) {
-        const QList<Ticket> merged = TicketReducers::mergeUniqueTickets(existing, incoming);
+        const TicketList merged = TicketReducers::mergeUniqueTickets(existing, incoming);
         benchmark::DoNotOptimize(merged.size());
     }
 }

@@ -17,7 +17,6 @@
 #include "features/notifications/view/pages/notification_list_page_content.h"
 #include "features/notifications/view/state/upload_notification_handler_bloc.h"
 #include "features/notifications/view/widgets/notification_list_model.h"
-#include "features/notifications/view/widgets/notification_tab_pager.h"
 #include "features/notifications/view/widgets/notification_tab_view.h"
 #include "features/notifications/view/widgets/notification_tile.h"
 #include "support/gallery_check.h"
@@ -76,12 +75,28 @@ protected:
 }  // namespace
 
 TEST(NotificationListTest, PagingTriggersAtEachTabsEndOncePerHalfSecond) {
-    EXPECT_TRUE(NotificationTabPager::atEnd(false, 900, 1000));
-    EXPECT_FALSE(NotificationTabPager::atEnd(true, 900, 1000));
-    EXPECT_TRUE(NotificationTabPager::atEnd(true, 950, 1000));
+    struct Case {
+        bool inbox;
+        double offset, maxExtent;
+        bool asks;
+    };
+    const Case cases[] = {
+        {false, 900, 1000, true},   // the history's end: 100 px from the maximum
+        {false, 899, 1000, false},
+        {true, 900, 1000, false},   // the inbox's end begins at 95 %
+        {true, 950, 1000, true},
+    };
+    for (const Case& c : cases) {
+        ManualClock clock;
+        int requests = 0;
+        AppPaginationScrollController pager([&] { ++requests; }, NotificationTabView::pagingOptions(c.inbox, clock));
+        pager.onScroll(c.offset, c.maxExtent);
+        clock.advance(std::chrono::milliseconds(500));
+        EXPECT_EQ(requests, c.asks ? 1 : 0) << (c.inbox ? "inbox " : "history ") << c.offset << " of " << c.maxExtent;
+    }
     ManualClock clock;
     int requests = 0;
-    NotificationTabPager inbox(true, clock, [&] { ++requests; });
+    AppPaginationScrollController inbox([&] { ++requests; }, NotificationTabView::pagingOptions(true, clock));
     inbox.onScroll(960, 1000);
     inbox.onScroll(990, 1000);  // within 95 px of the last request
     inbox.onScroll(1000, 1000);
@@ -90,7 +105,7 @@ TEST(NotificationListTest, PagingTriggersAtEachTabsEndOncePerHalfSecond) {
     clock.advance(std::chrono::milliseconds(1));
     EXPECT_EQ(requests, 1);
     inbox.onScroll(1900, 2000);
-    inbox.cancel();
+    inbox.dispose();
     clock.advance(std::chrono::seconds(1));
     EXPECT_EQ(requests, 1);
 }
@@ -134,6 +149,18 @@ TEST(NotificationListTest, TheListFollowsTheHolderAndItsCardsAnswerOnce) {
     EXPECT_EQ(inserted, 1);
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(page->inboxTab()->model()->at(0)->notificationId, "77");
+
+    // At the end of its list the inbox asks for its next page, half a second later.
+    lw.w.world.server.onNext("GET", "/api/notifications/p2", answer(200, notifications_test::page(QJsonArray{informative("88")}, 12)));
+    QScrollBar* bar = page->inboxTab()->listView()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    lw.w.clock.advance(std::chrono::milliseconds(499));
+    NotificationsWorld::settle();
+    EXPECT_TRUE(lw.w.requestsTo("/api/notifications/p2").empty());
+    lw.w.clock.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(test_support::waitUntil([&] { return page->inboxTab()->model()->rowOf("88") >= 0; }));
+    EXPECT_EQ(lw.w.requestsTo("/api/notifications/p2").size(), 1u);
 
     // Open the option card; a double click on an answer sends one POST.
     auto response = answer(200, json(QJsonObject{{"message", texts("Thanks")}}));

@@ -186,6 +186,10 @@ TEST(AppModalTest, FloatingBottomSheetWidths) {
     }
     FloatingBottomSheetType tall({.width = 700});
     EXPECT_EQ(tall.panelRect({1600, 1000}, Qt::LeftToRight, [](int) { return 5000; }).height(), 800);
+    // A window narrower than the sheet keeps it inside, a margin from each side.
+    const QRect narrow = tall.panelRect({599, 900}, Qt::LeftToRight, [](int) { return 300; });
+    EXPECT_EQ(narrow.left(), FloatingBottomSheetType::kEdge);
+    EXPECT_EQ(narrow.right(), 599 - 1 - FloatingBottomSheetType::kEdge);
 }
 
 TEST(AppModalTest, BarrierTapsAndDragsCloseOnlyWhereAllowed) {

@@ -8,7 +8,11 @@
 #include "core/helpers/clock.h"
 #include "core/networking/failure_from_exception.h"
 #include "core/networking/rest_exceptions.h"
+#include "ui_kit/theme/app_theme_data.h"
+#include "ui_kit/theme/kit_theme_holder.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/inputs/app_form.h"
+#include "ui_kit/widgets/pickers/anchored_popup.h"
 #include "ui_kit/widgets/pickers/app_labeled_dropdown.h"
 #include "ui_kit/widgets/pickers/drop_down_custom.h"
 
@@ -155,6 +159,37 @@ TEST(DropDownCustomTest, CustomModeHasNoCheck) {
     f.drop->open();
     f.clock.advance(100ms);
     EXPECT_EQ(f.drop->menuList()->count(), 2);
+}
+
+// The theme is provided below the window (as the root's settings scope does): the open menu
+// stands inside it and takes its dark colours, not the default light ones.
+TEST(DropDownCustomTest, TheMenuTakesTheThemeOfTheScreenItOpensOn) {
+    QWidget window;
+    auto* themed = new QWidget(&window);
+    KitThemeHolder holder;
+    holder.provideOn(themed);
+    ThemeInputs dark;
+    dark.schemeColors = SchemeColors::builtInDark();
+    dark.dark = true;
+    holder.setTheme(buildTheme(dark));
+    DropDownCustom::Options o;
+    o.loadItems = []() -> QCoro::Task<Result<QVariantList>> { co_return QVariantList{QStringLiteral("Tea")}; };
+    auto* drop = new DropDownCustom(o, themed);
+    drop->setGeometry(20, 20, 300, 56);
+    themed->setGeometry(0, 0, 600, 500);
+    window.resize(600, 500);
+    window.show();
+    EXPECT_EQ(AnchoredPopup::hostFor(drop), themed);
+    drop->open();
+    QApplication::processEvents();
+    auto* menu = window.findChild<AnchoredPopup*>(QStringLiteral("dropDownMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(ctx::isDark(menu));
+    EXPECT_EQ(menu->parentWidget(), themed);
+    // Without a theme below the window the menu stands in the window.
+    QWidget plain;
+    auto* bare = new DropDownCustom(o, &plain);
+    EXPECT_EQ(AnchoredPopup::hostFor(bare), &plain);
 }
 
 }  // namespace

@@ -97,6 +97,40 @@ TEST(SkeletonTickerTest, ReducedMotionDrawsStaticBlocksAndStartsNoTimer) {
     for (SkeletonBox* box : childrenOf<SkeletonBox>(wrap)) EXPECT_EQ(box->fillColor(), wrap->baseColor());
 }
 
+// A wrapper with its own look: its blocks take its colours, read again after a theme change, and
+// the sweep runs at its period.
+TEST(SkeletonTickerTest, AWrappersOwnLookGivesItsColoursAndPeriod) {
+    ReduceMotionGuard motion(false);
+    ManualClock clock;
+    QWidget window;
+    Scope::provide<Clock>(&window, &clock);
+    auto* layout = new QVBoxLayout(&window);
+    auto* blocks = new QWidget;
+    auto* column = new QVBoxLayout(blocks);
+    auto* box = AppSkeleton::box(6, std::nullopt, 20);
+    column->addWidget(box);
+    auto* wrap = new SkeletonWrap(blocks);
+    layout->addWidget(wrap);
+    QColor base(10, 20, 30);
+    wrap->setLook({[&](const QWidget*) { return base; }, [](const QWidget*) { return QColor(200, 210, 220); },
+                   std::chrono::seconds(10)});
+    window.resize(600, 300);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(box->fillColor(), QColor(10, 20, 30));
+    EXPECT_EQ(wrap->highlightColor(), QColor(200, 210, 220));
+    base = QColor(40, 50, 60);  // the theme switched
+    QEvent change(QEvent::PaletteChange);
+    QApplication::sendEvent(wrap, &change);
+    EXPECT_EQ(box->fillColor(), QColor(40, 50, 60));
+
+    SkeletonTicker* ticker = SkeletonTicker::find(&window);
+    ASSERT_NE(ticker, nullptr);
+    clock.advance(std::chrono::milliseconds(2500));
+    EXPECT_DOUBLE_EQ(ticker->phase(wrap->period()), 0.25);
+    EXPECT_EQ(wrap->period(), std::chrono::milliseconds(10000));
+}
+
 TEST(AppSkeletonTest, ABlockOutsideAnyWrapperUsesSurfaceContainerHighest) {
     std::unique_ptr<SkeletonBox> box(AppSkeleton::box(8, 40, 20));
     EXPECT_EQ(box->wrap(), nullptr);

@@ -15,7 +15,8 @@ double FloatingBottomSheetType::panelWidth() const {
 }
 
 QRect FloatingBottomSheetType::panelRect(QSize available, Qt::LayoutDirection, const HeightFor& heightFor) const {
-    const int w = int(std::lround(panelWidth()));
+    // Never past the window's edges: a narrow window gets the sheet its width less a margin.
+    const int w = std::min(int(std::lround(panelWidth())), std::max(0, available.width() - 2 * kEdge));
     const int maxH = int(available.height() * 0.8);
     const int h = std::clamp(heightFor ? heightFor(w) : maxH, 0, std::max(0, maxH));
     return QRect((available.width() - w) / 2, (available.height() - h) / 2, w, h);

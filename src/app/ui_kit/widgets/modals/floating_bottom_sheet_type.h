@@ -7,6 +7,8 @@
 // height. It fades in and out.
 class FloatingBottomSheetType : public ModalPresentation {
 public:
+    // The least gap kept between the panel and each side of the window.
+    static constexpr int kEdge = 12;
     struct Options {
         double width = 700;
         bool fixedWidth = false;

@@ -7,8 +7,15 @@
 
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/theme/color_blend.h"
+#include "ui_kit/theme/kit_theme_holder.h"
 
 AnchoredPopup::AnchoredPopup(QWidget* window, Look look) : QFrame(window), look_(std::move(look)) { hide(); }
+
+QWidget* AnchoredPopup::hostFor(const QWidget* anchor) {
+    const KitThemeHolder* holder = KitThemeHolder::maybeOf(anchor);
+    if (holder && holder->host() && holder->host()->window() == anchor->window()) return holder->host();
+    return anchor->window();
+}
 
 void AnchoredPopup::openBelow(const QWidget* anchor, QSize size, bool centred, QMargins margin) {
     QWidget* win = parentWidget();

@@ -16,6 +16,9 @@ public:
         bool border = true;
     };
     AnchoredPopup(QWidget* window, Look look);
+    // Where a panel for the anchor stands: the widget its theme is provided on (so the panel takes
+    // the screen's theme and language), else the anchor's window.
+    static QWidget* hostFor(const QWidget* anchor);
 
     // Under the anchor, centred on it or starting at its left edge, shifted by `margin`,
     // kept inside the window (centred in it when there is no room below).

@@ -93,7 +93,7 @@ void DropDownCustom::mousePressEvent(QMouseEvent* event) {
 void DropDownCustom::open() {
     if (!menu_) {
         const bool form = options_.mode == DropDownMode::form;
-        menu_ = new AnchoredPopup(window(), {.fill = [](const QWidget* w) { return ctx::colorScheme(w).surfaceContainerLowest; },
+        menu_ = new AnchoredPopup(AnchoredPopup::hostFor(this), {.fill = [](const QWidget* w) { return ctx::colorScheme(w).surfaceContainerLowest; },
                                              .radius = 15,
                                              .border = !form});
         menu_->setObjectName(QStringLiteral("dropDownMenu"));
@@ -163,8 +163,20 @@ QCoro::Task<> DropDownCustom::load(quint64 generation) {
         auto* row = new QListWidgetItem(options_.itemLabel ? options_.itemLabel(item) : item.toString(), list_);
         if (selected_.isValid() && options_.isSameItem && options_.isSameItem(item, selected_)) row->setSelected(true);
     }
-    if (items_.isEmpty()) showMenuState(MenuState::empty, options_.emptyString);
-    else showMenuState(MenuState::items);
+    if (items_.isEmpty()) {
+        showMenuState(MenuState::empty, options_.emptyString);
+    } else {
+        showMenuState(MenuState::items);
+        widenToItems();
+    }
+}
+
+void DropDownCustom::widenToItems() {
+    // A row wider than the menu widens it (as far as the window allows) rather than being cut.
+    const QMargins margins = menuPages_->contentsMargins();
+    const int needed = list_->sizeHintForColumn(0) + margins.left() + margins.right() + 2 * list_->frameWidth() + 4;
+    if (!menu_->isVisible() || needed <= menu_->width()) return;
+    menu_->openBelow(this, QSize(needed, menu_->height()), true, options_.margin);
 }
 
 QString DropDownCustom::failureText(const Failure& failure, bool arabic) {

@@ -43,6 +43,8 @@ public:
     ~DropDownCustom() override;
 
     QVariant selected() const { return selected_; }
+    // The open menu's widest (a share of the window's width is measured as it opens).
+    void setMaxWidth(std::optional<int> width) { options_.maxWidth = width; }
     void setSelected(const QVariant& item);
     // The closed field's caption ("Select " and the label) and shown text.
     QString caption() const;
@@ -71,6 +73,7 @@ protected:
 private:
     QCoro::Task<> load(quint64 generation);
     void showMenuState(MenuState state, const QString& message = {});
+    void widenToItems();
     void buildTrigger();
 
     Options options_;

@@ -181,14 +181,30 @@ SkeletonWrap::~SkeletonWrap() {
     if (ticker_) ticker_->hidden(this);
 }
 
-bool SkeletonWrap::animates() const { return AppMotion::fromContext(this, kPeriod).count() > 0; }
+void SkeletonWrap::setLook(Look look) {
+    look_ = std::move(look);
+    base_ = QColor();
+    highlight_ = QColor();
+    update();
+}
+
+bool SkeletonWrap::animates() const { return AppMotion::fromContext(this, look_.period).count() > 0; }
 
 QColor SkeletonWrap::baseColor() const {
-    return base_.isValid() ? base_ : ctx::colorScheme(this).surfaceContainerHighest;
+    if (base_.isValid()) return base_;
+    return look_.base ? look_.base(this) : ctx::colorScheme(this).surfaceContainerHighest;
 }
 
 QColor SkeletonWrap::highlightColor() const {
-    return highlight_.isValid() ? highlight_ : ctx::colorScheme(this).surfaceBright;
+    if (highlight_.isValid()) return highlight_;
+    return look_.highlight ? look_.highlight(this) : ctx::colorScheme(this).surfaceBright;
+}
+
+void SkeletonWrap::readColors() {
+    base_ = QColor();
+    highlight_ = QColor();
+    base_ = baseColor();
+    highlight_ = highlightColor();
 }
 
 void SkeletonWrap::changeEvent(QEvent* event) {
@@ -231,9 +247,8 @@ void SkeletonWrap::advanceShimmer() {
         lastBand_ = QRect();
         return;
     }
-    base_ = ctx::colorScheme(this).surfaceContainerHighest;
-    highlight_ = ctx::colorScheme(this).surfaceBright;
-    const QRect band = bandRect(ticker_->phase(kPeriod));
+    readColors();
+    const QRect band = bandRect(ticker_->phase(look_.period));
     // Outside the old and the new strip every block keeps its base colour.
     const QRect dirty = band.united(lastBand_);
     lastBand_ = band;
@@ -244,7 +259,7 @@ QBrush SkeletonWrap::blockBrush(const QRectF& r) const {
     const QColor base = baseColor();
     if (!animates() || !ticker_) return base;
     const double band = bandHalfWidth();
-    const double centre = bandCentre(ticker_->phase(kPeriod));
+    const double centre = bandCentre(ticker_->phase(look_.period));
     QLinearGradient gradient(QPointF(centre - band - r.left(), 0), QPointF(centre + band - r.left(), 0));
     gradient.setColorAt(0, base);
     gradient.setColorAt(0.5, highlightColor());

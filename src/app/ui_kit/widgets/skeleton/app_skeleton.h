@@ -47,8 +47,18 @@ class SkeletonWrap : public QWidget {
 public:
     static constexpr std::chrono::milliseconds kPeriod{1400};
 
+    // Colours read from the theme (at each frame and after a theme change) and the time of one
+    // sweep; without colours the theme's surface-container-highest and surface-bright.
+    struct Look {
+        std::function<QColor(const QWidget*)> base{};
+        std::function<QColor(const QWidget*)> highlight{};
+        std::chrono::milliseconds period = kPeriod;
+    };
+
     explicit SkeletonWrap(QWidget* child, const QString& semanticLabel = {}, QWidget* parent = nullptr);
     ~SkeletonWrap() override;
+    void setLook(Look look);
+    std::chrono::milliseconds period() const { return look_.period; }
 
     bool animates() const;
     QColor baseColor() const;
@@ -69,12 +79,14 @@ protected:
 private:
     double bandCentre(double phase) const;
     double bandHalfWidth() const;
+    void readColors();
 
     QWidget* child_;
     QPointer<SkeletonTicker> ticker_;
     QRect lastBand_;
     QColor base_;  // read once a frame, not once a block
     QColor highlight_;
+    Look look_;
 };
 
 // One grey block: a rectangle with a corner radius, or a circle. Without a width or height it

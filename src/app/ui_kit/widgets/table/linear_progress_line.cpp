@@ -33,11 +33,20 @@ void LinearProgressLine::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+void LinearProgressLine::setColor(ColorRole color) {
+    color_ = std::move(color);
+    update();
+}
+
+QColor LinearProgressLine::segmentColor() const {
+    return color_ ? color_(this) : ctx::colorScheme(this).primary;
+}
+
 void LinearProgressLine::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const ColorScheme& s = ctx::colorScheme(this);
-    p.fillRect(rect(), withAlpha(s.primary, 0.15));
+    const QColor color = segmentColor();
+    p.fillRect(rect(), withAlpha(color, 0.15));
     const double w = width() * 0.35;
     const double x = -w + (width() + w) * phase_;
-    p.fillRect(QRectF(x, 0, w, height()), s.primary);
+    p.fillRect(QRectF(x, 0, w, height()), color);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QVariantAnimation;
 
@@ -8,8 +9,13 @@ class QVariantAnimation;
 // while motion is reduced).
 class LinearProgressLine : public QWidget {
 public:
+    // The segment's colour, read from the theme at each paint (the primary colour by default).
+    using ColorRole = std::function<QColor(const QWidget*)>;
+
     explicit LinearProgressLine(QWidget* parent = nullptr);
     bool isRunning() const;
+    void setColor(ColorRole color);
+    QColor segmentColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -19,4 +25,5 @@ protected:
 private:
     QVariantAnimation* run_;
     double phase_ = 0.3;
+    ColorRole color_;
 };

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QListView>
+#include <QListWidget>
 #include <QPlainTextEdit>
 
 #include "features/chats/chats_world.h"
@@ -104,6 +105,40 @@ TEST_F(TicketPageTest, TheComposerSendsTrimmedTextAndAFailedMessageOffersResend)
     EXPECT_EQ(chat->model()->row(0).text, "<b>hi</b>");
     // The chat's own reload may reach the server after the send.
     EXPECT_EQ(w.lastProxyBody("post", "/42/chats").value("message"), "<b>hi</b>");
+}
+
+// The top bar's menu lists its two entries in the language shown; a choice runs 150 ms later.
+TEST_F(TicketPageTest, TheChatMenuListsItsEntriesAndRunsAChoiceLater) {
+    w.loadMain({{.id = 42}});
+    w.bloc->add(TicketChatSelectTicket{*w.listed(42)});
+    TicketPageContent page(services());
+    page.resize(900, 700);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.chat() != nullptr && w.bloc->state().showTicketInfo; }));
+    w.bloc->add(TicketChatTicketInfoShow{false});
+    ASSERT_TRUE(waitUntil([&] { return !w.bloc->state().showTicketInfo; }));
+    DropDownCustom* menu = page.chat()->menu();
+    QTest::mouseClick(menu, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return menu->menuState() == DropDownCustom::MenuState::items; }));
+    QListWidget* entries = menu->menuList();
+    ASSERT_EQ(entries->count(), 2);
+    EXPECT_EQ(entries->item(0)->text(), "Create Ticket");
+    EXPECT_EQ(entries->item(1)->text(), "Ticket Details");
+    for (int i = 0; i < entries->count(); ++i)  // each title whole
+        EXPECT_LE(entries->visualItemRect(entries->item(i)).right(), entries->viewport()->width()) << i;
+    entries->itemClicked(entries->item(1));
+    EXPECT_FALSE(menu->isOpen());
+    w.clock.advance(std::chrono::milliseconds(149));
+    w.settle();
+    EXPECT_FALSE(w.bloc->state().showTicketInfo);
+    w.clock.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waitUntil([&] { return w.bloc->state().showTicketInfo; }));
+
+    QTest::mouseClick(page.chat()->menu(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page.chat()->menu()->menuState() == DropDownCustom::MenuState::items; }));
+    page.chat()->menu()->menuList()->itemClicked(page.chat()->menu()->menuList()->item(0));
+    w.clock.advance(std::chrono::milliseconds(150));
+    ASSERT_TRUE(waitUntil([&] { return !w.bloc->state().selectedTicket && page.form() != nullptr; }));
 }
 
 TEST_F(TicketPageTest, ADoubleClickCreatesOneTicketAndTheCheckShowsForHalfASecond) {
@@ -298,6 +333,21 @@ TEST_P(TicketPageGalleryTest, EveryState) {
             const QStringList problems = test_support::galleryProblems(window, c.picture(data));
             EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join('\n').toStdString();
             ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/chats"), stem)));
+            if (kind == "chat_empty") {
+                // The top bar's menu open.
+                DropDownCustom* menu = page->chat()->menu();
+                QTest::mouseClick(menu, Qt::LeftButton);
+                ASSERT_TRUE(waitUntil([&] { return menu->menuState() == DropDownCustom::MenuState::items; }));
+                test_support::spin(std::chrono::milliseconds(80));
+                QListWidget* entries = menu->menuList();
+                for (int i = 0; i < entries->count(); ++i)  // the gallery's checker does not read list rows
+                    EXPECT_LE(entries->visualItemRect(entries->item(i)).right(), entries->viewport()->width()) << i;
+                const QString menuStem = QStringLiteral("ticket_page_chat_menu_%1").arg(width);
+                const QStringList menuProblems = test_support::galleryProblems(window, c.picture(data));
+                EXPECT_TRUE(menuProblems.isEmpty()) << menuStem.toStdString() << "\n" << menuProblems.join('\n').toStdString();
+                ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/chats"), menuStem)));
+                menu->close();
+            }
             themed.scope().setChild(nullptr);
             delete page;
             w.clock.advance(std::chrono::milliseconds(600));

@@ -61,3 +61,21 @@ QString Ticket::describe() const {
 QString TicketChat::describe() const {
     return QStringLiteral("TicketChat(tickets: %1, totalUnreadComments: %2)").arg(tickets.size()).arg(totalUnreadComments);
 }
+
+TicketList::TicketList(std::initializer_list<Ticket> tickets) {
+    items_.reserve(qsizetype(tickets.size()));
+    for (const Ticket& t : tickets) append(t);
+}
+
+TicketList TicketList::operator+(const TicketList& after) const {
+    TicketList out;
+    out.items_ = items_ + after.items_;
+    return out;
+}
+
+bool TicketList::operator==(const TicketList& other) const {
+    if (items_.size() != other.items_.size()) return false;
+    for (qsizetype i = 0; i < items_.size(); ++i)
+        if (items_[i] != other.items_[i] && !(*items_[i] == *other.items_[i])) return false;
+    return true;
+}

@@ -2,6 +2,9 @@
 
 #include <QList>
 #include <QString>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <optional>
 
 #include "core/networking/paging/pagination_model.h"
@@ -52,9 +55,66 @@ struct Ticket {
     QString describe() const;
 };
 
+// Tickets held by shared pointer: copying the list, or merging into a copy, copies pointers and
+// never the tickets, which stay unchanged once listed (a change lists a new ticket in its place).
+class TicketList {
+public:
+    using Shared = std::shared_ptr<const Ticket>;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Ticket;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Ticket*;
+        using reference = const Ticket&;
+
+        const_iterator() = default;
+        explicit const_iterator(QList<Shared>::const_iterator at) : at_(at) {}
+        reference operator*() const { return **at_; }
+        pointer operator->() const { return at_->get(); }
+        const_iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++at_;
+            return before;
+        }
+        bool operator==(const const_iterator&) const = default;
+
+    private:
+        QList<Shared>::const_iterator at_{};
+    };
+
+    TicketList() = default;
+    TicketList(std::initializer_list<Ticket> tickets);
+
+    qsizetype size() const { return items_.size(); }
+    bool isEmpty() const { return items_.isEmpty(); }
+    const Ticket& operator[](qsizetype i) const { return *items_[i]; }
+    const Shared& shared(qsizetype i) const { return items_[i]; }
+    const_iterator begin() const { return const_iterator(items_.cbegin()); }
+    const_iterator end() const { return const_iterator(items_.cend()); }
+
+    void reserve(qsizetype count) { items_.reserve(count); }
+    void append(Ticket ticket) { items_.append(std::make_shared<const Ticket>(std::move(ticket))); }
+    void append(Shared ticket) { items_.append(std::move(ticket)); }
+    void prepend(Ticket ticket) { items_.prepend(std::make_shared<const Ticket>(std::move(ticket))); }
+    void replace(qsizetype i, Ticket ticket) { items_[i] = std::make_shared<const Ticket>(std::move(ticket)); }
+    TicketList operator+(const TicketList& after) const;
+
+    // Equal tickets in the same order (a shared ticket is equal without a look inside).
+    bool operator==(const TicketList& other) const;
+
+private:
+    QList<Shared> items_;
+};
+
 // The loaded ticket list.
 struct TicketChat {
-    QList<Ticket> tickets;
+    TicketList tickets;
     PaginationModel pagination;
     qint64 totalUnreadComments = 0;
     bool operator==(const TicketChat&) const = default;

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QListView>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -22,6 +21,7 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
 #include "ui_kit/widgets/lottie_view.h"
+#include "ui_kit/widgets/pickers/drop_down_custom.h"
 #include "ui_kit/widgets/string_utils.h"
 #include "ui_kit/widgets/theme_follower.h"
 
@@ -68,17 +68,35 @@ Chat::Chat(TicketPanelServices services, qint64 ticketId, QWidget* parent)
     top->addLayout(info, 3);
     chipSlot_ = new QHBoxLayout();
     top->addLayout(chipSlot_);
-    menuButton_ = new KitIconButton(QStringLiteral("dots-vertical"), 22, 32, [](const QWidget* w) { return ctx::colorScheme(w).outline; }, topBar_);
-    menuButton_->setObjectName(QStringLiteral("chatMenu"));
-    menu_ = new QMenu(this);
-    menu_->setObjectName(QStringLiteral("chatMenuPopup"));
-    QAction* create = menu_->addAction(QString());
-    QAction* details = menu_->addAction(QString());
-    connect(create, &QAction::triggered, this, [this] { choose(0); });
-    connect(details, &QAction::triggered, this, [this] { choose(1); });
-    connect(menuButton_, &QAbstractButton::clicked, this,
-            [this] { menu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height() + 8))); });
-    top->addWidget(menuButton_);
+    // The entries are taken as the menu opens, so they follow the language.
+    QPointer<Chat> self(this);
+    DropDownCustom::Options menu;
+    menu.mode = DropDownMode::custom;
+    menu.dropdownBuilder = [](const QVariant&) -> QWidget* {
+        auto* face = new KitIconButton(QStringLiteral("dots-vertical"), 24, 32,
+                                       [](const QWidget* w) { return ctx::colorScheme(w).outline; });
+        face->setObjectName(QStringLiteral("chatMenuFace"));
+        return face;
+    };
+    menu.loadItems = [self]() -> QCoro::Task<Result<QVariantList>> {
+        QVariantList titles;
+        if (self)
+            for (const MoreFunctions& entry : self->moreChoices()) titles.append(entry.title);
+        co_return titles;
+    };
+    menu.isSameItem = [](const QVariant& a, const QVariant& b) { return a.toString() == b.toString(); };
+    menu.itemLabel = [](const QVariant& item) { return item.toString(); };
+    menu.onChanged = [self](const QVariant& picked) {
+        if (!self) return;
+        for (const MoreFunctions& entry : self->moreChoices())
+            if (entry.title == picked.toString()) entry.action();
+    };
+    menu.margin = QMargins(0, 8, 0, 0);
+    menu.maxHeight = 96;
+    menu_ = new DropDownCustom(std::move(menu), topBar_);
+    menu_->setObjectName(QStringLiteral("chatMenu"));
+    menu_->setFixedSize(32, 32);
+    top->addWidget(menu_);
     column->addWidget(topBar_);
 
     body_ = new QStackedWidget(this);
@@ -172,6 +190,7 @@ Chat::Chat(TicketPanelServices services, qint64 ticketId, QWidget* parent)
 Chat::~Chat() { paging_->dispose(); }
 
 void Chat::apply() {
+    fitMenu();
     const ColorScheme& scheme = ctx::colorScheme(this);
     const bool dark = ctx::isDark(this);
     const QColor bar = dark ? scheme.surface : scheme.onPrimary;
@@ -190,9 +209,6 @@ void Chat::apply() {
     composer_->setPlaceholderText(ctx::tr2(this, QStringLiteral("  Type your message"), QStringLiteral("اكتب رسالتك")));
     composer_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:transparent;color:%1;}").arg(scheme.onSurface.name()));
     composer_->setFont(ctx::font(this, TextRole::bodyMedium));
-    const QList<QAction*> actions = menu_->actions();
-    actions[0]->setText(ctx::tr2(this, QStringLiteral("Create Ticket"), QStringLiteral("إنشاء تذكرة")));
-    actions[1]->setText(ctx::tr2(this, QStringLiteral("Ticket Details"), QStringLiteral("تفاصيل التذكرة")));
     bubble_->setTexts({ctx::tr2(this, QStringLiteral("Error occurred  "), QStringLiteral("حدث خطأ")),
                        ctx::tr2(this, QStringLiteral("Resend"), QStringLiteral("إعادة الإرسال")),
                        ctx::tr2(this, QStringLiteral("sending ..."), QStringLiteral("جاري الإرسال ..."))});
@@ -243,6 +259,21 @@ void Chat::resend(const QString& localId) {
     if (isLoading(state.sendChat) || !state.selectedTicket) return;  // another send is in flight
     for (const chats::LocalMessage& local : state.selectedTicket->msgs.localeMsg)
         if (local.id == localId) services_.bloc->add(TicketChatSendChat{local});
+}
+
+QList<MoreFunctions> Chat::moreChoices() {
+    return {MoreFunctions{ctx::tr2(this, QStringLiteral("Create Ticket"), QStringLiteral("إنشاء تذكرة")), [this] { choose(0); }},
+            MoreFunctions{ctx::tr2(this, QStringLiteral("Ticket Details"), QStringLiteral("تفاصيل التذكرة")), [this] { choose(1); }}};
+}
+
+void Chat::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitMenu();
+}
+
+void Chat::fitMenu() {
+    // 9 % of the window wide; the menu widens where a title needs more.
+    menu_->setMaxWidth(std::max(1, int(0.09 * ctx::deviceSizeWidth(this))));
 }
 
 void Chat::choose(int entry) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -16,7 +18,7 @@ class KitText;
 class MsgBubble;
 class QHBoxLayout;
 class QListView;
-class QMenu;
+class DropDownCustom;
 class QPlainTextEdit;
 class QStackedWidget;
 class LottieView;
@@ -27,6 +29,12 @@ struct Ticket;
 // ("Create Ticket", "Ticket Details", each run 150 ms after the choice), the conversation in one
 // list anchored at the bottom (older pages load when scrolled up to 95 % of it), and the
 // composer (Enter makes a line; the icon sends).
+// One entry of the chat's menu: its title and what it does.
+struct MoreFunctions {
+    QString title;
+    std::function<void()> action;
+};
+
 class Chat : public QWidget {
 public:
     Chat(TicketPanelServices services, qint64 ticketId, QWidget* parent = nullptr);
@@ -39,6 +47,13 @@ public:
     void send();
     // Runs a menu entry: 0 "Create Ticket", 1 "Ticket Details".
     void choose(int entry);
+    // The top bar's menu of the entries above.
+    DropDownCustom* menu() const { return menu_; }
+    // The menu's entries, their titles in the current language.
+    QList<MoreFunctions> moreChoices();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void render(const TicketChatFeatureState& state);
@@ -46,6 +61,7 @@ private:
     void apply();
     void resend(const QString& localId);
     void onScrolled();
+    void fitMenu();
 
     TicketPanelServices services_;
     qint64 ticketId_;
@@ -58,8 +74,7 @@ private:
     QHBoxLayout* chipSlot_ = nullptr;
     QWidget* chip_ = nullptr;
     QString chipStatus_;
-    KitIconButton* menuButton_ = nullptr;
-    QMenu* menu_ = nullptr;
+    DropDownCustom* menu_ = nullptr;
     QStackedWidget* body_ = nullptr;
     QWidget* empty_ = nullptr;
     KitText* emptyText_ = nullptr;

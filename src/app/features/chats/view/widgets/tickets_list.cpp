@@ -19,6 +19,7 @@
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/lottie_view.h"
 #include "ui_kit/widgets/search/search_component.h"
+#include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include "ui_kit/widgets/theme_follower.h"
 
 namespace {
@@ -27,24 +28,37 @@ namespace {
 constexpr double kPageAt = 0.85;
 constexpr int kPullDistance = 60;
 
-// Four rounded rows, each 9 % of the window's height, 1 % apart.
+// Four rounded rows, each 9 % of the window's height, 1 % apart; the kit's shimmer sweeps them.
 class LoadingRows final : public QWidget {
 public:
-    using QWidget::QWidget;
+    LoadingRows() {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(8, 8, 8, 8);
+        for (int i = 0; i < 4; ++i) {
+            SkeletonBox* row = AppSkeleton::box(20);
+            rows_.append(row);
+            column->addWidget(row);
+        }
+        column->addStretch(1);
+    }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const int h = ctx::deviceSizeHeight(this);
-        const double row = 0.09 * h;
-        const double gap = 0.01 * h;
-        QColor fill = ctx::colorScheme(this).outlineVariant;
-        fill.setAlphaF(ctx::isDark(this) ? 0.25 : 0.35);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        for (int i = 0; i < 4; ++i) p.drawRoundedRect(QRectF(8, 8 + i * (row + gap), width() - 16, row), 20, 20);
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        fit();
     }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit() {
+        const int h = ctx::deviceSizeHeight(this);
+        for (SkeletonBox* row : rows_) row->setFixedHeight(std::max(24, int(0.09 * h)));
+        layout()->setSpacing(int(0.01 * h));
+    }
+    QList<SkeletonBox*> rows_;
 };
 
 QWidget* animatedMessage(const QString& path, bool error, KitText** text, QWidget* parent) {
@@ -94,7 +108,7 @@ TicketsList::TicketsList(TicketPanelServices services, TextController* search, Q
     column->addLayout(bar);
 
     body_ = new QStackedWidget(this);
-    loading_ = new LoadingRows(body_);
+    loading_ = AppSkeleton::wrap(new LoadingRows);
     loading_->setObjectName(QStringLiteral("ticketsLoading"));
     empty_ = animatedMessage(QStringLiteral(":/widgets/animations/empty_tickets.json"), false, &emptyText_, body_);
     empty_->setObjectName(QStringLiteral("ticketsEmpty"));
@@ -197,7 +211,7 @@ void TicketsList::render(const TicketChatFeatureState& state) {
         return;
     }
     const TicketChatLoaded* loaded = loadedOf(state.streaming);
-    const QList<Ticket> tickets = loaded->tickets ? loaded->tickets->tickets : QList<Ticket>();
+    const TicketList tickets = loaded->tickets ? loaded->tickets->tickets : TicketList();
     if (tickets.isEmpty()) {
         model_->setTickets({}, false);
         body_->setCurrentWidget(empty_);

@@ -8,7 +8,7 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 
-void TicketsListModel::setTickets(const QList<Ticket>& tickets, bool hasMore) {
+void TicketsListModel::setTickets(const TicketList& tickets, bool hasMore) {
     if (tickets == tickets_ && hasMore == hasMore_) return;
     beginResetModel();
     tickets_ = tickets;

@@ -10,8 +10,8 @@ class TicketsListModel final : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setTickets(const QList<Ticket>& tickets, bool hasMore);
-    const QList<Ticket>& tickets() const { return tickets_; }
+    void setTickets(const TicketList& tickets, bool hasMore);
+    const TicketList& tickets() const { return tickets_; }
     bool hasMore() const { return hasMore_; }
     bool isSpinner(int row) const { return row >= tickets_.size(); }
 
@@ -21,7 +21,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    QList<Ticket> tickets_;
+    TicketList tickets_;
     bool hasMore_ = false;
 };
 

@@ -8,8 +8,8 @@
 #include "core/helpers/clock.h"
 #include "features/notifications/view/state/notifications_stram_bloc.h"
 #include "features/notifications/view/widgets/notification_list_model.h"
-#include "features/notifications/view/widgets/notification_tab_pager.h"
 #include "features/notifications/view/widgets/notification_tile_delegate.h"
+#include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
@@ -60,8 +60,11 @@ NotificationTabView::NotificationTabView(bool inbox, NotificationScreenDeps deps
     shimmerColumn->setSpacing(4);
     for (int i = 0; i < 3; ++i) shimmerColumn->addWidget(shimmerTile(shimmers));
     shimmerColumn->addStretch(1);
-    placeholder_ = new SkeletonWrap(shimmers, QString(), this);
-    placeholder_->setObjectName(QStringLiteral("notificationPlaceholders"));
+    auto* placeholder = new SkeletonWrap(shimmers, QString(), this);
+    placeholder->setObjectName(QStringLiteral("notificationPlaceholders"));
+    placeholder->setLook({[](const QWidget* w) { return withAlpha(ctx::colorScheme(w).onSurface, 0.08); },
+                          [](const QWidget* w) { return withAlpha(ctx::colorScheme(w).onSurface, 0.16); }});
+    placeholder_ = placeholder;
     stack_->addWidget(placeholder_);
 
     listPage_ = new QWidget(this);
@@ -71,6 +74,7 @@ NotificationTabView::NotificationTabView(bool inbox, NotificationScreenDeps deps
     indicator_ = new LinearProgressLine(listPage_);
     indicator_->setObjectName(QStringLiteral("linearIndicator"));
     indicator_->setAccessibleName(QStringLiteral("Linear progress indicator"));
+    indicator_->setColor([](const QWidget* w) { return ctx::colorScheme(w).primaryFixedDim; });
     indicator_->setFixedHeight(3);
     listColumn->addWidget(indicator_);
     list_ = new QListView(listPage_);
@@ -119,19 +123,26 @@ NotificationTabView::NotificationTabView(bool inbox, NotificationScreenDeps deps
         for (const QString& id : wasOpen)
             if (model_->rowOf(id) >= 0) openCard(id);
     });
-    pager_ = std::make_unique<NotificationTabPager>(inbox, Clock::required(deps_.clock, "NotificationTabView"), [this] {
-        if (!deps_.stream) return;
-        if (inbox_) deps_.stream->add(GetInboxNotifications{});
-        else deps_.stream->add(GetHistNotifications{});
-    });
-    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        pager_->onScroll(value, list_->verticalScrollBar()->maximum());
-    });
+    pager_ = new AppPaginationScrollController(
+        [this] {
+            if (!deps_.stream) return;
+            if (inbox_) deps_.stream->add(GetInboxNotifications{});
+            else deps_.stream->add(GetHistNotifications{});
+        },
+        pagingOptions(inbox, Clock::required(deps_.clock, "NotificationTabView")), this);
+    pager_->attach(list_);
     ThemeFollower::install(this, [this] { retranslate(); });
     show(Shown::placeholder);
 }
 
-NotificationTabView::~NotificationTabView() { pager_->cancel(); }
+NotificationTabView::~NotificationTabView() { pager_->dispose(); }
+
+AppPaginationScrollController::Options NotificationTabView::pagingOptions(bool inbox, Clock& clock) {
+    AppPaginationScrollController::Options options;
+    if (!inbox) options.triggerDistance = 100;
+    options.clock = &clock;
+    return options;
+}
 
 void NotificationTabView::retranslate() {
     const QString lang = ctx::locale(this);

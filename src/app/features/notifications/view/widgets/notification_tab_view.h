@@ -7,12 +7,12 @@
 
 #include "features/notifications/view/notification_screen_deps.h"
 #include "features/notifications/view/state/notifications_stream_state.h"
+#include "ui_kit/widgets/app_pagination_scroll_controller.h"
 
 class KitText;
 class LinearProgressLine;
 class LottieView;
 class NotificationListModel;
-class NotificationTabPager;
 class NotificationTileDelegate;
 class QListView;
 class QStackedLayout;
@@ -34,7 +34,10 @@ public:
     bool showsIndicator() const;
     QListView* listView() const { return list_; }
     NotificationListModel* model() const { return model_; }
-    NotificationTabPager& pager() { return *pager_; }
+    AppPaginationScrollController& pager() { return *pager_; }
+    // Where a tab asks for its next page: the inbox at 95 % of its extent, the history 100 px
+    // from its end.
+    static AppPaginationScrollController::Options pagingOptions(bool inbox, Clock& clock);
     void openCard(const QString& id);
     void closeCard(const QString& id);
     bool isOpen(const QString& id) const { return open_.contains(id); }
@@ -56,7 +59,7 @@ private:
     NotificationTileDelegate* delegate_ = nullptr;
     LottieView* envelope_ = nullptr;
     KitText* emptyText_ = nullptr;
-    std::unique_ptr<NotificationTabPager> pager_;
+    AppPaginationScrollController* pager_ = nullptr;
     std::optional<NotificationList> cache_;
     std::optional<Failure> emptyFailure_;
     QSet<QString> open_;

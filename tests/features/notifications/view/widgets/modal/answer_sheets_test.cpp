@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 
 #include "core/state/scope.h"
 #include "features/notifications/data/models/notification_entity_mapper.h"
@@ -78,15 +81,21 @@ void closeModals(ThemedWindow& themed) {
     test_support::spin(std::chrono::milliseconds(100));
 }
 
+// An English window at 1400 x 900 over the loopback server.
+class AnswerSheetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(themed.ready());
+        themed.window().resize(1400, 900);
+        themed.window().show();
+    }
+    SheetWorld sw;
+    ThemedWindow themed{GalleryCase{false, "en"}};
+};
+
 }  // namespace
 
-TEST(AnswerSheetsTest, TheSelectionTableSendsTheChosenQuantitiesOnce) {
-    SheetWorld sw;
-    GalleryCase c{false, "en"};
-    ThemedWindow themed(c);
-    ASSERT_TRUE(themed.ready());
-    themed.window().resize(1400, 900);
-    themed.window().show();
+TEST_F(AnswerSheetsTest, TheSelectionTableSendsTheChosenQuantitiesOnce) {
     auto n = entityOf<DynamicSelectionNotificationEntity>(selection("3"));
     SelectionNotificationModal::show(&themed.scope(), n, sw.deps);
     test_support::spin(std::chrono::milliseconds(450));
@@ -127,13 +136,7 @@ TEST(AnswerSheetsTest, TheSelectionTableSendsTheChosenQuantitiesOnce) {
     closeModals(themed);
 }
 
-TEST(AnswerSheetsTest, UploadsSendTheCheckedFilesAndRefuseChangedOnes) {
-    SheetWorld sw;
-    GalleryCase c{false, "en"};
-    ThemedWindow themed(c);
-    ASSERT_TRUE(themed.ready());
-    themed.window().resize(1400, 900);
-    themed.window().show();
+TEST_F(AnswerSheetsTest, UploadsSendTheCheckedFilesAndRefuseChangedOnes) {
     QTemporaryDir dir;
     const QString one = writeFile(dir, "one.pdf", "%PDF-one");
     const QString copy = writeFile(dir, "copy.pdf", "%PDF-one");
@@ -189,13 +192,7 @@ TEST(AnswerSheetsTest, UploadsSendTheCheckedFilesAndRefuseChangedOnes) {
     closeModals(themed);
 }
 
-TEST(AnswerSheetsTest, TheReviewListsUploadedFilesByPositionAndPreviewsThem) {
-    SheetWorld sw;
-    GalleryCase c{false, "en"};
-    ThemedWindow themed(c);
-    ASSERT_TRUE(themed.ready());
-    themed.window().resize(1400, 900);
-    themed.window().show();
+TEST_F(AnswerSheetsTest, TheReviewListsUploadedFilesByPositionAndPreviewsThem) {
     const QString base = sw.w.world.server.baseUrl();
     sw.w.world.server.on("GET", "/files/report.final.PDF", [] {
         LoopbackHttpServer::Response r;
@@ -244,8 +241,47 @@ TEST(AnswerSheetsTest, TheReviewListsUploadedFilesByPositionAndPreviewsThem) {
     EXPECT_FALSE(ftp.has_value());
 }
 
+// A long message: collapsed it takes two lines; its button opens it whole and the page scrolls
+// the card into view; a text of 100 characters has no button, one of 101 has.
+TEST_F(AnswerSheetsTest, AReviewCardOpensWholeAndScrollsIntoView) {
+    themed.window().resize(1400, 700);
+    sw.w.world.server.on("POST", "/api/notifications/uploaded-files",
+                         answer(200, json(QJsonObject{{"user_files_response", QJsonArray{}}})));
+    QJsonObject json = upload("6", 1024, "2026-05-01T11:00:00");
+    json["title"] = texts(QString(100, QLatin1Char('t')));
+    QString longMessage;
+    for (int i = 0; i < 60; ++i) longMessage += QStringLiteral("Line %1 of the signed invoice request. ").arg(i);
+    json["message"] = texts(longMessage);
+    UploadFileNotificationModal::show(&themed.scope(), entityOf<DynamicUploadFilesNotificationEntity>(json), sw.deps);
+    QWidget& window = themed.window();
+    ASSERT_TRUE(test_support::waitUntil([&] { return find<UploadFileNotificationPageContent>(window, "uploadFileContent") != nullptr; }));
+    test_support::spin(std::chrono::milliseconds(400));
+    auto* content = find<UploadFileNotificationPageContent>(window, "uploadFileContent");
+    auto* message = find<KitText>(window, "reviewMessage");
+    auto* expand = find<QToolButton>(window, "reviewMessageExpand");
+    ASSERT_TRUE(content && message && expand && content->reviewScroll());
+    EXPECT_FALSE(find<QToolButton>(window, "reviewTitleExpand")->isVisible());
+    EXPECT_TRUE(expand->isVisible());
+    const int collapsed = message->height();
+    expand->click();
+    test_support::spin(std::chrono::milliseconds(100));
+    EXPECT_GT(message->height(), 4 * collapsed);
+    QScrollArea* scroll = content->reviewScroll();
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);  // the open message is taller than the page
+    // Its card starts at the top of the view.
+    QWidget* card = find<QWidget>(window, "reviewMessageCard");
+    EXPECT_EQ(card->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
+    expand->click();
+    test_support::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(message->height(), collapsed);
+    EXPECT_GE(card->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
+    EXPECT_LE(card->mapTo(scroll->viewport(), QPoint(0, card->height())).y(), scroll->viewport()->height());
+    closeModals(themed);
+}
+
 class AnswerSheetsGalleryTest : public ::testing::TestWithParam<GalleryCase> {};
 
+// The sheets on a wide window and on a phone-wide one (the mobile class).
 TEST_P(AnswerSheetsGalleryTest, TheSelectionSheetTheUploadPageAndAPreview) {
     const GalleryCase c = GetParam();
     ReduceMotionGuard still(true);
@@ -254,26 +290,6 @@ TEST_P(AnswerSheetsGalleryTest, TheSelectionSheetTheUploadPageAndAPreview) {
     ThemedWindow themed(c);
     ASSERT_TRUE(themed.ready());
     QWidget& window = themed.window();
-    window.resize(1400, 900);
-    window.show();
-
-    SelectionNotificationModal::show(&themed.scope(), entityOf<DynamicSelectionNotificationEntity>(selection("3")), sw.deps);
-    test_support::spin(std::chrono::milliseconds(450));
-    shoot(window, c, "selection_sheet_1400");
-    closeModals(themed);
-
-    QTemporaryDir dir;
-    const QString one = writeFile(dir, "one.pdf", "%PDF-one");
-    const QString big = writeFile(dir, "big.pdf", QByteArray(1048577, 'x'));
-    UploadFileNotificationModal::show(&themed.scope(), entityOf<DynamicUploadFilesNotificationEntity>(upload("4")), sw.deps);
-    test_support::spin(std::chrono::milliseconds(450));
-    auto* content = find<UploadFileNotificationPageContent>(window, "uploadFileContent");
-    ASSERT_NE(content, nullptr);
-    test_support::await(content->uploadWidget()->addPicked({one, big}));
-    test_support::spin(std::chrono::milliseconds(100));
-    shoot(window, c, "upload_page_answer_1400");
-    closeModals(themed);
-
     const QString base = sw.w.world.server.baseUrl();
     sw.w.world.server.on("GET", "/files/notes.txt", [] {
         LoopbackHttpServer::Response r;
@@ -285,20 +301,45 @@ TEST_P(AnswerSheetsGalleryTest, TheSelectionSheetTheUploadPageAndAPreview) {
                          answer(200, json(QJsonObject{{"user_files_response",
                                                        QJsonArray{QJsonObject{{"file_name", "a.pdf"}, {"url", base + "/files/a.pdf"}},
                                                                   QJsonObject{{"file_name", "notes.txt"}, {"url", base + "/files/notes.txt"}}}}})));
-    UploadFileNotificationModal::show(&themed.scope(),
-                                      entityOf<DynamicUploadFilesNotificationEntity>(upload("5", 1024, "2026-05-01T11:00:00")), sw.deps);
-    const QString second = c.arabic() ? QStringLiteral("fileTile-ملف_مرفق_2.txt") : QStringLiteral("fileTile-uploaded_file_2.txt");
-    ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>(window, second) != nullptr; }));
-    test_support::spin(std::chrono::milliseconds(450));
-    shoot(window, c, "upload_page_review_1400");
-    QTest::mouseClick(find<QWidget>(window, second), Qt::LeftButton);
-    ASSERT_TRUE(test_support::waitUntil([&] {
-        auto* review = find<S3FileReviewWidget>(window, "s3FileReview");
-        return review && !review->isLoading();
-    }));
-    test_support::spin(std::chrono::milliseconds(450));
-    shoot(window, c, "upload_preview_1400");
-    closeModals(themed);
+    QTemporaryDir dir;
+    const QString one = writeFile(dir, "one.pdf", "%PDF-one");
+    const QString big = writeFile(dir, "big.pdf", QByteArray(1048577, 'x'));
+
+    for (const int width : {1400, 599}) {
+        const QString at = QString::number(width);
+        window.resize(width, 900);
+        window.show();
+        QApplication::processEvents();
+
+        SelectionNotificationModal::show(&themed.scope(), entityOf<DynamicSelectionNotificationEntity>(selection("3")), sw.deps);
+        test_support::spin(std::chrono::milliseconds(450));
+        shoot(window, c, "selection_sheet_" + at);
+        closeModals(themed);
+
+        UploadFileNotificationModal::show(&themed.scope(), entityOf<DynamicUploadFilesNotificationEntity>(upload("4")), sw.deps);
+        test_support::spin(std::chrono::milliseconds(450));
+        auto* content = find<UploadFileNotificationPageContent>(window, "uploadFileContent");
+        ASSERT_NE(content, nullptr);
+        test_support::await(content->uploadWidget()->addPicked({one, big}));
+        test_support::spin(std::chrono::milliseconds(100));
+        shoot(window, c, "upload_page_answer_" + at);
+        closeModals(themed);
+
+        UploadFileNotificationModal::show(&themed.scope(),
+                                          entityOf<DynamicUploadFilesNotificationEntity>(upload("5", 1024, "2026-05-01T11:00:00")), sw.deps);
+        const QString second = c.arabic() ? QStringLiteral("fileTile-ملف_مرفق_2.txt") : QStringLiteral("fileTile-uploaded_file_2.txt");
+        ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>(window, second) != nullptr; }));
+        test_support::spin(std::chrono::milliseconds(450));
+        shoot(window, c, "upload_page_review_" + at);
+        QTest::mouseClick(find<QWidget>(window, second), Qt::LeftButton);
+        ASSERT_TRUE(test_support::waitUntil([&] {
+            auto* review = find<S3FileReviewWidget>(window, "s3FileReview");
+            return review && !review->isLoading();
+        }));
+        test_support::spin(std::chrono::milliseconds(450));
+        shoot(window, c, "upload_preview_" + at);
+        closeModals(themed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCases, AnswerSheetsGalleryTest, ::testing::ValuesIn(allGalleryCases()),

@@ -27,7 +27,7 @@ void TicketChatBloc::onUpdateTicket(TicketChatUpdateTicket event, Emitter emit) 
     if (!mainList_) return;
     const qsizetype index = TicketReducers::indexOf(mainList_->tickets, event.ticket.id);
     if (index < 0) return;
-    mainList_->tickets[index] = mainList_->tickets[index].copyWithInfo(event.ticket);
+    mainList_->tickets.replace(index, mainList_->tickets[index].copyWithInfo(event.ticket));
     TicketChatFeatureState s = state();
     if (s.selectedTicket && s.selectedTicket->id == event.ticket.id)
         s.selectedTicket = s.selectedTicket->copyWithInfo(event.ticket);
@@ -36,7 +36,7 @@ void TicketChatBloc::onUpdateTicket(TicketChatUpdateTicket event, Emitter emit) 
 
 void TicketChatBloc::onDeletTicket(TicketChatDeletTicket event, Emitter emit) {
     if (!mainList_) return;
-    std::optional<QList<Ticket>> kept = TicketReducers::removeTicket(event.ticketId, mainList_->tickets);
+    std::optional<TicketList> kept = TicketReducers::removeTicket(event.ticketId, mainList_->tickets);
     if (!kept) return;
     mainList_->tickets = std::move(*kept);
     TicketChatFeatureState s = state();
@@ -103,10 +103,10 @@ QCoro::Task<> TicketChatBloc::onResubscribed(Emitter emit) {
         if (page && mainList_) {
             // Listed tickets take the server's fields and keep their messages and places; new
             // ones come first.
-            QList<Ticket> fresh;
+            TicketList fresh;
             for (const Ticket& fetched : page->tickets) {
                 const qsizetype index = TicketReducers::indexOf(mainList_->tickets, fetched.id);
-                if (index >= 0) mainList_->tickets[index] = mainList_->tickets[index].copyWithInfo(fetched);
+                if (index >= 0) mainList_->tickets.replace(index, mainList_->tickets[index].copyWithInfo(fetched));
                 else fresh.append(fetched);
             }
             mainList_->tickets = fresh + mainList_->tickets;

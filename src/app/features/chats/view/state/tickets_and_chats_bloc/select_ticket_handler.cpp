@@ -13,8 +13,12 @@ void markedRead(Ticket& ticket) {
 
 void markedRead(std::optional<TicketChat>& list, qint64 ticketId) {
     if (!list) return;
-    for (Ticket& ticket : list->tickets)
-        if (ticket.id == ticketId) markedRead(ticket);
+    for (qsizetype i = 0; i < list->tickets.size(); ++i) {
+        if (list->tickets[i].id != ticketId) continue;
+        Ticket read = list->tickets[i];
+        markedRead(read);
+        list->tickets.replace(i, std::move(read));
+    }
 }
 
 }  // namespace

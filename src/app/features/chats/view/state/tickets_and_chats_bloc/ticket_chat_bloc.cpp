@@ -43,7 +43,7 @@ std::optional<qint64> TicketChatBloc::currentUserId() const {
     return snapshot->user.id;
 }
 
-QList<Ticket> TicketChatBloc::mergeUniqueTickets(const QList<Ticket>& existing, const QList<Ticket>& incoming) {
+TicketList TicketChatBloc::mergeUniqueTickets(const TicketList& existing, const TicketList& incoming) {
     return TicketReducers::mergeUniqueTickets(existing, incoming);
 }
 
@@ -100,9 +100,9 @@ std::optional<Ticket> TicketChatBloc::ticketById(qint64 id) const {
 void TicketChatBloc::placeTicket(const Ticket& ticket, TicketChatFeatureState& state) {
     if (mainList_) {
         bool listed = false;
-        for (Ticket& each : mainList_->tickets) {
-            if (each.id != ticket.id) continue;
-            each = ticket;
+        for (qsizetype i = 0; i < mainList_->tickets.size(); ++i) {
+            if (mainList_->tickets[i].id != ticket.id) continue;
+            mainList_->tickets.replace(i, ticket);
             listed = true;
         }
         if (listed) state.tickets = mainList_;

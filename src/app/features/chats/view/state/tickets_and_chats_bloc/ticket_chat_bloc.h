@@ -51,7 +51,7 @@ public:
     // The signed-in user's id; none without a session.
     std::optional<qint64> currentUserId() const;
 
-    static QList<Ticket> mergeUniqueTickets(const QList<Ticket>& existing, const QList<Ticket>& incoming);
+    static TicketList mergeUniqueTickets(const TicketList& existing, const TicketList& incoming);
 
 Q_SIGNALS:
     // A send finished: the next one in line may go.

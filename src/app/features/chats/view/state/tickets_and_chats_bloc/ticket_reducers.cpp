@@ -6,21 +6,21 @@
 
 namespace TicketReducers {
 
-std::optional<QList<Ticket>> removeTicket(qint64 ticketId, const QList<Ticket>& tickets) {
-    QList<Ticket> kept;
+std::optional<TicketList> removeTicket(qint64 ticketId, const TicketList& tickets) {
+    TicketList kept;
     kept.reserve(tickets.size());
-    for (const Ticket& t : tickets)
-        if (t.id != ticketId) kept.append(t);
+    for (qsizetype i = 0; i < tickets.size(); ++i)
+        if (tickets[i].id != ticketId) kept.append(tickets.shared(i));
     if (kept.size() == tickets.size()) return std::nullopt;
     return kept;
 }
 
-QList<Ticket> replaceTicket(const QList<Ticket>& tickets, const Ticket& ticket) {
-    QList<Ticket> out;
+TicketList replaceTicket(const TicketList& tickets, const Ticket& ticket) {
+    TicketList out;
     out.reserve(tickets.size() + 1);
     out.append(ticket);
-    for (const Ticket& t : tickets)
-        if (t.id != ticket.id) out.append(t);
+    for (qsizetype i = 0; i < tickets.size(); ++i)
+        if (tickets[i].id != ticket.id) out.append(tickets.shared(i));
     return out;
 }
 
@@ -45,7 +45,7 @@ Ticket upsertChat(const chats::Chat& chat, bool isInsert, const Ticket& ticket, 
     return out;
 }
 
-QList<Ticket> mergeUniqueTickets(const QList<Ticket>& existing, const QList<Ticket>& incoming) {
+TicketList mergeUniqueTickets(const TicketList& existing, const TicketList& incoming) {
     // A page is small: its ids are looked up in one pass over the list (a set only for a big one).
     QList<qint64> wanted;
     wanted.reserve(incoming.size());
@@ -62,13 +62,13 @@ QList<Ticket> mergeUniqueTickets(const QList<Ticket>& existing, const QList<Tick
                 if (wanted[i] == t.id) listed[i] = true;
     }
     if (!listed.contains(false)) return existing;  // nothing new: the same list, shared
-    QList<Ticket> out = existing;
+    TicketList out = existing;  // pointers copied, tickets shared
     for (qsizetype i = 0; i < incoming.size(); ++i)
-        if (!listed[i]) out.append(incoming[i]);
+        if (!listed[i]) out.append(incoming.shared(i));
     return out;
 }
 
-qsizetype indexOf(const QList<Ticket>& tickets, qint64 ticketId) {
+qsizetype indexOf(const TicketList& tickets, qint64 ticketId) {
     for (qsizetype i = 0; i < tickets.size(); ++i)
         if (tickets[i].id == ticketId) return i;
     return -1;

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,9 +20,12 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_glyph.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/modals/app_modal.h"
 #include "ui_kit/widgets/modals/floating_bottom_sheet_type.h"
+#include "ui_kit/layout/device_class.h"
+#include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include "ui_kit/widgets/theme_follower.h"
 
@@ -46,7 +50,10 @@ QString namesText(const QStringList& names) { return names.join(QStringLiteral("
 void UploadFileNotificationModal::show(QWidget* context, NotificationRef notification, NotificationScreenDeps deps) {
     auto upload = std::dynamic_pointer_cast<DynamicUploadFilesNotificationEntity>(notification);
     if (!context || !upload) return;
-    const double width = ctx::deviceSizeWidth(context) * 0.4;
+    // 40 % of a wide window; a phone-wide one gives the sheet its whole width (40 % could not
+    // hold a file's row).
+    const double window = ctx::deviceSizeWidth(context);
+    const double width = isCompactSize(deviceClassWith(context)) ? window : window * 0.4;
     AppModal::ModalTypeBuilder type = [width](QWidget*) -> std::unique_ptr<ModalPresentation> {
         auto sheet = std::make_unique<FloatingBottomSheetType>(FloatingBottomSheetType::Options{
             width, true, 28, std::chrono::milliseconds(350), std::chrono::milliseconds(300)});
@@ -260,8 +267,23 @@ UploadFileNotificationPageContent::UploadFileNotificationPageContent(std::shared
         connect(send_, &QPushButton::clicked, this, &UploadFileNotificationPageContent::submitFiles);
         column->addWidget(send_, 1);
     } else {
-        auto addRow = [this, column](KitText*& label, KitText*& text, QToolButton*& expand, const QString& name) {
-            auto* card = new QWidget(this);
+        // The review scrolls as one column; a card that opens or closes is scrolled into view.
+        auto* body = new QWidget;
+        auto* reviewColumn = new QVBoxLayout(body);
+        reviewColumn->setContentsMargins(0, 0, 0, 0);
+        reviewColumn->setSpacing(12);
+        reviewScroll_ = seeThroughScrollArea(body, this);
+        reviewScroll_->setObjectName(QStringLiteral("reviewScroll"));
+        reviewScroll_->setStyleSheet(QStringLiteral("QScrollArea#reviewScroll { background: transparent; }"));
+        column->addWidget(reviewScroll_, 1);
+        QScrollBar* bar = reviewScroll_->verticalScrollBar();
+        connect(bar, &QScrollBar::rangeChanged, this, [this] {
+            if (revealing_) scrollIntoView(revealing_);
+        });
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this] { revealing_ = nullptr; });
+        auto addRow = [this, body, reviewColumn](KitText*& label, KitText*& text, QToolButton*& expand, const QString& name) {
+            auto* card = new QWidget(body);
+            card->setObjectName(name + QStringLiteral("Card"));
             auto* row = new QVBoxLayout(card);
             row->setContentsMargins(0, 0, 0, 0);
             label = new KitText(QString(), TextRole::titleSmall, card);
@@ -270,35 +292,46 @@ UploadFileNotificationPageContent::UploadFileNotificationPageContent(std::shared
             text->setObjectName(name);
             text->setMaxLines(2);
             expand = new QToolButton(card);
+            expand->setObjectName(name + QStringLiteral("Expand"));
             expand->setAutoRaise(true);
             expand->setIconSize(QSize(18, 18));
             KitText* shown = text;
             QToolButton* button = expand;
-            connect(expand, &QToolButton::clicked, this, [this, shown, button] {
-                shown->setMaxLines(shown->hasHeightForWidth() ? 2 : 0);
-                button->setProperty("expanded", !button->property("expanded").toBool());
+            connect(expand, &QToolButton::clicked, this, [this, shown, button, card] {
+                const bool expanded = !button->property("expanded").toBool();
+                button->setProperty("expanded", expanded);
+                shown->setMaxLines(expanded ? 0 : 2);
                 retranslate();
+                // Again as the new height is laid out (the range follows), until the user scrolls.
+                revealing_ = card;
+                QMetaObject::invokeMethod(this, [this] {
+                    if (revealing_) scrollIntoView(revealing_);
+                }, Qt::QueuedConnection);
             });
             row->addWidget(label);
             row->addWidget(text);
             row->addWidget(expand, 0, Qt::AlignTrailing);
-            column->addWidget(card);
+            reviewColumn->addWidget(card);
         };
         addRow(titleLabel_, title_, expandTitle_, QStringLiteral("reviewTitle"));
         addRow(messageLabel_, message_, expandMessage_, QStringLiteral("reviewMessage"));
-        uploadedLabel_ = new KitText(QString(), TextRole::titleSmall, this);
-        column->addWidget(uploadedLabel_);
+        uploadedLabel_ = new KitText(QString(), TextRole::titleSmall, body);
+        reviewColumn->addWidget(uploadedLabel_);
         uploaded_ = new QVBoxLayout;
         uploaded_->setSpacing(8);
-        column->addLayout(uploaded_);
+        reviewColumn->addLayout(uploaded_);
         auto* cards = new QWidget;
         auto* cardColumn = new QVBoxLayout(cards);
         cardColumn->setContentsMargins(0, 0, 0, 0);
         for (int i = 0; i < 2; ++i) cardColumn->addWidget(new SkeletonBox(SkeletonBox::Shape::rectangle, 10, std::nullopt, 56.0, {}, cards));
-        placeholder_ = new SkeletonWrap(cards, QString(), this);
-        placeholder_->setObjectName(QStringLiteral("uploadedPlaceholder"));
-        column->addWidget(placeholder_);
-        column->addStretch(1);
+        auto* placeholder = new SkeletonWrap(cards, QString(), body);
+        placeholder->setObjectName(QStringLiteral("uploadedPlaceholder"));
+        placeholder->setLook({[](const QWidget* w) { return withAlpha(ctx::colorScheme(w).primary, 0.06); },
+                              [](const QWidget* w) { return withAlpha(ctx::colorScheme(w).primary, 0.10); },
+                              std::chrono::seconds(10)});
+        placeholder_ = placeholder;
+        reviewColumn->addWidget(placeholder_);
+        reviewColumn->addStretch(1);
     }
     if (deps_.upload) {
         deps_.upload->add(UploadHandlerStarted{});
@@ -310,6 +343,17 @@ UploadFileNotificationPageContent::UploadFileNotificationPageContent(std::shared
         connect(deps_.operations.get(), &NotificationOperationsBloc::answeringChanged, this, [this] { render(); });
     }
     ThemeFollower::install(this, [this] { retranslate(); });
+}
+
+void UploadFileNotificationPageContent::scrollIntoView(QWidget* card) {
+    if (!reviewScroll_) return;
+    // A card taller than the view shows from its top; a shorter one is moved in whole.
+    if (card->height() > reviewScroll_->viewport()->height()) {
+        const int top = card->mapTo(reviewScroll_->widget(), QPoint(0, 0)).y();
+        reviewScroll_->verticalScrollBar()->setValue(top);
+    } else {
+        reviewScroll_->ensureWidgetVisible(card, 0, 0);
+    }
 }
 
 void UploadFileNotificationPageContent::retranslate() {

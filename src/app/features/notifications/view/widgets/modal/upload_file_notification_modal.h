@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -9,6 +10,7 @@
 class KitText;
 class SheetTopBar;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -52,6 +54,7 @@ public:
     UploadFileNotificationPageContent(std::shared_ptr<DynamicUploadFilesNotificationEntity> notification,
                                       NotificationScreenDeps deps, QWidget* parent = nullptr);
     bool reviewMode() const { return review_; }
+    QScrollArea* reviewScroll() const { return reviewScroll_; }
     DocumentUploadWidget* uploadWidget() const { return upload_; }
     QPushButton* sendButton() const { return send_; }
     void submitFiles();
@@ -60,6 +63,7 @@ private:
     void retranslate();
     void render();
     void renderUploaded();
+    void scrollIntoView(QWidget* card);
 
     std::shared_ptr<DynamicUploadFilesNotificationEntity> notification_;
     NotificationScreenDeps deps_;
@@ -77,6 +81,8 @@ private:
     KitText* uploadedLabel_ = nullptr;
     QVBoxLayout* uploaded_ = nullptr;
     QWidget* placeholder_ = nullptr;
+    QScrollArea* reviewScroll_ = nullptr;
+    QPointer<QWidget> revealing_;  // the card last opened or closed
 };
 
 // The sheet's page: the top bar and the content.
