@@ -28,9 +28,22 @@ TaskRefs tasks(int first, int count) {
     return out;
 }
 
+// The holder's lists as the tenant sends them: the cards look their chip labels up here.
+DropdownsLists dropdowns() {
+    auto option = [](const char* en, const char* ar) {
+        return QJsonObject{{QStringLiteral("en"), QString::fromUtf8(en)}, {QStringLiteral("ar"), QString::fromUtf8(ar)}};
+    };
+    DropdownsLists lists;
+    lists.statuses = {option("To Do", "للقيام"), option("In Progress", "قيد التنفيذ"), option("Completed", "مكتملة")};
+    lists.priorities = {option("low", "منخفضة"), option("medium", "متوسطة"), option("high", "عالية")};
+    lists.types = {option("General", "عامة"), option("Inventory", "المخزون"), option("Cleaning", "التنظيف")};
+    return lists;
+}
+
 struct ListFixture {
     ListFixture() {
         TasksView::Options options;
+        options.card.dropdowns = [lists = dropdowns()]() -> std::optional<DropdownsLists> { return lists; };
         options.card.now = [] { return QDateTime(QDate(2026, 3, 15), QTime(12, 0)); };
         view = new TasksView(options);
         view->resize(900, 800);
