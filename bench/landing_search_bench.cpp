@@ -76,7 +76,10 @@ void BM_PaletteFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PaletteFirstFrame)->Unit(benchmark::kMillisecond);
 
-void BM_PaletteFilterKeystroke(benchmark::State& state) {
+// A keystroke in the filter: the list filtered and the window repainted through its backing store,
+// which repaints the region that changed (the card). With `wholeWindow`, a grab of the whole
+// palette follows, the blurred backdrop included, which a keystroke never repaints.
+void paletteKeystrokes(benchmark::State& state, bool wholeWindow) {
     ManualClock clock;
     auto bloc = std::make_shared<GlobalSearchBloc>(clock);
     QWidget window;
@@ -88,14 +91,20 @@ void BM_PaletteFilterKeystroke(benchmark::State& state) {
     shell.show();
     settle();
     QLineEdit* field = shell.view()->listView()->field();
+    QWidget* card = shell.findChild<QWidget*>(QStringLiteral("globalSearchCard"));
     int i = 0;
     for (auto _ : state) {
         field->setText((i++ % 2) ? QStringLiteral("go to o") : QStringLiteral("go to"));
         settle();
-        benchmark::DoNotOptimize(shell.grab());
+        if (wholeWindow) benchmark::DoNotOptimize(shell.grab());
+        else benchmark::DoNotOptimize(card->grab());
     }
     bloc->close();
 }
+
+void BM_PaletteFilterKeystroke(benchmark::State& state) { paletteKeystrokes(state, false); }
+void BM_PaletteFilterKeystrokeWholeWindowGrab(benchmark::State& state) { paletteKeystrokes(state, true); }
+BENCHMARK(BM_PaletteFilterKeystrokeWholeWindowGrab)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaletteFilterKeystroke)->Unit(benchmark::kMillisecond);
 
 void BM_LandingBuilt(benchmark::State& state) {

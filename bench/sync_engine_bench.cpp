@@ -2,6 +2,18 @@
 // engine's reload, the REST client and HTTP on the loopback tenant with the catalog's live list open),
 // one pulled page of 1,000 changes, and draining 1,000 queued sales (answering at once, and over
 // loopback). Each prints its targets beside its figures. VANTO_BENCH_SMALL=1 runs a tenth of the sizes.
+// Over loopback the tenant runs in this process: its records count in rss_mb (client_rss_mb leaves
+// them out) and its request handling in the CPU figures (the instant remote's figures are the client's).
+//
+// Figures of two runs back to back at load 33-35 on 15 cores (the last measured turn):
+//   bootstrap answering at once 3.75-3.83 s wall, 3.3 s CPU (target 2 s: not met), UI stall 9-10 ms;
+//   over loopback (plain HTTP) 5.59-5.67 s (6 s), UI stall 11 ms (16 ms), client RSS 149-156 MB
+//   (300 MB; 322-330 MB with the tenant's records); a pulled page 42-53 ms (50 ms); draining 1,000
+//   sales 0.94 s answering at once with 0.56-0.61 ms CPU a sale (1 ms), 1.40-1.46 s over loopback (2 s).
+//   At load 22 the bootstrap answering at once took 2.76-3.72 s, at load 15 2.2-3.5 s.
+// Tried and not kept: the index filled page by page in each page's unit from the stored rows (9.5 s
+// against 3.9-4.2 s back to back: small segments merged again and again); a larger SQLite page cache
+// (32 MB: no change).
 //
 // Where the time went, profiled with callgrind (instructions; the machine is shared, so wall times of a
 // single run move with the other work on it) and perf; before -> after:
@@ -28,6 +40,10 @@
 //      stored and the UI thread had run again -> queued behind the page being stored as soon as it is
 //      decoded (the next request still starts once the page before is stored); a store that fails
 //      makes the pages queued behind it write nothing.
+//   2. One commit per page of 100 items (WAL writes of the same index pages again and again; 1,000 commits)
+//      -> ten catalog pages to a commit, each page with its progress row in its own savepoint: the
+//      transaction stays open for the next page and any other call commits it before it runs
+//      (3.76-4.20 s -> 2.76-3.72 s wall, 3.6-3.7 s -> 3.2-3.5 s CPU, back to back at load 22).
 // Bootstrap over loopback (36.7 s -> 10.9 s): the three above, and the live catalog list read again
 //   after every page (now at most once a second: 9 deliveries).
 // Bootstrap over loopback, UI stall and memory (stall 16-30 ms -> 3-10 ms, RSS 309-324 MB -> 283-284 MB):
@@ -219,6 +235,9 @@ double residentMb() {
     return 0;
 }
 
+// Before any fixture is made: the part of the process a client has without its tenant in it.
+const double kResidentAtStartMb = residentMb();
+
 // The catalog pane's all-items list, live while the catalog downloads (as in the running program).
 struct LiveCatalog {
     explicit LiveCatalog(CatalogDao& dao)
@@ -259,14 +278,17 @@ void BM_BootstrapOverLoopback(benchmark::State& state) {
     tenant.setLatestSyncId(4711);
     double stall = 0;
     int deliveries = 0;
+    double clientGrowth = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Store store;
         SyncEngine engine = store.engine(std::make_shared<SyncRemoteDataSource>(tenant.client()));
         LiveCatalog live(*store.catalogDao);
+        const double residentBefore = residentMb();
         state.ResumeTiming();
         StallMeter meter;
         wait(engine.reloadAll());
+        clientGrowth = residentMb() - residentBefore;
         stall = std::max(stall, meter.longestMs());
         deliveries = live.deliveries;
         engine.stop();
@@ -274,7 +296,10 @@ void BM_BootstrapOverLoopback(benchmark::State& state) {
     state.counters["items"] = items;
     state.counters["max_ui_stall_ms"] = stall;
     state.counters["list_deliveries"] = deliveries;
+    // The tenant's records live in this process too: the client's figure is its memory before the
+    // fixtures plus what the run added.
     state.counters["rss_mb"] = residentMb();
+    state.counters["client_rss_mb"] = kResidentAtStartMb + clientGrowth;
     state.SetLabel("targets: < 6000 ms (TLS), UI stall < 16 ms, RSS < 300 MB");
 }
 BENCHMARK(BM_BootstrapOverLoopback)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);

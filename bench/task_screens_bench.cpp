@@ -1,5 +1,10 @@
 // The task screens: a tab switch over three lists of 2,000 tasks (and a live change of one task),
 // twenty cards appended to a long list, and a task's 500 comments shown.
+//
+// Targets 16, 16, 5 and 40 ms. Back to back at a load about 30 (medians of five): before the cards
+// kept their shaped texts and pictures and the scope lookups skipped ancestors without the key,
+// 14.6, 18.0, 22.1 and 10.7 ms; after, 2.1, 1.9, 4.0 and 9.7 ms. A card measures and shapes its
+// texts once per task and width; a layout or paint reads the theme, language and lists once.
 #include <QApplication>
 #include <QListView>
 #include <benchmark/benchmark.h>
@@ -28,9 +33,22 @@ TaskRefs tasks(int first, int count) {
     return out;
 }
 
+// The holder's lists as the tenant sends them: the cards look their chip labels up here.
+DropdownsLists dropdowns() {
+    auto option = [](const char* en, const char* ar) {
+        return QJsonObject{{QStringLiteral("en"), QString::fromUtf8(en)}, {QStringLiteral("ar"), QString::fromUtf8(ar)}};
+    };
+    DropdownsLists lists;
+    lists.statuses = {option("To Do", "للقيام"), option("In Progress", "قيد التنفيذ"), option("Completed", "مكتملة")};
+    lists.priorities = {option("low", "منخفضة"), option("medium", "متوسطة"), option("high", "عالية")};
+    lists.types = {option("General", "عامة"), option("Inventory", "المخزون"), option("Cleaning", "التنظيف")};
+    return lists;
+}
+
 struct ListFixture {
     ListFixture() {
         TasksView::Options options;
+        options.card.dropdowns = [lists = dropdowns()]() -> std::optional<DropdownsLists> { return lists; };
         options.card.now = [] { return QDateTime(QDate(2026, 3, 15), QTime(12, 0)); };
         view = new TasksView(options);
         view->resize(900, 800);

@@ -9,11 +9,19 @@ namespace {
 struct CartHolder {
     int id = 0;
 };
+struct ThemeHolder {
+    int id = 0;
+};
 
-TEST(ScopeTest, TheNearestProviderAboveAWidgetAnswers) {
+// A window root, a widget in it and a leaf in that.
+class ScopeChainTest : public ::testing::Test {
+protected:
     QWidget root;
-    auto* middle = new QWidget(&root);
-    auto* leaf = new QWidget(middle);
+    QWidget* middle = new QWidget(&root);
+    QWidget* leaf = new QWidget(middle);
+};
+
+TEST_F(ScopeChainTest, TheNearestProviderAboveAWidgetAnswers) {
     CartHolder outer{1};
     CartHolder inner{2};
     Scope::provide<CartHolder>(&root, &outer);
@@ -21,6 +29,23 @@ TEST(ScopeTest, TheNearestProviderAboveAWidgetAnswers) {
     Scope::provide<CartHolder>(middle, &inner);
     EXPECT_EQ(&Scope::of<CartHolder>(leaf), &inner);
     EXPECT_EQ(Scope::maybeOf<CartHolder>(&root), &outer);
+}
+
+TEST_F(ScopeChainTest, AncestorsWithOtherPropertiesOrProvidersDoNotHideTheNearestProvider) {
+    CartHolder cart{1};
+    ThemeHolder theme{2};
+    Scope::provide<CartHolder>(&root, &cart);
+    Scope::provide<ThemeHolder>(middle, &theme);
+    middle->setProperty("variant", QStringLiteral("outlined"));
+    leaf->setProperty("_scope_", 3);
+    EXPECT_EQ(Scope::maybeOf<CartHolder>(leaf), &cart);
+    EXPECT_EQ(Scope::maybeOf<ThemeHolder>(leaf), &theme);
+    EXPECT_EQ(Scope::maybeOf<ThemeHolder>(&root), nullptr);
+
+    // A provider given after a lookup is found by the next one.
+    ThemeHolder later{4};
+    Scope::provide<ThemeHolder>(leaf, &later);
+    EXPECT_EQ(Scope::maybeOf<ThemeHolder>(leaf), &later);
 }
 
 TEST(ScopeTest, ALookupOutsideItsScopeFailsWithTheOutOfScopeError) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QVBoxLayout>
 
+#include "ui_kit/widgets/onscreen_keyboard/keyboard_inset.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
 namespace {
@@ -74,4 +76,49 @@ TEST(OnscreenKeyboardTest, DesktopHostNeverOpens) {
     EXPECT_FALSE(visibility.value());
     EXPECT_EQ(host->keyboardWidth(), 840);
 }
+// A 600 by 800 window: a page over its top 700, a footer under it.
+TEST(KeyboardInsetTest, TheCoveredPartOfAWidgetsBottom) {
+    QWidget window;
+    window.resize(600, 800);
+    auto* page = new QWidget(&window);
+    page->setGeometry(0, 0, 600, 700);
+    const struct {
+        const char* name;
+        QRectF keyboard;
+        bool visible;
+        int covered;
+    } cases[] = {
+        {"hidden", QRectF(0, 500, 600, 300), false, 0},
+        {"unknown", QRectF(), true, 0},
+        {"over the footer only", QRectF(0, 720, 600, 80), true, 0},
+        {"over the page's bottom", QRectF(0, 500, 600, 300), true, 200},
+        {"a part of a pixel", QRectF(0, 699.5, 600, 100.5), true, 1},
+        {"taller than the page", QRectF(0, -50, 600, 850), true, 700},
+        {"beside the page", QRectF(600, 500, 300, 300), true, 0},
+        {"over a part of its width", QRectF(400, 500, 300, 300), true, 200},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keyboardCoveredHeight(page, c.keyboard, c.visible), c.covered) << c.name;
+    EXPECT_EQ(keyboardCoveredHeight(nullptr, QRectF(0, 500, 600, 300), true), 0);
+}
+
+// The owner hears of each new covered height once, also when the widget itself moves or grows
+// under a keyboard that stays.
+TEST(KeyboardInsetTest, TheFollowerTellsEachNewInsetOnce) {
+    QWidget window;
+    window.resize(600, 800);
+    auto* page = new QWidget(&window);
+    page->setGeometry(0, 0, 600, 700);
+    window.show();  // a shown widget hears of its own moves and resizes at once
+    QList<int> told;
+    auto* follower = new KeyboardInsetFollower(page, [&told](int inset) { told << inset; });
+    EXPECT_EQ(follower->inset(), 0);  // no system keyboard on this platform
+    follower->followKeyboard(QRectF(0, 500, 600, 300), true);
+    follower->followKeyboard(QRectF(0, 500, 600, 300), true);
+    page->setGeometry(0, 0, 600, 800);
+    page->move(0, -100);
+    follower->followKeyboard(QRectF(0, 500, 600, 300), false);
+    EXPECT_EQ(told, (QList<int>{200, 300, 200, 0}));
+    EXPECT_EQ(follower->inset(), 0);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "core/networking/paging/page_request.h"
 #include "core/networking/rest_client.h"
 #include "core/networking/rest_exceptions.h"
 
@@ -60,6 +61,18 @@ public:
         call.injectLocationId = options.injectLocationId;
         const HttpResponse response = co_await client->post(std::move(path), std::move(call));
         co_return fromMap(objectOf(response));
+    }
+
+    // A page of a list whose first page is asked by POSTing `firstBody` to `firstPath` and each
+    // later one by a GET of the server's next-page address with the query appended.
+    template <class Decoder>
+    static auto pageRequest(ApiPaginationParams params, QString firstPath, RequestBody firstBody, Decoder fromMap,
+                            std::shared_ptr<RestClient> client)
+        -> QCoro::Task<std::decay_t<std::invoke_result_t<Decoder&, const QJsonObject&>>> {
+        if (params.nextUrl) co_return co_await getRequest(params.nextUrlWithQuery(), fromMap, std::move(client));
+        PostRequestOptions options;
+        options.body = std::move(firstBody);
+        co_return co_await postRequest(std::move(firstPath), fromMap, std::move(client), std::move(options));
     }
 
     // The answer's data as a JSON object, or a ServerException with the server-error text.

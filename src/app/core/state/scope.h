@@ -45,11 +45,14 @@ public:
         owner->setProperty(key<T>().constData(), QVariant::fromValue(static_cast<void*>(object)));
     }
 
+    // Only ancestors holding the key among their dynamic properties are asked for it, which
+    // spares the walk over each class's declared properties that a plain property() makes.
     template <class T>
     static T* maybeOf(const QObject* widget) {
+        const QByteArray& name = key<T>();
         for (const QObject* w = widget; w; w = w->parent()) {
-            const QVariant value = w->property(key<T>().constData());
-            if (value.isValid()) return static_cast<T*>(value.value<void*>());
+            if (!w->dynamicPropertyNames().contains(name)) continue;
+            return static_cast<T*>(w->property(name.constData()).value<void*>());
         }
         return nullptr;
     }
@@ -62,8 +65,10 @@ public:
     }
 
 private:
+    // Built once per type.
     template <class T>
-    static QByteArray key() {
-        return "_scope_" + QByteArray(typeid(T).name());
+    static const QByteArray& key() {
+        static const QByteArray name = "_scope_" + QByteArray(typeid(T).name());
+        return name;
     }
 };

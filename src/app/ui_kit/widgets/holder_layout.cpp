@@ -48,12 +48,21 @@ void emptyLayout(QLayout* layout) {
     }
 }
 
-QScrollArea* seeThroughScrollArea(QWidget* content, QWidget* parent) {
+namespace {
+
+QScrollArea* seeThrough(QWidget* content, QWidget* parent, Qt::Orientation scrolls) {
     auto* scroll = new SeeThroughScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (scrolls == Qt::Vertical) scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    else scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
     return scroll;
 }
+
+}  // namespace
+
+QScrollArea* seeThroughScrollArea(QWidget* content, QWidget* parent) { return seeThrough(content, parent, Qt::Vertical); }
+
+QScrollArea* seeThroughStrip(QWidget* content, QWidget* parent) { return seeThrough(content, parent, Qt::Horizontal); }

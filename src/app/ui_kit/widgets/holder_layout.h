@@ -19,3 +19,6 @@ void emptyLayout(QLayout* layout);
 // no horizontal bar. Its bar shows only while there is something to scroll, also right after a
 // resize.
 QScrollArea* seeThroughScrollArea(QWidget* content, QWidget* parent = nullptr);
+
+// The same view scrolling sideways, for a row of chips or tabs: no vertical bar.
+QScrollArea* seeThroughStrip(QWidget* content, QWidget* parent = nullptr);

@@ -120,3 +120,46 @@ TEST(DatabaseReliability, LockHeldElsewhereFailsBusyAfterTheTimeoutWhileTheUiRun
     // After the lock is gone the same write goes through.
     EXPECT_GT(await(database.insert(IdMapCompanion::insert("order", "-1"))), 0);
 }
+
+// Units held open past their call share one commit that does not wait for the disk. The transaction
+// is committed after the set number of units, after a unit marked last, when a unit fails (the units
+// before it kept), and before any other call: that call never runs inside it and waits for the disk.
+TEST(DatabaseReliability, HeldUnitsCommitTogetherAndBeforeAnyOtherCall) {
+    TempDatabase temp;
+    auto& database = temp.db();
+    await(database.customSelect("SELECT 1"));
+    auto other = temp.openRaw();
+    auto committed = [&other] { return other->execAndGet("SELECT count(*) FROM id_map").getInt(); };
+    auto unit = [&database](int n, int perCommit, bool last, bool fails = false) {
+        auto work = [n, perCommit, last, fails](DbConnection& c) {
+            c.heldTransaction(
+                [n, fails](DbConnection& t) {
+                    t.execute("INSERT INTO id_map (entity_type, local_id) VALUES ('order', ?1)", {QString::number(-n)});
+                    if (fails) throw std::runtime_error("refused");
+                },
+                perCommit, last);
+        };
+        return database.runGathering(std::move(work), nullptr, true);
+    };
+
+    await(unit(1, 3, false));
+    await(unit(2, 3, false));
+    EXPECT_EQ(committed(), 0);  // held open
+    await(unit(3, 3, false));
+    EXPECT_EQ(committed(), 3);  // the third unit commits
+
+    await(unit(4, 3, false));
+    EXPECT_EQ(committed(), 3);
+    const auto seen = await(database.run([](DbConnection& c) {
+        return std::pair{c.inTransaction(), *c.query("PRAGMA synchronous").front().integer("synchronous")};
+    }));
+    EXPECT_FALSE(seen.first);
+    EXPECT_EQ(seen.second, 2);  // FULL
+    EXPECT_EQ(committed(), 4);  // committed before the other call ran
+
+    await(unit(5, 3, false));
+    EXPECT_THROW(await(unit(6, 3, false, true)), std::runtime_error);
+    EXPECT_EQ(committed(), 5);  // the failed unit alone is undone
+    await(unit(7, 10, true));
+    EXPECT_EQ(committed(), 6);  // a last unit commits at once
+}

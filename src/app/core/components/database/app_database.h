@@ -104,8 +104,10 @@ public:
     auto run(F fn) -> QCoro::Task<std::invoke_result_t<F&, db::DbConnection&>>;
     // The same as run, but the tables it touched are added to `gathered` instead of announced: a caller
     // making many small writes (the outbox drain) announces them together once.
+    // With `continuesHeld`, a transaction the connection holds open (DbConnection::heldTransaction) is
+    // left open for fn; any other call commits it first.
     template <class F>
-    auto runGathering(F fn, std::shared_ptr<QSet<QString>> gathered)
+    auto runGathering(F fn, std::shared_ptr<QSet<QString>> gathered, bool continuesHeld = false)
         -> QCoro::Task<std::invoke_result_t<F&, db::DbConnection&>>;
     // Announces tables written by gathered calls.
     void announce(const QSet<QString>& tables) {
@@ -202,7 +204,7 @@ auto AppDatabase::run(F fn) -> QCoro::Task<std::invoke_result_t<F&, db::DbConnec
 }
 
 template <class F>
-auto AppDatabase::runGathering(F fn, std::shared_ptr<QSet<QString>> gathered)
+auto AppDatabase::runGathering(F fn, std::shared_ptr<QSet<QString>> gathered, bool continuesHeld)
     -> QCoro::Task<std::invoke_result_t<F&, db::DbConnection&>> {
     using R = std::invoke_result_t<F&, db::DbConnection&>;
     // The database may be destroyed while the call waits: after each wait, fail unless it still lives.
@@ -211,7 +213,7 @@ auto AppDatabase::runGathering(F fn, std::shared_ptr<QSet<QString>> gathered)
         co_await ensureKey();
         if (!alive) throw closedError(false);
     }
-    auto outcome = co_await executor_->call<R>(std::function<R(db::DbConnection&)>(std::move(fn)));
+    auto outcome = co_await executor_->call<R>(std::function<R(db::DbConnection&)>(std::move(fn)), continuesHeld);
     if (!alive) throw closedError(true);
     if (!outcome.touched.isEmpty()) {
         if (gathered) *gathered += outcome.touched;

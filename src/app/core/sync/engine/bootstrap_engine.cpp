@@ -18,6 +18,7 @@ namespace {
 
 const QString kInProgress = QStringLiteral("in_progress");
 const QString kCompleted = QStringLiteral("completed");
+constexpr int kCatalogPagesPerCommit = 10;
 
 const DevChannelLog& trace() {
     static const DevChannelLog channel = DevLog::channel(QStringLiteral("bootstrap"));
@@ -284,9 +285,10 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
     trace()(dataset.name + QStringLiteral(": ") + QString::number(downloaded) + QStringLiteral(" records"));
 }
 
-// The page's records and then its progress row, in one transaction: a page is never counted without
-// its records, nor stored twice as two halves. Catalog pages can be fetched again from their stored
-// cursor, so their commit does not wait for the disk; customer pages do.
+// The page's records and then its progress row, in one unit: a page is never counted without its
+// records, nor stored twice as two halves. Catalog pages can be fetched again from their stored cursor,
+// so several share one commit that does not wait for the disk (a crash resumes after the last page
+// committed); customer pages commit one by one and wait for it.
 QCoro::Task<> BootstrapEngine::storePage(std::shared_ptr<PageRows> rows, db::DatasetSyncProgressCompanion progress,
                                          std::shared_ptr<std::atomic<bool>> halted) {
     auto work = [rows, progress = std::move(progress), indexes = indexes_, halted](db::DbConnection& c) {
@@ -300,7 +302,7 @@ QCoro::Task<> BootstrapEngine::storePage(std::shared_ptr<PageRows> rows, db::Dat
             t.upsert(progress);
         };
         try {
-            if (page.customers.empty()) c.relaxedTransaction(store);
+            if (page.customers.empty()) c.heldTransaction(store, kCatalogPagesPerCommit, progress.isComplete.value());
             else c.transaction(store);
         } catch (...) {
             halted->store(true);
@@ -309,7 +311,7 @@ QCoro::Task<> BootstrapEngine::storePage(std::shared_ptr<PageRows> rows, db::Dat
         return std::move(page.images);
     };
     auto touched = std::make_shared<QSet<QString>>();
-    ImagePreWarmQueue::Batch images = co_await syncDao_.database().runGathering(std::move(work), touched);
+    ImagePreWarmQueue::Batch images = co_await syncDao_.database().runGathering(std::move(work), touched, true);
     QSet<QString> rest;
     for (const QString& table : *touched) {
         if (table == db::Category::table().name() || table == db::Item::table().name() ||

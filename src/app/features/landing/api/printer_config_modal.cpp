@@ -30,6 +30,7 @@
 #include "ui_kit/widgets/modals/modal_route.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/holder_layout.h"
 
 namespace {
 
@@ -143,13 +144,7 @@ QString PrinterConfigModal::tr2(const char* en, const QString& ar) const { retur
 void PrinterConfigModal::build() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("printerConfigScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* holder = new QWidget(scroll);
+    auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("printerConfigHolder"));
     auto* centre = new QHBoxLayout(holder);
     centre->setContentsMargins(0, 0, 0, 0);
@@ -157,7 +152,9 @@ void PrinterConfigModal::build() {
     content_->setObjectName(QStringLiteral("printerConfigContent"));
     content_->setMaximumWidth(kMaxWidth);
     centre->addWidget(content_);
-    scroll->setWidget(holder);
+    auto* scroll = seeThroughScrollArea(holder, this);
+    scroll->setObjectName(QStringLiteral("printerConfigScroll"));
+    outer->addWidget(scroll);
 
     auto* column = new QVBoxLayout(content_);
     column->setSpacing(14);

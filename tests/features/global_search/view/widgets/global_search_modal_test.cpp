@@ -11,6 +11,7 @@
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
 #include "core/state/root_holders.h"
+#include "features/global_search/domain/search_command.h"
 #include "features/global_search/domain/search_verifiers.h"
 #include "features/global_search/view/state/global_search_bloc.h"
 #include "features/global_search/view/widgets/command_input_view.h"
@@ -145,6 +146,43 @@ TEST_F(PaletteTest, EachModeOpensOnItsCommands) {
     EXPECT_TRUE(view()->listView()->findChild<QLabel*>("paletteNoCommands")->isVisible());
     key(Qt::Key_Return);
     EXPECT_TRUE(view()->listView());  // Enter does nothing
+}
+
+TEST_F(PaletteTest, AFilterShowsItsRowsInOrderAndEveryShownRowOpensItsCommand) {
+    start(DeviceMode::store);
+    bloc().add(GlobalSearchReset{SearchCommandRegistry::forLocale(true, nullptr)});
+    auto shown = [this] {
+        QStringList titles;
+        for (CommandRow* row : view()->listView()->findChildren<CommandRow*>())
+            if (!row->isHidden())
+                titles << row->findChild<QLabel*>("commandRowTitle")->text() + (row->isActive() ? "*" : "");
+        return titles;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown().size() > 2; }));
+    const QStringList all = shown();
+    ASSERT_EQ(all.value(0), "Go to order*");
+    // Each keystroke narrows or widens the list; the focus stays on the first row shown.
+    const struct {
+        const char* filter;
+        QStringList rows;
+    } cases[] = {{"go to t", {"Go to task*"}},
+                 {"go to", all},
+                 {"INVENTORY", {"Go to inventory item*"}},
+                 {"zz", {}},
+                 {"go to c", {"Go to customer*"}},
+                 {"", all}};
+    for (const auto& c : cases) {
+        field()->setText(QString::fromLatin1(c.filter));
+        test_support::spin(20ms);
+        EXPECT_EQ(shown(), c.rows) << c.filter;
+        EXPECT_EQ(view()->listView()->findChild<QLabel*>("paletteNoCommands")->isVisible(), c.rows.isEmpty()) << c.filter;
+    }
+    type("go to c");
+    key(Qt::Key_Down);
+    for (CommandRow* row : view()->listView()->findChildren<CommandRow*>())
+        if (!row->isHidden()) QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    ASSERT_TRUE(waitUntil([this] { return view()->inputView() != nullptr; }));
+    EXPECT_EQ(view()->inputView()->findChild<QLabel*>("paletteBreadcrumb")->text(), "Go to customer");
 }
 
 TEST_F(PaletteTest, TheInputStepChecksTheQueryAndKeepsItOnAFailure) {

@@ -232,6 +232,34 @@ TEST_F(OrdersDeliveryBlocTest, ARealtimeOrderIsAppliedInItsBucket) {
     EXPECT_FALSE(world.state().ordersWithAction.isEmpty());
 }
 
+// The visible rows of a burst of changes change once and hold every change; a change after the
+// burst shows as well.
+TEST_F(OrdersDeliveryBlocTest, ABurstOfChangesShowsOnceWithEveryChangeAndALaterChangeShowsAgain) {
+    setOrders({p::order(1), p::order(2), p::order(3), p::order(4)});
+    world.load();
+    int visibleChanges = 0;
+    QList<BaseOrder> lastVisible = world.state().activeOrders.listOrEmpty();
+    QObject::connect(world.bloc.get(), &BlocBase::stateChanged, [&] {
+        const QList<BaseOrder> visible = world.state().activeOrders.listOrEmpty();
+        if (visible != lastVisible) ++visibleChanges;
+        lastVisible = visible;
+    });
+    const auto change = [this](int id, const char* at) {
+        QJsonObject order = p::order(id, "picked up");
+        order["updated_at"] = at;
+        return DeliveryApplyOrderChange{toEntity(OrderModelMapper::fromMap(order), world.clock), OrderChangeType::updated,
+                                        QStringLiteral("on the way"), true};
+    };
+    for (int id : {2, 4, 3}) world.bloc->add(change(id, "2026-01-06T11:00:00Z"));
+    world.waitIdle();
+    EXPECT_EQ(visibleIds(), (QList<qint64>{3, 4, 2, 1}));
+    EXPECT_EQ(visibleChanges, 1);
+    world.bloc->add(change(1, "2026-01-06T11:30:00Z"));
+    world.waitIdle();
+    EXPECT_EQ(visibleIds(), (QList<qint64>{1, 3, 4, 2}));
+    EXPECT_EQ(visibleChanges, 2);
+}
+
 TEST_F(OrdersDeliveryBlocTest, TextFormsLeaveOutCodesTokensAndTheSearch) {
     OrdersDeliveryState state;
     state.customerOtp = QStringLiteral("otp-SECRET-1");

@@ -164,7 +164,8 @@ TEST_F(OrderDetailsPageTest, AnOrderReconciledWhileOpenStaysOnScreen) {
             for (const char* table : {"orders", "order_items", "order_tenders", "id_map"}) t.announce(QString::fromLatin1(table));
         });
     }));
-    ASSERT_TRUE(waitUntil([&] { return page.order() && page.order()->id == 500; }));
+    // The server copy's order and its lines come from two queries, which may arrive a turn apart.
+    ASSERT_TRUE(waitUntil([&] { return page.order() && page.order()->id == 500 && page.lines().size() == 2; }));
     settle();
     EXPECT_FALSE(page.showsNoOrder());
     EXPECT_EQ(page.orderId(), 500);

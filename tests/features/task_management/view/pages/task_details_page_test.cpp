@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include "features/task_management/view/pages/task_details_page.h"
@@ -15,6 +16,7 @@
 #include "features/task_management/view/widget/modal/approval_modal.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/onscreen_keyboard/keyboard_inset.h"
 
 using namespace tasks_test;
 using namespace std::chrono_literals;
@@ -145,6 +147,33 @@ TEST_F(TaskDetailsPageTest, CommentsBoxHeightMentionsAndOnePostPerPress) {
     const QJsonObject body = parse(posted[0].body);
     EXPECT_EQ(body.value("message").toString(), QStringLiteral("x"));
     EXPECT_TRUE(body.value("mentioned_user_ids").toArray().isEmpty());
+}
+
+// A system keyboard over the bottom of the page: the comment field and the end of the details
+// stand above it while the page keeps its size, and come back down when it hides.
+TEST_F(TaskDetailsPageTest, ASystemKeyboardLiftsTheCommentFieldAndTheEndOfTheDetails) {
+    TaskDetailsPage* page = open(TaskFields{}, TaskTab::assigned);
+    auto* follower = page->findChild<KeyboardInsetFollower*>();
+    ASSERT_NE(follower, nullptr);
+    ASSERT_NE(page->commentField(), nullptr);
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("detailsScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QWidget* window = page->window();
+    auto bottomInWindow = [window](const QWidget* widget) { return widget->mapTo(window, QPoint(0, widget->height())).y(); };
+    const int pageHeight = page->height();
+    const int pageBottom = bottomInWindow(page);
+    ASSERT_EQ(bottomInWindow(page->commentField()), pageBottom);
+
+    const int keyboardTop = pageBottom - 300;
+    follower->followKeyboard(QRectF(0, keyboardTop, window->width(), 300), true);
+    QApplication::processEvents();
+    EXPECT_EQ(page->height(), pageHeight);
+    EXPECT_EQ(bottomInWindow(page->commentField()), keyboardTop);
+    EXPECT_LE(bottomInWindow(scroll->viewport()), page->commentField()->mapTo(window, QPoint(0, 0)).y());
+
+    follower->followKeyboard(QRectF(0, keyboardTop, window->width(), 300), false);
+    QApplication::processEvents();
+    EXPECT_EQ(bottomInWindow(page->commentField()), pageBottom);
 }
 
 }  // namespace

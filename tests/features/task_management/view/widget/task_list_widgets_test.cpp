@@ -5,6 +5,7 @@
 #include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/context_extension.h"
 
+#include <QHBoxLayout>
 #include <QTest>
 
 #include "features/task_management/view/state/tasks_bloc.h"
@@ -13,6 +14,7 @@
 #include "features/task_management/view/widget/task_status_filter_chip.h"
 #include "features/task_management/view/widget/task_view_text.h"
 #include "features/task_management/view/widget/tasks_view.h"
+#include "support/themed_window.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
 using namespace tasks_test;
@@ -185,6 +187,115 @@ TEST_F(TaskListWidgetsTest, CardsReadTheHoldersCurrentListsAndTheirPerson) {
     nobody.creator = nullptr;
     EXPECT_TRUE(TaskCard::personName(nobody).isEmpty());
     EXPECT_EQ(list->card()->dateLine(nobody), task_view::shortDate(list, w.tasks.clock.now()));
+}
+
+}  // namespace
+
+namespace {
+
+// A card drawn from what its list kept of it (its height, lines, labels and picture) looks like
+// the same card in a list that never showed it before, whatever changed in between. The task
+// is changed in place between the two showings: a later task given the freed address of an
+// earlier one, with the list emptied in between, meets the same kept things.
+class TaskCardKeptLooksTest : public ::testing::Test {
+protected:
+    struct Around {
+        TaskEntity task;
+        std::optional<DropdownsLists> lists;
+        std::optional<qint64> selected;
+        int width = 700;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Around&, ThemedWindow&)> change;
+    };
+
+    static TaskEntity baseTask() {
+        TaskEntity t;
+        t.id = 11;
+        t.name = QStringLiteral("Restock the cold shelf");
+        t.description = QStringLiteral("Check the dates and move the older packs to the front");
+        t.status = QStringLiteral("To Do");
+        t.priority = QStringLiteral("high");
+        t.type = QStringLiteral("General");
+        t.isApproval = true;
+        t.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        t.responsible = std::make_shared<const User>(User{kActor, QStringLiteral("Sara Al Noor")});
+        return t;
+    }
+
+    TasksView* listIn(QWidget* row, Around& around) {
+        TasksView::Options options;
+        options.isMyTasks = true;
+        options.card.offersApproval = true;
+        options.card.actor = []() -> std::optional<qint64> { return kActor; };
+        options.card.selectedId = [&around] { return around.selected; };
+        options.card.dropdowns = [&around] { return around.lists; };
+        options.card.now = [] { return QDateTime(QDate(2026, 3, 15), QTime(12, 0)); };
+        auto* view = new TasksView(options, row);
+        view->setFixedSize(around.width, 400);
+        row->layout()->addWidget(view);
+        return view;
+    }
+
+    static QImage picture(TasksView* view) { return view->list()->viewport()->grab().toImage(); }
+
+    ReduceMotionGuard still{true};
+};
+
+TEST_F(TaskCardKeptLooksTest, AKeptCardLooksLikeOneMadeAnew) {
+    DropdownsLists lists;
+    lists.statuses = {QJsonObject{{"en", "To Do"}, {"ar", "للقيام"}}, QJsonObject{{"en", "Completed"}, {"ar", "مكتملة"}}};
+    lists.priorities = {QJsonObject{{"en", "High"}, {"ar", "عالية"}}};  // the label, not the raw "high"
+    const Case cases[] = {
+        {"status", [](Around& a, ThemedWindow&) { a.task.status = QStringLiteral("Completed"); }},
+        {"priority", [](Around& a, ThemedWindow&) { a.task.priority = QStringLiteral("low"); }},
+        {"name rewrapped",
+         [](Around& a, ThemedWindow&) { a.task.name = QStringLiteral("Restock the cold shelf and the freezer by the door"); }},
+        {"description dropped", [](Around& a, ThemedWindow&) { a.task.description.reset(); }},
+        {"person", [](Around& a, ThemedWindow&) { a.task.responsible = std::make_shared<const User>(User{kActor, "Ali Hassan"}); }},
+        {"due date", [](Around& a, ThemedWindow&) { a.task.dueDate = QDateTime(QDate(2026, 4, 2), QTime(10, 0)); }},
+        {"approval decided", [](Around& a, ThemedWindow&) { a.task.isApproved = true; }},
+        {"lists arrive", [lists](Around& a, ThemedWindow&) { a.lists = lists; }},
+        {"selected", [](Around& a, ThemedWindow&) { a.selected = a.task.id; }},
+        {"narrower", [](Around& a, ThemedWindow&) { a.width = 420; }},
+        {"arabic", [](Around&, ThemedWindow& themed) { ASSERT_TRUE(themed.switchLanguage("ar")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Around around;  // outlives the window and its lists
+        around.task = baseTask();
+        ThemedWindow themed({false, "en"});
+        ASSERT_TRUE(themed.ready());
+        auto* row = new QWidget;
+        new QHBoxLayout(row);
+        themed.scope().setChild(row);
+        themed.window().resize(1400, 500);
+        themed.window().show();
+
+        const TaskRef ref(&around.task, [](const TaskEntity*) {});  // the address stays, the task changes
+        TasksView* kept = listIn(row, around);
+        kept->setTasks({ref}, false, 0);
+        QApplication::processEvents();
+        const QImage before = picture(kept);
+
+        c.change(around, themed);
+        kept->setFixedWidth(around.width);
+        kept->setTasks({}, false, 0);
+        kept->setTasks({ref}, false, 0);
+        TasksView* fresh = listIn(row, around);
+        fresh->setTasks({ref}, false, 0);
+        QApplication::processEvents();
+        kept->list()->doItemsLayout();
+        fresh->list()->doItemsLayout();
+
+        EXPECT_EQ(kept->cardRect(0), fresh->cardRect(0));
+        EXPECT_EQ(kept->card()->chipLabels(around.task), fresh->card()->chipLabels(around.task));
+        const QImage after = picture(kept);
+        EXPECT_NE(after, before) << "the change shows";
+        EXPECT_EQ(after, picture(fresh));
+        themed.scope().setChild(nullptr);
+    }
 }
 
 }  // namespace

@@ -309,6 +309,31 @@ void DbConnection::commit() {
     touchedAtBegin_.pop_back();
 }
 
+void DbConnection::commitHeld() {
+    if (!held_) return;
+    held_ = false;
+    try {
+        commit();
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        try {
+            rollback(failure);
+        } catch (...) {
+        }
+        execute(QStringLiteral("PRAGMA synchronous = FULL"));
+        throw;
+    }
+    execute(QStringLiteral("PRAGMA synchronous = FULL"));
+}
+
+void DbConnection::settleHeld() {
+    try {
+        commitHeld();
+    } catch (...) {
+        heldFailure_ = std::current_exception();
+    }
+}
+
 void DbConnection::rollback(std::exception_ptr failure) {
     const int level = depth_ - 1;
     --depth_;

@@ -155,6 +155,44 @@ public:
             throw;
         }
     }
+    // Runs the body as one unit (a savepoint) of a transaction held open past the end of the call, so
+    // several calls in a row share one commit that does not wait for the disk (synchronous NORMAL in
+    // WAL mode): only for what can be fetched again. The held transaction commits after
+    // `unitsPerCommit` units, after a unit marked `last`, when a unit fails (the units before it are
+    // kept), and before any other call runs (the executor sees to that), so nothing else ever runs
+    // inside it. A held commit that failed in that last case is reported by the next held unit.
+    template <class F>
+    void heldTransaction(F&& body, int unitsPerCommit, bool last) {
+        if (depth_ > 0 && !held_) {
+            transaction(std::forward<F>(body));
+            return;
+        }
+        if (!held_) {
+            if (heldFailure_) std::rethrow_exception(std::exchange(heldFailure_, nullptr));
+            execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+            try {
+                begin();
+            } catch (...) {
+                execute(QStringLiteral("PRAGMA synchronous = FULL"));
+                throw;
+            }
+            held_ = true;
+            heldUnits_ = 0;
+        }
+        try {
+            transaction(std::forward<F>(body));
+        } catch (...) {
+            commitHeld();
+            throw;
+        }
+        if (last || ++heldUnits_ >= unitsPerCommit) commitHeld();
+    }
+    bool holdsTransaction() const { return held_; }
+    // Commits the held transaction, if any; its failure passes on (nothing of it is kept).
+    void commitHeld();
+    // The same before another call runs: a failure is kept for the next held unit.
+    void settleHeld();
+
     // Several writes as one unit: inside their own transaction unless one is running.
     template <class F>
     void batch(F&& body) {
@@ -208,6 +246,9 @@ private:
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
     std::unordered_map<std::string, std::shared_ptr<ReadStatement>> readStatements_;
     int depth_ = 0;
+    bool held_ = false;
+    int heldUnits_ = 0;
+    std::exception_ptr heldFailure_;
     QSet<QString> touched_;
     std::vector<QSet<QString>> touchedAtBegin_;
 };

@@ -22,6 +22,7 @@ DbExecutor::~DbExecutor() {
         QMetaObject::invokeMethod(
             worker_,
             [this] {
+                if (connection_) connection_->settleHeld();
                 connection_.reset();
                 QThread::currentThread()->quit();
             },
@@ -31,7 +32,7 @@ DbExecutor::~DbExecutor() {
     delete worker_;
 }
 
-void DbExecutor::post(std::function<void(DbConnection*, std::exception_ptr)> job) {
+void DbExecutor::post(std::function<void(DbConnection*, std::exception_ptr)> job, bool continuesHeld) {
     if (!started_) {
         worker_ = new QObject;
         worker_->moveToThread(&thread_);
@@ -40,7 +41,7 @@ void DbExecutor::post(std::function<void(DbConnection*, std::exception_ptr)> job
     }
     QMetaObject::invokeMethod(
         worker_,
-        [this, job = std::move(job)] {
+        [this, job = std::move(job), continuesHeld] {
             DbConnection* connection = nullptr;
             std::exception_ptr error;
             try {
@@ -48,6 +49,7 @@ void DbExecutor::post(std::function<void(DbConnection*, std::exception_ptr)> job
             } catch (...) {
                 error = std::current_exception();
             }
+            if (connection && !continuesHeld) connection->settleHeld();
             job(connection, error);
         },
         Qt::QueuedConnection);

@@ -53,12 +53,13 @@ public:
     DbExecutor(DbFileOptions options, std::shared_ptr<const CredentialCipher> cipher, QObject* parent = nullptr);
     ~DbExecutor() override;
 
-    // Runs the job on the database thread with the open connection, or with the opening's error.
-    void post(std::function<void(DbConnection*, std::exception_ptr)> job);
+    // Runs the job on the database thread with the open connection, or with the opening's error. A
+    // transaction the connection holds open is committed first, unless the job continues it.
+    void post(std::function<void(DbConnection*, std::exception_ptr)> job, bool continuesHeld = false);
 
     // An awaitable that runs fn on the database thread and resumes on this object's thread.
     template <class R>
-    auto call(std::function<R(DbConnection&)> fn);
+    auto call(std::function<R(DbConnection&)> fn, bool continuesHeld = false);
 
     // The file path once known (after the first opening started).
     QString filePath() const;
@@ -89,8 +90,8 @@ private:
 template <class R>
 class DbCallAwaiter {
 public:
-    DbCallAwaiter(DbExecutor* executor, std::function<R(DbConnection&)> fn)
-        : executor_(executor), fn_(std::move(fn)), state_(std::make_shared<State>()) {}
+    DbCallAwaiter(DbExecutor* executor, std::function<R(DbConnection&)> fn, bool continuesHeld)
+        : executor_(executor), fn_(std::move(fn)), continuesHeld_(continuesHeld), state_(std::make_shared<State>()) {}
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle) {
@@ -117,7 +118,7 @@ public:
             // The resumption holds no reference to `home`: a queued event dropped under Qt's event
             // lock must not release the last one, whose deleter posts.
             QMetaObject::invokeMethod(home.get(), [state] { state->handle.resume(); }, Qt::QueuedConnection);
-        });
+        }, continuesHeld_);
     }
     DbOutcome<R> await_resume() { return std::move(state_->outcome); }
 
@@ -128,12 +129,13 @@ private:
     };
     DbExecutor* executor_;
     std::function<R(DbConnection&)> fn_;
+    bool continuesHeld_ = false;
     std::shared_ptr<State> state_;
 };
 
 template <class R>
-auto DbExecutor::call(std::function<R(DbConnection&)> fn) {
-    return DbCallAwaiter<R>(this, std::move(fn));
+auto DbExecutor::call(std::function<R(DbConnection&)> fn, bool continuesHeld) {
+    return DbCallAwaiter<R>(this, std::move(fn), continuesHeld);
 }
 
 // The unopened executor of the application's database file.

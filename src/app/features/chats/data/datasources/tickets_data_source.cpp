@@ -33,12 +33,8 @@ OrderedJsonObject proxied(const QString& query, const QString& method) {
 
 QCoro::Task<TicketChatResponse> TicketsDataSourceImpl::fetchTicket(ApiPaginationParams params) {
     if (const std::shared_ptr<BearerTokens> tokens = tokens_) co_await tokens->hydrateTokensFromStorage();
-    if (params.nextUrl) {
-        QString url = params.nextUrlWithQuery();
-        co_return co_await HttpDelegate::getRequest(std::move(url), &decodeTickets, client_);
-    }
-    co_return co_await HttpDelegate::postRequest(Env::ticket(), &decodeTickets, client_,
-                                                 bodyOf(proxied(params.query, QStringLiteral("get"))));
+    RequestBody first = proxied(params.query, QStringLiteral("get"));
+    co_return co_await HttpDelegate::pageRequest(std::move(params), Env::ticket(), std::move(first), &decodeTickets, client_);
 }
 
 QCoro::Task<ChatListModel> TicketsDataSourceImpl::fetchChats(ApiPaginationParams params) {

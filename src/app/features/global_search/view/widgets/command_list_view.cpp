@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "features/global_search/view/state/global_search_bloc.h"
 #include "features/global_search/view/widgets/command_row.h"
@@ -17,6 +18,8 @@
 #include "ui_kit/widgets/holder_layout.h"
 
 namespace {
+QString shownTexts(const SearchCommand& c) { return c.sectionLabel + u'\n' + c.actionLabel + u'\n' + c.description; }
+
 QString rgba(QColor c, double a = 1) {
     c.setAlphaF(a);
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
@@ -87,6 +90,8 @@ void CommandListView::rebuildRows(const CommandListStep& step) {
         delete item->widget();
         delete item;
     }
+    built_.clear();
+    headers_.clear();
     QStringList sections;
     for (const SearchCommand& c : step.commands)
         if (!sections.contains(c.section)) sections.append(c.section);
@@ -115,16 +120,54 @@ void CommandListView::rebuildRows(const CommandListStep& step) {
                     row->addWidget(label);
                     row->addStretch(1);
                     rowsLayout_->addWidget(header);
+                    headers_.emplace_back(section, header);
                 }
-                const SearchCommand command = step.commands[i];
-                auto* row = new CommandRow(command, number == step.focusedIndex, [this, command] {
-                    bloc_->add(GlobalSearchCommandSelected{command});
-                }, rows_);
+                const SearchCommand& command = step.commands[i];
+                auto* row = new CommandRow(command, number == step.focusedIndex,
+                                           [this, id = command.id] { selectById(id); }, rows_);
                 row->setProperty("rowNumber", number++);
                 rowsLayout_->addWidget(row);
+                built_.push_back({row, command.id, section, shownTexts(command)});
             }
     }
     rowsLayout_->addStretch(1);
+}
+
+// Rows are grouped by section in the order the sections first appear.
+bool CommandListView::showOnly(const CommandListStep& step) {
+    QStringList sections;
+    for (const SearchCommand& c : step.commands)
+        if (!sections.contains(c.section)) sections.append(c.section);
+    std::vector<QString> wanted;  // "id\ntexts" in the order shown
+    for (const QString& section : sections)
+        for (const SearchCommand& c : step.commands)
+            if (c.section == section) wanted.push_back(c.id + u'\n' + shownTexts(c));
+    std::vector<QString> kept;
+    for (const BuiltRow& b : built_)
+        if (std::find(wanted.begin(), wanted.end(), b.id + u'\n' + b.texts) != wanted.end())
+            kept.push_back(b.id + u'\n' + b.texts);
+    if (wanted.empty() || kept != wanted) return false;
+    int number = 0;
+    for (const BuiltRow& b : built_) {
+        const bool shown = std::find(wanted.begin(), wanted.end(), b.id + u'\n' + b.texts) != wanted.end();
+        b.row->setVisible(shown);
+        if (!shown) continue;
+        b.row->setProperty("rowNumber", number);
+        b.row->setFocused(number == step.focusedIndex);
+        ++number;
+    }
+    for (const auto& [section, header] : headers_) header->setVisible(sections.contains(section));
+    return true;
+}
+
+void CommandListView::selectById(const QString& id) {
+    const CommandListStep* step = bloc_->state().list();
+    if (!step) return;
+    for (const SearchCommand& c : step->commands)
+        if (c.id == id) {
+            bloc_->add(GlobalSearchCommandSelected{c});
+            return;
+        }
 }
 
 void CommandListView::render(const GlobalSearchState& state) {
@@ -138,10 +181,10 @@ void CommandListView::render(const GlobalSearchState& state) {
                           std::equal(shown_.begin(), shown_.end(), step->commands.begin());
     if (!sameRows) {
         shown_ = step->commands;
-        rebuildRows(*step);
+        if (!showOnly(*step)) rebuildRows(*step);
     } else if (focused_ != step->focusedIndex) {
-        for (CommandRow* row : rows_->findChildren<CommandRow*>())
-            row->setFocused(row->property("rowNumber").toInt() == step->focusedIndex);
+        for (const BuiltRow& b : built_)
+            if (!b.row->isHidden()) b.row->setFocused(b.row->property("rowNumber").toInt() == step->focusedIndex);
     }
     focused_ = step->focusedIndex;
     const bool any = !step->commands.empty();

@@ -29,6 +29,10 @@ private:
     void onSubmit();
     void retranslate();
     void rebuildRows(const CommandListStep& step);
+    // Shows only the built rows of the step's commands, when they stand in its order; false
+    // when the rows must be built again.
+    bool showOnly(const CommandListStep& step);
+    void selectById(const QString& id);
     void fitRows();
 
     std::shared_ptr<GlobalSearchBloc> bloc_;
@@ -39,5 +43,13 @@ private:
     QLabel* empty_;
     QWidget* bar_ = nullptr;
     std::vector<SearchCommand> shown_;
+    struct BuiltRow {
+        class CommandRow* row;
+        QString id;
+        QString section;
+        QString texts;  // what the row and its header show, to build again when they change
+    };
+    std::vector<BuiltRow> built_;                           // in the layout's order
+    std::vector<std::pair<QString, QWidget*>> headers_;     // by section
     int focused_ = -1;
 };

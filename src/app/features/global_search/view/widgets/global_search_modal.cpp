@@ -43,6 +43,17 @@ QImage blurred(const QImage& source, double sigma) {
     return out;
 }
 
+const QColor kScrim(0, 0, 0, 46);  // black at 18 %
+
+// The blurred window under the scrim, made once: a repaint draws one image instead of two layers.
+QImage scrimmed(QImage backdrop) {
+    if (backdrop.isNull()) return backdrop;
+    QPainter p(&backdrop);
+    p.setCompositionMode(QPainter::CompositionMode_SourceAtop);  // the blur's soft edges stay soft
+    p.fillRect(backdrop.rect(), kScrim);
+    return backdrop;
+}
+
 // The card: the surface colour, a thin diagonal rim of white and the primary colour, soft shadow.
 class GlassCard : public QWidget {
 public:
@@ -152,7 +163,7 @@ GlassDialogShell::GlassDialogShell(QWidget* owner, std::shared_ptr<GlobalSearchB
     setObjectName(QStringLiteral("globalSearchPalette"));
     setModal(true);
     setAttribute(Qt::WA_TranslucentBackground, false);
-    if (window) backdrop_ = blurred(window->grab().toImage(), 3);
+    if (window) backdrop_ = scrimmed(blurred(window->grab().toImage(), 3));
     followLanguage();
     card_ = new GlassCard(this);
     auto* column = new QVBoxLayout(card_);
@@ -196,7 +207,10 @@ void GlassDialogShell::mousePressEvent(QMouseEvent* event) {
 
 void GlassDialogShell::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!backdrop_.isNull()) p.drawImage(rect(), backdrop_);
-    else p.fillRect(rect(), ctx::pageBackground(this));
-    p.fillRect(rect(), QColor(0, 0, 0, 46));  // black at 18 %
+    if (!backdrop_.isNull()) {
+        p.drawImage(rect(), backdrop_);
+        return;
+    }
+    p.fillRect(rect(), ctx::pageBackground(this));
+    p.fillRect(rect(), kScrim);
 }

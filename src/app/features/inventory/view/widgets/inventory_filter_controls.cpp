@@ -26,6 +26,7 @@
 #include "ui_kit/widgets/pickers/app_labeled_dropdown.h"
 #include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/toolbar/app_toolbar_icon_button.h"
+#include "ui_kit/widgets/holder_layout.h"
 
 namespace inventory_filter_labels {
 
@@ -540,15 +541,9 @@ void InventoryActiveFiltersBar::render() {
         row->setSpacing(4);
         for (AppRemovableChip* chip : chips) row->addWidget(chip);
         row->addStretch();
-        auto* scroll = new QScrollArea(content_);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setWidgetResizable(true);
-        scroll->setWidget(holder);
+        QScrollArea* scroll = seeThroughStrip(holder, content_);
         scroll->setFixedHeight(holder->sizeHint().height() + 4);
-        scroll->viewport()->setAutoFillBackground(false);
-        holder->setAutoFillBackground(false);
+        holder->setAutoFillBackground(false);  // the chips stand on the sheet itself
         column->addWidget(scroll);
     }
     for (AppRemovableChip* chip : chips) chip->setObjectName(QStringLiteral("activeFilterChip"));

@@ -28,6 +28,7 @@
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/holder_layout.h"
 
 namespace {
 
@@ -677,12 +678,7 @@ QWidget* StoreModeLandingScreen::buildWideBody() {
 QWidget* StoreModeLandingScreen::buildCompactBody() {
     const bool ar = ctx::isAr(this);
     const ColorScheme& s = ctx::colorScheme(this);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("landingCompactBody"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
+    auto* body = new QWidget;
     body->setObjectName(QStringLiteral("landingCompactContent"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 16, 16, 16);
@@ -702,7 +698,8 @@ QWidget* StoreModeLandingScreen::buildCompactBody() {
     column->addWidget(buildModules(true));
     column->addWidget(buildHub());
     column->addStretch(1);
-    scroll->setWidget(body);
+    auto* scroll = seeThroughScrollArea(body);
+    scroll->setObjectName(QStringLiteral("landingCompactBody"));
     scroll->setStyleSheet(QStringLiteral("#landingCompactBody,#landingCompactContent{background:transparent;}"));
     return scroll;
 }

@@ -53,13 +53,9 @@ MultipartForm NotificationDataSourceImpl::formOf(const SendNotificationResponseP
 }
 
 QCoro::Task<NotificationResponse> NotificationDataSourceImpl::getNotifications(ApiPaginationParams params) {
-    if (!params.nextUrl) {
-        PostRequestOptions options;
-        options.body = params.toJson();
-        co_return co_await HttpDelegate::postRequest(Env::getNotifications(), NotificationResponse::fromMap, client_,
-                                                     std::move(options));
-    }
-    co_return co_await HttpDelegate::getRequest(params.nextUrlWithQuery(), NotificationResponse::fromMap, client_);
+    RequestBody first = params.toJson();
+    co_return co_await HttpDelegate::pageRequest(std::move(params), Env::getNotifications(), std::move(first),
+                                                 NotificationResponse::fromMap, client_);
 }
 
 QCoro::Task<ApiResponse> NotificationDataSourceImpl::sendResponse(SendNotificationResponseParams params) {

@@ -159,50 +159,28 @@ void ScanOrder::openManualEntry() {
     }(this, sheet, std::move(options)));
 }
 
-ManualCodeSheet::ManualCodeSheet(bool isSubOrder, std::function<void(const QString&)> onCode, QWidget* parent)
-    : QWidget(parent), subOrder_(isSubOrder), onCode_(std::move(onCode)), code_(new TextController({}, this)) {
-    setObjectName(QStringLiteral("manualCodeSheet"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 8, 20, 20);
-    column->setSpacing(16);
-    inputSlot_ = new QVBoxLayout;
-    column->addLayout(inputSlot_);
-    send_ = new AppActionButton({}, [this] { submit(); },
-                                styledButton());
-    send_->setObjectName(QStringLiteral("manualCodeSend"));
-    column->addWidget(send_);
-    connect(code_, &TextController::changed, this, [this] { send_->setActionEnabled(!code_->text().trimmed().isEmpty()); });
-    ThemeFollower::install(this, [this] { retranslate(); });
-}
+namespace {
 
-void ManualCodeSheet::retranslate() {
-    const bool focused = input_ && input_->editor() && input_->editor()->hasFocus();
-    delete input_;
-    AppInput::Options o;
-    o.label = subOrder_ ? ctx::tr2(this, QStringLiteral("Sub-order code"), QStringLiteral("رمز الطلب الفرعي"))
-                        : ctx::tr2(this, QStringLiteral("Order code"), QStringLiteral("رمز الطلب"));
-    o.dense = true;
-    o.autofocus = true;
-    o.textInputAction = TextInputAction::done;
-    QPointer<ManualCodeSheet> self(this);
-    o.onSubmitted = [self](const QString&) {
-        if (self) self->submit();
+ManualCodeForm::Look codeSheetLook(bool isSubOrder) {
+    ManualCodeForm::Look look;
+    look.name = QStringLiteral("manualCodeSheet");
+    look.inputName = QStringLiteral("manualCodeInput");
+    look.buttonName = QStringLiteral("manualCodeSend");
+    look.label = [isSubOrder](const QWidget* w) {
+        return isSubOrder ? ctx::tr2(w, QStringLiteral("Sub-order code"), QStringLiteral("رمز الطلب الفرعي"))
+                          : ctx::tr2(w, QStringLiteral("Order code"), QStringLiteral("رمز الطلب"));
     };
-    input_ = AppInput::text(code_, o.label, o);
-    input_->setObjectName(QStringLiteral("manualCodeInput"));
-    inputSlot_->addWidget(input_);
-    if (focused && input_->editor()) input_->editor()->setFocus();
-    send_->setLabel(ctx::tr2(this, QStringLiteral("Send"), QStringLiteral("إرسال")));
-    send_->setActionEnabled(!code_->text().trimmed().isEmpty());
+    look.button = [](const QWidget* w) { return ctx::tr2(w, QStringLiteral("Send"), QStringLiteral("إرسال")); };
+    look.margins = QMargins(20, 8, 20, 20);
+    look.spacing = 16;
+    look.dense = true;
+    return look;
 }
 
-void ManualCodeSheet::submit() {
-    const QString code = code_->text().trimmed();
-    if (code.isEmpty()) return;
-    std::function<void(const QString&)> pass = onCode_;
-    if (ModalRoute* route = ModalRoute::enclosing(this)) route->pop();
-    if (pass) pass(code);
-}
+}  // namespace
+
+ManualCodeSheet::ManualCodeSheet(bool isSubOrder, std::function<void(const QString&)> onCode, QWidget* parent)
+    : ManualCodeForm(codeSheetLook(isSubOrder), std::move(onCode), parent) {}
 
 ScanOrderPage::ScanOrderPage(bool isSubOrder, ScanOrderDeps deps, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("scanOrderPage"));

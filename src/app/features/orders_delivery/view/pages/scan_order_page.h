@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "features/orders_delivery/view/widgets/shared/camera_scan_stage.h"
+#include "features/orders_delivery/view/widgets/shared/manual_code_form.h"
 
 class AppActionButton;
 class AppInput;
@@ -75,24 +76,11 @@ private:
     KeyboardScannerListener* keyboard_ = nullptr;
 };
 
-// The sheet of a typed code: the field ("Order code" or "Sub-order code") and Send, enabled
-// while the trimmed text is not empty; Send or Enter closes it and passes the trimmed code on.
-class ManualCodeSheet : public QWidget {
+// The sheet of a typed code: the field ("Order code" or "Sub-order code") and Send.
+class ManualCodeSheet : public ManualCodeForm {
 public:
     ManualCodeSheet(bool isSubOrder, std::function<void(const QString&)> onCode, QWidget* parent = nullptr);
-    TextController* code() const { return code_; }
-    AppInput* input() const { return input_; }
-    AppActionButton* sendButton() const { return send_; }
-    void submit();
-
-private:
-    void retranslate();
-    bool subOrder_;
-    std::function<void(const QString&)> onCode_;
-    TextController* code_;
-    AppInput* input_ = nullptr;
-    AppActionButton* send_ = nullptr;
-    QVBoxLayout* inputSlot_ = nullptr;
+    AppActionButton* sendButton() const { return button(); }
 };
 
 // The routed page: true as the route's extra is sub-order mode, anything else order mode.

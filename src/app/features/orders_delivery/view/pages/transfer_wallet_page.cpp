@@ -171,61 +171,25 @@ void TransferWalletView::openManualEntry() {
     }(this, form, std::move(options)));
 }
 
+namespace {
+
+ManualCodeForm::Look collectFormLook() {
+    ManualCodeForm::Look look;
+    look.name = QStringLiteral("manualCollectForm");
+    look.inputName = QStringLiteral("manualCollectInput");
+    look.buttonName = QStringLiteral("manualCollectTransfer");
+    look.label = [](const QWidget* w) { return ctx::tr2(w, QStringLiteral("Collection code"), QStringLiteral("رمز التحصيل")); };
+    look.button = [](const QWidget* w) { return ctx::tr2(w, QStringLiteral("Transfer"), QStringLiteral("تحويل")); };
+    look.margins = QMargins(16, 8, 16, 20);
+    look.spacing = 12;
+    look.atTop = true;
+    return look;
+}
+
+}  // namespace
+
 ManualCollectForm::ManualCollectForm(std::function<void(const QString&)> onCode, QWidget* parent)
-    : QWidget(parent), onCode_(std::move(onCode)), code_(new TextController({}, this)) {
-    setObjectName(QStringLiteral("manualCollectForm"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 8, 16, 20);
-    column->setSpacing(12);
-    inputSlot_ = new QVBoxLayout;
-    column->addLayout(inputSlot_);
-    transfer_ = new AppActionButton({}, [this] { submit(); }, styledButton());
-    transfer_->setObjectName(QStringLiteral("manualCollectTransfer"));
-    column->addWidget(transfer_);
-    column->addStretch(1);  // at the top of a full-height side sheet
-    connect(code_, &TextController::changed, this,
-            [this] { transfer_->setActionEnabled(!code_->text().trimmed().isEmpty()); });
-    ThemeFollower::install(this, [this] { retranslate(); });
-}
-
-ManualCollectForm::~ManualCollectForm() { code_->setText(QString()); }
-
-void ManualCollectForm::retranslate() {
-    const bool focused = input_ && input_->editor() && input_->editor()->hasFocus();
-    delete input_;
-    AppInput::Options o;
-    o.label = ctx::tr2(this, QStringLiteral("Collection code"), QStringLiteral("رمز التحصيل"));
-    o.autofocus = true;
-    o.textInputAction = TextInputAction::done;
-    QPointer<ManualCollectForm> self(this);
-    // After the key's own handling: submitting clears the field and closes the sheet.
-    o.onSubmitted = [self](const QString&) {
-        QMetaObject::invokeMethod(self.data(), [self] {
-            if (self) self->submit();
-        }, Qt::QueuedConnection);
-    };
-    input_ = AppInput::text(code_, o.label, o);
-    input_->setObjectName(QStringLiteral("manualCollectInput"));
-    inputSlot_->addWidget(input_);
-    if (focused && input_->editor()) input_->editor()->setFocus();
-    transfer_->setLabel(ctx::tr2(this, QStringLiteral("Transfer"), QStringLiteral("تحويل")));
-    transfer_->setActionEnabled(!code_->text().trimmed().isEmpty());
-}
-
-void ManualCollectForm::submit() {
-    const QString code = code_->text().trimmed();
-    if (code.isEmpty()) return;
-    // The token leaves the field before it goes: it is held only by the event.
-    code_->setText(QString());
-    std::function<void(const QString&)> pass = onCode_;
-    if (ModalRoute* route = ModalRoute::enclosing(this)) route->pop();
-    if (pass) pass(code);
-}
-
-void ManualCollectForm::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (!event->spontaneous()) code_->setText(QString());
-}
+    : ManualCodeForm(collectFormLook(), std::move(onCode), parent) {}
 
 TransferWalletPage::TransferWalletPage(TransferWalletDeps deps, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("transferWalletPage"));

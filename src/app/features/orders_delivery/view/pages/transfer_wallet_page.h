@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "features/orders_delivery/view/widgets/shared/camera_scan_stage.h"
+#include "features/orders_delivery/view/widgets/shared/manual_code_form.h"
 
 class AppActionButton;
 class AppInput;
@@ -76,28 +77,11 @@ private:
     KeyboardScannerListener* keyboard_ = nullptr;
 };
 
-// The typed-code form: "Collection code" and "Transfer", enabled while the trimmed text is not
-// empty; the button or the keyboard's action key closes the sheet and passes the trimmed code
-// on. The field is emptied when the sheet closes.
-class ManualCollectForm : public QWidget {
+// The typed-code form: "Collection code" and "Transfer", at the top of its side sheet.
+class ManualCollectForm : public ManualCodeForm {
 public:
     explicit ManualCollectForm(std::function<void(const QString&)> onCode, QWidget* parent = nullptr);
-    ~ManualCollectForm() override;
-    TextController* code() const { return code_; }
-    AppInput* input() const { return input_; }
-    AppActionButton* transferButton() const { return transfer_; }
-    void submit();
-
-protected:
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    void retranslate();
-    std::function<void(const QString&)> onCode_;
-    TextController* code_;
-    AppInput* input_ = nullptr;
-    AppActionButton* transfer_ = nullptr;
-    QVBoxLayout* inputSlot_ = nullptr;
+    AppActionButton* transferButton() const { return button(); }
 };
 
 // The routed transfer page (no extra).

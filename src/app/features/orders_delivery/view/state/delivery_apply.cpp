@@ -154,12 +154,16 @@ std::optional<OrdersDeliveryBloc::Applied> OrdersDeliveryBloc::applyChange(const
     } else if (stored && isStale(*stored, change.order)) {
         return std::nullopt;
     }
-    Applied applied{removeFrom(withAction, change.order), removeFrom(withoutAction, change.order)};
-    if (change.type != OrderChangeType::deleted) {
-        QList<BaseOrder>& target = change.orderWithAction ? applied.withAction : applied.withoutAction;
-        target = upsertInto(target, change.order);
-    }
-    return applied;
+    if (change.type == OrderChangeType::deleted)
+        return Applied{removeFrom(withAction, change.order), removeFrom(withoutAction, change.order)};
+    // An order's upsert leaves out its earlier copy in the list it goes to, so that list is made
+    // once; a sub-order is taken out of every group of its reference first.
+    const bool order = !isSub(change.order);
+    const QList<BaseOrder>& into = change.orderWithAction ? withAction : withoutAction;
+    const QList<BaseOrder>& other = change.orderWithAction ? withoutAction : withAction;
+    QList<BaseOrder> target = upsertInto(order ? into : removeFrom(into, change.order), change.order);
+    QList<BaseOrder> rest = removeFrom(other, change.order);
+    return change.orderWithAction ? Applied{std::move(target), std::move(rest)} : Applied{std::move(rest), std::move(target)};
 }
 
 void OrdersDeliveryBloc::onApplyOrderChange(const DeliveryApplyOrderChange& event, const Emitter& emit) {
@@ -189,7 +193,11 @@ void OrdersDeliveryBloc::onApplyOrderChange(const DeliveryApplyOrderChange& even
     }
     const StatusEntry tab = next.filteredStatus;
     emit(std::move(next));
-    if (reapply) add(DeliveryFilteredStatus{tab, false});
+    // One re-application of the tab serves every change applied before it runs.
+    if (reapply && !tabReapplyQueued_) {
+        tabReapplyQueued_ = true;
+        add(DeliveryFilteredStatus{tab, false});
+    }
     if (selected) add(DeliverySelectOrder{event.order});
 }
 

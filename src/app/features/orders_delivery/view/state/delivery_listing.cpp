@@ -225,6 +225,7 @@ void OrdersDeliveryBloc::onReturnLocalList(const Emitter& emit) {
 }
 
 void OrdersDeliveryBloc::onFilteredStatus(const DeliveryFilteredStatus& event, const Emitter& emit) {
+    tabReapplyQueued_ = false;
     ++searchGeneration_;
     OrdersDeliveryState next = state();
     next.filters.statuses.clear();

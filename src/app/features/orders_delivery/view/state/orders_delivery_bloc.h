@@ -126,6 +126,7 @@ private:
     quint64 searchGeneration_ = 0;  // moved by what voids a waiting search
     int loadsInFlight_ = 0;
     std::vector<DeliveryApplyOrderChange> appliedDuringLoad_;  // applied again on a load's answer
+    bool tabReapplyQueued_ = false;  // a change's re-application of the tab waits to run
     QSet<QString> runningOps_;
     int opsRunning_ = 0;
 };

@@ -26,6 +26,7 @@
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/scopes/widget_clock.h"
+#include "ui_kit/widgets/holder_layout.h"
 
 using namespace std::chrono_literals;
 
@@ -198,16 +199,8 @@ PaymentSuccessPane::PaymentSuccessPane(PosOrdersBloc& orders, std::shared_ptr<co
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(isNarrow_ ? 16 : 20, 16, isNarrow_ ? 16 : 20, 16);
     outer->setSpacing(12);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("successScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("successContent"));
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(isNarrow_ ? 10 : 8);
@@ -316,7 +309,9 @@ PaymentSuccessPane::PaymentSuccessPane(PosOrdersBloc& orders, std::shared_ptr<co
     }
     column->addLayout(grid);
     column->addStretch();
-    scroll->setWidget(content);
+    auto* scroll = seeThroughScrollArea(content, this);
+    scroll->setObjectName(QStringLiteral("successScroll"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     outer->addWidget(scroll, 1);
 
     auto* button = new QPushButton(tr2(this, "New Order", "طلب جديد"), this);

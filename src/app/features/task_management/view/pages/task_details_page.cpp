@@ -27,6 +27,8 @@
 #include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/holder_layout.h"
+#include "ui_kit/widgets/onscreen_keyboard/keyboard_inset.h"
+#include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
@@ -180,6 +182,12 @@ TaskDetailsPage::TaskDetailsPage(TaskScreenServices services, bool embedded, QWi
     cc->addStretch(1);
     lc->addWidget(scroll_, 1);
     stack_->addWidget(loadedPage_);
+
+    // A system keyboard over the page's bottom lifts the comment field and the end of the scroll
+    // view above it, and the page keeps its size; the app's own keyboard makes its room itself.
+    new KeyboardInsetFollower(this, [this](int covered) {
+        outer_->setContentsMargins(0, 0, 0, useOnscreenKeyboard(this) ? 0 : covered);
+    });
 
     connect(&bloc, &BlocBase::stateChanged, this, [this] { onState(); });
     ThemeFollower::install(this, [this] { retranslate(); });

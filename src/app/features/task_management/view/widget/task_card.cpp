@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <QPainterPath>
+#include <QtMath>
 #include <QTextLayout>
 
 #include "features/task_management/domain/entities/task_enums.h"
@@ -39,6 +40,9 @@ QStringList linesOf(const QString& text, const QFont& font, double width, int ma
     layout.endLayout();
     return lines;
 }
+
+// Equal texts; one shared copy answers at once.
+bool sameText(const QString& a, const QString& b) { return a.isSharedWith(b) || a == b; }
 
 double lineHeight(const QFont& font, double factor) { return std::ceil(QFontMetricsF(font).height() * factor); }
 
@@ -124,51 +128,129 @@ QString TaskCard::dateLine(const TaskEntity& task) const {
     return task_view::shortDate(view_, when);
 }
 
-QStringList TaskCard::chipLabels(const TaskEntity& task) const {
-    const std::optional<DropdownsLists> lists = context_.dropdowns ? context_.dropdowns() : std::nullopt;
-    const bool ar = arabic();
-    const QList<QJsonObject> none;
-    return {TaskEntity::getLocalizedValue(task.priority, lists ? lists->priorities : none, task.priority, ar),
-            TaskEntity::getLocalizedValue(task.type, lists ? lists->types : none, task.type, ar),
-            TaskEntity::getLocalizedValue(task.status, lists ? lists->statuses : none, task.status, ar)};
+void TaskCard::invalidate() {
+    shaped_.clear();
+    pictures_.clear();
+    fonts_ = Fonts{};
+    pass_.reset();  // read again, in the new theme and language
 }
 
+const TaskCard::Fonts& TaskCard::fonts() const {
+    const AppThemeData* theme = &ctx::theme(view_);
+    if (theme == fonts_.theme) return fonts_;
+    shaped_.clear();  // broken and measured in the other theme's fonts
+    pictures_.clear();
+    fonts_.theme = theme;
+    fonts_.chip = ctx::font(view_, TextRole::labelSmall, 600);
+    fonts_.title = ctx::font(view_, TextRole::labelLarge, 600);
+    fonts_.body = ctx::font(view_, TextRole::labelMedium);
+    fonts_.small = ctx::font(view_, TextRole::labelSmall);
+    fonts_.initials = ctx::font(view_, TextRole::labelSmall, 700);
+    fonts_.chipHeight = std::ceil(QFontMetricsF(fonts_.chip).height()) + 8;
+    fonts_.titleLine = lineHeight(fonts_.title, 1.35);
+    fonts_.bodyLine = lineHeight(fonts_.body, 1.5);
+    fonts_.dateHeight = std::max(14.0, std::ceil(QFontMetricsF(fonts_.small).height()));
+    return fonts_;
+}
+
+TaskCard::Pass::Pass(const TaskCard& card) : card_(card) {
+    if (card_.passes_++ == 0) card_.pass_ = card_.surroundings();
+}
+
+TaskCard::Pass::~Pass() {
+    if (--card_.passes_ == 0) card_.pass_.reset();
+}
+
+TaskCard::Surroundings TaskCard::surroundings() const {
+    if (pass_) return *pass_;
+    fonts();  // the theme's, before anything is shaped
+    return Surroundings{arabic(), wide(), listsGeneration()};
+}
+
+// Lists that arrive or change give a new generation; the same lists again keep it.
+quint64 TaskCard::listsGeneration() const {
+    std::optional<DropdownsLists> lists = context_.dropdowns ? context_.dropdowns() : std::nullopt;
+    if (lists != seenLists_) ++listsGeneration_;
+    seenLists_ = std::move(lists);  // shared from now on, so the next comparison is cheap
+    return listsGeneration_;
+}
+
+TaskCard::Shaped& TaskCard::shapedFor(const TaskEntity& task) const {
+    const Surroundings around = surroundings();
+    const Fonts& f = fonts_;
+    const bool ar = around.arabic;
+    const quint64 lists = around.lists;
+    auto it = shaped_.find(&task);
+    if (it != shaped_.end() && it->arabic == ar && it->lists == lists && sameText(it->name, task.name) &&
+        sameText(it->rawDescription, task.description.value_or(QString())) && sameText(it->priority, task.priority) &&
+        sameText(it->type, task.type) && sameText(it->status, task.status))
+        return *it;
+    if (it == shaped_.end()) {
+        if (shaped_.size() > 20000) shaped_.clear();
+        it = shaped_.insert(&task, Shaped{});
+    }
+    Shaped& shaped = *it;
+    shaped = Shaped{};
+    shaped.name = task.name;
+    shaped.rawDescription = task.description.value_or(QString());
+    shaped.description = shaped.rawDescription.trimmed();
+    shaped.priority = task.priority;
+    shaped.type = task.type;
+    shaped.status = task.status;
+    shaped.arabic = ar;
+    shaped.lists = lists;
+    shaped.serial = ++serials_;
+    const QList<QJsonObject> none;
+    const std::optional<DropdownsLists>& current = seenLists_;
+    shaped.chips = {TaskEntity::getLocalizedValue(task.priority, current ? current->priorities : none, task.priority, ar),
+                    TaskEntity::getLocalizedValue(task.type, current ? current->types : none, task.type, ar),
+                    TaskEntity::getLocalizedValue(task.status, current ? current->statuses : none, task.status, ar)};
+    const QFontMetricsF chipMetrics(f.chip);
+    for (const QString& label : shaped.chips) shaped.chipWidths << std::ceil(chipMetrics.horizontalAdvance(label)) + 16 + 2;
+    return shaped;
+}
+
+QStringList TaskCard::chipLabels(const TaskEntity& task) const { return shapedFor(task).chips; }
+
 TaskCard::Geometry TaskCard::geometry(const TaskEntity& task, const QRect& row) const {
+    return geometryOf(task, shapedFor(task), row);
+}
+
+TaskCard::Geometry TaskCard::geometryOf(const TaskEntity& task, Shaped& shaped, const QRect& row) const {
     Geometry g;
-    const bool isWide = wide();
+    const Fonts& f = fonts_;
+    const bool isWide = surroundings().wide;
     const bool rtl = view_->layoutDirection() == Qt::RightToLeft;
-    g.card = QRectF(row).adjusted(0, 0, 0, 0);
+    g.card = QRectF(row);
     const double padX = isWide ? 16 : 12;
     const double padY = isWide ? 12 : 8;
     const QRectF inner = g.card.adjusted(padX, padY, -padX, -padY);
-    const QFont chipFont = ctx::font(view_, TextRole::labelSmall, 600);
-    const QFont titleFont = ctx::font(view_, TextRole::labelLarge, 600);
-    const QFont bodyFont = ctx::font(view_, TextRole::labelMedium);
-    const QFont smallFont = ctx::font(view_, TextRole::labelSmall);
-    const QFontMetricsF chipMetrics(chipFont);
-    const double chipHeight = std::ceil(chipMetrics.height()) + 8;
+    const double chipHeight = f.chipHeight;
+    g.chipLabels = shaped.chips;
 
     // Chips, laid out from the start of their group, wrapping.
-    QList<QSizeF> chipSizes;
     double chipsWidth = 0;
-    for (const QString& label : chipLabels(task)) {
-        const QSizeF size(std::ceil(chipMetrics.horizontalAdvance(label)) + 16 + 2, chipHeight);
-        chipSizes << size;
-        chipsWidth += size.width() + (chipSizes.size() > 1 ? kGap : 0);
-    }
+    for (qsizetype i = 0; i < shaped.chipWidths.size(); ++i) chipsWidth += shaped.chipWidths.at(i) + (i > 0 ? kGap : 0);
     double y = inner.top();
     auto placeChips = [&](double left, double width, double top) {
         double x = left, rowTop = top, bottom = top;
-        for (const QSizeF& size : chipSizes) {
-            if (x > left && x + size.width() > left + width) {
+        for (const double chipWidth : shaped.chipWidths) {
+            if (x > left && x + chipWidth > left + width) {
                 x = left;
                 rowTop = bottom + kGap;
             }
-            g.chips << QRectF(QPointF(x, rowTop), size);
-            bottom = rowTop + size.height();
-            x += size.width() + kGap;
+            g.chips << QRectF(QPointF(x, rowTop), QSizeF(chipWidth, chipHeight));
+            bottom = rowTop + chipHeight;
+            x += chipWidth + kGap;
         }
         return bottom;
+    };
+    auto titleLines = [&](double width) -> const QStringList& {
+        if (shaped.titleWidth != width) {
+            shaped.title = linesOf(task.name, f.title, width, 2);
+            shaped.titleWidth = width;
+        }
+        return shaped.title;
     };
     double titleWidth = inner.width();
     double headerBottom = y;
@@ -176,26 +258,27 @@ TaskCard::Geometry TaskCard::geometry(const TaskEntity& task, const QRect& row) 
         const double groupWidth = std::min(chipsWidth, inner.width() * 0.55);
         titleWidth = std::max(60.0, inner.width() - groupWidth - 12);
         const double chipsBottom = placeChips(inner.right() - groupWidth, groupWidth, y);
-        const QStringList title = linesOf(task.name, titleFont, titleWidth, 2);
-        const double titleHeight = title.size() * lineHeight(titleFont, 1.35);
+        const double titleHeight = titleLines(titleWidth).size() * f.titleLine;
         g.title = QRectF(inner.left(), y, titleWidth, titleHeight);
         headerBottom = std::max(chipsBottom, y + titleHeight);
     } else {
         const double chipsBottom = placeChips(inner.left(), inner.width(), y);
-        const QStringList title = linesOf(task.name, titleFont, titleWidth, 2);
-        const double titleHeight = title.size() * lineHeight(titleFont, 1.35);
+        const double titleHeight = titleLines(titleWidth).size() * f.titleLine;
         g.title = QRectF(inner.left(), chipsBottom + kGap, titleWidth, titleHeight);
         headerBottom = g.title.bottom();
     }
+    g.titleLines = shaped.title;
     y = headerBottom;
-    const QString description = task.description.value_or(QString()).trimmed();
-    if (!description.isEmpty()) {
-        const double h = linesOf(description, bodyFont, inner.width(), 2).size() * lineHeight(bodyFont, 1.5);
-        g.description = QRectF(inner.left(), y + 4, inner.width(), h);
+    if (!shaped.description.isEmpty()) {
+        if (shaped.descriptionWidth != inner.width()) {
+            shaped.descriptionLines = linesOf(shaped.description, f.body, inner.width(), 2);
+            shaped.descriptionWidth = inner.width();
+        }
+        g.descriptionLines = shaped.descriptionLines;
+        g.description = QRectF(inner.left(), y + 4, inner.width(), shaped.descriptionLines.size() * f.bodyLine);
         y = g.description.bottom();
     }
-    const double dateHeight = std::max(14.0, std::ceil(QFontMetricsF(smallFont).height()));
-    g.date = QRectF(inner.left(), y + 4, inner.width(), dateHeight);
+    g.date = QRectF(inner.left(), y + 4, inner.width(), f.dateHeight);
     y = g.date.bottom();
     const double footerHeight = std::max(24.0, chipHeight) + 12;
     g.footer = QRectF(inner.left(), y + kGap, inner.width(), footerHeight);
@@ -205,7 +288,7 @@ TaskCard::Geometry TaskCard::geometry(const TaskEntity& task, const QRect& row) 
     if (offersApproval(task)) {
         g.arrow = QRectF(footerInner.right() - 18, footerInner.center().y() - 9, 18, 18);
         const QString pending = ctx::tr2(view_, QStringLiteral("Pending Action"), QStringLiteral("بانتظار الإجراء"));
-        const double w = std::ceil(chipMetrics.horizontalAdvance(pending)) + 18;
+        const double w = std::ceil(QFontMetricsF(f.chip).horizontalAdvance(pending)) + 18;
         g.pendingChip = QRectF(g.arrow.left() - kGap - w, footerInner.center().y() - chipHeight / 2, w, chipHeight);
         personRight = g.pendingChip.left() - kGap;
     }
@@ -226,25 +309,23 @@ QSize TaskCard::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) 
     const auto* area = qobject_cast<const QAbstractScrollArea*>(view_);
     const int width = std::max(200, area ? area->viewport()->width() : view_->width());
     if (index.data(TaskListModel::kProgressRole).toBool()) return QSize(width, 56);
-    const TaskRef task = index.data(TaskListModel::kRefRole).value<TaskRef>();
+    const auto* task = static_cast<const TaskEntity*>(index.data(TaskListModel::kTaskRole).value<const void*>());
     if (!task) return QSize(width, 0);
-    const bool isWide = wide();
-    const QStringList chips = chipLabels(*task);
-    const auto it = heights_.constFind(task.get());
-    if (it != heights_.constEnd() && it->task.lock() == task && it->width == width && it->wide == isWide && it->chips == chips)
-        return QSize(width, it->height);
-    const int height = int(std::ceil(geometry(*task, QRect(0, 0, width, 0)).height)) + 4;
-    if (heights_.size() > 20000) heights_.clear();
-    heights_.insert(task.get(), Measured{task, width, isWide, chips, height});
-    return QSize(width, height);
+    Shaped& shaped = shapedFor(*task);
+    const bool isWide = surroundings().wide;
+    if (shaped.heightWidth != width || shaped.heightWide != isWide) {
+        shaped.height = int(std::ceil(geometryOf(*task, shaped, QRect(0, 0, width, 0)).height)) + 4;
+        shaped.heightWidth = width;
+        shaped.heightWide = isWide;
+    }
+    return QSize(width, shaped.height);
 }
 
 void TaskCard::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const ColorScheme& s = ctx::colorScheme(view_);
-    const bool dark = ctx::isDark(view_);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
     if (index.data(TaskListModel::kProgressRole).toBool()) {
+        const ColorScheme& s = ctx::colorScheme(view_);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
         const QRectF spin(option.rect.center().x() - 10, option.rect.center().y() - 10, 20, 20);
         painter->setPen(QPen(s.primary, 2.5, Qt::SolidLine, Qt::RoundCap));
         painter->drawArc(spin, 90 * 16, -270 * 16);
@@ -252,15 +333,55 @@ void TaskCard::paint(QPainter* painter, const QStyleOptionViewItem& option, cons
         return;
     }
     const auto* task = static_cast<const TaskEntity*>(index.data(TaskListModel::kTaskRole).value<const void*>());
-    if (!task) {
-        painter->restore();
+    if (!task) return;
+    const QRect row = option.rect.adjusted(0, 2, 0, -2);
+    if (row.isEmpty()) return;
+    const Shaped& shaped = shapedFor(*task);
+
+    // A card already painted with the same looks is drawn again from its picture.
+    Picture look;
+    look.shaped = shaped.serial;
+    look.theme = fonts_.theme;
+    look.size = row.size();
+    look.ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    look.rtl = view_->layoutDirection() == Qt::RightToLeft;
+    look.selected = context_.selectedId && context_.selectedId() == task->id;
+    look.approval = offersApproval(*task);
+    look.date = dateLine(*task);
+    look.person = personName(*task);
+    if (const Picture* kept = pictures_.object(task); kept && kept->sameLooks(look)) {
+        painter->drawPixmap(row.topLeft(), kept->pixmap);
         return;
     }
-    const bool rtl = view_->layoutDirection() == Qt::RightToLeft;
+    look.pixmap = QPixmap(QSize(qCeil(row.width() * look.ratio), qCeil(row.height() * look.ratio)));
+    look.pixmap.setDevicePixelRatio(look.ratio);
+    look.pixmap.fill(Qt::transparent);
+    {
+        QPainter picture(&look.pixmap);
+        picture.setRenderHints(painter->renderHints());
+        paintCard(&picture, *task, QRect(QPoint(0, 0), row.size()), look);
+    }
+    painter->drawPixmap(row.topLeft(), look.pixmap);
+    // Room for about three screens of cards around the visible ones.
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(view_);
+    const QSize screen = area ? area->viewport()->size() : view_->size();
+    const qsizetype screenKib = qsizetype(screen.width() * screen.height() * look.ratio * look.ratio * 4 / 1024);
+    pictures_.setMaxCost(std::max<qsizetype>(8 * 1024, 3 * screenKib));
+    const qsizetype kib = qsizetype(look.pixmap.width()) * look.pixmap.height() * 4 / 1024 + 1;
+    pictures_.insert(task, new Picture(std::move(look)), kib);
+}
+
+void TaskCard::paintCard(QPainter* painter, const TaskEntity& card, const QRect& row, const Picture& look) const {
+    const TaskEntity* task = &card;
+    const ColorScheme& s = ctx::colorScheme(view_);
+    const bool dark = ctx::isDark(view_);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const bool rtl = look.rtl;
     const Qt::Alignment start = rtl ? Qt::AlignRight : Qt::AlignLeft;
-    QRect row = option.rect.adjusted(0, 2, 0, -2);
     const Geometry g = geometry(*task, row);
-    const bool selected = context_.selectedId && context_.selectedId() == task->id;
+    const Fonts& f = fonts_;
+    const bool selected = look.selected;
 
     // Frame: fill and border; a selected card has a 5 px border at its start side.
     const QColor fill = dark ? (s.surfaceContainer.isValid() ? s.surfaceContainer : s.surface) : s.onPrimary;
@@ -282,8 +403,8 @@ void TaskCard::paint(QPainter* painter, const QStyleOptionViewItem& option, cons
     }
 
     // Chips.
-    const QFont chipFont = ctx::font(view_, TextRole::labelSmall, 600);
-    const QStringList labels = chipLabels(*task);
+    const QFont& chipFont = f.chip;
+    const QStringList& labels = g.chipLabels;
     const QColor priority = task->priorityColorFor(dark);
     const QList<std::pair<QColor, QColor>> tones{{priority, task_view::withAlpha(priority, 0.14)},
                                                  {s.secondary, task_view::withAlpha(s.secondary, 0.12)},
@@ -299,23 +420,20 @@ void TaskCard::paint(QPainter* painter, const QStyleOptionViewItem& option, cons
     }
 
     // Title and description.
-    auto drawLines = [&](const QRectF& box, const QString& text, const QFont& font, double factor, const QColor& color) {
+    auto drawLines = [&](const QRectF& box, const QStringList& lines, const QFont& font, double lh, const QColor& color) {
         painter->setFont(font);
         painter->setPen(color);
-        const double lh = lineHeight(font, factor);
         double top = box.top();
-        for (const QString& line : linesOf(text, font, box.width(), 2)) {
+        for (const QString& line : lines) {
             painter->drawText(QRectF(box.left(), top, box.width(), lh), start | Qt::AlignVCenter, line);
             top += lh;
         }
     };
-    drawLines(g.title, task->name, ctx::font(view_, TextRole::labelLarge, 600), 1.35, s.onSurface);
-    if (!g.description.isNull())
-        drawLines(g.description, task->description.value_or(QString()).trimmed(), ctx::font(view_, TextRole::labelMedium),
-                  1.5, s.outline);
+    drawLines(g.title, g.titleLines, f.title, f.titleLine, s.onSurface);
+    if (!g.description.isNull()) drawLines(g.description, g.descriptionLines, f.body, f.bodyLine, s.outline);
 
     // Date row.
-    const QFont small = ctx::font(view_, TextRole::labelSmall);
+    const QFont& small = f.small;
     const QRectF icon = rtl ? QRectF(g.date.right() - 14, g.date.center().y() - 7, 14, 14)
                             : QRectF(g.date.left(), g.date.center().y() - 7, 14, 14);
     KitIcons::paint(*painter, icon, QStringLiteral("calendar"), s.outline);
@@ -323,7 +441,7 @@ void TaskCard::paint(QPainter* painter, const QStyleOptionViewItem& option, cons
     painter->setPen(s.outline);
     const QRectF dateText = g.date.adjusted(rtl ? 0 : 18, 0, rtl ? -18 : 0, 0);
     painter->drawText(dateText, start | Qt::AlignVCenter,
-                      QFontMetricsF(small).elidedText(dateLine(*task), Qt::ElideRight, dateText.width()));
+                      QFontMetricsF(small).elidedText(look.date, Qt::ElideRight, dateText.width()));
 
     // Footer strip.
     painter->setPen(Qt::NoPen);
@@ -331,8 +449,8 @@ void TaskCard::paint(QPainter* painter, const QStyleOptionViewItem& option, cons
     painter->drawRoundedRect(g.footer, 12, 12);
     painter->setBrush(task_view::withAlpha(s.primary, 0.25));
     painter->drawEllipse(g.avatar);
-    const QString person = personName(*task);
-    painter->setFont(ctx::font(view_, TextRole::labelSmall, 700));
+    const QString& person = look.person;
+    painter->setFont(f.initials);
     painter->setPen(s.primary);
     painter->drawText(g.avatar, Qt::AlignCenter, task_view::initials(person));
     painter->setFont(small);

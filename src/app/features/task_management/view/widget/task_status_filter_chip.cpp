@@ -8,6 +8,7 @@
 #include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/holder_layout.h"
 
 namespace {
 
@@ -38,18 +39,11 @@ TaskStatusFilters::TaskStatusFilters(bool compact, std::function<void(TaskStatus
     setObjectName(QStringLiteral("taskStatusFilters"));
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(16, 10, 16, 10);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     row_ = new QHBoxLayout(content);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(8);
-    scroll->setWidget(content);
+    QScrollArea* scroll = seeThroughStrip(content, this);
     outer->addWidget(scroll);
     ThemeFollower::install(this, [this, scroll] {
         rebuild();

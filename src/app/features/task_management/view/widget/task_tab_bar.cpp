@@ -13,6 +13,7 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/holder_layout.h"
 
 namespace {
 
@@ -119,14 +120,7 @@ TaskTabBar::TaskTabBar(bool compact, std::optional<QMargins> inset, QWidget* par
     rowLayout->setSpacing(8);
     rowLayout->addStretch(1);
     if (compact_) {
-        scroll_ = new QScrollArea(this);
-        scroll_->setFrameShape(QFrame::NoFrame);
-        scroll_->setWidgetResizable(true);
-        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll_->viewport()->setAutoFillBackground(false);
-        row_->setAutoFillBackground(false);
-        scroll_->setWidget(row_);
+        scroll_ = seeThroughStrip(row_, this);
         outer->addWidget(scroll_);
     } else {
         outer->addWidget(row_);

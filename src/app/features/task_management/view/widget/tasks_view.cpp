@@ -18,11 +18,24 @@ public:
         : QListView(parent), onClick_(std::move(onClick)) {
         setViewportMargins(0, 8, 0, 0);
     }
+    void setCard(const TaskCard* card) { card_ = card; }
+
+    // One read of the cards' surroundings for all rows of a layout or a paint.
+    void doItemsLayout() override {
+        std::optional<TaskCard::Pass> pass;
+        if (card_) pass.emplace(*card_);
+        QListView::doItemsLayout();
+    }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         QListView::mouseReleaseEvent(event);
         if (event->button() == Qt::LeftButton) onClick_(event->position().toPoint());
+    }
+    void paintEvent(QPaintEvent* event) override {
+        std::optional<TaskCard::Pass> pass;
+        if (card_) pass.emplace(*card_);
+        QListView::paintEvent(event);
     }
     void resizeEvent(QResizeEvent* event) override {
         QListView::resizeEvent(event);
@@ -31,13 +44,15 @@ protected:
 
 private:
     std::function<void(const QPoint&)> onClick_;
+    const TaskCard* card_ = nullptr;
 };
 
 }  // namespace
 
 TasksView::TasksView(Options options, QWidget* parent) : QStackedWidget(parent), options_(std::move(options)) {
     setObjectName(QStringLiteral("tasksView"));
-    list_ = new CardList([this](const QPoint& p) { tapAt(p); }, this);
+    auto* cards = new CardList([this](const QPoint& p) { tapAt(p); }, this);
+    list_ = cards;
     list_->setObjectName(QStringLiteral("tasksList"));
     list_->setFrameShape(QFrame::NoFrame);
     list_->setSpacing(0);
@@ -51,6 +66,7 @@ TasksView::TasksView(Options options, QWidget* parent) : QStackedWidget(parent),
     list_->setAutoFillBackground(false);
     model_ = new TaskListModel(this);
     card_ = new TaskCard(list_, options_.card);
+    cards->setCard(card_);
     list_->setModel(model_);
     list_->setItemDelegate(card_);
 

@@ -28,6 +28,7 @@
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/holder_layout.h"
 
 namespace {
 
@@ -127,20 +128,14 @@ DocumentUploadWidget::DocumentUploadWidget(std::shared_ptr<DynamicUploadFilesNot
     filesLabel_ = new KitText(QString(), TextRole::titleSmall, this);
     column->addWidget(filesLabel_);
     // The picked files scroll inside the space the page leaves them.
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("pickedFiles"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* list = new QWidget(scroll);
-    list->setAutoFillBackground(false);
+    auto* list = new QWidget;
     files_ = new QVBoxLayout(list);
     files_->setContentsMargins(0, 0, 0, 0);
     files_->setSpacing(8);
     files_->addStretch(1);
-    scroll->setWidget(list);
+    auto* scroll = seeThroughScrollArea(list, this);
+    scroll->setObjectName(QStringLiteral("pickedFiles"));
     scroll->setMinimumHeight(64);
-    scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     if (deps_.upload) connect(deps_.upload.get(), &BlocBase::stateChanged, this, [this] { renderFiles(); });
     ThemeFollower::install(this, [this] { retranslate(); });

@@ -43,7 +43,9 @@ size_t qHash(const ShapeKey& k, size_t seed = 0) {
 }
 
 struct Store {
-    QHash<QFont, FontMeasures> measures;
+    QHash<QFont, std::shared_ptr<FontMeasures>> measures;
+    QFont lastFont;  // the font asked last and its measures: cards ask for one font many times in a row
+    std::shared_ptr<FontMeasures> last;
     int measureCount = 0;
     QCache<ShapeKey, Shaped> shaped{kMaxShapedTexts};
     QCache<QString, QImage> images{int(kMaxImageBytes / 1024)};  // cost in KiB
@@ -54,16 +56,20 @@ Store& store() {
     return s;
 }
 
-// The font's measures; every store is emptied once the measures of all fonts reach their bound.
+// The font's measures; the measures of all fonts are dropped once they reach their bound.
 FontMeasures& measuresOf(const QFont& font) {
     Store& s = store();
     if (s.measureCount >= kMaxMeasures || s.measures.size() >= 64) {
         s.measures.clear();
+        s.last.reset();
         s.measureCount = 0;
     }
-    auto it = s.measures.find(font);
-    if (it == s.measures.end()) it = s.measures.insert(font, FontMeasures{});
-    return *it;
+    if (s.last && font == s.lastFont) return *s.last;
+    std::shared_ptr<FontMeasures>& slot = s.measures[font];
+    if (!slot) slot = std::make_shared<FontMeasures>();
+    s.lastFont = font;
+    s.last = slot;
+    return *slot;
 }
 
 QString fitLines(const QString& text, const QFont& font, int width, int lines, int* used) {
@@ -203,6 +209,7 @@ const QImage* keepImage(const QString& key, QImage image) {
 void forget() {
     Store& s = store();
     s.measures.clear();
+    s.last.reset();
     s.measureCount = 0;
     s.shaped.clear();
     s.images.clear();
