@@ -1,6 +1,8 @@
 // The ticket feature's figures: decoding a page of 10 tickets of 10 messages each (target under
 // 2 ms), merging a page of 10 into a list of 5,000 (under 0.5 ms), and one live message applied
 // to and painted in a chat of 5,000 (under 16 ms, one row inserted).
+// Measured (load about 25): decode 0.63 ms; merge 0.14 ms (0.9 ms while the list held its tickets
+// by value and a merge copied all 5,000); live message 1.4 ms.
 #include <benchmark/benchmark.h>
 
 #include <QJsonArray>

@@ -258,3 +258,33 @@ TEST_F(SyncFixture, AnEngineGoneMidPushLeavesTheEntryToTheNext) {
     ASSERT_GE(tenant.pushes().size(), 2u);
     EXPECT_EQ(tenant.pushes().front().idempotencyKey, tenant.pushes().back().idempotencyKey);
 }
+
+// The ledger's "0 duplicated" means something: with the tenant's key replay off, a sale stored
+// and answered too late is stored again by its retry and counted; with the replay back on, the
+// same fault stores the next sale once.
+TEST_F(SyncFixture, TheLedgerCountsADuplicateOnlyWhileTheKeyReplayIsOff) {
+    tenant.setTransferTimeout(std::chrono::milliseconds(300));
+    auto drainAll = [&] {
+        for (int round = 0; round < 12 && !outbox().empty(); ++round) {
+            await(engine().pushEngine().drain());
+            clock.advance(std::chrono::seconds(300));
+        }
+        EXPECT_TRUE(outbox().empty());
+    };
+    struct Step {
+        bool replay;
+        const char* uuid;
+        int duplicates;  // in the ledger after the step
+    };
+    for (const Step& step : {Step{false, "R-OFF", 1}, Step{true, "R-ON", 1}}) {
+        tenant.setKeyReplay(step.replay);
+        tenant.queuePushFault(Fault::storedThenTimedOut);
+        writeSale(step.replay ? -2 : -1, QString::fromLatin1(step.uuid));
+        drainAll();
+        const ScriptedSyncTenant::Ledger ledger = tenant.ledger();
+        std::cout << "key replay " << (step.replay ? "on: " : "off: ") << ledger.received << " received, "
+                  << ledger.duplicates << " duplicated\n";
+        EXPECT_EQ(ledger.duplicates, step.duplicates) << step.uuid;
+        EXPECT_EQ(tenant.storedCount(QString::fromLatin1(step.uuid)), step.replay ? 1 : 2);
+    }
+}

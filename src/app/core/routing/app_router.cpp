@@ -9,6 +9,7 @@
 
 #include "core/state/scope.h"
 #include "ui_kit/layout/app_motion.h"
+#include "ui_kit/widgets/kit_navigator.h"
 
 using namespace AppRouteNavigation;
 
@@ -21,6 +22,16 @@ QWidget* unbuiltPage(const RouteMatch& match) {
     return label;
 }
 
+// What the kit's helpers close a page through: the router's top page, when one is above the first.
+class RouterKitNavigator : public QObject, public KitNavigator {
+public:
+    explicit RouterKitNavigator(AppRouter* router) : QObject(router), router_(router) {}
+    void pop() override { router_->maybePop(); }
+
+private:
+    AppRouter* router_;
+};
+
 }  // namespace
 
 AppRouter::AppRouter(QWidget* parent) : QWidget(parent), stack_(new QStackedWidget(this)) {
@@ -30,6 +41,7 @@ AppRouter::AppRouter(QWidget* parent) : QWidget(parent), stack_(new QStackedWidg
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(stack_);
     Scope::provide<AppRouter>(this, this);
+    Scope::provide<KitNavigator>(this, new RouterKitNavigator(this));
 }
 
 AppRouter* AppRouter::maybeOf(const QObject* widget) {

@@ -283,6 +283,18 @@ void SkeletonWrap::hideEvent(QHideEvent* event) {
     if (ticker_) ticker_->hidden(this);
 }
 
+// --- WindowSizedPattern ---------------------------------------------------------------------
+
+void WindowSizedPattern::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitToWindow();
+}
+
+void WindowSizedPattern::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitToWindow();
+}
+
 // --- SkeletonBox ----------------------------------------------------------------------------
 
 SkeletonBox::SkeletonBox(Shape shape, double radius, std::optional<double> width, std::optional<double> height,

@@ -112,6 +112,18 @@ private:
     QMarginsF margin_;
 };
 
+// A placeholder pattern whose blocks are sized from its window: fitToWindow() runs each time it is
+// shown or resized.
+class WindowSizedPattern : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    virtual void fitToWindow() = 0;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
 // The loading placeholders. Patterns go through wrap(); for card, list and grid `context` is the
 // widget the pattern is placed in (its window's device class picks the per-tier values; none
 // counts as desktop).

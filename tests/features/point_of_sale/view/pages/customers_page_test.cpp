@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 
 #include "app_setup/settings/settings_scope.h"
+#include "core/helpers/detached.h"
+#include "core/routing/app_router.h"
 #include "features/point_of_sale/fake_customer_repository.h"
 #include "features/point_of_sale/support/gallery_texts.h"
 #include "features/point_of_sale/view/pages/customers_page.h"
@@ -115,6 +118,31 @@ TEST_F(CustomersPageTest, AddingRefusesAKnownPhoneAndReportsAFailedCreation) {
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
     EXPECT_EQ(p->model()->rowCount(), 3);
+}
+
+// A touch-only till leaves the page through its bar's back button.
+TEST_F(CustomersPageTest, TheBackButtonLeavesThePage) {
+    ThemedWindow themed(allGalleryCases().front());
+    ASSERT_TRUE(themed.ready());
+    auto* router = new AppRouter;
+    router->setAnimated(false);
+    router->setPageBuilder(AppRoute::landing, [](const RouteMatch&) { return new QWidget; });
+    router->setPageBuilder(AppRoute::customersPage, [this](const RouteMatch&) {
+        return new CustomersPage(&bloc, std::nullopt, phase.source(), clock);
+    });
+    themed.scope().setChild(router);
+    themed.window().resize(1000, 720);
+    themed.window().show();
+    router->go(AppRoute::landing);
+    settle();
+    detached([](AppRouter* r) -> QCoro::Task<> { co_await r->push(AppRoute::customersPage); }(router));
+    settle();
+    ASSERT_EQ(router->currentRoute(), AppRoute::customersPage);
+    auto* back = router->findChild<CustomersPage*>()->findChild<QAbstractButton*>(QStringLiteral("appBarBack"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->isVisible());
+    back->click();
+    ASSERT_TRUE(waitUntil([&] { return router->currentRoute() == AppRoute::landing; }));
 }
 
 // The page (list, empty, loading) and the three customer modals, as a sheet and as a dialog.

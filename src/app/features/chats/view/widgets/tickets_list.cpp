@@ -29,7 +29,7 @@ constexpr double kPageAt = 0.85;
 constexpr int kPullDistance = 60;
 
 // Four rounded rows, each 9 % of the window's height, 1 % apart; the kit's shimmer sweeps them.
-class LoadingRows final : public QWidget {
+class LoadingRows final : public WindowSizedPattern {
 public:
     LoadingRows() {
         auto* column = new QVBoxLayout(this);
@@ -43,21 +43,13 @@ public:
     }
 
 protected:
-    void showEvent(QShowEvent* event) override {
-        QWidget::showEvent(event);
-        fit();
-    }
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        fit();
-    }
-
-private:
-    void fit() {
+    void fitToWindow() override {
         const int h = ctx::deviceSizeHeight(this);
         for (SkeletonBox* row : rows_) row->setFixedHeight(std::max(24, int(0.09 * h)));
         layout()->setSpacing(int(0.01 * h));
     }
+
+private:
     QList<SkeletonBox*> rows_;
 };
 

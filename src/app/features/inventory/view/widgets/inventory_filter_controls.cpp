@@ -232,7 +232,7 @@ void InventoryMultiSelectDropdown::openMenu() {
     AnchoredPopup::Look look;
     look.fill = [](const QWidget* w) { return ctx::colorScheme(w).surfaceContainerHigh; };
     look.radius = 8;
-    auto* popup = new AnchoredPopup(window(), look);
+    auto* popup = new AnchoredPopup(AnchoredPopup::hostFor(this), look);
     popup->setObjectName(QStringLiteral("multiSelectMenu"));
     auto* column = new QVBoxLayout(popup);
     column->setContentsMargins(0, 4, 0, 4);

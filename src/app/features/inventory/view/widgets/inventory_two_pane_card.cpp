@@ -233,7 +233,7 @@ void InventoryTwoPaneBody::openColumnsMenu() {
     AnchoredPopup::Look look;
     look.fill = [](const QWidget* w) { return ctx::surfaces(w).elevated(); };
     look.radius = 8;
-    auto* popup = new AnchoredPopup(window(), look);
+    auto* popup = new AnchoredPopup(AnchoredPopup::hostFor(this), look);
     popup->setObjectName(QStringLiteral("inventoryColumnsMenu"));
     auto* list = new QVBoxLayout(popup);
     list->setContentsMargins(0, 4, 0, 4);

@@ -1,6 +1,7 @@
 #include "features/notifications/view/widgets/notification_tab_view.h"
 
 #include <QListView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -20,26 +21,52 @@
 
 namespace {
 
-// A tile-shaped placeholder: a title bar, a short bar and a block.
-QWidget* shimmerTile(QWidget* parent) {
-    auto* tile = new QWidget(parent);
-    auto* column = new QVBoxLayout(tile);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->setSpacing(8);
-    auto* title = new QHBoxLayout;
-    title->addWidget(new SkeletonBox(SkeletonBox::Shape::rectangle, 6, std::nullopt, 15.0, {}, tile), 1);
-    title->addSpacing(56);
-    column->addLayout(title);
-    auto* shortBar = new QHBoxLayout;
-    shortBar->addWidget(new SkeletonBox(SkeletonBox::Shape::rectangle, 6, 48.0, 12.0, {}, tile));
-    shortBar->addStretch(1);
-    column->addLayout(shortBar);
-    auto* block = new QHBoxLayout;
-    block->addWidget(new SkeletonBox(SkeletonBox::Shape::rectangle, 8, std::nullopt, 36.0, {}, tile), 2);
-    block->addStretch(1);
-    column->addLayout(block);
-    return tile;
-}
+// A tile-shaped placeholder over a hairline: a title bar short of the end by 14 % of the window's
+// width, a bar 7 % of it wide and a block 5 % of the window's height high and up to half its width.
+class ShimmerTile final : public WindowSizedPattern {
+public:
+    explicit ShimmerTile(QWidget* parent) : WindowSizedPattern(parent) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 12, 16, 12);
+        column->setSpacing(8);
+        auto* title = new QHBoxLayout;
+        title->addWidget(new SkeletonBox(SkeletonBox::Shape::rectangle, 6, std::nullopt, 15.0, {}, this), 1);
+        titleGap_ = new QWidget(this);
+        title->addWidget(titleGap_);
+        column->addLayout(title);
+        auto* bar = new QHBoxLayout;
+        shortBar_ = new SkeletonBox(SkeletonBox::Shape::rectangle, 6, 48.0, 12.0, {}, this);
+        bar->addWidget(shortBar_);
+        bar->addStretch(1);
+        column->addLayout(bar);
+        auto* blockRow = new QHBoxLayout;
+        block_ = new SkeletonBox(SkeletonBox::Shape::rectangle, 8, std::nullopt, 36.0, {}, this);
+        blockRow->addWidget(block_, 1);
+        blockRow->addStretch(0);  // takes what the block's maximum leaves
+        column->addLayout(blockRow);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(ctx::colorScheme(this).outlineVariant, 0.5));
+        p.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
+    }
+    // From the window's size only, so a tile's own width never feeds back into it.
+    void fitToWindow() override {
+        const int w = ctx::deviceSizeWidth(this);
+        const int h = ctx::deviceSizeHeight(this);
+        titleGap_->setFixedWidth(int(0.14 * w));
+        shortBar_->setFixedWidth(std::max(24, int(0.07 * w)));
+        block_->setMaximumWidth(std::max(24, w / 2));
+        block_->setFixedHeight(std::max(24, int(0.05 * h)));
+    }
+
+private:
+    QWidget* titleGap_ = nullptr;
+    SkeletonBox* shortBar_ = nullptr;
+    SkeletonBox* block_ = nullptr;
+};
 
 const NotificationList* listIn(const NotificationsStreamState& state) {
     if (const auto* loading = std::get_if<NotificationsStreamLoading>(&state))
@@ -58,7 +85,7 @@ NotificationTabView::NotificationTabView(bool inbox, NotificationScreenDeps deps
     auto* shimmerColumn = new QVBoxLayout(shimmers);
     shimmerColumn->setContentsMargins(0, 0, 0, 0);
     shimmerColumn->setSpacing(4);
-    for (int i = 0; i < 3; ++i) shimmerColumn->addWidget(shimmerTile(shimmers));
+    for (int i = 0; i < 3; ++i) shimmerColumn->addWidget(new ShimmerTile(shimmers));
     shimmerColumn->addStretch(1);
     auto* placeholder = new SkeletonWrap(shimmers, QString(), this);
     placeholder->setObjectName(QStringLiteral("notificationPlaceholders"));
