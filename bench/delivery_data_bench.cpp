@@ -1,11 +1,16 @@
 // The delivery data layer: the active-orders reply from its bytes to entities, the counts and cash
 // over a long list, and a realtime order message to its publication.
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <optional>
 
 #include "../tests/support/driver_payloads.h"
 #include "core/helpers/clock.h"
+#include "core/networking/http_types.h"
 #include "features/orders_delivery/data/models/delivery_models.h"
 #include "features/orders_delivery/data/models/to_entity_extension.h"
 #include "features/orders_delivery/data/services/delivery_realtime_service.h"
@@ -28,12 +33,14 @@ QByteArray largeReply() {
     return QJsonDocument(p::activeOrders(withAction, withoutAction)).toJson(QJsonDocument::Compact);
 }
 
+// As the network layer decodes the body, then the feature's conversion.
 void BM_ActiveOrdersReplyToEntities(benchmark::State& state) {
     const QByteArray bytes = largeReply();
     ManualClock clock;
     for (auto _ : state) {
-        const QJsonObject json = QJsonDocument::fromJson(bytes).object();
-        OrderResponseEntity entity = toEntity(OrderResponseMapper::fromMap(json), clock);
+        HttpResponse response;
+        decodeBody(bytes, response);
+        OrderResponseEntity entity = toEntity(OrderResponseMapper::fromMap(response.data.toObject()), clock);
         benchmark::DoNotOptimize(entity);
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
@@ -48,12 +55,44 @@ void BM_ActiveOrdersObjectToEntities(benchmark::State& state) {
 }
 BENCHMARK(BM_ActiveOrdersObjectToEntities)->Unit(benchmark::kMillisecond);
 
-// The JSON parse of the same reply alone, for comparison.
+// Qt's parse of the whole reply on one thread, for comparison.
 void BM_ActiveOrdersReplyParseOnly(benchmark::State& state) {
     const QByteArray bytes = largeReply();
     for (auto _ : state) benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
 }
 BENCHMARK(BM_ActiveOrdersReplyParseOnly)->Unit(benchmark::kMillisecond);
+
+// The network layer's decoding of the reply alone (parsed in slices on the worker threads).
+void BM_ActiveOrdersReplyDecodeOnly(benchmark::State& state) {
+    const QByteArray bytes = largeReply();
+    for (auto _ : state) {
+        HttpResponse response;
+        decodeBody(bytes, response);
+        benchmark::DoNotOptimize(response);
+    }
+}
+BENCHMARK(BM_ActiveOrdersReplyDecodeOnly)->Unit(benchmark::kMillisecond);
+
+// The UI thread while the HTTP client decodes the reply: its longest event-loop turn from the
+// body's arrival to the decoded answer (a whole parse in place stalled it for the parse's time).
+void BM_ActiveOrdersReplyLongestUiTurn(benchmark::State& state) {
+    const QByteArray bytes = largeReply();
+    for (auto _ : state) {
+        std::optional<HttpResponse> decoded;
+        auto awaiting = [](QByteArray body, std::optional<HttpResponse>& into) -> QCoro::Task<> {
+            into = co_await decodeBodyOnWorker(std::move(body));
+        };
+        auto task = awaiting(bytes, decoded);
+        double longest = 0;
+        while (!decoded) {
+            const auto start = std::chrono::steady_clock::now();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.SetIterationTime(longest);
+    }
+}
+BENCHMARK(BM_ActiveOrdersReplyLongestUiTurn)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 5,000 rows: orders and groups of two sub-orders.
 struct Lists {

@@ -1,3 +1,6 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <atomic>
 #include <thread>
@@ -93,6 +96,36 @@ TEST_F(HttpClientLimitsTest, AnAnswerUpToTheLimitDecodes) {
     const ServerException* e = serverFailure(client_->get(QStringLiteral("api/over")));
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->message.en, kInternetEn);
+}
+
+// Large answers are parsed off the UI thread and in slices; what callers get is as before.
+TEST_F(HttpClientLimitsTest, ALargeAnswerDecodesAsQtReadsItWhole) {
+    QJsonArray rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.append(QJsonObject{{"id", i}, {"name", QStringLiteral("صف \"%1\", [x]").arg(i)}, {"items", QJsonArray{i, "a"}}});
+    const QByteArray object = QJsonDocument(QJsonObject{{"data", rows}, {"count", 3000}}).toJson();
+    const QByteArray list = QJsonDocument(rows).toJson(QJsonDocument::Compact);
+    const QByteArray text = "<html>" + QByteArray("[1,2],").repeated(20000) + "</html>";
+    const QByteArray repeatedKey = "{\"data\":" + list + ",\"data\":[1]}";
+    struct Case {
+        const char* name;
+        QByteArray body;
+        QJsonValue expected;
+        bool isJson;
+    };
+    const Case cases[] = {
+        {"object", object, QJsonDocument::fromJson(object).object(), true},
+        {"list", list, rows, true},
+        {"not JSON", text, QString::fromUtf8(text), false},
+        {"a repeated key", repeatedKey, QJsonDocument::fromJson(repeatedKey).object(), true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GE(c.body.size(), kWorkerDecodeBytes) << c.name;
+        server_.on("GET", "/api/large", reply(200, c.body));
+        const HttpResponse response = ok(client_->get(QStringLiteral("api/large")));
+        EXPECT_EQ(response.dataIsJson, c.isJson) << c.name;
+        EXPECT_EQ(response.data, c.expected) << c.name;
+    }
 }
 
 TEST_F(HttpClientLimitsTest, ATrickledAnswerEndsAtTheRequestDeadline) {

@@ -104,6 +104,10 @@ TEST_F(RestFixture, ASuccessWithoutAJsonBodyFailsOnlyWhereABodyIsDecoded) {
         {"200 html", 200, "<html>hello</html>", "text/html"},
         {"200 truncated json", 200, R"({"data":[1,2)", "application/json"},
         {"201 list", 201, "[1,2]", "application/json"},
+        // Large bodies are decoded on a worker, and in slices: the same failures.
+        {"200 large html", 200, "<html>" + QByteArray(300 * 1024, 'h') + "</html>", "text/html"},
+        {"200 large truncated json", 200, "{\"data\":[" + QByteArray("1,").repeated(150000) + "2", "application/json"},
+        {"200 large list", 200, "[" + QByteArray("1,").repeated(150000) + "2]", "application/json"},
     };
     struct Model {
         static Model fromMap(const QJsonObject&) { return {}; }

@@ -185,7 +185,7 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
     // The whole request's deadline, redirects included: aborts the hop in flight.
     auto inFlight = std::make_shared<QPointer<QNetworkReply>>();
     auto deadlinePassed = std::make_shared<bool>(false);
-    const std::unique_ptr<ClockTimer> deadlineTimer = clock.singleShot(deadline, [inFlight, deadlinePassed] {
+    std::unique_ptr<ClockTimer> deadlineTimer = clock.singleShot(deadline, [inFlight, deadlinePassed] {
         *deadlinePassed = true;
         if (*inFlight && !(*inFlight)->isFinished()) (*inFlight)->abort();
     });
@@ -335,8 +335,16 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
             failure.data = response.data;
             throw failure;
         }
-        if (request.keepBytes) response.bytes = body;
-        else decodeBody(body, response);
+        if (request.keepBytes) {
+            response.bytes = body;
+        } else if (body.size() < kWorkerDecodeBytes) {
+            decodeBody(body, response);
+        } else {
+            deadlineTimer.reset();
+            const HttpResponse decoded = co_await decodeBodyOnWorker(body);
+            response.data = decoded.data;
+            response.dataIsJson = decoded.dataIsJson;
+        }
         co_return response;
     }
 }

@@ -1,10 +1,13 @@
 #include "core/networking/http_types.h"
 
+#include <QCoroFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrlQuery>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "core/helpers/json_read.h"
+#include "core/helpers/parallel_json.h"
 
 void setParam(QueryParams& params, const QString& key, const QJsonValue& value) {
     for (auto& param : params) {
@@ -70,6 +73,11 @@ void decodeBody(const QByteArray& body, HttpResponse& into) {
         into.dataIsJson = true;
         return;
     }
+    if (std::optional<QJsonValue> parsed = parallel_json::parse(body)) {
+        into.data = std::move(*parsed);
+        into.dataIsJson = true;
+        return;
+    }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error == QJsonParseError::NoError) {
@@ -91,4 +99,13 @@ void decodeBody(const QByteArray& body, HttpResponse& into) {
     }
     into.data = QString::fromUtf8(body);
     into.dataIsJson = false;
+}
+
+QCoro::Task<HttpResponse> decodeBodyOnWorker(QByteArray body) {
+    QFuture<HttpResponse> decoding = QtConcurrent::run([body] {
+        HttpResponse decoded;
+        decodeBody(body, decoded);
+        return decoded;
+    });
+    co_return co_await decoding;
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QCoroTask>
 #include <QUrl>
 #include <optional>
 #include <utility>
@@ -66,7 +67,13 @@ struct HttpResponse {
     QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
 };
 
-// Decodes an answer body without copying it again: JSON when it parses, else its text.
+// Decodes an answer body without copying it again: JSON when it parses, else its text. A large
+// body is parsed in slices on the worker threads (the caller waits); no Clock or QObject is read.
 void decodeBody(const QByteArray& body, HttpResponse& into);
+// Bodies from this size up are decoded off the UI thread by the HTTP client.
+inline constexpr qsizetype kWorkerDecodeBytes = 64 * 1024;
+// decodeBody on a worker thread; the caller's thread runs its events meanwhile. Only `data` and
+// `dataIsJson` are set.
+QCoro::Task<HttpResponse> decodeBodyOnWorker(QByteArray body);
 // The query text of the parameters, in order, percent-encoded.
 QString encodeQuery(const QueryParams& params);
