@@ -91,15 +91,18 @@ TEST(CardPaintCacheTest, TheStoresStayBoundedAndALanguageSwitchEmptiesThem) {
         ASSERT_LE(kept.shapedTexts, card_paint::kMaxShapedTexts);
         ASSERT_LE(kept.measures, card_paint::kMaxMeasures);
         ASSERT_LE(kept.imageBytes, card_paint::kMaxImageBytes);
+        ASSERT_LE(kept.pictureBytes, card_paint::kMaxPictureBytes);
     }
     painter.end();
     EXPECT_GT(card_paint::kept().shapedTexts, 0);
+    EXPECT_GT(card_paint::kept().pictureBytes, 0);
     ASSERT_TRUE(stage.themed.switchLanguage("ar"));
     QApplication::processEvents();
     const card_paint::Kept kept = card_paint::kept();
     EXPECT_EQ(kept.shapedTexts, 0);
     EXPECT_EQ(kept.measures, 0);
     EXPECT_EQ(kept.imageBytes, 0);
+    EXPECT_EQ(kept.pictureBytes, 0);
 }
 
 }  // namespace
