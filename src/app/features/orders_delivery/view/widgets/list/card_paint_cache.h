@@ -110,7 +110,7 @@ Kept kept();
 inline constexpr int kMaxMeasures = 6000;
 inline constexpr int kMaxShapedTexts = 4000;
 inline constexpr qint64 kMaxImageBytes = 24ll * 1024 * 1024;
-inline constexpr qint64 kMaxPictureBytes = 64ll * 1024 * 1024;
+inline constexpr qint64 kMaxPictureBytes = 32ll * 1024 * 1024;
 
 // Whether a text painted on an image of this device's kind reads pixel for pixel as on a widget
 // for these fonts (probed once per fonts; false on a desktop that asks for sub-pixel text).
