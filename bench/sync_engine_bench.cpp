@@ -60,6 +60,7 @@
 //   2. Typed selects building their column lists per call (18 % of the instructions) -> made once.
 //   3. The payload parsed back into a sorted object and written again -> sent as the ordered text.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -235,6 +236,18 @@ double residentMb() {
     return 0;
 }
 
+// The CPU time so far of this process's threads named `name`, in ms (from each thread's schedstat).
+double threadsCpuMs(const QString& name) {
+    double total = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || QString::fromUtf8(comm.readAll()).trimmed() != name) continue;
+        QFile stat(QStringLiteral("/proc/self/task/%1/schedstat").arg(task));
+        if (stat.open(QIODevice::ReadOnly)) total += stat.readAll().split(' ').front().toDouble() / 1e6;
+    }
+    return total;
+}
+
 // Before any fixture is made: the part of the process a client has without its tenant in it.
 const double kResidentAtStartMb = residentMb();
 
@@ -254,15 +267,19 @@ void BM_BootstrapInstantRemote(benchmark::State& state) {
     const Catalog catalog = fullCatalog(100'000 / scale(), 1'000 / scale(), 20'000 / scale());
     auto remote = std::make_shared<CatalogRemote>(catalog);
     double stall = 0;
+    double databaseMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Store store;
         BootstrapEngine engine(*store.syncDao, *store.catalogDao, remote);
         state.ResumeTiming();
         StallMeter meter;
+        const double databaseBefore = threadsCpuMs(QStringLiteral("database"));
         benchmark::DoNotOptimize(wait(engine.run([] { return false; })));
+        databaseMs = threadsCpuMs(QStringLiteral("database")) - databaseBefore;
         stall = std::max(stall, meter.longestMs());
     }
+    state.counters["database_thread_cpu_ms"] = databaseMs;
     state.counters["max_ui_stall_ms"] = stall;
     state.counters["rss_mb"] = residentMb();
     state.SetLabel("targets: < 2000 ms, UI stall < 16 ms, RSS < 300 MB");
