@@ -1,5 +1,9 @@
 // The delivery data layer: the active-orders reply from its bytes to entities, the counts and cash
-// over a long list, and a realtime order message to its publication.
+// over a long list, and a realtime order message to its publication. Each prints its target.
+// On a quiet machine (load about 1, 15 cores): the reply from its bytes 41 ms wall, 27 ms on the calling
+// thread (the parse and conversion run in slices on the worker threads; 112 ms wall at load 20-46, where
+// the slices wait for cores); from the parsed object 19 ms; cash over 5,000 rows 60 us, the status counts
+// 66 us; a realtime message to its publication 38 us.
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,6 +48,7 @@ void BM_ActiveOrdersReplyToEntities(benchmark::State& state) {
         benchmark::DoNotOptimize(entity);
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.SetLabel("target: < 60 ms");
 }
 BENCHMARK(BM_ActiveOrdersReplyToEntities)->Unit(benchmark::kMillisecond);
 
@@ -126,12 +131,14 @@ Lists fiveThousandRows() {
 void BM_RecomputeCashOverFiveThousandRows(benchmark::State& state) {
     const Lists lists = fiveThousandRows();
     for (auto _ : state) benchmark::DoNotOptimize(WalletBalance().recomputeFromLists(lists.withAction, lists.withoutAction));
+    state.SetLabel("target: < 1 ms");
 }
 BENCHMARK(BM_RecomputeCashOverFiveThousandRows)->Unit(benchmark::kMicrosecond);
 
 void BM_CountStatusesOverFiveThousandRows(benchmark::State& state) {
     const Lists lists = fiveThousandRows();
     for (auto _ : state) benchmark::DoNotOptimize(Statistics::fromLists(lists.withAction, lists.withoutAction));
+    state.SetLabel("target: < 1 ms");
 }
 BENCHMARK(BM_CountStatusesOverFiveThousandRows)->Unit(benchmark::kMicrosecond);
 
@@ -147,6 +154,7 @@ void BM_RealtimeOrderToPublication(benchmark::State& state) {
                                                                                    "Cash On Delivery", 10)}}))}};
     for (auto _ : state) service.ingestOrder(message);
     if (published == 0) state.SkipWithError("nothing was published");
+    state.SetLabel("target: < 0.3 ms");
 }
 BENCHMARK(BM_RealtimeOrderToPublication)->Unit(benchmark::kMicrosecond);
 

@@ -1,14 +1,27 @@
 // The orders data layer: an orders page from its bytes to entities, a realtime order to its
-// change, the realtime turns, and the order configuration with its tabs.
+// change, the realtime turns, and the order configuration with its tabs. Targets are printed
+// beside the figures.
+//
+// Where the time of a realtime order (8.7 KB of payload text, 10 items and two sub-orders of 4)
+// went (perf; the machine is shared, figures of runs at load 20 to 26), before -> after:
+//   1. Qt's document of the payload, 63 to 67 us: every object and list of it grows its own
+//      storage by reallocation and sorts its keys -> the text is read in place (JsonTextTree: one
+//      pass, one node list for the whole payload, texts and numbers taken when read), 15 us;
+//      text that is not plain JSON still goes to Qt's document;
+//   2. field lookups, a quarter of the reading (about 50 ns a lookup: Qt compares each key in
+//      its stored form) -> a scan of the object's keys in the text;
+//   3. the rest of the reading (texts, dates, models, entities) is unchanged, about 55 us.
+// The whole decode: 134 to 141 us -> 71 to 73 us (target 120).
 #include <QCoreApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonDocument>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
 #include "../tests/support/order_payloads.h"
 #include "core/helpers/clock.h"
+#include "core/helpers/json_text_tree.h"
+#include "core/services/realtime/realtime_frames.h"
 #include "core/services/realtime/web_socket_notification_service.h"
 #include "features/orders_management/data/models/order_config_response_model.h"
 #include "features/orders_management/data/models/order_conversions.h"
@@ -29,6 +42,7 @@ void BM_OrdersPageBytesToEntity(benchmark::State& state) {
         benchmark::DoNotOptimize(page);
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.SetLabel("target: < 2.5 ms");
 }
 BENCHMARK(BM_OrdersPageBytesToEntity)->Unit(benchmark::kMillisecond);
 
@@ -53,8 +67,30 @@ void BM_RealtimeOrderToEntity(benchmark::State& state) {
     const QJsonObject message = realtimeOrderFrame(5);
     for (auto _ : state) benchmark::DoNotOptimize(OrdersRealtimeService::decode(message, false));
     state.counters["bytes"] = static_cast<double>(message.value("data").toString().toUtf8().size());
+    state.SetLabel("target: < 120 us");
 }
 BENCHMARK(BM_RealtimeOrderToEntity)->Unit(benchmark::kMicrosecond);
+
+// Its first step: the payload text read in place.
+void BM_RealtimeOrderTextTree(benchmark::State& state) {
+    const QString text = realtimeOrderFrame(5).value("data").toString();
+    for (auto _ : state) benchmark::DoNotOptimize(JsonTextTree::parse(text));
+}
+BENCHMARK(BM_RealtimeOrderTextTree)->Unit(benchmark::kMicrosecond);
+
+// For comparison, the way taken when the text is not plain JSON: Qt's document of the payload,
+// then the order read from it.
+void BM_RealtimeOrderDocumentParse(benchmark::State& state) {
+    const QJsonObject message = realtimeOrderFrame(5);
+    for (auto _ : state) benchmark::DoNotOptimize(realtime_frames::dataText(message));
+}
+BENCHMARK(BM_RealtimeOrderDocumentParse)->Unit(benchmark::kMicrosecond);
+
+void BM_RealtimeOrderFromDocument(benchmark::State& state) {
+    const QJsonObject payload = *realtime_frames::dataText(realtimeOrderFrame(5));
+    for (auto _ : state) benchmark::DoNotOptimize(toEntity(MainOrderModelMapper::fromJson(payload), true));
+}
+BENCHMARK(BM_RealtimeOrderFromDocument)->Unit(benchmark::kMicrosecond);
 
 struct RealtimeWorld {
     explicit RealtimeWorld(int items) {
@@ -82,6 +118,7 @@ void BM_RealtimeDispatchTurn(benchmark::State& state) {
         while (world.locator.get<OrdersRealtimeService>()->pending() > 0) QCoreApplication::sendPostedEvents();
         state.ResumeTiming();
     }
+    state.SetLabel("target: < 2 ms");
 }
 BENCHMARK(BM_RealtimeDispatchTurn)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
@@ -102,6 +139,7 @@ void BM_RealtimeLongestLaterTurn(benchmark::State& state) {
         state.SetIterationTime(longest);
     }
     state.counters["turns_per_read"] = static_cast<double>(turns) / static_cast<double>(state.iterations());
+    state.SetLabel("target: < 8 ms");
 }
 BENCHMARK(BM_RealtimeLongestLaterTurn)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -142,6 +180,7 @@ void BM_OrderConfigToEntityWithTabs(benchmark::State& state) {
         benchmark::DoNotOptimize(config.tabsFor(false));
         benchmark::DoNotOptimize(config.tabsFor(true));
     }
+    state.SetLabel("target: < 1 ms");
 }
 BENCHMARK(BM_OrderConfigToEntityWithTabs)->Unit(benchmark::kMicrosecond);
 

@@ -143,6 +143,7 @@ void BM_TwoHundredRealtimeOrdersOnLoadedLists(benchmark::State& state) {
         longestTurn = std::max(longestTurn, longest);
     }
     state.counters["longest_turn_ms"] = longestTurn * 1000;
+    state.SetLabel("targets: no turn over 16 ms, last applied within 100 ms");
 }
 BENCHMARK(BM_TwoHundredRealtimeOrdersOnLoadedLists)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -52,6 +52,7 @@ void BM_ApplyOrderChange(benchmark::State& bench) {
                                             QStringLiteral("order-updated"));
         benchmark::DoNotOptimize(next);
     }
+    bench.SetLabel("target: < 100 us");
 }
 BENCHMARK(BM_ApplyOrderChange)->Unit(benchmark::kMicrosecond);
 
@@ -76,6 +77,7 @@ void BM_ApplyOrderChangeOnTheLastState(benchmark::State& bench) {
         state = applyOrderChange(state, QStringLiteral("pending"), moved, std::nullopt, QStringLiteral("order-updated"));
         benchmark::DoNotOptimize(state);
     }
+    bench.SetLabel("target: < 100 us");
 }
 BENCHMARK(BM_ApplyOrderChangeOnTheLastState)->Unit(benchmark::kMicrosecond);
 
@@ -84,6 +86,7 @@ void BM_CompareChangedState(benchmark::State& bench) {
     const OrdersState next = applyOrderChange(state, QStringLiteral("pending"), makeOrder(4996, QStringLiteral("processing"), 5),
                                               std::nullopt, QStringLiteral("order-updated"));
     for (auto _ : bench) benchmark::DoNotOptimize(next == state);
+    bench.SetLabel("target: < 20 us");
 }
 BENCHMARK(BM_CompareChangedState)->Unit(benchmark::kMicrosecond);
 
@@ -93,6 +96,7 @@ void BM_NextPageOntoALongList(benchmark::State& bench) {
     QList<OrderPtr> page;
     for (int i = 0; i < 15; ++i) page.append(makeOrder(5001 + i, QStringLiteral("pending"), 0));
     for (auto _ : bench) benchmark::DoNotOptimize(appendNewOrders(held, page));
+    bench.SetLabel("target: < 0.3 ms");
 }
 BENCHMARK(BM_NextPageOntoALongList)->Unit(benchmark::kMicrosecond);
 

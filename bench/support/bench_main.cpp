@@ -3,11 +3,13 @@
 
 #include <QApplication>
 
+#include "core/helpers/allocator_tuning.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/local_time_zone.h"
 #include "ui_kit/widgets/scopes/widget_clock.h"
 
 int main(int argc, char** argv) {
+    tuneAllocator();  // every figure is taken with the program's own allocator sizes
     pinLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

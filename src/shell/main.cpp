@@ -6,6 +6,7 @@
 
 #include "app_setup/app/app_runner.h"
 #include "app_setup/app/window_manager_handler.h"
+#include "core/helpers/allocator_tuning.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/local_time_zone.h"
 #include "app_setup/app/guarded_application.h"
@@ -60,6 +61,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    tuneAllocator();
     pinLocalTimeZone();
     QApplication::setApplicationName(QStringLiteral("vanto_dudedev"));
     QApplication::setOrganizationName(QStringLiteral("Vanto"));

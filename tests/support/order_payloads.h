@@ -116,6 +116,9 @@ inline QByteArray largePageBytes(int count = 15) {
     return QJsonDocument(flatPage(orders, {})).toJson(QJsonDocument::Compact);
 }
 
+// A payload text with one piece written another way (a form a QJsonObject cannot hold).
+inline QString replaced(QString text, const QString& from, const QString& to) { return text.replace(from, to); }
+
 // A socket message: "event", "channel" and the payload as JSON text under "data".
 inline QJsonObject frame(const QString& featureType, QJsonObject payload) {
     payload.insert(QStringLiteral("feature_type"), featureType);

@@ -6,6 +6,8 @@
 #include <array>
 #include <bit>
 
+#include "core/helpers/json_text_scan.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -139,13 +141,7 @@ private:
             if (p_[i] == u'"' || p_[i] == u'\\') return i;
         return n_;
     }
-    bool literal(const char16_t* word, qsizetype size) {
-        if (n_ - i_ < size) return false;
-        for (qsizetype k = 0; k < size; ++k)
-            if (p_[i_ + k] != word[k]) return false;
-        i_ += size;
-        return true;
-    }
+    bool literal(const char16_t* word, qsizetype size) { return json_text_scan::literal(p_, n_, i_, word, size); }
     bool scalar() {
         if (literal(u"true", 4) || literal(u"false", 5) || literal(u"null", 4)) return true;
         const qsizetype start = i_;

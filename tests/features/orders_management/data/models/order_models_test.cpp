@@ -8,7 +8,9 @@
 
 #include "features/orders_management/data/models/order_response_model.h"
 #include "features/orders_management/data/models/order_result_models.h"
+#include "core/helpers/json_model_reader.h"
 #include "core/helpers/json_read.h"
+#include "core/helpers/json_text_tree.h"
 #include "support/order_payloads.h"
 
 namespace {
@@ -74,6 +76,90 @@ TEST(OrderModelsTest, RequiredNullableAndOptionalKeysOfAMainOrder) {
     EXPECT_EQ(secretValue, "MainOrderModel.order_id: is not an integer");
     // Numbers sent as text read as numbers.
     EXPECT_EQ(MainOrderModelMapper::fromJson(with(json, "order_id", QStringLiteral("12"))).id, 12);
+}
+
+// The model, or the error, of a text read in place and of its document; they must agree.
+template <class Mapper>
+void expectOneReading(const JsonTextTree& tree, const QJsonObject& document, const char* model, const char* name) {
+    std::optional<decltype(Mapper::fromJson(document))> inPlace, asDocument;
+    const std::string inPlaceError = decodeError([&] { inPlace = Mapper::read(JsonModelReader(tree, JsonTextTree::kRoot, model)); });
+    const std::string documentError = decodeError([&] { asDocument = Mapper::fromJson(document); });
+    EXPECT_EQ(inPlaceError, documentError) << name;
+    EXPECT_EQ(inPlace, asDocument) << name;
+    if (inPlace && asDocument) {
+        EXPECT_EQ(Mapper::toJson(*inPlace), Mapper::toJson(*asDocument)) << name;
+    }
+}
+
+// A text read in place and the same text read as Qt's document give one model, or one error.
+TEST(OrderModelsTest, ATextReadInPlaceGivesTheModelOrTheErrorOfItsDocument) {
+    const QString main = QString::fromUtf8(QJsonDocument(mainOrder(5, 2, 2)).toJson(QJsonDocument::Compact));
+    const QString sub = QString::fromUtf8(QJsonDocument(subOrder(9, 2)).toJson(QJsonDocument::Compact));
+    auto edited = [](const QString& text, const QString& from, const QString& to) {
+        EXPECT_TRUE(text.contains(from)) << from.toStdString();
+        return replaced(text, from, to);
+    };
+    auto mainWith = [&](const QString& key, const QJsonValue& value) {
+        return QString::fromUtf8(QJsonDocument(with(mainOrder(5, 2, 2), key, value)).toJson(QJsonDocument::Compact));
+    };
+    struct Case {
+        const char* name;
+        QString text;
+        bool subOrder = false;
+    };
+    const Case cases[] = {
+        {"a main order", main},
+        {"indented", QString::fromUtf8(QJsonDocument(mainOrder(5, 2, 2)).toJson(QJsonDocument::Indented))},
+        {"a sub-order", sub, true},
+        {"a sub-order without items", QString::fromUtf8(QJsonDocument(without(subOrder(9), "items")).toJson()), true},
+        {"numbers sent as text", edited(main, R"("order_id":5)", R"("order_id":"5")")},
+        {"a whole number with a fraction", edited(main, R"("order_id":5)", R"("order_id":5.9)")},
+        {"a number with an exponent", edited(main, R"("order_id":5)", R"("order_id":5e0)")},
+        {"a number out of int range", edited(main, R"("order_id":5)", R"("order_id":9223372036854775807)")},
+        {"a key twice, the last counts", edited(main, R"("status":"pending")", R"("status":"pending","status":"closed")")},
+        {"a required key twice, the last null", edited(main, R"("status":"pending")", R"("status":"pending","status":null)")},
+        {"escapes in a text", edited(main, "Noura Al-Harbi", R"(Noura \"N\" \u00e9\\ \ud83d\ude00)")},
+        {"a surrogate pair in a text", edited(main, "Noura Al-Harbi", QString::fromUtf8("\xF0\x9F\x98\x80 نورة"))},
+        {"a key with an escape", edited(main, R"("sku":)", R"("\u0073ku":)")},
+        {"milliseconds for a date", edited(main, R"("created_at":"2026-03-01T08:00:00+03:00")", R"("created_at":1772341200000.4)")},
+        {"a date that is no date", mainWith("created_at", "yesterday")},
+        {"a date that is a flag", mainWith("created_at", true)},
+        {"a text that is a list", mainWith("total_price", QJsonArray{1})},
+        {"a text that is a number", mainWith("total_price", 920.5)},
+        {"a text that is a flag", mainWith("total_price", true)},
+        {"an id that is a secret text", mainWith("order_id", "otp-4821-x")},
+        {"a flag sent as text", mainWith("send_to_pos", "true")},
+        {"a flag that is an object", mainWith("send_to_pos", QJsonObject{})},
+        {"a missing required object", QString::fromUtf8(QJsonDocument(without(mainOrder(5, 1, 0), "customer")).toJson())},
+        {"a required object that is a text", mainWith("customer", "Noura")},
+        {"a null required object", mainWith("customer", QJsonValue())},
+        {"items that are an object", mainWith("items", QJsonObject{})},
+        {"items holding a number", mainWith("items", QJsonArray{1})},
+        {"an item missing its name", mainWith("items", QJsonArray{without(item(1), "name")})},
+        {"an item whose tax is a text", mainWith("items", QJsonArray{with(item(1), "tax_percent", "15.5")})},
+        {"an item whose tax is no number", mainWith("items", QJsonArray{with(item(1), "tax_percent", "x")})},
+        {"names that are numbers or missing", mainWith("localized_status", QJsonObject{{"en", 4}, {"ar", QJsonValue()}})},
+        {"names holding a list", mainWith("localized_status", QJsonObject{{"en", QJsonArray{1, "a"}}})},
+        {"a kept object", mainWith("driver", QJsonObject{{"name", QJsonObject{{"en", "Fahad"}}}, {"id", 8}})},
+        {"a kept object that is a list", mainWith("driver", QJsonArray{})},
+        {"a sub-order holding its parent", QString::fromUtf8(QJsonDocument(with(subOrder(9, 1), "order", mainOrder(5, 1, 0))).toJson()), true},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QJsonObject> document = [&]() -> std::optional<QJsonObject> {
+            const QJsonDocument doc = QJsonDocument::fromJson(c.text.toUtf8());
+            if (!doc.isObject()) return std::nullopt;
+            return doc.object();
+        }();
+        ASSERT_TRUE(document) << c.name;
+        const std::optional<JsonTextTree> tree = JsonTextTree::parse(c.text);
+        if (QLatin1StringView(c.name) == QLatin1StringView("a key with an escape")) {
+            EXPECT_FALSE(tree) << "left to Qt";
+            continue;
+        }
+        ASSERT_TRUE(tree) << c.name;
+        if (c.subOrder) expectOneReading<SubOrderModelMapper>(*tree, *document, "SubOrderModel", c.name);
+        else expectOneReading<MainOrderModelMapper>(*tree, *document, "MainOrderModel", c.name);
+    }
 }
 
 TEST(OrderModelsTest, DateTimesAreIsoTextOrMilliseconds) {

@@ -128,6 +128,68 @@ TEST_F(OrdersRealtimeTest, EachPayloadBecomesItsChangeOrIsDropped) {
     }
 }
 
+// The payload text is read in place when it is plain JSON, else as Qt's document; a leading
+// byte-order mark, which Qt skips, sends the same text the second way.
+TEST(OrdersRealtimeDecodeTest, APayloadReadInPlaceGivesTheChangeOfItsDocument) {
+    auto describe = [](const std::optional<OrderRealtimeMessage>& change) {
+        if (!change) return std::string("dropped");
+        QString counts;
+        if (change->statusCounts)
+            for (auto it = change->statusCounts->begin(); it != change->statusCounts->end(); ++it)
+                counts += QStringLiteral("%1=%2 ").arg(it.key()).arg(it.value());
+        QString items;
+        if (change->order && change->order->mainDetails()) items = change->order->mainDetails()->customer.fullName + u' ';
+        if (change->order)
+            for (const OrderItemEntity& line : change->order->items)
+                items += QStringLiteral("%1:%2:%3 ").arg(line.id).arg(line.name.ar, line.total.value_or("-"));
+        return (change->describe() + QStringLiteral(" counts ") + counts + QStringLiteral(" items ") + items +
+                (change->order ? change->order->updatedAt.toString(Qt::ISODateWithMs) : QString()))
+            .toStdString();
+    };
+    auto withText = [](QJsonObject message, const QString& from, const QString& to) {
+        EXPECT_TRUE(message.value("data").toString().contains(from)) << from.toStdString();
+        message.insert("data", replaced(message.value("data").toString(), from, to));
+        return message;
+    };
+    const QJsonObject main = frame(kOrders, with(mainOrder(5, 2, 1), {{"type", "order-updated"}, {"old_status", "placed"},
+                                                                       {"order_statuses", QJsonObject{{"pending", "7"}}}}));
+    struct Case {
+        const char* name;
+        QJsonObject frame;
+        bool subOrderChannel = false;
+    };
+    const Case cases[] = {
+        {"a main order", main},
+        {"a main order on the sub-order channel", main, true},
+        {"a sub-order under its key",
+         frame(kSubOrders, QJsonObject{{"type", "suborder-updated"}, {"sub_order", subOrder(9, 2)},
+                                       {"order_statuses", QJsonObject{{"pending", 40}}},
+                                       {"sub_order_statuses", QJsonObject{{"processing", 2}}}}),
+         true},
+        {"a bare sub-order", frame(kSubOrders, with(subOrder(9, 1), {{"type", "suborder-updated"}})), true},
+        {"a sub-order holding its parent", frame(kSubOrders, with(subOrder(9, 1), {{"order", mainOrder(5, 1, 0)}})), true},
+        {"a removal", frame(kSubOrders, QJsonObject{{"type", "suborder-deleted"}, {"order_id", 4}, {"sub_order_id", "9"}}), true},
+        {"a null sub_order", frame(kSubOrders, QJsonObject{{"type", "x"}, {"sub_order", QJsonValue()}}), true},
+        {"a sub_order that is no object", frame(kSubOrders, QJsonObject{{"type", "x"}, {"sub_order", "9"}}), true},
+        {"a type given as a number", frame(kOrders, with(mainOrder(5, 1, 0), {{"type", 7}})), false},
+        {"escaped texts", withText(main, "Noura Al-Harbi", R"(Noura \"N\" \u00e9 \ud83d\ude00)")},
+        {"a key twice", withText(main, R"("status":"pending")", R"("status":"closed","status":"pending")")},
+        {"a bad item", withText(main, R"("quantity":2)", R"("quantity":"two")")},
+        {"a key with an escape", withText(main, R"("type":)", R"("\u0074ype":)")},
+        {"text that is no JSON", withText(main, R"("order_id":5)", R"("order_id":5,,)")},
+    };
+    for (const Case& c : cases) {
+        QJsonObject declined = c.frame;
+        declined.insert("data", QChar(0xFEFF) + c.frame.value("data").toString());
+        EXPECT_EQ(describe(OrdersRealtimeService::decode(c.frame, c.subOrderChannel)),
+                  describe(OrdersRealtimeService::decode(declined, c.subOrderChannel)))
+            << c.name;
+    }
+    const auto escaped = OrdersRealtimeService::decode(withText(main, "Noura Al-Harbi", R"(N\"\u00e9\ud83d\ude00)"), false);
+    ASSERT_TRUE(escaped && escaped->order && escaped->order->mainDetails());
+    EXPECT_EQ(escaped->order->mainDetails()->customer.fullName, QString::fromUtf8("N\"\xC3\xA9\xF0\x9F\x98\x80"));
+}
+
 TEST_F(OrdersRealtimeTest, AnUnreadableMessageIsDroppedAndTheNextIsRead) {
     listen();
     QJsonObject broken = frame(kOrders, QJsonObject{});

@@ -7,10 +7,13 @@ using namespace Qt::StringLiterals;
 using wire_json::orNull;
 
 OrderItemModel OrderItemModelMapper::fromJson(const QJsonObject& json) {
-    const JsonModelReader r(json, "OrderItemModel");
+    return read(JsonModelReader(json, "OrderItemModel"));
+}
+
+OrderItemModel OrderItemModelMapper::read(const JsonModelReader& r) {
     OrderItemModel m;
     m.id = r.optInt("id"_L1);
-    m.name = wire_json::bilingual(r.requireObject("name"_L1));
+    m.name = wire_json::bilingual(r.requireModel("name"_L1, "OrderItemModel"));
     m.quantity = r.requireInt("quantity"_L1);
     m.availableQuantity = r.requireInt("available_quantity"_L1);
     m.type = r.optText("type"_L1);

@@ -6,6 +6,8 @@
 
 #include "core/networking/bilingual_message.h"
 
+class JsonModelReader;
+
 // One order line on the wire. Amounts are texts, read exactly by the entity.
 struct OrderItemModel {
     std::optional<int> id;
@@ -33,5 +35,7 @@ struct OrderItemModel {
 
 struct OrderItemModelMapper {
     static OrderItemModel fromJson(const QJsonObject& json);
+    // The same, read by a reader already labelled with this model.
+    static OrderItemModel read(const JsonModelReader& r);
     static QJsonObject toJson(const OrderItemModel& model);
 };

@@ -10,10 +10,6 @@ using wire_json::orNull;
 
 namespace {
 
-QList<OrderItemModel> itemsOf(const JsonModelReader& r, const QJsonArray& list) {
-    return r.objects("items"_L1, list, &OrderItemModelMapper::fromJson);
-}
-
 template <class T, class Mapper>
 QJsonArray listJson(const QList<T>& list, Mapper toJson) {
     QJsonArray out;
@@ -23,18 +19,19 @@ QJsonArray listJson(const QList<T>& list, Mapper toJson) {
 
 }  // namespace
 
-SubOrderModel SubOrderModelMapper::fromJson(const QJsonObject& json) {
-    const JsonModelReader r(json, "SubOrderModel");
+SubOrderModel SubOrderModelMapper::fromJson(const QJsonObject& json) { return read(JsonModelReader(json, "SubOrderModel")); }
+
+SubOrderModel SubOrderModelMapper::read(const JsonModelReader& r) {
     SubOrderModel m;
     m.id = r.requireInt("sub_order_id"_L1);
     m.status = r.requireText("status"_L1);
-    m.localizedStatus = wire_json::bilingual(r.requireObject("localized_status"_L1));
+    m.localizedStatus = wire_json::bilingual(r.requireModel("localized_status"_L1, "SubOrderModel"));
     m.createdAt = r.requireDateTime("created_at"_L1);
     m.updatedAt = r.requireDateTime("updated_at"_L1);
-    m.source = OrderLocationModelMapper::fromJson(r.requireObject("source"_L1));
-    m.destination = OrderLocationModelMapper::fromJson(r.requireObject("destination"_L1));
+    m.source = OrderLocationModelMapper::read(r.requireModel("source"_L1, "OrderLocationModel"));
+    m.destination = OrderLocationModelMapper::read(r.requireModel("destination"_L1, "OrderLocationModel"));
     m.orderType = r.requireText("order_type"_L1);
-    if (const auto items = r.optList("items"_L1)) m.items = itemsOf(r, *items);
+    if (auto items = r.optModels("items"_L1, "OrderItemModel", &OrderItemModelMapper::read)) m.items = std::move(*items);
     m.driver = r.optObject("driver"_L1);
     m.pickupConfirmationLink = r.optText("pickup_confirmation_link"_L1);
     m.waybillFileName = r.optText("waybill_file_name"_L1);
@@ -68,21 +65,22 @@ QString SubOrderModel::describe() const {
     return wire_json::describeWithoutOtp("SubOrderModel", SubOrderModelMapper::toJson(*this));
 }
 
-MainOrderModel MainOrderModelMapper::fromJson(const QJsonObject& json) {
-    const JsonModelReader r(json, "MainOrderModel");
+MainOrderModel MainOrderModelMapper::fromJson(const QJsonObject& json) { return read(JsonModelReader(json, "MainOrderModel")); }
+
+MainOrderModel MainOrderModelMapper::read(const JsonModelReader& r) {
     MainOrderModel m;
     m.id = r.requireInt("order_id"_L1);
     m.status = r.requireText("status"_L1);
-    m.localizedStatus = wire_json::bilingual(r.requireObject("localized_status"_L1));
+    m.localizedStatus = wire_json::bilingual(r.requireModel("localized_status"_L1, "MainOrderModel"));
     m.createdAt = r.requireDateTime("created_at"_L1);
     m.updatedAt = r.requireDateTime("updated_at"_L1);
-    m.items = itemsOf(r, r.requireList("items"_L1));
-    m.customer = CustomerModelMapper::fromJson(r.requireObject("customer"_L1));
-    m.responsibleLocation = OrderLocationModelMapper::fromJson(r.requireObject("responsible_location"_L1));
-    m.pickupLocation = OrderLocationModelMapper::fromJson(r.requireObject("pickup_location"_L1));
+    m.items = r.requireModels("items"_L1, "OrderItemModel", &OrderItemModelMapper::read);
+    m.customer = CustomerModelMapper::read(r.requireModel("customer"_L1, "CustomerModel"));
+    m.responsibleLocation = OrderLocationModelMapper::read(r.requireModel("responsible_location"_L1, "OrderLocationModel"));
+    m.pickupLocation = OrderLocationModelMapper::read(r.requireModel("pickup_location"_L1, "OrderLocationModel"));
     m.paymentMethod = r.optText("payment_method"_L1);
-    m.localizedPaymentMethod = wire_json::bilingual(r.requireObject("localized_payment_method"_L1));
-    m.localizedShippingMethod = wire_json::bilingual(r.requireObject("localized_shipping_method"_L1));
+    m.localizedPaymentMethod = wire_json::bilingual(r.requireModel("localized_payment_method"_L1, "MainOrderModel"));
+    m.localizedShippingMethod = wire_json::bilingual(r.requireModel("localized_shipping_method"_L1, "MainOrderModel"));
     m.shippingMethod = r.optText("shipping_method"_L1);
     m.totalPrice = r.optText("total_price"_L1);
     m.subTotal = r.optText("sub_total"_L1);
@@ -90,8 +88,8 @@ MainOrderModel MainOrderModelMapper::fromJson(const QJsonObject& json) {
     m.tax = r.optText("tax"_L1);
     m.sendToPos = r.requireBool("send_to_pos"_L1);
     m.invoiceFileLink = r.optText("invoice_file_link"_L1);
-    m.deliveryTimeSlot = DeliveryTimeSlotModelMapper::fromJson(r.requireObject("delivery_time_slot"_L1));
-    m.subOrders = r.objects("sub_orders"_L1, r.requireList("sub_orders"_L1), &SubOrderModelMapper::fromJson);
+    m.deliveryTimeSlot = DeliveryTimeSlotModelMapper::read(r.requireModel("delivery_time_slot"_L1, "DeliveryTimeSlotModel"));
+    m.subOrders = r.requireModels("sub_orders"_L1, "SubOrderModel", &SubOrderModelMapper::read);
     m.orderType = r.requireText("order_type"_L1);
     m.referenceNumber = r.optText("reference_number"_L1);
     m.otp = r.optInt("otp"_L1);

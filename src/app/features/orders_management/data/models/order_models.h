@@ -11,6 +11,8 @@
 #include "features/orders_management/data/models/order_item_model.h"
 #include "features/orders_management/data/models/order_part_models.h"
 
+class JsonModelReader;
+
 // A sub-order on the wire: the part of a main order one location prepares and one driver moves.
 struct SubOrderModel {
     int id = 0;  // "sub_order_id"
@@ -89,11 +91,15 @@ using OrderBaseModel = std::variant<MainOrderModel, SubOrderModel>;
 
 struct SubOrderModelMapper {
     static SubOrderModel fromJson(const QJsonObject& json);
+    // The same, read by a reader already labelled with this model.
+    static SubOrderModel read(const JsonModelReader& r);
     static QJsonObject toJson(const SubOrderModel& model);
 };
 
 struct MainOrderModelMapper {
     static MainOrderModel fromJson(const QJsonObject& json);
+    // The same, read by a reader already labelled with this model.
+    static MainOrderModel read(const JsonModelReader& r);
     static QJsonObject toJson(const MainOrderModel& model);
 };
 

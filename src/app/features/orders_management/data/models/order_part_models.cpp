@@ -6,8 +6,9 @@
 using namespace Qt::StringLiterals;
 using wire_json::orNull;
 
-CustomerModel CustomerModelMapper::fromJson(const QJsonObject& json) {
-    const JsonModelReader r(json, "CustomerModel");
+CustomerModel CustomerModelMapper::fromJson(const QJsonObject& json) { return read(JsonModelReader(json, "CustomerModel")); }
+
+CustomerModel CustomerModelMapper::read(const JsonModelReader& r) {
     return CustomerModel{r.requireInt("id"_L1), r.requireText("full_name"_L1), r.optText("phone_number"_L1),
                          r.optText("address"_L1)};
 }
@@ -20,8 +21,12 @@ QJsonObject CustomerModelMapper::toJson(const CustomerModel& m) {
 }
 
 OrderLocationModel OrderLocationModelMapper::fromJson(const QJsonObject& json) {
-    const JsonModelReader r(json, "OrderLocationModel");
-    return OrderLocationModel{wire_json::bilingual(r.requireObject("name"_L1)), r.optInt("id"_L1), r.optText("code"_L1)};
+    return read(JsonModelReader(json, "OrderLocationModel"));
+}
+
+OrderLocationModel OrderLocationModelMapper::read(const JsonModelReader& r) {
+    return OrderLocationModel{wire_json::bilingual(r.requireModel("name"_L1, "OrderLocationModel")), r.optInt("id"_L1),
+                              r.optText("code"_L1)};
 }
 
 QJsonObject OrderLocationModelMapper::toJson(const OrderLocationModel& m) {
@@ -29,7 +34,10 @@ QJsonObject OrderLocationModelMapper::toJson(const OrderLocationModel& m) {
 }
 
 DeliveryTimeSlotModel DeliveryTimeSlotModelMapper::fromJson(const QJsonObject& json) {
-    const JsonModelReader r(json, "DeliveryTimeSlotModel");
+    return read(JsonModelReader(json, "DeliveryTimeSlotModel"));
+}
+
+DeliveryTimeSlotModel DeliveryTimeSlotModelMapper::read(const JsonModelReader& r) {
     return DeliveryTimeSlotModel{r.optInt("id"_L1), r.optText("start"_L1), r.optText("end"_L1), r.optText("display"_L1)};
 }
 

@@ -6,6 +6,8 @@
 
 #include "core/networking/bilingual_message.h"
 
+class JsonModelReader;
+
 // The parts of an order on the wire: its customer, a location, the delivery time slot.
 
 struct CustomerModel {
@@ -33,15 +35,21 @@ struct DeliveryTimeSlotModel {
 
 struct CustomerModelMapper {
     static CustomerModel fromJson(const QJsonObject& json);
+    // The same, read by a reader already labelled with this model.
+    static CustomerModel read(const JsonModelReader& r);
     static QJsonObject toJson(const CustomerModel& model);
 };
 
 struct OrderLocationModelMapper {
     static OrderLocationModel fromJson(const QJsonObject& json);
+    // The same, read by a reader already labelled with this model.
+    static OrderLocationModel read(const JsonModelReader& r);
     static QJsonObject toJson(const OrderLocationModel& model);
 };
 
 struct DeliveryTimeSlotModelMapper {
     static DeliveryTimeSlotModel fromJson(const QJsonObject& json);
+    // The same, read by a reader already labelled with this model.
+    static DeliveryTimeSlotModel read(const JsonModelReader& r);
     static QJsonObject toJson(const DeliveryTimeSlotModel& model);
 };

@@ -11,8 +11,8 @@ using wire_json::orNull;
 namespace {
 
 // The part under `key` (must be an object when present), or the page itself.
-QJsonObject partOf(const JsonModelReader& page, QLatin1StringView key) {
-    return page.optObject(key).value_or(page.json());
+QJsonObject partOf(const QJsonObject& page, QLatin1StringView key) {
+    return JsonModelReader(page, "OrdersListHook").optObject(key).value_or(page);
 }
 
 QJsonValue cursorOf(const QJsonObject& part, const QJsonObject& page, QLatin1StringView key) {
@@ -39,9 +39,8 @@ QJsonValue countsOf(const QJsonObject& part, QLatin1StringView key) {
 QJsonValue OrdersListHook::beforeDecode(const QJsonValue& value) {
     if (!value.isObject()) return value;
     const QJsonObject page = value.toObject();
-    const JsonModelReader r(page, "OrdersListHook");
-    const QJsonObject orderPart = partOf(r, "order_info"_L1);
-    const QJsonObject subOrderPart = partOf(r, "sub_order_info"_L1);
+    const QJsonObject orderPart = partOf(page, "order_info"_L1);
+    const QJsonObject subOrderPart = partOf(page, "sub_order_info"_L1);
 
     QJsonArray orders = JsonModelReader(orderPart, "OrdersListHook").optList("orders"_L1).value_or(QJsonArray());
     const QJsonArray subOrders =

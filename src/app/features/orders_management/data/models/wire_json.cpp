@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "core/helpers/json_model_reader.h"
 #include "core/helpers/json_read.h"
 
 namespace wire_json {
@@ -24,10 +25,12 @@ QJsonValue withoutOtp(const QJsonValue& value) {
 
 }  // namespace
 
-BilingualMessage bilingual(const QJsonObject& map) {
+BilingualMessage bilingual(const QJsonObject& map) { return bilingual(JsonModelReader(map, "BilingualMessage")); }
+
+BilingualMessage bilingual(const JsonModelReader& map) {
     auto entry = [&map](QLatin1StringView language) {
-        const QJsonValue value = map.value(language);
-        if (value.isString()) return value.toString();
+        if (std::optional<QString> text = map.stringValue(language)) return *text;
+        const QJsonValue value = map.raw(language);
         return value.isUndefined() || value.isNull() ? QString() : json_read::text(value);
     };
     return BilingualMessage{entry(QLatin1StringView("en")), entry(QLatin1StringView("ar"))};

@@ -7,11 +7,14 @@
 
 #include "core/networking/bilingual_message.h"
 
+class JsonModelReader;
+
 // The small conversions the orders wire models share.
 namespace wire_json {
 
 // A {"en", "ar"} map: each entry's text, "" when missing or null.
 BilingualMessage bilingual(const QJsonObject& map);
+BilingualMessage bilingual(const JsonModelReader& map);
 std::optional<BilingualMessage> bilingual(const std::optional<QJsonObject>& map);
 
 template <class T>
