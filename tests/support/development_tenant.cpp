@@ -1,10 +1,16 @@
 #include "support/development_tenant.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
+#include <QUrl>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrlQuery>
 #include <QUuid>
+
+#include "core/env/env.h"
+#include "support/test_transport.h"
 
 namespace {
 
@@ -36,8 +42,20 @@ DevelopmentTenant::Account DevelopmentTenant::cashier() {
                    QStringLiteral("102"), QStringLiteral("2468"), {}};
 }
 
+namespace {
+
+TestCertificate developmentCertificate() {
+    return TestCertificate::make({TestTransport::tenantHost(QString::fromLatin1(DevelopmentTenant::kTenant)),
+                                  QUrl(Env::central_host()).host(), TestTransport::tenantHost(QStringLiteral("acme"))});
+}
+
+}  // namespace
+
 DevelopmentTenant::DevelopmentTenant(Options options)
-    : options_(options), sync_(Clock::system(), options.port), port_(sync_.server().port()) {
+    : options_(options),
+      sync_(options.tls ? ScriptedSyncTenant(Clock::system(), options.port, developmentCertificate())
+                        : ScriptedSyncTenant(Clock::system(), options.port)),
+      port_(sync_.server().port()) {
     if (!options_.recordRequests) sync_.server().setRecording(false);
     sync_.setTimeoutDelay(timeoutDelay_);
     devices_.emplace_back(QStringLiteral("1"), QString::fromLatin1(kTakenDeviceName));
@@ -47,6 +65,28 @@ DevelopmentTenant::DevelopmentTenant(Options options)
 }
 
 DevelopmentTenant::~DevelopmentTenant() { sync_.server().setFallback({}); }
+
+std::optional<QSslCertificate> DevelopmentTenant::certificate() const {
+    const auto& identity = sync_.server().identity();
+    return identity ? std::optional(identity->certificate()) : std::nullopt;
+}
+
+QString DevelopmentTenant::picturePath(qint64 itemId) { return QStringLiteral("/media/items/%1.png").arg(itemId); }
+
+// A 96 by 96 picture, as small as a catalog thumbnail of a real tenant.
+const QByteArray& DevelopmentTenant::picture() {
+    static const QByteArray bytes = [] {
+        QImage image(96, 96, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(40 + x, 90 + y, (x * y) % 255));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return png;
+    }();
+    return bytes;
+}
 
 void DevelopmentTenant::seed() {
     std::vector<QJsonObject> categories;
@@ -73,6 +113,8 @@ void DevelopmentTenant::seed() {
                          {"type", "product"},
                          {"is_active", 1},
                          {"category_ids", QJsonArray{1 + (id - 1) % std::max(1, options_.categories)}}});
+        if (options_.itemPictures)
+            items.back().insert("image_view_url", TestTransport::tenantBaseUrl(QString::fromLatin1(kTenant)) + picturePath(id));
     }
     std::vector<QJsonObject> customers;
     for (int id = 1; id <= options_.customers; ++id)
@@ -280,6 +322,10 @@ DevelopmentTenant::Response DevelopmentTenant::handle(const Request& request) {
     else if (path == u"/api/check-device-name") answer = checkDeviceName(request);
     else if (path == u"/api/device-name-change") answer = renameDevice(request);
     else if (path == u"/api/set-location") answer = bind(request);
+    else if (options_.itemPictures && request.method == u"GET" && path.startsWith(QStringLiteral("/media/items/"))) {
+        ++picturesServed_;
+        answer = Response{200, picture(), "image/png", {}, {}};
+    }
     return fault ? applyFault(*fault, answer) : answer;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -28,6 +30,8 @@ public:
         int categories = 24;
         int customers = 200;
         bool recordRequests = true;
+        bool tls = false;           // HTTPS with a certificate made for the run (certificate())
+        bool itemPictures = false;  // every item has an "image_view_url" the tenant serves
     };
     struct Account {
         QString email;
@@ -60,6 +64,12 @@ public:
     DevelopmentTenant& operator=(const DevelopmentTenant&) = delete;
 
     int port() const { return port_; }
+    // The certificate the tenant answers HTTPS with (its central and tenant host names); none over HTTP.
+    std::optional<QSslCertificate> certificate() const;
+    // The path of item pictures ("/media/items/<id>.png") and the picture served for each.
+    static QString picturePath(qint64 itemId);
+    static const QByteArray& picture();
+    int picturesServed() const { return picturesServed_; }
     LoopbackHttpServer& server() { return sync_.server(); }
     ScriptedSyncTenant& sync() { return sync_; }
 
@@ -133,4 +143,5 @@ private:
     QJsonObject session_;
     qint64 nextSessionId_ = 1;
     std::vector<QString> issued_;
+    std::atomic<int> picturesServed_{0};
 };

@@ -1,8 +1,10 @@
 #include "support/loopback_http_server.h"
 
+#include <QScopeGuard>
 #include <QUrl>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,10 +15,17 @@
 #include <string>
 #include <thread>
 
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <pthread.h>
+#include <signal.h>
+
 #include "support/await.h"
 
-// A small HTTP/1.1 server over plain sockets. It reads every request's body by its
-// Content-Length (or chunked encoding), GET and DELETE included, and keeps connections alive.
+// A small HTTP/1.1 server over plain sockets, or TLS over them (OpenSSL). It reads every request's
+// body by its Content-Length (or chunked encoding), GET and DELETE included, and keeps connections
+// alive.
 namespace {
 
 const char* reasonOf(int status) {
@@ -43,24 +52,60 @@ const char* reasonOf(int status) {
     }
 }
 
-bool sendAll(int fd, const std::string& data) {
-    size_t sent = 0;
-    while (sent < data.size()) {
-        const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        sent += static_cast<size_t>(n);
+// One accepted connection: plain bytes on the socket, or TLS over it.
+class Link {
+public:
+    Link(int fd, SSL_CTX* tls) : fd_(fd), ssl_(tls ? SSL_new(tls) : nullptr) {
+        if (ssl_) SSL_set_fd(ssl_, fd_);
     }
-    return true;
-}
+    ~Link() {
+        if (ssl_) SSL_free(ssl_);
+    }
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
 
-// Reads more bytes into the buffer; false when the peer closed or the socket was shut down.
-bool readMore(int fd, std::string& buffer) {
-    char chunk[16384];
-    const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-    if (n <= 0) return false;
-    buffer.append(chunk, static_cast<size_t>(n));
-    return true;
-}
+    // The TLS handshake (nothing for plain HTTP); false when the client refused it.
+    bool open() { return !ssl_ || SSL_accept(ssl_) == 1; }
+    // Says goodbye in TLS before the socket closes, so the client sees a clean end.
+    void finish() {
+        if (ssl_ && SSL_is_init_finished(ssl_)) SSL_shutdown(ssl_);
+    }
+
+    bool send(const std::string& data) {
+        size_t sent = 0;
+        while (sent < data.size()) {
+            if (ssl_) {
+                size_t n = 0;
+                if (SSL_write_ex(ssl_, data.data() + sent, data.size() - sent, &n) != 1) return false;
+                sent += n;
+                continue;
+            }
+            const ssize_t n = ::send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    // Reads more bytes into the buffer; false when the peer closed or the socket was shut down.
+    bool readMore(std::string& buffer) {
+        char chunk[16384];
+        size_t n = 0;
+        if (ssl_) {
+            if (SSL_read_ex(ssl_, chunk, sizeof chunk, &n) != 1) return false;
+        } else {
+            const ssize_t got = ::recv(fd_, chunk, sizeof chunk, 0);
+            if (got <= 0) return false;
+            n = static_cast<size_t>(got);
+        }
+        buffer.append(chunk, n);
+        return true;
+    }
+
+private:
+    int fd_;
+    SSL* ssl_;
+};
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -78,6 +123,10 @@ std::string trim(const std::string& text) {
 
 struct LoopbackHttpServer::State {
     int listenFd = -1;
+    SSL_CTX* tls = nullptr;
+    std::atomic<int> connections{0};
+    std::atomic<int> answered{0};
+    std::atomic<qint64> bytesSent{0};
     std::thread acceptThread;
     std::atomic<bool> stopping{false};
     std::mutex connectionMutex;
@@ -117,13 +166,29 @@ struct LoopbackHttpServer::State {
             if (::poll(&pfd, 1, 20) <= 0) continue;
             const int fd = ::accept(listenFd, nullptr, nullptr);
             if (fd < 0) continue;
+            // As servers do for kept-alive links: each write goes out at once. Without it, a TLS
+            // answer written record by record (16 KB, below the loopback's segment size) waits for
+            // the client's delayed acknowledgement (40 ms) before every record after the first.
+            const int noDelay = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
             std::lock_guard lock(connectionMutex);
             if (stopping) {
                 ::close(fd);
                 break;
             }
             connectionFds.push_back(fd);
-            connectionThreads.emplace_back([this, fd] { serve(fd); });
+            ++connections;
+            connectionThreads.emplace_back([this, fd] {
+                // A TLS write to a link the client closed raises SIGPIPE in this thread: blocked
+                // here, the write fails instead.
+                sigset_t pipe;
+                sigemptyset(&pipe);
+                sigaddset(&pipe, SIGPIPE);
+                pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+                Link link(fd, tls);
+                if (link.open()) serve(fd, link);
+                else closeConnection(fd);
+            });
         }
     }
 
@@ -136,18 +201,18 @@ struct LoopbackHttpServer::State {
     }
 
     // Reads the body after the head: by chunked encoding or Content-Length. False on a closed link.
-    static bool readBody(int fd, std::string& buffer, size_t start, const std::string& lengthText, bool chunked,
+    static bool readBody(Link& link, std::string& buffer, size_t start, const std::string& lengthText, bool chunked,
                          std::string& body, size_t& consumed) {
         if (chunked) {
             size_t pos = start;
             for (;;) {
                 size_t lineEnd;
                 while ((lineEnd = buffer.find("\r\n", pos)) == std::string::npos)
-                    if (!readMore(fd, buffer)) return false;
+                    if (!link.readMore(buffer)) return false;
                 const size_t size = std::stoul(buffer.substr(pos, lineEnd - pos), nullptr, 16);
                 pos = lineEnd + 2;
                 while (buffer.size() < pos + size + 2)
-                    if (!readMore(fd, buffer)) return false;
+                    if (!link.readMore(buffer)) return false;
                 body.append(buffer, pos, size);
                 pos += size + 2;
                 if (size == 0) break;
@@ -157,18 +222,22 @@ struct LoopbackHttpServer::State {
         }
         const size_t length = lengthText.empty() ? 0 : std::stoul(lengthText);
         while (buffer.size() < start + length)
-            if (!readMore(fd, buffer)) return false;
+            if (!link.readMore(buffer)) return false;
         body = buffer.substr(start, length);
         consumed = start + length;
         return true;
     }
 
-    void serve(int fd) {
+    void serve(int fd, Link& link) {
+        const auto close = [&] {
+            if (!stopping) link.finish();
+            closeConnection(fd);
+        };
         std::string buffer;
         for (;;) {
             size_t headEnd;
             while ((headEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
-                if (buffer.size() > (1 << 20) || !readMore(fd, buffer)) return closeConnection(fd);
+                if (buffer.size() > (1 << 20) || !link.readMore(buffer)) return close();
             }
             Request request;
             std::string lengthText;
@@ -185,7 +254,7 @@ struct LoopbackHttpServer::State {
                     first = false;
                     const auto a = line.find(' ');
                     const auto b = line.find(' ', a + 1);
-                    if (a == std::string::npos || b == std::string::npos) return closeConnection(fd);
+                    if (a == std::string::npos || b == std::string::npos) return close();
                     request.method = QString::fromStdString(line.substr(0, a));
                     const std::string target = line.substr(a + 1, b - a - 1);
                     const auto mark = target.find('?');
@@ -203,10 +272,10 @@ struct LoopbackHttpServer::State {
                 if (name == "connection" && lower(value) == "close") keepAlive = false;
                 if (name == "expect" && lower(value) == "100-continue") expectContinue = true;
             }
-            if (expectContinue && !sendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n")) return closeConnection(fd);
+            if (expectContinue && !link.send("HTTP/1.1 100 Continue\r\n\r\n")) return close();
             std::string body;
             size_t consumed = 0;
-            if (!readBody(fd, buffer, headEnd + 4, lengthText, chunked, body, consumed)) return closeConnection(fd);
+            if (!readBody(link, buffer, headEnd + 4, lengthText, chunked, body, consumed)) return close();
             buffer.erase(0, consumed);
             request.body = QByteArray::fromStdString(body);
 
@@ -230,18 +299,46 @@ struct LoopbackHttpServer::State {
             }
             out += keepAlive && !truncated ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
             if (request.method != u"HEAD" && !streamed) out += response.body.toStdString();
-            if (!sendAll(fd, out)) return closeConnection(fd);
+            ++answered;
+            bytesSent += static_cast<qint64>(out.size());
+            if (!link.send(out)) return close();
             if (streamed) {
-                response.stream([this, fd](const QByteArray& bytes) {
-                    return !stopping && sendAll(fd, bytes.toStdString());
+                response.stream([this, &link](const QByteArray& bytes) {
+                    bytesSent += bytes.size();
+                    return !stopping && link.send(bytes.toStdString());
                 });
             }
-            if (!keepAlive || truncated || stopping) return closeConnection(fd);
+            if (!keepAlive || truncated || stopping) return close();
         }
     }
 };
 
-LoopbackHttpServer::LoopbackHttpServer(int port) : state_(std::make_shared<State>()) {
+LoopbackHttpServer::LoopbackHttpServer(int port) : state_(std::make_shared<State>()) { listen(port); }
+
+LoopbackHttpServer::LoopbackHttpServer(int port, TestCertificate identity)
+    : state_(std::make_shared<State>()), identity_(std::move(identity)) {
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+    BIO* certificateText = BIO_new_mem_buf(identity_->certificatePem.constData(), int(identity_->certificatePem.size()));
+    BIO* keyText = BIO_new_mem_buf(identity_->privateKeyPem.constData(), int(identity_->privateKeyPem.size()));
+    X509* certificate = PEM_read_bio_X509(certificateText, nullptr, nullptr, nullptr);
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(keyText, nullptr, nullptr, nullptr);
+    const bool ready = certificate && key && SSL_CTX_use_certificate(context, certificate) == 1 &&
+                       SSL_CTX_use_PrivateKey(context, key) == 1 && SSL_CTX_check_private_key(context) == 1;
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+    BIO_free(certificateText);
+    BIO_free(keyText);
+    if (!ready) {
+        ERR_clear_error();
+        SSL_CTX_free(context);
+        return;  // port 0: no server
+    }
+    state_->tls = context;
+    listen(port);
+}
+
+void LoopbackHttpServer::listen(int port) {
     state_->listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
     const int yes = 1;
     ::setsockopt(state_->listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -262,8 +359,11 @@ LoopbackHttpServer::LoopbackHttpServer(int port) : state_(std::make_shared<State
 
 LoopbackHttpServer::~LoopbackHttpServer() {
     state_->stopping = true;
+    const auto freeTls = qScopeGuard([state = state_.get()] {
+        if (state->tls) SSL_CTX_free(state->tls);
+    });
     if (port_ == 0) {
-        ::close(state_->listenFd);
+        if (state_->listenFd >= 0) ::close(state_->listenFd);
         return;
     }
     if (state_->acceptThread.joinable()) state_->acceptThread.join();
@@ -278,7 +378,13 @@ LoopbackHttpServer::~LoopbackHttpServer() {
         if (thread.joinable()) thread.join();
 }
 
-QString LoopbackHttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+QString LoopbackHttpServer::baseUrl() const {
+    return (identity_ ? QStringLiteral("https://127.0.0.1:%1") : QStringLiteral("http://127.0.0.1:%1")).arg(port_);
+}
+
+LoopbackHttpServer::Traffic LoopbackHttpServer::traffic() const {
+    return Traffic{state_->connections.load(), state_->answered.load(), state_->bytesSent.load()};
+}
 
 void LoopbackHttpServer::on(const QString& method, const QString& path, Response response) {
     std::lock_guard lock(state_->mutex);

@@ -7,10 +7,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
+#include "support/test_certificate.h"
+
 // A real HTTP server on 127.0.0.1 with a free port, for tests. It records every request
-// (method, path, query, headers, body) and answers from scripted responses.
+// (method, path, query, headers, body) and answers from scripted responses. Given a certificate,
+// it speaks HTTPS (TLS 1.2 or 1.3, HTTP/1.1) with it; a client must trust that certificate.
 class LoopbackHttpServer {
 public:
     struct Request {
@@ -40,12 +44,24 @@ public:
 
     // On a free port, or on `port` when it is given (0 when that port is taken).
     explicit LoopbackHttpServer(int port = 0);
+    LoopbackHttpServer(int port, TestCertificate identity);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     int port() const { return port_; }
-    QString baseUrl() const;  // "http://127.0.0.1:<port>"
+    QString baseUrl() const;  // "http://127.0.0.1:<port>", or https
+    // The certificate it answers TLS with; none for plain HTTP.
+    const std::optional<TestCertificate>& identity() const { return identity_; }
+
+    // Since the start, recording or not: connections accepted (each a TLS handshake over HTTPS),
+    // requests answered and bytes of answers sent.
+    struct Traffic {
+        int connections = 0;
+        int requests = 0;
+        qint64 bytesSent = 0;
+    };
+    Traffic traffic() const;
 
     // Answers requests of this method and path (query ignored) with the response, every time.
     void on(const QString& method, const QString& path, Response response);
@@ -65,6 +81,9 @@ public:
 
 private:
     struct State;
+    void listen(int port);
+
     std::shared_ptr<State> state_;
+    std::optional<TestCertificate> identity_;
     int port_ = 0;
 };

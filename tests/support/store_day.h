@@ -45,11 +45,15 @@ public:
 
     void start() {
         const int port = tenant_.port();
-        sl.registerLazySingleton<NetworkTransport>([port] {
-            return std::make_shared<NetworkTransport>(NetworkTransport{[port] {
+        const std::optional<QSslCertificate> certificate = tenant_.certificate();
+        sl.registerLazySingleton<NetworkTransport>([port, certificate] {
+            return std::make_shared<NetworkTransport>(NetworkTransport{[port, certificate] {
                 auto transport = std::make_unique<TestTransport>();
-                transport->mapHost(QUrl(Env::central_host()).host(), port);
-                transport->mapHost(TestTransport::tenantHost(QString::fromLatin1(DevelopmentTenant::kTenant)), port);
+                for (const QString& host : {QUrl(Env::central_host()).host(),
+                                            TestTransport::tenantHost(QString::fromLatin1(DevelopmentTenant::kTenant))}) {
+                    if (certificate) transport->mapHost(host, port, *certificate);
+                    else transport->mapHost(host, port);
+                }
                 return transport;
             }});
         });

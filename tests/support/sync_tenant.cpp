@@ -9,9 +9,24 @@ const QString kTenant = QStringLiteral("acme");
 
 }  // namespace
 
-SyncTenantClient::SyncTenantClient(int port, Clock& clock) {
+namespace {
+
+std::unique_ptr<TestTransport> tenantTransport(const std::function<void(TestTransport&, const QString&)>& map) {
     auto transport = std::make_unique<TestTransport>();
-    transport->mapHost(TestTransport::tenantHost(kTenant), port);
+    map(*transport, TestTransport::tenantHost(kTenant));
+    return transport;
+}
+
+}  // namespace
+
+SyncTenantClient::SyncTenantClient(int port, Clock& clock)
+    : SyncTenantClient(tenantTransport([port](TestTransport& t, const QString& host) { t.mapHost(host, port); }), clock) {}
+
+SyncTenantClient::SyncTenantClient(const LoopbackHttpServer& server, Clock& clock)
+    : SyncTenantClient(tenantTransport([&server](TestTransport& t, const QString& host) { t.mapHost(host, server); }),
+                       clock) {}
+
+SyncTenantClient::SyncTenantClient(std::unique_ptr<TestTransport> transport, Clock& clock) {
     manager = std::make_unique<HttpClientManager>(authFailures, std::move(transport), clock);
     manager->setLocationToken(QStringLiteral("location-token-7"));
     manager->setDeviceMode(DeviceMode::store);
@@ -20,7 +35,12 @@ SyncTenantClient::SyncTenantClient(int port, Clock& clock) {
     client = std::make_shared<RestClientHttp>(manager->client(), std::make_shared<BaseUrlResolver>(snapshots), snapshots);
 }
 
-ScriptedSyncTenant::ScriptedSyncTenant(Clock& clock, int port) : server_(port), connection_(server_.port(), clock) {
+ScriptedSyncTenant::ScriptedSyncTenant(Clock& clock, int port) : server_(port), connection_(server_, clock) {
+    server_.setFallback([this](const LoopbackHttpServer::Request& request) { return answer(request); });
+}
+
+ScriptedSyncTenant::ScriptedSyncTenant(Clock& clock, int port, TestCertificate identity)
+    : server_(port, std::move(identity)), connection_(server_, clock) {
     server_.setFallback([this](const LoopbackHttpServer::Request& request) { return answer(request); });
 }
 

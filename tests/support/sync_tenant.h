@@ -25,6 +25,8 @@
 // A REST client whose tenant ("acme", location 7, store mode, location token) is the loopback port.
 struct SyncTenantClient {
     explicit SyncTenantClient(int port, Clock& clock = Clock::system());
+    // Over HTTPS when the server speaks TLS, trusting its certificate.
+    explicit SyncTenantClient(const LoopbackHttpServer& server, Clock& clock = Clock::system());
     AuthFailureStream authFailures;
     std::unique_ptr<HttpClientManager> manager;
     AppSessionSnapshotPtr snapshot;
@@ -32,6 +34,9 @@ struct SyncTenantClient {
     std::shared_ptr<RestClientHttp> client;
 
     static AppSessionSnapshotPtr makeSnapshot();
+
+private:
+    SyncTenantClient(std::unique_ptr<TestTransport> transport, Clock& clock);
 };
 
 // A scripted POS tenant ("acme") for the sync engine on the loopback server, with a REST client that
@@ -69,9 +74,12 @@ public:
     };
 
     explicit ScriptedSyncTenant(Clock& clock = Clock::system(), int port = 0);
+    // Over HTTPS with this certificate.
+    ScriptedSyncTenant(Clock& clock, int port, TestCertificate identity);
     ~ScriptedSyncTenant();
 
     LoopbackHttpServer& server() { return server_; }
+    const LoopbackHttpServer& server() const { return server_; }
     HttpClientManager& manager() { return *connection_.manager; }
     const std::shared_ptr<RestClientHttp>& client() const { return connection_.client; }
     void setTransferTimeout(std::chrono::milliseconds timeout);

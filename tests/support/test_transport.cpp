@@ -1,6 +1,7 @@
 #include "support/test_transport.h"
 
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 #include <QUrl>
 
 #include "core/env/env.h"
@@ -16,18 +17,34 @@ void TestTransport::mapTenant(const QString& tenant, const LoopbackHttpServer& s
 
 void TestTransport::mapCentral(const LoopbackHttpServer& server) { mapHost(QUrl(Env::central_host()).host(), server); }
 
-void TestTransport::mapHost(const QString& host, const LoopbackHttpServer& server) { mapHost(host, server.port()); }
+void TestTransport::mapHost(const QString& host, const LoopbackHttpServer& server) {
+    if (server.identity()) mapHost(host, server.port(), server.identity()->certificate());
+    else mapHost(host, server.port());
+}
 
-void TestTransport::mapHost(const QString& host, int port) { ports_.insert(host.toLower(), port); }
+void TestTransport::mapHost(const QString& host, int port) { targets_.insert(host.toLower(), Target{port, std::nullopt}); }
+
+void TestTransport::mapHost(const QString& host, int port, const QSslCertificate& certificate) {
+    targets_.insert(host.toLower(), Target{port, certificate});
+}
 
 QNetworkReply* TestTransport::createRequest(Operation op, const QNetworkRequest& request, QIODevice* outgoingData) {
-    const auto it = ports_.constFind(request.url().host().toLower());
-    if (it == ports_.constEnd()) return QNetworkAccessManager::createRequest(op, request, outgoingData);
+    const auto it = targets_.constFind(request.url().host().toLower());
+    if (it == targets_.constEnd()) return QNetworkAccessManager::createRequest(op, request, outgoingData);
     QNetworkRequest mapped(request);
     QUrl url = request.url();
-    url.setScheme(QStringLiteral("http"));
+    if (it->certificate) {
+        // The certificate is checked as the original host's, with this one authority only.
+        mapped.setPeerVerifyName(request.url().host());
+        QSslConfiguration tls = request.sslConfiguration();
+        tls.setCaCertificates({*it->certificate});
+        mapped.setSslConfiguration(tls);
+        url.setScheme(QStringLiteral("https"));
+    } else {
+        url.setScheme(QStringLiteral("http"));
+    }
     url.setHost(QStringLiteral("127.0.0.1"));
-    url.setPort(*it);
+    url.setPort(it->port);
     mapped.setUrl(url);
     return QNetworkAccessManager::createRequest(op, mapped, outgoingData);
 }

@@ -176,13 +176,17 @@ void registerCoreBeforePreferences(ServiceLocator& l) {
             l.isRegistered<NetworkTransport>() ? l.get<NetworkTransport>()->make() : nullptr;
         return keeping(std::make_unique<HttpClientManager>(*failures, std::move(transport), *l.get<Clock>()), failures);
     });
-    l.registerLazySingleton<TenantLogoCacheManager>([&l] {
+    // The picture caches download through the program's transport too.
+    auto pictureNetwork = [&l]() -> std::unique_ptr<QNetworkAccessManager> {
+        return l.isRegistered<NetworkTransport>() ? l.get<NetworkTransport>()->make() : nullptr;
+    };
+    l.registerLazySingleton<TenantLogoCacheManager>([&l, pictureNetwork] {
         return std::make_shared<TenantLogoCacheManager>(
-            std::make_shared<ImageFileCache>(TenantLogoCacheManager::config(), *l.get<Clock>()));
+            std::make_shared<ImageFileCache>(TenantLogoCacheManager::config(), *l.get<Clock>(), pictureNetwork()));
     });
-    l.registerLazySingleton<ItemImageCacheManager>([&l] {
+    l.registerLazySingleton<ItemImageCacheManager>([&l, pictureNetwork] {
         return std::make_shared<ItemImageCacheManager>(
-            std::make_shared<ImageFileCache>(ItemImageCacheManager::config(), *l.get<Clock>()));
+            std::make_shared<ImageFileCache>(ItemImageCacheManager::config(), *l.get<Clock>(), pictureNetwork()));
     });
     l.registerLazySingleton<AudioPlayerSingletonNotification>(
         [] { return std::make_shared<AudioPlayerSingletonNotification>(); });

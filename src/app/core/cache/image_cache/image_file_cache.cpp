@@ -42,7 +42,13 @@ struct ReplyGuard {
 }  // namespace
 
 ImageFileCache::ImageFileCache(ImageCacheConfig config, Clock& clock, QObject* parent)
-    : QObject(parent), config_(std::move(config)), clock_(clock), network_(new QNetworkAccessManager(this)) {
+    : ImageFileCache(std::move(config), clock, std::unique_ptr<QNetworkAccessManager>()) {
+    setParent(parent);
+}
+
+ImageFileCache::ImageFileCache(ImageCacheConfig config, Clock& clock, std::unique_ptr<QNetworkAccessManager> network)
+    : config_(std::move(config)), clock_(clock), network_(network ? network.release() : new QNetworkAccessManager) {
+    network_->setParent(this);
     QString root = config_.rootDirectory;
     if (root.isEmpty())
         root = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/image_cache");

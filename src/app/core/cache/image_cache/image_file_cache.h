@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -30,6 +31,8 @@ class ImageFileCache : public QObject {
     Q_OBJECT
 public:
     explicit ImageFileCache(ImageCacheConfig config, Clock& clock, QObject* parent = nullptr);
+    // Downloads through `network` (the program's transport; Qt's own when none).
+    ImageFileCache(ImageCacheConfig config, Clock& clock, std::unique_ptr<QNetworkAccessManager> network);
     ~ImageFileCache() override;
 
     const ImageCacheConfig& config() const { return config_; }
