@@ -1,4 +1,25 @@
-// The orders reducer on large loaded lists, and a next page joining a long list.
+// The orders reducer on large loaded lists, and a next page joining a long list. Targets are printed
+// beside the figures.
+//
+// applyOrderChange on "all" of 5,000 and five tabs of 1,000 in the all and orders scopes, one order
+// moving from "pending" to "processing" (CPU time; the machine is shared, load 13 to 30 on 15 cores):
+//   129 us on a quiet machine, 158-181 us here -> 72-80 us (target 100). Where it went (perf):
+//   1. The allocator handed the result's lists (80 KB for "all", 16 KB a tab, two scopes) back to
+//      the system at every free and faulted them in again: 30 % of the samples in the kernel ->
+//      none; the program and every benchmark start with larger allocator sizes (tuneAllocator),
+//      for the same resident memory at start (87 MB) and in the bootstrap (255 MB against 252 MB
+//      answering at once, 298 against 325 MB over loopback).
+//   2. "all" and the new tab looked through for the order, then copied: every order before it
+//      fetched twice -> looked through and copied a run of 64 at a time until it is found, the
+//      rest copied whole (75 -> 71-72 us at best, side by side; an order near the head, the usual
+//      case, costs what it did: the 200 realtime messages 22.7 against 23.0 ms at best).
+//   3. Tried and not kept: looking through every list to its end to drop any second copy (lists
+//      hold one copy of an order): an order near the head then paid a look through the whole list.
+//   What is left is the lists themselves: the 7,000 shared pointers of the three lists each scope
+//   rebuilds, each copy an atomic count increment (about 45 % of the samples, the look inside it),
+//   each released when the state is let go (30 %), and the look through the other tabs (10 %).
+// On the last state, as the state holder makes changes: 77-80 us -> 75-78 us. Comparing the result
+// and the old state 0.016 us (target 20), a next page of 15 onto 5,000 39 us (target 300).
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>

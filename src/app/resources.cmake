@@ -61,7 +61,7 @@ list(APPEND VANTO_TABLER_ICONS package package-export calendar credit-card cash-
 # The delivery screens' glyphs.
 list(APPEND VANTO_TABLER_ICONS history package package-export package-off truck truck-delivery rosette-discount-check
   clock-hour-4 user-circle phone-call brand-whatsapp circle-arrow-down-right shopping-cart archive file-download camera
-  camera-rotate trash info-square-rounded arrows-exchange chevrons-right box keyboard)
+  camera-rotate trash info-square-rounded arrows-exchange chevrons-right chevrons-left box keyboard)
 # The order actions' glyphs.
 list(APPEND VANTO_TABLER_ICONS package-import list-search checkbox id-badge-2 truck-return arrows-split user-square id)
 # The orders page: view toggle, day dividers.

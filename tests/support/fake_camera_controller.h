@@ -31,6 +31,9 @@ public:
         if (running_) Q_EMIT detected(values);
     }
 
+    // A frame the reader failed on.
+    void failReading(const QString& error) { Q_EMIT detectionError(error); }
+
     int starts = 0;
     int stops = 0;
 

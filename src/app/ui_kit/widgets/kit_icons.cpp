@@ -97,3 +97,10 @@ QImage KitIcons::renderSvg(const QByteArray& svg, QSize pixels, const QColor& ti
 }
 
 bool KitIcons::has(const QString& name) { return QFile::exists(iconResource(name)); }
+
+QString KitIcons::forDirection(const QString& name, Qt::LayoutDirection direction) {
+    if (!name.endsWith(QLatin1String("-end"))) return name;
+    const QStringView stem = QStringView(name).chopped(4);
+    if (stem != u"chevron" && stem != u"chevrons") return name;
+    return stem.toString() + (direction == Qt::RightToLeft ? QStringLiteral("-left") : QStringLiteral("-right"));
+}

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <functional>
 
 #include "core/helpers/clock.h"
+#include "core/helpers/describe.h"
 #include "core/helpers/json_read.h"
 #include "features/orders_delivery/data/models/delivery_models.h"
 #include "features/orders_delivery/data/models/driver_action_response_mapper.h"
@@ -188,6 +190,153 @@ TEST_F(DeliveryModelsTest, TwoDecodesDifferAndModelsCompareByValue) {
     OrderModel changed = first;
     changed.items[0].quantity = QStringLiteral("3");
     EXPECT_NE(first, changed);
+}
+
+// Equal values hash equal (also under another seed); a value one field apart is unequal and
+// hashes apart.
+struct ValueCase {
+    const char* name;
+    std::function<void()> check;
+};
+
+template <class Model>
+ValueCase valueCase(const char* name, Model value, Model same, Model other) {
+    return {name, [=] {
+                EXPECT_EQ(value, same);
+                EXPECT_EQ(qHash(value), qHash(same));
+                EXPECT_EQ(qHash(value, 7), qHash(same, 7));
+                EXPECT_NE(value, other);
+                EXPECT_NE(qHash(value), qHash(other));
+            }};
+}
+
+template <class Mapper>
+auto decoded(const QJsonObject& json) {
+    return Mapper::fromMap(QJsonDocument::fromJson(QJsonDocument(json).toJson()).object());  // a second decode
+}
+
+QJsonObject withFirstQuantity(QJsonObject order, const QJsonValue& quantity) {
+    QJsonArray items = order["items"].toArray();
+    QJsonObject first = items[0].toObject();
+    first["quantity"] = quantity;
+    items[0] = first;
+    order["items"] = items;
+    return order;
+}
+
+TEST_F(DeliveryModelsTest, ModelsHashConsistentlyWithTheirEquality) {
+    QJsonObject ranked = p::point(3);
+    ranked["name"] = QJsonObject{{"en", "Store"}, {"rank", 1}};
+    QJsonObject rankedAsReal = ranked;
+    rankedAsReal["name"] = QJsonObject{{"en", "Store"}, {"rank", 1.0}};  // equal JSON numbers
+    QJsonObject reranked = ranked;
+    reranked["name"] = QJsonObject{{"en", "Store"}, {"rank", 2}};
+    QJsonObject noLatitude = p::point(3)["address"].toObject();
+    noLatitude["latitude"] = QJsonValue::Null;
+    QJsonObject atZero = noLatitude;
+    atZero["latitude"] = 0;
+    QJsonObject status = p::order(42)["latest_status"].toObject();
+    QJsonObject byUser = status;
+    byUser["user_id"] = 0;
+    const QJsonObject counts{{"all_orders_with_action", QJsonObject{{"pending", 2}}},
+                             {"all_orders_without_action", QJsonObject{}},
+                             {"all_orders", QJsonObject{{"complete", 1}, {"pending", 2}}}};
+    QJsonObject recounted = counts;
+    recounted["all_orders"] = QJsonObject{{"complete", 2}, {"pending", 2}};
+    QJsonObject minusZero = p::activeOrders({})["wallet_balance"].toObject();
+    minusZero["active_collected"] = -0.0;
+    QJsonObject collected = minusZero;
+    collected["active_collected"] = 0.01;
+    QJsonObject row = p::transaction(1);
+    QJsonObject rowForOrder = row;
+    rowForOrder["order_id"] = "";
+    const QJsonObject page = p::walletPage({p::transaction(1), p::transaction(2)});
+    QJsonObject pageInText = page;
+    pageInText["cash"] = "100.1";  // a text is not the number it holds
+    const QJsonObject reply = p::actionReply(QJsonObject{{"order_id", 57}});
+    const QJsonObject replyReal = p::actionReply(QJsonObject{{"order_id", 57.0}});
+    const QJsonObject otherReply = p::actionReply(QJsonObject{{"order_id", 57}}, "fail");
+    const QJsonObject group = p::group(500, {p::subOrder(11), p::subOrder(12)});
+    const QJsonObject regrouped = p::group(500, {p::subOrder(11), withFirstQuantity(p::subOrder(12), "3")});
+    const QJsonObject active = p::activeOrders({p::order(57), group}, {p::order(58)});
+    const QJsonObject reactive = p::activeOrders({p::order(57), regrouped}, {p::order(58)});
+
+    QJsonObject item3 = p::items(1, 1)[0].toObject();
+    item3["quantity"] = "3";
+
+    const std::vector<ValueCase> cases = {
+        valueCase("item", decoded<ItemModelMapper>(p::items(1, 1)[0].toObject()),
+                  decoded<ItemModelMapper>(p::items(1, 1)[0].toObject()),
+                  decoded<ItemModelMapper>(item3)),
+        valueCase("order, one item's quantity", decoded<OrderModelMapper>(p::order(42)), decoded<OrderModelMapper>(p::order(42)),
+                  decoded<OrderModelMapper>(withFirstQuantity(p::order(42), "3"))),
+        valueCase("sub-order, one item's quantity", decoded<SubOrderModelMapper>(p::subOrder(11)),
+                  decoded<SubOrderModelMapper>(p::subOrder(11)), decoded<SubOrderModelMapper>(withFirstQuantity(p::subOrder(11), 3))),
+        valueCase("group, one sub-order's item", decoded<SubGroupedModelMapper>(group), decoded<SubGroupedModelMapper>(group),
+                  decoded<SubGroupedModelMapper>(regrouped)),
+        valueCase("list element, order or group", decoded<BaseOrderModelMapper>(p::order(42)),
+                  decoded<BaseOrderModelMapper>(p::order(42)), decoded<BaseOrderModelMapper>(group)),
+        valueCase("location, JSON names", decoded<ShippingLocationModelMapper>(ranked),
+                  decoded<ShippingLocationModelMapper>(rankedAsReal), decoded<ShippingLocationModelMapper>(reranked)),
+        valueCase("address, null against 0", decoded<AddressModelMapper>(noLatitude), decoded<AddressModelMapper>(noLatitude),
+                  decoded<AddressModelMapper>(atZero)),
+        valueCase("latest status, no user against 0", decoded<DetailsModelMapper>(status), decoded<DetailsModelMapper>(status),
+                  decoded<DetailsModelMapper>(byUser)),
+        valueCase("statistics, one count", decoded<StatisticsModelMapper>(counts), decoded<StatisticsModelMapper>(counts),
+                  decoded<StatisticsModelMapper>(recounted)),
+        valueCase("wallet balance, -0 is 0", decoded<WalletBalanceModelMapper>(minusZero),
+                  decoded<WalletBalanceModelMapper>(p::activeOrders({})["wallet_balance"].toObject()),
+                  decoded<WalletBalanceModelMapper>(collected)),
+        valueCase("active-orders reply, deep in a group", decoded<OrderResponseMapper>(active), decoded<OrderResponseMapper>(active),
+                  decoded<OrderResponseMapper>(reactive)),
+        valueCase("transaction, no order against empty", decoded<TransactionsModelMapper>(row),
+                  decoded<TransactionsModelMapper>(row), decoded<TransactionsModelMapper>(rowForOrder)),
+        valueCase("wallet page, cash as text", decoded<WalletResponseMapper>(page), decoded<WalletResponseMapper>(page),
+                  decoded<WalletResponseMapper>(pageInText)),
+        valueCase("action reply, JSON data", decoded<DriverActionResponseMapper>(reply),
+                  decoded<DriverActionResponseMapper>(replyReal), decoded<DriverActionResponseMapper>(otherReply)),
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.check();
+    }
+}
+
+TEST_F(DeliveryModelsTest, ModelsPrintTheirClassAndEveryField) {
+    QJsonObject bare = p::items(100, 1)[0].toObject();
+    bare["sku"] = QJsonValue::Null;
+    const QJsonObject counts{{"all_orders_with_action", QJsonObject{{"pending", 2}}},
+                             {"all_orders_without_action", QJsonObject{}},
+                             {"all_orders", QJsonObject{{"complete", 1}, {"pending", 2}}}};
+    const QJsonObject data{{"order", p::order(57)}, {"collect_token", "t"}};
+    const std::vector<std::pair<QString, QString>> cases = {
+        {ItemModelMapper::fromMap(p::items(100, 1)[0].toObject()).describe(),
+         "ItemModel(id: 100, name: Item 100, sku: SKU-100, quantity: 2)"},
+        {ItemModelMapper::fromMap(bare).describe(), "ItemModel(id: 100, name: Item 100, sku: null, quantity: 2)"},
+        {AddressModelMapper::fromMap(p::point(3)["address"].toObject()).describe(),
+         "AddressModel(latitude: 24.7, longitude: 46.6, city: LocalizedNamesModel(arabicName: الرياض, englishName: Riyadh), "
+         "district: LocalizedNamesModel(arabicName: العليا, englishName: Olaya))"},
+        {StatisticsModelMapper::fromMap(counts).describe(),
+         "StatisticsModel(allOrdersWithAction: {pending: 2}, allOrdersWithoutAction: {}, allOrders: {complete: 1, pending: 2})"},
+        {CustomerModelMapper::fromMap(p::order(57)["customer"].toObject()).describe(),
+         "CustomerModel(name: 14 chars, phoneNumber: 13 chars)"},
+        {SubGroupedModelMapper::fromMap(p::group(500, {})).describe(), "SubGroupedModel(referenceNumber: ORD-500, orders: [])"},
+        {DriverActionResponseMapper::fromMap(p::actionReply(data)).describe(),
+         "DriverActionResponse(message: {ar: تم, en: Done}, status: success, data: [collect_token, order], httpStatus: null)"},
+        {WalletPaginationModelMapper::fromMap(p::walletPage({})["pagination"].toObject()).describe(),
+         "WalletPaginationModel(total: 25, perPage: 20, currentPage: 1, nextPageUrl: null, prevPageUrl: null, from: 1, to: 20)"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(text, expected);
+
+    const QString order = OrderModelMapper::fromMap(p::order(42)).describe();
+    EXPECT_TRUE(order.startsWith("OrderModel(referenceNumber: ORD-42, id: 42, localizedStatus: {ar: حالة, en: on the way}, "))
+        << order.toStdString();
+    for (const char* part : {"customerPaymentMethod: null", "shipping: ShippingModel(pickupLocation: ShippingLocationModel(id: 3, ",
+                             "customer: CustomerModel(name: 14 chars, phoneNumber: 13 chars)",
+                             "latestStatus: DetailsModel(id: 420, name: on the way, changedBy: system, reason: , userId: null",
+                             "items: [ItemModel(id: 4200, name: Item 4200, sku: SKU-4200, quantity: 2), ItemModel(id: 4201, "})
+        EXPECT_TRUE(order.contains(QString::fromUtf8(part))) << part;
+    EXPECT_TRUE(order.endsWith("quantity: 2)])"));
 }
 
 TEST_F(DeliveryModelsTest, APartOutlivesItsOrderAloneAndIsFreedWithTheLastHolder) {

@@ -43,6 +43,8 @@ TEST(DeliverySecretsTest, NoTextFormHoldsACodeTokenNameOrPhone) {
         {"customer", order.customer->describe()},
         {"realtime", DeliveryRealtimeMessage{order, "updated", false, "", true}.describe()},
         {"order model", OrderModelMapper::fromMap(p::order(57)).describe()},
+        {"customer model", CustomerModelMapper::fromMap(p::order(57)["customer"].toObject()).describe()},
+        {"active-orders reply", OrderResponseMapper::fromMap(p::activeOrders({p::order(57)}, {p::order(58)})).describe()},
     };
     for (const auto& [name, text] : texts) {
         EXPECT_FALSE(text.isEmpty()) << name;

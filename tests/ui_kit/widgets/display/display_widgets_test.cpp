@@ -33,6 +33,7 @@
 #include "ui_kit/widgets/inputs/otp_box.h"
 #include "ui_kit/widgets/inputs/range_pill.h"
 #include "ui_kit/widgets/inputs/step_button.h"
+#include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/painters/decorative_backgrounds.h"
 #include "support/children_of_type.h"
 
@@ -144,6 +145,7 @@ struct PressCase {
     bool withHandler;
     bool fires;
     bool looksEnabled;
+    bool pressWhileLoading = false;
 };
 
 class AppActionButtonPressTest : public ::testing::TestWithParam<PressCase> {};
@@ -155,6 +157,7 @@ TEST_P(AppActionButtonPressTest, RunsItsActionOnlyWhenItMay) {
     if (c.styled) options.style = AppButtonStyles::primaryStyle();
     options.enabled = c.enabled;
     options.isLoading = c.loading;
+    options.pressWhileLoading = c.pressWhileLoading;
     auto* button = new AppActionButton(QStringLiteral("Submit"), c.withHandler ? std::function<void()>([&] { ++presses; })
                                                                                : std::function<void()>(),
                                        options);
@@ -172,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PressCase{"styled loading", true, true, true, true, false, true},
                       PressCase{"pill ignores enabled", false, false, false, true, true, true},
                       PressCase{"pill loading", false, true, true, true, false, true},
+                      PressCase{"styled loading taking presses", true, true, true, true, true, true, true},
+                      PressCase{"styled disabled loading taking presses", true, false, true, true, false, false, true},
                       PressCase{"pill without action", false, true, false, false, false, false}),
     [](const auto& info) {
         std::string name = info.param.name;
@@ -194,6 +199,47 @@ TEST(AppActionButtonTest, LoadingShowsOnlyTheSpinnerAndAPressAfterLoadingWorksAg
     EXPECT_FALSE(spinner->isVisible());
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(presses, 1);
+}
+
+// Where an icon's ink sits in a strip as high as the icon: the mean column of its top row and of
+// its middle row.
+std::pair<double, double> inkColumns(const QImage& box) {
+    const QColor ground = box.pixelColor(0, 0);
+    auto ink = [&](int x, int y) {
+        const QColor c = box.pixelColor(x, y);
+        return std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()) > 90;
+    };
+    auto meanOf = [&](int y) {
+        double sum = 0;
+        int n = 0;
+        for (int x = 0; x < box.width(); ++x)
+            if (ink(x, y)) sum += x, ++n;
+        return n ? sum / n : -1.0;
+    };
+    int top = 0;
+    while (top < box.height() && meanOf(top) < 0) ++top;
+    return {meanOf(top), meanOf(box.height() / 2)};
+}
+
+TEST(AppActionButtonTest, AnEndChevronPointsToTheEndOfTheLine) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        AppActionButton::Options options;
+        options.icon = QStringLiteral("chevrons-end");
+        auto* button = new AppActionButton(QString(), [] {}, options);
+        button->setFixedSize(60, 40);
+        button->setLayoutDirection(direction);
+        Host host(button, 300, 100);
+        EXPECT_EQ(button->shownIcon(), direction == Qt::RightToLeft ? QStringLiteral("chevrons-left") : QStringLiteral("chevrons-right"));
+        const QImage box = button->grab().toImage().copy(10, 12, 40, 16);  // inside the pill, the icon's rows
+        const auto [top, middle] = inkColumns(box);
+        ASSERT_GE(top, 0);
+        // The tips, on the middle row, stand toward the end.
+        if (direction == Qt::LeftToRight) EXPECT_GT(middle, top + 1);
+        else EXPECT_LT(middle, top - 1);
+    }
+    EXPECT_EQ(KitIcons::forDirection(QStringLiteral("chevron-end"), Qt::RightToLeft), QStringLiteral("chevron-left"));
+    EXPECT_EQ(KitIcons::forDirection(QStringLiteral("qrcode"), Qt::RightToLeft), QStringLiteral("qrcode"));
+    EXPECT_EQ(KitIcons::forDirection(QStringLiteral("arrow-end"), Qt::RightToLeft), QStringLiteral("arrow-end"));
 }
 
 TEST(AppButtonStylesTest, DisabledColoursAndBordersFollowTheStyle) {

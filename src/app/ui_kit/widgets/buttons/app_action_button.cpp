@@ -47,9 +47,11 @@ void AppActionButton::setOnPressed(std::function<void()> onPressed) {
 }
 
 bool AppActionButton::acceptsPress() const {
-    if (!onPressed_ || options_.isLoading) return false;
+    if (!onPressed_ || (options_.isLoading && !options_.pressWhileLoading)) return false;
     return isStyledMode() ? options_.enabled : true;
 }
+
+QString AppActionButton::shownIcon() const { return KitIcons::forDirection(options_.icon, layoutDirection()); }
 
 ButtonStyle AppActionButton::currentStyle() const {
     if (options_.style) return (*options_.style)(this);
@@ -109,7 +111,7 @@ void AppActionButton::paintEvent(QPaintEvent*) {
     if (!options_.icon.isEmpty()) {
         const QColor iconColor = isStyledMode() ? fg : options_.iconColor.value_or(fg);
         const double iconX = rtl ? x + total - iconSize() : x;
-        KitIcons::paint(p, QRectF(iconX, (height() - iconSize()) / 2, iconSize(), iconSize()), options_.icon, iconColor);
+        KitIcons::paint(p, QRectF(iconX, (height() - iconSize()) / 2, iconSize(), iconSize()), shownIcon(), iconColor);
         if (!rtl) x += iconSize() + iconGap();
     }
     p.setFont(font);

@@ -10,16 +10,18 @@ class AppButtonSpinner;
 
 // The kit's action button. With a style it is in styled mode (disabled while `enabled` is
 // false); without one it is a pill, filled or outlined, disabled only by having no press
-// action. A press while it is loading or disabled does nothing, so a screen cannot submit twice.
+// action. A press while it is loading or disabled does nothing, so a screen cannot submit twice,
+// unless `pressWhileLoading` says the action itself guards against a second run.
 class AppActionButton : public QAbstractButton {
 public:
     struct Options {
-        QString icon;  // kit icon name
+        QString icon;  // kit icon name; "chevron-end" and "chevrons-end" follow the direction
         bool filled = true;
         std::optional<ButtonStyleFn> style;
         bool isLoading = false;
         bool enabled = true;
         std::optional<QColor> iconColor;
+        bool pressWhileLoading = false;
     };
     AppActionButton(const QString& label, std::function<void()> onPressed, Options options, QWidget* parent = nullptr);
     AppActionButton(const QString& label, std::function<void()> onPressed, QWidget* parent = nullptr)
@@ -33,6 +35,8 @@ public:
     bool isStyledMode() const { return options_.style.has_value(); }
     // Whether a press runs the action now.
     bool acceptsPress() const;
+    // The icon drawn, for the current direction; empty without one.
+    QString shownIcon() const;
     ButtonStyle currentStyle() const;
     QFont textFont() const;
 

@@ -22,11 +22,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QString icon = icon_;
         // The entry chevron points to the end side.
-        if (icon == QLatin1String("chevron-end"))
-            icon = layoutDirection() == Qt::RightToLeft ? QStringLiteral("chevron-left") : QStringLiteral("chevron-right");
-        KitIcons::paint(p, QRectF(rect()), icon, color_(this));
+        KitIcons::paint(p, QRectF(rect()), KitIcons::forDirection(icon_, layoutDirection()), color_(this));
     }
 
 private:

@@ -34,6 +34,8 @@ public:
 
 Q_SIGNALS:
     void detected(const QStringList& rawValues);
+    // A frame could not be read: `error` says what failed, never what the frame or a code holds.
+    void detectionError(const QString& error);
     void availabilityChanged(bool available);
     void runningChanged(bool running);
     void torchChanged(bool on);

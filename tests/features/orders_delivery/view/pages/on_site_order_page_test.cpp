@@ -122,6 +122,29 @@ TEST_F(OnSiteOrderPageTest, ASubOrderCompletionStaysOnThePageAndEndsItsSpinner) 
     EXPECT_EQ(view->shown().subOrders[0].statusKey(), QStringLiteral("picked up"));
 }
 
+TEST_F(OnSiteOrderPageTest, PressesOnACompletingSubOrderSendOneRequest) {
+    load({onSite(500), p::group(500, {p::subOrder(11, 500, "picked up"), p::subOrder(12, 500, "picked up")})});
+    LoopbackHttpServer::Response slow;
+    slow.body = p::text(p::actionReply());
+    slow.delay = std::chrono::milliseconds(200);
+    world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_sub_upload_pod(), slow);
+    OnSiteOrderView* view = open(OnSiteOrderDetailsArgs{*world.listedOrder(500)})->view();
+    auto cards = test_support::childrenOf<SubOrderActionCard>(view);
+    ASSERT_EQ(cards.size(), 2u);
+    press(cards[0]->actionButton());
+    press(cards[0]->actionButton());  // before the state says loading
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isLoading(); }));
+    world.waitIdle(20);
+    cards = test_support::childrenOf<SubOrderActionCard>(view);
+    ASSERT_EQ(cards.size(), 2u);
+    ASSERT_TRUE(cards[0]->actionButton()->isLoading());
+    press(cards[0]->actionButton());  // on the spinner
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return !s.action.isLoading(); }));
+    world.waitIdle();
+    EXPECT_EQ(world.requestsTo(ApiRoutes::driver_sub_upload_pod()), 1);
+    EXPECT_FALSE(view->pendingSubOrder().has_value());
+}
+
 TEST_F(OnSiteOrderPageTest, PastOrdersShowTheirOutcomeWithoutActions) {
     struct Case {
         const char* status;

@@ -3,6 +3,7 @@
 #include "features/orders_delivery/view/delivery_view_world.h"
 #include "features/orders_delivery/view/pages/scan_order_page.h"
 #include "support/fake_camera_controller.h"
+#include "support/log_capture.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/inputs/app_input.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
@@ -71,6 +72,22 @@ TEST_F(ScanOrderTest, AnEmptyCaptureIsIgnoredAndAFailedCodeCanBeRetried) {
     world.clock.advance(ScanOrder::kRearm);
     camera->detect({QStringLiteral("ORD-9")});  // the same code again, after the result
     ASSERT_TRUE(test_support::waitUntil([&] { return scans() == 2; }));
+}
+
+TEST_F(ScanOrderTest, ADetectionErrorIsLoggedAndTheSameCaptureStillGoes) {
+    open(false);
+    LogCapture log;
+    camera->failReading(QStringLiteral("barcode reader: bad frame size"));
+    ASSERT_EQ(log.records.size(), 1u);
+    EXPECT_EQ(log.records[0].level, LoggerLevel::error);
+    EXPECT_EQ(log.records[0].message, QStringLiteral("Camera scan: a frame could not be read"));
+    EXPECT_EQ(log.records[0].error, QStringLiteral("barcode reader: bad frame size"));
+    EXPECT_TRUE(page->canScan());  // the page does not change
+    EXPECT_EQ(pops, 0);
+    camera->detect({QStringLiteral("ORD-5")});
+    resultIn();
+    EXPECT_EQ(scans(), 1);
+    for (const LogMessage& record : log.records) EXPECT_FALSE(record.message.contains(QStringLiteral("ORD-5")));
 }
 
 TEST_F(ScanOrderTest, SubOrderModeLeavesAfterTheResultWithIdleAction) {

@@ -85,6 +85,18 @@ TEST_F(TransferWalletTest, AHeldCodeSendsOneEventAndASuccessCloses) {
     EXPECT_EQ(pops, 1);
 }
 
+TEST_F(TransferWalletTest, ADetectionErrorIsLoggedAndScanningGoesOn) {
+    open();
+    LogCapture log;
+    camera->failReading(QStringLiteral("barcode reader: bad frame size"));
+    ASSERT_EQ(log.messages(LoggerLevel::error), QStringList{QStringLiteral("Camera scan: a frame could not be read")});
+    EXPECT_TRUE(view->canScan());
+    EXPECT_EQ(pops, 0);
+    camera->detect({QStringLiteral("QR-7")});
+    handOverEnds();
+    EXPECT_EQ(lastToken(), QStringLiteral("QR-7"));
+}
+
 TEST_F(TransferWalletTest, AFailureArmsAgainAtOnceAndTheSameCodeNeedsAnotherInBetween) {
     open();
     world.tenant.answer(ApiRoutes::driver_wallet_collect(), 422, R"({"message":"Invalid code"})");

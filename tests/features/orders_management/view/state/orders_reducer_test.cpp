@@ -216,6 +216,59 @@ TEST(OrdersReducerTest, ASubOrderMadeReadyLeavesProcessingInBothScopes) {
     }
 }
 
+TEST(OrdersReducerTest, TheOrderLeadsLongListsWhereverItsCopyStood) {
+    struct LongListCase {
+        const char* name;
+        std::optional<qsizetype> copyAt;  // the place of order 500 in lists of 200
+        int copyMinute;                   // when that copy was made; the change is from minute 5
+        bool applied;
+    };
+    const std::vector<LongListCase> cases = {
+        {"not held", std::nullopt, 0, true},
+        {"first", 0, 0, true},
+        {"at the end of a run of 64", 63, 0, true},
+        {"at the start of a run of 64", 64, 0, true},
+        {"last", 199, 0, true},
+        {"a newer copy deep in the list", 130, 10, false},
+    };
+    for (const LongListCase& c : cases) {
+        QList<OrderPtr> items;
+        QList<int> othersIds;
+        for (qsizetype i = 0; i < 200; ++i) {
+            if (c.copyAt == i) {
+                items.append(order(500, kPending, OrderType::order, c.copyMinute));
+            } else {
+                items.append(order(int(i) + 1, kProcessing));
+                othersIds.append(int(i) + 1);
+            }
+        }
+        OrdersState state;
+        state.orders.tabLists.set(QStringLiteral("all"), loaded(items, meta(200)));
+        state.orders.tabLists.set(kProcessing, loaded(items, meta(200)));
+        const OrderPtr moved = order(500, kProcessing, OrderType::order, 5);
+        const OrdersState next = applyOrderChange(state, kPending, moved, std::nullopt, kOrderUpdated);
+        for (const QString& tab : {QStringLiteral("all"), kProcessing}) {
+            if (!c.applied) {
+                EXPECT_TRUE(next.orders.tabList(tab).asLoaded()->items.isSharedWith(items)) << c.name;
+                continue;
+            }
+            EXPECT_EQ(ids(next.orders.tabList(tab)), QList<int>{500} + othersIds) << c.name << " " << tab.toStdString();
+            EXPECT_EQ(next.orders.tabList(tab).itemsOrEmpty().first(), moved) << c.name;
+        }
+        // "all" had counted it; the tab gains it when it was not listed there.
+        EXPECT_EQ(ordersTotal(next.orders.tabList(QStringLiteral("all"))), 200) << c.name;
+        EXPECT_EQ(ordersTotal(next.orders.tabList(kProcessing)), c.applied && !c.copyAt ? 201 : 200) << c.name;
+
+        // Deleted, it leaves both lists.
+        const OrdersState deleted =
+            applyOrderChange(state, kPending, nullptr, std::nullopt, QStringLiteral("order-deleted"), 500);
+        for (const QString& tab : {QStringLiteral("all"), kProcessing}) {
+            EXPECT_EQ(ids(deleted.orders.tabList(tab)), othersIds) << c.name << " deleted";
+            EXPECT_EQ(ordersTotal(deleted.orders.tabList(tab)), c.copyAt ? 199 : 200) << c.name << " deleted";
+        }
+    }
+}
+
 TEST(OrdersReducerTest, TheDetailFollowsTheChangeAndUntouchedListsStayShared) {
     OrdersState state = loadedState();
     state.detail = OrderDetailSection{order(5, kPending), true, std::nullopt};

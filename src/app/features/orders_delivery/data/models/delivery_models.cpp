@@ -1,6 +1,8 @@
 #include "features/orders_delivery/data/models/delivery_models.h"
 
+#include "core/helpers/describe.h"
 #include "core/helpers/json_convert.h"
+#include "core/helpers/optional_hash.h"
 #include "features/orders_delivery/data/models/wire_fields.h"
 
 namespace delivery {
@@ -304,15 +306,147 @@ OrderedJsonObject OrderResponseMapper::toJson(const OrderResponse& m) {
     return out;
 }
 
+QString LocalizedNamesModel::describe() const {
+    return FieldsText(u"LocalizedNamesModel").field(u"arabicName", arabicName).field(u"englishName", englishName);
+}
+size_t qHash(const LocalizedNamesModel& m, size_t seed) { return qHashMulti(seed, m.arabicName, m.englishName); }
+
+QString AddressModel::describe() const {
+    return FieldsText(u"AddressModel")
+        .field(u"latitude", latitude)
+        .field(u"longitude", longitude)
+        .field(u"city", city)
+        .field(u"district", district);
+}
+size_t qHash(const AddressModel& m, size_t seed) {
+    return qHashMulti(seed, qHashOptional(m.latitude), qHashOptional(m.longitude), m.city, m.district);
+}
+
+QString ShippingLocationModel::describe() const {
+    return FieldsText(u"ShippingLocationModel").field(u"id", id).field(u"name", name).field(u"address", address);
+}
+size_t qHash(const ShippingLocationModel& m, size_t seed) { return qHashMulti(seed, m.id, m.name, m.address); }
+
+QString ShippingModel::describe() const {
+    return FieldsText(u"ShippingModel").field(u"pickupLocation", pickupLocation).field(u"dropoffLocation", dropoffLocation);
+}
+size_t qHash(const ShippingModel& m, size_t seed) { return qHashMulti(seed, m.pickupLocation, m.dropoffLocation); }
+
+QString DeliveryPeriodModel::describe() const {
+    return FieldsText(u"DeliveryPeriodModel").field(u"display", display).field(u"start", start).field(u"end", end);
+}
+size_t qHash(const DeliveryPeriodModel& m, size_t seed) { return qHashMulti(seed, m.display, m.start, m.end); }
+
+QString CustomerModel::describe() const {
+    return FieldsText(u"CustomerModel").lengthOnly(u"name", name).lengthOnly(u"phoneNumber", phoneNumber);
+}
+size_t qHash(const CustomerModel& m, size_t seed) { return qHashMulti(seed, m.name, m.phoneNumber); }
+
+QString DetailsModel::describe() const {
+    return FieldsText(u"DetailsModel")
+        .field(u"id", id)
+        .field(u"name", name)
+        .field(u"changedBy", changedBy)
+        .field(u"reason", reason)
+        .field(u"userId", userId)
+        .field(u"orderId", orderId)
+        .field(u"changedAt", changedAt)
+        .field(u"updatedAt", updatedAt)
+        .field(u"createdAt", createdAt);
+}
+size_t qHash(const DetailsModel& m, size_t seed) {
+    return qHashMulti(seed, m.id, m.name, m.changedBy, m.reason, qHashOptional(m.userId), m.orderId,
+                      qHashOptional(m.changedAt), qHashOptional(m.updatedAt), qHashOptional(m.createdAt));
+}
+
+QString ItemModel::describe() const {
+    return FieldsText(u"ItemModel").field(u"id", id).field(u"name", name).field(u"sku", sku).field(u"quantity", quantity);
+}
+size_t qHash(const ItemModel& m, size_t seed) { return qHashMulti(seed, m.id, m.name, qHashOptional(m.sku), m.quantity); }
+
 QString OrderModel::describe() const {
-    return QStringLiteral("OrderModel(id: %1, referenceNumber: %2, items: %3)").arg(id).arg(referenceNumber).arg(items.size());
+    return FieldsText(u"OrderModel")
+        .field(u"referenceNumber", referenceNumber)
+        .field(u"id", id)
+        .field(u"localizedStatus", localizedStatus)
+        .field(u"localizedPaymentMethod", localizedPaymentMethod)
+        .field(u"paymentMethod", paymentMethod)
+        .field(u"customerPaymentMethod", customerPaymentMethod)
+        .field(u"shippingMethod", shippingMethod)
+        .field(u"totalPrice", totalPrice)
+        .field(u"createdAt", createdAt)
+        .field(u"updatedAt", updatedAt)
+        .field(u"shipping", shipping)
+        .field(u"deliveryPeriod", deliveryPeriod)
+        .field(u"customer", customer)
+        .field(u"latestStatus", latestStatus)
+        .field(u"shippingDetailsUpdatedAt", shippingDetailsUpdatedAt)
+        .field(u"items", items);
+}
+size_t qHash(const OrderModel& m, size_t seed) {
+    return qHashMulti(seed, m.referenceNumber, m.id, m.localizedStatus, m.localizedPaymentMethod, m.paymentMethod,
+                      qHashOptional(m.customerPaymentMethod), m.shippingMethod, qHashOptional(m.totalPrice), m.createdAt,
+                      m.updatedAt, m.shipping, qHashOptional(m.deliveryPeriod), m.customer, m.latestStatus,
+                      m.shippingDetailsUpdatedAt, m.items);
 }
 
 QString SubOrderModel::describe() const {
-    return QStringLiteral("SubOrderModel(id: %1, orderReferenceNumber: %2, items: %3)")
-        .arg(id)
-        .arg(orderReferenceNumber)
-        .arg(items.size());
+    return FieldsText(u"SubOrderModel")
+        .field(u"id", id)
+        .field(u"localizedStatus", localizedStatus)
+        .field(u"orderReferenceNumber", orderReferenceNumber)
+        .field(u"orderId", orderId)
+        .field(u"shipping", shipping)
+        .field(u"createdAt", createdAt)
+        .field(u"updatedAt", updatedAt)
+        .field(u"items", items)
+        .field(u"shippingDetailsUpdatedAt", shippingDetailsUpdatedAt);
+}
+size_t qHash(const SubOrderModel& m, size_t seed) {
+    return qHashMulti(seed, m.id, m.localizedStatus, m.orderReferenceNumber, m.orderId, m.shipping, m.createdAt,
+                      m.updatedAt, m.items, m.shippingDetailsUpdatedAt);
+}
+
+QString SubGroupedModel::describe() const {
+    return FieldsText(u"SubGroupedModel").field(u"referenceNumber", referenceNumber).field(u"orders", orders);
+}
+size_t qHash(const SubGroupedModel& m, size_t seed) { return qHashMulti(seed, m.referenceNumber, m.orders); }
+
+size_t qHash(const BaseOrderModel& model, size_t seed) {
+    return std::visit([&](const auto& m) { return qHashMulti(seed, model.index(), m); }, model);
+}
+
+QString StatisticsModel::describe() const {
+    return FieldsText(u"StatisticsModel")
+        .field(u"allOrdersWithAction", allOrdersWithAction)
+        .field(u"allOrdersWithoutAction", allOrdersWithoutAction)
+        .field(u"allOrders", allOrders);
+}
+size_t qHash(const StatisticsModel& m, size_t seed) {
+    return qHashMulti(seed, m.allOrdersWithAction, m.allOrdersWithoutAction, m.allOrders);
+}
+
+QString WalletBalanceModel::describe() const {
+    return FieldsText(u"WalletBalanceModel")
+        .field(u"activeTotal", activeTotal)
+        .field(u"activeCollected", activeCollected)
+        .field(u"inactiveTotal", inactiveTotal);
+}
+size_t qHash(const WalletBalanceModel& m, size_t seed) {
+    return qHashMulti(seed, m.activeTotal, m.activeCollected, m.inactiveTotal);
+}
+
+QString OrderResponse::describe() const {
+    return FieldsText(u"OrderResponse")
+        .field(u"allOrdersWithoutAction", allOrdersWithoutAction)
+        .field(u"allOrdersWithAction", allOrdersWithAction)
+        .field(u"statistics", statistics)
+        .field(u"walletBalance", walletBalance)
+        .field(u"statuses", statuses);
+}
+size_t qHash(const OrderResponse& m, size_t seed) {
+    return qHashMulti(seed, m.allOrdersWithoutAction, m.allOrdersWithAction, qHashOptional(m.statistics),
+                      m.walletBalance, m.statuses);
 }
 
 }  // namespace delivery

@@ -13,13 +13,15 @@
 // The delivery feature's wire models (apart from the orders feature's types of the same names).
 // fromMap decodes strictly (a missing required key or a value of the wrong kind raises
 // JsonReadError naming the model and key); toJson writes the keys in their table order and
-// leaves null fields out.
+// leaves null fields out. Models compare and hash by value and print as "Name(field: value, ...)",
+// a customer's name and phone as their lengths.
 namespace delivery {
 
 struct LocalizedNamesModel {
     QString arabicName;
     QString englishName;
     bool operator==(const LocalizedNamesModel&) const = default;
+    QString describe() const;
 };
 
 struct AddressModel {
@@ -28,6 +30,7 @@ struct AddressModel {
     LocalizedNamesModel city;
     LocalizedNamesModel district;
     bool operator==(const AddressModel&) const = default;
+    QString describe() const;
 };
 
 struct ShippingLocationModel {
@@ -35,12 +38,14 @@ struct ShippingLocationModel {
     QJsonObject name;
     AddressModel address;
     bool operator==(const ShippingLocationModel&) const = default;
+    QString describe() const;
 };
 
 struct ShippingModel {
     ShippingLocationModel pickupLocation;
     ShippingLocationModel dropoffLocation;
     bool operator==(const ShippingModel&) const = default;
+    QString describe() const;
 };
 
 struct DeliveryPeriodModel {
@@ -48,12 +53,14 @@ struct DeliveryPeriodModel {
     QString start;
     QString end;
     bool operator==(const DeliveryPeriodModel&) const = default;
+    QString describe() const;
 };
 
 struct CustomerModel {
     QString name;
     QString phoneNumber;
     bool operator==(const CustomerModel&) const = default;
+    QString describe() const;  // name and phone as lengths
 };
 
 struct DetailsModel {
@@ -67,6 +74,7 @@ struct DetailsModel {
     std::optional<QString> updatedAt;
     std::optional<QString> createdAt;
     bool operator==(const DetailsModel&) const = default;
+    QString describe() const;
 };
 
 struct ItemModel {
@@ -75,6 +83,7 @@ struct ItemModel {
     std::optional<QString> sku;
     QString quantity;
     bool operator==(const ItemModel&) const = default;
+    QString describe() const;
 };
 
 struct OrderModel {
@@ -95,7 +104,7 @@ struct OrderModel {
     QString shippingDetailsUpdatedAt;
     QList<ItemModel> items;
     bool operator==(const OrderModel&) const = default;
-    QString describe() const;  // no customer details
+    QString describe() const;  // the customer as lengths
 };
 
 struct SubOrderModel {
@@ -118,12 +127,13 @@ struct SubGroupedModel {
     QString referenceNumber;
     QList<SubOrderModel> orders;
     bool operator==(const SubGroupedModel&) const = default;
+    QString describe() const;
 };
 
 // An element of the order lists, told apart by "order_type": "order" or "sub".
 using BaseOrderModel = std::variant<OrderModel, SubGroupedModel>;
 
-// Counts by status key, as the server sent them.
+// Counts by status key, as the server sent them (text form {key: count}).
 using StatusCountsModel = QList<std::pair<QString, qint64>>;
 
 struct StatisticsModel {
@@ -131,6 +141,7 @@ struct StatisticsModel {
     StatusCountsModel allOrdersWithoutAction;
     StatusCountsModel allOrders;
     bool operator==(const StatisticsModel&) const = default;
+    QString describe() const;
 };
 
 struct WalletBalanceModel {
@@ -138,6 +149,7 @@ struct WalletBalanceModel {
     double activeCollected = 0;
     double inactiveTotal = 0;
     bool operator==(const WalletBalanceModel&) const = default;
+    QString describe() const;
 };
 
 // The active-orders reply.
@@ -148,9 +160,27 @@ struct OrderResponse {
     WalletBalanceModel walletBalance;
     QList<QJsonObject> statuses;
     bool operator==(const OrderResponse&) const = default;
+    QString describe() const;
 
     static OrderResponse fromMap(const QJsonObject& json);
 };
+
+// Hashes consistent with ==.
+size_t qHash(const LocalizedNamesModel& model, size_t seed = 0);
+size_t qHash(const AddressModel& model, size_t seed = 0);
+size_t qHash(const ShippingLocationModel& model, size_t seed = 0);
+size_t qHash(const ShippingModel& model, size_t seed = 0);
+size_t qHash(const DeliveryPeriodModel& model, size_t seed = 0);
+size_t qHash(const CustomerModel& model, size_t seed = 0);
+size_t qHash(const DetailsModel& model, size_t seed = 0);
+size_t qHash(const ItemModel& model, size_t seed = 0);
+size_t qHash(const OrderModel& model, size_t seed = 0);
+size_t qHash(const SubOrderModel& model, size_t seed = 0);
+size_t qHash(const SubGroupedModel& model, size_t seed = 0);
+size_t qHash(const BaseOrderModel& model, size_t seed = 0);
+size_t qHash(const StatisticsModel& model, size_t seed = 0);
+size_t qHash(const WalletBalanceModel& model, size_t seed = 0);
+size_t qHash(const OrderResponse& model, size_t seed = 0);
 
 struct LocalizedNamesModelMapper {
     static LocalizedNamesModel fromMap(const QJsonObject& json);

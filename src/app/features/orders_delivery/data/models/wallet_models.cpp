@@ -1,5 +1,7 @@
 #include "features/orders_delivery/data/models/wallet_models.h"
 
+#include "core/helpers/describe.h"
+#include "core/helpers/optional_hash.h"
 #include "features/orders_delivery/data/models/wire_fields.h"
 
 namespace delivery {
@@ -64,6 +66,48 @@ OrderedJsonObject WalletResponseMapper::toJson(const WalletResponse& m) {
     out.insert(QStringLiteral("transactions"), rows);
     out.insert(QStringLiteral("pagination"), WalletPaginationModelMapper::toJson(m.pagination));
     return out;
+}
+
+QString TransactionsModel::describe() const {
+    return FieldsText(u"TransactionsModel")
+        .field(u"facilitatedBy", facilitatedBy)
+        .field(u"type", type)
+        .field(u"transactionId", transactionId)
+        .field(u"accountType", accountType)
+        .field(u"orderId", orderId)
+        .field(u"date", date)
+        .field(u"amount", amount);
+}
+size_t qHash(const TransactionsModel& m, size_t seed) {
+    return qHashMulti(seed, m.facilitatedBy, m.type, m.transactionId, m.accountType, qHashOptional(m.orderId), m.date,
+                      m.amount);
+}
+
+QString WalletPaginationModel::describe() const {
+    return FieldsText(u"WalletPaginationModel")
+        .field(u"total", total)
+        .field(u"perPage", perPage)
+        .field(u"currentPage", currentPage)
+        .field(u"nextPageUrl", nextPageUrl)
+        .field(u"prevPageUrl", prevPageUrl)
+        .field(u"from", from)
+        .field(u"to", to);
+}
+size_t qHash(const WalletPaginationModel& m, size_t seed) {
+    return qHashMulti(seed, m.total, m.perPage, m.currentPage, qHashOptional(m.nextPageUrl), qHashOptional(m.prevPageUrl),
+                      qHashOptional(m.from), qHashOptional(m.to));
+}
+
+QString WalletResponse::describe() const {
+    return FieldsText(u"WalletResponse")
+        .field(u"balance", balance)
+        .field(u"cash", cash)
+        .field(u"credit", credit)
+        .field(u"transactions", transactions)
+        .field(u"pagination", pagination);
+}
+size_t qHash(const WalletResponse& m, size_t seed) {
+    return qHashMulti(seed, m.balance, m.cash, m.credit, m.transactions, m.pagination);
 }
 
 }  // namespace delivery

@@ -18,6 +18,7 @@ struct TransactionsModel {
     QString date;
     QString amount;
     bool operator==(const TransactionsModel&) const = default;
+    QString describe() const;
 };
 
 // The wallet history's page block.
@@ -30,6 +31,7 @@ struct WalletPaginationModel {
     std::optional<qint64> from;
     std::optional<qint64> to;
     bool operator==(const WalletPaginationModel&) const = default;
+    QString describe() const;
 };
 
 // The wallet history reply.
@@ -40,7 +42,13 @@ struct WalletResponse {
     QList<TransactionsModel> transactions;
     WalletPaginationModel pagination;
     bool operator==(const WalletResponse&) const = default;
+    QString describe() const;
 };
+
+// Hashes consistent with ==.
+size_t qHash(const TransactionsModel& model, size_t seed = 0);
+size_t qHash(const WalletPaginationModel& model, size_t seed = 0);
+size_t qHash(const WalletResponse& model, size_t seed = 0);
 
 struct TransactionsModelMapper {
     static TransactionsModel fromMap(const QJsonObject& json);

@@ -3,6 +3,9 @@
 
 #include <QJsonValue>
 
+#include "core/helpers/describe.h"
+#include "core/helpers/optional_hash.h"
+
 namespace delivery {
 
 QString DriverActionResponse::messageText(bool arabic) const {
@@ -13,9 +16,17 @@ QString DriverActionResponse::messageText(bool arabic) const {
 }
 
 QString DriverActionResponse::describe() const {
-    return QStringLiteral("DriverActionResponse(status: %1, message: {en: %2, ar: %3}, data: [%4])")
-        .arg(status, message.value(QLatin1String("en")).toString(), message.value(QLatin1String("ar")).toString(),
-             data.keys().join(QStringLiteral(", ")));
+    const QJsonObject shown{{QStringLiteral("en"), message.value(QLatin1String("en"))},
+                            {QStringLiteral("ar"), message.value(QLatin1String("ar"))}};
+    return FieldsText(u"DriverActionResponse")
+        .field(u"message", shown)
+        .field(u"status", status)
+        .field(u"data", data.keys())
+        .field(u"httpStatus", httpStatus);
+}
+
+size_t qHash(const DriverActionResponse& r, size_t seed) {
+    return qHashMulti(seed, r.message, r.status, r.data, qHashOptional(r.httpStatus));
 }
 
 QString OrderActionResult::describe() const {

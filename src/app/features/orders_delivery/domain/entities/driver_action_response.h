@@ -18,9 +18,11 @@ struct DriverActionResponse {
     // The message in the language asked for, else the English one; may be empty.
     QString messageText(bool arabic) const;
     bool operator==(const DriverActionResponse&) const = default;
-    // Status, message and the keys of data: data may carry a customer's details or a token.
+    // Message ("en" and "ar"), status, the keys of data and the status code: data may carry a
+    // customer's details or a token.
     QString describe() const;
 };
+size_t qHash(const DriverActionResponse& response, size_t seed = 0);
 
 // A driver action's reply with the order or sub-order the server returned, when it did.
 struct OrderActionResult {

@@ -108,7 +108,8 @@ void OnSiteOrderView::pickUp(const SubOrder& subOrder) {
 }
 
 void OnSiteOrderView::completeSubOrder(const SubOrder& subOrder) {
-    if (!bloc_) return;
+    // A press on the spinning card while its completion runs sends nothing more.
+    if (!bloc_ || pending_ == subOrder.id) return;
     pending_ = subOrder.id;
     completeSubOrderWithoutPhoto(*bloc_, subOrder);
 }

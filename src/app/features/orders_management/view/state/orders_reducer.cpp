@@ -21,19 +21,14 @@ struct Change {
 
 bool isSubType(const QString& type) { return type.contains(QLatin1String("sub")); }
 
-// The items without the one at `index` (all of them for -1), after `head` when given. The runs
-// around it are copied whole, not one append at a time: lists run to thousands of orders.
-QList<OrderPtr> itemsWithout(const QList<OrderPtr>& source, qsizetype index, const OrderPtr* head = nullptr) {
+// The items without the one at `index`. The runs around it are copied whole, not one append at a
+// time: lists run to thousands of orders.
+QList<OrderPtr> itemsWithout(const QList<OrderPtr>& source, qsizetype index) {
     QList<OrderPtr> items;
-    items.reserve(source.size() + (head ? 1 : 0) - (index < 0 ? 0 : 1));
-    if (head) items.append(*head);
+    items.reserve(source.size() - 1);
     const auto begin = source.cbegin();
-    if (index < 0) {
-        items.append(begin, source.cend());
-    } else {
-        items.append(begin, begin + index);
-        items.append(begin + index + 1, source.cend());
-    }
+    items.append(begin, begin + index);
+    items.append(begin + index + 1, source.cend());
     return items;
 }
 
@@ -46,9 +41,36 @@ OrderList withItems(const OrderList::Loaded& loaded, QList<OrderPtr> items) {
     return OrderList::loaded(std::move(items), loaded.meta, loaded.isLoadingMore);
 }
 
-// The order first, then the other items without any copy of it.
-OrderList upserted(const OrderList::Loaded& loaded, const OrderPtr& order, qsizetype index) {
-    return withItems(loaded, itemsWithout(loaded.items, index, &order));
+// The order first, then the other items without its copy.
+struct Upserted {
+    QList<OrderPtr> items;
+    bool held = false;       // the list held a copy of the order
+    bool heldNewer = false;  // that copy is newer than the order
+};
+
+// The items are looked through and copied a run of 64 at a time until the copy is found, so an
+// order deep in a long list does not fetch every item before it twice (once looking, once
+// copying); the items after the copy are copied whole.
+Upserted upserted(const QList<OrderPtr>& source, const OrderPtr& order, OrderType type) {
+    constexpr qsizetype kRun = 64;
+    Upserted out;
+    out.items.reserve(source.size() + 1);
+    out.items.append(order);
+    const auto begin = source.cbegin();
+    for (qsizetype start = 0; start < source.size(); start += kRun) {
+        const qsizetype end = std::min(source.size(), start + kRun);
+        for (qsizetype i = start; i < end; ++i) {
+            const OrderEntity& item = *source[i];
+            if (item.id != order->id || item.type != type) continue;
+            out.held = true;
+            out.heldNewer = isOlderCopy(*order, item);
+            out.items.append(begin + start, begin + i);
+            out.items.append(begin + i + 1, source.cend());
+            return out;
+        }
+        out.items.append(begin + start, begin + end);
+    }
+    return out;
 }
 
 OrderList bumped(const OrderList& list, int delta, OrderType type) {
@@ -103,20 +125,13 @@ DatasetScope changeScope(const DatasetScope& scope, const Change& change, bool w
     if (withCounts && change.counts) next.counts = *change.counts;
     if (change.isDelete ? !change.id : !change.order) return next;
 
-    // One look through each loaded list for the order, used by every step below.
-    const int id = change.isDelete ? *change.id : change.order->id;
     const auto& entries = scope.tabLists.entries();
-    QVarLengthArray<qsizetype, 16> at(entries.size());
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const OrderList::Loaded* loaded = entries[i].second.asLoaded();
-        at[i] = loaded ? indexOfOrder(loaded->items, id, change.orderType) : -1;
-    }
-
     TabLists lists;
     if (change.isDelete) {
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            const auto& [key, list] = entries[i];
-            lists.set(key, at[i] < 0 ? list : bumped(without(*list.asLoaded(), at[i]), -1, change.orderType));
+        for (const auto& [key, list] : entries) {
+            const OrderList::Loaded* loaded = list.asLoaded();
+            const qsizetype at = loaded ? indexOfOrder(loaded->items, *change.id, change.orderType) : -1;
+            lists.set(key, at < 0 ? list : bumped(without(*loaded, at), -1, change.orderType));
         }
         next.tabLists = std::move(lists);
         if (next.selectedOrderId == change.id && next.selectedOrderType == change.orderType) {
@@ -126,28 +141,48 @@ DatasetScope changeScope(const DatasetScope& scope, const Change& change, bool w
         return next;
     }
 
+    // One pass through each loaded list: "all" and the order's new tab are rebuilt with the order
+    // at their head as they are read; the others are searched for the copy they must drop.
     const OrderPtr& order = change.order;
-    // A copy newer than the change's order: the change is stale for this scope's lists.
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        if (at[i] >= 0 && isOlderCopy(*order, *entries[i].second.asLoaded()->items[at[i]])) return next;
     const QString newKey = orderTabKeyForStatus(order->status);
+    struct Step {
+        qsizetype at = -1;  // the order's place in the list, -1 when not there
+        std::optional<QList<OrderPtr>> upsertedItems;
+    };
+    QVarLengthArray<Step, 16> steps(entries.size());
+    bool leftOtherList = false;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const auto& [key, list] = entries[i];
+        const OrderList::Loaded* loaded = list.asLoaded();
+        if (!loaded) continue;
+        if (key == kAll || key == newKey) {
+            Upserted built = upserted(loaded->items, order, change.orderType);
+            // A copy newer than the change's order: the change is stale for this scope's lists.
+            if (built.heldNewer) return next;
+            steps[i].at = built.held ? 0 : -1;
+            steps[i].upsertedItems = std::move(built.items);
+        } else {
+            steps[i].at = indexOfOrder(loaded->items, order->id, change.orderType);
+            if (steps[i].at < 0) continue;
+            if (isOlderCopy(*order, *loaded->items[steps[i].at])) return next;
+            leftOtherList = true;
+        }
+    }
     const bool isNew = !change.oldStatus || change.oldStatus->isEmpty();
     const bool fromOtherTab = !isNew && orderTabKeyForStatus(*change.oldStatus) != newKey;
-    bool leftOtherList = false;
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        if (at[i] >= 0 && entries[i].first != kAll && entries[i].first != newKey) leftOtherList = true;
 
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const auto& [key, list] = entries[i];
         const OrderList::Loaded* loaded = list.asLoaded();
+        Step& step = steps[i];
         if (!loaded) {
             lists.set(key, list);
-        } else if (key == kAll || key == newKey) {
-            OrderList updated = upserted(*loaded, order, at[i]);
+        } else if (step.upsertedItems) {
+            OrderList updated = withItems(*loaded, std::move(*step.upsertedItems));
             const bool grows = key == kAll ? isNew : (isNew || fromOtherTab || leftOtherList);
-            lists.set(key, at[i] < 0 && grows ? bumped(updated, +1, change.orderType) : std::move(updated));
+            lists.set(key, step.at < 0 && grows ? bumped(updated, +1, change.orderType) : std::move(updated));
         } else {
-            lists.set(key, at[i] < 0 ? list : bumped(without(*loaded, at[i]), -1, change.orderType));
+            lists.set(key, step.at < 0 ? list : bumped(without(*loaded, step.at), -1, change.orderType));
         }
     }
     next.tabLists = std::move(lists);

@@ -61,7 +61,9 @@ QImage greyOf(const QVideoFrame& source) {
     return grey;
 }
 
-QStringList read(const QImage& image) {
+QStringList read(const QImage& image) { return read(image, nullptr); }
+
+QStringList read(const QImage& image, QString* error) {
     const QImage grey = greyOf(image);
     if (grey.isNull() || grey.width() < 8 || grey.height() < 8) return {};
     QStringList codes;
@@ -79,8 +81,10 @@ QStringList read(const QImage& image) {
         hints.setMaxNumberOfSymbols(1);
         for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints))
             if (result.isValid()) codes << QString::fromStdString(result.text());
-    } catch (const std::exception&) {
-        return {};  // an undecodable frame is skipped
+    } catch (const std::exception& e) {
+        // An undecodable frame is skipped; the reader's own message says nothing of the picture.
+        if (error) *error = QStringLiteral("barcode reader: ") + QString::fromUtf8(e.what()).left(160);
+        return {};
     }
     return codes;
 }

@@ -16,5 +16,8 @@ QImage greyOf(const QVideoFrame& frame);
 QImage greyOf(const QImage& image);
 // The text of the product code found in a grey image (at most one), when it reads validly.
 QStringList read(const QImage& grey);
+// The same; a failure of the reader itself is told in `error` (its message, never the image or
+// a code) besides reading as no codes.
+QStringList read(const QImage& grey, QString* error);
 
 }  // namespace barcode_frame_reader

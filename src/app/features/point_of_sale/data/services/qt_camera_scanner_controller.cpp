@@ -27,10 +27,11 @@ QtCameraScannerController::QtCameraScannerController(Clock& clock, QObject* pare
     });
     connect(camera_, &QCamera::activeChanged, this, [this](bool active) { Q_EMIT runningChanged(active); });
     connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) { frameArrived(frame); });
-    connect(&reading_, &QFutureWatcher<QStringList>::finished, this, [this] {
+    connect(&reading_, &QFutureWatcher<Reading>::finished, this, [this] {
         inFlight_ = false;
-        const QStringList codes = reading_.result();
-        if (!codes.isEmpty() && isRunning()) Q_EMIT detected(codes);
+        const Reading reading = reading_.result();
+        if (!reading.error.isEmpty()) Q_EMIT detectionError(reading.error);
+        if (!reading.codes.isEmpty() && isRunning()) Q_EMIT detected(reading.codes);
     });
 }
 
@@ -77,7 +78,11 @@ void QtCameraScannerController::frameArrived(const QVideoFrame& frame) {
         grey = grey.copy(part);
     }
     inFlight_ = true;
-    reading_.setFuture(QtConcurrent::run([grey = std::move(grey)] { return barcode_frame_reader::read(grey); }));
+    reading_.setFuture(QtConcurrent::run([grey = std::move(grey)] {
+        Reading reading;
+        reading.codes = barcode_frame_reader::read(grey, &reading.error);
+        return reading;
+    }));
 }
 
 void QtCameraScannerController::fail() {

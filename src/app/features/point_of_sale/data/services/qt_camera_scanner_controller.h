@@ -40,7 +40,11 @@ private:
     QCamera* camera_ = nullptr;
     QMediaCaptureSession* session_ = nullptr;
     QVideoSink* sink_ = nullptr;
-    QFutureWatcher<QStringList> reading_;
+    struct Reading {
+        QStringList codes;
+        QString error;
+    };
+    QFutureWatcher<Reading> reading_;
     std::optional<std::chrono::milliseconds> lastReadAt_;
     bool inFlight_ = false;
     bool failed_ = false;

@@ -149,6 +149,19 @@ TEST(SubOrderActionCardTest, TheStepFollowsTheStatus) {
     withItems->toggleItems();
     EXPECT_TRUE(withItems->isExpanded());
     EXPECT_TRUE(withItems->actionButton()->isLoading());
+    // Busy: the spinner shows, and a press still runs the card's action.
+    for (const char* status : {"on the way", "ready for pickup"}) {
+        SCOPED_TRACE(status);
+        const int before = pickups + completes;
+        auto* busy = stage.put(new SubOrderActionCard(subOrderOf(p::subOrder(9, 500, QString::fromLatin1(status)), clock),
+                                                      [&] { ++pickups; }, [&] { ++completes; }, true));
+        ASSERT_TRUE(busy->actionButton()->isLoading());
+        EXPECT_TRUE(busy->actionButton()->isEnabled());
+        press(busy->actionButton());
+        EXPECT_EQ(pickups + completes, before + 1);
+    }
+    EXPECT_EQ(pickups, 2);
+    EXPECT_EQ(completes, 3);
 }
 
 TEST(DeliveryTimerTest, CountsDownAndStopsAtZeros) {

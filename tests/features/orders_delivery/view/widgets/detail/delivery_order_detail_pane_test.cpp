@@ -259,6 +259,7 @@ TEST_F(DetailPaneTest, CompletingASubOrderSpinsItsCardUntilTheOutcome) {
     ASSERT_EQ(cards.size(), 2);
     EXPECT_TRUE(cards[0]->actionButton()->isLoading());
     EXPECT_FALSE(cards[1]->actionButton()->isLoading());
+    press(cards[0]->actionButton());  // the spinning card takes the press and sends nothing more
     ASSERT_TRUE(world.waitFor([](const auto& s) { return !s.action.isLoading(); }));
     EXPECT_EQ(world.requestsTo(ApiRoutes::driver_sub_upload_pod()), 1);
     world.waitIdle();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QListView>
 #include <QPainter>
 
 #include "features/orders_delivery/view/delivery_view_world.h"
@@ -67,7 +68,7 @@ TEST(CardPaintCacheTest, AKeptTextPaintsWhatDrawTextPaints) {
     }
 }
 
-TEST(CardPaintCacheTest, TheStoresStayBoundedAndALanguageSwitchEmptiesThem) {
+TEST(CardPaintCacheTest, TheStoresStayBoundedAndALanguageOrFontChangeEmptiesThem) {
     DeliveryWorld world;
     Stage stage(GalleryCase{false, "en"}, {700, 900});
     OrdersListView::Options options;
@@ -91,15 +92,29 @@ TEST(CardPaintCacheTest, TheStoresStayBoundedAndALanguageSwitchEmptiesThem) {
         ASSERT_LE(kept.shapedTexts, card_paint::kMaxShapedTexts);
         ASSERT_LE(kept.measures, card_paint::kMaxMeasures);
         ASSERT_LE(kept.imageBytes, card_paint::kMaxImageBytes);
+        ASSERT_LE(kept.pictureBytes, card_paint::kMaxPictureBytes);
     }
     painter.end();
+    const auto emptied = [] {
+        const card_paint::Kept kept = card_paint::kept();
+        return kept.shapedTexts == 0 && kept.measures == 0 && kept.imageBytes == 0 && kept.pictureBytes == 0;
+    };
     EXPECT_GT(card_paint::kept().shapedTexts, 0);
+    EXPECT_GT(card_paint::kept().pictureBytes, 0);
     ASSERT_TRUE(stage.themed.switchLanguage("ar"));
     QApplication::processEvents();
-    const card_paint::Kept kept = card_paint::kept();
-    EXPECT_EQ(kept.shapedTexts, 0);
-    EXPECT_EQ(kept.measures, 0);
-    EXPECT_EQ(kept.imageBytes, 0);
+    EXPECT_TRUE(emptied()) << "a language switch";
+
+    QPainter again(&image);
+    OrderCardPainter::OrderInput input{&order, nullptr, false};
+    OrderCardPainter::paint(again, QRect(0, 0, 420, OrderCardPainter::height(input, 420, look)), input, look, world.clock);
+    again.end();
+    ASSERT_FALSE(emptied());
+    QFont font = view->list()->font();
+    font.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() + 3 : 19);
+    view->list()->setFont(font);
+    QApplication::processEvents();
+    EXPECT_TRUE(emptied()) << "a font change";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "features/orders_delivery/view/widgets/shared/delivery_ticker.h"
 #include "features/orders_delivery/view/widgets/shared/order_status_style.h"
 #include "features/orders_delivery/view/widgets/shared/order_actions_and_wallet_info_carousel.h"
+#include "ui_kit/widgets/buttons/app_action_button.h"
 
 namespace {
 
@@ -158,6 +159,23 @@ TEST(OrderActionSliderTest, FiguresShimmerAndActions) {
     EXPECT_EQ(slider->remainingText(), QStringLiteral("20.00 of 50.00"));
     for (const ActionsTab& tab : slider->tabs()) tab.onTap();
     EXPECT_EQ(ran, (QStringList{"scan", "sub"}));
+}
+
+TEST(OrderActionSliderTest, TheTransferChevronPointsToTheEndOfTheLine) {
+    delivery_view::Stage stage(GalleryCase{false, "en"}, {600, 900});
+    int transfers = 0;
+    OrderActionSlider::Actions actions;
+    actions.transfer = [&] { ++transfers; };
+    auto* slider = stage.put(new OrderActionSlider(OrdersDeliveryState{}, actions, &stage.window()));
+    auto* transfer = slider->findChild<AppActionButton*>(QStringLiteral("walletTransfer"));
+    ASSERT_NE(transfer, nullptr);
+    EXPECT_EQ(transfer->shownIcon(), QStringLiteral("chevrons-right"));
+    ASSERT_TRUE(stage.themed.switchLanguage("ar"));
+    QApplication::processEvents();
+    EXPECT_EQ(transfer->text(), QStringLiteral("تحويل"));
+    EXPECT_EQ(transfer->shownIcon(), QStringLiteral("chevrons-left"));
+    delivery_view::press(transfer);
+    EXPECT_EQ(transfers, 1);
 }
 
 }  // namespace

@@ -366,7 +366,8 @@ void DeliveryOrderDetailPane::pickUpSubOrder(const SubOrder& subOrder) {
 }
 
 void DeliveryOrderDetailPane::completeSubOrder(const SubOrder& shown) {
-    if (!bloc_) return;
+    // A press on the spinning card while its completion runs sends nothing more.
+    if (!bloc_ || completingSubOrder_ == shown.id) return;
     const SubOrder subOrder = shown;  // the rebuild below replaces what `shown` refers to
     completingSubOrder_ = subOrder.id;
     rebuild();

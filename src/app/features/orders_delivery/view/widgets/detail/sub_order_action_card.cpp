@@ -147,6 +147,8 @@ void SubOrderActionCard::retranslate() {
         AppActionButton::Options o;
         o.icon = pickup ? QStringLiteral("qrcode") : QStringLiteral("circle-check");
         o.style = pickup ? AppButtonStyles::secondaryStyle() : AppButtonStyles::primaryStyle();
+        // Busy shows the spinner and a press still runs: the screen's action lets one request go.
+        o.pressWhileLoading = true;
         button_ = new AppActionButton(stepText(), [this, pickup] {
             const auto& action = pickup ? onPickup_ : onComplete_;
             if (action) action();

@@ -14,7 +14,8 @@ namespace delivery {
 
 // One sub-order of an on-site order with the one step its status allows: "Pickup order" when
 // ready for pick-up, a waiting note while processing, "Completed" when complete, else
-// "Complete Order". While busy its button shows the spinner and takes no press.
+// "Complete Order". While busy its button shows the spinner and a press still runs the action
+// (the screen drops a second request for the same sub-order).
 class SubOrderActionCard : public QWidget {
 public:
     SubOrderActionCard(SubOrder subOrder, std::function<void()> onPickup, std::function<void()> onComplete, bool busy,

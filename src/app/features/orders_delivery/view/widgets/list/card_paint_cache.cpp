@@ -5,8 +5,11 @@
 #include <QHash>
 #include <QPainter>
 #include <QTextLayout>
+#include <QWidget>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace delivery::card_paint {
 
@@ -49,6 +52,9 @@ struct Store {
     int measureCount = 0;
     QCache<ShapeKey, Shaped> shaped{kMaxShapedTexts};
     QCache<QString, QImage> images{int(kMaxImageBytes / 1024)};  // cost in KiB
+    QCache<QString, Picture> pictures{int(kMaxPictureBytes / 1024)};
+    QHash<size_t, bool> imageTextMatches;  // by the fonts probed
+    QImage scratch;                        // where pictures are painted
 };
 
 Store& store() {
@@ -198,12 +204,184 @@ void drawText(QPainter& p, const QRect& box, int flags, const QString& text, con
     if (shaped->clip) p.restore();
 }
 
-const QImage* keptImage(const QString& key) { return store().images.object(key); }
+namespace {
 
-const QImage* keepImage(const QString& key, QImage image) {
+const QImage* keepIn(QCache<QString, QImage>& cache, const QString& key, QImage image) {
     const int cost = int(std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     auto* kept = new QImage(std::move(image));
-    return store().images.insert(key, kept, cost) ? kept : nullptr;
+    return cache.insert(key, kept, cost) ? kept : nullptr;
+}
+
+// A widget that is never shown, painting through its own painter into what it renders to: that
+// painter rasterises text as the painter of any widget does.
+class Canvas : public QWidget {
+public:
+    explicit Canvas(const std::function<void(QPainter&)>& draw) : draw_(draw) { setAttribute(Qt::WA_DontShowOnScreen); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        draw_(p);
+    }
+
+private:
+    const std::function<void(QPainter&)>& draw_;
+};
+
+void paintThroughWidget(QImage& image, const std::function<void(QPainter&)>& draw) {
+    Canvas canvas(draw);
+    canvas.resize(image.deviceIndependentSize().toSize());
+    canvas.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+}
+
+QImage opaqueImage(QSize size, qreal dpr, int dpiX, int dpiY, const QColor& fill) {
+    QImage image(size * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.setDotsPerMeterX(int(std::lround(dpiX / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpiY / 0.0254)));
+    image.fill(fill);
+    return image;
+}
+
+}  // namespace
+
+const QImage* keptImage(const QString& key) { return store().images.object(key); }
+
+const QImage* keepImage(const QString& key, QImage image) { return keepIn(store().images, key, std::move(image)); }
+
+namespace {
+
+// The device pixels [from, to) of a row or column that differ from the plain colour, as runs
+// that lie at least `gap` apart, each widened to whole multiples of `unit`.
+template <class Differs>
+QList<std::pair<int, int>> runsOf(int length, int gap, int unit, Differs&& differs) {
+    QList<std::pair<int, int>> runs;
+    for (int i = 0; i < length; ++i) {
+        if (!differs(i)) continue;
+        const int from = i / unit * unit;
+        while (i < length && differs(i)) ++i;
+        const int to = std::min(length, (i + unit - 1) / unit * unit);
+        if (!runs.isEmpty() && from - runs.back().second < gap) runs.back().second = to;
+        else runs.append({from, to});
+    }
+    return runs;
+}
+
+}  // namespace
+
+Picture::Picture(const QImage& painted, const QColor& fill) : fill_(fill) {
+    const QImage image = painted.convertToFormat(QImage::Format_RGB32);
+    const qreal dpr = image.devicePixelRatio();
+    const int unit = std::max(1, int(std::lround(dpr)));
+    size_ = image.deviceIndependentSize();
+    const QRgb plain = fill.rgb() | 0xff000000u;
+    const int width = image.width(), height = image.height();
+    // Which tiles of eight pixels of each row differ from the plain colour, in one pass over the
+    // image, two pixels at a time.
+    constexpr int tile = 8;
+    const int tiles = (width + tile - 1) / tile, whole = width / tile;
+    const quint64 plainPair = quint64(plain) << 32 | plain;
+    std::vector<char> marks(static_cast<size_t>(height) * size_t(tiles), 0);
+    std::vector<char> rowUsed(static_cast<size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        char* mark = marks.data() + size_t(y) * size_t(tiles);
+        char any = 0;
+        for (int t = 0; t < whole; ++t) {
+            quint64 pairs[tile / 2];
+            std::memcpy(pairs, line + t * tile, sizeof pairs);
+            quint64 differs = 0;
+            for (const quint64 pair : pairs) differs |= pair ^ plainPair;
+            mark[t] = char(differs != 0);
+            any |= mark[t];
+        }
+        for (int t = whole; t < tiles; ++t) {
+            QRgb differs = 0;
+            for (int x = t * tile; x < width; ++x) differs |= line[x] ^ plain;
+            mark[t] = char(differs != 0);
+            any |= mark[t];
+        }
+        rowUsed[size_t(y)] = any;
+    }
+    // Bands of rows apart by plain rows, then in each band runs of tiles apart by plain tiles.
+    const auto rows = runsOf(height, 3 * unit, unit, [&](int y) { return rowUsed[size_t(y)] != 0; });
+    std::vector<char> used(static_cast<size_t>(tiles));
+    for (const auto& [top, bottom] : rows) {
+        std::fill(used.begin(), used.end(), 0);
+        for (int y = top; y < bottom; ++y)
+            for (int t = 0; t < tiles; ++t) used[size_t(t)] |= marks[size_t(y) * size_t(tiles) + size_t(t)];
+        auto columns = runsOf(tiles, 2, 1, [&](int t) { return used[size_t(t)] != 0; });
+        for (auto& [left, right] : columns) {  // whole device pixels of a whole pixel of the painter
+            left = left * tile / unit * unit;
+            right = std::min(width, (right * tile + unit - 1) / unit * unit);
+        }
+        for (const auto& [left, right] : columns) {
+            QImage part = image.copy(left, top, right - left, bottom - top);
+            part.setDevicePixelRatio(dpr);
+            bytes_ += part.sizeInBytes();
+            parts_.append({QPointF(left / dpr, top / dpr), std::move(part)});
+        }
+    }
+}
+
+void Picture::draw(QPainter& p, const QPoint& at) const {
+    p.fillRect(QRectF(at, size_), fill_);
+    for (const Part& part : parts_) p.drawImage(at + part.at, part.image);
+}
+
+const Picture* keptPicture(const QString& key) { return store().pictures.object(key); }
+
+const Picture* keepPicture(const QString& key, Picture picture) {
+    const int cost = int(std::max<qint64>(1, picture.bytes() / 1024));
+    auto* kept = new Picture(std::move(picture));
+    return store().pictures.insert(key, kept, cost) ? kept : nullptr;
+}
+
+bool imageTextMatchesWidgetText(const QList<QFont>& fonts) {
+    size_t hash = 0;
+    for (const QFont& f : fonts) hash = qHash(f, hash);
+    Store& s = store();
+    if (auto it = s.imageTextMatches.constFind(hash); it != s.imageTextMatches.constEnd()) return *it;
+    const int line = 28;
+    const auto draw = [&](QPainter& q) {
+        q.setPen(QColor(20, 20, 48));
+        for (int i = 0; i < fonts.size(); ++i) {
+            q.setFont(fonts[i]);
+            q.drawText(QPointF(3, line * i + 20), QStringLiteral("Hg #ORD-57 1,115.50 الرياض"));
+        }
+    };
+    QImage onImage = opaqueImage(QSize(260, line * int(std::max<qsizetype>(1, fonts.size()))), 1, 96, 96, Qt::white);
+    QImage onWidget = onImage;
+    {
+        QPainter q(&onImage);
+        draw(q);
+    }
+    paintThroughWidget(onWidget, draw);
+    return *s.imageTextMatches.insert(hash, onImage == onWidget);
+}
+
+Picture paintPicture(const QPaintDevice& target, QSize size, const QColor& fill, const QList<QFont>& fonts,
+                     const std::function<void(QPainter&)>& draw) {
+    // Painted in one image kept for it (a new large image per picture costs more than painting
+    // it); the picture copies what it keeps.
+    QImage& scratch = store().scratch;
+    const qreal dpr = target.devicePixelRatioF();
+    const QSize pixels = size * dpr;
+    if (scratch.width() < pixels.width() || scratch.height() < pixels.height())
+        scratch = QImage(pixels.expandedTo(scratch.size()), QImage::Format_RGB32);
+    QImage image(scratch.bits(), pixels.width(), pixels.height(), scratch.bytesPerLine(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.setDotsPerMeterX(int(std::lround(target.logicalDpiX() / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(target.logicalDpiY() / 0.0254)));
+    image.fill(fill);
+    // Text as on the target: a painter on an image (or pixmap) always gives greyscale text.
+    if (target.devType() != QInternal::Widget || imageTextMatchesWidgetText(fonts)) {
+        QPainter q(&image);
+        draw(q);
+    } else {
+        paintThroughWidget(image, draw);
+    }
+    return Picture(image, fill);
 }
 
 void forget() {
@@ -213,11 +391,15 @@ void forget() {
     s.measureCount = 0;
     s.shaped.clear();
     s.images.clear();
+    s.pictures.clear();
+    s.imageTextMatches.clear();
+    s.scratch = QImage();
 }
 
 Kept kept() {
     const Store& s = store();
-    return {s.measureCount, int(s.shaped.size()), qint64(s.images.totalCost()) * 1024};
+    return {s.measureCount, int(s.shaped.size()), qint64(s.images.totalCost()) * 1024,
+            qint64(s.pictures.totalCost()) * 1024};
 }
 
 }  // namespace delivery::card_paint

@@ -23,7 +23,7 @@ using card_paint::fitted;
 using card_paint::lineOf;
 
 constexpr int kPad = 14, kStripe = 4, kGap = 8, kHeader = 24, kFooter = 26, kSubHeader = 22;
-constexpr int kFrameEdge = 14;  // the rounded corners, the outline and the stripe lie within it
+constexpr int kFrameEdge = 13;  // the rounded corners, the outline and the stripe lie within it
 const QColor kOrange = QColor::fromRgb(0xFF, 0x98, 0x00);
 
 // Shapes a card repeats (its frame, its pills' backs, the route, its icons) drawn once per size
@@ -31,13 +31,24 @@ const QColor kOrange = QColor::fromRgb(0xFF, 0x98, 0x00);
 // device pixels. The image has a pixel's margin for pens that reach past the box. Where the
 // picture's inside, `inset` away from its edges, is all one opaque colour, that inside is filled
 // and the image copied around it.
-template <class Draw>
-void drawKept(QPainter& p, const QRect& r, card_paint::KeptKey key, Draw&& draw, int inset = 0, QColor inside = {}) {
+// Whether an image of the device's pixel ratio drawn at the point lands on whole device pixels.
+bool onWholePixels(const QPainter& p, QPoint point, qreal* ratio = nullptr) {
     const QTransform t = p.deviceTransform();
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QPointF at = t.map(QPointF(r.topLeft()));
-    const bool whole = t.type() <= QTransform::TxScale && dpr == std::round(dpr) && t.m11() == dpr && t.m22() == dpr &&
-                       at.x() == std::round(at.x()) && at.y() == std::round(at.y());
+    const QPointF at = t.map(QPointF(point));
+    if (ratio) *ratio = dpr;
+    return t.type() <= QTransform::TxScale && dpr == std::round(dpr) && t.m11() == dpr && t.m22() == dpr &&
+           at.x() == std::round(at.x()) && at.y() == std::round(at.y());
+}
+
+// What drawKept draws of a picture's inside, `inset` away from its edges.
+enum class Inside { drawn, filled, left };
+
+template <class Draw>
+void drawKept(QPainter& p, const QRect& r, card_paint::KeptKey key, Draw&& draw, int inset = 0, QColor inside = {},
+              Inside what = Inside::filled) {
+    qreal dpr = 1;
+    const bool whole = onWholePixels(p, r.topLeft(), &dpr);
     const auto direct = [&] {
         p.save();
         p.translate(r.topLeft());
@@ -65,11 +76,12 @@ void drawKept(QPainter& p, const QRect& r, card_paint::KeptKey key, Draw&& draw,
     const QPoint origin = r.topLeft() - QPoint(kMargin, kMargin);
     const QSize size = r.size() + QSize(2 * kMargin, 2 * kMargin);
     const int edge = inset + kMargin;
-    if (inset <= 0 || inside.alpha() != 255 || size.width() <= 2 * edge || size.height() <= 2 * edge) {
+    if (what == Inside::drawn || inset <= 0 || inside.alpha() != 255 || size.width() <= 2 * edge ||
+        size.height() <= 2 * edge) {
         p.drawImage(origin, *image);
         return;
     }
-    p.fillRect(QRect(origin + QPoint(edge, edge), size - QSize(2 * edge, 2 * edge)), inside);
+    if (what == Inside::filled) p.fillRect(QRect(origin + QPoint(edge, edge), size - QSize(2 * edge, 2 * edge)), inside);
     const QRect bands[] = {QRect(0, 0, size.width(), edge), QRect(0, size.height() - edge, size.width(), edge),
                            QRect(0, edge, edge, size.height() - 2 * edge),
                            QRect(size.width() - edge, edge, edge, size.height() - 2 * edge)};
@@ -132,7 +144,8 @@ QColor tintOf(const OrderStatusStyle& style, const CardLook& look) {
     return look.dark ? withAlpha(style.color, 0.18) : style.background;
 }
 
-void drawFrame(QPainter& p, const QRect& r, const QColor& stripe, bool selected, const CardLook& look) {
+// The card's frame; with `leaveInside`, only what lies within kFrameEdge of its edges.
+void drawFrame(QPainter& p, const QRect& r, const QColor& stripe, bool selected, const CardLook& look, bool leaveInside) {
     const card_paint::KeptKey key =
         card_paint::KeptKey(u'f') << look.surface << stripe << (selected ? look.primary : look.outline) << selected << look.rtl;
     drawKept(p, r, key, [&](QPainter& q, const QRect& card) {
@@ -149,7 +162,7 @@ void drawFrame(QPainter& p, const QRect& r, const QColor& stripe, bool selected,
         q.setBrush(Qt::NoBrush);
         q.setPen(QPen(selected ? look.primary : withAlpha(look.outline, 0.35), selected ? 1.6 : 1));
         q.drawPath(path);
-    }, kFrameEdge, look.surface);
+    }, kFrameEdge, look.surface, leaveInside ? Inside::left : Inside::filled);
 }
 
 QString statusIn(const LocalizedStatus& status, bool arabic) { return statusTextIn(status, arabic).value_or(QString()); }
@@ -276,28 +289,22 @@ QRect OrderCardPainter::pillRect(const QRect& rect, const OrderInput& input, con
     return pillOf(rect, input.order, look, clock).rect;
 }
 
-void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& in, const CardLook& look,
-                             const Clock& clock) {
-    if (!in.order) return;
+namespace {
+
+// Everything of an order's card but its frame and its count-down pill (at `pill`).
+void paintOrderInside(QPainter& p, const QRect& rect, const OrderCardPainter::OrderInput& in, const CardLook& look,
+                      const OrderRows& rows, const OrderStatusStyle& style, const QRect& pill) {
+    using Tracker = OrderCardPainter::Tracker;
     const Order& order = *in.order;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setLayoutDirection(look.rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    const OrderRows rows = orderRows(in, rect.width(), look);
-    const OrderStatusStyle style = styleOf(order.localizedStatus, look);
-    drawFrame(p, rect, style.color, in.selected, look);
     const int x0 = kPad + kStripe;
     const int inner = rect.width() - x0 - kPad;
 
     // Header: icon, "#reference", the status chip and the pill.
     drawIcon(p, place(rect, x0, rows.header + 2, 20, 20, look.rtl), style.icon, style.color);
-    const PillPlace pillPlace = pillOf(rect, in.order, look, clock);
-    const QRect& pill = pillPlace.rect;
     const int chipW = pillWidth(style.label, look.label, false);
     const int chipX = (pill.isEmpty() ? rect.width() - kPad : (look.rtl ? rect.right() + 1 - pill.right() - 1 : pill.left() - rect.left()) - 6) - chipW;
     drawPill(p, place(rect, chipX, rows.header + 2, chipW, 20, look.rtl), style.label, look.label, style.color, tintOf(style, look),
              {}, look.rtl);
-    paintPillAt(p, pillPlace, look);
     const int refW = std::max(0, chipX - 8 - (x0 + 26));
     const QString ref = elided(u'#' + order.referenceNumber, look.title, refW);
     drawText(p, place(rect, x0 + 26, rows.header, refW, kHeader, look.rtl), bidi::ltr(ref), look.title, look.onSurface,
@@ -341,7 +348,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
 
     // Sub-order tracker and rows.
     if (in.sections && !in.sections->isEmpty()) {
-        const Tracker t = trackerOf(*in.sections);
+        const Tracker t = OrderCardPainter::trackerOf(*in.sections);
         const QString caption = look.arabic ? QStringLiteral("الطلبات الفرعية") : QStringLiteral("Sub Orders");
         const int captionW = int(advanceOf(caption, look.small)) + 8;
         drawText(p, place(rect, x0, rows.tracker, captionW, 20, look.rtl), caption, look.small, look.muted, look.rtl);
@@ -396,6 +403,94 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
     drawText(p, totalRect, bidi::ltr(total), look.title, look.onSurface, look.rtl);
     const QRect riyalRect = place(rect, rect.width() - kPad - riyal, rows.footer + (kFooter - riyal) / 2, riyal, riyal, look.rtl);
     drawIcon(p, riyalRect, QStringLiteral(":/widgets/images/sar.svg"), look.onSurface, true);
+}
+
+QList<QFont> fontsOf(const CardLook& look) {
+    QFont demiBold = look.body;
+    demiBold.setWeight(QFont::DemiBold);
+    return {look.title, look.body, demiBold, look.small, look.label};
+}
+
+// What a card's picture shows besides its content: the look, the size and the device.
+card_paint::KeptKey pictureKey(char16_t kind, const QPainter& p, const QRect& rect, const CardLook& look) {
+    card_paint::KeptKey key(kind);
+    key << look.surface << look.onSurface << look.muted << look.outline << look.primary << look.onPrimary
+        << quint64(qHash(look.title)) << quint64(qHash(look.body)) << quint64(qHash(look.small))
+        << quint64(qHash(look.label)) << look.arabic << look.rtl << look.dark << rect.width() << rect.height()
+        << p.device()->devicePixelRatioF() << p.device()->logicalDpiX() << p.device()->logicalDpiY();
+    return key;
+}
+
+void addStatus(card_paint::KeptKey& key, const LocalizedStatus& status, bool arabic) {
+    const std::optional<QString> text = statusTextIn(status, arabic);
+    key << int(status.status()) << bool(status.key()) << QStringView(status.key().value_or(QString())) << bool(text)
+        << QStringView(text.value_or(QString()));
+}
+
+// A card's picture from the store, painted and kept when it is not there; null where the painter
+// does not land on whole device pixels or the picture is too large to keep.
+template <class Draw>
+const card_paint::Picture* pictureOf(QPainter& p, const QRect& inside, const card_paint::KeptKey& key,
+                                     const CardLook& look, Draw&& draw) {
+    if (inside.isEmpty() || look.surface.alpha() != 255 || !onWholePixels(p, inside.topLeft())) return nullptr;
+    if (const card_paint::Picture* kept = card_paint::keptPicture(key.text())) return kept;
+    card_paint::Picture picture =
+        card_paint::paintPicture(*p.device(), inside.size(), look.surface, fontsOf(look), [&](QPainter& q) {
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setLayoutDirection(look.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+            q.translate(-inside.topLeft());
+            draw(q);
+        });
+    return card_paint::keepPicture(key.text(), std::move(picture));
+}
+
+// The pill from a kept picture of what it reads now: the repaints within its second copy it.
+void paintKeptPill(QPainter& p, const PillPlace& pill, const CardLook& look) {
+    if (pill.rect.isEmpty() || !pill.reading) return;
+    card_paint::KeptKey key = pictureKey(u'P', p, pill.rect, look);
+    key << QStringView(pill.reading->text) << int(pill.reading->urgency);
+    const card_paint::Picture* picture =
+        pictureOf(p, pill.rect, key, look, [&](QPainter& q) { paintPillAt(q, pill, look); });
+    if (picture) picture->draw(p, pill.rect.topLeft());
+    else paintPillAt(p, pill, look);
+}
+
+}  // namespace
+
+void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& in, const CardLook& look,
+                             const Clock& clock, bool keepPicture) {
+    if (!in.order) return;
+    const Order& order = *in.order;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setLayoutDirection(look.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    const OrderRows rows = orderRows(in, rect.width(), look);
+    const OrderStatusStyle style = styleOf(order.localizedStatus, look);
+    const PillPlace pill = pillOf(rect, in.order, look, clock);
+    const QRect inside = rect.adjusted(kFrameEdge, kFrameEdge, -kFrameEdge, -kFrameEdge);
+    const card_paint::Picture* picture = nullptr;
+    if (keepPicture && p.device()) {
+        card_paint::KeptKey key = pictureKey(u'O', p, rect, look);
+        key << in.selected << (pill.rect.left() - rect.left()) << pill.rect.width();
+        key << QStringView(order.referenceNumber) << QStringView(order.customer ? order.customer->name : QString())
+            << QStringView(order.shipping ? order.shipping->sourceText(look.arabic) : QString())
+            << QStringView(destinationOf(order, look.arabic)) << QStringView(order.shippingMethod)
+            << order.isOnSiteDelivery() << QStringView(order.totalPrice.text());
+        addStatus(key, order.localizedStatus, look.arabic);
+        const int sections = in.sections ? int(in.sections->size()) : 0;
+        key << sections;
+        for (int i = 0; i < sections; ++i) {
+            const SubOrder& s = (*in.sections)[i];
+            key << quint64(s.id) << QStringView(s.shipping ? s.shipping->pickupName(look.arabic) : QString());
+            addStatus(key, s.localizedStatus, look.arabic);
+        }
+        picture = pictureOf(p, inside, key, look, [&](QPainter& q) { paintOrderInside(q, rect, in, look, rows, style, pill.rect); });
+    }
+    drawFrame(p, rect, style.color, in.selected, look, picture != nullptr);
+    if (picture) picture->draw(p, inside.topLeft());
+    else paintOrderInside(p, rect, in, look, rows, style, pill.rect);
+    if (keepPicture) paintKeptPill(p, pill, look);
+    else paintPillAt(p, pill, look);
     p.restore();
 }
 
@@ -447,19 +542,37 @@ int OrderCardPainter::height(const GroupInput& in, int, const CardLook& look) {
     return groupHeaderHeight() + int(in.group->subOrders.size()) * subCardHeight(look) + 6;
 }
 
-void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& in, const CardLook& look) {
-    if (!in.group) return;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setLayoutDirection(look.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+namespace {
+
+QRect subCardArea(const QRect& rect, int y, int height) { return QRect(rect.left() + 1, rect.top() + y, rect.width() - 2, height); }
+
+// The sub-cards' backs (a selected one's tint) and status stripes, which reach the card's edges.
+void paintSubCardBacks(QPainter& p, const QRect& rect, const OrderCardPainter::GroupInput& in, const CardLook& look) {
+    const int sub = subCardHeight(look);
+    int y = groupHeaderHeight();
+    for (const SubOrder& s : in.group->subOrders) {
+        const QRect area = subCardArea(rect, y, sub);
+        if (in.selectedSubOrderId && *in.selectedSubOrderId == s.id) p.fillRect(area, withAlpha(look.primary, 0.08));
+        p.fillRect(look.rtl ? QRect(area.right() + 1 - kStripe, area.top() + 6, kStripe, sub - 12)
+                            : QRect(area.left(), area.top() + 6, kStripe, sub - 12),
+                   styleOf(s.localizedStatus, look).color);
+        y += sub;
+    }
+}
+
+void paintGroupFrame(QPainter& q, const QRect& card, const CardLook& look) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    q.setPen(QPen(withAlpha(look.outline, 0.35), 1));
+    q.setBrush(look.surface);
+    q.drawPath(path);
+}
+
+// Everything of a group's card but its frame.
+void paintGroupInside(QPainter& p, const QRect& rect, const OrderCardPainter::GroupInput& in, const CardLook& look) {
     const SubGroup& g = *in.group;
     const QColor accent = g.subOrders.isEmpty() ? look.primary : kOrange;
-    const QRectF box = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath path;
-    path.addRoundedRect(box, 12, 12);
-    p.setPen(QPen(withAlpha(look.outline, 0.35), 1));
-    p.setBrush(look.surface);
-    p.drawPath(path);
+    paintSubCardBacks(p, rect, in, look);
     // Header: parcel tile, "#reference", "Sub-Order · n Sub Orders".
     const QRect tile = place(rect, kPad, kPad, 40, 40, look.rtl);
     p.setPen(Qt::NoPen);
@@ -487,11 +600,7 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& i
     for (int i = 0; i < g.subOrders.size(); ++i, y += sub) {
         const SubOrder& s = g.subOrders[i];
         const OrderStatusStyle style = styleOf(s.localizedStatus, look);
-        const QRect area(rect.left() + 1, rect.top() + y, rect.width() - 2, sub);
-        if (in.selectedSubOrderId && *in.selectedSubOrderId == s.id) p.fillRect(area, withAlpha(look.primary, 0.08));
-        p.fillRect(look.rtl ? QRect(area.right() + 1 - kStripe, area.top() + 6, kStripe, sub - 12)
-                            : QRect(area.left(), area.top() + 6, kStripe, sub - 12),
-                   style.color);
+        const QRect area = subCardArea(rect, y, sub);
         const int sx = kPad + kStripe;
         const int inner = rect.width() - sx - kPad;
         int row = y + 10;
@@ -540,6 +649,52 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& i
             p.setPen(QPen(withAlpha(look.outline, 0.2), 1));
             p.drawLine(QPoint(rect.left() + sx, area.bottom()), QPoint(rect.right() - kPad, area.bottom()));
         }
+    }
+}
+
+}  // namespace
+
+void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& in, const CardLook& look, bool keepPicture) {
+    if (!in.group) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setLayoutDirection(look.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    const QRect inside = rect.adjusted(kFrameEdge, kFrameEdge, -kFrameEdge, -kFrameEdge);
+    const card_paint::Picture* picture = nullptr;
+    if (keepPicture && p.device()) {
+        card_paint::KeptKey key = pictureKey(u'G', p, rect, look);
+        const SubGroup& g = *in.group;
+        key << QStringView(g.referenceNumber) << int(g.subOrders.size());
+        bool selectedHere = false;
+        for (const SubOrder& s : g.subOrders) {
+            selectedHere = selectedHere || (in.selectedSubOrderId && *in.selectedSubOrderId == s.id);
+            key << quint64(s.id) << int(s.items.size())
+                << QStringView(s.shipping ? s.shipping->sourceText(look.arabic) : QString())
+                << QStringView(s.shipping ? s.shipping->destText(look.arabic, false, true) : QString());
+            addStatus(key, s.localizedStatus, look.arabic);
+        }
+        key << quint64(selectedHere ? *in.selectedSubOrderId : 0) << selectedHere;
+        picture = pictureOf(p, inside, key, look, [&](QPainter& q) { paintGroupInside(q, rect, in, look); });
+    }
+    if (picture) {
+        // The frame's edges as the frame paints them (a kept image blended over what lies behind
+        // would round its edge pixels differently), each band clipped so only it is filled.
+        const int e = kFrameEdge;
+        const QRect bands[] = {QRect(rect.left(), rect.top(), rect.width(), e),
+                               QRect(rect.left(), rect.bottom() + 1 - e, rect.width(), e),
+                               QRect(rect.left(), rect.top() + e, e, rect.height() - 2 * e),
+                               QRect(rect.right() + 1 - e, rect.top() + e, e, rect.height() - 2 * e)};
+        for (const QRect& band : bands) {
+            p.save();
+            p.setClipRect(band, Qt::IntersectClip);
+            paintGroupFrame(p, rect, look);
+            p.restore();
+        }
+        paintSubCardBacks(p, rect, in, look);
+        picture->draw(p, inside.topLeft());
+    } else {
+        paintGroupFrame(p, rect, look);
+        paintGroupInside(p, rect, in, look);
     }
     p.restore();
 }

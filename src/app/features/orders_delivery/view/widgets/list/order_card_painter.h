@@ -35,6 +35,9 @@ struct CardHit {
 
 // The delivery list's cards, each one painting routine over a rectangle with its hit regions,
 // for a widget or a list delegate alike. Texts from the server are painted as plain text.
+// A card's picture (all but its frame's edges and the count-down pill) is kept, opaque, by its
+// content, state, size, look and device, and copied on the next paint; `keepPicture` false paints
+// everything afresh.
 class OrderCardPainter {
 public:
     struct OrderInput {
@@ -44,7 +47,7 @@ public:
     };
     static int height(const OrderInput& input, int width, const CardLook& look);
     static void paint(QPainter& painter, const QRect& rect, const OrderInput& input, const CardLook& look,
-                      const Clock& clock);
+                      const Clock& clock, bool keepPicture = true);
     // The count-down pill's place (empty without one), repainted on each beat.
     static QRect pillRect(const QRect& rect, const OrderInput& input, const CardLook& look, const Clock& clock);
     // The pill alone over the card's surface: what a beat repaints.
@@ -58,7 +61,8 @@ public:
         bool headerTappable = false;
     };
     static int height(const GroupInput& input, int width, const CardLook& look);
-    static void paint(QPainter& painter, const QRect& rect, const GroupInput& input, const CardLook& look);
+    static void paint(QPainter& painter, const QRect& rect, const GroupInput& input, const CardLook& look,
+                      bool keepPicture = true);
     static CardHit hit(const QRect& rect, const GroupInput& input, const QPoint& point, const CardLook& look);
 
     // The texts a card shows, in paint order (for tests and accessibility).

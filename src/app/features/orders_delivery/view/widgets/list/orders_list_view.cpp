@@ -247,6 +247,8 @@ bool OrdersListView::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (watched == list_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         updateTicking();
+    } else if (watched == list_ && event->type() == QEvent::FontChange) {
+        retranslate();  // the cards' measures, layouts and pictures were made in the old fonts
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QPainter>
 
+#include "core/services/logging/logger_logging.h"
 #include "ui_kit/widgets/display/qr_scan_overlay.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/scanner/camera_preview.h"
@@ -39,9 +40,14 @@ CameraScanStage::CameraScanStage(std::unique_ptr<CameraScannerController> contro
     overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
     close_ = new CloseMark(this);
     close_->setObjectName(closeName);
-    if (controller_)
+    if (controller_) {
         connect(controller_.get(), &CameraScannerController::availabilityChanged, this,
                 [this](bool available) { preview_->setAvailable(available); });
+        // Reported and otherwise ignored: the page does not change.
+        connect(controller_.get(), &CameraScannerController::detectionError, this, [](const QString& error) {
+            LoggerLogging::root().error(QStringLiteral("Camera scan: a frame could not be read"), error);
+        });
+    }
 }
 
 CameraScanStage::~CameraScanStage() {

@@ -12,7 +12,8 @@ namespace delivery {
 // The ground of the delivery camera pages: a black page, the camera's frames filling it under the
 // kit's scan overlay (or "No camera available" without a camera) and the close mark (the outlined
 // cancel icon, 30 px, white at 70 %). It owns the camera, runs it while shown and stops it when
-// hidden or gone; the page adds its texts over it and places the close mark.
+// hidden or gone, and logs the camera's detection errors; the page adds its texts over it and
+// places the close mark.
 class CameraScanStage : public QWidget {
 public:
     // White over the camera and the veil in both themes (on-primary is dark in dark).

@@ -136,9 +136,11 @@ OrderActionSlider::OrderActionSlider(const OrdersDeliveryState& state, Actions a
     balanceShimmer_ = new WalletShimmerLine(context);
     balanceLine->addWidget(balanceShimmer_, 1);
     balanceLine->addStretch(1);
+    AppActionButton::Options transferLook;
+    transferLook.icon = QStringLiteral("chevrons-end");  // toward the end of the line, mirrored in Arabic
     transfer_ = new AppActionButton({}, [this] {
         if (actions_.transfer) actions_.transfer();
-    });
+    }, transferLook);
     transfer_->setObjectName(QStringLiteral("walletTransfer"));
     balanceLine->addWidget(transfer_);
     cardColumn->addLayout(balanceLine);
