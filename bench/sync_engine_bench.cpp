@@ -2,8 +2,10 @@
 // engine's reload, the REST client and HTTP on the loopback tenant with the catalog's live list open),
 // one pulled page of 1,000 changes, and draining 1,000 queued sales (answering at once, and over
 // loopback). Each prints its targets beside its figures. VANTO_BENCH_SMALL=1 runs a tenth of the sizes.
-// Over loopback the tenant runs in this process: its records count in rss_mb (client_rss_mb leaves
-// them out) and its request handling in the CPU figures (the instant remote's figures are the client's).
+// The bootstrap over loopback runs the tenant in this process: its records count in rss_mb
+// (client_rss_mb leaves them out) and its request handling in the CPU figures. The drain over loopback
+// runs it in a child process (this program again), so its CPU figures are the client's own, as the
+// instant remote's are. database_thread_cpu_ms is the database thread's CPU time in the run.
 //
 // Figures of two runs back to back at load 33-35 on 15 cores (the last measured turn):
 //   bootstrap answering at once 3.75-3.83 s wall, 3.3 s CPU (target 2 s: not met), UI stall 9-10 ms;
@@ -15,6 +17,19 @@
 // against 3.9-4.2 s back to back: small segments merged again and again); a larger SQLite page cache
 // (32 MB: no change).
 //
+// Bootstrap, answering at once, a fourth time (perf, and each thread's CPU time beside the wall time;
+//   2.77 s wall at load 1 before, 2.3-2.5 s at load 9-16 after, 3.4 s at load 20):
+//   1. The index's one fill made every item's searched text in SQL (json_each over each name: about
+//      0.4 s of its 1.1 s) -> the texts are made on the worker threads as each page decodes and the
+//      fill takes them for each row that still holds what they were made from (0.75 s fill).
+//   2. The database thread waiting for pages, not storing: 1,000 pages of 100 items, each decoded in
+//      four slices on four woken worker threads (1.1 ms a page at load 25, for 1 ms of storing) ->
+//      two slices (0.7 ms a page at load 13); the items took 2.5 s of wall time for 1.0 s of stores
+//      (load 25), 1.6-1.8 s after (load 13).
+//   3. Per item, the category-link statements bound through a value list (2 % of the thread) -> bound
+//      directly; the typed write's column and slot lists reserved once instead of grown.
+// Draining over loopback: the tenant's request handling ran in this process and counted in the
+//   client's CPU figure (1.1 ms a sale) -> the tenant in a child process: 0.95 ms a sale (load 23).
 // Where the time went, profiled with callgrind (instructions; the machine is shared, so wall times of a
 // single run move with the other work on it) and perf; before -> after:
 // Bootstrap, answering at once (18.0 s -> 9.4 s wall, 13.2 s -> 7.3 s CPU, in one busy run):
@@ -60,11 +75,15 @@
 //   2. Typed selects building their column lists per call (18 % of the instructions) -> made once.
 //   3. The payload parsed back into a sorted object and written again -> sent as the ordered text.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
 #include <ctime>
+#include <unistd.h>
 #include <functional>
 #include <map>
 #include <benchmark/benchmark.h>
@@ -216,6 +235,18 @@ double residentMb() {
     return 0;
 }
 
+// The CPU time so far of this process's threads named `name`, in ms (from each thread's schedstat).
+double threadsCpuMs(const QString& name) {
+    double total = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || QString::fromUtf8(comm.readAll()).trimmed() != name) continue;
+        QFile stat(QStringLiteral("/proc/self/task/%1/schedstat").arg(task));
+        if (stat.open(QIODevice::ReadOnly)) total += stat.readAll().split(' ').front().toDouble() / 1e6;
+    }
+    return total;
+}
+
 // Before any fixture is made: the part of the process a client has without its tenant in it.
 const double kResidentAtStartMb = residentMb();
 
@@ -235,15 +266,19 @@ void BM_BootstrapInstantRemote(benchmark::State& state) {
     const Catalog catalog = fullCatalog(100'000 / scale(), 1'000 / scale(), 20'000 / scale());
     auto remote = std::make_shared<CatalogRemote>(catalog);
     double stall = 0;
+    double databaseMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Store store;
         BootstrapEngine engine(*store.syncDao, *store.catalogDao, remote);
         state.ResumeTiming();
         StallMeter meter;
+        const double databaseBefore = threadsCpuMs(QStringLiteral("database"));
         benchmark::DoNotOptimize(wait(engine.run([] { return false; })));
+        databaseMs = threadsCpuMs(QStringLiteral("database")) - databaseBefore;
         stall = std::max(stall, meter.longestMs());
     }
+    state.counters["database_thread_cpu_ms"] = databaseMs;
     state.counters["max_ui_stall_ms"] = stall;
     state.counters["rss_mb"] = residentMb();
     state.SetLabel("targets: < 2000 ms, UI stall < 16 ms, RSS < 300 MB");
@@ -332,10 +367,56 @@ void BM_DrainThousandSalesInstantRemote(benchmark::State& state) {
 }
 BENCHMARK(BM_DrainThousandSalesInstantRemote)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
+// The loopback tenant in a child process (this program again, running only the entry below), so the
+// process time measured is the client's own.
+const char* const kTenantChildVariable = "VANTO_BENCH_TENANT_CHILD";
+
+// In the child: serves the tenant until the parent closes this process's input.
+void TenantChild(benchmark::State& state) {
+    for (auto _ : state) {
+        ScriptedSyncTenant tenant;
+        std::printf("tenant port %d\n", tenant.server().port());
+        std::fflush(stdout);
+        char buffer[64];
+        while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+        }
+    }
+}
+[[maybe_unused]] const bool kTenantChildRegistered =
+    qEnvironmentVariableIsSet(kTenantChildVariable) &&
+    benchmark::RegisterBenchmark("TenantChild", TenantChild)->Iterations(1) != nullptr;
+
+// The child's port, once it serves; 0 when it did not start.
+int startTenantChild(QProcess& child) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kTenantChildVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--benchmark_filter=^TenantChild/")});
+    if (!child.waitForStarted(10'000)) return 0;
+    while (child.waitForReadyRead(30'000)) {
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine().trimmed();
+            if (line.startsWith("tenant port ")) return line.mid(12).toInt();
+        }
+    }
+    return 0;
+}
+
 void BM_DrainThousandSalesOverLoopback(benchmark::State& state) {
-    ScriptedSyncTenant tenant;
-    drainSales(state, [&tenant] { return std::make_shared<SyncRemoteDataSource>(tenant.client()); });
-    state.SetLabel("targets: < 2000 ms for 1,000, < 1 ms CPU a sale");
+    QProcess child;
+    const int port = startTenantChild(child);
+    if (port == 0) {
+        state.SkipWithError("the tenant process did not start");
+        return;
+    }
+    {
+        SyncTenantClient tenant(port);
+        drainSales(state, [&tenant] { return std::make_shared<SyncRemoteDataSource>(tenant.client); });
+    }
+    child.closeWriteChannel();
+    if (!child.waitForFinished(30'000)) child.kill();
+    state.SetLabel("targets: < 2000 ms for 1,000, < 1 ms CPU a sale (the tenant in another process)");
 }
 BENCHMARK(BM_DrainThousandSalesOverLoopback)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
