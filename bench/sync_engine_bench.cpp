@@ -7,15 +7,18 @@
 // runs it in a child process (this program again), so its CPU figures are the client's own, as the
 // instant remote's are. database_thread_cpu_ms is the database thread's CPU time in the run.
 //
-// Figures of two runs back to back at load 33-35 on 15 cores (the last measured turn):
-//   bootstrap answering at once 3.75-3.83 s wall, 3.3 s CPU (target 2 s: not met), UI stall 9-10 ms;
-//   over loopback (plain HTTP) 5.59-5.67 s (6 s), UI stall 11 ms (16 ms), client RSS 149-156 MB
-//   (300 MB; 322-330 MB with the tenant's records); a pulled page 42-53 ms (50 ms); draining 1,000
-//   sales 0.94 s answering at once with 0.56-0.61 ms CPU a sale (1 ms), 1.40-1.46 s over loopback (2 s).
-//   At load 22 the bootstrap answering at once took 2.76-3.72 s, at load 15 2.2-3.5 s.
+// Figures of two runs back to back at load 27 on 15 cores (the last measured turn):
+//   bootstrap answering at once 3.63-3.64 s wall, 3.4-3.5 s CPU, 1.77-1.79 s of it on the database
+//   thread (target 2 s: not met; 2.3-2.5 s at load 9-16), UI stall 10 ms; over loopback (plain HTTP)
+//   5.06-5.22 s (6 s), UI stall 8-12 ms (16 ms), client RSS 119-120 MB (300 MB; 309-310 MB with the
+//   tenant's records); a pulled page 35-42 ms (50 ms); draining 1,000 sales answering at once 0.84-0.91 s
+//   with 0.55-0.58 ms CPU a sale (1 ms), over loopback 1.46-1.52 s (2 s) with 1.00 ms CPU a sale, the
+//   client's own (1 ms; 0.95 at load 23): the HTTP client's work is the 0.45 ms a sale between the two.
+//   The turn before (load 33-35): 3.75-3.83 s answering at once, 5.59-5.67 s over loopback.
 // Tried and not kept: the index filled page by page in each page's unit from the stored rows (9.5 s
 // against 3.9-4.2 s back to back: small segments merged again and again); a larger SQLite page cache
-// (32 MB: no change).
+// (32 MB: no change); the WAL checkpoints left to one at the end of the items (no change beyond the
+// noise of a busy machine).
 //
 // Bootstrap, answering at once, a fourth time (perf, and each thread's CPU time beside the wall time;
 //   2.77 s wall at load 1 before, 2.3-2.5 s at load 9-16 after, 3.4 s at load 20):
@@ -28,6 +31,10 @@
 //      (load 25), 1.6-1.8 s after (load 13).
 //   3. Per item, the category-link statements bound through a value list (2 % of the thread) -> bound
 //      directly; the typed write's column and slot lists reserved once instead of grown.
+//   Left: on a busy machine a page's way in (parsed on the UI thread 0.3 ms, decoded 0.7 ms, three
+//   thread wakes) still takes longer than its store (1 ms), and the next request waits for the page
+//   before to be stored; decoding costs about 10 us an item, most of it some 36 key lookups in each
+//   record (the record mapper asks for every field it knows).
 // Draining over loopback: the tenant's request handling ran in this process and counted in the
 //   client's CPU figure (1.1 ms a sale) -> the tenant in a child process: 0.95 ms a sale (load 23).
 // Where the time went, profiled with callgrind (instructions; the machine is shared, so wall times of a
