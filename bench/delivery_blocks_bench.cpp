@@ -1,17 +1,23 @@
 // The delivery list's cards and photos: 200 cards painted, one beat over 40 shown count-down
 // pills, and a 12 MP proof photo checked, copied and scaled for its preview.
 //
-// 200 cards (420 wide, one pixel ratio), target 8 ms. Costs found with perf, ms CPU:
+// 200 cards (420 wide, one pixel ratio), target 8 ms. Costs found with perf, ms CPU at a load of
+// 15 to 28 on 8 helpers' machine:
 // - Repaint, texts drawn from kept layouts (before): 11.6 to 12.2. About 45 % is Qt drawing the
 //   glyphs, 13 % filling each card's inside.
-// - Repaint from kept pictures (after): 6.3 to 7.0, met. Each card's inside (all but its frame's
+// - Repaint from kept pictures (after): 5.7 to 6.6, met. Each card's inside (all but its frame's
 //   edges and the pill) is kept as an opaque picture; copying whole pictures of 200 cards
 //   (43 MiB, more than the caches hold) spent half the time in memmove, so a picture keeps only
 //   the parts that differ from the card's surface (15 MiB) and fills the rest. The count-down
-//   pill is kept by what it reads (repaints within its second copy it): 1.4 ms less.
+//   pill is kept by what it reads (the repaints within its second copy it): 1.4 ms less. Left:
+//   a quarter copying the parts, a sixth blending the frame's edges, a sixth building the keys.
+//   Copying only the edges' outline and corners and filling the rest was no faster (6.9 against
+//   6.1: twice the copies).
 // - First paint, nothing kept (texts shaped, pictures painted, scanned for their parts and kept):
-//   27.6 (target 8, not met; 15.5 without pictures, which shapes and draws the same texts). A
-//   first paint shapes every text, which alone is more than 8 ms for 200 cards.
+//   25 to 27 (target 8, not met); 15.5 to 15.8 without pictures, which shapes and draws the same
+//   texts and alone is more than 8 ms. Scanning a picture for its parts took 60 us a card one
+//   pixel at a time, 20 us two pixels at a time in tiles of eight.
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>

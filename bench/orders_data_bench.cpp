@@ -9,9 +9,10 @@
 //      pass, one node list for the whole payload, texts and numbers taken when read), 15 us;
 //      text that is not plain JSON still goes to Qt's document;
 //   2. field lookups, a quarter of the reading (about 50 ns a lookup: Qt compares each key in
-//      its stored form) -> a scan of the object's keys in the text;
-//   3. the rest of the reading (texts, dates, models, entities) is unchanged, about 55 us.
-// The whole decode: 134 to 141 us -> 71 to 73 us (target 120).
+//      its stored form) -> each object's members side by side, scanned by a short print of each
+//      key (length, first, middle and last letter) before any key is compared;
+//   3. the rest of the reading (texts, dates, models, entities) is unchanged, about 45 us.
+// The whole decode: 134 to 141 us -> 61 to 67 us (target 120).
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>

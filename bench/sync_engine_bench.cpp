@@ -2,19 +2,41 @@
 // engine's reload, the REST client and HTTP on the loopback tenant with the catalog's live list open),
 // one pulled page of 1,000 changes, and draining 1,000 queued sales (answering at once, and over
 // loopback). Each prints its targets beside its figures. VANTO_BENCH_SMALL=1 runs a tenth of the sizes.
-// Over loopback the tenant runs in this process: its records count in rss_mb (client_rss_mb leaves
-// them out) and its request handling in the CPU figures (the instant remote's figures are the client's).
+// The bootstrap over loopback runs the tenant in this process: its records count in rss_mb
+// (client_rss_mb leaves them out) and its request handling in the CPU figures. The drain over loopback
+// runs it in a child process (this program again), so its CPU figures are the client's own, as the
+// instant remote's are. database_thread_cpu_ms is the database thread's CPU time in the run.
 //
-// Figures of two runs back to back at load 33-35 on 15 cores (the last measured turn):
-//   bootstrap answering at once 3.75-3.83 s wall, 3.3 s CPU (target 2 s: not met), UI stall 9-10 ms;
-//   over loopback (plain HTTP) 5.59-5.67 s (6 s), UI stall 11 ms (16 ms), client RSS 149-156 MB
-//   (300 MB; 322-330 MB with the tenant's records); a pulled page 42-53 ms (50 ms); draining 1,000
-//   sales 0.94 s answering at once with 0.56-0.61 ms CPU a sale (1 ms), 1.40-1.46 s over loopback (2 s).
-//   At load 22 the bootstrap answering at once took 2.76-3.72 s, at load 15 2.2-3.5 s.
+// Figures of two runs back to back at load 10 on 15 cores (the last measured turn):
+//   bootstrap answering at once 2.18-2.19 s wall, 3.6 s CPU, 1.67-1.68 s of it on the database thread
+//   (target 2 s: not met), UI stall 3 ms; over loopback (plain HTTP) 3.41-3.44 s (6 s), UI stall 4 ms
+//   (16 ms), client RSS 122-123 MB (300 MB; 312-314 MB with the tenant's records); a pulled page 14 ms
+//   (50 ms); draining 1,000 sales answering at once 0.69 s with 0.56 ms CPU a sale (1 ms), over
+//   loopback 1.00-1.04 s (2 s) with 0.86-0.88 ms CPU a sale, the client's own (1 ms; 1.00 at load 27).
+//   At load 27: 3.63-3.64 s answering at once, 5.06-5.22 s over loopback. The turn before (load
+//   33-35): 3.75-3.83 s and 5.59-5.67 s.
 // Tried and not kept: the index filled page by page in each page's unit from the stored rows (9.5 s
 // against 3.9-4.2 s back to back: small segments merged again and again); a larger SQLite page cache
-// (32 MB: no change).
+// (32 MB: no change); the WAL checkpoints left to one at the end of the items (no change beyond the
+// noise of a busy machine).
 //
+// Bootstrap, answering at once, a fourth time (perf, and each thread's CPU time beside the wall time;
+//   2.77 s wall at load 1 before, 2.15-2.22 s at load 18-22 after):
+//   1. The index's one fill made every item's searched text in SQL (json_each over each name: about
+//      0.4 s of its 1.1 s) -> the texts are made on the worker threads as each page decodes and the
+//      fill takes them for each row that still holds what they were made from (0.75 s fill).
+//   2. The database thread waiting for pages, not storing: 1,000 pages of 100 items, each decoded in
+//      four slices on four woken worker threads (1.1 ms a page at load 25, for 1 ms of storing) ->
+//      three slices: back to back at load 18-22, 2.15-2.22 s with three, 2.25-2.32 s with four,
+//      2.25-2.57 s with two, 3.1 s with one (the items took 2.5 s of wall time for 1.0 s of stores).
+//   3. Per item, the category-link statements bound through a value list (2 % of the thread) -> bound
+//      directly; the typed write's column and slot lists reserved once instead of grown.
+//   Left: on a busy machine a page's way in (parsed on the UI thread 0.3 ms, decoded 0.7 ms, four
+//   thread wakes) still takes longer than its store (1 ms), and the next request waits for the page
+//   before to be stored; decoding costs about 10 us an item, most of it some 36 key lookups in each
+//   record (the record mapper asks for every field it knows).
+// Draining over loopback: the tenant's request handling ran in this process and counted in the
+//   client's CPU figure (1.1 ms a sale) -> the tenant in a child process: 0.95 ms a sale (load 23).
 // Where the time went, profiled with callgrind (instructions; the machine is shared, so wall times of a
 // single run move with the other work on it) and perf; before -> after:
 // Bootstrap, answering at once (18.0 s -> 9.4 s wall, 13.2 s -> 7.3 s CPU, in one busy run):
@@ -60,11 +82,15 @@
 //   2. Typed selects building their column lists per call (18 % of the instructions) -> made once.
 //   3. The payload parsed back into a sorted object and written again -> sent as the ordered text.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
 #include <ctime>
+#include <unistd.h>
 #include <functional>
 #include <map>
 #include <benchmark/benchmark.h>
@@ -216,6 +242,18 @@ double residentMb() {
     return 0;
 }
 
+// The CPU time so far of this process's threads named `name`, in ms (from each thread's schedstat).
+double threadsCpuMs(const QString& name) {
+    double total = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || QString::fromUtf8(comm.readAll()).trimmed() != name) continue;
+        QFile stat(QStringLiteral("/proc/self/task/%1/schedstat").arg(task));
+        if (stat.open(QIODevice::ReadOnly)) total += stat.readAll().split(' ').front().toDouble() / 1e6;
+    }
+    return total;
+}
+
 // Before any fixture is made: the part of the process a client has without its tenant in it.
 const double kResidentAtStartMb = residentMb();
 
@@ -235,15 +273,19 @@ void BM_BootstrapInstantRemote(benchmark::State& state) {
     const Catalog catalog = fullCatalog(100'000 / scale(), 1'000 / scale(), 20'000 / scale());
     auto remote = std::make_shared<CatalogRemote>(catalog);
     double stall = 0;
+    double databaseMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Store store;
         BootstrapEngine engine(*store.syncDao, *store.catalogDao, remote);
         state.ResumeTiming();
         StallMeter meter;
+        const double databaseBefore = threadsCpuMs(QStringLiteral("database"));
         benchmark::DoNotOptimize(wait(engine.run([] { return false; })));
+        databaseMs = threadsCpuMs(QStringLiteral("database")) - databaseBefore;
         stall = std::max(stall, meter.longestMs());
     }
+    state.counters["database_thread_cpu_ms"] = databaseMs;
     state.counters["max_ui_stall_ms"] = stall;
     state.counters["rss_mb"] = residentMb();
     state.SetLabel("targets: < 2000 ms, UI stall < 16 ms, RSS < 300 MB");
@@ -332,10 +374,56 @@ void BM_DrainThousandSalesInstantRemote(benchmark::State& state) {
 }
 BENCHMARK(BM_DrainThousandSalesInstantRemote)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
+// The loopback tenant in a child process (this program again, running only the entry below), so the
+// process time measured is the client's own.
+const char* const kTenantChildVariable = "VANTO_BENCH_TENANT_CHILD";
+
+// In the child: serves the tenant until the parent closes this process's input.
+void TenantChild(benchmark::State& state) {
+    for (auto _ : state) {
+        ScriptedSyncTenant tenant;
+        std::printf("tenant port %d\n", tenant.server().port());
+        std::fflush(stdout);
+        char buffer[64];
+        while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+        }
+    }
+}
+[[maybe_unused]] const bool kTenantChildRegistered =
+    qEnvironmentVariableIsSet(kTenantChildVariable) &&
+    benchmark::RegisterBenchmark("TenantChild", TenantChild)->Iterations(1) != nullptr;
+
+// The child's port, once it serves; 0 when it did not start.
+int startTenantChild(QProcess& child) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kTenantChildVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--benchmark_filter=^TenantChild/")});
+    if (!child.waitForStarted(10'000)) return 0;
+    while (child.waitForReadyRead(30'000)) {
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine().trimmed();
+            if (line.startsWith("tenant port ")) return line.mid(12).toInt();
+        }
+    }
+    return 0;
+}
+
 void BM_DrainThousandSalesOverLoopback(benchmark::State& state) {
-    ScriptedSyncTenant tenant;
-    drainSales(state, [&tenant] { return std::make_shared<SyncRemoteDataSource>(tenant.client()); });
-    state.SetLabel("targets: < 2000 ms for 1,000, < 1 ms CPU a sale");
+    QProcess child;
+    const int port = startTenantChild(child);
+    if (port == 0) {
+        state.SkipWithError("the tenant process did not start");
+        return;
+    }
+    {
+        SyncTenantClient tenant(port);
+        drainSales(state, [&tenant] { return std::make_shared<SyncRemoteDataSource>(tenant.client); });
+    }
+    child.closeWriteChannel();
+    if (!child.waitForFinished(30'000)) child.kill();
+    state.SetLabel("targets: < 2000 ms for 1,000, < 1 ms CPU a sale (the tenant in another process)");
 }
 BENCHMARK(BM_DrainThousandSalesOverLoopback)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 

@@ -76,6 +76,17 @@ TEST(JsonTextTreeTest, FindsAMemberByKeyTheLastOfEqualKeys) {
     const int inner = tree->find(JsonTextTree::kRoot, QLatin1StringView("b"));
     EXPECT_EQ(tree->size(inner), 1);
     EXPECT_EQ(tree->value(tree->find(inner, QLatin1StringView("a"))), QJsonValue(3));
+
+    // Keys alike in length, ends and middle, and a letter whose low byte is another's.
+    const QString alike = QString::fromUtf8(R"({"axbc":1,"aybc":2,"Å¡":3,"standard_code":4,"standard_code_type":5})");
+    const std::optional<JsonTextTree> keys = JsonTextTree::parse(alike);
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(keys->value(keys->find(JsonTextTree::kRoot, QLatin1StringView("aybc"))), QJsonValue(2));
+    EXPECT_EQ(keys->value(keys->find(JsonTextTree::kRoot, QLatin1StringView("axbc"))), QJsonValue(1));
+    EXPECT_EQ(keys->find(JsonTextTree::kRoot, QLatin1StringView("azbc")), -1);
+    EXPECT_EQ(keys->find(JsonTextTree::kRoot, QLatin1StringView("a")), -1);
+    EXPECT_EQ(keys->value(keys->find(JsonTextTree::kRoot, QLatin1StringView("standard_code"))), QJsonValue(4));
+    EXPECT_EQ(keys->value(keys->find(JsonTextTree::kRoot, QLatin1StringView("standard_code_type"))), QJsonValue(5));
 }
 
 // What the tree does not read exactly as Qt would it leaves to Qt: the caller reads the text as

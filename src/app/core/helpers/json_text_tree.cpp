@@ -30,6 +30,7 @@ public:
     bool run() {
         if (n_ > 0x3fffffff) return false;
         tree_.nodes_.reserve(static_cast<std::size_t>(n_ / 12 + 4));
+        tree_.members_.reserve(static_cast<std::size_t>(n_ / 16 + 4));
         std::vector<int> open;  // the objects and lists the next value belongs to
         std::vector<int> last;  // each one's latest child
         qint32 keyBegin = 0;
@@ -82,6 +83,7 @@ public:
                 }
                 if (p_[i_] != (object ? u'}' : u']')) return false;
                 container.end = static_cast<qint32>(++i_);
+                if (object) listMembers(open.back());
                 open.pop_back();
                 last.pop_back();
             }
@@ -89,6 +91,14 @@ public:
     }
 
 private:
+    void listMembers(int object) {
+        tree_.nodes_[static_cast<std::size_t>(object)].members = static_cast<qint32>(tree_.members_.size());
+        for (int child = tree_.first(object); child >= 0; child = tree_.next(child)) {
+            const Node& n = tree_.nodes_[static_cast<std::size_t>(child)];
+            tree_.members_.push_back(Member{printOf(p_ + n.keyBegin, n.keyEnd - n.keyBegin), child});
+        }
+    }
+
     void skipSpace() {
         while (i_ < n_ && isSpace(p_[i_])) ++i_;
     }
@@ -244,11 +254,30 @@ std::optional<JsonTextTree> JsonTextTree::parse(QStringView text) {
     return tree;
 }
 
+quint32 JsonTextTree::printOf(const char16_t* key, qsizetype size) {
+    if (size == 0) return 0;
+    return static_cast<quint32>(size & 0xFF) | (static_cast<quint32>(key[0] & 0xFF) << 8) |
+           (static_cast<quint32>(key[size / 2] & 0xFF) << 16) | (static_cast<quint32>(key[size - 1] & 0xFF) << 24);
+}
+
+quint32 JsonTextTree::printOf(QLatin1StringView key) {
+    const qsizetype size = key.size();
+    if (size == 0) return 0;
+    const char* text = key.data();
+    return static_cast<quint32>(size & 0xFF) | (static_cast<quint32>(static_cast<uchar>(text[0])) << 8) |
+           (static_cast<quint32>(static_cast<uchar>(text[size / 2])) << 16) |
+           (static_cast<quint32>(static_cast<uchar>(text[size - 1])) << 24);
+}
+
 int JsonTextTree::find(int object, QLatin1StringView key) const {
+    const Node& o = nodes_[static_cast<std::size_t>(object)];
+    const quint32 print = printOf(key);
     int found = -1;
-    for (int child = first(object); child >= 0; child = next(child)) {
-        const Node& n = nodes_[static_cast<std::size_t>(child)];
-        if (n.keyEnd - n.keyBegin == key.size() && slice(n.keyBegin, n.keyEnd) == key) found = child;
+    const Member* member = members_.data() + o.members;
+    for (const Member* end = member + o.count; member != end; ++member) {
+        if (member->print != print) continue;
+        const Node& n = nodes_[static_cast<std::size_t>(member->node)];
+        if (n.keyEnd - n.keyBegin == key.size() && slice(n.keyBegin, n.keyEnd) == key) found = member->node;
     }
     return found;
 }

@@ -40,6 +40,14 @@ public:
     QJsonArray array(int node) const;
 
 private:
+    // An object's member as its lookups scan it: a short print of its key, then its node.
+    struct Member {
+        quint32 print;
+        qint32 node;
+    };
+    static quint32 printOf(const char16_t* key, qsizetype size);
+    static quint32 printOf(QLatin1StringView key);
+
     struct Node {
         qint32 begin = 0;  // the value's text, quotes included
         qint32 end = 0;
@@ -47,6 +55,7 @@ private:
         qint32 keyEnd = 0;
         qint32 next = -1;
         qint32 count = 0;  // members or elements; an escaped string's index in unescaped_
+        qint32 members = 0;  // an object's first entry in members_
         Kind kind = Kind::null;
         bool escaped = false;
         bool isWhole = false;  // a number Qt holds as a whole number
@@ -60,5 +69,6 @@ private:
 
     QStringView text_;
     std::vector<Node> nodes_;
+    std::vector<Member> members_;  // each object's members side by side
     std::vector<QString> unescaped_;
 };

@@ -40,6 +40,8 @@ struct BootstrapEngine::PageRows {
     QJsonObject page;
     std::vector<db::CategoriesCompanion> categories;
     CatalogDao::ItemsWithCategories items;
+    // The items' searched texts where they can be made here, for the index's one fill at the end.
+    std::vector<std::pair<qint64, CatalogDao::SearchIndex::Body>> searchBodies;
     std::vector<db::CustomersCompanion> customers;
     ImagePreWarmQueue::Batch images;
     std::exception_ptr failure;
@@ -47,12 +49,16 @@ struct BootstrapEngine::PageRows {
 
 namespace {
 
-// Decodes the records in slices on the worker threads; the first record that fails (in page order)
-// fails the page with its own error.
+// Decodes the records in slices on the worker threads: a page of 100 items in three (in four, the
+// fourth thread woken costs more than its share saves; in two, each slice waits too long); the first
+// record that fails (in page order) fails the page with its own error.
+constexpr qsizetype kRecordsPerSlice = 34;
+
 template <class T, class F>
 std::vector<T> decodeAll(const QJsonArray& records, F decodeOne) {
-    return mapInSlices<std::vector<T>>(records.size(),
-                                       [&records, &decodeOne](qsizetype i) { return decodeOne(records.at(i).toObject()); });
+    return mapInSlices<std::vector<T>>(
+        records.size(), [&records, &decodeOne](qsizetype i) { return decodeOne(records.at(i).toObject()); },
+        kRecordsPerSlice);
 }
 
 void decode(const QString& dataset, const QJsonArray& records, BootstrapEngine::PageRows& page) {
@@ -60,8 +66,21 @@ void decode(const QString& dataset, const QJsonArray& records, BootstrapEngine::
         page.categories = decodeAll<db::CategoriesCompanion>(
             records, [](const QJsonObject& record) { return CategoryDtoMapper::fromMap(record).toCompanion(); });
     } else if (dataset == QLatin1String("items")) {
-        page.items = decodeAll<record_store::ItemWithCategories>(
-            records, [](const QJsonObject& record) { return record_store::item(record, false); });
+        struct Decoded {
+            record_store::ItemWithCategories item;
+            std::optional<CatalogDao::SearchIndex::Body> body;
+        };
+        std::vector<Decoded> decoded = decodeAll<Decoded>(records, [](const QJsonObject& record) {
+            Decoded out;
+            out.item = record_store::item(record, false, &out.body);
+            return out;
+        });
+        page.items.reserve(decoded.size());
+        for (Decoded& one : decoded) {
+            if (one.body && one.item.first.id.hasValue())
+                page.searchBodies.emplace_back(one.item.first.id.value(), std::move(*one.body));
+            page.items.push_back(std::move(one.item));
+        }
         page.images.reserve(page.items.size());
         for (qsizetype i = 0; i < records.size(); ++i) {
             const QJsonValue url = records.at(i).toObject().value(QStringLiteral("image_view_url"));
@@ -174,8 +193,13 @@ QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancell
     const auto progress = co_await syncDao_.getDatasetProgress(dataset.name);
     if (progress && progress->isComplete) co_return;
     const bool items = dataset.name == QLatin1String("items");
+    auto bodies = std::make_shared<CatalogDao::SearchIndex::Bodies>();
+    searchBodies_ = items ? bodies : nullptr;
     auto suspendIndex = [](db::DbConnection& c) { CatalogDao::SearchIndex::suspend(c); };
-    auto rebuildIndex = [](db::DbConnection& c) { CatalogDao::SearchIndex::rebuild(c); };
+    auto rebuildIndex = [bodies](db::DbConnection& c) {
+        CatalogDao::SearchIndex::rebuild(c, bodies.get());
+        bodies->clear();
+    };
     if (items) co_await syncDao_.database().run(std::move(suspendIndex));
     std::exception_ptr failure;
     try {
@@ -185,6 +209,7 @@ QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancell
     }
     // The search index is filled once, from every item stored, also when the download stopped early.
     if (items) co_await syncDao_.database().run(std::move(rebuildIndex));
+    searchBodies_.reset();
     announceCatalog(true);
     if (failure) std::rethrow_exception(failure);
 }
@@ -291,7 +316,8 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
 // committed); customer pages commit one by one and wait for it.
 QCoro::Task<> BootstrapEngine::storePage(std::shared_ptr<PageRows> rows, db::DatasetSyncProgressCompanion progress,
                                          std::shared_ptr<std::atomic<bool>> halted) {
-    auto work = [rows, progress = std::move(progress), indexes = indexes_, halted](db::DbConnection& c) {
+    auto work = [rows, progress = std::move(progress), indexes = indexes_, halted,
+                 bodies = searchBodies_](db::DbConnection& c) {
         if (halted->load()) return ImagePreWarmQueue::Batch{};
         indexes.ensure(c);
         PageRows& page = *rows;
@@ -307,6 +333,9 @@ QCoro::Task<> BootstrapEngine::storePage(std::shared_ptr<PageRows> rows, db::Dat
         } catch (...) {
             halted->store(true);
             throw;
+        }
+        if (bodies) {
+            for (auto& [id, body] : page.searchBodies) (*bodies)[id] = std::move(body);
         }
         return std::move(page.images);
     };

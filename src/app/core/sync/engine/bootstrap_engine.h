@@ -13,10 +13,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/components/database/daos/catalog_dao.h"
 #include "core/components/database/daos/dao_support.h"
 #include "core/components/database/tables/all_tables.h"
 
-class CatalogDao;
 class ItemImageCacheManager;
 class SyncDao;
 class SyncRemoteDataSource;
@@ -76,6 +76,8 @@ private:
     std::optional<qint64> syncIdStart_;
     std::optional<qint64> syncIdEnd_;
     dao::SupportIndexes indexes_;
+    // The items' searched texts made while they download, for the index's fill (database thread only).
+    std::shared_ptr<CatalogDao::SearchIndex::Bodies> searchBodies_;
     QSet<QString> catalogChanges_;
     std::optional<std::chrono::milliseconds> lastAnnounced_;
 };

@@ -44,7 +44,8 @@ QList<qint64> categoryIdsOf(const QJsonObject& record) {
 
 QString newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-ItemWithCategories item(const QJsonObject& record, bool integerActive) {
+ItemWithCategories item(const QJsonObject& record, bool integerActive,
+                        std::optional<CatalogDao::SearchIndex::Body>* searchBody) {
     const QList<qint64> categoryIds = categoryIdsOf(record);
     const QJsonValue imageUrl = record.value(QStringLiteral("image_view_url"));
     QJsonObject copy = record;
@@ -70,6 +71,10 @@ ItemWithCategories item(const QJsonObject& record, bool integerActive) {
         if (!quantity.isDouble() || number != static_cast<double>(static_cast<qint64>(number)))
             json_convert::fail(QStringLiteral("quantity"), "is not an integer");
         values.quantity = static_cast<qint64>(number);
+    }
+    if (searchBody) {
+        const QJsonValue name = record.value(QStringLiteral("name"));
+        *searchBody = name.isObject() ? CatalogDao::SearchIndex::body(values, name.toObject()) : std::nullopt;
     }
     return {std::move(values), std::vector<qint64>(categoryIds.begin(), categoryIds.end())};
 }

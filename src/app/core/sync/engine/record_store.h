@@ -20,7 +20,9 @@ using ItemWithCategories = CatalogDao::ItemsWithCategories::value_type;
 // An item record as the catalog stores it: category ids from "categories" objects or "category_ids",
 // "image" from a non-empty "image_view_url", object names and descriptions as JSON text and the
 // quantity (a JSON integer, 0 when absent). With `integerActive`, an integer "is_active" counts as a flag.
-ItemWithCategories item(const QJsonObject& record, bool integerActive);
+// With `searchBody`, also the item's searched text where it can be made here (see CatalogDao::SearchIndex).
+ItemWithCategories item(const QJsonObject& record, bool integerActive,
+                        std::optional<CatalogDao::SearchIndex::Body>* searchBody = nullptr);
 // A changed customer as the pull stores it: "is_deleted" dropped, an integer "is_active" as a flag, and
 // "global_id" (the id's text), "full_name" and "phone_number" ("") filled in when missing.
 QJsonObject normalisedCustomer(const QJsonObject& record);

@@ -2,6 +2,10 @@
 
 #include "core/components/database/daos/dao_fixture.h"
 
+#include <QJsonDocument>
+#include <map>
+#include <variant>
+
 using namespace dao_test;
 
 namespace {
@@ -167,6 +171,68 @@ TEST_F(CatalogDaoTest, ClearEmptiesTheCatalogAndEveryStreamButLeavesCustomers) {
     EXPECT_TRUE(items.last().empty());
     for (const auto* table : {"items", "categories", "category_items"}) EXPECT_EQ(count(temp.db(), table), 0) << table;
     EXPECT_EQ(count(temp.db(), QStringLiteral("customers")), 1);
+}
+
+// The index's text per item id, as stored in the trigram index.
+std::map<qint64, QString> indexedTexts(AppDatabase& database) {
+    std::map<qint64, QString> texts;
+    for (const auto& row : await(database.customSelect(QStringLiteral("SELECT id, c0 FROM items_search_content"))))
+        texts[*row.integer(QStringLiteral("id"))] = row.text(QStringLiteral("c0")).value_or(QStringLiteral("<null>"));
+    return texts;
+}
+
+// Texts made ahead on other threads fill the index exactly as SQL would from the stored rows; where
+// only SQL can tell (a number among a name's values, a name that is not an object) none is made, and a
+// row that no longer holds what its text was made from is filled by SQL.
+TEST_F(CatalogDaoTest, SearchTextsMadeAheadFillTheIndexAsSqlWould) {
+    auto object = [](const char* text) { return QJsonDocument::fromJson(text).object(); };
+    struct Case {
+        qint64 id;
+        std::variant<QJsonObject, QString> name;  // an object is stored as its compact text
+        std::optional<QString> sku;
+        std::optional<QString> barcode;
+        bool madeAhead;
+    };
+    const std::vector<Case> cases{
+        {20, object("{\"en\":\"Green \\\"tea\\\"\",\"ar\":\"شاي أخضر\"}"), "SKU-20", "6281000000020", true},
+        {21, object("{\"en\":\"Line\\nbreak\\u001ftab\",\"fr\":\"thé\"}"), std::nullopt, std::nullopt, true},
+        {22, object("{\"en\":\"Nested\",\"x\":{\"y\":\"z\"},\"z\":[1,\"a\"],\"t\":true,\"n\":null}"), "", "", true},
+        {23, object("{}"), "S", std::nullopt, true},
+        {24, object("{\"en\":\"Size\",\"n\":12}"), "S", "B", false},
+        {25, object("{\"en\":\"Half\",\"n\":1.5}"), "S", "B", false},
+        {26, QStringLiteral("{ \"en\" : \"Spaced\" }"), "S", "B", false},
+        {27, QStringLiteral("{\"en\":\"One\",\"en\":\"Two\"}"), "S", "B", false},
+        {28, QStringLiteral("Plain name"), "S", "B", false},
+        {29, QStringLiteral("123"), "S", "B", false},
+    };
+    CatalogDao::ItemsWithCategories items;
+    CatalogDao::SearchIndex::Bodies bodies;
+    for (const auto& one : cases) {
+        const auto* name = std::get_if<QJsonObject>(&one.name);
+        const QString text = name ? QString::fromUtf8(QJsonDocument(*name).toJson(QJsonDocument::Compact))
+                                  : std::get<QString>(one.name);
+        items.push_back({item(one.id, text, one.sku, one.barcode), {}});
+        const auto body = name ? CatalogDao::SearchIndex::body(items.back().first, *name) : std::nullopt;
+        EXPECT_EQ(body.has_value(), one.madeAhead) << text.toStdString();
+        if (body) bodies[one.id] = *body;
+    }
+    // Made from a name the row no longer has.
+    bodies[10] = *CatalogDao::SearchIndex::body(item(10, "{\"en\":\"Stale\"}", "TEA-10", "6281000000010"),
+                                                object("{\"en\":\"Stale\"}"));
+    await(dao.upsertItemsWithCategories(items));
+    search(QStringLiteral("tea"));  // the index is made on first use
+
+    const auto fromSql = indexedTexts(temp.db());
+    ASSERT_EQ(fromSql.size(), 6u + cases.size());
+    await(temp.db().run([&bodies](db::DbConnection& c) { CatalogDao::SearchIndex::rebuild(c, &bodies); }));
+    EXPECT_EQ(indexedTexts(temp.db()), fromSql);
+    EXPECT_EQ(search(QStringLiteral("stale")), std::vector<qint64>{});
+
+    // The word index took the same texts: a row changed later leaves it with its old words.
+    await(dao.upsertItemsWithCategories({{item(20, "{\"en\":\"Kettle\"}", "SKU-20", "6281000000020"), {}}}));
+    EXPECT_EQ(search(QStringLiteral("gr")), std::vector<qint64>{10});
+    EXPECT_EQ(search(QStringLiteral("ke")), std::vector<qint64>{20});
+    EXPECT_EQ(search(QStringLiteral("شا")), std::vector<qint64>{});
 }
 
 }  // namespace

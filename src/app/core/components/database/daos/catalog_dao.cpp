@@ -1,5 +1,7 @@
 #include "core/components/database/daos/catalog_dao.h"
 
+#include <sqlite3.h>
+
 #include "core/components/database/app_database.h"
 
 using db::DbConnection;
@@ -102,11 +104,60 @@ const QString kTriggerCheckSql =
 
 const QString kClearWords = QStringLiteral("INSERT INTO items_words (items_words) VALUES ('delete-all')");
 
-void fill(DbConnection& c) {
+// The searched text made ahead for an item id, or NULL: SQL makes it then.
+void stagedBody(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const auto* bodies = static_cast<const CatalogDao::SearchIndex::Bodies*>(sqlite3_user_data(context));
+    const auto found = bodies->find(sqlite3_value_int64(arguments[0]));
+    auto view = [arguments](int i) -> std::optional<QByteArrayView> {
+        if (sqlite3_value_type(arguments[i]) == SQLITE_NULL) return std::nullopt;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[i]));
+        return QByteArrayView(text, sqlite3_value_bytes(arguments[i]));
+    };
+    if (found == bodies->end() ||
+        found->second.source != CatalogDao::SearchIndex::sourceOf(view(1).value_or(QByteArrayView()), view(2), view(3))) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray& text = found->second.text;
+    sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+// The function above, known to the connection only while a fill runs.
+class StagedBodies {
+public:
+    StagedBodies(DbConnection& c, const CatalogDao::SearchIndex::Bodies* bodies)
+        : handle_(bodies ? c.database().getHandle() : nullptr) {
+        if (!handle_) return;
+        const int rc = sqlite3_create_function_v2(handle_, kName, 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                                  const_cast<CatalogDao::SearchIndex::Bodies*>(bodies), stagedBody,
+                                                  nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) handle_ = nullptr;
+    }
+    ~StagedBodies() {
+        if (handle_) sqlite3_create_function_v2(handle_, kName, 4, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    StagedBodies(const StagedBodies&) = delete;
+    StagedBodies& operator=(const StagedBodies&) = delete;
+
+    // The text of an item row's search body: the staged one when there is one.
+    QString bodyOf(const QString& row) const {
+        const QString made = searchBody(row);
+        if (!handle_) return made;
+        return QStringLiteral("coalesce(%1(%2.\"id\", %2.\"name\", %2.\"sku\", %2.\"barcode\"), %3)")
+            .arg(QLatin1String(kName), row, made);
+    }
+
+private:
+    static constexpr const char* kName = "staged_search_body";
+    sqlite3* handle_ = nullptr;
+};
+
+void fill(DbConnection& c, const CatalogDao::SearchIndex::Bodies* bodies = nullptr) {
     c.execute(QStringLiteral("DELETE FROM items_search"));
     c.execute(kClearWords);
+    const StagedBodies staged(c, bodies);
     c.execute(QStringLiteral("INSERT INTO items_search (rowid, body) SELECT id, %1 FROM items")
-                  .arg(searchBody(QStringLiteral("items"))));
+                  .arg(staged.bodyOf(QStringLiteral("items"))));
     // The words from the text just made, read from the trigram index's own text table.
     c.execute(QStringLiteral("INSERT INTO items_words (rowid, body) SELECT id, c0 FROM items_search_content"));
 }
@@ -173,11 +224,42 @@ void CatalogDao::SearchIndex::suspend(DbConnection& c) {
     });
 }
 
-void CatalogDao::SearchIndex::rebuild(DbConnection& c) {
-    c.transaction([](DbConnection& t) {
+void CatalogDao::SearchIndex::rebuild(DbConnection& c, const Bodies* bodies) {
+    c.transaction([bodies](DbConnection& t) {
         for (const auto& statement : statements()) t.execute(statement);
-        fill(t);
+        fill(t, bodies);
     });
+}
+
+std::size_t CatalogDao::SearchIndex::sourceOf(QByteArrayView name, std::optional<QByteArrayView> sku,
+                                              std::optional<QByteArrayView> barcode) {
+    std::size_t seed = qHash(name, std::size_t{1});
+    for (const auto& part : {sku, barcode}) seed = part ? qHash(*part, seed) : qHash(seed ^ std::size_t{0x5bd1e995});
+    return seed;
+}
+
+std::optional<CatalogDao::SearchIndex::Body> CatalogDao::SearchIndex::body(const db::ItemsCompanion& item,
+                                                                           const QJsonObject& name) {
+    if (!item.name.hasValue() || !item.sku.isPresent() || !item.barcode.isPresent()) return std::nullopt;
+    QString text;
+    bool first = true;
+    for (auto value = name.begin(); value != name.end(); ++value) {
+        if (value->isDouble()) return std::nullopt;
+        if (!value->isString()) continue;
+        if (!first) text += QChar(31);
+        text += value->toString();
+        first = false;
+    }
+    text += QChar(31) + item.sku.valueOr(QString()) + QChar(31) + item.barcode.valueOr(QString());
+    // Text SQL would cut or read otherwise.
+    if (!QStringView(text).isValidUtf16() || text.contains(QChar(0))) return std::nullopt;
+    const QByteArray sku = item.sku.hasValue() ? item.sku.value().toUtf8() : QByteArray();
+    const QByteArray barcode = item.barcode.hasValue() ? item.barcode.value().toUtf8() : QByteArray();
+    auto present = [](const db::Value<QString>& slot, const QByteArray& bytes) {
+        return slot.hasValue() ? std::optional<QByteArrayView>(bytes) : std::nullopt;
+    };
+    return Body{sourceOf(item.name.value().toUtf8(), present(item.sku, sku), present(item.barcode, barcode)),
+                text.toUtf8()};
 }
 
 bool CatalogDao::SearchIndex::isLive(DbConnection& c) {
@@ -318,9 +400,20 @@ void CatalogDao::upsertItemsWithCategories(DbConnection& c, const ItemsWithCateg
                 throw db::DatabaseError(db::DatabaseError::Kind::InvalidData,
                                         QStringLiteral("An item of the catalog upsert has no id"));
             }
-            const qint64 itemId = item.id.value();
-            t.execute(kDropLinks, {itemId});
-            for (const qint64 categoryId : categoryIds) t.execute(kLink, {categoryId, itemId});
+            const auto itemId = static_cast<int64_t>(item.id.value());
+            SQLite::Statement& drop = t.prepare(kDropLinks);
+            drop.bind(1, itemId);
+            DbConnection::step(drop);
+            drop.reset();
+            if (categoryIds.empty()) continue;
+            SQLite::Statement& link = t.prepare(kLink);
+            for (const qint64 categoryId : categoryIds) {
+                link.reset();
+                link.bind(1, static_cast<int64_t>(categoryId));
+                link.bind(2, itemId);
+                DbConnection::step(link);
+            }
+            link.reset();
         }
         if (!items.empty()) t.announce(db::CategoryItem::table().name());
     });

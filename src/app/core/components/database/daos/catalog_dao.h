@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QJsonObject>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -108,7 +110,20 @@ public:
         static const QStringList& statements();
         void ensure(db::DbConnection& c) const;
         static void suspend(db::DbConnection& c);
-        static void rebuild(db::DbConnection& c);
+        // A searched text (UTF-8) made ahead on another thread, and a fingerprint of the name, sku
+        // and barcode it was made from: a rebuild uses it only for a row that still holds them.
+        struct Body {
+            std::size_t source = 0;
+            QByteArray text;
+        };
+        using Bodies = std::unordered_map<qint64, Body>;
+        static void rebuild(db::DbConnection& c, const Bodies* bodies = nullptr);
+        // The searched text the index makes from the row these values store, whose name is the compact
+        // text of `name`, when it can be told without SQL (sku and barcode present, no number in the
+        // name's values).
+        static std::optional<Body> body(const db::ItemsCompanion& item, const QJsonObject& name);
+        static std::size_t sourceOf(QByteArrayView name, std::optional<QByteArrayView> sku,
+                                    std::optional<QByteArrayView> barcode);
         // Whether the triggers keep the indexes current.
         static bool isLive(db::DbConnection& c);
 

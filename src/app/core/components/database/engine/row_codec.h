@@ -143,6 +143,7 @@ template <CompanionType Companion>
 std::vector<ColumnValue> columnValues(const Companion& companion) {
     const auto& columns = Companion::table().columns();
     std::vector<ColumnValue> values;
+    values.reserve(columns.size() + 1);
     std::size_t i = 0;
     companion.forEachSlot([&](const auto& slot) {
         const auto& column = columns[i++];
@@ -163,6 +164,7 @@ std::vector<ColumnValue> columnValues(const Companion& companion) {
 template <CompanionType Companion>
 std::vector<SlotState> slotStates(const Companion& companion) {
     std::vector<SlotState> states;
+    states.reserve(Companion::table().columns().size());
     companion.forEachSlot([&](const auto& slot) { states.push_back(slotState(slot)); });
     return states;
 }

@@ -288,11 +288,13 @@ Picture::Picture(const QImage& painted, const QColor& fill) : fill_(fill) {
         char* mark = marks.data() + size_t(y) * size_t(tiles);
         char any = 0;
         for (int t = 0; t < whole; ++t) {
-            quint64 pairs[tile / 2];
-            std::memcpy(pairs, line + t * tile, sizeof pairs);
-            quint64 differs = 0;
-            for (const quint64 pair : pairs) differs |= pair ^ plainPair;
-            mark[t] = char(differs != 0);
+            quint64 a, b, c, d;
+            const QRgb* at = line + t * tile;
+            std::memcpy(&a, at, 8);
+            std::memcpy(&b, at + 2, 8);
+            std::memcpy(&c, at + 4, 8);
+            std::memcpy(&d, at + 6, 8);
+            mark[t] = char(((a ^ plainPair) | (b ^ plainPair) | (c ^ plainPair) | (d ^ plainPair)) != 0);
             any |= mark[t];
         }
         for (int t = whole; t < tiles; ++t) {
