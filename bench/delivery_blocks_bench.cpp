@@ -11,6 +11,8 @@
 //   the parts that differ from the card's surface (15 MiB) and fills the rest. The count-down
 //   pill is kept by what it reads (the repaints within its second copy it): 1.4 ms less. Left:
 //   a quarter copying the parts, a sixth blending the frame's edges, a sixth building the keys.
+//   Copying only the edges' outline and corners and filling the rest was no faster (6.9 against
+//   6.1: twice the copies).
 // - First paint, nothing kept (texts shaped, pictures painted, scanned for their parts and kept):
 //   25 to 27 (target 8, not met); 15.5 to 15.8 without pictures, which shapes and draws the same
 //   texts and alone is more than 8 ms. Scanning a picture for its parts took 60 us a card one

@@ -7,31 +7,31 @@
 // runs it in a child process (this program again), so its CPU figures are the client's own, as the
 // instant remote's are. database_thread_cpu_ms is the database thread's CPU time in the run.
 //
-// Figures of two runs back to back at load 27 on 15 cores (the last measured turn):
-//   bootstrap answering at once 3.63-3.64 s wall, 3.4-3.5 s CPU, 1.77-1.79 s of it on the database
-//   thread (target 2 s: not met; 2.3-2.5 s at load 9-16), UI stall 10 ms; over loopback (plain HTTP)
-//   5.06-5.22 s (6 s), UI stall 8-12 ms (16 ms), client RSS 119-120 MB (300 MB; 309-310 MB with the
-//   tenant's records); a pulled page 35-42 ms (50 ms); draining 1,000 sales answering at once 0.84-0.91 s
-//   with 0.55-0.58 ms CPU a sale (1 ms), over loopback 1.46-1.52 s (2 s) with 1.00 ms CPU a sale, the
-//   client's own (1 ms; 0.95 at load 23): the HTTP client's work is the 0.45 ms a sale between the two.
-//   The turn before (load 33-35): 3.75-3.83 s answering at once, 5.59-5.67 s over loopback.
+// Figures of two runs back to back at load 10 on 15 cores (the last measured turn):
+//   bootstrap answering at once 2.18-2.19 s wall, 3.6 s CPU, 1.67-1.68 s of it on the database thread
+//   (target 2 s: not met), UI stall 3 ms; over loopback (plain HTTP) 3.41-3.44 s (6 s), UI stall 4 ms
+//   (16 ms), client RSS 122-123 MB (300 MB; 312-314 MB with the tenant's records); a pulled page 14 ms
+//   (50 ms); draining 1,000 sales answering at once 0.69 s with 0.56 ms CPU a sale (1 ms), over
+//   loopback 1.00-1.04 s (2 s) with 0.86-0.88 ms CPU a sale, the client's own (1 ms; 1.00 at load 27).
+//   At load 27: 3.63-3.64 s answering at once, 5.06-5.22 s over loopback. The turn before (load
+//   33-35): 3.75-3.83 s and 5.59-5.67 s.
 // Tried and not kept: the index filled page by page in each page's unit from the stored rows (9.5 s
 // against 3.9-4.2 s back to back: small segments merged again and again); a larger SQLite page cache
 // (32 MB: no change); the WAL checkpoints left to one at the end of the items (no change beyond the
 // noise of a busy machine).
 //
 // Bootstrap, answering at once, a fourth time (perf, and each thread's CPU time beside the wall time;
-//   2.77 s wall at load 1 before, 2.3-2.5 s at load 9-16 after, 3.4 s at load 20):
+//   2.77 s wall at load 1 before, 2.15-2.22 s at load 18-22 after):
 //   1. The index's one fill made every item's searched text in SQL (json_each over each name: about
 //      0.4 s of its 1.1 s) -> the texts are made on the worker threads as each page decodes and the
 //      fill takes them for each row that still holds what they were made from (0.75 s fill).
 //   2. The database thread waiting for pages, not storing: 1,000 pages of 100 items, each decoded in
 //      four slices on four woken worker threads (1.1 ms a page at load 25, for 1 ms of storing) ->
-//      two slices (0.7 ms a page at load 13); the items took 2.5 s of wall time for 1.0 s of stores
-//      (load 25), 1.6-1.8 s after (load 13).
+//      three slices: back to back at load 18-22, 2.15-2.22 s with three, 2.25-2.32 s with four,
+//      2.25-2.57 s with two, 3.1 s with one (the items took 2.5 s of wall time for 1.0 s of stores).
 //   3. Per item, the category-link statements bound through a value list (2 % of the thread) -> bound
 //      directly; the typed write's column and slot lists reserved once instead of grown.
-//   Left: on a busy machine a page's way in (parsed on the UI thread 0.3 ms, decoded 0.7 ms, three
+//   Left: on a busy machine a page's way in (parsed on the UI thread 0.3 ms, decoded 0.7 ms, four
 //   thread wakes) still takes longer than its store (1 ms), and the next request waits for the page
 //   before to be stored; decoding costs about 10 us an item, most of it some 36 key lookups in each
 //   record (the record mapper asks for every field it knows).

@@ -49,10 +49,10 @@ struct BootstrapEngine::PageRows {
 
 namespace {
 
-// Decodes the records in slices on the worker threads: a page of 100 items in two (each thread woken
-// for a slice costs about as much as a slice of 25 takes); the first record that fails (in page order)
-// fails the page with its own error.
-constexpr qsizetype kRecordsPerSlice = 50;
+// Decodes the records in slices on the worker threads: a page of 100 items in three (in four, the
+// fourth thread woken costs more than its share saves; in two, each slice waits too long); the first
+// record that fails (in page order) fails the page with its own error.
+constexpr qsizetype kRecordsPerSlice = 34;
 
 template <class T, class F>
 std::vector<T> decodeAll(const QJsonArray& records, F decodeOne) {
