@@ -23,10 +23,14 @@
 //      times a transition (event, old and new state): stalls of 84-157 ms -> the first three and the
 //      count. Answers from 16 KB (a page of 100 items is about 20 KB) are parsed off the UI thread
 //      (was 64 KB: 5.5 % of the UI thread). UI thread 2.3 s -> 1.7 s of CPU.
-// Figures now: 7.5-8.1 s with pictures (2,600 picture requests during the run), 7.0-8.1 s without;
-// the item pages alone 1.36 s (1.36 ms a request). Left: the largest UI stall (120-130 ms) is the
-// category strip building a chip widget for each of the 1,000 categories; the rest of the wall time
-// is the database thread's storing and the hand-offs between threads at each page.
+//   4. The category strip gave each of its 1,000 chips a style sheet of its own (parsed and
+//      polished one by one): 169 ms of the UI thread at each rebuild -> the chips' two looks are one
+//      sheet on the strip (82 ms under perf; still the largest UI stall).
+// Figures now (load 11-25): 6.5-8.3 s with pictures (1,700-2,900 picture requests during the run),
+// 6.5-7.6 s without; client RSS 157-180 MB; the largest UI stall 104-123 ms; the item pages alone
+// 1.2-1.5 s (1.2-1.5 ms a request, one connection). Left: the category strip still builds 1,000
+// chip widgets (a strip that makes only the chips in view would end that stall); the rest of the
+// wall time is the database thread's storing and the hand-offs between threads at each page.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -82,7 +86,6 @@ void BM_ItemPagesOverTlsAlone(benchmark::State& state) {
     state.counters["answer_mb"] = double(traffic.bytesSent) / (1024.0 * 1024.0);
     state.SetLabel("no target: what the requests alone take");
 }
-BENCHMARK(BM_ItemPagesOverTlsAlone)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReloadDataOverTls(benchmark::State& state) {
     const int items = 100'000 / scale();
@@ -144,5 +147,7 @@ void BM_ReloadDataOverTls(benchmark::State& state) {
     state.SetLabel("targets: < 6000 ms, UI stall < 16 ms, client RSS < 300 MB");
 }
 BENCHMARK(BM_ReloadDataOverTls)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// After the program's run, whose resident memory it would otherwise swell.
+BENCHMARK(BM_ItemPagesOverTlsAlone)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
