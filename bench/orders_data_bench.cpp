@@ -13,6 +13,9 @@
 //      key (length, first, middle and last letter) before any key is compared;
 //   3. the rest of the reading (texts, dates, models, entities) is unchanged, about 45 us.
 // The whole decode: 134 to 141 us -> 61 to 67 us (target 120).
+// The dispatch turn of 200 such messages is the dispatch's feature_type skim of each payload (6 to 8 us
+// of about 9.5 us a message; it checks the whole text's shape): spaces and literals are told apart at
+// their first letter, 1.82 -> 1.59 ms (target 2).
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,15 +2,42 @@
 // HTTPS on loopback, bound as a store device: Reload Data to a usable catalog of 100,000 items (100
 // a page), 1,000 categories and 20,000 customers (1,000 a page), about 1,021 requests, every item
 // with a picture that the program pre-warms as its page is stored. Targets: under 6 s, no UI
-// stall over 16 ms, the client's resident memory after it under 300 MB.
+// stall over 16 ms, the client's resident memory after it under 300 MB. A second case fetches the
+// 1,000 item pages alone (the floor: what the requests take without storing).
 // The tenant runs in this process: its records count in rss_mb (client_rss_mb leaves them out),
-// its TLS and request handling in the CPU figure. VANTO_BENCH_SMALL=1 runs a tenth of the sizes.
+// its TLS and request handling in cpu_ms. VANTO_BENCH_SMALL=1 runs a tenth of the sizes.
+//
+// Where the time went (perf on the UI thread and on the whole process; load 20-28 on 15 cores, so
+// single runs move by a second), before -> after:
+//   1. Every TLS answer waited 40 ms per record after its first: the loopback server wrote an answer
+//      record by record (16 KB, below the loopback's segment size) without TCP_NODELAY, so each waited
+//      for the client's delayed acknowledgement. 50-62 ms a request, 5.2 s for a tenth of the catalog
+//      -> the server sends at once, as servers do on kept-alive links: 7-8 ms a request in the program,
+//      1.4 ms alone (10,000 items: 5.2 s -> 0.8 s; 100,000: 8.4-10.2 s). One connection for all the
+//      requests and one for the pictures: no handshake per request.
+//   2. Picture pre-warming wrote each file on the UI thread (a temporary file, its inode found by
+//      ext4 among the just-evicted ones, then renamed): 31 % of the UI thread's time, 37 % with the
+//      downloads -> written in order on the cache's own file thread, indexed when complete
+//      (UI thread 5.5 s -> 2.3 s of CPU, 10.2 s -> 8.1 s wall).
+//   3. Each update of the stored customers was logged with all 20,000 customers written out, three
+//      times a transition (event, old and new state): stalls of 84-157 ms -> the first three and the
+//      count. Answers from 16 KB (a page of 100 items is about 20 KB) are parsed off the UI thread
+//      (was 64 KB: 5.5 % of the UI thread). UI thread 2.3 s -> 1.7 s of CPU.
+//   4. The category strip gave each of its 1,000 chips a style sheet of its own (parsed and
+//      polished one by one): 169 ms of the UI thread at each rebuild -> the chips' two looks are one
+//      sheet on the strip (82 ms under perf; still the largest UI stall).
+// Figures now (load 11-25): 6.5-8.3 s with pictures (1,700-2,900 picture requests during the run),
+// 6.5-7.6 s without; client RSS 157-180 MB; the largest UI stall 104-123 ms; the item pages alone
+// 1.2-1.5 s (1.2-1.5 ms a request, one connection). Left: the category strip still builds 1,000
+// chip widgets (a strip that makes only the chips in view would end that stall); the rest of the
+// wall time is the database thread's storing and the hand-offs between threads at each page.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <ctime>
 
 #include "support/rss_sampler.h"
+#include "core/sync/data_sources/sync_remote_data_source.h"
 #include "support/store_day.h"
 #include "support/temp_profile.h"
 #include "support/ui_stall_meter.h"
@@ -22,6 +49,43 @@ int scale() { return qEnvironmentVariableIntValue("VANTO_BENCH_SMALL") == 1 ? 10
 double residentMb() { return static_cast<double>(RssSampler::residentBytes()) / (1024.0 * 1024.0); }
 
 double processCpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// The floor under it: the same 1,000 item pages (100 a page) fetched one after another through the
+// program's REST client over HTTPS and decoded, nothing stored.
+void BM_ItemPagesOverTlsAlone(benchmark::State& state) {
+    const int items = 100'000 / scale();
+    ScriptedSyncTenant tenant(Clock::system(), 0, TestCertificate::make({TestTransport::tenantHost(QStringLiteral("acme"))}));
+    std::vector<QJsonObject> records;
+    for (int id = 1; id <= items; ++id)
+        records.push_back({{"id", id},
+                           {"name", QJsonObject{{"en", QStringLiteral("Item %1").arg(id)}, {"ar", QStringLiteral("صنف %1").arg(id)}}},
+                           {"sku", QStringLiteral("SKU-%1").arg(id, 6, 10, QLatin1Char('0'))},
+                           {"barcode", QStringLiteral("629%1").arg(id, 10, 10, QLatin1Char('0'))},
+                           {"price", 10.5}, {"tax_percent", 15}, {"quantity", 50}, {"type", "product"}, {"is_active", 1},
+                           {"category_ids", QJsonArray{1}},
+                           {"image_view_url", TestTransport::tenantBaseUrl(QStringLiteral("demo")) + DevelopmentTenant::picturePath(id)}});
+    tenant.setDataset(QStringLiteral("items"), std::move(records));
+    tenant.server().setRecording(false);
+    SyncRemoteDataSource remote(tenant.client());
+    int pages = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        std::optional<QString> cursor;
+        do {
+            const QJsonObject page = test_support::await(remote.fetchBootstrapBatch(cursor, 100, QStringLiteral("/items"), std::nullopt));
+            ++pages;
+            const QJsonValue next = page.value("data").toObject().value("pagination").toObject().value("next_cursor");
+            cursor = next.isString() ? std::optional(next.toString()) : std::nullopt;
+        } while (cursor);
+    }
+    const LoopbackHttpServer::Traffic traffic = tenant.server().traffic();
+    state.counters["requests"] = pages;
+    state.counters["connections"] = traffic.connections;
+    state.counters["ms_per_request"] = pages > 0 ? double(timer.elapsed()) / pages : 0;
+    state.counters["answer_mb"] = double(traffic.bytesSent) / (1024.0 * 1024.0);
+    state.SetLabel("no target: what the requests alone take");
+}
 
 void BM_ReloadDataOverTls(benchmark::State& state) {
     const int items = 100'000 / scale();
@@ -83,5 +147,7 @@ void BM_ReloadDataOverTls(benchmark::State& state) {
     state.SetLabel("targets: < 6000 ms, UI stall < 16 ms, client RSS < 300 MB");
 }
 BENCHMARK(BM_ReloadDataOverTls)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// After the program's run, whose resident memory it would otherwise swell.
+BENCHMARK(BM_ItemPagesOverTlsAlone)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -76,6 +76,10 @@ TEST(JsonTextTreeTest, FindsAMemberByKeyTheLastOfEqualKeys) {
     const int inner = tree->find(JsonTextTree::kRoot, QLatin1StringView("b"));
     EXPECT_EQ(tree->size(inner), 1);
     EXPECT_EQ(tree->value(tree->find(inner, QLatin1StringView("a"))), QJsonValue(3));
+    const QString listText = QStringLiteral(R"([1,2,3,{"a":1}])");
+    const std::optional<JsonTextTree> list = JsonTextTree::parse(listText);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->find(JsonTextTree::kRoot, QLatin1StringView("a")), -1) << "a list has no members";
 
     // Keys alike in length, ends and middle, and a letter whose low byte is another's.
     const QString alike = QString::fromUtf8(R"({"axbc":1,"aybc":2,"Å¡":3,"standard_code":4,"standard_code_type":5})");

@@ -271,6 +271,7 @@ quint32 JsonTextTree::printOf(QLatin1StringView key) {
 
 int JsonTextTree::find(int object, QLatin1StringView key) const {
     const Node& o = nodes_[static_cast<std::size_t>(object)];
+    if (o.kind != Kind::object) return -1;
     const quint32 print = printOf(key);
     int found = -1;
     const Member* member = members_.data() + o.members;

@@ -21,9 +21,11 @@ public:
     static constexpr int kRoot = 0;
 
     static std::optional<JsonTextTree> parse(QStringView text);
+    static std::optional<JsonTextTree> parse(QString&&) = delete;  // the tree would outlive its text
 
     Kind kind(int node) const { return nodes_[static_cast<std::size_t>(node)].kind; }
-    // An object's member under `key` (the last of equal keys); -1 when there is none.
+    // An object's member under `key` (the last of equal keys); -1 when there is none or `object`
+    // is no object.
     int find(int object, QLatin1StringView key) const;
     // The first element or member of an object or list, and the one after a node; -1 past the end.
     int first(int container) const;

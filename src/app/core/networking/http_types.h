@@ -70,8 +70,9 @@ struct HttpResponse {
 // Decodes an answer body without copying it again: JSON when it parses, else its text. A large
 // body is parsed in slices on the worker threads (the caller waits); no Clock or QObject is read.
 void decodeBody(const QByteArray& body, HttpResponse& into);
-// Bodies from this size up are decoded off the UI thread by the HTTP client.
-inline constexpr qsizetype kWorkerDecodeBytes = 64 * 1024;
+// Bodies from this size up are decoded off the UI thread by the HTTP client (a catalog page of 100
+// items is about 20 KB; the hand-off costs less than parsing 16 KB).
+inline constexpr qsizetype kWorkerDecodeBytes = 16 * 1024;
 // decodeBody on a worker thread; the caller's thread runs its events meanwhile. Only `data` and
 // `dataIsJson` are set.
 QCoro::Task<HttpResponse> decodeBodyOnWorker(QByteArray body);

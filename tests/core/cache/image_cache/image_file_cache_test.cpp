@@ -116,6 +116,26 @@ TEST_F(ImageFileCacheTest, TheEntryLimitDropsTheOldestDownloadsAndHoldsAcrossARe
     EXPECT_EQ(filesIn(*restarted).size(), 3);
 }
 
+// Files are written on the cache's own thread: downloads in flight together all end stored and indexed.
+TEST_F(ImageFileCacheTest, DownloadsInFlightTogetherAreAllStoredAndIndexed) {
+    auto cache = makeCache(ItemImageCacheManager::config());
+    bool stored[8] = {};
+    int done = 0;
+    auto one = [](std::shared_ptr<ImageFileCache> c, QString link, QString key, bool* out, int* count) -> QCoro::Task<> {
+        *out = co_await c->download(link, key);
+        ++*count;
+    };
+    std::vector<QCoro::Task<>> running;
+    for (int i = 0; i < 8; ++i)
+        running.push_back(one(cache, url(QStringLiteral("/item%1.png").arg(i)), QStringLiteral("item_%1").arg(i), &stored[i], &done));
+    ASSERT_TRUE(test_support::waitUntil([&] { return done == 8; }));
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(stored[i]) << i;
+        EXPECT_TRUE(cache->cachedFile(QStringLiteral("item_%1").arg(i))) << i;
+    }
+    EXPECT_EQ(filesIn(*cache).size(), 8);
+}
+
 TEST_F(ImageFileCacheTest, TheManagersKeepTheirStoreSettings) {
     EXPECT_EQ(TenantLogoCacheManager::config().storeName, QStringLiteral("tenantLogoCache"));
     EXPECT_EQ(TenantLogoCacheManager::config().maxEntries, 50);

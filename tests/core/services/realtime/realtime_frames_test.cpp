@@ -44,10 +44,25 @@ TEST(RealtimeFramesTest, TheSkimmedTopLevelTextAgreesWithAFullDecode) {
         QStringLiteral(R"({"l":[[[{"a":[1,{"b":"c"}]}]],"feature_type":"unbalanced"})"),
         QStringLiteral(R"({"o":{"a":1,},"feature_type":"x"})"),
         QStringLiteral(R"({"o":{"a" 1},"feature_type":"x"})"),
+        // Literals told apart by their first letter, with and without spaces around them.
+        QStringLiteral(R"({"feature_type":"x","a": t})"),
+        QStringLiteral(R"({"feature_type":"x","a":nul})"),
+        QStringLiteral(R"({"feature_type":"x","a":f,"b":1})"),
+        QStringLiteral(R"({"feature_type":"x","a":nulls})"),
+        QStringLiteral("{ \"feature_type\" :\t\"x\" ,\r\n \"a\" :  true , \"b\": [ false ,null ] }"),
     };
     for (const QString& text : texts)
         EXPECT_EQ(realtime_frames::topLevelText(text, QLatin1StringView("feature_type")), decoded(text, QStringLiteral("feature_type")))
             << text.toStdString();
+}
+
+TEST(RealtimeFramesTest, ASkimStopsAtTheEndOfItsView) {
+    // The text goes on past the view: the skim reads only what the view holds.
+    const QString whole = QStringLiteral(R"({"feature_type":"x","a":true})");
+    for (const QString& cut : {QStringLiteral(":"), QStringLiteral("tr")}) {
+        const QStringView view = QStringView(whole).first(whole.indexOf(cut) + (cut == QStringLiteral(":") ? 1 : 0));
+        EXPECT_EQ(realtime_frames::topLevelText(view, QLatin1StringView("feature_type")), std::nullopt) << view.toString().toStdString();
+    }
 }
 
 TEST(RealtimeFramesTest, TheFramesDataTextIsSkimmedOnlyWhenItIsAText) {

@@ -156,4 +156,18 @@ TEST_F(PosCustomersBlocTest, CloseStopsTheDebounce) {
     EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
+// Every transition is logged: a store's whole customer list is written as its first few and its
+// count, so its length does not grow with the list.
+TEST(PosCustomersDescribe, ALongListIsWrittenAsItsFirstFewAndItsCount) {
+    std::vector<PosCustomerEntity> many;
+    for (int i = 1; i <= 20'000; ++i) many.push_back(customer(i, "Customer", "0500000000"));
+    const QString few = PosCustomersState{PosCustomersLoaded{{many.begin(), many.begin() + 3}}}.describe();
+    const QString all = PosCustomersState{PosCustomersLoaded{many}}.describe();
+    EXPECT_LT(all.size(), few.size() + 40) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("20000 in all"))) << all.toStdString();
+    EXPECT_TRUE(all.startsWith(few.left(few.size() - 2))) << all.toStdString();
+    EXPECT_FALSE(few.contains(QStringLiteral("in all")));
+    EXPECT_TRUE(describe(PosCustomersEvent(PosCustomersUpdated{many})).contains(QStringLiteral("20000 in all")));
+}
+
 }  // namespace

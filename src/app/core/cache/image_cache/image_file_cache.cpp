@@ -11,7 +11,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <QCoroFuture>
 #include <qcoro/qcoronetworkreply.h>
 
 #include "core/helpers/clock.h"
@@ -49,6 +51,7 @@ ImageFileCache::ImageFileCache(ImageCacheConfig config, Clock& clock, QObject* p
 ImageFileCache::ImageFileCache(ImageCacheConfig config, Clock& clock, std::unique_ptr<QNetworkAccessManager> network)
     : config_(std::move(config)), clock_(clock), network_(network ? network.release() : new QNetworkAccessManager) {
     network_->setParent(this);
+    files_.setMaxThreadCount(1);
     QString root = config_.rootDirectory;
     if (root.isEmpty())
         root = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/image_cache");
@@ -137,23 +140,30 @@ QCoro::Task<bool> ImageFileCache::download(QString urlText, QString key) {
     }
     const QByteArray bytes = reply->readAll();
     if (bytes.isEmpty() || bytes.size() > cap) co_return false;
-    co_return store(fileNameFor(key), bytes);
+    co_return co_await store(fileNameFor(key), bytes);
 }
 
-bool ImageFileCache::store(const QString& fileName, const QByteArray& bytes) {
+QCoro::Task<bool> ImageFileCache::store(QString fileName, QByteArray bytes) {
     loadIndex();
-    if (!QDir().mkpath(directory_)) return false;
-    const QString path = QDir(directory_).filePath(fileName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return false;
+    const QString directory = directory_;
     const QDateTime now = clock_.now();
-    QFile stamped(path);
-    if (stamped.open(QIODevice::Append)) stamped.setFileTime(now, QFileDevice::FileModificationTime);
+    QPointer<ImageFileCache> self(this);
+    QFuture<bool> writing = QtConcurrent::run(&files_, [directory, fileName, bytes, now] {
+        if (!QDir().mkpath(directory)) return false;
+        const QString path = QDir(directory).filePath(fileName);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return false;
+        QFile stamped(path);
+        if (stamped.open(QIODevice::Append)) stamped.setFileTime(now, QFileDevice::FileModificationTime);
+        return true;
+    });
+    const bool written = co_await writing;
+    if (!self || !written) co_return false;
     forget(fileName);
     fetchedAt_.insert(fileName, now.toMSecsSinceEpoch());
     byAge_.insert({now.toMSecsSinceEpoch(), fileName});
     enforceLimit();
-    return true;
+    co_return true;
 }
 
 void ImageFileCache::remove(const QString& key) {

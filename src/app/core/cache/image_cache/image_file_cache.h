@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
 #include <chrono>
 #include <memory>
@@ -26,7 +27,8 @@ struct ImageCacheConfig {
 
 // Downloaded images kept on disk, one file per cache key. A file is named by the SHA-256 of
 // its key, never by the URL or any server text; only http(s) URLs are fetched. A file's
-// modification time is its download time (on the cache's clock).
+// modification time is its download time (on the cache's clock). Files are written off the UI
+// thread; an entry is indexed once its file is complete.
 class ImageFileCache : public QObject {
     Q_OBJECT
 public:
@@ -52,7 +54,8 @@ public:
 
 private:
     void loadIndex();
-    bool store(const QString& fileName, const QByteArray& bytes);
+    // Writes the file on the cache's own file thread (in order, off the UI thread), then indexes it.
+    QCoro::Task<bool> store(QString fileName, QByteArray bytes);
     void forget(const QString& fileName);
     void enforceLimit();
 
@@ -60,6 +63,7 @@ private:
     Clock& clock_;
     QString directory_;
     QNetworkAccessManager* network_;
+    QThreadPool files_;
     bool indexed_ = false;
     QHash<QString, qint64> fetchedAt_;            // file name -> download time (ms)
     std::set<std::pair<qint64, QString>> byAge_;  // the same, oldest first

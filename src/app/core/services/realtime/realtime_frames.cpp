@@ -120,6 +120,7 @@ public:
 
 private:
     [[gnu::always_inline]] void skipSpace() {
+        if (i_ < n_ && p_[i_] > u' ') [[likely]] return;  // compact text: no space between tokens
         while (i_ < n_) {
             const char16_t c = p_[i_];
             if (c != u' ' && c != u'\n' && c != u'\r' && c != u'\t') return;
@@ -143,7 +144,11 @@ private:
     }
     bool literal(const char16_t* word, qsizetype size) { return json_text_scan::literal(p_, n_, i_, word, size); }
     bool scalar() {
-        if (literal(u"true", 4) || literal(u"false", 5) || literal(u"null", 4)) return true;
+        if (i_ >= n_) return false;
+        const char16_t first = p_[i_];
+        if (first == u't') return literal(u"true", 4);
+        if (first == u'f') return literal(u"false", 5);
+        if (first == u'n') return literal(u"null", 4);
         const qsizetype start = i_;
         while (i_ < n_) {
             const char16_t c = p_[i_];

@@ -63,22 +63,40 @@ private:
     QSize cell_{240, 140};
 };
 
-QPushButton* chip(const QString& text, bool selected, const QString& fill, const QString& onFill, int height, QWidget* parent) {
+QPushButton* stripChip(const QString& text, bool selected, int height, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QStringLiteral("categoryChip"));
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedHeight(height);
     button->setCheckable(false);
     button->setProperty("selected", selected);
-    button->setStyleSheet(selected ? QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; "
-                                                    "padding: 0 14px; font-weight: 600; }")
-                                         .arg(fill, onFill)
-                                   : QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; "
-                                                    "border-radius: 12px; padding: 0 14px; }")
-                                         .arg(onFill, fill));
     // As wide as its label: a fixed minimum below it lets the row squeeze the chip and cut it.
     button->setMinimumWidth(std::max(50, button->sizeHint().width()));
     return button;
+}
+
+QString selectedChipRule(const QString& fill, const QString& onFill) {
+    return QStringLiteral("background: %1; color: %2; border: none; border-radius: 12px; padding: 0 14px; font-weight: 600;")
+        .arg(fill, onFill);
+}
+
+// A chip with its own look (the main category's).
+QPushButton* chip(const QString& text, const QString& fill, const QString& onFill, int height, QWidget* parent) {
+    QPushButton* button = stripChip(text, true, height, parent);
+    button->setStyleSheet(QStringLiteral("QPushButton { %1 }").arg(selectedChipRule(fill, onFill)));
+    button->setMinimumWidth(std::max(50, button->sizeHint().width()));
+    return button;
+}
+
+// The looks of a strip's chips, set once on the strip: a sheet of its own on each of a store's
+// 1,000 category chips held the UI thread for over 100 ms at every rebuild.
+QString chipStripSheet(const QString& selectedFill, const QString& selectedText, const QString& idleBorder,
+                       const QString& idleText) {
+    return QStringLiteral("* { background: transparent; } "
+                          "QPushButton#categoryChip[selected=\"true\"] { %1 } "
+                          "QPushButton#categoryChip[selected=\"false\"] { background: transparent; color: %2; "
+                          "border: 1px solid %3; border-radius: 12px; padding: 0 14px; }")
+        .arg(selectedChipRule(selectedFill, selectedText), idleText, idleBorder);
 }
 
 }  // namespace
@@ -444,6 +462,10 @@ void CatalogPane::rebuildCategories() {
             break;
         }
     }
+    const QString selectedFill = scheme.secondary.name();
+    const QString selectedText = scheme.onSecondary.name();
+    const QString idleBorder = scheme.outlineVariant.name();
+    const QString idleText = scheme.onSurface.name();
     auto strip = [&](QWidget* parent) {
         auto* area = new QScrollArea(parent);
         area->setObjectName(QStringLiteral("chipStrip"));
@@ -453,25 +475,20 @@ void CatalogPane::rebuildCategories() {
         area->setWidgetResizable(true);
         area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
         auto* content = new QWidget(area);
-        content->setStyleSheet(QStringLiteral("background: transparent;"));
+        content->setStyleSheet(chipStripSheet(selectedFill, selectedText, idleBorder, idleText));
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         area->setWidget(content);
         return std::pair{area, row};
     };
-    const QString selectedFill = scheme.secondary.name();
-    const QString selectedText = scheme.onSecondary.name();
-    const QString idleBorder = scheme.outlineVariant.name();
-    const QString idleText = scheme.onSurface.name();
     auto addChip = [&](QHBoxLayout* row, const QString& text, bool selected, std::function<void()> onTap) {
-        QPushButton* button = selected ? chip(text, true, selectedFill, selectedText, height, row->parentWidget())
-                                       : chip(text, false, idleBorder, idleText, height, row->parentWidget());
+        QPushButton* button = stripChip(text, selected, height, row->parentWidget());
         connect(button, &QPushButton::clicked, this, std::move(onTap));
         row->addWidget(button);
     };
     if (main && !main->subcategories.empty()) {
-        QPushButton* mainChip = chip(PosCatalogBloc::displayName(main->name, language), true, scheme.primary.name(),
+        QPushButton* mainChip = chip(PosCatalogBloc::displayName(main->name, language), scheme.primary.name(),
                                      scheme.onPrimary.name(), height, categoryRow_);
         mainChip->setObjectName(QStringLiteral("mainCategoryChip"));
         connect(mainChip, &QPushButton::clicked, this, [this] { catalog_.add(PosCatalogCategorySelected{std::nullopt}); });
