@@ -35,6 +35,16 @@
 //   thread wakes) still takes longer than its store (1 ms), and the next request waits for the page
 //   before to be stored; decoding costs about 10 us an item, most of it some 36 key lookups in each
 //   record (the record mapper asks for every field it knows).
+// Bootstrap, answering at once, a fifth time (BM_DecodeItemsPage: a page of 100 items decoded on one thread):
+//   1. Each item record copied and rewritten (categories, image, names as text) and read again through
+//      an intermediate record, every field by its own lookup: 586 us a page, 5.9 us an item -> each field
+//      looked up once in the record as it came and read straight into the row to bind: 488 us a page,
+//      4.9 us an item. Wall, back to back best of three: 2.15 -> 2.12 s at load 8-12, 2.95 -> 2.88 s at
+//      load 25-29 (target 2 s: not met).
+//   Tried and not kept: a page's slices started straight from the page's arrival (no worker waiting on
+//   the others): no gain beyond the noise at load 25-31; the pool's first thread still starts the rest.
+//   Left: the database thread's own work (1.7 s of CPU, most of it inside SQLite: the item upserts, the
+//   index fill) and the page parse on the UI thread in the REST client.
 // Draining over loopback: the tenant's request handling ran in this process and counted in the
 //   client's CPU figure (1.1 ms a sale) -> the tenant in a child process: 0.95 ms a sale (load 23).
 // Where the time went, profiled with callgrind (instructions; the machine is shared, so wall times of a
@@ -106,6 +116,7 @@
 #include "core/sync/engine/bootstrap_engine.h"
 #include "core/sync/engine/pull_engine.h"
 #include "core/sync/engine/push_engine.h"
+#include "core/sync/engine/record_store.h"
 #include "core/sync/engine/sync_engine.h"
 #include "support/sync_tenant.h"
 #include "support/ui_stall_meter.h"
@@ -291,6 +302,19 @@ void BM_BootstrapInstantRemote(benchmark::State& state) {
     state.SetLabel("targets: < 2000 ms, UI stall < 16 ms, RSS < 300 MB");
 }
 BENCHMARK(BM_BootstrapInstantRemote)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// One page of 100 items decoded into rows ready to bind, on one thread (the bootstrap spreads it over three).
+void BM_DecodeItemsPage(benchmark::State& state) {
+    const std::vector<QJsonObject> records = fullCatalog(100, 10, 0).datasets["items"];
+    for (auto _ : state) {
+        for (const QJsonObject& record : records) {
+            std::optional<CatalogDao::SearchIndex::Body> body;
+            benchmark::DoNotOptimize(record_store::item(record, false, &body));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
+}
+BENCHMARK(BM_DecodeItemsPage)->Unit(benchmark::kMicrosecond);
 
 // Through the engine's reload, the REST client and HTTP on the loopback tenant, with the catalog's
 // live list open.

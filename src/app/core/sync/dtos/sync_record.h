@@ -67,14 +67,19 @@ template <class K, class R>
 using FieldType = typename R::template Field<K>;
 
 template <class K, class R>
-FieldType<K, R> readField(const QJsonObject& map, const QString& key) {
-    auto value = K::read(map.value(key), key);
+FieldType<K, R> readValue(const QJsonValue& json, const QString& key) {
+    auto value = K::read(json, key);
     if constexpr (std::is_same_v<R, Req>) {
         if (!value) json_convert::fail(key, "is missing");
         return std::move(*value);
     } else {
         return value;
     }
+}
+
+template <class K, class R>
+FieldType<K, R> readField(const QJsonObject& map, const QString& key) {
+    return readValue<K, R>(map.value(key), key);
 }
 
 template <class K, class R>
