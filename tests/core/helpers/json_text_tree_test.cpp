@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
-#include <iterator>
-#include <random>
 
+#include "support/changed_texts.h"
 #include "support/order_payloads.h"
 
 namespace {
@@ -128,16 +127,10 @@ TEST(JsonTextTreeTest, LeavesToQtWhatItDoesNotReadExactly) {
 TEST(JsonTextTreeTest, AChangedCharacterIsNeverReadOtherwiseThanByQt) {
     const QString original = QString::fromUtf8(
         QJsonDocument(order_payloads::mainOrder(5, 3, 1)).toJson(QJsonDocument::Compact));
-    const char16_t replacements[] = {u'"', u'\\', u',', u':', u'[', u']', u'{', u'}', u' ',
-                                     u'x', u'1', u'e', u'.', u'-', u'\0', u'\u00e9', u'\xD800'};
-    std::mt19937 random(11);
-    std::uniform_int_distribution<qsizetype> position(0, original.size() - 1);
+    const QChar replacements[] = {u'"', u'\\', u',', u':', u'[', u']', u'{', u'}', u' ',
+                                  u'x', u'1', u'e', u'.', u'-', u'\0', u'\u00e9', QChar(0xD800)};
     int readHere = 0;
-    for (int round = 0; round < 3000; ++round) {
-        QString text = original;
-        const qsizetype at = position(random);
-        if (round % 3 == 0) text.remove(at, 1);
-        else text[at] = QChar(replacements[round % std::size(replacements)]);
+    forEachChangedText(original, replacements, 11, 3000, [&](const QString& text) {
         const std::optional<QJsonValue> expected = qtRead(text);
         const std::optional<JsonTextTree> tree = JsonTextTree::parse(text);
         if (!expected) {
@@ -146,7 +139,7 @@ TEST(JsonTextTreeTest, AChangedCharacterIsNeverReadOtherwiseThanByQt) {
             ++readHere;
             ASSERT_EQ(treeRead(*tree, JsonTextTree::kRoot), *expected) << text.toStdString();
         }
-    }
+    });
     EXPECT_GT(readHere, 0);
 }
 

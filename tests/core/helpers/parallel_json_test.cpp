@@ -7,6 +7,8 @@
 
 #include "core/helpers/parallel_json.h"
 
+#include "support/changed_texts.h"
+
 namespace {
 
 // Qt's whole-document reading of the text, or nullopt where Qt refuses it.
@@ -96,14 +98,8 @@ TEST(ParallelJsonTest, RefusesWhatQtRefusesAndWhatItCannotReadAlike) {
 TEST(ParallelJsonTest, AChangedByteIsNeverReadOtherwiseThanByQt) {
     const QByteArray original = QJsonDocument::fromJson(ordersText(3)).toJson(QJsonDocument::Compact);
     const char replacements[] = {'"', '\\', ',', ':', '[', ']', '{', '}', ' ', 'x', '1', '\0'};
-    std::mt19937 random(7);
-    std::uniform_int_distribution<qsizetype> position(0, original.size() - 1);
     int readHere = 0;
-    for (int round = 0; round < 3000; ++round) {
-        QByteArray text = original;
-        const qsizetype at = position(random);
-        if (round % 3 == 0) text.remove(at, 1);
-        else text[at] = replacements[round % std::size(replacements)];
+    forEachChangedText(original, replacements, 7, 3000, [&](const QByteArray& text) {
         const std::optional<QJsonValue> expected = qtRead(text);
         const std::optional<QJsonValue> parsed = parallel_json::parse(text, 8);
         if (!expected) {
@@ -112,7 +108,7 @@ TEST(ParallelJsonTest, AChangedByteIsNeverReadOtherwiseThanByQt) {
             ++readHere;
             ASSERT_EQ(*parsed, *expected) << text.toStdString();
         }
-    }
+    });
     EXPECT_GT(readHere, 0);
 }
 
