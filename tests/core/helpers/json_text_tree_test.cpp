@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <iterator>
+#include <random>
+
+#include "support/order_payloads.h"
 
 namespace {
 
@@ -118,6 +122,32 @@ TEST(JsonTextTreeTest, LeavesToQtWhatItDoesNotReadExactly) {
         {"mismatched brackets", R"({"a":[1,2}])"},
     };
     for (const Case& c : cases) EXPECT_FALSE(JsonTextTree::parse(c.text)) << c.name;
+}
+
+// Every one-character change of an order payload: read as Qt reads it, or left to Qt.
+TEST(JsonTextTreeTest, AChangedCharacterIsNeverReadOtherwiseThanByQt) {
+    const QString original = QString::fromUtf8(
+        QJsonDocument(order_payloads::mainOrder(5, 3, 1)).toJson(QJsonDocument::Compact));
+    const char16_t replacements[] = {u'"', u'\\', u',', u':', u'[', u']', u'{', u'}', u' ',
+                                     u'x', u'1', u'e', u'.', u'-', u'\0', u'\u00e9', u'\xD800'};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<qsizetype> position(0, original.size() - 1);
+    int readHere = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QString text = original;
+        const qsizetype at = position(random);
+        if (round % 3 == 0) text.remove(at, 1);
+        else text[at] = QChar(replacements[round % std::size(replacements)]);
+        const std::optional<QJsonValue> expected = qtRead(text);
+        const std::optional<JsonTextTree> tree = JsonTextTree::parse(text);
+        if (!expected) {
+            ASSERT_FALSE(tree) << "read where Qt refuses: " << text.toStdString();
+        } else if (tree) {
+            ++readHere;
+            ASSERT_EQ(treeRead(*tree, JsonTextTree::kRoot), *expected) << text.toStdString();
+        }
+    }
+    EXPECT_GT(readHere, 0);
 }
 
 }  // namespace
