@@ -40,7 +40,7 @@
 //      an intermediate record, every field by its own lookup: 586 us a page, 5.9 us an item -> each field
 //      looked up once in the record as it came and read straight into the row to bind: 488 us a page,
 //      4.9 us an item. Wall, back to back best of three: 2.15 -> 2.12 s at load 8-12, 2.95 -> 2.88 s at
-//      load 25-29 (target 2 s: not met).
+//      load 25-29, 2.04 s both at load 10-12 (within the noise; target 2 s: not met).
 //   Tried and not kept: a page's slices started straight from the page's arrival (no worker waiting on
 //   the others): no gain beyond the noise at load 25-31; the pool's first thread still starts the rest.
 //   Left: the database thread's own work (1.7 s of CPU, most of it inside SQLite: the item upserts, the
