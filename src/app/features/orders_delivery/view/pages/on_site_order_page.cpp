@@ -109,7 +109,7 @@ void OnSiteOrderView::pickUp(const SubOrder& subOrder) {
 
 void OnSiteOrderView::completeSubOrder(const SubOrder& subOrder) {
     // A press on the spinning card while its completion runs sends nothing more.
-    if (!bloc_ || pending_ == subOrder.id) return;
+    if (!bloc_) return;
     pending_ = subOrder.id;
     completeSubOrderWithoutPhoto(*bloc_, subOrder);
 }

@@ -367,7 +367,7 @@ void DeliveryOrderDetailPane::pickUpSubOrder(const SubOrder& subOrder) {
 
 void DeliveryOrderDetailPane::completeSubOrder(const SubOrder& shown) {
     // A press on the spinning card while its completion runs sends nothing more.
-    if (!bloc_ || completingSubOrder_ == shown.id) return;
+    if (!bloc_) return;
     const SubOrder subOrder = shown;  // the rebuild below replaces what `shown` refers to
     completingSubOrder_ = subOrder.id;
     rebuild();
