@@ -108,7 +108,7 @@ void OnSiteOrderView::pickUp(const SubOrder& subOrder) {
 }
 
 void OnSiteOrderView::completeSubOrder(const SubOrder& subOrder) {
-    // A press on the spinning card while its completion runs sends nothing more.
+    // A repeat while the completion runs is dropped by the state holder.
     if (!bloc_) return;
     pending_ = subOrder.id;
     completeSubOrderWithoutPhoto(*bloc_, subOrder);

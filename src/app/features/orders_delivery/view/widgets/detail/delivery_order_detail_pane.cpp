@@ -366,7 +366,7 @@ void DeliveryOrderDetailPane::pickUpSubOrder(const SubOrder& subOrder) {
 }
 
 void DeliveryOrderDetailPane::completeSubOrder(const SubOrder& shown) {
-    // A press on the spinning card while its completion runs sends nothing more.
+    // A repeat while the completion runs is dropped by the state holder.
     if (!bloc_) return;
     const SubOrder subOrder = shown;  // the rebuild below replaces what `shown` refers to
     completingSubOrder_ = subOrder.id;
