@@ -19,8 +19,8 @@ public:
     explicit ItemImageCacheManager(std::shared_ptr<ImageFileCache> cache);
 
     ImageFileCache& cache() const { return *cache_; }
-    // Caches each item's image in order, one after the other; an empty URL is skipped and a
-    // failed one does not stop the rest. Never fails.
+    // Caches each item's image in order, one after the other, on the cache's own thread; an
+    // empty URL is skipped and a failed one does not stop the rest. Never fails.
     QCoro::Task<> preWarm(std::vector<std::pair<qint64, QString>> urls);
     void evict(qint64 itemId);
 

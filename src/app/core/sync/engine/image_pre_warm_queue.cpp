@@ -3,17 +3,39 @@
 #include "core/cache/image_cache/item_image_cache_manager.h"
 #include "core/helpers/detached.h"
 
-ImagePreWarmQueue::ImagePreWarmQueue(ItemImageCacheManager* cache) : cache_(cache) {}
+#include <algorithm>
+
+ImagePreWarmQueue::ImagePreWarmQueue(ItemImageCacheManager* cache)
+    : cache_(cache), capacity_(cache ? std::size_t(std::max(0, cache->cache().config().maxEntries)) : 0) {}
 
 ImagePreWarmQueue::~ImagePreWarmQueue() { *alive_ = false; }
 
 void ImagePreWarmQueue::enqueue(Batch batch) {
-    if (!cache_ || batch.empty()) return;
-    queue_.push_back(std::move(batch));
+    if (!cache_) return;
+    Batch kept;
+    kept.reserve(std::min(batch.size(), capacity_ - taken_));
+    for (auto& entry : batch) {
+        if (taken_ >= capacity_) break;
+        if (entry.second.isEmpty()) continue;
+        kept.push_back(std::move(entry));
+        ++taken_;
+    }
+    if (kept.empty()) return;
+    queue_.push_back(std::move(kept));
     if (!running_) {
         running_ = true;
         detached(work());
     }
+}
+
+void ImagePreWarmQueue::beginCatalogRun() {
+    inCatalogRun_ = true;
+    taken_ = 0;
+}
+
+void ImagePreWarmQueue::endCatalogRun() {
+    inCatalogRun_ = false;
+    if (!running_) taken_ = 0;
 }
 
 void ImagePreWarmQueue::evict(qint64 itemId) {
@@ -27,5 +49,8 @@ QCoro::Task<> ImagePreWarmQueue::work() {
         queue_.pop_front();
         co_await cache_->preWarm(std::move(batch));
     }
-    if (*alive) running_ = false;
+    if (*alive) {
+        running_ = false;
+        if (!inCatalogRun_) taken_ = 0;
+    }
 }
