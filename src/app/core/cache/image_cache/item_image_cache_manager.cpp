@@ -19,7 +19,11 @@ QString ItemImageCacheManager::cacheKey(qint64 itemId) { return QStringLiteral("
 ItemImageCacheManager::ItemImageCacheManager(std::shared_ptr<ImageFileCache> cache) : cache_(std::move(cache)) {}
 
 QCoro::Task<> ItemImageCacheManager::preWarm(std::vector<std::pair<qint64, QString>> urls) {
-    std::shared_ptr<ImageFileCache> cache = cache_;
+    return preWarmInto(cache_, std::move(urls));
+}
+
+QCoro::Task<> ItemImageCacheManager::preWarmInto(std::shared_ptr<ImageFileCache> cache,
+                                                 std::vector<std::pair<qint64, QString>> urls) {
     std::vector<ImageFileCache::Entry> entries;
     entries.reserve(urls.size());
     for (auto& [itemId, url] : urls)

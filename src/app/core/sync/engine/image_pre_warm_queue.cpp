@@ -1,12 +1,14 @@
 #include "core/sync/engine/image_pre_warm_queue.h"
 
+#include "core/cache/image_cache/image_file_cache.h"
 #include "core/cache/image_cache/item_image_cache_manager.h"
 #include "core/helpers/detached.h"
 
 #include <algorithm>
 
 ImagePreWarmQueue::ImagePreWarmQueue(ItemImageCacheManager* cache)
-    : cache_(cache), capacity_(cache ? std::size_t(std::max(0, cache->cache().config().maxEntries)) : 0) {}
+    : cache_(cache ? cache->sharedCache() : nullptr),
+      capacity_(cache_ ? std::size_t(std::max(0, cache_->config().maxEntries)) : 0) {}
 
 ImagePreWarmQueue::~ImagePreWarmQueue() { *alive_ = false; }
 
@@ -39,7 +41,7 @@ void ImagePreWarmQueue::endCatalogRun() {
 }
 
 void ImagePreWarmQueue::evict(qint64 itemId) {
-    if (cache_) cache_->evict(itemId);
+    if (cache_) cache_->remove(ItemImageCacheManager::cacheKey(itemId));
 }
 
 QCoro::Task<> ImagePreWarmQueue::work() {
@@ -47,7 +49,7 @@ QCoro::Task<> ImagePreWarmQueue::work() {
     while (*alive && !queue_.empty()) {
         Batch batch = std::move(queue_.front());
         queue_.pop_front();
-        co_await cache_->preWarm(std::move(batch));
+        co_await ItemImageCacheManager::preWarmInto(cache_, std::move(batch));
     }
     if (*alive) {
         running_ = false;

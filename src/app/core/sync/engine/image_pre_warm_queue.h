@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+class ImageFileCache;
 class ItemImageCacheManager;
 
 // One background queue of catalog pictures to cache: batches are handed over without waiting and
@@ -37,7 +38,8 @@ public:
 private:
     QCoro::Task<> work();
 
-    ItemImageCacheManager* cache_;
+    // The manager's cache, held: a batch may end after the registry let the manager go.
+    std::shared_ptr<ImageFileCache> cache_;
     std::size_t capacity_ = 0;
     std::size_t taken_ = 0;
     bool inCatalogRun_ = false;
