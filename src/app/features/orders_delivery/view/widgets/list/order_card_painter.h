@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "features/orders_delivery/domain/entities/delivery_order.h"
+#include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
 
 class Clock;
 class QPainter;
@@ -54,6 +55,10 @@ public:
     static void paintPill(QPainter& painter, const QRect& rect, const OrderInput& input, const CardLook& look,
                           const Clock& clock);
     static CardHit hit(const QRect& rect, const OrderInput& input, const QPoint& point);
+    // The pictures the card's paint at `rect` on the target would keep (its inside and its pill
+    // as it reads now), to paint ahead; none where they can't be painted off the UI thread.
+    static QList<card_paint::AheadPicture> picturesAhead(const QRect& rect, const OrderInput& input, const CardLook& look,
+                                                         const card_paint::PictureTarget& target, const Clock& clock);
 
     struct GroupInput {
         const SubGroup* group = nullptr;
@@ -64,6 +69,8 @@ public:
     static void paint(QPainter& painter, const QRect& rect, const GroupInput& input, const CardLook& look,
                       bool keepPicture = true);
     static CardHit hit(const QRect& rect, const GroupInput& input, const QPoint& point, const CardLook& look);
+    static QList<card_paint::AheadPicture> picturesAhead(const QRect& rect, const GroupInput& input, const CardLook& look,
+                                                         const card_paint::PictureTarget& target);
 
     // The texts a card shows, in paint order (for tests and accessibility).
     static QStringList texts(const OrderInput& input, const CardLook& look, const Clock& clock);
