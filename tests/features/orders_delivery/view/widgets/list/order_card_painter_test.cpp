@@ -61,7 +61,7 @@ QList<std::pair<QString, Shown>> shownCards(const Cards& cards, const Clock& clo
                               OrderCardPainter::paint(q, r, input, look, clock, keep);
                           },
                           [input, &clock](const QRect& r, const CardLook& look, const card_paint::PictureTarget& target) {
-                              return OrderCardPainter::picturesAhead(r, input, look, target, clock);
+                              return OrderCardPainter::picturesAhead(r, input, OrderCardPainter::AheadContext::of(look, target), clock);
                           }}});
     };
     for (const Order& o : cards.orders) order(QStringLiteral("order %1").arg(o.id), &o, nullptr, false);
@@ -76,7 +76,7 @@ QList<std::pair<QString, Shown>> shownCards(const Cards& cards, const Clock& clo
                               OrderCardPainter::paint(q, r, input, look, keep);
                           },
                           [input](const QRect& r, const CardLook& look, const card_paint::PictureTarget& target) {
-                              return OrderCardPainter::picturesAhead(r, input, look, target);
+                              return OrderCardPainter::picturesAhead(r, input, OrderCardPainter::AheadContext::of(look, target));
                           }}});
     }
     return out;
@@ -173,16 +173,16 @@ TEST_F(OrderCardPictureTest, PicturesAheadAreReplacedOrDropped) {
     const CardLook look = CardLook::of(stage.put(new QWidget));
     const OrderCardPainter::OrderInput first{&cards.orders[0], nullptr, false}, second{&cards.orders[1], nullptr, false};
     const QRect card(0, 0, 420, OrderCardPainter::height(first, 420, look));
-    const card_paint::PictureTarget target{1, 96, 96, false};
+    const auto context = OrderCardPainter::AheadContext::of(look, {1, 96, 96, false});
     card_paint::forget();
-    card_paint::paintAhead(OrderCardPainter::picturesAhead(card, first, look, target, world.clock));
+    card_paint::paintAhead(OrderCardPainter::picturesAhead(card, first, context, world.clock));
     card_paint::finishAhead();
     EXPECT_EQ(card_paint::picturesAhead(), 2) << "the inside and the pill";
-    card_paint::paintAhead(OrderCardPainter::picturesAhead(card, second, look, target, world.clock));
+    card_paint::paintAhead(OrderCardPainter::picturesAhead(card, second, context, world.clock));
     EXPECT_GT(card_paint::kept().pictureBytes, 0) << "the first card's, finished, are kept";
-    card_paint::paintAhead(OrderCardPainter::picturesAhead(card, first, look, target, world.clock));
+    card_paint::paintAhead(OrderCardPainter::picturesAhead(card, first, context, world.clock));
     EXPECT_EQ(card_paint::picturesAhead(), 0) << "kept pictures are not painted again";
-    card_paint::paintAhead(OrderCardPainter::picturesAhead(card, second, look, target, world.clock));
+    card_paint::paintAhead(OrderCardPainter::picturesAhead(card, second, context, world.clock));
     card_paint::forget();
     EXPECT_EQ(card_paint::picturesAhead(), 0);
     EXPECT_EQ(card_paint::kept().pictureBytes, 0);
@@ -214,10 +214,7 @@ TEST_F(OrderCardPictureTest, OnAWidgetAKeptPictureShowsWhatPaintingAfreshShows) 
             bold.setWeight(QFont::DemiBold);
             EXPECT_FALSE(card_paint::imageTextMatchesWidgetText({look.title, look.body, bold, look.small, look.label}));
             // A worker paints through an image's painter only: nothing is painted ahead for a widget.
-            const OrderCardPainter::OrderInput input{&cards.orders[0], nullptr, false};
-            EXPECT_TRUE(OrderCardPainter::picturesAhead(QRect(0, 0, 420, 230), input, look,
-                                                        card_paint::PictureTarget::of(*host), world.clock)
-                            .isEmpty());
+            EXPECT_EQ(OrderCardPainter::AheadContext::of(look, card_paint::PictureTarget::of(*host)), nullptr);
         }
         for (const auto& [name, shown] : shownCards(cards, world.clock)) {
             SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.language, c.dark ? "dark" : "light", name).toStdString());

@@ -546,7 +546,13 @@ void paintAhead(QList<AheadPicture> pictures) {
     aheadBatch() = batch;
     QThreadPool* pool = QThreadPool::globalInstance();
     const int workers = std::min(batch->size(), std::clamp(pool->maxThreadCount() - 1, 1, kMaxWorkers));
-    for (int i = 0; i < workers; ++i) pool->start([batch] { batch->work(); });
+    // One start here; the first worker starts the others (waking a thread costs the UI thread more
+    // than the start).
+    pool->start([batch, pool, workers] {
+        for (int i = 1; i < workers; ++i) pool->start([batch] { batch->work(); });
+        batch->work();
+    });
+
 }
 
 int picturesAhead() { return aheadBatch() ? aheadBatch()->untaken() : 0; }

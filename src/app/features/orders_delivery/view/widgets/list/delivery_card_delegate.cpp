@@ -44,17 +44,21 @@ OrderCardPainter::GroupInput DeliveryCardDelegate::groupInput(const DeliveryList
 void DeliveryCardDelegate::paintAheadFrom(int from, int width) const {
     const int to = std::min<int>(int(model_.entries().size()), from + kMaxCardsAhead);
     ahead_ = {width, from, to};
-    const card_paint::PictureTarget target = card_paint::PictureTarget::of(*view_->viewport());
+    // The workers read the rows of this list (its copy shares them until the model changes).
+    const auto rows = std::make_shared<const QList<DeliveryListEntry>>(model_.entries());
+    const auto context =
+        OrderCardPainter::AheadContext::of(look(), card_paint::PictureTarget::of(*view_->viewport()), rows);
+    if (!context) return;
     QList<card_paint::AheadPicture> pictures;
     const QStyleOptionViewItem option;
     for (int row = from; row < to; ++row) {
-        const DeliveryListEntry& e = model_.entries()[row];
+        const DeliveryListEntry& e = (*rows)[row];
         if (e.kind == DeliveryListEntry::Kind::space) continue;
         const QRect card = cardRect(QRect(QPoint(0, 0), sizeHint(option, model_.index(row))));
         if (e.kind == DeliveryListEntry::Kind::order)
-            pictures << OrderCardPainter::picturesAhead(card, orderInput(e), look(), target, clock_);
+            pictures << OrderCardPainter::picturesAhead(card, orderInput(e), context, clock_);
         else
-            pictures << OrderCardPainter::picturesAhead(card, groupInput(e), look(), target);
+            pictures << OrderCardPainter::picturesAhead(card, groupInput(e), context);
     }
     card_paint::paintAhead(std::move(pictures));
 }

@@ -460,12 +460,6 @@ CardLook lookHere(const CardLook& look) {
     return here;
 }
 
-// Whether a card's pictures for the target can be painted ahead, off the UI thread.
-bool paintsAhead(const QRect& inside, const CardLook& look, const card_paint::PictureTarget& target) {
-    return keepsPicture(inside, look) && target.dpr == std::round(target.dpr) &&
-           card_paint::paintsOffThread(target, fontsOf(look));
-}
-
 card_paint::KeptKey pillKey(const card_paint::PictureTarget& target, const PillPlace& pill, const CardLook& look) {
     card_paint::KeptKey key = pictureKey(u'P', target, pill.rect, look);
     key << QStringView(pill.reading->text) << int(pill.reading->urgency);
@@ -514,53 +508,65 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setLayoutDirection(look.rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    const OrderRows rows = orderRows(in, rect.width(), look);
     const OrderStatusStyle style = styleOf(order.localizedStatus, look);
     const PillPlace pill = pillOf(rect, in.order, look, clock);
     const QRect inside = insideOf(rect);
+    // The rows are laid out only where the inside is painted.
+    const auto paintInside = [&](QPainter& q) {
+        paintOrderInside(q, rect, in, look, orderRows(in, rect.width(), look), style, pill.rect);
+    };
     const card_paint::Picture* picture = nullptr;
     if (keepPicture && p.device()) {
         const card_paint::PictureTarget target = card_paint::PictureTarget::of(*p.device());
-        picture = pictureOf(p, inside, target, orderKey(target, rect, in, look, pill.rect), look,
-                            [&](QPainter& q) { paintOrderInside(q, rect, in, look, rows, style, pill.rect); });
+        picture = pictureOf(p, inside, target, orderKey(target, rect, in, look, pill.rect), look, paintInside);
     }
     drawFrame(p, rect, style.color, in.selected, look, picture != nullptr);
     if (picture) picture->draw(p, inside.topLeft());
-    else paintOrderInside(p, rect, in, look, rows, style, pill.rect);
+    else paintInside(p);
     if (keepPicture) paintKeptPill(p, pill, look);
     else paintPillAt(p, pill, look);
     p.restore();
 }
 
+std::shared_ptr<const OrderCardPainter::AheadContext> OrderCardPainter::AheadContext::of(
+    const CardLook& look, const card_paint::PictureTarget& target, std::shared_ptr<const void> owner) {
+    if (look.surface.alpha() != 255 || target.dpr != std::round(target.dpr) ||
+        !card_paint::paintsOffThread(target, fontsOf(look)))
+        return nullptr;
+    return std::make_shared<const AheadContext>(AheadContext{look, target, std::move(owner)});
+}
+
 QList<card_paint::AheadPicture> OrderCardPainter::picturesAhead(const QRect& rect, const OrderInput& in,
-                                                                const CardLook& look,
-                                                                const card_paint::PictureTarget& target,
+                                                                const std::shared_ptr<const AheadContext>& context,
                                                                 const Clock& clock) {
     const QRect inside = insideOf(rect);
-    if (!in.order || !paintsAhead(inside, look, target)) return {};
-    // What the painting reads, its own (it runs on another thread).
-    struct Owned {
-        Order order;
-        QList<SubOrder> sections;
-        bool hasSections = false;
-        bool selected = false;
-    };
-    const auto owned = std::make_shared<const Owned>(
-        Owned{*in.order, in.sections ? *in.sections : QList<SubOrder>(), in.sections != nullptr, in.selected});
+    if (!context || !in.order || inside.isEmpty()) return {};
+    const CardLook& look = context->look;
+    const card_paint::PictureTarget& target = context->target;
+    OrderInput input = in;
+    std::shared_ptr<const void> owner = context->owner;
+    if (!owner) {  // what the painting reads, its own (it runs on another thread)
+        struct Owned {
+            Order order;
+            QList<SubOrder> sections;
+        };
+        auto owned = std::make_shared<const Owned>(Owned{*in.order, in.sections ? *in.sections : QList<SubOrder>()});
+        input = {&owned->order, in.sections ? &owned->sections : nullptr, in.selected};
+        owner = std::move(owned);
+    }
     const PillPlace pill = pillOf(rect, in.order, look, clock);
     QList<card_paint::AheadPicture> out;
-    out.append({orderKey(target, rect, in, look, pill.rect).key(), [owned, rect, inside, shared = look, target, pill = pill.rect] {
-                    const CardLook look = lookHere(shared);
-                    const OrderInput input{&owned->order, owned->hasSections ? &owned->sections : nullptr, owned->selected};
+    out.append({orderKey(target, rect, in, look, pill.rect).key(), [owner, context, input, rect, inside, pill = pill.rect] {
+                    const CardLook look = lookHere(context->look);
                     const OrderRows rows = orderRows(input, rect.width(), look);
-                    const OrderStatusStyle style = styleOf(owned->order.localizedStatus, look);
-                    return paintPart(target, inside, look,
+                    const OrderStatusStyle style = styleOf(input.order->localizedStatus, look);
+                    return paintPart(context->target, inside, look,
                                      [&](QPainter& q) { paintOrderInside(q, rect, input, look, rows, style, pill); });
                 }});
     if (keepsPicture(pill.rect, look) && pill.reading)
-        out.append({pillKey(target, pill, look).key(), [pill, shared = look, target] {
-                        const CardLook look = lookHere(shared);
-                        return paintPart(target, pill.rect, look, [&](QPainter& q) { paintPillAt(q, pill, look); });
+        out.append({pillKey(target, pill, look).key(), [context, pill] {
+                        const CardLook look = lookHere(context->look);
+                        return paintPart(context->target, pill.rect, look, [&](QPainter& q) { paintPillAt(q, pill, look); });
                     }});
     return out;
 }
@@ -744,17 +750,19 @@ card_paint::KeptKey groupKey(const card_paint::PictureTarget& target, const QRec
 }  // namespace
 
 QList<card_paint::AheadPicture> OrderCardPainter::picturesAhead(const QRect& rect, const GroupInput& in,
-                                                                const CardLook& look,
-                                                                const card_paint::PictureTarget& target) {
+                                                                const std::shared_ptr<const AheadContext>& context) {
     const QRect inside = insideOf(rect);
-    if (!in.group || !paintsAhead(inside, look, target)) return {};
-    const auto group = std::make_shared<const SubGroup>(*in.group);
-    const std::optional<qint64> selected = in.selectedSubOrderId;
-    const bool tappable = in.headerTappable;
-    return {{groupKey(target, rect, in, look).key(), [group, selected, tappable, rect, inside, shared = look, target] {
-                 const CardLook look = lookHere(shared);
-                 const GroupInput input{group.get(), selected, tappable};
-                 return paintPart(target, inside, look, [&](QPainter& q) { paintGroupInside(q, rect, input, look); });
+    if (!context || !in.group || inside.isEmpty()) return {};
+    GroupInput input = in;
+    std::shared_ptr<const void> owner = context->owner;
+    if (!owner) {
+        auto owned = std::make_shared<const SubGroup>(*in.group);
+        input.group = owned.get();
+        owner = std::move(owned);
+    }
+    return {{groupKey(context->target, rect, in, context->look).key(), [owner, context, input, rect, inside] {
+                 const CardLook look = lookHere(context->look);
+                 return paintPart(context->target, inside, look, [&](QPainter& q) { paintGroupInside(q, rect, input, look); });
              }}};
 }
 
