@@ -14,20 +14,35 @@
 //   Copying only the edges' outline and corners and filling the rest was no faster (6.9 against
 //   6.1: twice the copies).
 // - First paint on the UI thread alone, nothing kept (texts shaped, pictures painted, scanned for
-//   their parts and kept): 25 to 27; 15.5 to 15.8 without pictures, which shapes and draws the
-//   same texts and alone is more than 8 ms. Scanning a picture for its parts took 60 us a card one
+//   their parts and kept; BM_Paint200OrderCards_FirstPaintOnTheUiThread): 25 to 27 (target 8);
+//   15.5 to 15.8 without pictures, which shapes and draws the same texts and alone is more than
+//   8 ms. Scanning a picture for its parts took 60 us a card one
 //   pixel at a time, 20 us two pixels at a time in tiles of eight.
 // - First paint as the list waits for it (BM_Paint200OrderCards_FirstPaint, wall time): from the
-//   rows reaching the list's model to the 200 cards painted by its delegate. The delegate's first
-//   paint hands the pictures of the cards from there on to worker threads, in order, and paints
-//   on; a card whose picture a worker is painting waits for it, one no worker has begun is painted
-//   on the UI thread. Workers have their own stores (measures, layouts, small images) and their
-//   own copies of the fonts: fonts shared between threads are loaded again by each thread in turn
-//   under Qt's font lock, which first took the workers twice the CPU of one thread. 14 workers:
-//   10.2 to 10.5 (the UI thread waited 2 ms: each worker shapes and paints the shared texts and
-//   small images once); 4 to 6 workers: 8.6 to 8.8, the UI thread's 8.1 ms of CPU the bound.
-//   Keys hashed as they are built (two 64-bit hashes, no text) instead of texts: repaint 6.2 to
-//   5.9.
+//   rows reaching the list's model to the 200 cards painted by its delegate, with their heights.
+//   The delegate's first paint hands the pictures of the cards from there on (inside and pill) to
+//   worker threads, in order, and paints on; a card whose picture a worker paints is waited for
+//   while the UI thread paints the next ones nobody has begun, one nobody has begun is painted on
+//   the UI thread. Costs found on the way (wall, at a load of 5 to 9):
+//   - Fonts shared between threads are loaded again by each thread in turn under Qt's font lock:
+//     the workers first took twice one thread's CPU. Workers paint with copies of their own.
+//   - 14 workers: 10.2 to 10.5 (each worker shapes the shared texts and paints the small images
+//     once in its own store); 4 to 6: 8.6 to 8.8, 6 kept.
+//   - Keys hashed as they are built (two 64-bit hashes, no text): repaint 6.2 to 5.9.
+//   - Starting 6 pool threads cost the UI thread 1.3 ms (each wake-up); one start whose thread
+//     starts the others: 0.06. Then 7.0 to 7.1, met (UI thread: rows 0.2, the first card with the
+//     hand-over 2.8, the other 199 cards 5.9).
+//   - The pictures ahead read the list's rows in place (a shared copy) and share one look instead
+//     of copying an order and a look per card (the hand-over was 1.0 of the first card's 2.8).
+//   - Figures by the machine's load, best of 3, one build (the first paint on the UI thread alone
+//     in the same runs): quiet windows 6.9 to 7.1 (22.3 to 22.6); load 10 to 12 with helpers
+//     building, 9.5 to 12.8 (24 to 26): the workers and the UI thread then wait for cores. Each
+//     pool thread's fonts are loaded once per thread, so the first batch after 30 s idle (the pool
+//     ends idle threads) costs more.
+//   - Shaping each distinct text once across the workers was not built: a laid-out text cannot be
+//     drawn from two threads at once, and within a worker the cards already share shaped lines.
+//   - Filling only what lies between a picture's parts (each pixel written once) instead of the
+//     whole inside first: no change (6.1 to 6.2), not kept.
 
 #include <QApplication>
 #include <QImage>

@@ -166,6 +166,35 @@ TEST_F(OrderCardPictureTest, APicturePaintedAheadOnAWorkerShowsWhatPaintingAfres
     });
 }
 
+// Cards painted while the workers are still painting them (each taken as it is painted, waited
+// for or painted here) show what painting afresh shows, round after round of new pictures ahead.
+TEST_F(OrderCardPictureTest, CardsPaintedWhileWorkersPaintThemShowWhatPaintingAfreshShows) {
+    Stage stage(GalleryCase{true, "ar"}, {700, 900});
+    const CardLook look = CardLook::of(stage.put(new QWidget));
+    const auto context = OrderCardPainter::AheadContext::of(look, {1, 96, 96, false});
+    const QList<std::pair<QString, Shown>> shown = shownCards(cards, world.clock);
+    const auto paint = [&](const Shown& card, bool keep) {
+        QImage image(QSize(440, card.height(look, 420) + 20), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter q(&image);
+        card.paint(q, QRect(0, 0, 420, card.height(look, 420)), look, keep);
+        return image;
+    };
+    QList<QImage> afresh;
+    for (const auto& [name, card] : shown) afresh << paint(card, false);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        card_paint::forget();
+        QList<card_paint::AheadPicture> ahead;
+        for (const auto& [name, card] : shown) ahead << card.ahead(QRect(0, 0, 420, card.height(look, 420)), look, context->target);
+        card_paint::paintAhead(ahead);
+        for (qsizetype i = 0; i < shown.size(); ++i) EXPECT_EQ(differences(paint(shown[i].second, true), afresh[i]), "") << shown[i].first.toStdString();
+        EXPECT_EQ(card_paint::picturesAhead(), 0);
+        if (round % 3 == 2) card_paint::paintAhead(ahead);  // replaced while nothing is left to paint
+    }
+    card_paint::forget();
+}
+
 // New pictures ahead replace those not begun; those finished are kept, and a theme or language
 // change drops them all.
 TEST_F(OrderCardPictureTest, PicturesAheadAreReplacedOrDropped) {

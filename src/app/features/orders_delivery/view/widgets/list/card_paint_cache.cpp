@@ -438,18 +438,22 @@ public:
     void work() {
         Store local;
         workerStore = &local;
-        for (int i = next_++; i < size() && !dropping_; i = next_++) run(slots_[size_t(i)]);
+        while (!dropping_ && runNext()) {
+        }
         workerStore = nullptr;
     }
 
     // The picture of the key, once painted (here when no worker has begun it); null when the
-    // batch has none for the key.
+    // batch has none for the key. While a worker paints it, the next slots nobody has begun are
+    // painted here (a worker the machine leaves waiting holds the list up no longer than one).
     std::optional<Picture> take(const Key& key) {
         const auto it = index_.constFind(key);
         if (it == index_.constEnd()) return std::nullopt;
         Slot& slot = slots_[size_t(*it)];
         index_.erase(it);
         run(slot);
+        while (slot.state.load() == painting && runNext()) {
+        }
         waitFor(slot);
         if (slot.state.load() != done) return std::nullopt;
         return std::move(slot.picture);
@@ -483,9 +487,16 @@ private:
         std::atomic<int> state{waiting};
         std::optional<Picture> picture;
     };
-    void run(Slot& slot) {
+    // Paints the next slot nobody has begun; false when there is none.
+    bool runNext() {
+        for (int i = next_++; i < size(); i = next_++)
+            if (run(slots_[size_t(i)])) return true;
+        return false;
+    }
+    // Paints the slot unless it was begun; whether it painted it.
+    bool run(Slot& slot) {
         int expected = waiting;
-        if (!slot.state.compare_exchange_strong(expected, painting)) return;
+        if (!slot.state.compare_exchange_strong(expected, painting)) return false;
         slot.picture.emplace(slot.job.paint());
         slot.job.paint = nullptr;  // what it owned goes with it
         slot.state.store(done);
@@ -493,6 +504,7 @@ private:
             { const std::lock_guard locked(lock_); }
             painted_.notify_all();
         }
+        return true;
     }
     // Until no worker paints the slot (the UI thread only).
     void waitFor(const Slot& slot) {
@@ -529,6 +541,8 @@ void stopAhead(bool keepFinished) {
 
 }  // namespace
 
+void stopAhead() { stopAhead(true); }
+
 // More workers than this spend more on making what each keeps (each has its own store) than the
 // list waits for them.
 constexpr int kMaxWorkers = 6;
@@ -552,7 +566,6 @@ void paintAhead(QList<AheadPicture> pictures) {
         for (int i = 1; i < workers; ++i) pool->start([batch] { batch->work(); });
         batch->work();
     });
-
 }
 
 int picturesAhead() { return aheadBatch() ? aheadBatch()->untaken() : 0; }
