@@ -236,3 +236,67 @@ TEST_F(CatalogDaoTest, SearchTextsMadeAheadFillTheIndexAsSqlWould) {
 }
 
 }  // namespace
+
+// Every stored item row and link, in key order.
+std::vector<db::DbValues> catalogRows(AppDatabase& database) {
+    std::vector<db::DbValues> rows;
+    for (const auto* sql : {"SELECT * FROM items ORDER BY id", "SELECT * FROM category_items ORDER BY item_id, category_id"}) {
+        for (const auto& row : await(database.customSelect(QString::fromLatin1(sql)))) rows.push_back(row.values());
+    }
+    return rows;
+}
+
+// A list written in one call stores what its items written one call each would: runs of rows that set
+// the same columns, statements filled up and cut short, an item listed twice, links repeated or
+// dropped, rows already stored.
+TEST(CatalogDaoListTest, AListStoresWhatItsItemsWrittenOneByOneWould) {
+    auto priced = [](qint64 id, double price) {
+        auto values = item(id, QStringLiteral("{\"en\":\"Priced %1\"}").arg(id), QStringLiteral("P-%1").arg(id));
+        values.price = price;
+        values.quantity = id % 7;
+        return values;
+    };
+    auto plain = [](qint64 id) { return item(id, QStringLiteral("Plain %1").arg(id)); };
+    auto manyLinks = [](qint64 id, int count) {
+        std::vector<qint64> links;
+        for (int i = 0; i < count; ++i) links.push_back(1 + (id + i) % 9);
+        return links;
+    };
+    struct Case {
+        const char* name;
+        CatalogDao::ItemsWithCategories before;
+        CatalogDao::ItemsWithCategories list;
+    };
+    std::vector<Case> cases;
+    {
+        Case alternating{"shapes alternate in runs, more rows than a statement takes", {}, {}};
+        for (qint64 id = 1; id <= 67; ++id) {
+            if ((id / 5) % 2 == 0) alternating.list.push_back({priced(id, 1.5 * double(id)), manyLinks(id, 1)});
+            else alternating.list.push_back({plain(id), {}});
+        }
+        cases.push_back(std::move(alternating));
+    }
+    cases.push_back({"links fill statements and cut one short", {},
+                     {{plain(1), manyLinks(1, 9)}, {plain(2), manyLinks(2, 9)}, {plain(3), manyLinks(3, 9)},
+                      {plain(4), {5, 5, 6}}}});
+    cases.push_back({"an item listed twice keeps its last values and links", {},
+                     {{priced(7, 2.0), {1, 2}}, {plain(8), {3}}, {item(7, QStringLiteral("Renamed")), {4}}}});
+    cases.push_back({"stored rows are rewritten, absent columns kept, links replaced",
+                     {{priced(10, 9.0), {1, 2}}, {priced(11, 3.0), {3}}, {plain(12), {4}}},
+                     {{plain(10), {5}}, {priced(11, 4.0), {}}, {plain(13), {1}}}});
+    cases.push_back({"one item", {}, {{priced(20, 1.0), {2}}}});
+
+    for (const auto& c : cases) {
+        ManualClock clock{currentSecond()};
+        test_support::TempDatabase together{clock};
+        test_support::TempDatabase oneByOne{clock};
+        for (auto* database : {&together, &oneByOne}) {
+            if (!c.before.empty()) await(database->db().catalogDao().upsertItemsWithCategories(c.before));
+        }
+        await(together.db().catalogDao().upsertItemsWithCategories(c.list));
+        for (const auto& entry : c.list) await(oneByOne.db().catalogDao().upsertItemsWithCategories({entry}));
+        const auto expected = catalogRows(oneByOne.db());
+        EXPECT_FALSE(expected.empty()) << c.name;
+        EXPECT_EQ(catalogRows(together.db()), expected) << c.name;
+    }
+}

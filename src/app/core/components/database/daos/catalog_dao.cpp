@@ -387,34 +387,78 @@ QCoro::Task<> CatalogDao::upsertCategories(std::vector<db::CategoriesCompanion> 
     return database_.run(std::move(work));
 }
 
+namespace {
+
+// Statements of a fixed number of rows, prepared once; a shorter run repeats its last row, which
+// changes nothing more.
+constexpr int kLinkRowsPerStatement = 25;
+
+QString repeated(const QString& head, const QString& tuple, const QString& separator, const QString& tail) {
+    QStringList tuples;
+    for (int i = 0; i < kLinkRowsPerStatement; ++i) tuples << tuple;
+    return head + tuples.join(separator) + tail;
+}
+
+// The links of these items are dropped.
+void dropLinks(DbConnection& c, const std::vector<qint64>& itemIds) {
+    static const QString sql = repeated(QStringLiteral("DELETE FROM \"category_items\" WHERE \"item_id\" IN ("),
+                                        QStringLiteral("?"), QStringLiteral(", "), QStringLiteral(")"));
+    for (std::size_t begin = 0; begin < itemIds.size(); begin += kLinkRowsPerStatement) {
+        SQLite::Statement& drop = c.prepare(sql);
+        for (int i = 0; i < kLinkRowsPerStatement; ++i)
+            drop.bind(i + 1, static_cast<int64_t>(itemIds[std::min(begin + std::size_t(i), itemIds.size() - 1)]));
+        DbConnection::step(drop);
+        drop.reset();
+    }
+}
+
+// (category id, item id) pairs, each stored once.
+void addLinks(DbConnection& c, const std::vector<std::pair<qint64, qint64>>& links) {
+    static const QString sql =
+        repeated(QStringLiteral("INSERT INTO \"category_items\" (\"category_id\", \"item_id\") VALUES "),
+                 QStringLiteral("(?, ?)"), QStringLiteral(", "),
+                 QStringLiteral(" ON CONFLICT (\"category_id\", \"item_id\") DO NOTHING"));
+    for (std::size_t begin = 0; begin < links.size(); begin += kLinkRowsPerStatement) {
+        SQLite::Statement& link = c.prepare(sql);
+        for (int i = 0; i < kLinkRowsPerStatement; ++i) {
+            const auto& [categoryId, itemId] = links[std::min(begin + std::size_t(i), links.size() - 1)];
+            link.bind(2 * i + 1, static_cast<int64_t>(categoryId));
+            link.bind(2 * i + 2, static_cast<int64_t>(itemId));
+        }
+        DbConnection::step(link);
+        link.reset();
+    }
+}
+
+}  // namespace
+
 void CatalogDao::upsertItemsWithCategories(DbConnection& c, const ItemsWithCategories& items) {
-    // Prepared once per connection and bound per row.
-    static const QString kDropLinks = QStringLiteral("DELETE FROM \"category_items\" WHERE \"item_id\" = ?1");
-    static const QString kLink = QStringLiteral(
-        "INSERT INTO \"category_items\" (\"category_id\", \"item_id\") VALUES (?1, ?2) "
-        "ON CONFLICT (\"category_id\", \"item_id\") DO NOTHING");
     c.transaction([&items](DbConnection& t) {
-        for (const auto& [item, categoryIds] : items) {
-            t.upsert(item);
+        std::vector<const db::ItemsCompanion*> rows;
+        rows.reserve(items.size());
+        for (const auto& entry : items) rows.push_back(&entry.first);
+        t.upsertAll<db::ItemsCompanion>(rows, [](const db::ItemsCompanion& item) {
             if (!item.id.hasValue()) {
                 throw db::DatabaseError(db::DatabaseError::Kind::InvalidData,
                                         QStringLiteral("An item of the catalog upsert has no id"));
             }
-            const auto itemId = static_cast<int64_t>(item.id.value());
-            SQLite::Statement& drop = t.prepare(kDropLinks);
-            drop.bind(1, itemId);
-            DbConnection::step(drop);
-            drop.reset();
-            if (categoryIds.empty()) continue;
-            SQLite::Statement& link = t.prepare(kLink);
-            for (const qint64 categoryId : categoryIds) {
-                link.reset();
-                link.bind(1, static_cast<int64_t>(categoryId));
-                link.bind(2, itemId);
-                DbConnection::step(link);
-            }
-            link.reset();
+        });
+        // Each item's links become the ones it comes with, the last time it is listed.
+        std::vector<qint64> itemIds;
+        itemIds.reserve(items.size());
+        std::unordered_map<qint64, std::size_t> lastListed;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const qint64 id = items[i].first.id.value();
+            if (lastListed.insert_or_assign(id, i).second) itemIds.push_back(id);
         }
+        dropLinks(t, itemIds);
+        std::vector<std::pair<qint64, qint64>> links;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const qint64 id = items[i].first.id.value();
+            if (lastListed.at(id) != i) continue;
+            for (const qint64 categoryId : items[i].second) links.emplace_back(categoryId, id);
+        }
+        if (!links.empty()) addLinks(t, links);
         if (!items.empty()) t.announce(db::CategoryItem::table().name());
     });
 }
