@@ -102,6 +102,37 @@ TEST(OrderedJsonTest, WritesScalarsAsQtWritesThem) {
     }
 }
 
+// The writer gives the text an OrderedJsonObject of the same values gives, numbers as Qt writes them.
+TEST(OrderedJsonTest, TheObjectWriterWritesWhatTheOrderedObjectWrites) {
+    const double numbers[] = {0.0, -0.0, 1.0, 20.0, 57.5, 100.43, 15.07, -2.5, 0.1 + 0.2, 1e-7, 123456789.125,
+                              6281000000000.0, 9007199254740993.0, 9007199254740994.0, -9007199254740992.0, 9.2e18, 18446744073709549568.0, 18446744073709551616.0, 1e21, 1e22, 1e15 + 0.5, -1e300, 5e-324, 1.0 / 3,
+                              std::numeric_limits<double>::infinity(), std::nan("")};
+    for (const double number : numbers) {
+        OrderedJsonObject expected;
+        expected.insert("n", number);
+        EXPECT_EQ(JsonObjectWriter().number("n", number).take(), expected.toJson()) << number;
+    }
+    const QString text = QStringLiteral("قهوة \"strong\"\n\u0001 😀");
+    OrderedJsonObject expected;
+    expected.insert("uuid", text)
+        .insert("none", QJsonValue::Null)
+        .insert("amount", QJsonValue::Null)
+        .insert("quantity", qint64{-12})
+        .insert("big", qint64{9007199254740993})
+        .insert("flag", true)
+        .insertRaw("lines", "[{\"a\":1}]");
+    JsonObjectWriter writer;
+    writer.text("uuid", text)
+        .text("none", std::optional<QString>())
+        .number("amount", std::optional<double>())
+        .integer("quantity", qint64{-12})
+        .integer("big", qint64{9007199254740993})
+        .boolean("flag", true)
+        .raw("lines", "[{\"a\":1}]");
+    EXPECT_EQ(writer.take(), expected.toJson());
+    EXPECT_EQ(JsonObjectWriter().take(), QByteArray("{}"));
+}
+
 TEST(JsonRecordReadTest, FollowsTheRecordRuleForEachKind) {
     using namespace json_read::record;
     const QJsonObject o = QJsonDocument::fromJson(R"({

@@ -1,5 +1,7 @@
 #include "sync_fixture.h"
 
+#include <map>
+
 #include "core/sync/engine/id_reconciler.h"
 
 using test_support::await;
@@ -11,6 +13,18 @@ protected:
     IdReconciler reconciler{temp.db(), *syncDao, clock};
     qint64 entryOf(qint64 localId) {
         return count(QStringLiteral("SELECT id FROM outbox_ops WHERE entity_id = '%1'").arg(localId));
+    }
+    using Row = std::map<QString, db::DbValue>;
+    // Every stored value of the rows `sql` selects by column, but the column `skipped` (an id that moves).
+    std::vector<Row> rowsOf(const QString& sql, const QString& skipped) {
+        std::vector<Row> out;
+        for (const auto& row : test_support::await(temp.db().customSelect(sql))) {
+            Row values;
+            for (int i = 0; i < row.names().size(); ++i)
+                if (row.names()[i] != skipped) values[row.names()[i]] = row.values()[static_cast<std::size_t>(i)];
+            out.push_back(std::move(values));
+        }
+        return out;
     }
 };
 
@@ -26,6 +40,46 @@ TEST_F(Reconciler, AThinAnswerKeepsTheLinesTendersAndValuesMovedToTheServerId) {
     EXPECT_EQ(count("SELECT count(*) FROM order_items WHERE order_id = -1"), 0);
     EXPECT_TRUE(outbox().empty());
     EXPECT_EQ(await(syncDao->getBackendId(QStringLiteral("order"), QStringLiteral("-1"))), QStringLiteral("981"));
+}
+
+// Whatever the server leaves out keeps every stored value of the local rows; over a copy the change feed
+// stored first, the copy's values stay where the local row holds none.
+TEST_F(Reconciler, AThinAnswerMovesEveryStoredValueOfTheSale) {
+    for (const bool feedCopyFirst : {false, true}) {
+        SCOPED_TRACE(feedCopyFirst ? "a copy from the feed first" : "no copy first");
+        await(temp.db().customStatement(QStringLiteral("DELETE FROM orders")));
+        await(temp.db().customStatement(QStringLiteral("DELETE FROM order_items")));
+        await(temp.db().customStatement(QStringLiteral("DELETE FROM order_tenders")));
+        writeSale(-1, QStringLiteral("R-1"));
+        await(temp.db().customStatement(QStringLiteral(
+            "UPDATE orders SET note = 'no onions', payment_method = 'Split', discount_amount = 1.5, "
+            "pos_session_id = 7, send_to_pos = 1 WHERE id = -1")));
+        await(temp.db().customStatement(QStringLiteral(
+            "UPDATE order_items SET standard_code = 'S', tax_percent = 15, row_total = 20.5 WHERE order_id = -1")));
+        await(temp.db().customStatement(QStringLiteral(
+            "UPDATE order_tenders SET approval_code = 'A1', meta = '{}' WHERE order_id = -1")));
+        if (feedCopyFirst) {
+            auto feedCopy = db::OrdersCompanion::insert(QStringLiteral("feed-uuid"), QStringLiteral("processing"));
+            feedCopy.id = 981;
+            feedCopy.note = QStringLiteral("from the feed");
+            feedCopy.totalDue = 3.0;
+            await(temp.db().upsert(feedCopy));
+        }
+        auto order = rowsOf(QStringLiteral("SELECT * FROM orders WHERE id = -1"), QStringLiteral("id"));
+        ASSERT_EQ(order.size(), 1u);
+        if (feedCopyFirst) order.front()[QStringLiteral("total_due")] = 3.0;
+        const auto lines =
+            rowsOf(QStringLiteral("SELECT * FROM order_items WHERE order_id = -1 ORDER BY id"), QStringLiteral("order_id"));
+        const auto tenders =
+            rowsOf(QStringLiteral("SELECT * FROM order_tenders WHERE order_id = -1 ORDER BY id"), QStringLiteral("order_id"));
+        await(reconciler.reconcileOrder(-1, entryOf(-1), parse(R"({"id": 981})")));
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT * FROM orders"), QStringLiteral("id")), order);
+        EXPECT_EQ(count("SELECT count(*) FROM orders WHERE id = 981"), 1);
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT * FROM order_items ORDER BY id"), QStringLiteral("order_id")), lines);
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT * FROM order_tenders ORDER BY id"), QStringLiteral("order_id")), tenders);
+        EXPECT_EQ(count("SELECT count(*) FROM order_items WHERE order_id <> 981"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM order_tenders WHERE order_id <> 981"), 0);
+    }
 }
 
 TEST_F(Reconciler, AFullAnswerReplacesTheRowsAndFillsTendersFromTheLocalOnes) {

@@ -71,6 +71,34 @@ TEST_F(SyncFixture, AnOrderPayloadHasItsKeysInOrderWithTheResolvedCustomerAndCar
     EXPECT_TRUE(body.startsWith(R"({"payload":[{"operation":"create","entity":"order","order":{"uuid":"R-1")"));
 }
 
+// The texts sent for a sale, value for value: amounts in their shortest form, whole ones without a
+// fraction, texts escaped, absent values as null, times in UTC with milliseconds.
+TEST_F(SyncFixture, AnOrderPayloadIsWrittenValueForValue) {
+    writeSale(-1, QStringLiteral("R-1"), 44, 3);
+    await(temp.db().customStatement(QStringLiteral(
+        "UPDATE orders SET payment_method = 'Split \"A\"', total_due = 20, discount_amount = 0.1, "
+        "subtotal_incl_tax = 1e21, pos_order_qr_code = 'qr\n1', pos_session_id = 7, source = NULL, send_to_pos = 1, "
+        "note = 'قهوة 😀', tax_amount = -0.0 WHERE id = -1")));
+    await(temp.db().customStatement(QStringLiteral(
+        "UPDATE order_items SET price_incl_tax = 11.7875, quantity = quantity * 2, tax_percent = 15, "
+        "row_total = 6281000000000, standard_code = 'S\\1', name = NULL WHERE item_id = 101")));
+    await(temp.db().customStatement(QStringLiteral(
+        "UPDATE order_tenders SET approval_code = 'A1', card_scheme = 'MADA', meta = '{\"k\":1}' WHERE method = 'Card'")));
+    PayloadBuilder builder(temp.db(), *syncDao);
+    const auto parts = await(builder.build(QStringLiteral("-1"), QStringLiteral("order")));
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(parts->size(), 3u);
+    EXPECT_EQ((*parts)[0].first, QStringLiteral("order"));
+    EXPECT_EQ((*parts)[0].second.toStdString(),
+              R"({"uuid":"R-1","reference_number":"R-1","status":"completed","payment_method":"Split \"A\"","total_price":115.5,"total_due":20,"subtotal":100.43,"subtotal_incl_tax":1e+21,"tax_amount":0,"discount_amount":0.1,"pos_order_qr_code":"qr\n1","customer_id":44,"pos_session_id":7,"source":"pos","send_to_pos":true,"note":"قهوة 😀","created_at":"2026-03-15T09:30:00.000Z"})");
+    EXPECT_EQ((*parts)[1].first, QStringLiteral("order_lines"));
+    EXPECT_EQ((*parts)[1].second.toStdString(),
+              R"([{"item_id":100,"name":"Item 0","price":10.25,"price_incl_tax":null,"quantity":1,"tax_percent":null,"tax_amount":null,"subtotal":null,"discount_amount":null,"taxable_amount":null,"row_total":null,"row_total_incl_tax":null,"standard_code":null},{"item_id":101,"name":null,"price":10.25,"price_incl_tax":11.7875,"quantity":4,"tax_percent":15,"tax_amount":null,"subtotal":null,"discount_amount":null,"taxable_amount":null,"row_total":6281000000000,"row_total_incl_tax":null,"standard_code":"S\\1"},{"item_id":102,"name":"Item 2","price":10.25,"price_incl_tax":null,"quantity":3,"tax_percent":null,"tax_amount":null,"subtotal":null,"discount_amount":null,"taxable_amount":null,"row_total":null,"row_total_incl_tax":null,"standard_code":null}])");
+    EXPECT_EQ((*parts)[2].first, QStringLiteral("payment_tenders"));
+    EXPECT_EQ((*parts)[2].second.toStdString(),
+              R"([{"method":"Cash","amount":100,"status":"idle","transaction_uuid":null,"approval_code":null,"last_four_digits_of_card_number":"0000","card_scheme":"N/A","meta":null},{"method":"Card","amount":15.5,"status":"approved","transaction_uuid":"tx-R-1","approval_code":"A1","last_four_digits_of_card_number":"1234","card_scheme":"MADA","meta":"{\"k\":1}"}])");
+}
+
 TEST_F(SyncFixture, AnUnresolvedLocalCustomerIsSentAsItsLocalIdAndMissingRowsGiveNoPayload) {
     writeSale(-1, QStringLiteral("R-1"), -3);
     PayloadBuilder builder(temp.db(), *syncDao);

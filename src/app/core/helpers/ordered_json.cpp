@@ -1,8 +1,11 @@
 #include "core/helpers/ordered_json.h"
 
+#include <cmath>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 namespace ordered_json {
 
@@ -65,6 +68,19 @@ QByteArray encode(const QJsonValue& value) {
     }
 }
 
+void appendNumber(QByteArray& out, double value) {
+    if (!qIsFinite(value)) {
+        out.append("null", 4);
+        return;
+    }
+    // Whole numbers up to 2^53 are written out in full, as Qt's writer does.
+    const double magnitude = std::abs(value);
+    const bool whole = magnitude <= 9007199254740992.0 && magnitude == std::floor(magnitude);
+    out.append(QByteArray::number(value, whole ? 'f' : 'g', QLocale::FloatingPointShortest));
+}
+
+void appendText(QByteArray& out, const QString& text) { appendQuoted(out, text); }
+
 QByteArray encodeTexts(const QStringList& texts) {
     QByteArray out;
     qsizetype length = 2;
@@ -123,6 +139,54 @@ QByteArray OrderedJsonObject::toJson() const {
     }
     out.append('}');
     return out;
+}
+
+JsonObjectWriter::JsonObjectWriter(qsizetype reserve) {
+    out_.reserve(reserve);
+    out_.append('{');
+}
+
+QByteArray& JsonObjectWriter::key(const char* key) {
+    if (out_.size() > 1) out_.append(',');
+    out_.append('"').append(key).append("\":", 2);
+    return out_;
+}
+
+JsonObjectWriter& JsonObjectWriter::text(const char* name, const QString& value) {
+    ordered_json::appendText(key(name), value);
+    return *this;
+}
+JsonObjectWriter& JsonObjectWriter::text(const char* name, const std::optional<QString>& value) {
+    return value ? text(name, *value) : null(name);
+}
+JsonObjectWriter& JsonObjectWriter::number(const char* name, double value) {
+    ordered_json::appendNumber(key(name), value);
+    return *this;
+}
+JsonObjectWriter& JsonObjectWriter::number(const char* name, const std::optional<double>& value) {
+    return value ? number(name, *value) : null(name);
+}
+JsonObjectWriter& JsonObjectWriter::integer(const char* name, const std::optional<qint64>& value) {
+    if (!value) return null(name);
+    key(name).append(QByteArray::number(*value));
+    return *this;
+}
+JsonObjectWriter& JsonObjectWriter::boolean(const char* name, bool value) {
+    key(name).append(value ? "true" : "false");
+    return *this;
+}
+JsonObjectWriter& JsonObjectWriter::null(const char* name) {
+    key(name).append("null", 4);
+    return *this;
+}
+JsonObjectWriter& JsonObjectWriter::raw(const char* name, const QByteArray& json) {
+    key(name).append(json);
+    return *this;
+}
+
+QByteArray JsonObjectWriter::take() {
+    out_.append('}');
+    return std::move(out_);
 }
 
 OrderedJsonArray& OrderedJsonArray::append(const QJsonValue& value) {

@@ -41,6 +41,29 @@ private:
     QList<QByteArray> items_;
 };
 
+// One JSON object written straight into its text, its keys in the order of the calls: the same text as
+// an OrderedJsonObject of the same values, without a value or a list entry per key. Keys are plain
+// ASCII names of the code.
+class JsonObjectWriter {
+public:
+    explicit JsonObjectWriter(qsizetype reserve = 256);
+    JsonObjectWriter& text(const char* key, const QString& value);
+    JsonObjectWriter& text(const char* key, const std::optional<QString>& value);
+    JsonObjectWriter& number(const char* key, double value);
+    JsonObjectWriter& number(const char* key, const std::optional<double>& value);
+    JsonObjectWriter& integer(const char* key, const std::optional<qint64>& value);
+    JsonObjectWriter& boolean(const char* key, bool value);
+    JsonObjectWriter& null(const char* key);
+    // A value that is already JSON text.
+    JsonObjectWriter& raw(const char* key, const QByteArray& json);
+    // The object's text; the last call on the writer.
+    QByteArray take();
+
+private:
+    QByteArray& key(const char* key);
+    QByteArray out_;
+};
+
 namespace ordered_json {
 // The value, or JSON null when there is none.
 template <class T>
@@ -51,4 +74,8 @@ QJsonValue orNull(const std::optional<T>& value) {
 QByteArray encode(const QJsonValue& value);
 // A list of texts as a compact JSON array.
 QByteArray encodeTexts(const QStringList& texts);
+// A number as QJsonDocument writes it (shortest form; null when not finite).
+void appendNumber(QByteArray& out, double value);
+// A text as QJsonDocument writes it.
+void appendText(QByteArray& out, const QString& text);
 }  // namespace ordered_json

@@ -83,14 +83,27 @@ std::vector<Row> childrenOf(DbConnection& c, qint64 orderId) {
     return c.select<Row>(selection);
 }
 
+// One statement of the reconciliation (prepared once on the connection); its table is announced when
+// it changed rows.
+int write(DbConnection& c, const QString& sql, const db::DbValues& params, const QString& table) {
+    c.execute(sql, params);
+    const int changed = c.database().getChanges();
+    if (changed > 0) c.announce(table);
+    return changed;
+}
+
+template <class Companion>
+const QString& holderSql() {
+    static const QString sql =
+        QStringLiteral("SELECT \"order_id\" FROM ") + Companion::table().quotedName() + QStringLiteral(" WHERE \"id\" = ?1");
+    return sql;
+}
+
 // A server line or tender keeps its id unless another order's row holds it; then it takes a new one.
 template <class Companion>
 void insertChild(DbConnection& c, Companion values, qint64 serverOrderId) {
     if (values.id.hasValue()) {
-        const auto& table = Companion::table();
-        const auto holder = c.query(QStringLiteral("SELECT \"order_id\" FROM ") + table.quotedName() +
-                                        QStringLiteral(" WHERE \"id\" = ?1"),
-                                    {values.id.value()});
+        const auto holder = c.query(holderSql<Companion>(), {values.id.value()});
         if (!holder.empty() && holder.front().integer(QStringLiteral("order_id")) != serverOrderId) values.id = {};
     }
     if (values.id.hasValue()) c.upsert(values);
@@ -102,13 +115,41 @@ std::optional<Row> byId(DbConnection& c, qint64 id) {
     return c.selectSingleOrNull<Row>(dao::where(Row::table().col(QStringLiteral("id")).eq(id)));
 }
 
-void recordPair(DbConnection& c, const QString& entity, qint64 localId, qint64 serverId) {
-    // Files from older versions may lack the pair: it is added, so dependants are not held for ever.
-    SyncDao::insertIdMapping(c, entity, QString::number(localId));
-    SyncDao::setBackendId(c, QString::number(serverId), entity, QString::number(localId));
+// What the checks need of the local order, and whether a row already holds the server id.
+struct Stored {
+    struct Identity {
+        QString uuid;
+        std::optional<QString> referenceNumber;
+    };
+    std::optional<Identity> local;
+    bool serverRowFirst = false;
+};
+
+const QString kStoredSql =
+    QStringLiteral("SELECT \"id\", \"uuid\", \"reference_number\" FROM \"orders\" WHERE \"id\" IN (?1, ?2)");
+
+Stored storedOrders(DbConnection& c, qint64 localId, qint64 serverId) {
+    Stored out;
+    c.forEachRow(kStoredSql, {localId, serverId}, [&](const db::ResultCursor& row) {
+        if (db::integerOf(row.value(0)) == localId)
+            out.local = Stored::Identity{db::textOf(row.value(1)).value_or(QString()), db::textOf(row.value(2))};
+        else
+            out.serverRowFirst = true;
+    });
+    return out;
 }
 
-void checkSameOrder(DbConnection& c, const std::optional<db::Order>& local, qint64 localId, qint64 serverId,
+const QString kDeleteLinesSql = QStringLiteral("DELETE FROM \"order_items\" WHERE \"order_id\" = ?1");
+const QString kDeleteTendersSql = QStringLiteral("DELETE FROM \"order_tenders\" WHERE \"order_id\" = ?1");
+const QString kMoveLinesSql = QStringLiteral("UPDATE \"order_items\" SET \"order_id\" = ?1 WHERE \"order_id\" = ?2");
+const QString kMoveTendersSql = QStringLiteral("UPDATE \"order_tenders\" SET \"order_id\" = ?1 WHERE \"order_id\" = ?2");
+
+void recordPair(DbConnection& c, const QString& entity, qint64 localId, qint64 serverId) {
+    // Files from older versions may lack the pair: it is added, so dependants are not held for ever.
+    SyncDao::recordBackendId(c, entity, QString::number(localId), QString::number(serverId));
+}
+
+void checkSameOrder(DbConnection& c, const std::optional<Stored::Identity>& local, qint64 localId, qint64 serverId,
                     const QJsonObject& order) {
     const auto mapped = c.query(
         QStringLiteral("SELECT \"local_id\" FROM \"id_map\" WHERE \"entity_type\" = ?1 AND \"backend_id\" = ?2 "
@@ -240,43 +281,49 @@ db::OrderTendersCompanion IdReconciler::buildOrderTenderCompanion(const QJsonObj
 void IdReconciler::reconcileOrder(DbConnection& c, qint64 localId, qint64 outboxId, const QJsonObject& order,
                                   const QDateTime& now) {
     const qint64 serverId = extractId(order, kOrder);
-    const auto local = byId<db::Order>(c, localId);
-    checkSameOrder(c, local, localId, serverId, order);
-    const auto localLines = childrenOf<db::OrderItem>(c, localId);
-    const auto localTenders = childrenOf<db::OrderTender>(c, localId);
+    const Stored stored = storedOrders(c, localId, serverId);
+    checkSameOrder(c, stored.local, localId, serverId, order);
+    const bool linesSent = order.contains(QStringLiteral("order_items"));
+    const bool paymentsSent = order.contains(QStringLiteral("payments"));
+    // The local tenders fill in what the server's payments leave out.
+    const auto localTenders = paymentsSent ? childrenOf<db::OrderTender>(c, localId) : std::vector<db::OrderTender>{};
     const auto serverValues = buildOrderCompanion(order, serverId);
+    const db::Col orderId = db::Order::table().col(QStringLiteral("id"));
 
-    const auto orderIdOf = [](const db::TableDescriptor& t) { return t.col(QStringLiteral("order_id")); };
-    c.remove(db::OrderTender::table(), orderIdOf(db::OrderTender::table()).eq(localId));
-    c.remove(db::OrderItem::table(), orderIdOf(db::OrderItem::table()).eq(localId));
-    c.remove(db::Order::table(), db::Order::table().col(QStringLiteral("id")).eq(localId));
-
-    // The local row under the server id, then what the server sent over it.
-    db::OrdersCompanion base;
-    if (local) {
-        base = db::OrdersCompanion::fromRow(*local);
+    if (stored.local && !stored.serverRowFirst) {
+        // The local row moves to the server id and takes what the server sent, in one statement.
+        c.update(serverValues, orderId.eq(localId));
     } else {
-        base = db::OrdersCompanion::insert(serverValues.uuid.valueOr(record_store::newUuid()),
-                                           serverValues.status.valueOr(QStringLiteral("completed")));
-        base.createdAt = now;
+        // The local row's values over a copy the change feed stored first, then what the server sent.
+        db::OrdersCompanion base;
+        if (stored.local) {
+            base = db::OrdersCompanion::fromRow(*byId<db::Order>(c, localId));
+            c.remove(db::Order::table(), orderId.eq(localId));
+        } else {
+            base = db::OrdersCompanion::insert(serverValues.uuid.valueOr(record_store::newUuid()),
+                                               serverValues.status.valueOr(QStringLiteral("completed")));
+            base.createdAt = now;
+        }
+        base.id = serverId;
+        c.upsert(base);
+        c.update(serverValues, orderId.eq(serverId));
     }
-    base.id = serverId;
-    c.upsert(base);
-    c.update(serverValues, db::Order::table().col(QStringLiteral("id")).eq(serverId));
 
-    if (order.contains(QStringLiteral("order_items"))) {
-        for (const QJsonValue& element : listOrFail(order, QStringLiteral("order_items")))
+    // Absent lists keep the local lines and tenders, moved to the server id.
+    const QString& lines = db::OrderItem::table().name();
+    if (linesSent) {
+        const QJsonArray sent = listOrFail(order, QStringLiteral("order_items"));
+        write(c, kDeleteLinesSql, {localId}, lines);
+        for (const QJsonValue& element : sent)
             insertChild(c, buildOrderItemCompanion(elementOrFail(element, QStringLiteral("order_items")), serverId), serverId);
     } else {
-        for (const auto& line : localLines) {
-            auto moved = db::OrderItemsCompanion::fromRow(line);
-            moved.orderId = serverId;
-            insertChild(c, moved, serverId);
-        }
+        write(c, kMoveLinesSql, {serverId, localId}, lines);
     }
 
-    if (order.contains(QStringLiteral("payments"))) {
+    const QString& tenders = db::OrderTender::table().name();
+    if (paymentsSent) {
         const QJsonArray payments = listOrFail(order, QStringLiteral("payments"));
+        write(c, kDeleteTendersSql, {localId}, tenders);
         for (qsizetype i = 0; i < payments.size(); ++i) {
             QJsonObject payment = elementOrFail(payments.at(i), QStringLiteral("payments"));
             if (i < static_cast<qsizetype>(localTenders.size())) {
@@ -293,13 +340,8 @@ void IdReconciler::reconcileOrder(DbConnection& c, qint64 localId, qint64 outbox
             insertChild(c, buildOrderTenderCompanion(payment, serverId), serverId);
         }
     } else {
-        for (const auto& tender : localTenders) {
-            auto moved = db::OrderTendersCompanion::fromRow(tender);
-            moved.orderId = serverId;
-            insertChild(c, moved, serverId);
-        }
+        write(c, kMoveTendersSql, {serverId, localId}, tenders);
     }
-
     recordPair(c, kOrder, localId, serverId);
     SyncDao::markAcked(c, outboxId);
 }

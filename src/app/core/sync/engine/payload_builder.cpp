@@ -11,17 +11,8 @@
 
 namespace {
 
-// The one spot where stored amounts become JSON numbers (shortest form).
-QJsonValue amount(const std::optional<double>& value) { return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null); }
-QJsonValue amount(double value) { return QJsonValue(value); }
-
 QJsonValue text(const std::optional<QString>& value) { return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null); }
 QJsonValue integer(const std::optional<qint64>& value) { return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null); }
-
-QJsonValue utcStamp(const std::optional<QDateTime>& time) {
-    if (!time || !time->isValid()) return QJsonValue(QJsonValue::Null);
-    return time->toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
-}
 
 QJsonValue localStamp(const std::optional<QDateTime>& time) {
     if (!time || !time->isValid()) return QJsonValue(QJsonValue::Null);
@@ -46,73 +37,124 @@ std::optional<qint64> resolveCustomerId(db::DbConnection& c, const std::optional
     return customerId;
 }
 
-template <class Row>
-std::vector<Row> rowsOfOrder(db::DbConnection& c, qint64 orderId) {
-    auto selection = dao::where(Row::table().col(QStringLiteral("order_id")).eq(orderId));
-    selection.orderBy = {{Row::table().col(QStringLiteral("id")), false}};
-    return c.select<Row>(selection);
+// What the order payload reads, each select prepared once and its columns read by position.
+const QString kOrderSql = QStringLiteral(
+    "SELECT \"uuid\", \"reference_number\", \"status\", \"payment_method\", \"total_price\", \"total_due\", \"subtotal\", "
+    "\"subtotal_incl_tax\", \"tax_amount\", \"discount_amount\", \"pos_order_qr_code\", \"customer_id\", \"pos_session_id\", "
+    "\"source\", \"send_to_pos\", \"note\", \"created_at\" FROM \"orders\" WHERE \"id\" = ?1");
+const QString kLinesSql = QStringLiteral(
+    "SELECT \"item_id\", \"name\", \"price\", \"price_incl_tax\", \"quantity\", \"tax_percent\", \"tax_amount\", \"subtotal\", "
+    "\"discount_amount\", \"taxable_amount\", \"row_total\", \"row_total_incl_tax\", \"standard_code\" FROM \"order_items\" "
+    "WHERE \"order_id\" = ?1 ORDER BY \"id\" ASC");
+const QString kTendersSql = QStringLiteral(
+    "SELECT \"method\", \"amount\", \"status\", \"transaction_uuid\", \"approval_code\", \"receipt_data\", \"card_scheme\", "
+    "\"meta\" FROM \"order_tenders\" WHERE \"order_id\" = ?1 ORDER BY \"id\" ASC");
+
+// The columns of a result row in their order.
+class Columns {
+public:
+    explicit Columns(const db::ResultCursor& row) : row_(row) {}
+    std::optional<QString> text() { return db::textOf(next()); }
+    QString requiredText() { return db::textOf(next()).value_or(QString()); }
+    std::optional<double> amount() { return db::realOf(next()); }
+    std::optional<qint64> integer() { return db::integerOf(next()); }
+    std::optional<QDateTime> time() {
+        const auto seconds = db::integerOf(next());
+        return seconds ? std::optional<QDateTime>(db::dateTimeFromSeconds(*seconds)) : std::nullopt;
+    }
+
+private:
+    db::DbValue next() { return row_.value(index_++); }
+    const db::ResultCursor& row_;
+    int index_ = 0;
+};
+
+QByteArray utcText(const std::optional<QDateTime>& time) {
+    if (!time || !time->isValid()) return QByteArrayLiteral("null");
+    QByteArray out;
+    ordered_json::appendText(out, time->toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z'));
+    return out;
 }
 
 std::optional<PayloadParts> orderPayload(db::DbConnection& c, qint64 orderId) {
-    const auto order = c.selectSingleOrNull<db::Order>(dao::where(db::Order::table().col(QStringLiteral("id")).eq(orderId)));
-    if (!order) return std::nullopt;
-    OrderedJsonObject head;
-    head.insert(QStringLiteral("uuid"), order->uuid)
-        .insert(QStringLiteral("reference_number"), text(order->referenceNumber))
-        .insert(QStringLiteral("status"), order->status)
-        .insert(QStringLiteral("payment_method"), text(order->paymentMethod))
-        .insert(QStringLiteral("total_price"), amount(order->totalPrice))
-        .insert(QStringLiteral("total_due"), amount(order->totalDue))
-        .insert(QStringLiteral("subtotal"), amount(order->subtotal))
-        .insert(QStringLiteral("subtotal_incl_tax"), amount(order->subtotalInclTax))
-        .insert(QStringLiteral("tax_amount"), amount(order->taxAmount))
-        .insert(QStringLiteral("discount_amount"), amount(order->discountAmount))
-        .insert(QStringLiteral("pos_order_qr_code"), text(order->qrCodeData))
-        .insert(QStringLiteral("customer_id"), integer(resolveCustomerId(c, order->customerId)))
-        .insert(QStringLiteral("pos_session_id"), integer(order->posSessionId))
-        .insert(QStringLiteral("source"), order->source.value_or(QStringLiteral("pos")))
-        .insert(QStringLiteral("send_to_pos"), order->sendToPos)
-        .insert(QStringLiteral("note"), text(order->note))
-        .insert(QStringLiteral("created_at"), utcStamp(order->createdAt));
+    std::optional<QByteArray> head;
+    c.forEachRow(kOrderSql, {orderId}, [&](const db::ResultCursor& row) {
+        Columns column(row);
+        JsonObjectWriter out(640);
+        out.text("uuid", column.requiredText())
+            .text("reference_number", column.text())
+            .text("status", column.requiredText())
+            .text("payment_method", column.text())
+            .number("total_price", column.amount())
+            .number("total_due", column.amount())
+            .number("subtotal", column.amount())
+            .number("subtotal_incl_tax", column.amount())
+            .number("tax_amount", column.amount())
+            .number("discount_amount", column.amount())
+            .text("pos_order_qr_code", column.text())
+            .integer("customer_id", resolveCustomerId(c, column.integer()))
+            .integer("pos_session_id", column.integer())
+            .text("source", column.text().value_or(QStringLiteral("pos")))
+            .boolean("send_to_pos", column.integer().value_or(0) != 0)
+            .text("note", column.text())
+            .raw("created_at", utcText(column.time()));
+        head = out.take();
+    });
+    if (!head) return std::nullopt;
 
-    OrderedJsonArray lines;
-    for (const auto& line : rowsOfOrder<db::OrderItem>(c, orderId)) {
-        OrderedJsonObject out;
-        out.insert(QStringLiteral("item_id"), integer(line.itemId))
-            .insert(QStringLiteral("name"), text(line.name))
-            .insert(QStringLiteral("price"), amount(line.price))
-            .insert(QStringLiteral("price_incl_tax"), amount(line.priceInclTax))
-            .insert(QStringLiteral("quantity"), line.quantity)
-            .insert(QStringLiteral("tax_percent"), amount(line.taxPercent))
-            .insert(QStringLiteral("tax_amount"), amount(line.taxAmount))
-            .insert(QStringLiteral("subtotal"), amount(line.subtotal))
-            .insert(QStringLiteral("discount_amount"), amount(line.discountAmount))
-            .insert(QStringLiteral("taxable_amount"), amount(line.taxableAmount))
-            .insert(QStringLiteral("row_total"), amount(line.rowTotal))
-            .insert(QStringLiteral("row_total_incl_tax"), amount(line.rowTotalInclTax))
-            .insert(QStringLiteral("standard_code"), text(line.standardCode));
-        lines.append(out);
-    }
+    QByteArray lines("[");
+    c.forEachRow(kLinesSql, {orderId}, [&](const db::ResultCursor& row) {
+        Columns column(row);
+        JsonObjectWriter out(400);
+        out.integer("item_id", column.integer())
+            .text("name", column.text())
+            .number("price", column.amount())
+            .number("price_incl_tax", column.amount())
+            .integer("quantity", column.integer().value_or(0))
+            .number("tax_percent", column.amount())
+            .number("tax_amount", column.amount())
+            .number("subtotal", column.amount())
+            .number("discount_amount", column.amount())
+            .number("taxable_amount", column.amount())
+            .number("row_total", column.amount())
+            .number("row_total_incl_tax", column.amount())
+            .text("standard_code", column.text());
+        if (lines.size() > 1) lines.append(',');
+        lines.append(out.take());
+    });
+    lines.append(']');
 
-    OrderedJsonArray tenders;
-    for (const auto& tender : rowsOfOrder<db::OrderTender>(c, orderId)) {
+    QByteArray tenders("[");
+    c.forEachRow(kTendersSql, {orderId}, [&](const db::ResultCursor& row) {
+        Columns column(row);
+        db::OrderTender tender;
+        tender.method = column.requiredText();
+        const double amount = column.amount().value_or(0.0);
+        const QString status = column.requiredText();
+        const auto transactionUuid = column.text();
+        const auto approvalCode = column.text();
+        tender.receiptData = column.text();
+        const auto cardScheme = column.text();
+        const auto meta = column.text();
         const bool cash = tender.method.toLower() == QLatin1String("cash");
-        OrderedJsonObject out;
-        out.insert(QStringLiteral("method"), tender.method)
-            .insert(QStringLiteral("amount"), amount(tender.amount))
-            .insert(QStringLiteral("status"), tender.status)
-            .insert(QStringLiteral("transaction_uuid"), text(tender.transactionUuid))
-            .insert(QStringLiteral("approval_code"), text(tender.approvalCode))
-            .insert(QStringLiteral("last_four_digits_of_card_number"), PayloadBuilder::lastFourDigits(tender))
-            .insert(QStringLiteral("card_scheme"),
-                    tender.cardScheme ? QJsonValue(*tender.cardScheme)
-                                      : (cash ? QJsonValue(QStringLiteral("N/A")) : QJsonValue(QJsonValue::Null)))
-            .insert(QStringLiteral("meta"), text(tender.meta));
-        tenders.append(out);
-    }
-    return PayloadParts{{QStringLiteral("order"), head.toJson()},
-                        {QStringLiteral("order_lines"), lines.toJson()},
-                        {QStringLiteral("payment_tenders"), tenders.toJson()}};
+        JsonObjectWriter out(320);
+        out.text("method", tender.method)
+            .number("amount", amount)
+            .text("status", status)
+            .text("transaction_uuid", transactionUuid)
+            .text("approval_code", approvalCode)
+            .text("last_four_digits_of_card_number", PayloadBuilder::lastFourDigits(tender));
+        if (cardScheme) out.text("card_scheme", *cardScheme);
+        else if (cash) out.text("card_scheme", QStringLiteral("N/A"));
+        else out.null("card_scheme");
+        out.text("meta", meta);
+        if (tenders.size() > 1) tenders.append(',');
+        tenders.append(out.take());
+    });
+    tenders.append(']');
+    return PayloadParts{{QStringLiteral("order"), std::move(*head)},
+                        {QStringLiteral("order_lines"), std::move(lines)},
+                        {QStringLiteral("payment_tenders"), std::move(tenders)}};
 }
 
 std::optional<PayloadParts> customerPayload(db::DbConnection& c, qint64 customerId) {

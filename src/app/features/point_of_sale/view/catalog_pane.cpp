@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "features/point_of_sale/view/widgets/category_chip_strip.h"
 #include "features/point_of_sale/view/widgets/pos_catalog_loading_views.h"
 #include "features/point_of_sale/view/widgets/product_card.h"
 #include "features/point_of_sale/view/widgets/product_note_modal.h"
@@ -63,33 +64,27 @@ private:
     QSize cell_{240, 140};
 };
 
-QPushButton* stripChip(const QString& text, bool selected, int height, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QStringLiteral("categoryChip"));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedHeight(height);
-    button->setCheckable(false);
-    button->setProperty("selected", selected);
-    // As wide as its label: a fixed minimum below it lets the row squeeze the chip and cut it.
-    button->setMinimumWidth(std::max(50, button->sizeHint().width()));
-    return button;
-}
-
 QString selectedChipRule(const QString& fill, const QString& onFill) {
     return QStringLiteral("background: %1; color: %2; border: none; border-radius: 12px; padding: 0 14px; font-weight: 600;")
         .arg(fill, onFill);
 }
 
 // A chip with its own look (the main category's).
-QPushButton* chip(const QString& text, const QString& fill, const QString& onFill, int height, QWidget* parent) {
-    QPushButton* button = stripChip(text, true, height, parent);
+QPushButton* chip(QString text, const QString& fill, const QString& onFill, int height, QWidget* parent) {
+    // A name's "&" is shown, never taken for a shortcut mark.
+    auto* button = new QPushButton(text.replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
+    button->setObjectName(QStringLiteral("categoryChip"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedHeight(height);
+    button->setProperty("selected", true);
+    // As wide as its label: a fixed minimum below it lets the row squeeze the chip and cut it.
+    button->setMinimumWidth(std::max(50, button->sizeHint().width()));
     button->setStyleSheet(QStringLiteral("QPushButton { %1 }").arg(selectedChipRule(fill, onFill)));
     button->setMinimumWidth(std::max(50, button->sizeHint().width()));
     return button;
 }
 
-// The looks of a strip's chips, set once on the strip: a sheet of its own on each of a store's
-// 1,000 category chips held the UI thread for over 100 ms at every rebuild.
+// The looks of a strip's chips, set once on the strip.
 QString chipStripSheet(const QString& selectedFill, const QString& selectedText, const QString& idleBorder,
                        const QString& idleText) {
     return QStringLiteral("* { background: transparent; } "
@@ -444,6 +439,7 @@ void CatalogPane::rebuildCategories() {
     key += ctx::locale(this) + QString::number(quintptr(&ctx::theme(this)));
     if (key == categoryKey_) return;
     categoryKey_ = key;
+    categoryStrip_ = nullptr;
     while (QLayoutItem* child = categoryLayout_->takeAt(0)) {
         if (child->widget()) child->widget()->deleteLater();
         delete child;
@@ -466,26 +462,28 @@ void CatalogPane::rebuildCategories() {
     const QString selectedText = scheme.onSecondary.name();
     const QString idleBorder = scheme.outlineVariant.name();
     const QString idleText = scheme.onSurface.name();
-    auto strip = [&](QWidget* parent) {
-        auto* area = new QScrollArea(parent);
+    // The chips with their taps, painted by one strip in a scroll area.
+    std::vector<CategoryChipStrip::Chip> chips;
+    std::vector<std::function<void()>> taps;
+    auto addChip = [&](const QString& text, bool selected, std::function<void()> onTap) {
+        chips.push_back({text, selected});
+        taps.push_back(std::move(onTap));
+    };
+    auto showStrip = [&] {
+        auto* area = new QScrollArea(categoryRow_);
         area->setObjectName(QStringLiteral("chipStrip"));
+        area->setFocusPolicy(Qt::NoFocus);  // the strip itself takes the focus
         area->setFrameShape(QFrame::NoFrame);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setWidgetResizable(true);
         area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-        auto* content = new QWidget(area);
-        content->setStyleSheet(chipStripSheet(selectedFill, selectedText, idleBorder, idleText));
-        auto* row = new QHBoxLayout(content);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(6);
-        area->setWidget(content);
-        return std::pair{area, row};
-    };
-    auto addChip = [&](QHBoxLayout* row, const QString& text, bool selected, std::function<void()> onTap) {
-        QPushButton* button = stripChip(text, selected, height, row->parentWidget());
-        connect(button, &QPushButton::clicked, this, std::move(onTap));
-        row->addWidget(button);
+        auto* strip = new CategoryChipStrip(height, [taps = std::move(taps)](int index) { taps[std::size_t(index)](); }, area);
+        strip->setStyleSheet(chipStripSheet(selectedFill, selectedText, idleBorder, idleText));
+        strip->setChips(std::move(chips));
+        area->setWidget(strip);
+        categoryStrip_ = strip;
+        categoryLayout_->addWidget(area, 1);
     };
     if (main && !main->subcategories.empty()) {
         QPushButton* mainChip = chip(PosCatalogBloc::displayName(main->name, language), scheme.primary.name(),
@@ -493,41 +491,37 @@ void CatalogPane::rebuildCategories() {
         mainChip->setObjectName(QStringLiteral("mainCategoryChip"));
         connect(mainChip, &QPushButton::clicked, this, [this] { catalog_.add(PosCatalogCategorySelected{std::nullopt}); });
         categoryLayout_->addWidget(mainChip);
-        auto [area, row] = strip(categoryRow_);
-        addChip(row, tr2(this, "All", "الكل"), !state.selectedSubcategoryId,
+        addChip(tr2(this, "All", "الكل"), !state.selectedSubcategoryId,
                 [this] { catalog_.add(PosCatalogSubcategorySelected{std::nullopt}); });
         for (const auto& sub : main->subcategories) {
             const bool selected = state.selectedSubcategoryId == sub.id;
             const qint64 id = sub.id;
-            addChip(row, PosCatalogBloc::displayName(sub.name, language), selected, [this, selected, id] {
+            addChip(PosCatalogBloc::displayName(sub.name, language), selected, [this, selected, id] {
                 catalog_.add(PosCatalogSubcategorySelected{selected ? std::nullopt : std::optional<qint64>(id)});
             });
         }
-        row->addStretch();
-        categoryLayout_->addWidget(area, 1);
+        showStrip();
         return;
     }
-    std::vector<const PosCategoryEntity*> chips;
+    std::vector<const PosCategoryEntity*> shown;
     std::optional<qint64> selectedId;
     if (!state.selectedCategoryId) {
-        for (const auto& c : state.categories) chips.push_back(&c);
+        for (const auto& c : state.categories) shown.push_back(&c);
     } else if (main) {
-        for (const auto& c : state.categories) chips.push_back(&c);
+        for (const auto& c : state.categories) shown.push_back(&c);
         selectedId = state.selectedCategoryId;
     } else {
         selectedId = state.selectedSubcategoryId;
     }
-    auto [area, row] = strip(categoryRow_);
-    addChip(row, tr2(this, "All", "الكل"), !selectedId, [this] { catalog_.add(PosCatalogCategorySelected{std::nullopt}); });
-    for (const PosCategoryEntity* c : chips) {
+    addChip(tr2(this, "All", "الكل"), !selectedId, [this] { catalog_.add(PosCatalogCategorySelected{std::nullopt}); });
+    for (const PosCategoryEntity* c : shown) {
         const bool selected = selectedId == c->id;
         const qint64 id = c->id;
-        addChip(row, PosCatalogBloc::displayName(c->name, language), selected, [this, selected, id] {
+        addChip(PosCatalogBloc::displayName(c->name, language), selected, [this, selected, id] {
             catalog_.add(PosCatalogCategorySelected{selected ? std::nullopt : std::optional<qint64>(id)});
         });
     }
-    row->addStretch();
-    categoryLayout_->addWidget(area, 1);
+    showStrip();
 }
 
 QRect CatalogPane::cardRect(int row) const {

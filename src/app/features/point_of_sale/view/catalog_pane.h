@@ -17,6 +17,7 @@ class QStackedWidget;
 class QHBoxLayout;
 class TextController;
 class SearchField;
+class CategoryChipStrip;
 
 // The catalog's items for the list view; a new list with the same ids in the same order
 // only repaints the rows that changed.
@@ -63,6 +64,8 @@ public:
     QListView* itemView() const { return items_; }
     ProductListModel* itemModel() const { return model_; }
     QWidget* categoryRow() const { return categoryRow_; }
+    // The strip of category (or sub-category) chips shown now; none while the row shows placeholders.
+    CategoryChipStrip* categoryStrip() const { return categoryStrip_; }
     // The card of a row, and its stepper, in the view's viewport.
     QRect cardRect(int row) const;
     QRect stepperRect(int row) const;
@@ -92,6 +95,7 @@ private:
     SearchField* searchField_ = nullptr;
     QWidget* categoryRow_ = nullptr;
     QHBoxLayout* categoryLayout_ = nullptr;
+    CategoryChipStrip* categoryStrip_ = nullptr;
     QStackedWidget* body_ = nullptr;
     QListView* items_ = nullptr;
     ProductListModel* model_ = nullptr;

@@ -9,6 +9,7 @@
 #include "core/helpers/clock.h"
 #include "features/point_of_sale/view/catalog_pane.h"
 #include "features/point_of_sale/view/order_pane.h"
+#include "features/point_of_sale/view/widgets/category_chip_strip.h"
 #include "features/point_of_sale/view/widgets/product_note_modal.h"
 #include "features/point_of_sale/view/widgets/quantity_stepper.h"
 #include "support/await.h"
@@ -265,6 +266,55 @@ TEST_F(CatalogPaneTest, CardActionsChangeTheCart) {
     pane->quantityChanged(tea, 0);
     settle();
     EXPECT_EQ(orders.getItemQty(1), 0);
+}
+
+TEST_F(CatalogPaneTest, CategoryChipsChooseAndClearTheCategory) {
+    storeSamples();
+    catalog.add(PosCatalogStarted{});
+    auto pane = makePane();
+    pane->resize(900, 600);
+    pane->show();
+    clock.advance(std::chrono::milliseconds(2600));
+    ASSERT_TRUE(test_support::waitUntil([&] { return pane->categoryStrip() && pane->categoryStrip()->count() == 4; }))
+        << catalog.state().describe().toStdString() << (pane->categoryStrip() ? pane->categoryStrip()->count() : -1);
+    auto tap = [&](int index) {
+        CategoryChipStrip* strip = pane->categoryStrip();
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->chipRect(index).center());
+        settle();
+    };
+    struct Step {
+        const char* name;
+        int chip;
+        std::optional<qint64> category;
+        std::vector<CategoryChipStrip::Chip> shown;
+    };
+    // The categories come sorted by name: Bakery, Drinks (with Cold and Hot), Snacks.
+    const std::vector<Step> steps = {
+        {"a main category without sub-categories", 1, 2,
+         {{QStringLiteral("All"), false}, {QStringLiteral("Bakery"), true}, {QStringLiteral("Drinks"), false},
+          {QStringLiteral("Snacks"), false}}},
+        {"its chip again", 1, std::nullopt,
+         {{QStringLiteral("All"), true}, {QStringLiteral("Bakery"), false}, {QStringLiteral("Drinks"), false},
+          {QStringLiteral("Snacks"), false}}},
+        {"one with sub-categories", 2, 1, {{QStringLiteral("All"), true}, {QStringLiteral("Cold"), false}, {QStringLiteral("Hot"), false}}},
+    };
+    for (const Step& step : steps) {
+        tap(step.chip);
+        ASSERT_TRUE(test_support::waitUntil([&] { return catalog.state().selectedCategoryId == step.category; })) << step.name;
+        ASSERT_TRUE(test_support::waitUntil([&] {
+            CategoryChipStrip* strip = pane->categoryStrip();
+            if (!strip || strip->count() != int(step.shown.size())) return false;
+            for (int i = 0; i < strip->count(); ++i)
+                if (!(strip->chip(i) == step.shown[std::size_t(i)])) return false;
+            return true;
+        })) << step.name;
+    }
+    tap(1);  // "Cold"
+    ASSERT_TRUE(test_support::waitUntil([&] { return catalog.state().selectedSubcategoryId == 12; }));
+    auto* main = pane->findChild<QPushButton*>(QStringLiteral("mainCategoryChip"));
+    ASSERT_NE(main, nullptr);
+    main->click();
+    ASSERT_TRUE(test_support::waitUntil([&] { return !catalog.state().selectedCategoryId; }));
 }
 
 // An emptied note was passed as none and kept the old note.

@@ -21,6 +21,8 @@ const QStringList& SupportIndexes::statements() {
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_tenders_order_id ON order_tenders (order_id)"),
         // The day's highest reference sequence as a key range.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_orders_reference_number ON orders (reference_number)"),
+        // The reconciliation's check that a server id is not already another local record's.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_id_map_backend_id ON id_map (entity_type, backend_id)"),
     };
     return list;
 }

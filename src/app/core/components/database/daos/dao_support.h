@@ -27,9 +27,9 @@ inline db::SelectSpec where(db::Expr filter) {
 inline db::DbValue seconds(const QDateTime& time) { return db::dateTimeValue(time); }
 
 // Secondary indexes that the schema does not declare and the point of sale's queries need (barcode
-// lookup, bulk link rewrites, per-session and per-order reads, the day's reference sequence). Made at
-// every opening of the file (and once more on first use), outside any transaction, with CREATE INDEX
-// IF NOT EXISTS, so a file keeps the declared schema apart from them.
+// lookup, bulk link rewrites, per-session and per-order reads, the day's reference sequence, server ids
+// in the id map). Made at every opening of the file (and once more on first use), outside any
+// transaction, with CREATE INDEX IF NOT EXISTS, so a file keeps the declared schema apart from them.
 class SupportIndexes {
 public:
     static const QStringList& statements();

@@ -121,7 +121,11 @@ QCoro::Task<int> SyncDao::bringForwardFutureRetries() {
     return database_.run(std::move(work));
 }
 
-void SyncDao::markAcked(DbConnection& c, qint64 id) { c.remove(db::OutboxOp::table(), outboxCol("id").eq(id)); }
+void SyncDao::markAcked(DbConnection& c, qint64 id) {
+    static const QString sql = QStringLiteral("DELETE FROM \"outbox_ops\" WHERE \"id\" = ?1");
+    c.execute(sql, {id});
+    if (c.database().getChanges() > 0) c.announce(db::OutboxOp::table().name());
+}
 
 QCoro::Task<> SyncDao::markAcked(qint64 id) {
     auto work = [id](DbConnection& c) { markAcked(c, id); };
@@ -189,6 +193,15 @@ void SyncDao::setBackendId(DbConnection& c, const QString& backendId, const QStr
 QCoro::Task<> SyncDao::setBackendId(QString backendId, QString entityType, QString localId) {
     auto work = [backendId, entityType, localId](DbConnection& c) { setBackendId(c, backendId, entityType, localId); };
     return database_.run(std::move(work));
+}
+
+void SyncDao::recordBackendId(DbConnection& c, const QString& entityType, const QString& localId,
+                              const QString& backendId) {
+    static const QString sql = QStringLiteral(
+        "INSERT INTO \"id_map\" (\"entity_type\", \"local_id\", \"backend_id\") VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (\"entity_type\", \"local_id\") DO UPDATE SET \"backend_id\" = excluded.\"backend_id\"");
+    c.execute(sql, {entityType, localId, backendId});
+    c.announce(db::IdMapData::table().name());
 }
 
 std::optional<QString> SyncDao::getBackendId(DbConnection& c, const QString& entityType, const QString& localId) {

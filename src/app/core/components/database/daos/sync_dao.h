@@ -110,6 +110,9 @@ public:
     static void insertIdMapping(db::DbConnection& c, const QString& entityType, const QString& localId);
     static void setBackendId(db::DbConnection& c, const QString& backendId, const QString& entityType,
                              const QString& localId);
+    // The pair with its backend id, added when the file lacks it; one statement.
+    static void recordBackendId(db::DbConnection& c, const QString& entityType, const QString& localId,
+                                const QString& backendId);
     static std::optional<QString> getBackendId(db::DbConnection& c, const QString& entityType, const QString& localId);
     static void updateCursor(db::DbConnection& c, const QString& cursor, const QDateTime& now);
     static void resetForReload(db::DbConnection& c);

@@ -1,0 +1,271 @@
+#include "features/point_of_sale/view/widgets/category_chip_strip.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+
+namespace {
+
+// The room kept around a chip brought into view, as a scroll area keeps around a focused child.
+constexpr int kShowMargin = 50;
+
+QPushButton* chipLook(bool selected, QWidget* parent) {
+    auto* look = new QPushButton(parent);
+    look->setObjectName(QStringLiteral("categoryChip"));
+    look->setProperty("selected", selected);
+    look->setFocusPolicy(Qt::NoFocus);
+    look->hide();
+    return look;
+}
+
+// A chip's label as a button's text: a name's "&" is shown, never taken for a shortcut mark.
+QString shownLabel(const QString& name) {
+    QString label = name;
+    return label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+}  // namespace
+
+CategoryChipStrip::CategoryChipStrip(int chipHeight, std::function<void(int)> onTap, QWidget* parent)
+    : QWidget(parent), height_(chipHeight), onTap_(std::move(onTap)), selectedLook_(chipLook(true, this)),
+      idleLook_(chipLook(false, this)) {
+    setObjectName(QStringLiteral("categoryChips"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void CategoryChipStrip::setChips(std::vector<Chip> chips) {
+    if (chips == chips_) return;
+    chips_ = std::move(chips);
+    pressed_ = -1;
+    spaceDown_ = false;
+    if (current_ >= count()) current_ = count() - 1;
+    setFocusPolicy(chips_.empty() ? Qt::NoFocus : Qt::StrongFocus);
+    measure();
+}
+
+void CategoryChipStrip::measure() {
+    selectedLook_->ensurePolished();
+    idleLook_->ensurePolished();
+    starts_.resize(chips_.size());
+    widths_.resize(chips_.size());
+    int x = 0;
+    for (std::size_t i = 0; i < chips_.size(); ++i) {
+        // As a push button sizes itself: its label's box grown by the style's padding and border.
+        QPushButton* look = lookOf(chips_[i].selected);
+        const QString text = shownLabel(chips_[i].text);
+        const QSize label = look->fontMetrics().size(Qt::TextShowMnemonic, text.isEmpty() ? QStringLiteral("XXXX") : text);
+        QStyleOptionButton option;
+        option.initFrom(look);
+        option.text = text;
+        option.rect = QRect(QPoint(), label);
+        const QSize wanted = look->style()->sizeFromContents(QStyle::CT_PushButton, &option, label, look);
+        if (i > 0) x += kSpacing;
+        starts_[i] = x;
+        widths_[i] = std::max(kMinimumWidth, wanted.width());
+        x += widths_[i];
+    }
+    extent_ = x;
+    updateGeometry();
+    update();
+}
+
+QSize CategoryChipStrip::sizeHint() const { return {extent_, height_}; }
+QSize CategoryChipStrip::minimumSizeHint() const { return {extent_, height_}; }
+
+QRect CategoryChipStrip::chipRect(int index) const {
+    if (index < 0 || index >= count()) return {};
+    const int start = starts_[std::size_t(index)];
+    const int width = widths_[std::size_t(index)];
+    const int x = layoutDirection() == Qt::RightToLeft ? this->width() - start - width : start;
+    return {x, std::max(0, (height() - height_) / 2), width, height_};
+}
+
+int CategoryChipStrip::chipAt(QPoint point) const {
+    if (point.y() < 0 || point.y() >= height() || chips_.empty()) return -1;
+    const int x = layoutDirection() == Qt::RightToLeft ? width() - 1 - point.x() : point.x();
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), x);
+    if (after == starts_.begin()) return -1;
+    const int index = int(after - starts_.begin()) - 1;
+    return x < starts_[std::size_t(index)] + widths_[std::size_t(index)] && chipRect(index).contains(point) ? index : -1;
+}
+
+QStyleOptionButton CategoryChipStrip::optionFor(int index) const {
+    QPushButton* look = lookOf(chips_[std::size_t(index)].selected);
+    QStyleOptionButton option;
+    option.initFrom(look);
+    option.rect = chipRect(index);
+    option.text = shownLabel(chips_[std::size_t(index)].text);
+    option.features = QStyleOptionButton::None;
+    const bool down = index == pressed_ && (spaceDown_ || chipAt(mapFromGlobal(QCursor::pos())) == index);
+    option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+    if (hasFocus() && index == current_) option.state |= QStyle::State_HasFocus;
+    return option;
+}
+
+bool CategoryChipStrip::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+        measure();
+        break;
+    case QEvent::LayoutDirectionChange:
+        update();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void CategoryChipStrip::paintEvent(QPaintEvent* event) {
+    paintedLast_ = 0;
+    if (chips_.empty()) return;
+    const QRect area = event->rect();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int from = rtl ? width() - 1 - area.right() : area.left();
+    const int to = rtl ? width() - 1 - area.left() : area.right();
+    auto first = std::upper_bound(starts_.begin(), starts_.end(), from);
+    std::size_t index = first == starts_.begin() ? 0 : std::size_t(first - starts_.begin()) - 1;
+    QPainter painter(this);
+    for (; index < chips_.size() && starts_[index] <= to; ++index) {
+        if (starts_[index] + widths_[index] <= from) continue;
+        QPushButton* look = lookOf(chips_[index].selected);
+        const QStyleOptionButton option = optionFor(int(index));
+        painter.save();
+        painter.setFont(look->font());
+        painter.setPen(look->palette().color(look->foregroundRole()));
+        look->style()->drawControl(QStyle::CE_PushButton, &option, &painter, look);
+        painter.restore();
+        ++paintedLast_;
+    }
+}
+
+void CategoryChipStrip::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    pressed_ = chipAt(event->position().toPoint());
+    if (pressed_ < 0) return QWidget::mousePressEvent(event);
+    setCurrent(pressed_);
+    update(chipRect(pressed_));
+}
+
+void CategoryChipStrip::mouseMoveEvent(QMouseEvent* event) {
+    const int under = chipAt(event->position().toPoint());
+    setCursor(under >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (pressed_ >= 0) update(chipRect(pressed_));
+    QWidget::mouseMoveEvent(event);
+}
+
+void CategoryChipStrip::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || pressed_ < 0 || spaceDown_) return QWidget::mouseReleaseEvent(event);
+    const int index = pressed_;
+    pressed_ = -1;
+    update(chipRect(index));
+    if (chipAt(event->position().toPoint()) == index) tap(index);
+}
+
+void CategoryChipStrip::keyPressEvent(QKeyEvent* event) {
+    if (chips_.empty() || current_ < 0) return QWidget::keyPressEvent(event);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat() && pressed_ < 0) {
+            spaceDown_ = true;
+            pressed_ = current_;
+            update(chipRect(current_));
+        }
+        return;
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        tap(current_);
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const bool forward = (event->key() == Qt::Key_Right) != rtl;
+        setCurrent(std::clamp(current_ + (forward ? 1 : -1), 0, count() - 1));
+        showChip(current_);
+        return;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        setCurrent(std::clamp(current_ + (event->key() == Qt::Key_Down ? 1 : -1), 0, count() - 1));
+        showChip(current_);
+        return;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        setCurrent(event->key() == Qt::Key_Home ? 0 : count() - 1);
+        showChip(current_);
+        return;
+    default:
+        return QWidget::keyPressEvent(event);
+    }
+}
+
+void CategoryChipStrip::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space || event->isAutoRepeat() || !spaceDown_) return QWidget::keyReleaseEvent(event);
+    spaceDown_ = false;
+    const int index = pressed_;
+    pressed_ = -1;
+    update(chipRect(index));
+    tap(index);
+}
+
+void CategoryChipStrip::focusInEvent(QFocusEvent* event) {
+    if (event->reason() == Qt::TabFocusReason) setCurrent(0);
+    else if (event->reason() == Qt::BacktabFocusReason) setCurrent(count() - 1);
+    else if (current_ < 0 && event->reason() != Qt::MouseFocusReason) setCurrent(0);
+    if (current_ >= 0) showChip(current_);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void CategoryChipStrip::focusOutEvent(QFocusEvent* event) {
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) current_ = -1;
+    if (spaceDown_) {
+        spaceDown_ = false;
+        pressed_ = -1;
+    }
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+bool CategoryChipStrip::focusNextPrevChild(bool next) {
+    const int target = current_ + (next ? 1 : -1);
+    if (hasFocus() && current_ >= 0 && target >= 0 && target < count()) {
+        setCurrent(target);
+        showChip(target);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void CategoryChipStrip::setCurrent(int index) {
+    if (index == current_) return;
+    if (current_ >= 0) update(chipRect(current_));
+    current_ = index;
+    if (current_ >= 0) update(chipRect(current_));
+}
+
+void CategoryChipStrip::showChip(int index) {
+    QWidget* viewport = parentWidget();
+    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (!area || area->widget() != this || index < 0) return;
+    const QRect box = chipRect(index);
+    area->ensureVisible(box.center().x(), box.center().y(), box.width() / 2 + kShowMargin, box.height() / 2);
+}
+
+void CategoryChipStrip::tap(int index) {
+    if (index < 0 || index >= count() || !onTap_) return;
+    // The tap may rebuild the row that holds this strip: keep the handler alive through the call.
+    const std::function<void(int)> onTap = onTap_;
+    onTap(index);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QPushButton;
+class QStyleOptionButton;
+
+// A row of category chips drawn by one widget: a store's thousand categories cost a thousand
+// widgets at every rebuild, so the chips are measured with font metrics and only those in view
+// are painted. Each chip is drawn the way a push button named "categoryChip" with the property
+// "selected" draws itself under the strip's style sheet (two hidden buttons lend their look), so
+// the sheet's rules keep setting the looks. Chips are laid out from the start edge, `kSpacing`
+// apart, each at least `kMinimumWidth` wide and as wide as its label needs.
+//
+// Mouse: a press and a release on the same chip tap it. Keyboard: the strip takes the focus
+// (Tab, Backtab or a click); Tab and Backtab walk its chips before leaving it, the arrow keys
+// move between them (left and right follow the reading direction), Space, Enter and Return tap
+// the current one. A chip that gets the focus is scrolled into view in its scroll area.
+class CategoryChipStrip : public QWidget {
+public:
+    static constexpr int kSpacing = 6;
+    static constexpr int kMinimumWidth = 50;
+
+    struct Chip {
+        QString text;
+        bool selected = false;
+        bool operator==(const Chip&) const = default;
+    };
+
+    CategoryChipStrip(int chipHeight, std::function<void(int index)> onTap, QWidget* parent = nullptr);
+
+    void setChips(std::vector<Chip> chips);
+    int count() const { return int(chips_.size()); }
+    const Chip& chip(int index) const { return chips_[std::size_t(index)]; }
+    // A chip's box in the strip's coordinates (mirrored in right-to-left).
+    QRect chipRect(int index) const;
+    // The chip under a point, or -1.
+    int chipAt(QPoint point) const;
+    // The chip that has the keyboard focus while the strip has it, or -1.
+    int currentChip() const { return current_; }
+    // How many chips the last paint drew.
+    int paintedLast() const { return paintedLast_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    QPushButton* lookOf(bool selected) const { return selected ? selectedLook_ : idleLook_; }
+    void measure();
+    void setCurrent(int index);
+    void showChip(int index);
+    void tap(int index);
+    QStyleOptionButton optionFor(int index) const;
+
+    int height_;
+    std::function<void(int)> onTap_;
+    QPushButton* selectedLook_;
+    QPushButton* idleLook_;
+    std::vector<Chip> chips_;
+    std::vector<int> starts_;  // each chip's left edge in reading order, from the start
+    std::vector<int> widths_;
+    int extent_ = 0;
+    int current_ = -1;
+    int pressed_ = -1;
+    bool spaceDown_ = false;
+    int paintedLast_ = 0;
+};
