@@ -141,10 +141,13 @@ public:
 
     // The text of an item row's search body: the staged one when there is one.
     QString bodyOf(const QString& row) const {
-        const QString made = searchBody(row);
-        if (!handle_) return made;
-        return QStringLiteral("coalesce(%1(%2.\"id\", %2.\"name\", %2.\"sku\", %2.\"barcode\"), %3)")
-            .arg(QLatin1String(kName), row, made);
+        if (!handle_) return searchBody(row);
+        return QStringLiteral("coalesce(%1, %2)").arg(stagedOf(row), searchBody(row));
+    }
+    // The staged text of an item row, NULL where there is none that matches the row.
+    QString stagedOf(const QString& row) const {
+        if (!handle_) return QStringLiteral("NULL");
+        return QStringLiteral("%1(%2.\"id\", %2.\"name\", %2.\"sku\", %2.\"barcode\")").arg(QLatin1String(kName), row);
     }
 
 private:
@@ -160,6 +163,27 @@ void fill(DbConnection& c, const CatalogDao::SearchIndex::Bodies* bodies = nullp
                   .arg(staged.bodyOf(QStringLiteral("items"))));
     // The words from the text just made, read from the trigram index's own text table.
     c.execute(QStringLiteral("INSERT INTO items_words (rowid, body) SELECT id, c0 FROM items_search_content"));
+}
+
+// After an adopted build: the rows whose text was not made ahead or no longer matches, and the ids
+// the build holds that no longer have a row, leave the indexes and the rows come in again through SQL.
+void redoUnmatched(DbConnection& c, const CatalogDao::SearchIndex::Bodies& bodies) {
+    const StagedBodies staged(c, &bodies);
+    c.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS search_redo (id INTEGER PRIMARY KEY)"));
+    c.execute(QStringLiteral("DELETE FROM temp.search_redo"));
+    c.execute(QStringLiteral("INSERT INTO temp.search_redo (id) SELECT id FROM items WHERE %1 IS NULL")
+                  .arg(staged.stagedOf(QStringLiteral("items"))));
+    c.execute(QStringLiteral("INSERT OR IGNORE INTO temp.search_redo (id) SELECT id FROM items_search_content "
+                             "WHERE id NOT IN (SELECT id FROM items)"));
+    const QString redo = QStringLiteral("(SELECT id FROM temp.search_redo)");
+    c.execute(QStringLiteral("INSERT INTO items_words (items_words, rowid, body) SELECT 'delete', id, c0 "
+                             "FROM items_search_content WHERE id IN ") + redo);
+    c.execute(QStringLiteral("DELETE FROM items_search WHERE rowid IN ") + redo);
+    c.execute(QStringLiteral("INSERT INTO items_search (rowid, body) SELECT id, %1 FROM items WHERE id IN ")
+                  .arg(searchBody(QStringLiteral("items"))) + redo);
+    c.execute(QStringLiteral("INSERT INTO items_words (rowid, body) SELECT id, c0 FROM items_search_content "
+                             "WHERE id IN ") + redo);
+    c.execute(QStringLiteral("DROP TABLE temp.search_redo"));
 }
 
 }  // namespace
@@ -228,6 +252,13 @@ void CatalogDao::SearchIndex::rebuild(DbConnection& c, const Bodies* bodies) {
     c.transaction([bodies](DbConnection& t) {
         for (const auto& statement : statements()) t.execute(statement);
         fill(t, bodies);
+    });
+}
+
+void CatalogDao::SearchIndex::completeAdopted(DbConnection& c, const Bodies& bodies) {
+    c.transaction([&bodies](DbConnection& t) {
+        for (const auto& statement : statements()) t.execute(statement);
+        redoUnmatched(t, bodies);
     });
 }
 
