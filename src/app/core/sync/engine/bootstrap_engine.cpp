@@ -50,10 +50,10 @@ struct BootstrapEngine::PageRows {
 
 namespace {
 
-// Decodes the records in slices on the worker threads: a page of 100 items in three (in four, the
-// fourth thread woken costs more than its share saves; in two, each slice waits too long); the first
-// record that fails (in page order) fails the page with its own error.
-constexpr qsizetype kRecordsPerSlice = 34;
+// Decodes the records in slices on the worker threads: a page of 100 items in four (the pages'
+// arrival, not their store, sets the pace, so the fourth thread woken pays; in two, each slice waits
+// too long); the first record that fails (in page order) fails the page with its own error.
+constexpr qsizetype kRecordsPerSlice = 25;
 
 template <class T, class F>
 std::vector<T> decodeAll(const QJsonArray& records, F decodeOne) {
