@@ -13,13 +13,40 @@
 //   a quarter copying the parts, a sixth blending the frame's edges, a sixth building the keys.
 //   Copying only the edges' outline and corners and filling the rest was no faster (6.9 against
 //   6.1: twice the copies).
-// - First paint, nothing kept (texts shaped, pictures painted, scanned for their parts and kept):
-//   25 to 27 (target 8, not met); 15.5 to 15.8 without pictures, which shapes and draws the same
-//   texts and alone is more than 8 ms. Scanning a picture for its parts took 60 us a card one
+// - First paint on the UI thread alone, nothing kept (texts shaped, pictures painted, scanned for
+//   their parts and kept; BM_Paint200OrderCards_FirstPaintOnTheUiThread): 25 to 27 (target 8);
+//   15.5 to 15.8 without pictures, which shapes and draws the same texts and alone is more than
+//   8 ms. Scanning a picture for its parts took 60 us a card one
 //   pixel at a time, 20 us two pixels at a time in tiles of eight.
+// - First paint as the list waits for it (BM_Paint200OrderCards_FirstPaint, wall time): from the
+//   rows reaching the list's model to the 200 cards painted by its delegate, with their heights.
+//   The delegate's first paint hands the pictures of the cards from there on (inside and pill) to
+//   worker threads, in order, and paints on; a card whose picture a worker paints is waited for
+//   while the UI thread paints the next ones nobody has begun, one nobody has begun is painted on
+//   the UI thread. Costs found on the way (wall, at a load of 5 to 9):
+//   - Fonts shared between threads are loaded again by each thread in turn under Qt's font lock:
+//     the workers first took twice one thread's CPU. Workers paint with copies of their own.
+//   - 14 workers: 10.2 to 10.5 (each worker shapes the shared texts and paints the small images
+//     once in its own store); 4 to 6: 8.6 to 8.8, 6 kept.
+//   - Keys hashed as they are built (two 64-bit hashes, no text): repaint 6.2 to 5.9.
+//   - Starting 6 pool threads cost the UI thread 1.3 ms (each wake-up); one start whose thread
+//     starts the others: 0.06. Then 7.0 to 7.1, met (UI thread: rows 0.2, the first card with the
+//     hand-over 2.8, the other 199 cards 5.9).
+//   - The pictures ahead read the list's rows in place (a shared copy) and share one look instead
+//     of copying an order and a look per card (the hand-over was 1.0 of the first card's 2.8).
+//   - Figures by the machine's load, best of 3, one build (the first paint on the UI thread alone
+//     in the same runs): quiet windows 6.9 to 7.1 (22.3 to 22.6); load 10 to 12 with helpers
+//     building, 9.5 to 12.8 (24 to 26): the workers and the UI thread then wait for cores. Each
+//     pool thread's fonts are loaded once per thread, so the first batch after 30 s idle (the pool
+//     ends idle threads) costs more.
+//   - Shaping each distinct text once across the workers was not built: a laid-out text cannot be
+//     drawn from two threads at once, and within a worker the cards already share shaped lines.
+//   - Filling only what lies between a picture's parts (each pixel written once) instead of the
+//     whole inside first: no change (6.1 to 6.2), not kept.
 
 #include <QApplication>
 #include <QImage>
+#include <QListView>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -31,6 +58,8 @@
 #include "features/orders_delivery/data/models/delivery_models.h"
 #include "features/orders_delivery/data/models/to_entity_extension.h"
 #include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
+#include "features/orders_delivery/view/widgets/list/delivery_card_delegate.h"
+#include "features/orders_delivery/view/widgets/list/delivery_list_model.h"
 #include "features/orders_delivery/view/widgets/list/order_card.h"
 #include "features/orders_delivery/view/widgets/overlays/proof_photo_source.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_ticker.h"
@@ -40,15 +69,21 @@ namespace {
 using namespace delivery;
 namespace p = driver_payloads;
 
-// 200 cards painted: the first paint (nothing kept: texts shaped, pictures painted and kept), the
-// repaint (each card copied from its kept picture, its count-down pill painted over it) and, for
-// comparison, the repaint without pictures (texts drawn from their kept layouts).
+std::vector<Order> ordersOf(const Clock& clock) {
+    std::vector<Order> orders;
+    for (int i = 0; i < 200; ++i) orders.push_back(toEntity(OrderModelMapper::fromMap(p::order(i + 1)), clock));
+    return orders;
+}
+
+// 200 cards painted straight through the painter: the first paint on the UI thread alone (nothing
+// kept: texts shaped, pictures painted and kept), the repaint (each card copied from its kept
+// picture, its count-down pill painted over it) and, for comparison, both without pictures (texts
+// drawn from their kept layouts).
 void paint200OrderCards(benchmark::State& bench, bool forgetFirst, bool keepPictures) {
     ManualClock clock(QDateTime(QDate(2026, 1, 5), QTime(11, 0), Qt::UTC));
     QWidget host;
     const CardLook look = CardLook::of(&host);
-    std::vector<Order> orders;
-    for (int i = 0; i < 200; ++i) orders.push_back(toEntity(OrderModelMapper::fromMap(p::order(i + 1)), clock));
+    const std::vector<Order> orders = ordersOf(clock);
     QImage canvas(420, 260, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::white);
     card_paint::forget();
@@ -68,11 +103,53 @@ void paint200OrderCards(benchmark::State& bench, bool forgetFirst, bool keepPict
     bench.counters["kept_MiB"] = double(card_paint::kept().pictureBytes) / (1024.0 * 1024.0);
 }
 
+// What a user waits for when the list gets its rows: from the rows reaching the list's model to
+// its 200 cards painted by the list's delegate (their heights worked out, the pictures painted
+// ahead on worker threads, waited for and copied).
 void BM_Paint200OrderCards_FirstPaint(benchmark::State& bench) {
-    paint200OrderCards(bench, true, true);
-    bench.SetLabel("nothing kept; target 8 ms");
+    ManualClock clock(QDateTime(QDate(2026, 1, 5), QTime(11, 0), Qt::UTC));
+    QList<BaseOrder> rows;
+    for (const Order& o : ordersOf(clock)) rows.append(o);
+    QListView view;
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DeliveryListModel model;
+    view.setModel(&model);
+    auto* delegate = new DeliveryCardDelegate(model, true, clock, &view);
+    view.setItemDelegate(delegate);
+    view.resize(420, 600);
+    view.show();
+    QApplication::processEvents();
+    QImage canvas(420, 260, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        card_paint::forget();
+        model.setEntries({});
+        bench.ResumeTiming();
+        model.setEntries(DeliveryListModel::entriesOf(rows, rows, {}));
+        QPainter painter(&canvas);
+        QStyleOptionViewItem option;
+        for (int row = 0; row < model.cardCount(); ++row) {
+            const QModelIndex index = model.index(row);
+            option.rect = QRect(QPoint(0, 0), delegate->sizeHint(option, index));
+            delegate->paint(&painter, option, index);
+        }
+        painter.end();
+        if (card_paint::picturesAhead() != 0) bench.SkipWithError("a card did not take its picture painted ahead");
+    }
+    bench.counters["kept_MiB"] = double(card_paint::kept().pictureBytes) / (1024.0 * 1024.0);
+    bench.SetLabel("rows set to 200 cards painted, pictures painted ahead; target 8 ms");
 }
-BENCHMARK(BM_Paint200OrderCards_FirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint200OrderCards_FirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Paint200OrderCards_FirstPaintOnTheUiThread(benchmark::State& bench) {
+    paint200OrderCards(bench, true, true);
+    bench.SetLabel("nothing kept, nothing painted ahead (the first paint before painting ahead)");
+}
+BENCHMARK(BM_Paint200OrderCards_FirstPaintOnTheUiThread)->Unit(benchmark::kMillisecond);
 
 void BM_Paint200OrderCards_Repaint(benchmark::State& bench) {
     paint200OrderCards(bench, false, true);

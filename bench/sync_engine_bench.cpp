@@ -16,8 +16,8 @@
 //   bootstrap answering at once 2.18-2.19 s wall, 3.6 s CPU, 1.67-1.68 s of it on the database thread
 //   (target 2 s: not met), UI stall 3 ms; over loopback (plain HTTP) 3.41-3.44 s (6 s), UI stall 4 ms
 //   (16 ms), client RSS 122-123 MB (300 MB; 312-314 MB with the tenant's records); a pulled page 14 ms
-//   (50 ms); draining 1,000 sales answering at once 0.69 s with 0.56 ms CPU a sale (1 ms), over
-//   loopback 1.00-1.04 s (2 s) with 0.86-0.88 ms CPU a sale, the client's own (1 ms; 1.00 at load 27).
+//   (50 ms); draining 1,000 sales answering at once 0.38-0.40 s with 0.24-0.26 ms CPU a sale (1 ms), over
+//   loopback 0.66-0.67 s (2 s) with 0.51-0.52 ms CPU a sale, the client's own (1 ms; at load 16).
 //   At load 27: 3.63-3.64 s answering at once, 5.06-5.22 s over loopback. The turn before (load
 //   33-35): 3.75-3.83 s and 5.59-5.67 s.
 // Tried and not kept: the index filled page by page in each page's unit from the stored rows (9.5 s
@@ -74,6 +74,30 @@
 //   index fill) and the page parse on the UI thread in the REST client.
 // Draining over loopback: the tenant's request handling ran in this process and counted in the
 //   client's CPU figure (1.1 ms a sale) -> the tenant in a child process: 0.95 ms a sale (load 23).
+// Draining 1,000 sales over loopback, a third time (perf on the client's threads; CPU a sale, runs of
+//   the builds before and after back to back): 0.85-0.92 ms and 1.00-1.09 s at load 5, 0.91-1.16 ms and
+//   1.10-1.58 s at load 16-22 before; 0.51-0.52 ms and 0.66-0.67 s at load 16 after (answering at once
+//   0.56-0.60 -> 0.24-0.26 ms a sale, 0.69-0.77 -> 0.38-0.40 s):
+//   1. The reconciliation's check that no other local order holds the server id scanned the whole id map
+//      (no index on the server ids; each sale read every earlier sale's pair): 27 % of the client's
+//      samples -> an index on id_map (entity_type, backend_id): 0.85-0.92 -> 0.67-0.70 ms (load 5).
+//   2. The reconciliation read the order, its lines and tenders whole (every column found by name) and
+//      deleted and inserted each row again, some 25 statements with their SQL text built per call ->
+//      the order moves to the server id and takes the answer's values in one UPDATE, lines and tenders
+//      follow with one UPDATE each, the id pair in one upsert: 9 prepared statements, the whole rows
+//      read only for a copy the change feed stored first: 0.67-0.70 -> 0.55-0.58 ms (load 5); with 1,
+//      0.91 -> 0.68 ms at load 22.
+//   3. The payload: typed selects of whole rows (43 order columns found by name: 17 % of its time) and a
+//      JSON value and list entry per field (Qt's writer for every number: 20 %) -> three selects of the
+//      columns sent, read by position, written straight into the text (byte for byte the same):
+//      0.68 -> 0.59 ms (load 22). Then the call that records a sale's answer also makes the round's next
+//      entry ready (mark, payload, token), one call on the connection a sale instead of two: 0.59 ->
+//      0.53 ms (load 22).
+//   Tried and not kept: the settlement and the next entry's mark in one transaction (the reconciliation
+//   in a savepoint then journals every page it changes: 0.51 -> 0.60 ms).
+//   Left: the reconciliation's commit (WAL pages of the order's moved row and its four indexes, the
+//   lines, tenders, id map and outbox: about 40 % of the database thread) and the HTTP client's own work
+//   (Qt's network thread 0.13 ms a sale, mostly socket calls; the request's set-up on the UI thread).
 // Where the time went, profiled with callgrind (instructions; the machine is shared, so wall times of a
 // single run move with the other work on it) and perf; before -> after:
 // Bootstrap, answering at once (18.0 s -> 9.4 s wall, 13.2 s -> 7.3 s CPU, in one busy run):

@@ -176,9 +176,11 @@ void registerCoreBeforePreferences(ServiceLocator& l) {
             l.isRegistered<NetworkTransport>() ? l.get<NetworkTransport>()->make() : nullptr;
         return keeping(std::make_unique<HttpClientManager>(*failures, std::move(transport), *l.get<Clock>()), failures);
     });
-    // The picture caches download through the program's transport too.
-    auto pictureNetwork = [&l]() -> std::unique_ptr<QNetworkAccessManager> {
-        return l.isRegistered<NetworkTransport>() ? l.get<NetworkTransport>()->make() : nullptr;
+    // The picture caches download through the program's transport too (made where each
+    // cache's downloads run: the UI thread and the cache's own fetching thread).
+    auto pictureNetwork = [&l]() -> ImageFileCache::NetworkFactory {
+        if (!l.isRegistered<NetworkTransport>()) return {};
+        return l.get<NetworkTransport>()->make;
     };
     l.registerLazySingleton<TenantLogoCacheManager>([&l, pictureNetwork] {
         return std::make_shared<TenantLogoCacheManager>(

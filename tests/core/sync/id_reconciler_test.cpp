@@ -82,6 +82,18 @@ TEST_F(Reconciler, AThinAnswerMovesEveryStoredValueOfTheSale) {
     }
 }
 
+TEST_F(Reconciler, AnAnswerForAnOrderNoLongerStoredWritesTheServersCopyWithTheLinesLeft) {
+    writeSale(-1, QStringLiteral("R-1"));
+    await(temp.db().customStatement(QStringLiteral("DELETE FROM orders WHERE id = -1")));
+    await(reconciler.reconcileOrder(-1, entryOf(-1), parse(R"({"id": 981, "uuid": "R-1", "total_price": 9.5})")));
+    EXPECT_EQ(count("SELECT count(*) FROM orders WHERE id = 981 AND uuid = 'R-1' AND status = 'completed' "
+                    "AND total_price = 9.5 AND created_at IS NOT NULL"),
+              1);
+    EXPECT_EQ(count("SELECT count(*) FROM order_items WHERE order_id = 981"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM order_tenders WHERE order_id = 981"), 2);
+    EXPECT_TRUE(outbox().empty());
+}
+
 TEST_F(Reconciler, AFullAnswerReplacesTheRowsAndFillsTendersFromTheLocalOnes) {
     writeSale(-1, QStringLiteral("R-1"));
     await(reconciler.reconcileOrder(-1, entryOf(-1), parse(R"({"order": {"id": 981}, "id": null,

@@ -259,6 +259,33 @@ TEST_F(SyncFixture, AnEngineGoneMidPushLeavesTheEntryToTheNext) {
     EXPECT_EQ(tenant.pushes().front().idempotencyKey, tenant.pushes().back().idempotencyKey);
 }
 
+// A drain that ends on a failing write of its own leaves its entry "sending"; the same engine's next
+// drain sends it again under its key instead of leaving it for the next start of the program.
+TEST_F(SyncFixture, AnEntryADrainLeftSendingGoesOutWithTheNextDrain) {
+    writeSale(-1, QStringLiteral("R-0001"));
+    writeSale(-2, QStringLiteral("R-0002"));
+    tenant.queuePushFaults(Fault::none, 1);
+    tenant.queuePushFault(Fault::serverError);
+    // The database refuses to record the failure of the second sale.
+    await(temp.db().customStatement(QStringLiteral(
+        "CREATE TRIGGER refuse_failure BEFORE UPDATE OF status ON outbox_ops WHEN NEW.status = 'failed' "
+        "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")));
+    PushEngine& push = engine().pushEngine();
+    await(push.drain());
+    ASSERT_EQ(outbox().size(), 1u);
+    EXPECT_EQ(outbox().front().status, QStringLiteral("sending"));
+    EXPECT_FALSE(push.isDraining());
+
+    await(temp.db().customStatement(QStringLiteral("DROP TRIGGER refuse_failure")));
+    await(push.drain());
+    EXPECT_TRUE(outbox().empty());
+    EXPECT_EQ(count("SELECT count(*) FROM orders WHERE id < 0"), 0);
+    const auto pushes = tenant.pushes();
+    ASSERT_EQ(pushes.size(), 3u);
+    EXPECT_EQ(pushes[1].idempotencyKey, QStringLiteral("R-0002"));
+    EXPECT_EQ(pushes[2].idempotencyKey, QStringLiteral("R-0002"));
+}
+
 // The ledger's "0 duplicated" means something: with the tenant's key replay off, a sale stored
 // and answered too late is stored again by its retry and counted; with the replay back on, the
 // same fault stores the next sale once.

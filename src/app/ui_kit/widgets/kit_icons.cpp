@@ -1,7 +1,9 @@
 #include "ui_kit/widgets/kit_icons.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
@@ -37,12 +39,16 @@ QSvgRenderer* fileRenderer(const QString& resource, double strokeWidth) {
         svg.replace("currentColor", "#000000");
         result = std::make_shared<QSvgRenderer>(svg);
         if (!result->isValid()) result.reset();
+        else if (QCoreApplication::instance()) result->moveToThread(QCoreApplication::instance()->thread());
     }
     cache.insert(key, result);
     return result.get();
 }
 
+// Icons may be painted on worker threads (into images): the caches are shared behind one lock.
 QImage renderedFile(const QString& resource, QSize pixels, const QColor& tint, double strokeWidth) {
+    static QMutex lock;
+    const QMutexLocker locked(&lock);
     static QHash<QString, QImage> cache;
     const QString key = QStringLiteral("%1|%2x%3|%4|%5|%6")
                             .arg(resource)

@@ -1,4 +1,7 @@
 #include <QDir>
+#include <QNetworkAccessManager>
+#include <QThread>
+#include <atomic>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -183,6 +186,63 @@ TEST_F(ImageFileCacheTest, ItemPreWarmingSkipsEmptyAndFailingUrlsAndEvictsExactl
     EXPECT_TRUE(items.cache().cachedFile(ItemImageCacheManager::cacheKey(421)));
     EXPECT_TRUE(items.cache().cachedFile(ItemImageCacheManager::cacheKey(1)));
     EXPECT_EQ(items.cache().entryCount(), 2);
+}
+
+// Pre-warming runs on the cache's own thread with a transport made there: each entry without a
+// fresh file is fetched in order, failures and refused addresses are skipped, and the UI thread
+// only hears that the batch is done.
+TEST_F(ImageFileCacheTest, BackgroundFetchesStoreEachMissingEntryOnTheCachesOwnThread) {
+    std::atomic<int> madeOffTheUiThread = 0;
+    std::atomic<int> madeOnTheUiThread = 0;
+    ImageCacheConfig config = ItemImageCacheManager::config();
+    config.rootDirectory = root.path();
+    QThread* ui = QThread::currentThread();
+    auto cache = std::make_shared<ImageFileCache>(config, clock, [&, ui]() -> std::unique_ptr<QNetworkAccessManager> {
+        ++(QThread::currentThread() == ui ? madeOnTheUiThread : madeOffTheUiThread);
+        return std::make_unique<QNetworkAccessManager>();
+    });
+    ASSERT_TRUE(await(cache->download(url(QStringLiteral("/item0.png")), QStringLiteral("cached"))));
+    const int before = http.requestCount();
+    struct Case {
+        const char* key;
+        QString link;
+        bool stored;
+    };
+    const std::vector<Case> cases = {
+        {"fetched", url(QStringLiteral("/item1.png")), true},
+        {"not found", url(QStringLiteral("/missing.png")), false},
+        {"not http", QStringLiteral("ftp://127.0.0.1/item2.png"), false},
+        {"cached", url(QStringLiteral("/item3.png")), true},  // already held: not fetched again
+        {"after the failures", url(QStringLiteral("/item4.png")), true},
+    };
+    std::vector<ImageFileCache::Entry> entries;
+    for (const Case& c : cases) entries.push_back({QString::fromLatin1(c.key), c.link});
+    QFuture<void> done = cache->fetchInBackground(std::move(entries));
+    ASSERT_TRUE(test_support::waitUntil([&] { return done.isFinished(); }));
+    for (const Case& c : cases) EXPECT_EQ(cache->cachedFile(QString::fromLatin1(c.key)).has_value(), c.stored) << c.key;
+    EXPECT_EQ(http.requestCount() - before, 3);  // item1, missing, item4
+    EXPECT_EQ(cache->entryCount(), 3);
+    EXPECT_EQ(filesIn(*cache).size(), 3);
+    EXPECT_EQ(madeOnTheUiThread, 1);
+    EXPECT_EQ(madeOffTheUiThread, 1);
+    EXPECT_TRUE(cache->fetchInBackground({}).isFinished());
+}
+
+// A cache that goes while its fetches wait ends them: nothing hangs or writes after it.
+TEST_F(ImageFileCacheTest, ACacheThatGoesEndsItsBackgroundFetches) {
+    LoopbackHttpServer::Response slow = png();
+    slow.delay = std::chrono::milliseconds(300);
+    http.on(QStringLiteral("GET"), QStringLiteral("/slow.png"), slow);
+    auto cache = makeCache(ItemImageCacheManager::config());
+    std::vector<ImageFileCache::Entry> entries;
+    for (int i = 0; i < 5; ++i) entries.push_back({QStringLiteral("slow_%1").arg(i), url(QStringLiteral("/slow.png"))});
+    QFuture<void> done = cache->fetchInBackground(std::move(entries));
+    ASSERT_TRUE(http.waitForRequests(1));
+    const QString directory = cache->directory();
+    cache.reset();
+    EXPECT_TRUE(done.isFinished());
+    QThread::msleep(400);
+    EXPECT_TRUE(QDir(directory).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 }
 
 }  // namespace

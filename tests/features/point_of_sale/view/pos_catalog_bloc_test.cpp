@@ -180,4 +180,23 @@ TEST(PosCatalogDisplayName, Rules) {
     }
 }
 
+// Every transition is logged: a store's thousand categories are written as their first few and
+// their count, in the state and in the events that carry them.
+TEST(PosCatalogDescribe, ALongCategoryListIsWrittenAsItsFirstFewAndItsCount) {
+    std::vector<PosCategoryEntity> many;
+    for (int i = 1; i <= 1'000; ++i) many.push_back(PosCategoryEntity{i, name("Category"), {}, {}, true, {}});
+    PosCatalogState state;
+    state.categories = many;
+    const std::vector<QString> texts = {state.describe(), PosCatalogCategoriesUpdated{many}.describe(),
+                                        PosCatalogSubcategoriesUpdated{many, 7}.describe()};
+    for (const QString& text : texts) {
+        EXPECT_LT(text.size(), 700) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("1000 in all"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("id: 3,"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("id: 4,"))) << text.toStdString();
+    }
+    state.categories.resize(2);
+    EXPECT_FALSE(state.describe().contains(QStringLiteral("in all")));
+}
+
 }  // namespace

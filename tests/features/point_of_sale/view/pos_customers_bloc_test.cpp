@@ -78,6 +78,27 @@ TEST_F(PosCustomersBlocTest, ServerCustomersComeFirstAtTheirPlaceLocalOnlyMatche
     EXPECT_TRUE(bloc->currentQuery().isEmpty());
 }
 
+// The lower-cased texts searched are made at the first search after each update of the list.
+TEST_F(PosCustomersBlocTest, ASearchAfterTheListChangedMatchesTheNewList) {
+    repository->serverFails = true;
+    auto search = [&](const char* query) {
+        bloc->add(PosCustomersSearched{QString::fromUtf8(query)});
+        settle();
+        advance(100ms);
+        return ids();
+    };
+    EXPECT_EQ(search("SARA"), (std::vector<qint64>{1}));
+    // As many customers as before, other names.
+    repository->setLocal({customer(4, "Nada", "0544444444"), customer(5, "Sara Noor", "0566666666"),
+                          customer(6, "Huda", "0577777777")});
+    settle();
+    EXPECT_EQ(search("sara"), (std::vector<qint64>{5}));
+    EXPECT_EQ(search("0544"), (std::vector<qint64>{4}));
+    repository->setLocal({});
+    settle();
+    EXPECT_TRUE(search("nada").empty());
+}
+
 TEST_F(PosCustomersBlocTest, AnAnswerAfterAClearIsIgnoredAndAFailedSearchShowsLocalMatches) {
     repository->serverAnswer = {customer(9, "Sam Server", "0511111111")};
     bloc->add(PosCustomersSearched{QStringLiteral("sa")});

@@ -7,11 +7,15 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QMutexLocker>
 #include <QPointer>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <deque>
 
 #include <QCoroFuture>
 #include <qcoro/qcoronetworkreply.h>
@@ -43,13 +47,104 @@ struct ReplyGuard {
 
 }  // namespace
 
+// Downloads its jobs' entries one at a time on the cache's own thread, with a transport of its
+// own made there. Lives on that thread; its jobs come and go through queued calls.
+class ImageBackgroundFetcher : public QObject {
+public:
+    struct Job {
+        std::vector<ImageFileCache::Entry> entries;
+        std::size_t next = 0;
+        QDateTime at;  // the batch's download time, on the cache's clock
+        std::shared_ptr<QPromise<void>> done;
+    };
+
+    explicit ImageBackgroundFetcher(ImageFileCache* cache) : cache_(cache) {}
+
+    void add(Job job) {
+        if (stopped_) {
+            job.done->finish();
+            return;
+        }
+        jobs_.push_back(std::move(job));
+        if (!reply_) step();
+    }
+
+    // Ends the download in flight and every job; the transport goes with it, on this thread.
+    void stop() {
+        stopped_ = true;
+        if (reply_) {
+            reply_->disconnect(this);
+            reply_->abort();
+            delete reply_.data();
+        }
+        for (Job& job : jobs_) job.done->finish();
+        jobs_.clear();
+        network_.reset();
+    }
+
+private:
+    void step() {
+        while (!jobs_.empty()) {
+            Job& job = jobs_.front();
+            while (job.next < job.entries.size()) {
+                const ImageFileCache::Entry& entry = job.entries[job.next++];
+                const QString fileName = ImageFileCache::fileNameFor(entry.key);
+                if (cache_->isFresh(fileName, job.at.toMSecsSinceEpoch())) continue;
+                const QUrl url(entry.url, QUrl::StrictMode);
+                if (!ImageFileCache::isFetchable(url)) continue;
+                fetch(url, fileName, job.at);
+                return;
+            }
+            job.done->finish();
+            jobs_.pop_front();
+        }
+    }
+
+    void fetch(const QUrl& url, const QString& fileName, const QDateTime& at) {
+        if (!network_) {
+            network_ = cache_->makeNetwork_ ? cache_->makeNetwork_() : nullptr;
+            if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
+            network_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        }
+        QNetworkRequest request(url);
+        request.setTransferTimeout(kTransferTimeoutMs);
+        request.setMaximumRedirectsAllowed(kMaxRedirects);
+        reply_ = network_->get(request);
+        const qint64 cap = cache_->config_.maxFileBytes;
+        QNetworkReply* reply = reply_;
+        connect(reply, &QNetworkReply::downloadProgress, this, [reply, cap](qint64 received, qint64 total) {
+            if (received > cap || total > cap) reply->abort();
+        });
+        connect(reply, &QNetworkReply::finished, this, [this, reply, fileName, at] {
+            reply_ = nullptr;
+            reply->deleteLater();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299) {
+                const QByteArray bytes = reply->readAll();
+                if (!bytes.isEmpty() && bytes.size() <= cache_->config_.maxFileBytes &&
+                    ImageFileCache::writeFile(cache_->directory_, fileName, bytes, at))
+                    cache_->index(fileName, at.toMSecsSinceEpoch());
+            }
+            step();
+        });
+    }
+
+    ImageFileCache* cache_;
+    std::unique_ptr<QNetworkAccessManager> network_;
+    QPointer<QNetworkReply> reply_;
+    std::deque<Job> jobs_;
+    bool stopped_ = false;
+};
+
 ImageFileCache::ImageFileCache(ImageCacheConfig config, Clock& clock, QObject* parent)
-    : ImageFileCache(std::move(config), clock, std::unique_ptr<QNetworkAccessManager>()) {
+    : ImageFileCache(std::move(config), clock, NetworkFactory()) {
     setParent(parent);
 }
 
-ImageFileCache::ImageFileCache(ImageCacheConfig config, Clock& clock, std::unique_ptr<QNetworkAccessManager> network)
-    : config_(std::move(config)), clock_(clock), network_(network ? network.release() : new QNetworkAccessManager) {
+ImageFileCache::ImageFileCache(ImageCacheConfig config, Clock& clock, NetworkFactory network)
+    : config_(std::move(config)), clock_(clock), makeNetwork_(std::move(network)) {
+    std::unique_ptr<QNetworkAccessManager> own = makeNetwork_ ? makeNetwork_() : nullptr;
+    network_ = own ? own.release() : new QNetworkAccessManager;
     network_->setParent(this);
     files_.setMaxThreadCount(1);
     QString root = config_.rootDirectory;
@@ -59,7 +154,15 @@ ImageFileCache::ImageFileCache(ImageCacheConfig config, Clock& clock, std::uniqu
     network_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
-ImageFileCache::~ImageFileCache() = default;
+ImageFileCache::~ImageFileCache() {
+    if (!fetcherThread_) return;
+    ImageBackgroundFetcher* fetcher = fetcher_;
+    QMetaObject::invokeMethod(fetcher, [fetcher] { fetcher->stop(); }, Qt::BlockingQueuedConnection);
+    fetcherThread_->quit();
+    fetcherThread_->wait();
+    delete fetcher_;  // its thread has ended
+    delete fetcherThread_;
+}
 
 QString ImageFileCache::fileNameFor(const QString& key) {
     return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
@@ -71,6 +174,7 @@ bool ImageFileCache::isFetchable(const QUrl& url) {
            (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
 }
 
+// Callers hold the index lock (as for forget and enforceLimit).
 void ImageFileCache::loadIndex() {
     if (indexed_) return;
     indexed_ = true;
@@ -86,19 +190,25 @@ void ImageFileCache::loadIndex() {
 }
 
 int ImageFileCache::entryCount() {
+    const QMutexLocker locked(&indexLock_);
     loadIndex();
     return static_cast<int>(fetchedAt_.size());
 }
 
-std::optional<QString> ImageFileCache::cachedFile(const QString& key) {
+bool ImageFileCache::isFresh(const QString& fileName, qint64 nowMs) {
+    const QMutexLocker locked(&indexLock_);
     loadIndex();
+    const auto found = fetchedAt_.constFind(fileName);
+    return found != fetchedAt_.constEnd() &&
+           nowMs - found.value() < std::chrono::duration_cast<std::chrono::milliseconds>(config_.stalePeriod).count();
+}
+
+std::optional<QString> ImageFileCache::cachedFile(const QString& key) {
     const QString name = fileNameFor(key);
-    const auto found = fetchedAt_.constFind(name);
-    if (found == fetchedAt_.constEnd()) return std::nullopt;
-    const qint64 ageMs = clock_.nowMs() - found.value();
-    if (ageMs >= std::chrono::duration_cast<std::chrono::milliseconds>(config_.stalePeriod).count()) return std::nullopt;
+    if (!isFresh(name, clock_.nowMs())) return std::nullopt;
     const QString path = QDir(directory_).filePath(name);
     if (!QFileInfo::exists(path)) {
+        const QMutexLocker locked(&indexLock_);
         forget(name);
         return std::nullopt;
     }
@@ -143,32 +253,62 @@ QCoro::Task<bool> ImageFileCache::download(QString urlText, QString key) {
     co_return co_await store(fileNameFor(key), bytes);
 }
 
+QFuture<void> ImageFileCache::fetchInBackground(std::vector<Entry> entries) {
+    if (entries.empty()) return QtFuture::makeReadyFuture();
+    if (!fetcherThread_) {
+        fetcherThread_ = new QThread;
+        fetcherThread_->setObjectName(QStringLiteral("image-fetch"));
+        fetcher_ = new ImageBackgroundFetcher(this);
+        fetcher_->moveToThread(fetcherThread_);
+        // Pictures wait for every other thread: they are never in a hurry.
+        fetcherThread_->start(QThread::IdlePriority);
+    }
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    QFuture<void> future = done->future();
+    ImageBackgroundFetcher::Job job{std::move(entries), 0, clock_.now(), std::move(done)};
+    ImageBackgroundFetcher* fetcher = fetcher_;
+    QMetaObject::invokeMethod(fetcher, [fetcher, job = std::move(job)]() mutable { fetcher->add(std::move(job)); },
+                              Qt::QueuedConnection);
+    return future;
+}
+
+bool ImageFileCache::writeFile(const QString& directory, const QString& fileName, const QByteArray& bytes,
+                               const QDateTime& at) {
+    if (!QDir().mkpath(directory)) return false;
+    const QString path = QDir(directory).filePath(fileName);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return false;
+    QFile stamped(path);
+    if (stamped.open(QIODevice::Append)) stamped.setFileTime(at, QFileDevice::FileModificationTime);
+    return true;
+}
+
 QCoro::Task<bool> ImageFileCache::store(QString fileName, QByteArray bytes) {
-    loadIndex();
     const QString directory = directory_;
     const QDateTime now = clock_.now();
     QPointer<ImageFileCache> self(this);
-    QFuture<bool> writing = QtConcurrent::run(&files_, [directory, fileName, bytes, now] {
-        if (!QDir().mkpath(directory)) return false;
-        const QString path = QDir(directory).filePath(fileName);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return false;
-        QFile stamped(path);
-        if (stamped.open(QIODevice::Append)) stamped.setFileTime(now, QFileDevice::FileModificationTime);
-        return true;
-    });
+    QFuture<bool> writing =
+        QtConcurrent::run(&files_, [directory, fileName, bytes, now] { return writeFile(directory, fileName, bytes, now); });
     const bool written = co_await writing;
     if (!self || !written) co_return false;
-    forget(fileName);
-    fetchedAt_.insert(fileName, now.toMSecsSinceEpoch());
-    byAge_.insert({now.toMSecsSinceEpoch(), fileName});
-    enforceLimit();
+    index(fileName, now.toMSecsSinceEpoch());
     co_return true;
 }
 
-void ImageFileCache::remove(const QString& key) {
+void ImageFileCache::index(const QString& fileName, qint64 atMs) {
+    const QMutexLocker locked(&indexLock_);
     loadIndex();
+    forget(fileName);
+    fetchedAt_.insert(fileName, atMs);
+    byAge_.insert({atMs, fileName});
+    enforceLimit();
+}
+
+void ImageFileCache::remove(const QString& key) {
     const QString name = fileNameFor(key);
+    const QMutexLocker locked(&indexLock_);
+    loadIndex();
     QFile::remove(QDir(directory_).filePath(name));
     forget(name);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFuture>
 #include <QHash>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -8,13 +10,17 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include <QCoroTask>
 
 class Clock;
 class QNetworkAccessManager;
+class QThread;
+class ImageBackgroundFetcher;
 
 // The settings of one named store.
 struct ImageCacheConfig {
@@ -28,13 +34,21 @@ struct ImageCacheConfig {
 // Downloaded images kept on disk, one file per cache key. A file is named by the SHA-256 of
 // its key, never by the URL or any server text; only http(s) URLs are fetched. A file's
 // modification time is its download time (on the cache's clock). Files are written off the UI
-// thread; an entry is indexed once its file is complete.
+// thread; an entry is indexed once its file is complete. The index may be read and written from
+// the UI thread and the background fetcher's thread.
 class ImageFileCache : public QObject {
     Q_OBJECT
 public:
+    using NetworkFactory = std::function<std::unique_ptr<QNetworkAccessManager>()>;
+    struct Entry {
+        QString key;
+        QString url;
+    };
+
     explicit ImageFileCache(ImageCacheConfig config, Clock& clock, QObject* parent = nullptr);
-    // Downloads through `network` (the program's transport; Qt's own when none).
-    ImageFileCache(ImageCacheConfig config, Clock& clock, std::unique_ptr<QNetworkAccessManager> network);
+    // Downloads through transports made by `network` (the program's; Qt's own when none): one for
+    // the UI thread's downloads, one made on the background fetcher's thread.
+    ImageFileCache(ImageCacheConfig config, Clock& clock, NetworkFactory network);
     ~ImageFileCache() override;
 
     const ImageCacheConfig& config() const { return config_; }
@@ -49,21 +63,35 @@ public:
     QCoro::Task<std::optional<QString>> getFile(QString url, QString key = {});
     // Downloads the URL and stores it under the key; false when refused or failed.
     QCoro::Task<bool> download(QString url, QString key = {});
+    // Downloads the entries one after the other on the cache's own low-priority thread, each one
+    // whose key holds no fresh file (an entry that fails or is refused is skipped); the UI thread
+    // does nothing per entry. The future ends once all are done, or the cache is gone.
+    QFuture<void> fetchInBackground(std::vector<Entry> entries);
     void remove(const QString& key);
     int entryCount();
 
 private:
+    friend class ImageBackgroundFetcher;
     void loadIndex();
     // Writes the file on the cache's own file thread (in order, off the UI thread), then indexes it.
     QCoro::Task<bool> store(QString fileName, QByteArray bytes);
+    // Writes a file and its modification time where the caller runs.
+    static bool writeFile(const QString& directory, const QString& fileName, const QByteArray& bytes, const QDateTime& at);
+    // Whether the key holds an entry younger than the stale period at `nowMs` (the index only).
+    bool isFresh(const QString& fileName, qint64 nowMs);
+    void index(const QString& fileName, qint64 atMs);
     void forget(const QString& fileName);
     void enforceLimit();
 
     ImageCacheConfig config_;
     Clock& clock_;
     QString directory_;
+    NetworkFactory makeNetwork_;
     QNetworkAccessManager* network_;
     QThreadPool files_;
+    QThread* fetcherThread_ = nullptr;
+    ImageBackgroundFetcher* fetcher_ = nullptr;
+    QMutex indexLock_;  // the index below
     bool indexed_ = false;
     QHash<QString, qint64> fetchedAt_;            // file name -> download time (ms)
     std::set<std::pair<qint64, QString>> byAge_;  // the same, oldest first

@@ -19,9 +19,13 @@ public:
     explicit ItemImageCacheManager(std::shared_ptr<ImageFileCache> cache);
 
     ImageFileCache& cache() const { return *cache_; }
-    // Caches each item's image in order, one after the other; an empty URL is skipped and a
-    // failed one does not stop the rest. Never fails.
+    // The cache itself, for work that may outlive this manager (a background queue).
+    std::shared_ptr<ImageFileCache> sharedCache() const { return cache_; }
+    // Caches each item's image in order, one after the other, on the cache's own thread; an
+    // empty URL is skipped and a failed one does not stop the rest. Never fails.
     QCoro::Task<> preWarm(std::vector<std::pair<qint64, QString>> urls);
+    // The same into a given item cache.
+    static QCoro::Task<> preWarmInto(std::shared_ptr<ImageFileCache> cache, std::vector<std::pair<qint64, QString>> urls);
     void evict(qint64 itemId);
 
 private:

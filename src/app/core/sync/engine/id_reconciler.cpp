@@ -396,20 +396,24 @@ void IdReconciler::reconcileCustomer(DbConnection& c, qint64 localId, qint64 out
 // A reconciliation can be fetched again: one a power cut takes leaves its entry to be sent again
 // with the same idempotency key, and the server answers it as the first time. Its commit does not
 // wait for the disk.
-QCoro::Task<> IdReconciler::reconcileOrder(qint64 localId, qint64 outboxId, QJsonObject order,
-                                           std::shared_ptr<QSet<QString>> gathered) {
-    const QDateTime now = clock_.now();
-    auto work = [localId, outboxId, order, now](DbConnection& c) {
+IdReconciler::Work IdReconciler::orderWork(qint64 localId, qint64 outboxId, QJsonObject order) const {
+    return [localId, outboxId, order = std::move(order), now = clock_.now()](DbConnection& c) {
         c.relaxedTransaction([&](DbConnection& t) { reconcileOrder(t, localId, outboxId, order, now); });
     };
-    return database_.runGathering(std::move(work), std::move(gathered));
+}
+
+IdReconciler::Work IdReconciler::customerWork(qint64 localId, qint64 outboxId, QJsonObject customer) const {
+    return [localId, outboxId, customer = std::move(customer), now = clock_.now()](DbConnection& c) {
+        c.relaxedTransaction([&](DbConnection& t) { reconcileCustomer(t, localId, outboxId, customer, now); });
+    };
+}
+
+QCoro::Task<> IdReconciler::reconcileOrder(qint64 localId, qint64 outboxId, QJsonObject order,
+                                           std::shared_ptr<QSet<QString>> gathered) {
+    return database_.runGathering(orderWork(localId, outboxId, std::move(order)), std::move(gathered));
 }
 
 QCoro::Task<> IdReconciler::reconcileCustomer(qint64 localId, qint64 outboxId, QJsonObject customer,
                                               std::shared_ptr<QSet<QString>> gathered) {
-    const QDateTime now = clock_.now();
-    auto work = [localId, outboxId, customer, now](DbConnection& c) {
-        c.relaxedTransaction([&](DbConnection& t) { reconcileCustomer(t, localId, outboxId, customer, now); });
-    };
-    return database_.runGathering(std::move(work), std::move(gathered));
+    return database_.runGathering(customerWork(localId, outboxId, std::move(customer)), std::move(gathered));
 }

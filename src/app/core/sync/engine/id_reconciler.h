@@ -5,6 +5,7 @@
 #include <QSet>
 #include <memory>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 #include "core/components/database/engine/db_connection.h"
@@ -35,6 +36,12 @@ public:
                                  std::shared_ptr<QSet<QString>> gathered = nullptr);
     QCoro::Task<> reconcileCustomer(qint64 localId, qint64 outboxId, QJsonObject customer,
                                     std::shared_ptr<QSet<QString>> gathered = nullptr);
+
+    // A reconciliation as work for a call on the connection, its own transaction, so a caller can run
+    // it together with other work in one call; the time is taken now.
+    using Work = std::function<void(db::DbConnection&)>;
+    Work orderWork(qint64 localId, qint64 outboxId, QJsonObject order) const;
+    Work customerWork(qint64 localId, qint64 outboxId, QJsonObject customer) const;
 
     // The server id: "id", else "data"."id", else <entity>."id" (an integer or a text holding one).
     static qint64 extractId(const QJsonObject& object, const QString& entity);

@@ -7,10 +7,16 @@
 #include <utility>
 #include <vector>
 
+class ImageFileCache;
 class ItemImageCacheManager;
 
 // One background queue of catalog pictures to cache: batches are handed over without waiting and
 // downloaded one after the other, so pages never wait for pictures and downloads never pile up.
+// It takes no more pictures than the cache keeps: during a catalog download (between
+// beginCatalogRun and endCatalogRun), and otherwise from the time it starts until it runs dry,
+// the first `capacity` entries with a picture are kept and the rest are dropped (their widgets
+// fetch them when shown); a catalog of 100,000 items would otherwise download 90,000 pictures
+// only to evict them.
 class ImagePreWarmQueue {
 public:
     using Batch = std::vector<std::pair<qint64, QString>>;
@@ -18,15 +24,25 @@ public:
     explicit ImagePreWarmQueue(ItemImageCacheManager* cache);
     ~ImagePreWarmQueue();
 
+    // Keeps at most the cache's most entries a run (0: none).
     void enqueue(Batch batch);
+    void beginCatalogRun();
+    void endCatalogRun();
     void evict(qint64 itemId);
     std::size_t pendingBatches() const { return queue_.size(); }
+    std::size_t capacity() const { return capacity_; }
+    // Entries taken since the queue last ran dry.
+    std::size_t takenThisRun() const { return taken_; }
     bool isRunning() const { return running_; }
 
 private:
     QCoro::Task<> work();
 
-    ItemImageCacheManager* cache_;
+    // The manager's cache, held: a batch may end after the registry let the manager go.
+    std::shared_ptr<ImageFileCache> cache_;
+    std::size_t capacity_ = 0;
+    std::size_t taken_ = 0;
+    bool inCatalogRun_ = false;
     std::deque<Batch> queue_;
     bool running_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -109,10 +109,14 @@ QCoro::Task<> PushEngine::drain() {
             const std::vector<db::OutboxOp> due = co_await syncDao_.getPendingOps(kBatchSize);
             if (!*alive) co_return;
             bool progressed = false;
-            for (const auto& entry : due) {
-                const bool handled = co_await processOp(entry, touched);
+            std::optional<Prepared> ready;
+            for (std::size_t i = 0; i < due.size(); ++i) {
+                std::optional<db::OutboxOp> next;
+                if (i + 1 < due.size()) next = due[i + 1];
+                Outcome outcome = co_await processOp(due[i], std::exchange(ready, std::nullopt), std::move(next), touched);
                 if (!*alive) co_return;
-                if (handled) {
+                ready = std::move(outcome.next);
+                if (outcome.handled) {
                     ++processed;
                     progressed = true;
                 }
@@ -123,6 +127,8 @@ QCoro::Task<> PushEngine::drain() {
         if (processed > 0) co_await syncDao_.updateLastPushAt();
     } catch (const std::exception& e) {
         if (*alive) trace()(QStringLiteral("drain ended early"), QString::fromUtf8(e.what()));
+        // An entry made ready ahead may be left "sending": the next drain turns it back into "pending".
+        requeued_ = false;
     }
     if (!*alive) co_return;
     announce();
@@ -143,58 +149,91 @@ QCoro::Task<> PushEngine::retryFailedNow() {
     co_await syncDao_.database().run(std::move(work));
 }
 
+PushEngine::Prepared PushEngine::prepare(db::DbConnection& c, const db::OutboxOp& entry) {
+    Prepared out;
+    c.relaxedTransaction([&entry, &out](db::DbConnection& t) {
+        if (entry.dependsOnType && entry.dependsOnLocalId &&
+            !SyncDao::getBackendId(t, *entry.dependsOnType, *entry.dependsOnLocalId)) {
+            out.held = true;
+            return;
+        }
+        SyncDao::markSending(t, entry.id);
+        try {
+            out.payload = PayloadBuilder::build(t, entry.entityId, entry.type);
+            const auto session = SessionDao::activeSession(t);
+            if (session) out.token = session->personalAccessToken;
+        } catch (...) {
+            out.buildError = std::current_exception();
+        }
+    });
+    return out;
+}
+
+std::function<void(db::DbConnection&)> PushEngine::settlement(const db::OutboxOp& entry, QJsonObject entity) const {
+    if (entry.type == QLatin1String("customer") || entry.type == QLatin1String("order")) {
+        bool ok = false;
+        const qint64 localId = entry.entityId.toLongLong(&ok);
+        if (!ok) throw ReconcileError("the outbox entity id is not an integer");
+        if (entry.type == QLatin1String("customer")) return reconciler_.customerWork(localId, entry.id, std::move(entity));
+        return reconciler_.orderWork(localId, entry.id, std::move(entity));
+    }
+    return [id = entry.id](db::DbConnection& c) { SyncDao::markAcked(c, id); };
+}
+
 namespace {
 
-// What one entry needs before its request, read in one call on the connection.
-struct Prepared {
-    bool held = false;
-    std::exception_ptr buildError;
-    std::optional<PayloadParts> payload;
-    std::optional<QString> token;
+// The settlement's outcome, and the next entry made ready in the same call.
+struct Settled {
+    std::exception_ptr failure;
+    std::optional<PushEngine::Prepared> next;
 };
 
 }  // namespace
 
-QCoro::Task<bool> PushEngine::processOp(db::OutboxOp entry, Gathered touched) {
+QCoro::Task<PushEngine::Outcome> PushEngine::processOp(db::OutboxOp entry, std::optional<Prepared> ready,
+                                                       std::optional<db::OutboxOp> next, Gathered touched) {
     // An engine gone while this entry waits (sign-out, a new engine) leaves the entry to the next.
     const std::shared_ptr<bool> alive = alive_;
-    // The dependency check, the "sending" mark, the payload and the session's token in one call. The
-    // mark is a hint that a restart turns back into "pending", so its commit does not wait for the disk.
-    auto prepare = [entry, indexes = indexes_](db::DbConnection& c) {
-        indexes.ensure(c);  // the per-order reads and rewrites of the payload and the reconciliation
-        Prepared out;
-        c.relaxedTransaction([&entry, &out](db::DbConnection& t) {
-            if (entry.dependsOnType && entry.dependsOnLocalId &&
-                !SyncDao::getBackendId(t, *entry.dependsOnType, *entry.dependsOnLocalId)) {
-                out.held = true;
-                return;
-            }
-            SyncDao::markSending(t, entry.id);
-            try {
-                out.payload = PayloadBuilder::build(t, entry.entityId, entry.type);
-                const auto session = SessionDao::activeSession(t);
-                if (session) out.token = session->personalAccessToken;
-            } catch (...) {
-                out.buildError = std::current_exception();
-            }
-        });
-        return out;
-    };
-    const Prepared prepared = co_await syncDao_.database().runGathering(std::move(prepare), touched);
-    if (!*alive || prepared.held) co_return false;
+    if (!ready) {
+        auto work = [entry, indexes = indexes_](db::DbConnection& c) {
+            indexes.ensure(c);  // the per-order reads and rewrites of the payload and the reconciliation
+            return prepare(c, entry);
+        };
+        ready = co_await syncDao_.database().runGathering(std::move(work), touched);
+    }
+    const Prepared prepared = std::move(*ready);
+    if (!*alive || prepared.held) co_return Outcome{};
     std::exception_ptr failure = prepared.buildError;
     if (!failure) {
         try {
             if (!prepared.payload) {
                 co_await syncDao_.markAcked(entry.id);
-                co_return true;
+                co_return Outcome{true, std::nullopt};
             }
             QByteArray body = requestBody(entry, *prepared.payload);
             const QJsonObject answer = co_await remote_->pushOperation(prepared.token, entry.idempotencyKey,
                                                                        std::move(body), queryPath(entry.type));
-            if (!*alive) co_return false;
-            co_await reconcile(entry, unwrapResponse(answer, entry.type), touched);
-            co_return true;
+            if (!*alive) co_return Outcome{};
+            auto work = [settle = settlement(entry, unwrapResponse(answer, entry.type)), next](db::DbConnection& c) {
+                Settled out;
+                try {
+                    settle(c);
+                } catch (...) {
+                    out.failure = std::current_exception();
+                }
+                // A failure here rolled its own transaction back; the entry's own call makes it ready again.
+                if (next) {
+                    try {
+                        out.next = prepare(c, *next);
+                    } catch (...) {
+                    }
+                }
+                return out;
+            };
+            Settled settled = co_await syncDao_.database().runGathering(std::move(work), touched);
+            if (!settled.failure) co_return Outcome{true, std::move(settled.next)};
+            if (!*alive) co_return Outcome{};
+            std::rethrow_exception(settled.failure);
         } catch (const RestClientException& e) {
             failure = std::current_exception();
             if (prepared.token && e.statusCode == 401) sessionRefused_ = true;  // the POS session's token refused
@@ -202,26 +241,12 @@ QCoro::Task<bool> PushEngine::processOp(db::OutboxOp entry, Gathered touched) {
             failure = std::current_exception();
         }
     }
-    if (!*alive) co_return false;
+    if (!*alive) co_return Outcome{};
     const QString text = failureText(failure);
     trace()(QStringLiteral("entry ") + QString::number(entry.id) + QStringLiteral(" failed"), text);
     // An answer naming another local order's server id repeats on every retry: it keeps its true
     // error and waits the longest back-off.
     if (text == IdReconciler::kForeignAnswer) co_await syncDao_.markStuck(entry.id, text);
     else co_await syncDao_.markFailed(entry.id, text);
-    co_return true;
-}
-
-QCoro::Task<> PushEngine::reconcile(db::OutboxOp entry, QJsonObject entity, Gathered touched) {
-    if (entry.type == QLatin1String("customer") || entry.type == QLatin1String("order")) {
-        bool ok = false;
-        const qint64 localId = entry.entityId.toLongLong(&ok);
-        if (!ok) throw ReconcileError("the outbox entity id is not an integer");
-        if (entry.type == QLatin1String("customer"))
-            co_await reconciler_.reconcileCustomer(localId, entry.id, entity, touched);
-        else
-            co_await reconciler_.reconcileOrder(localId, entry.id, entity, touched);
-        co_return;
-    }
-    co_await syncDao_.markAcked(entry.id);
+    co_return Outcome{true, std::nullopt};
 }

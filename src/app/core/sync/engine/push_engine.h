@@ -5,8 +5,10 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/components/database/daos/dao_support.h"
 #include "core/components/database/tables/all_tables.h"
@@ -20,7 +22,9 @@ class SyncRemoteDataSource;
 // Empties the outbox: due entries by priority and age, one request per entry, each with the
 // idempotency key its row was written with. A success replaces the local rows by the server's copy;
 // a failure is recorded with a growing delay (2, 4 … 256, then 300 s). Single-flight. The tables a
-// round of entries wrote are announced once, when the round ends.
+// round of entries wrote are announced once, when the round ends. The call on the connection that
+// records an entry's success also makes the next entry of the round ready (its dependency check,
+// "sending" mark, payload and token), so a sale costs two calls: that one and its request.
 class PushEngine {
 public:
     static constexpr int kBatchSize = 10;
@@ -49,10 +53,29 @@ public:
     // The text kept with a failed entry: never a token or a body.
     static QString failureText(std::exception_ptr error);
 
+    // What one entry needs before its request, read in one call on the connection.
+    struct Prepared {
+        bool held = false;
+        std::exception_ptr buildError;
+        std::optional<PayloadParts> payload;
+        std::optional<QString> token;
+    };
+    // The dependency check, the "sending" mark, the payload and the session's token, inside a call on
+    // the connection. The mark is a hint that a restart turns back into "pending", so its commit does
+    // not wait for the disk.
+    static Prepared prepare(db::DbConnection& c, const db::OutboxOp& entry);
+
 private:
     using Gathered = std::shared_ptr<QSet<QString>>;
-    QCoro::Task<bool> processOp(db::OutboxOp entry, Gathered touched);
-    QCoro::Task<> reconcile(db::OutboxOp entry, QJsonObject entity, Gathered touched);
+    struct Outcome {
+        bool handled = false;
+        // The next entry, made ready in the call that recorded this one's success.
+        std::optional<Prepared> next;
+    };
+    QCoro::Task<Outcome> processOp(db::OutboxOp entry, std::optional<Prepared> ready, std::optional<db::OutboxOp> next,
+                                   Gathered touched);
+    // What records the server's answer: the reconciliation, or the entry's removal for other kinds.
+    std::function<void(db::DbConnection&)> settlement(const db::OutboxOp& entry, QJsonObject entity) const;
 
     SyncDao& syncDao_;
     std::shared_ptr<SyncRemoteDataSource> remote_;

@@ -164,6 +164,12 @@ QCoro::Task<> SyncEngine::reloadAllImpl(int generation) {
         if (phase != QLatin1String("in_progress")) co_await syncDao_->clearCatalogAndResetForReload();
         if (!*alive) co_return;
         BootstrapEngine::CancelTest cancelled = [this, alive, generation] { return !*alive || generation_ != generation; };
+        // The pictures of one catalog download are held to what the picture cache keeps.
+        struct PictureRun {
+            std::shared_ptr<ImagePreWarmQueue> images;
+            ~PictureRun() { images->endCatalogRun(); }
+        } pictureRun{images_};
+        images_->beginCatalogRun();
         const bool ran = co_await bootstrapEngine_->run(std::move(cancelled));
         if (!*alive) co_return;
         if (ran) co_await pullEngine_->pull();

@@ -9,20 +9,14 @@ namespace {
 QString event(const char* name, const std::vector<Field>& fields = {}) {
     return record(QStringLiteral("PosCatalogEvent.") + QString::fromLatin1(name), fields);
 }
-template <class T>
-QString list(const std::vector<T>& values) {
-    QStringList parts;
-    for (const auto& value : values) parts << value.describe();
-    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
 // Item lists can hold the whole catalog: their size is enough for a log line.
 QString count(const std::vector<PosItemEntity>& items) { return QStringLiteral("[%1 items]").arg(items.size()); }
 }  // namespace
 
 QString PosCatalogStarted::describe() const { return event("started"); }
-QString PosCatalogCategoriesUpdated::describe() const { return event("categoriesUpdated", {{"categories", list(categories)}}); }
+QString PosCatalogCategoriesUpdated::describe() const { return event("categoriesUpdated", {{"categories", firstFew(categories)}}); }
 QString PosCatalogSubcategoriesUpdated::describe() const {
-    return event("subcategoriesUpdated", {{"subcategories", list(subcategories)}, {"categoryID", of(categoryID)}});
+    return event("subcategoriesUpdated", {{"subcategories", firstFew(subcategories)}, {"categoryID", of(categoryID)}});
 }
 QString PosCatalogItemsUpdated::describe() const { return event("itemsUpdated", {{"items", count(items)}}); }
 QString PosCatalogCategorySelected::describe() const { return event("categorySelected", {{"categoryId", of(categoryId)}}); }
@@ -41,7 +35,7 @@ QString PosCatalogRestoredFromTab::describe() const {
 
 QString PosCatalogState::describe() const {
     return record(QStringLiteral("PosCatalogState"),
-                  {{"categories", list(categories)}, {"items", count(items)},
+                  {{"categories", firstFew(categories)}, {"items", count(items)},
                    {"selectedCategoryId", of(selectedCategoryId)}, {"selectedSubcategoryId", of(selectedSubcategoryId)},
                    {"searchQuery", of(searchQuery)}});
 }

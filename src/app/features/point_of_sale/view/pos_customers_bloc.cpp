@@ -41,6 +41,11 @@ void PosCustomersBloc::searchDebounced(const QString& text) {
 
 std::vector<PosCustomerEntity> PosCustomersBloc::localMatches(const QString& query) const {
     const QString needle = query.toLower();
+    if (haystacks_.size() != local_.size()) {
+        haystacks_.clear();
+        haystacks_.reserve(local_.size());
+        for (const PosCustomerEntity& c : local_) haystacks_.push_back(haystackOf(c));
+    }
     std::vector<PosCustomerEntity> matches;
     for (std::size_t i = 0; i < local_.size(); ++i)
         if (haystacks_[i].contains(needle)) matches.push_back(local_[i]);
@@ -81,8 +86,6 @@ void PosCustomersBloc::started(const Emitter& emit) {
 void PosCustomersBloc::updated(std::vector<PosCustomerEntity> customers, const Emitter& emit) {
     local_ = std::move(customers);
     haystacks_.clear();
-    haystacks_.reserve(local_.size());
-    for (const PosCustomerEntity& c : local_) haystacks_.push_back(haystackOf(c));
     Q_EMIT localCustomersChanged();
     if (query_.isEmpty()) emit(PosCustomersState{PosCustomersLoaded{local_}});
 }

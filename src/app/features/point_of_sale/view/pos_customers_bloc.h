@@ -49,7 +49,9 @@ private:
     Clock& clock_;
     QString query_;
     std::vector<PosCustomerEntity> local_;
-    std::vector<QString> haystacks_;  // per local customer: lower-cased name, phone and e-mail
+    // Per local customer: lower-cased name, phone and e-mail; made at the first search after an
+    // update (20,000 customers lower-cased at each stored page held the UI thread for 10 ms).
+    mutable std::vector<QString> haystacks_;
     db::WatchSubscription subscription_;
     std::unique_ptr<ClockTimer> debounce_;
 };

@@ -10,15 +10,7 @@ const QString event = QStringLiteral("PosCustomersEvent.");
 const QString state = QStringLiteral("PosCustomersState.");
 }  // namespace
 
-// The first few customers and the count: every transition is logged, and a list of 20,000 written
-// out in full on each update of the stored customers stalled the UI thread.
-QString describeCustomers(const std::vector<PosCustomerEntity>& customers) {
-    constexpr std::size_t kShown = 3;
-    QStringList parts;
-    for (std::size_t i = 0; i < std::min(kShown, customers.size()); ++i) parts << customers[i].describe();
-    if (customers.size() > kShown) parts << QStringLiteral("… %1 in all").arg(customers.size());
-    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
+QString describeCustomers(const std::vector<PosCustomerEntity>& customers) { return firstFew(customers); }
 
 QString PosCustomersStarted::describe() const { return event + QStringLiteral("started()"); }
 QString PosCustomersSearched::describe() const { return record(event + QStringLiteral("searched"), {{"query", lengthOf(query)}}); }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -26,5 +27,17 @@ QString masked(const std::optional<QString>& value);
 // A personal detail by its length only: "<n chars>", or "null".
 QString lengthOf(const QString& value);
 QString lengthOf(const std::optional<QString>& value);
+
+// A list as its first three records and, when longer, its size: "[a, b, c, … 1000 in all]".
+// Every transition of a state holder is logged, and a store's whole catalog or customer list
+// written out in full at each update stalled the UI thread.
+template <class T>
+QString firstFew(const std::vector<T>& values) {
+    constexpr std::size_t kShown = 3;
+    QStringList parts;
+    for (std::size_t i = 0; i < std::min(kShown, values.size()); ++i) parts << values[i].describe();
+    if (values.size() > kShown) parts << QStringLiteral("… %1 in all").arg(values.size());
+    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
 
 }  // namespace pos_text

@@ -50,10 +50,18 @@ void CategoryChipStrip::setChips(std::vector<Chip> chips) {
     spaceDown_ = false;
     if (current_ >= count()) current_ = count() - 1;
     setFocusPolicy(chips_.empty() ? Qt::NoFocus : Qt::StrongFocus);
-    measure();
+    remeasure();
 }
 
-void CategoryChipStrip::measure() {
+void CategoryChipStrip::remeasure() {
+    measured_ = false;
+    updateGeometry();
+    update();
+}
+
+void CategoryChipStrip::ensureMeasured() const {
+    if (measured_) return;
+    measured_ = true;
     selectedLook_->ensurePolished();
     idleLook_->ensurePolished();
     starts_.resize(chips_.size());
@@ -75,15 +83,18 @@ void CategoryChipStrip::measure() {
         x += widths_[i];
     }
     extent_ = x;
-    updateGeometry();
-    update();
 }
 
-QSize CategoryChipStrip::sizeHint() const { return {extent_, height_}; }
-QSize CategoryChipStrip::minimumSizeHint() const { return {extent_, height_}; }
+QSize CategoryChipStrip::sizeHint() const {
+    ensureMeasured();
+    return {extent_, height_};
+}
+
+QSize CategoryChipStrip::minimumSizeHint() const { return sizeHint(); }
 
 QRect CategoryChipStrip::chipRect(int index) const {
     if (index < 0 || index >= count()) return {};
+    ensureMeasured();
     const int start = starts_[std::size_t(index)];
     const int width = widths_[std::size_t(index)];
     const int x = layoutDirection() == Qt::RightToLeft ? this->width() - start - width : start;
@@ -92,6 +103,7 @@ QRect CategoryChipStrip::chipRect(int index) const {
 
 int CategoryChipStrip::chipAt(QPoint point) const {
     if (point.y() < 0 || point.y() >= height() || chips_.empty()) return -1;
+    ensureMeasured();
     const int x = layoutDirection() == Qt::RightToLeft ? width() - 1 - point.x() : point.x();
     const auto after = std::upper_bound(starts_.begin(), starts_.end(), x);
     if (after == starts_.begin()) return -1;
@@ -116,7 +128,7 @@ bool CategoryChipStrip::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::StyleChange:
     case QEvent::FontChange:
-        measure();
+        remeasure();
         break;
     case QEvent::LayoutDirectionChange:
         update();
@@ -130,6 +142,7 @@ bool CategoryChipStrip::event(QEvent* event) {
 void CategoryChipStrip::paintEvent(QPaintEvent* event) {
     paintedLast_ = 0;
     if (chips_.empty()) return;
+    ensureMeasured();
     const QRect area = event->rect();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int from = rtl ? width() - 1 - area.right() : area.left();

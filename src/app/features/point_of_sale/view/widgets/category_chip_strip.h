@@ -61,7 +61,10 @@ protected:
 
 private:
     QPushButton* lookOf(bool selected) const { return selected ? selectedLook_ : idleLook_; }
-    void measure();
+    // Chips are measured once they are needed (a size, a box, a paint), so a strip made and
+    // styled and placed measures its chips once.
+    void remeasure();
+    void ensureMeasured() const;
     void setCurrent(int index);
     void showChip(int index);
     void tap(int index);
@@ -72,9 +75,10 @@ private:
     QPushButton* selectedLook_;
     QPushButton* idleLook_;
     std::vector<Chip> chips_;
-    std::vector<int> starts_;  // each chip's left edge in reading order, from the start
-    std::vector<int> widths_;
-    int extent_ = 0;
+    mutable bool measured_ = true;
+    mutable std::vector<int> starts_;  // each chip's left edge in reading order, from the start
+    mutable std::vector<int> widths_;
+    mutable int extent_ = 0;
     int current_ = -1;
     int pressed_ = -1;
     bool spaceDown_ = false;

@@ -48,6 +48,7 @@ struct Cards {
 struct Shown {
     std::function<int(const CardLook&, int width)> height;
     std::function<void(QPainter&, const QRect&, const CardLook&, bool keep)> paint;
+    std::function<QList<card_paint::AheadPicture>(const QRect&, const CardLook&, const card_paint::PictureTarget&)> ahead;
 };
 
 QList<std::pair<QString, Shown>> shownCards(const Cards& cards, const Clock& clock) {
@@ -58,6 +59,9 @@ QList<std::pair<QString, Shown>> shownCards(const Cards& cards, const Clock& clo
                     Shown{[input](const CardLook& look, int w) { return OrderCardPainter::height(input, w, look); },
                           [input, &clock](QPainter& q, const QRect& r, const CardLook& look, bool keep) {
                               OrderCardPainter::paint(q, r, input, look, clock, keep);
+                          },
+                          [input, &clock](const QRect& r, const CardLook& look, const card_paint::PictureTarget& target) {
+                              return OrderCardPainter::picturesAhead(r, input, OrderCardPainter::AheadContext::of(look, target), clock);
                           }}});
     };
     for (const Order& o : cards.orders) order(QStringLiteral("order %1").arg(o.id), &o, nullptr, false);
@@ -70,6 +74,9 @@ QList<std::pair<QString, Shown>> shownCards(const Cards& cards, const Clock& clo
                     Shown{[input](const CardLook& look, int w) { return OrderCardPainter::height(input, w, look); },
                           [input](QPainter& q, const QRect& r, const CardLook& look, bool keep) {
                               OrderCardPainter::paint(q, r, input, look, keep);
+                          },
+                          [input](const QRect& r, const CardLook& look, const card_paint::PictureTarget& target) {
+                              return OrderCardPainter::picturesAhead(r, input, OrderCardPainter::AheadContext::of(look, target));
                           }}});
     }
     return out;
@@ -88,7 +95,7 @@ std::string differences(const QImage& a, const QImage& b) {
 }
 
 class OrderCardPictureTest : public ::testing::Test {
-protected:
+public:
     // Runs `check` with a widget shown in each language and theme.
     template <class Check>
     void inEachLook(Check&& check) {
@@ -103,15 +110,16 @@ protected:
     const Cards cards{world.clock};
 };
 
-// A card painted from its kept picture, and the first paint that keeps it, show what the card
-// painted afresh shows, on an image of each pixel ratio over the list's background.
-TEST_F(OrderCardPictureTest, AKeptPictureShowsWhatPaintingAfreshShows) {
-    inEachLook([&](const GalleryCase& c, Stage& stage, QWidget*, const CardLook& look) {
+// Runs `check` for every card in each look, at two widths and pixel ratios, with `paint`, which
+// paints the card (at `card`) on an image over the list's background.
+template <class Check>
+void eachCardWidthAndRatio(OrderCardPictureTest& test, Check&& check) {
+    test.inEachLook([&](const GalleryCase& c, Stage& stage, QWidget*, const CardLook& look) {
         const QColor behind = stage.window().palette().window().color();
-        for (const auto& [name, shown] : shownCards(cards, world.clock)) {
+        for (const auto& [name, shown] : shownCards(test.cards, test.world.clock)) {
             for (const int width : {360, 520}) {
                 for (const qreal dpr : {1.0, 2.0}) {
-                    SCOPED_TRACE(QStringLiteral("%1 %2 %3 wide at %4").arg(c.language, c.dark ? "dark" : "light", name).arg(width).arg(dpr).toStdString());
+                    SCOPED_TRACE(QStringLiteral("%1 %2 %3, %4 wide at pixel ratio %5").arg(c.language, c.dark ? "dark" : "light", name).arg(width).arg(dpr).toStdString());
                     const QRect card(6, 4, width, shown.height(look, width));
                     const auto paint = [&](bool keep) {
                         QImage image(QSize(width + 12, card.height() + 8) * dpr, QImage::Format_ARGB32_Premultiplied);
@@ -121,16 +129,92 @@ TEST_F(OrderCardPictureTest, AKeptPictureShowsWhatPaintingAfreshShows) {
                         shown.paint(q, card, look, keep);
                         return image;
                     };
-                    card_paint::forget();
-                    const QImage afresh = paint(false);
-                    EXPECT_EQ(card_paint::kept().pictureBytes, 0);
-                    EXPECT_EQ(differences(paint(true), afresh), "") << "first paint";
-                    EXPECT_GT(card_paint::kept().pictureBytes, 0);  // the picture was kept
-                    EXPECT_EQ(differences(paint(true), afresh), "") << "from the kept picture";
+                    check(shown, look, card, dpr, paint);
                 }
             }
         }
     });
+}
+
+// A card painted from its kept picture, and the first paint that keeps it, show what the card
+// painted afresh shows, on an image of each pixel ratio over the list's background.
+TEST_F(OrderCardPictureTest, AKeptPictureShowsWhatPaintingAfreshShows) {
+    eachCardWidthAndRatio(*this, [&](const Shown&, const CardLook&, const QRect&, qreal, const auto& paint) {
+        card_paint::forget();
+        const QImage afresh = paint(false);
+        EXPECT_EQ(card_paint::kept().pictureBytes, 0);
+        EXPECT_EQ(differences(paint(true), afresh), "") << "first paint";
+        EXPECT_GT(card_paint::kept().pictureBytes, 0);  // the picture was kept
+        EXPECT_EQ(differences(paint(true), afresh), "") << "from the kept picture";
+    });
+}
+
+// The pictures painted ahead on worker threads (with their own stores and fonts) are the pictures
+// the UI thread paints: the first paint only copies them.
+TEST_F(OrderCardPictureTest, APicturePaintedAheadOnAWorkerShowsWhatPaintingAfreshShows) {
+    eachCardWidthAndRatio(*this, [&](const Shown& shown, const CardLook& look, const QRect& card, qreal dpr, const auto& paint) {
+        card_paint::forget();
+        const QImage afresh = paint(false);
+        const QList<card_paint::AheadPicture> ahead = shown.ahead(QRect(QPoint(0, 0), card.size()), look, {dpr, 96, 96, false});
+        ASSERT_FALSE(ahead.isEmpty());
+        card_paint::paintAhead(ahead);
+        card_paint::finishAhead();
+        EXPECT_EQ(card_paint::kept().pictureBytes, 0) << "painted by the workers, not kept yet";
+        EXPECT_EQ(differences(paint(true), afresh), "") << "first paint";
+        EXPECT_EQ(card_paint::picturesAhead(), 0) << "every picture ahead taken";
+        EXPECT_EQ(differences(paint(true), afresh), "") << "from the kept picture";
+    });
+}
+
+// Cards painted while the workers are still painting them (each taken as it is painted, waited
+// for or painted here) show what painting afresh shows, round after round of new pictures ahead.
+TEST_F(OrderCardPictureTest, CardsPaintedWhileWorkersPaintThemShowWhatPaintingAfreshShows) {
+    Stage stage(GalleryCase{true, "ar"}, {700, 900});
+    const CardLook look = CardLook::of(stage.put(new QWidget));
+    const auto context = OrderCardPainter::AheadContext::of(look, {1, 96, 96, false});
+    const QList<std::pair<QString, Shown>> shown = shownCards(cards, world.clock);
+    const auto paint = [&](const Shown& card, bool keep) {
+        QImage image(QSize(440, card.height(look, 420) + 20), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter q(&image);
+        card.paint(q, QRect(0, 0, 420, card.height(look, 420)), look, keep);
+        return image;
+    };
+    QList<QImage> afresh;
+    for (const auto& [name, card] : shown) afresh << paint(card, false);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        card_paint::forget();
+        QList<card_paint::AheadPicture> ahead;
+        for (const auto& [name, card] : shown) ahead << card.ahead(QRect(0, 0, 420, card.height(look, 420)), look, context->target);
+        card_paint::paintAhead(ahead);
+        for (qsizetype i = 0; i < shown.size(); ++i) EXPECT_EQ(differences(paint(shown[i].second, true), afresh[i]), "") << shown[i].first.toStdString();
+        EXPECT_EQ(card_paint::picturesAhead(), 0);
+        if (round % 3 == 2) card_paint::paintAhead(ahead);  // replaced while nothing is left to paint
+    }
+    card_paint::forget();
+}
+
+// New pictures ahead replace those not begun; those finished are kept, and a theme or language
+// change drops them all.
+TEST_F(OrderCardPictureTest, PicturesAheadAreReplacedOrDropped) {
+    Stage stage(GalleryCase{false, "en"}, {700, 900});
+    const CardLook look = CardLook::of(stage.put(new QWidget));
+    const OrderCardPainter::OrderInput first{&cards.orders[0], nullptr, false}, second{&cards.orders[1], nullptr, false};
+    const QRect card(0, 0, 420, OrderCardPainter::height(first, 420, look));
+    const auto context = OrderCardPainter::AheadContext::of(look, {1, 96, 96, false});
+    card_paint::forget();
+    card_paint::paintAhead(OrderCardPainter::picturesAhead(card, first, context, world.clock));
+    card_paint::finishAhead();
+    EXPECT_EQ(card_paint::picturesAhead(), 2) << "the inside and the pill";
+    card_paint::paintAhead(OrderCardPainter::picturesAhead(card, second, context, world.clock));
+    EXPECT_GT(card_paint::kept().pictureBytes, 0) << "the first card's, finished, are kept";
+    card_paint::paintAhead(OrderCardPainter::picturesAhead(card, first, context, world.clock));
+    EXPECT_EQ(card_paint::picturesAhead(), 0) << "kept pictures are not painted again";
+    card_paint::paintAhead(OrderCardPainter::picturesAhead(card, second, context, world.clock));
+    card_paint::forget();
+    EXPECT_EQ(card_paint::picturesAhead(), 0);
+    EXPECT_EQ(card_paint::kept().pictureBytes, 0);
 }
 
 // What a list's viewport shows: a widget's painter, which gives sub-pixel text where the desktop
@@ -158,6 +242,8 @@ TEST_F(OrderCardPictureTest, OnAWidgetAKeptPictureShowsWhatPaintingAfreshShows) 
             QFont bold = look.body;
             bold.setWeight(QFont::DemiBold);
             EXPECT_FALSE(card_paint::imageTextMatchesWidgetText({look.title, look.body, bold, look.small, look.label}));
+            // A worker paints through an image's painter only: nothing is painted ahead for a widget.
+            EXPECT_EQ(OrderCardPainter::AheadContext::of(look, card_paint::PictureTarget::of(*host)), nullptr);
         }
         for (const auto& [name, shown] : shownCards(cards, world.clock)) {
             SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.language, c.dark ? "dark" : "light", name).toStdString());

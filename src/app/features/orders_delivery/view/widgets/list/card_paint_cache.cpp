@@ -4,11 +4,18 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QSet>
 #include <QTextLayout>
+#include <QThreadPool>
 #include <QWidget>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace delivery::card_paint {
@@ -51,16 +58,22 @@ struct Store {
     std::shared_ptr<FontMeasures> last;
     int measureCount = 0;
     QCache<ShapeKey, Shaped> shaped{kMaxShapedTexts};
-    QCache<QString, QImage> images{int(kMaxImageBytes / 1024)};  // cost in KiB
-    QCache<QString, Picture> pictures{int(kMaxPictureBytes / 1024)};
+    QCache<Key, QImage> images{int(kMaxImageBytes / 1024)};  // cost in KiB
+    QCache<Key, Picture> pictures{int(kMaxPictureBytes / 1024)};
     QHash<size_t, bool> imageTextMatches;  // by the fonts probed
+    QHash<QFont, QFont> ownFonts;          // a worker's copies of the fonts it is handed
     QImage scratch;                        // where pictures are painted
 };
 
-Store& store() {
+// The UI thread's store, or the store of the worker batch running on this thread.
+thread_local Store* workerStore = nullptr;
+
+Store& uiStore() {
     static Store s;
     return s;
 }
+
+Store& store() { return workerStore ? *workerStore : uiStore(); }
 
 // The font's measures; the measures of all fonts are dropped once they reach their bound.
 FontMeasures& measuresOf(const QFont& font) {
@@ -206,7 +219,7 @@ void drawText(QPainter& p, const QRect& box, int flags, const QString& text, con
 
 namespace {
 
-const QImage* keepIn(QCache<QString, QImage>& cache, const QString& key, QImage image) {
+const QImage* keepIn(QCache<Key, QImage>& cache, const Key& key, QImage image) {
     const int cost = int(std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     auto* kept = new QImage(std::move(image));
     return cache.insert(key, kept, cost) ? kept : nullptr;
@@ -245,9 +258,9 @@ QImage opaqueImage(QSize size, qreal dpr, int dpiX, int dpiY, const QColor& fill
 
 }  // namespace
 
-const QImage* keptImage(const QString& key) { return store().images.object(key); }
+const QImage* keptImage(const Key& key) { return store().images.object(key); }
 
-const QImage* keepImage(const QString& key, QImage image) { return keepIn(store().images, key, std::move(image)); }
+const QImage* keepImage(const Key& key, QImage image) { return keepIn(store().images, key, std::move(image)); }
 
 namespace {
 
@@ -331,9 +344,7 @@ void Picture::draw(QPainter& p, const QPoint& at) const {
     for (const Part& part : parts_) p.drawImage(at + part.at, part.image);
 }
 
-const Picture* keptPicture(const QString& key) { return store().pictures.object(key); }
-
-const Picture* keepPicture(const QString& key, Picture picture) {
+const Picture* keepPicture(const Key& key, Picture picture) {
     const int cost = int(std::max<qint64>(1, picture.bytes() / 1024));
     auto* kept = new Picture(std::move(picture));
     return store().pictures.insert(key, kept, cost) ? kept : nullptr;
@@ -359,25 +370,47 @@ bool imageTextMatchesWidgetText(const QList<QFont>& fonts) {
         draw(q);
     }
     paintThroughWidget(onWidget, draw);
+    if (s.imageTextMatches.size() >= 64) s.imageTextMatches.clear();
     return *s.imageTextMatches.insert(hash, onImage == onWidget);
 }
 
-Picture paintPicture(const QPaintDevice& target, QSize size, const QColor& fill, const QList<QFont>& fonts,
+QFont ownFont(const QFont& font) {
+    if (!workerStore) return font;
+    QFont& own = workerStore->ownFonts[font];
+    if (own == font && own.resolveMask() == font.resolveMask()) return own;
+    // A change and its undoing give the copy data of its own; the resolve mask is put back.
+    own = font;
+    own.setWordSpacing(font.wordSpacing() + 1);
+    own.setWordSpacing(font.wordSpacing());
+    own.setResolveMask(font.resolveMask());
+    return own;
+}
+
+PictureTarget PictureTarget::of(const QPaintDevice& device) {
+    return {device.devicePixelRatioF(), device.logicalDpiX(), device.logicalDpiY(),
+            device.devType() == QInternal::Widget};
+}
+
+bool paintsOffThread(const PictureTarget& target, const QList<QFont>& fonts) {
+    // A painter on an image (or pixmap) always gives greyscale text.
+    return !target.widget || imageTextMatchesWidgetText(fonts);
+}
+
+Picture paintPicture(const PictureTarget& target, QSize size, const QColor& fill, const QList<QFont>& fonts,
                      const std::function<void(QPainter&)>& draw) {
     // Painted in one image kept for it (a new large image per picture costs more than painting
     // it); the picture copies what it keeps.
     QImage& scratch = store().scratch;
-    const qreal dpr = target.devicePixelRatioF();
-    const QSize pixels = size * dpr;
+    const QSize pixels = size * target.dpr;
     if (scratch.width() < pixels.width() || scratch.height() < pixels.height())
         scratch = QImage(pixels.expandedTo(scratch.size()), QImage::Format_RGB32);
     QImage image(scratch.bits(), pixels.width(), pixels.height(), scratch.bytesPerLine(), QImage::Format_RGB32);
-    image.setDevicePixelRatio(dpr);
-    image.setDotsPerMeterX(int(std::lround(target.logicalDpiX() / 0.0254)));
-    image.setDotsPerMeterY(int(std::lround(target.logicalDpiY() / 0.0254)));
+    image.setDevicePixelRatio(target.dpr);
+    image.setDotsPerMeterX(int(std::lround(target.dpiX / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(target.dpiY / 0.0254)));
     image.fill(fill);
-    // Text as on the target: a painter on an image (or pixmap) always gives greyscale text.
-    if (target.devType() != QInternal::Widget || imageTextMatchesWidgetText(fonts)) {
+    // Text as on the target; a worker only paints what an image painter paints as the target does.
+    if (workerStore || paintsOffThread(target, fonts)) {
         QPainter q(&image);
         draw(q);
     } else {
@@ -386,7 +419,168 @@ Picture paintPicture(const QPaintDevice& target, QSize size, const QColor& fill,
     return Picture(image, fill);
 }
 
+namespace {
+
+// Pictures painted ahead: each slot is claimed once, by a worker or by the UI thread asking for it.
+class AheadBatch {
+public:
+    enum State : int { waiting, painting, done, dropped };
+    explicit AheadBatch(QList<AheadPicture> pictures) : slots_(size_t(pictures.size())) {
+        for (qsizetype i = 0; i < pictures.size(); ++i) {
+            index_.insert(pictures[i].key, int(i));
+            slots_[size_t(i)].job = std::move(pictures[i]);
+        }
+    }
+    int size() const { return int(slots_.size()); }
+    int untaken() const { return int(index_.size()); }
+
+    // A worker's share: the next waiting slots in order, with a store of its own.
+    void work() {
+        Store local;
+        workerStore = &local;
+        while (!dropping_ && runNext()) {
+        }
+        workerStore = nullptr;
+    }
+
+    // The picture of the key, once painted (here when no worker has begun it); null when the
+    // batch has none for the key. While a worker paints it, the next slots nobody has begun are
+    // painted here (a worker the machine leaves waiting holds the list up no longer than one).
+    std::optional<Picture> take(const Key& key) {
+        const auto it = index_.constFind(key);
+        if (it == index_.constEnd()) return std::nullopt;
+        Slot& slot = slots_[size_t(*it)];
+        index_.erase(it);
+        run(slot);
+        while (slot.state.load() == painting && runNext()) {
+        }
+        waitFor(slot);
+        if (slot.state.load() != done) return std::nullopt;
+        return std::move(slot.picture);
+    }
+
+    // Until the workers painted every slot.
+    void finish() {
+        for (const Slot& slot : slots_) waitFor(slot, [&] { return slot.state.load() >= done; });
+    }
+
+    // Stops the workers and gives what they finished and nobody took.
+    QList<std::pair<Key, Picture>> stop() {
+        dropping_ = true;
+        for (Slot& slot : slots_) {
+            int expected = waiting;
+            slot.state.compare_exchange_strong(expected, dropped);
+        }
+        QList<std::pair<Key, Picture>> finished;
+        for (auto it = index_.constBegin(); it != index_.constEnd(); ++it) {
+            Slot& slot = slots_[size_t(*it)];
+            waitFor(slot);
+            if (slot.state.load() == done) finished.append({it.key(), std::move(*slot.picture)});
+        }
+        index_.clear();
+        return finished;
+    }
+
+private:
+    struct Slot {
+        AheadPicture job;
+        std::atomic<int> state{waiting};
+        std::optional<Picture> picture;
+    };
+    // Paints the next slot nobody has begun; false when there is none.
+    bool runNext() {
+        for (int i = next_++; i < size(); i = next_++)
+            if (run(slots_[size_t(i)])) return true;
+        return false;
+    }
+    // Paints the slot unless it was begun; whether it painted it.
+    bool run(Slot& slot) {
+        int expected = waiting;
+        if (!slot.state.compare_exchange_strong(expected, painting)) return false;
+        slot.picture.emplace(slot.job.paint());
+        slot.job.paint = nullptr;  // what it owned goes with it
+        slot.state.store(done);
+        if (waiters_.load() > 0) {
+            { const std::lock_guard locked(lock_); }
+            painted_.notify_all();
+        }
+        return true;
+    }
+    // Until no worker paints the slot (the UI thread only).
+    void waitFor(const Slot& slot) {
+        waitFor(slot, [&] { return slot.state.load() != painting; });
+    }
+    template <class Until>
+    void waitFor(const Slot&, Until&& until) {
+        if (until()) return;
+        ++waiters_;
+        std::unique_lock locked(lock_);
+        painted_.wait(locked, until);
+        --waiters_;
+    }
+    std::vector<Slot> slots_;
+    QHash<Key, int> index_;  // by key, the slots not taken; UI thread only
+    std::atomic<int> next_{0};
+    std::atomic<bool> dropping_{false};
+    std::atomic<int> waiters_{0};
+    std::mutex lock_;
+    std::condition_variable painted_;
+};
+
+std::shared_ptr<AheadBatch>& aheadBatch() {
+    static std::shared_ptr<AheadBatch> batch;
+    return batch;
+}
+
+void stopAhead(bool keepFinished) {
+    std::shared_ptr<AheadBatch> batch = std::exchange(aheadBatch(), nullptr);
+    if (!batch) return;
+    for (auto& [key, picture] : batch->stop())
+        if (keepFinished) keepPicture(key, std::move(picture));
+}
+
+}  // namespace
+
+// More workers than this spend more on making what each keeps (each has its own store) than the
+// list waits for them.
+constexpr int kMaxWorkers = 6;
+
+void paintAhead(QList<AheadPicture> pictures) {
+    stopAhead(true);
+    QSet<Key> seen;
+    pictures.removeIf([&](const AheadPicture& p) {
+        if (seen.contains(p.key) || keptPicture(p.key)) return true;
+        seen.insert(p.key);
+        return false;
+    });
+    if (pictures.isEmpty()) return;
+    auto batch = std::make_shared<AheadBatch>(std::move(pictures));
+    aheadBatch() = batch;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int workers = std::min(batch->size(), std::clamp(pool->maxThreadCount() - 1, 1, kMaxWorkers));
+    // One start here; the first worker starts the others (waking a thread costs the UI thread more
+    // than the start).
+    pool->start([batch, pool, workers] {
+        for (int i = 1; i < workers; ++i) pool->start([batch] { batch->work(); });
+        batch->work();
+    });
+}
+
+int picturesAhead() { return aheadBatch() ? aheadBatch()->untaken() : 0; }
+
+void finishAhead() {
+    if (aheadBatch()) aheadBatch()->finish();
+}
+
+const Picture* keptPicture(const Key& key) {
+    if (const Picture* kept = store().pictures.object(key)) return kept;
+    if (const std::shared_ptr<AheadBatch> batch = aheadBatch())
+        if (std::optional<Picture> painted = batch->take(key)) return keepPicture(key, std::move(*painted));
+    return nullptr;
+}
+
 void forget() {
+    stopAhead(false);
     Store& s = store();
     s.measures.clear();
     s.last.reset();
@@ -394,8 +588,7 @@ void forget() {
     s.shaped.clear();
     s.images.clear();
     s.pictures.clear();
-    s.imageTextMatches.clear();
-    s.scratch = QImage();
+    s.scratch = QImage();  // the probes stay: they are by the fonts
 }
 
 Kept kept() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -8,7 +9,6 @@
 #include <bit>
 #include <functional>
 
-class QFont;
 class QPainter;
 class QPaintDevice;
 
@@ -29,15 +29,22 @@ QString fitted(const QString& text, const QFont& font, int width, int lines, int
 // and direction, from its lines shaped once per text, font, box size, flags and direction.
 void drawText(QPainter& painter, const QRect& box, int flags, const QString& text, const QFont& font);
 
-// A kept picture's key: fixed-width fields appended as they are, without formatting numbers.
+// What a kept image or picture is kept by: its fields hashed as they are added, by two independent
+// 64-bit hashes (two different cards meeting on one 128-bit key is out of reach), so a key costs
+// no text built and a lookup compares two numbers.
+struct Key {
+    quint64 a = 0;
+    quint64 b = 0;
+    bool operator==(const Key&) const = default;
+};
+inline size_t qHash(const Key& key, size_t seed = 0) { return size_t(key.a) ^ seed; }
+
 class KeptKey {
 public:
-    explicit KeptKey(char16_t kind) {
-        text_.reserve(40);
-        text_.append(QChar(kind));
-    }
+    explicit KeptKey(char16_t kind) : key_{mixA(0x243f6a8885a308d3ull, kind), mixB(0x13198a2e03707344ull, kind)} {}
     KeptKey& operator<<(quint64 value) {
-        for (int i = 0; i < 4; ++i) text_.append(QChar(char16_t(value >> (16 * i))));
+        key_.a = mixA(key_.a, value);
+        key_.b = mixB(key_.b, value);
         return *this;
     }
     KeptKey& operator<<(int value) { return *this << quint64(quint32(value)); }
@@ -45,20 +52,35 @@ public:
     KeptKey& operator<<(double value) { return *this << std::bit_cast<quint64>(value); }
     KeptKey& operator<<(const QColor& color) { return *this << quint64(color.rgba64()); }
     KeptKey& operator<<(QStringView text) {
-        *this << int(text.size());
-        text_.append(text);
+        *this << quint64(text.size());
+        key_.a = mixA(key_.a, ::qHash(text, size_t(key_.a)));
+        key_.b = mixB(key_.b, ::qHash(text, size_t(key_.b ^ 0x9e3779b97f4a7c15ull)));
         return *this;
     }
-    const QString& text() const { return text_; }
+    const Key& key() const { return key_; }
 
 private:
-    QString text_;
+    static constexpr quint64 mixA(quint64 h, quint64 v) {
+        h ^= v;
+        h ^= h >> 32;
+        h *= 0xd6e8feb86659fd93ull;
+        h ^= h >> 32;
+        h *= 0xd6e8feb86659fd93ull;
+        return h ^ (h >> 32);
+    }
+    static constexpr quint64 mixB(quint64 h, quint64 v) {
+        h = (h ^ v) + 0x9e3779b97f4a7c15ull;
+        h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+        h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+        return h ^ (h >> 31);
+    }
+    Key key_;
 };
 
 // A kept picture by its key, or null; keepImage() keeps a new one and gives it back (null when it
 // is too large to keep).
-const QImage* keptImage(const QString& key);
-const QImage* keepImage(const QString& key, QImage image);
+const QImage* keptImage(const Key& key);
+const QImage* keepImage(const Key& key, QImage image);
 
 // A card's static picture, kept as its plain colour and the parts that differ from it (the texts,
 // icons and shapes with what lies between them), so a copy reads only those.
@@ -82,21 +104,56 @@ private:
     qint64 bytes_ = 0;
 };
 
-// A card's picture by its key, or null; keepPicture() keeps a new one and gives it back (null
-// when it is too large to keep). Pictures have a store of their own: a list repaints every card
-// it shows from its picture.
-const Picture* keptPicture(const QString& key);
-const Picture* keepPicture(const QString& key, Picture picture);
+// A card's picture by its key (also one painted ahead), or null; keepPicture() keeps a new one and
+// gives it back (null when it is too large to keep). Pictures have a store of their own: a list
+// repaints every card it shows from its picture. UI thread only.
+const Picture* keptPicture(const Key& key);
+const Picture* keepPicture(const Key& key, Picture picture);
 
-// The picture of `size` (in the painter's units) for `target`: its pixel ratio and dots per
-// inch, filled with `fill`, then `draw` painted over it with its origin at the picture's top left.
-// Text is rasterised as on the target: on a widget as a widget's painter rasterises it (sub-pixel
-// where the desktop asks for it, which a painter on an image never does; `fonts` are probed once
-// for that), elsewhere as a painter on an image does.
-Picture paintPicture(const QPaintDevice& target, QSize size, const QColor& fill, const QList<QFont>& fonts,
+// The font as the painting on this thread uses it: on a worker, a copy with data of its own
+// (threads sharing a font's data take turns to load it).
+QFont ownFont(const QFont& font);
+
+// What a picture is painted for: the pixel ratio and dots per inch of the device it is shown on,
+// and whether that is a widget.
+struct PictureTarget {
+    qreal dpr = 1;
+    int dpiX = 96;
+    int dpiY = 96;
+    bool widget = false;
+    static PictureTarget of(const QPaintDevice& device);
+};
+
+// The picture of `size` (in the painter's units) for `target`, filled with `fill`, then `draw`
+// painted over it with its origin at the picture's top left. Text is rasterised as on the target:
+// on a widget as a widget's painter rasterises it (sub-pixel where the desktop asks for it, which
+// a painter on an image never does; `fonts` are probed once for that), elsewhere as a painter on
+// an image does. Off the UI thread only the image painter is used: see paintsOffThread().
+Picture paintPicture(const PictureTarget& target, QSize size, const QColor& fill, const QList<QFont>& fonts,
                      const std::function<void(QPainter&)>& draw);
 
-// Drops everything kept.
+// Whether pictures for the target with these fonts can be painted on worker threads: an image
+// painter rasterises their text as the target does. On the UI thread only (it may probe).
+bool paintsOffThread(const PictureTarget& target, const QList<QFont>& fonts);
+
+// A picture to paint ahead: its key and what paints it, on any thread (it owns what it reads, and
+// paints through an image painter and this store's functions only).
+struct AheadPicture {
+    Key key;
+    std::function<Picture()> paint;
+};
+
+// Paints the pictures on worker threads, in their order, while the UI thread goes on; keptPicture()
+// takes one by its key once it is asked for: waiting while a worker paints it, painting it on the
+// UI thread when no worker has begun it. The pictures still ahead of an earlier call are dropped
+// (those done are kept). Keys already kept are left out.
+void paintAhead(QList<AheadPicture> pictures);
+// The pictures handed to paintAhead() and not yet taken.
+int picturesAhead();
+// Waits until the workers painted every picture ahead.
+void finishAhead();
+
+// Drops everything kept and every picture ahead.
 void forget();
 
 struct Kept {

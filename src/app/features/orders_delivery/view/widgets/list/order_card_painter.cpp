@@ -58,7 +58,7 @@ void drawKept(QPainter& p, const QRect& r, card_paint::KeptKey key, Draw&& draw,
     if (!whole || r.isEmpty()) return direct();
     constexpr int kMargin = 1;
     key << r.width() << r.height() << double(dpr);
-    const QImage* image = card_paint::keptImage(key.text());
+    const QImage* image = card_paint::keptImage(key.key());
     if (!image) {
         QImage made((r.size() + QSize(2 * kMargin, 2 * kMargin)) * dpr, QImage::Format_ARGB32_Premultiplied);
         made.setDevicePixelRatio(dpr);
@@ -70,7 +70,7 @@ void drawKept(QPainter& p, const QRect& r, card_paint::KeptKey key, Draw&& draw,
             q.translate(kMargin, kMargin);
             draw(q, QRect(QPoint(0, 0), r.size()));
         }
-        image = card_paint::keepImage(key.text(), std::move(made));
+        image = card_paint::keepImage(key.key(), std::move(made));
         if (!image) return direct();
     }
     const QPoint origin = r.topLeft() - QPoint(kMargin, kMargin);
@@ -412,12 +412,13 @@ QList<QFont> fontsOf(const CardLook& look) {
 }
 
 // What a card's picture shows besides its content: the look, the size and the device.
-card_paint::KeptKey pictureKey(char16_t kind, const QPainter& p, const QRect& rect, const CardLook& look) {
+card_paint::KeptKey pictureKey(char16_t kind, const card_paint::PictureTarget& target, const QRect& rect,
+                               const CardLook& look) {
     card_paint::KeptKey key(kind);
     key << look.surface << look.onSurface << look.muted << look.outline << look.primary << look.onPrimary
         << quint64(qHash(look.title)) << quint64(qHash(look.body)) << quint64(qHash(look.small))
         << quint64(qHash(look.label)) << look.arabic << look.rtl << look.dark << rect.width() << rect.height()
-        << p.device()->devicePixelRatioF() << p.device()->logicalDpiX() << p.device()->logicalDpiY();
+        << double(target.dpr) << target.dpiX << target.dpiY;
     return key;
 }
 
@@ -427,32 +428,75 @@ void addStatus(card_paint::KeptKey& key, const LocalizedStatus& status, bool ara
         << QStringView(text.value_or(QString()));
 }
 
+// Whether a picture of this part of a card can be kept (over an opaque surface only).
+bool keepsPicture(const QRect& part, const CardLook& look) { return !part.isEmpty() && look.surface.alpha() == 255; }
+
+// The picture of a part of a card (in the card's coordinates) for the target, painted by `draw`.
+template <class Draw>
+card_paint::Picture paintPart(const card_paint::PictureTarget& target, const QRect& part, const CardLook& look,
+                              Draw&& draw) {
+    return card_paint::paintPicture(target, part.size(), look.surface, fontsOf(look), [&](QPainter& q) {
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setLayoutDirection(look.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        q.translate(-part.topLeft());
+        draw(q);
+    });
+}
+
 // A card's picture from the store, painted and kept when it is not there; null where the painter
 // does not land on whole device pixels or the picture is too large to keep.
 template <class Draw>
-const card_paint::Picture* pictureOf(QPainter& p, const QRect& inside, const card_paint::KeptKey& key,
-                                     const CardLook& look, Draw&& draw) {
-    if (inside.isEmpty() || look.surface.alpha() != 255 || !onWholePixels(p, inside.topLeft())) return nullptr;
-    if (const card_paint::Picture* kept = card_paint::keptPicture(key.text())) return kept;
-    card_paint::Picture picture =
-        card_paint::paintPicture(*p.device(), inside.size(), look.surface, fontsOf(look), [&](QPainter& q) {
-            q.setRenderHint(QPainter::Antialiasing);
-            q.setLayoutDirection(look.rtl ? Qt::RightToLeft : Qt::LeftToRight);
-            q.translate(-inside.topLeft());
-            draw(q);
-        });
-    return card_paint::keepPicture(key.text(), std::move(picture));
+const card_paint::Picture* pictureOf(QPainter& p, const QRect& part, const card_paint::PictureTarget& target,
+                                     const card_paint::KeptKey& key, const CardLook& look, Draw&& draw) {
+    if (!keepsPicture(part, look) || !onWholePixels(p, part.topLeft())) return nullptr;
+    if (const card_paint::Picture* kept = card_paint::keptPicture(key.key())) return kept;
+    return card_paint::keepPicture(key.key(), paintPart(target, part, look, std::forward<Draw>(draw)));
+}
+
+// The look with the fonts as this thread's painting uses them.
+CardLook lookHere(const CardLook& look) {
+    CardLook here = look;
+    for (QFont* font : {&here.title, &here.body, &here.small, &here.label}) *font = card_paint::ownFont(*font);
+    return here;
+}
+
+card_paint::KeptKey pillKey(const card_paint::PictureTarget& target, const PillPlace& pill, const CardLook& look) {
+    card_paint::KeptKey key = pictureKey(u'P', target, pill.rect, look);
+    key << QStringView(pill.reading->text) << int(pill.reading->urgency);
+    return key;
 }
 
 // The pill from a kept picture of what it reads now: the repaints within its second copy it.
 void paintKeptPill(QPainter& p, const PillPlace& pill, const CardLook& look) {
     if (pill.rect.isEmpty() || !pill.reading) return;
-    card_paint::KeptKey key = pictureKey(u'P', p, pill.rect, look);
-    key << QStringView(pill.reading->text) << int(pill.reading->urgency);
+    const card_paint::PictureTarget target = card_paint::PictureTarget::of(*p.device());
     const card_paint::Picture* picture =
-        pictureOf(p, pill.rect, key, look, [&](QPainter& q) { paintPillAt(q, pill, look); });
+        pictureOf(p, pill.rect, target, pillKey(target, pill, look), look, [&](QPainter& q) { paintPillAt(q, pill, look); });
     if (picture) picture->draw(p, pill.rect.topLeft());
     else paintPillAt(p, pill, look);
+}
+
+QRect insideOf(const QRect& rect) { return rect.adjusted(kFrameEdge, kFrameEdge, -kFrameEdge, -kFrameEdge); }
+
+// The key of an order card's inside: what it shows, its state and where its pill stands.
+card_paint::KeptKey orderKey(const card_paint::PictureTarget& target, const QRect& rect,
+                             const OrderCardPainter::OrderInput& in, const CardLook& look, const QRect& pill) {
+    const Order& order = *in.order;
+    card_paint::KeptKey key = pictureKey(u'O', target, rect, look);
+    key << in.selected << (pill.isEmpty() ? -1 : pill.left() - rect.left()) << pill.width();
+    key << QStringView(order.referenceNumber) << QStringView(order.customer ? order.customer->name : QString())
+        << QStringView(order.shipping ? order.shipping->sourceText(look.arabic) : QString())
+        << QStringView(destinationOf(order, look.arabic)) << QStringView(order.shippingMethod)
+        << order.isOnSiteDelivery() << QStringView(order.totalPrice.text());
+    addStatus(key, order.localizedStatus, look.arabic);
+    const int sections = in.sections ? int(in.sections->size()) : 0;
+    key << sections;
+    for (int i = 0; i < sections; ++i) {
+        const SubOrder& s = (*in.sections)[i];
+        key << quint64(s.id) << QStringView(s.shipping ? s.shipping->pickupName(look.arabic) : QString());
+        addStatus(key, s.localizedStatus, look.arabic);
+    }
+    return key;
 }
 
 }  // namespace
@@ -464,34 +508,67 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setLayoutDirection(look.rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    const OrderRows rows = orderRows(in, rect.width(), look);
     const OrderStatusStyle style = styleOf(order.localizedStatus, look);
     const PillPlace pill = pillOf(rect, in.order, look, clock);
-    const QRect inside = rect.adjusted(kFrameEdge, kFrameEdge, -kFrameEdge, -kFrameEdge);
+    const QRect inside = insideOf(rect);
+    // The rows are laid out only where the inside is painted.
+    const auto paintInside = [&](QPainter& q) {
+        paintOrderInside(q, rect, in, look, orderRows(in, rect.width(), look), style, pill.rect);
+    };
     const card_paint::Picture* picture = nullptr;
     if (keepPicture && p.device()) {
-        card_paint::KeptKey key = pictureKey(u'O', p, rect, look);
-        key << in.selected << (pill.rect.left() - rect.left()) << pill.rect.width();
-        key << QStringView(order.referenceNumber) << QStringView(order.customer ? order.customer->name : QString())
-            << QStringView(order.shipping ? order.shipping->sourceText(look.arabic) : QString())
-            << QStringView(destinationOf(order, look.arabic)) << QStringView(order.shippingMethod)
-            << order.isOnSiteDelivery() << QStringView(order.totalPrice.text());
-        addStatus(key, order.localizedStatus, look.arabic);
-        const int sections = in.sections ? int(in.sections->size()) : 0;
-        key << sections;
-        for (int i = 0; i < sections; ++i) {
-            const SubOrder& s = (*in.sections)[i];
-            key << quint64(s.id) << QStringView(s.shipping ? s.shipping->pickupName(look.arabic) : QString());
-            addStatus(key, s.localizedStatus, look.arabic);
-        }
-        picture = pictureOf(p, inside, key, look, [&](QPainter& q) { paintOrderInside(q, rect, in, look, rows, style, pill.rect); });
+        const card_paint::PictureTarget target = card_paint::PictureTarget::of(*p.device());
+        picture = pictureOf(p, inside, target, orderKey(target, rect, in, look, pill.rect), look, paintInside);
     }
     drawFrame(p, rect, style.color, in.selected, look, picture != nullptr);
     if (picture) picture->draw(p, inside.topLeft());
-    else paintOrderInside(p, rect, in, look, rows, style, pill.rect);
+    else paintInside(p);
     if (keepPicture) paintKeptPill(p, pill, look);
     else paintPillAt(p, pill, look);
     p.restore();
+}
+
+std::shared_ptr<const OrderCardPainter::AheadContext> OrderCardPainter::AheadContext::of(
+    const CardLook& look, const card_paint::PictureTarget& target, std::shared_ptr<const void> owner) {
+    if (look.surface.alpha() != 255 || target.dpr != std::round(target.dpr) ||
+        !card_paint::paintsOffThread(target, fontsOf(look)))
+        return nullptr;
+    return std::make_shared<const AheadContext>(AheadContext{look, target, std::move(owner)});
+}
+
+QList<card_paint::AheadPicture> OrderCardPainter::picturesAhead(const QRect& rect, const OrderInput& in,
+                                                                const std::shared_ptr<const AheadContext>& context,
+                                                                const Clock& clock) {
+    const QRect inside = insideOf(rect);
+    if (!context || !in.order || inside.isEmpty()) return {};
+    const CardLook& look = context->look;
+    const card_paint::PictureTarget& target = context->target;
+    OrderInput input = in;
+    std::shared_ptr<const void> owner = context->owner;
+    if (!owner) {  // what the painting reads, its own (it runs on another thread)
+        struct Owned {
+            Order order;
+            QList<SubOrder> sections;
+        };
+        auto owned = std::make_shared<const Owned>(Owned{*in.order, in.sections ? *in.sections : QList<SubOrder>()});
+        input = {&owned->order, in.sections ? &owned->sections : nullptr, in.selected};
+        owner = std::move(owned);
+    }
+    const PillPlace pill = pillOf(rect, in.order, look, clock);
+    QList<card_paint::AheadPicture> out;
+    out.append({orderKey(target, rect, in, look, pill.rect).key(), [owner, context, input, rect, inside, pill = pill.rect] {
+                    const CardLook look = lookHere(context->look);
+                    const OrderRows rows = orderRows(input, rect.width(), look);
+                    const OrderStatusStyle style = styleOf(input.order->localizedStatus, look);
+                    return paintPart(context->target, inside, look,
+                                     [&](QPainter& q) { paintOrderInside(q, rect, input, look, rows, style, pill); });
+                }});
+    if (keepsPicture(pill.rect, look) && pill.reading)
+        out.append({pillKey(target, pill, look).key(), [context, pill] {
+                        const CardLook look = lookHere(context->look);
+                        return paintPart(context->target, pill.rect, look, [&](QPainter& q) { paintPillAt(q, pill, look); });
+                    }});
+    return out;
 }
 
 void OrderCardPainter::paintPill(QPainter& p, const QRect& rect, const OrderInput& in, const CardLook& look,
@@ -652,29 +729,54 @@ void paintGroupInside(QPainter& p, const QRect& rect, const OrderCardPainter::Gr
     }
 }
 
+// The key of a group card's inside: what it shows and which of its sub-orders is selected.
+card_paint::KeptKey groupKey(const card_paint::PictureTarget& target, const QRect& rect,
+                             const OrderCardPainter::GroupInput& in, const CardLook& look) {
+    card_paint::KeptKey key = pictureKey(u'G', target, rect, look);
+    const SubGroup& g = *in.group;
+    key << QStringView(g.referenceNumber) << int(g.subOrders.size());
+    bool selectedHere = false;
+    for (const SubOrder& s : g.subOrders) {
+        selectedHere = selectedHere || (in.selectedSubOrderId && *in.selectedSubOrderId == s.id);
+        key << quint64(s.id) << int(s.items.size())
+            << QStringView(s.shipping ? s.shipping->sourceText(look.arabic) : QString())
+            << QStringView(s.shipping ? s.shipping->destText(look.arabic, false, true) : QString());
+        addStatus(key, s.localizedStatus, look.arabic);
+    }
+    key << quint64(selectedHere ? *in.selectedSubOrderId : 0) << selectedHere;
+    return key;
+}
+
 }  // namespace
+
+QList<card_paint::AheadPicture> OrderCardPainter::picturesAhead(const QRect& rect, const GroupInput& in,
+                                                                const std::shared_ptr<const AheadContext>& context) {
+    const QRect inside = insideOf(rect);
+    if (!context || !in.group || inside.isEmpty()) return {};
+    GroupInput input = in;
+    std::shared_ptr<const void> owner = context->owner;
+    if (!owner) {
+        auto owned = std::make_shared<const SubGroup>(*in.group);
+        input.group = owned.get();
+        owner = std::move(owned);
+    }
+    return {{groupKey(context->target, rect, in, context->look).key(), [owner, context, input, rect, inside] {
+                 const CardLook look = lookHere(context->look);
+                 return paintPart(context->target, inside, look, [&](QPainter& q) { paintGroupInside(q, rect, input, look); });
+             }}};
+}
 
 void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& in, const CardLook& look, bool keepPicture) {
     if (!in.group) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setLayoutDirection(look.rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    const QRect inside = rect.adjusted(kFrameEdge, kFrameEdge, -kFrameEdge, -kFrameEdge);
+    const QRect inside = insideOf(rect);
     const card_paint::Picture* picture = nullptr;
     if (keepPicture && p.device()) {
-        card_paint::KeptKey key = pictureKey(u'G', p, rect, look);
-        const SubGroup& g = *in.group;
-        key << QStringView(g.referenceNumber) << int(g.subOrders.size());
-        bool selectedHere = false;
-        for (const SubOrder& s : g.subOrders) {
-            selectedHere = selectedHere || (in.selectedSubOrderId && *in.selectedSubOrderId == s.id);
-            key << quint64(s.id) << int(s.items.size())
-                << QStringView(s.shipping ? s.shipping->sourceText(look.arabic) : QString())
-                << QStringView(s.shipping ? s.shipping->destText(look.arabic, false, true) : QString());
-            addStatus(key, s.localizedStatus, look.arabic);
-        }
-        key << quint64(selectedHere ? *in.selectedSubOrderId : 0) << selectedHere;
-        picture = pictureOf(p, inside, key, look, [&](QPainter& q) { paintGroupInside(q, rect, in, look); });
+        const card_paint::PictureTarget target = card_paint::PictureTarget::of(*p.device());
+        picture = pictureOf(p, inside, target, groupKey(target, rect, in, look), look,
+                            [&](QPainter& q) { paintGroupInside(q, rect, in, look); });
     }
     if (picture) {
         // The frame's edges as the frame paints them (a kept image blended over what lies behind

@@ -4,9 +4,11 @@
 #include <QFont>
 #include <QList>
 #include <QRect>
+#include <memory>
 #include <optional>
 
 #include "features/orders_delivery/domain/entities/delivery_order.h"
+#include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
 
 class Clock;
 class QPainter;
@@ -54,6 +56,21 @@ public:
     static void paintPill(QPainter& painter, const QRect& rect, const OrderInput& input, const CardLook& look,
                           const Clock& clock);
     static CardHit hit(const QRect& rect, const OrderInput& input, const QPoint& point);
+    // What the pictures of cards painted ahead share: the look, the target, and what keeps the
+    // data the inputs point to alive while workers read it (null: each card's data is copied).
+    struct AheadContext {
+        CardLook look;
+        card_paint::PictureTarget target;
+        std::shared_ptr<const void> owner;
+        // Null where pictures for the target can't be painted off the UI thread.
+        static std::shared_ptr<const AheadContext> of(const CardLook& look, const card_paint::PictureTarget& target,
+                                                      std::shared_ptr<const void> owner = {});
+    };
+    // The pictures the card's paint at `rect` would keep (its inside and its pill as it reads
+    // now), to paint ahead.
+    static QList<card_paint::AheadPicture> picturesAhead(const QRect& rect, const OrderInput& input,
+                                                         const std::shared_ptr<const AheadContext>& context,
+                                                         const Clock& clock);
 
     struct GroupInput {
         const SubGroup* group = nullptr;
@@ -64,6 +81,8 @@ public:
     static void paint(QPainter& painter, const QRect& rect, const GroupInput& input, const CardLook& look,
                       bool keepPicture = true);
     static CardHit hit(const QRect& rect, const GroupInput& input, const QPoint& point, const CardLook& look);
+    static QList<card_paint::AheadPicture> picturesAhead(const QRect& rect, const GroupInput& input,
+                                                         const std::shared_ptr<const AheadContext>& context);
 
     // The texts a card shows, in paint order (for tests and accessibility).
     static QStringList texts(const OrderInput& input, const CardLook& look, const Clock& clock);

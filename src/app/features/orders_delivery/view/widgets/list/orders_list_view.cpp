@@ -5,12 +5,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedLayout>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "core/helpers/clock.h"
 #include "features/orders_delivery/view/state/orders_delivery_bloc.h"
 #include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
+#include "features/orders_delivery/view/widgets/list/delivery_card_delegate.h"
 #include "features/orders_delivery/view/widgets/list/delivery_list_model.h"
 #include "features/orders_delivery/view/widgets/list/order_card_painter.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_animation.h"
@@ -21,73 +21,6 @@
 #include "ui_kit/widgets/theme_follower.h"
 
 namespace delivery {
-
-// Paints the rows of a DeliveryListModel as the delivery cards, 12 apart.
-class DeliveryCardDelegate : public QStyledItemDelegate {
-public:
-    static constexpr int kGap = 12;
-
-    DeliveryCardDelegate(DeliveryListModel& model, bool desktop, Clock& clock, QListView* view)
-        : QStyledItemDelegate(view), model_(model), desktop_(desktop), clock_(clock), view_(view) {}
-
-    void forget() {
-        heights_.clear();
-        look_.reset();
-    }
-    const CardLook& look() const {
-        if (!look_) look_ = CardLook::of(view_);
-        return *look_;
-    }
-    static QRect cardRect(const QRect& item) { return item.adjusted(0, 0, 0, -kGap); }
-
-    OrderCardPainter::OrderInput orderInput(const DeliveryListEntry& e) const {
-        const auto& sel = model_.selection();
-        const bool selected = desktop_ && sel && sel->kind == OrderKind::order && e.order && sel->id == e.order->id;
-        return {e.order ? &*e.order : nullptr, e.onSite && !e.sections.isEmpty() ? &e.sections : nullptr, selected};
-    }
-    OrderCardPainter::GroupInput groupInput(const DeliveryListEntry& e) const {
-        const auto& sel = model_.selection();
-        std::optional<qint64> selected;
-        if (desktop_ && sel && sel->kind == OrderKind::sub) selected = sel->id;
-        return {e.group ? &*e.group : nullptr, selected, e.parent.has_value()};
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const DeliveryListEntry* e = model_.entryAt(index.row());
-        if (!e || e->kind == DeliveryListEntry::Kind::space) return;
-        const QRect card = cardRect(option.rect);
-        painter->save();
-        painter->translate(card.topLeft());
-        const QRect local(0, 0, card.width(), card.height());
-        if (e->kind == DeliveryListEntry::Kind::order) OrderCardPainter::paint(*painter, local, orderInput(*e), look(), clock_);
-        else OrderCardPainter::paint(*painter, local, groupInput(*e), look());
-        painter->restore();
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
-        const int width = view_->viewport()->width();
-        const DeliveryListEntry* e = model_.entryAt(index.row());
-        if (!e || width <= 0) return {std::max(width, 0), 0};
-        if (e->kind == DeliveryListEntry::Kind::space) return {width, int(ctx::deviceSizeHeight(view_) * 0.05)};
-        const auto cached = heights_.constFind(index.row());
-        if (cached != heights_.constEnd() && cached->first == width) return {width, cached->second};
-        const int h = (e->kind == DeliveryListEntry::Kind::order ? OrderCardPainter::height(orderInput(*e), width, look())
-                                                                 : OrderCardPainter::height(groupInput(*e), width, look())) +
-                      kGap;
-        heights_.insert(index.row(), {width, h});
-        return {width, h};
-    }
-
-    void forgetRow(int row) { heights_.remove(row); }
-
-private:
-    DeliveryListModel& model_;
-    bool desktop_;
-    Clock& clock_;
-    QListView* view_;
-    mutable QHash<int, std::pair<int, int>> heights_;  // row -> (width, height)
-    mutable std::optional<CardLook> look_;
-};
 
 OrdersListView::OrdersListView(OrdersDeliveryBloc& bloc, Options options, QWidget* parent)
     : QWidget(parent), bloc_(&bloc), options_(std::move(options)) {
@@ -114,14 +47,8 @@ OrdersListView::OrdersListView(OrdersDeliveryBloc& bloc, Options options, QWidge
     list_->viewport()->setCursor(Qt::PointingHandCursor);
     list_->viewport()->installEventFilter(this);
     list_->installEventFilter(this);
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        delegate_->forget();
-        updateTicking();
-    });
-    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
-        for (int row = from.row(); row <= to.row(); ++row) delegate_->forgetRow(row);
-        updateTicking();
-    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { updateTicking(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { updateTicking(); });
     stack_->addWidget(list_);
 
     auto* column = new QWidget(this);

@@ -15,6 +15,7 @@ class QStackedLayout;
 
 namespace delivery {
 
+class DeliveryCardDelegate;
 class DeliveryListModel;
 class DeliveryTicker;
 class OrdersDeliveryBloc;
@@ -72,7 +73,7 @@ private:
     QStackedLayout* stack_;
     QListView* list_;
     DeliveryListModel* model_;
-    class DeliveryCardDelegate* delegate_;
+    DeliveryCardDelegate* delegate_;
     DeliveryTicker* ticker_ = nullptr;
     QWidget* shimmer_ = nullptr;
     AppFeedbackState* feedback_ = nullptr;

@@ -1,0 +1,97 @@
+#include "features/orders_delivery/view/widgets/list/delivery_card_delegate.h"
+
+#include <QListView>
+#include <QPainter>
+
+#include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
+#include "features/orders_delivery/view/widgets/list/delivery_list_model.h"
+#include "ui_kit/widgets/context_extension.h"
+
+namespace delivery {
+
+DeliveryCardDelegate::DeliveryCardDelegate(DeliveryListModel& model, bool desktop, Clock& clock, QListView* view)
+    : QStyledItemDelegate(view), model_(model), desktop_(desktop), clock_(clock), view_(view) {
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { forget(); });
+    connect(&model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        for (int row = from.row(); row <= to.row(); ++row) forgetRow(row);
+    });
+}
+
+void DeliveryCardDelegate::forget() {
+    heights_.clear();
+    look_.reset();
+    ahead_ = {};
+}
+
+const CardLook& DeliveryCardDelegate::look() const {
+    if (!look_) look_ = CardLook::of(view_);
+    return *look_;
+}
+
+OrderCardPainter::OrderInput DeliveryCardDelegate::orderInput(const DeliveryListEntry& e) const {
+    const auto& sel = model_.selection();
+    const bool selected = desktop_ && sel && sel->kind == OrderKind::order && e.order && sel->id == e.order->id;
+    return {e.order ? &*e.order : nullptr, e.onSite && !e.sections.isEmpty() ? &e.sections : nullptr, selected};
+}
+
+OrderCardPainter::GroupInput DeliveryCardDelegate::groupInput(const DeliveryListEntry& e) const {
+    const auto& sel = model_.selection();
+    std::optional<qint64> selected;
+    if (desktop_ && sel && sel->kind == OrderKind::sub) selected = sel->id;
+    return {e.group ? &*e.group : nullptr, selected, e.parent.has_value()};
+}
+
+void DeliveryCardDelegate::paintAheadFrom(int from, int width) const {
+    const int to = std::min<int>(int(model_.entries().size()), from + kMaxCardsAhead);
+    ahead_ = {width, from, to};
+    // The workers read the rows of this list (its copy shares them until the model changes).
+    const auto rows = std::make_shared<const QList<DeliveryListEntry>>(model_.entries());
+    const auto context =
+        OrderCardPainter::AheadContext::of(look(), card_paint::PictureTarget::of(*view_->viewport()), rows);
+    if (!context) return;
+    QList<card_paint::AheadPicture> pictures;
+    const QStyleOptionViewItem option;
+    for (int row = from; row < to; ++row) {
+        const DeliveryListEntry& e = (*rows)[row];
+        if (e.kind == DeliveryListEntry::Kind::space) continue;
+        const QRect card = cardRect(QRect(QPoint(0, 0), sizeHint(option, model_.index(row))));
+        if (e.kind == DeliveryListEntry::Kind::order)
+            pictures << OrderCardPainter::picturesAhead(card, orderInput(e), context, clock_);
+        else
+            pictures << OrderCardPainter::picturesAhead(card, groupInput(e), context);
+    }
+    card_paint::paintAhead(std::move(pictures));
+}
+
+void DeliveryCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const DeliveryListEntry* e = model_.entryAt(index.row());
+    if (!e || e->kind == DeliveryListEntry::Kind::space) return;
+    const QRect card = cardRect(option.rect);
+    if (option.rect.width() != ahead_.width || index.row() < ahead_.from || index.row() >= ahead_.to)
+        paintAheadFrom(index.row(), option.rect.width());
+    painter->save();
+    painter->translate(card.topLeft());
+    const QRect local(0, 0, card.width(), card.height());
+    if (e->kind == DeliveryListEntry::Kind::order) OrderCardPainter::paint(*painter, local, orderInput(*e), look(), clock_);
+    else OrderCardPainter::paint(*painter, local, groupInput(*e), look());
+    painter->restore();
+}
+
+int DeliveryCardDelegate::cardHeight(const DeliveryListEntry& e, int width) const {
+    return e.kind == DeliveryListEntry::Kind::order ? OrderCardPainter::height(orderInput(e), width, look())
+                                                    : OrderCardPainter::height(groupInput(e), width, look());
+}
+
+QSize DeliveryCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+    const int width = view_->viewport()->width();
+    const DeliveryListEntry* e = model_.entryAt(index.row());
+    if (!e || width <= 0) return {std::max(width, 0), 0};
+    if (e->kind == DeliveryListEntry::Kind::space) return {width, int(ctx::deviceSizeHeight(view_) * 0.05)};
+    const auto cached = heights_.constFind(index.row());
+    if (cached != heights_.constEnd() && cached->first == width) return {width, cached->second};
+    const int h = cardHeight(*e, width) + kGap;
+    heights_.insert(index.row(), {width, h});
+    return {width, h};
+}
+
+}  // namespace delivery
