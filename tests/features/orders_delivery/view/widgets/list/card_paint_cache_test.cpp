@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QListView>
+#include <QScrollBar>
 #include <QPainter>
 
 #include "features/orders_delivery/view/delivery_view_world.h"
@@ -115,6 +116,58 @@ TEST(CardPaintCacheTest, TheStoresStayBoundedAndALanguageOrFontChangeEmptiesThem
     view->list()->setFont(font);
     QApplication::processEvents();
     EXPECT_TRUE(emptied()) << "a font change";
+}
+
+}  // namespace
+
+namespace {
+
+// A list view shown in the language with 30 orders loaded, nothing kept.
+struct LoadedList {
+    explicit LoadedList(const char* language) : stage(GalleryCase{false, language}, {700, 900}) {
+        QJsonArray orders;
+        for (int i = 1; i <= 30; ++i) orders.append(p::order(i));
+        world.tenant.setActiveOrders(p::activeOrders(orders));
+        OrdersListView::Options options;
+        options.clock = &world.clock;
+        view = stage.put(new OrdersListView(*world.bloc, options));
+        card_paint::forget();
+        world.load();
+        view->render(world.state());
+    }
+    DeliveryWorld world;
+    Stage stage;
+    OrdersListView* view = nullptr;
+};
+
+// The list's first paint hands the pictures of its cards to workers; the cards painted then, and
+// those scrolled to, take them (their keys are the keys their paints ask for), in English and
+// Arabic.
+TEST(CardPaintCacheTest, TheListsCardsTakeThePicturesPaintedAheadForThem) {
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        LoadedList loaded(language);
+        ASSERT_EQ(loaded.view->shown(), OrdersListView::Shown::list);
+        QListView* list = loaded.view->list();
+        list->viewport()->repaint();
+        EXPECT_GT(card_paint::picturesAhead(), 0) << "the cards below the first screen, painted ahead";
+        EXPECT_GT(card_paint::kept().pictureBytes, 0) << "the cards shown took theirs";
+        card_paint::finishAhead();
+        for (int y = 0; y <= list->verticalScrollBar()->maximum() + list->viewport()->height(); y += list->viewport()->height() / 2) {
+            list->verticalScrollBar()->setValue(y);
+            list->viewport()->repaint();
+        }
+        EXPECT_EQ(card_paint::picturesAhead(), 0) << "every card scrolled to took its picture";
+    }
+}
+
+// No worker paints for a list that has gone.
+TEST(CardPaintCacheTest, AListThatGoesStopsThePicturesAheadForIt) {
+    LoadedList loaded("en");
+    loaded.view->list()->viewport()->repaint();
+    ASSERT_GT(card_paint::picturesAhead(), 0);
+    delete loaded.view;
+    EXPECT_EQ(card_paint::picturesAhead(), 0);
 }
 
 }  // namespace

@@ -541,6 +541,8 @@ void stopAhead(bool keepFinished) {
 
 }  // namespace
 
+void stopAhead() { stopAhead(true); }
+
 // More workers than this spend more on making what each keeps (each has its own store) than the
 // list waits for them.
 constexpr int kMaxWorkers = 6;

@@ -152,6 +152,8 @@ void paintAhead(QList<AheadPicture> pictures);
 int picturesAhead();
 // Waits until the workers painted every picture ahead.
 void finishAhead();
+// Stops the workers: the pictures they finished are kept, those not begun dropped.
+void stopAhead();
 
 // Drops everything kept and every picture ahead.
 void forget();

@@ -17,6 +17,10 @@ DeliveryCardDelegate::DeliveryCardDelegate(DeliveryListModel& model, bool deskto
     });
 }
 
+DeliveryCardDelegate::~DeliveryCardDelegate() {
+    card_paint::stopAhead();
+}
+
 void DeliveryCardDelegate::forget() {
     heights_.clear();
     look_.reset();

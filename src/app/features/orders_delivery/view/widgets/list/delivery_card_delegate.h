@@ -23,6 +23,8 @@ public:
     static constexpr int kMaxCardsAhead = 240;
 
     DeliveryCardDelegate(DeliveryListModel& model, bool desktop, Clock& clock, QListView* view);
+    // Stops the pictures painted ahead for it (no worker paints once the list has gone).
+    ~DeliveryCardDelegate() override;
 
     // Forgets the heights, the look and the cards painted ahead (after new rows or a theme,
     // language or font change).
