@@ -41,6 +41,7 @@
 #include "support/store_day.h"
 #include "support/temp_profile.h"
 #include "support/ui_stall_meter.h"
+#include "core/cache/image_cache/item_image_cache_manager.h"
 
 namespace {
 
@@ -132,18 +133,31 @@ void BM_ReloadDataOverTls(benchmark::State& state) {
     const LoopbackHttpServer::Traffic after = tenant.server().traffic();
     const int pictureRequests = tenant.picturesServed() - picturesBefore;
     const int requests = after.requests - before.requests - pictureRequests;
+    const double residentAtLoad = residentMb();
+    // The pictures follow the catalog: as many as the picture cache keeps, and no more.
+    const int cacheKeeps = ItemImageCacheManager::config().maxEntries;
+    const int expectedPictures = pictures ? std::min(items, cacheKeeps) : 0;
+    QElapsedTimer picturesTimer;
+    picturesTimer.start();
+    test_support::waitUntil([&] { return tenant.picturesServed() - picturesBefore >= expectedPictures; },
+                            std::chrono::seconds(120));
+    test_support::waitUntil([] { return false; }, std::chrono::milliseconds(300));  // none beyond them
+    const double picturesMs = double(picturesTimer.elapsed());
     state.counters["items"] = items;
     state.counters["pictures"] = pictures;
     state.counters["requests"] = requests;
     state.counters["picture_requests"] = pictureRequests;
+    state.counters["pictures_after"] = tenant.picturesServed() - picturesBefore - pictureRequests;
+    state.counters["pictures_after_ms"] = picturesMs;
     state.counters["ms_per_request"] = requests > 0 ? wallMs / requests : 0;
     state.counters["kb_per_request"] = requests > 0 ? double(after.bytesSent - before.bytesSent) / 1024.0 / (requests + pictureRequests) : 0;
     state.counters["connections"] = after.connections - before.connections;
     state.counters["answer_mb"] = double(after.bytesSent - before.bytesSent) / (1024.0 * 1024.0);
     state.counters["cpu_ms"] = cpuMs;
     state.counters["max_ui_stall_ms"] = stall;
-    state.counters["rss_mb"] = residentMb();
-    state.counters["client_rss_mb"] = residentMb() - tenantMb;
+    state.counters["rss_mb"] = residentAtLoad;
+    state.counters["client_rss_mb"] = residentAtLoad - tenantMb;
+    state.counters["client_rss_after_pictures_mb"] = residentMb() - tenantMb;
     state.SetLabel("targets: < 6000 ms, UI stall < 16 ms, client RSS < 300 MB");
 }
 BENCHMARK(BM_ReloadDataOverTls)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -43,15 +44,24 @@ TEST_F(ImagePreWarmQueueTest, TakesNoMorePicturesThanTheCacheKeeps) {
     queue->beginCatalogRun();
     queue->enqueue(batch({1, -2, 2}));  // an item without a picture takes no room
     queue->enqueue(batch({3, 4, 5}));
+    // The pictures wait for the end of the download.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(queue->isRunning());
+    EXPECT_EQ(queue->pendingBatches(), 2u);
+    EXPECT_EQ(http.requestCount(), 0);
+    queue->endCatalogRun();
     ASSERT_TRUE(drained());
     EXPECT_EQ(http.requestCount(), 3);
     for (int id : {1, 2, 3}) EXPECT_TRUE(cached(id)) << id;
     EXPECT_FALSE(cached(4));
-    // Still the same catalog download: a page after the queue ran dry is dropped too.
+    // A catalog download's budget holds until it ends and the queue runs dry.
+    queue->beginCatalogRun();
+    queue->enqueue(batch({1, 2, 3}));
     queue->enqueue(batch({6}));
-    ASSERT_TRUE(drained());
-    EXPECT_EQ(http.requestCount(), 3);
     queue->endCatalogRun();
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(http.requestCount(), 3);  // 1, 2 and 3 are held already
+    EXPECT_FALSE(cached(6));
 
     // Outside a download the budget lasts until the queue runs dry: a changed item is fetched.
     queue->enqueue(batch({7}));
@@ -61,8 +71,8 @@ TEST_F(ImagePreWarmQueueTest, TakesNoMorePicturesThanTheCacheKeeps) {
     // A new catalog download starts a new budget.
     queue->beginCatalogRun();
     queue->enqueue(batch({8, 9}));
-    ASSERT_TRUE(drained());
     queue->endCatalogRun();
+    ASSERT_TRUE(drained());
     EXPECT_EQ(http.requestCount(), 6);
     EXPECT_EQ(cache->cache().entryCount(), 3);
 }

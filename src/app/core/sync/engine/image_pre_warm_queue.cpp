@@ -24,10 +24,13 @@ void ImagePreWarmQueue::enqueue(Batch batch) {
     }
     if (kept.empty()) return;
     queue_.push_back(std::move(kept));
-    if (!running_) {
-        running_ = true;
-        detached(work());
-    }
+    if (!inCatalogRun_) startWork();
+}
+
+void ImagePreWarmQueue::startWork() {
+    if (running_ || queue_.empty()) return;
+    running_ = true;
+    detached(work());
 }
 
 void ImagePreWarmQueue::beginCatalogRun() {
@@ -37,7 +40,8 @@ void ImagePreWarmQueue::beginCatalogRun() {
 
 void ImagePreWarmQueue::endCatalogRun() {
     inCatalogRun_ = false;
-    if (!running_) taken_ = 0;
+    if (queue_.empty() && !running_) taken_ = 0;
+    startWork();
 }
 
 void ImagePreWarmQueue::evict(qint64 itemId) {

@@ -16,7 +16,8 @@ class ItemImageCacheManager;
 // beginCatalogRun and endCatalogRun), and otherwise from the time it starts until it runs dry,
 // the first `capacity` entries with a picture are kept and the rest are dropped (their widgets
 // fetch them when shown); a catalog of 100,000 items would otherwise download 90,000 pictures
-// only to evict them.
+// only to evict them. The pictures of a catalog download wait for its end: they would otherwise
+// share the tenant and the machine with the pages.
 class ImagePreWarmQueue {
 public:
     using Batch = std::vector<std::pair<qint64, QString>>;
@@ -36,6 +37,7 @@ public:
     bool isRunning() const { return running_; }
 
 private:
+    void startWork();
     QCoro::Task<> work();
 
     // The manager's cache, held: a batch may end after the registry let the manager go.

@@ -1,5 +1,6 @@
 #include "features/point_of_sale/view/widgets/pos_catalog_loading_views.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -54,8 +55,31 @@ LoadingCards::LoadingCards(int count, Qt::Orientation axis, double extent, doubl
     else setFixedHeight(int(extent_));
 }
 
-void LoadingCards::paintEvent(QPaintEvent*) {
+void LoadingCards::paintEvent(QPaintEvent* event) {
+    const ColorScheme& scheme = ctx::colorScheme(this);
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("%1x%2@%3|%4|%5|%6|%7|%8")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(int(layoutDirection()))
+                            .arg(block(this).name(), scheme.outlineVariant.name(QColor::HexArgb),
+                                 scheme.secondary.name(QColor::HexArgb))
+                            .arg(ctx::isDark(this));
+    if (key != drawnFor_ || drawn_.isNull()) {
+        drawn_ = QPixmap(size() * ratio);
+        drawn_.setDevicePixelRatio(ratio);
+        drawn_.fill(Qt::transparent);
+        QPainter cards(&drawn_);
+        paintCards(cards);
+        drawnFor_ = key;
+    }
     QPainter p(this);
+    const QRect area = event->rect();
+    p.drawPixmap(area, drawn_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
+}
+
+void LoadingCards::paintCards(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < count_; ++i) {
         const double start = i * (extent_ + gap_);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 
 // A row or column of placeholders: `count` boxes of `extent` along the axis and the full size
-// across it, `gap` apart, each drawn by the painter from its index.
+// across it, `gap` apart, each drawn by the painter from its index. The drawing is kept in a
+// picture of the widget's size, direction and theme: the placeholders stand under the reload
+// overlay, whose every animated frame repainted them beneath it.
 class LoadingCards : public QWidget {
 public:
     using Painter = std::function<void(QPainter&, const QRectF&, int index, const QWidget* themed)>;
@@ -15,11 +18,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintCards(QPainter& p) const;
+
     int count_;
     Qt::Orientation axis_;
     double extent_;
     double gap_;
     Painter painter_;
+    QPixmap drawn_;
+    QString drawnFor_;  // the size, direction and theme `drawn_` was made for
 };
 
 // The catalog's loading placeholders.
