@@ -7,7 +7,12 @@
 // runs it in a child process (this program again), so its CPU figures are the client's own, as the
 // instant remote's are. database_thread_cpu_ms is the database thread's CPU time in the run.
 //
-// Figures of two runs back to back at load 10 on 15 cores (the last measured turn):
+// Figures of one run at load 8-12 on 15 cores (this turn): bootstrap answering at once 1.50 s wall
+//   (1.48-1.50 s over three), 3.5 s CPU, 0.83-0.90 s of it on the database thread (target 2 s), UI stall
+//   2-3 ms (16 ms), RSS 274 MB (300 MB); over loopback (plain HTTP) 2.47 s (6 s), UI stall 5 ms, client
+//   RSS 124 MB; a pulled page 12.3 ms (50 ms); draining 1,000 sales answering at once 0.35 s with
+//   0.23 ms CPU a sale, over loopback 0.68 s with 0.51 ms CPU a sale (1 ms).
+// Figures of two runs back to back at load 10 on 15 cores (the turn before):
 //   bootstrap answering at once 2.18-2.19 s wall, 3.6 s CPU, 1.67-1.68 s of it on the database thread
 //   (target 2 s: not met), UI stall 3 ms; over loopback (plain HTTP) 3.41-3.44 s (6 s), UI stall 4 ms
 //   (16 ms), client RSS 122-123 MB (300 MB; 312-314 MB with the tenant's records); a pulled page 14 ms
@@ -19,6 +24,28 @@
 // against 3.9-4.2 s back to back: small segments merged again and again); a larger SQLite page cache
 // (32 MB: no change); the WAL checkpoints left to one at the end of the items (no change beyond the
 // noise of a busy machine).
+//
+// Bootstrap, answering at once, a sixth time (perf with DWARF call graphs, the phases timed on the
+//   database thread; back to back, best of three at load 8-12: 2.10 s -> 1.48 s wall, database thread
+//   1.68-1.72 s -> 0.83-0.84 s of CPU):
+//   1. The index's one fill after the last items page, half the database thread's time (0.78 s:
+//      trigrams 0.36-0.45 s, words 0.20-0.26 s, its commit 0.09 s) -> the texts made ahead go, as each
+//      page is stored, to an index built on a thread of its own in a scratch file beside the database;
+//      at the end one commit of a second connection copies its tables into the database's
+//      (0.17-0.19 s) and only the rows those texts do not match are indexed again by SQL (0.03-0.05 s).
+//   2. Each item's category links dropped and written by statements of their own (about 0.35 s, two
+//      statements an item) -> a page's links dropped 25 ids a statement and written 25 pairs a statement.
+//   3. Each item upserted by a statement of its own (0.42 s, a quarter of it binding and the typed
+//      write's bookkeeping) -> 20 rows a statement. With 2., the items' stores took 0.86-0.89 s of
+//      their 1.2 s instead of 1.05-1.09 s, and the pages' way in set the pace: decoded in four slices
+//      again (1.46-1.49 s against 1.52-1.67 s with three).
+//   Tried and not kept: FTS5 automerge off during the fill (a fifth faster, but it left 10 to 14
+//   segments and the next small write paid a 0.2 s merge; an 'optimize' after it cost more than it
+//   saved); a larger FTS5 hashsize; 50 catalog pages a commit (no change); the index's commit without
+//   waiting for the disk (no change); the copy's connection without WAL checkpoints (0.08 s less for
+//   the copy, paid by the next commit).
+//   Left: the pages' way in (parsed on the UI thread 0.3 ms, decoded 0.5 ms with its thread hops) sets
+//   the items' pace; the copy's WAL checkpoint could run off the database thread (about 0.08 s).
 //
 // Bootstrap, answering at once, a fourth time (perf, and each thread's CPU time beside the wall time;
 //   2.77 s wall at load 1 before, 2.15-2.22 s at load 18-22 after):

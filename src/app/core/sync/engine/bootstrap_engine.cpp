@@ -5,6 +5,7 @@
 
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/catalog_dao.h"
+#include "core/components/database/daos/catalog_search_build.h"
 #include "core/components/database/daos/sync_dao.h"
 #include "core/helpers/sliced_map.h"
 #include "core/services/logging/dev_log.h"
@@ -49,10 +50,10 @@ struct BootstrapEngine::PageRows {
 
 namespace {
 
-// Decodes the records in slices on the worker threads: a page of 100 items in three (in four, the
-// fourth thread woken costs more than its share saves; in two, each slice waits too long); the first
-// record that fails (in page order) fails the page with its own error.
-constexpr qsizetype kRecordsPerSlice = 34;
+// Decodes the records in slices on the worker threads: a page of 100 items in four (the pages'
+// arrival, not their store, sets the pace, so the fourth thread woken pays; in two, each slice waits
+// too long); the first record that fails (in page order) fails the page with its own error.
+constexpr qsizetype kRecordsPerSlice = 25;
 
 template <class T, class F>
 std::vector<T> decodeAll(const QJsonArray& records, F decodeOne) {
@@ -195,11 +196,28 @@ QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancell
     const bool items = dataset.name == QLatin1String("items");
     auto bodies = std::make_shared<CatalogDao::SearchIndex::Bodies>();
     searchBodies_ = items ? bodies : nullptr;
-    auto suspendIndex = [](db::DbConnection& c) { CatalogDao::SearchIndex::suspend(c); };
-    auto rebuildIndex = [bodies](db::DbConnection& c) {
-        CatalogDao::SearchIndex::rebuild(c, bodies.get());
+    // The indexes are built from the texts made ahead on a thread of their own while the items are
+    // stored; a build that failed leaves the one fill from the stored rows.
+    auto build = std::make_shared<std::shared_ptr<CatalogSearchBuild>>();
+    auto suspendIndex = [build](db::DbConnection& c) {
+        CatalogDao::SearchIndex::suspend(c);
+        *build = std::make_shared<CatalogSearchBuild>(QString::fromStdString(c.database().getFilename()));
+    };
+    auto rebuildIndex = [bodies, build](db::DbConnection& c) {
+        bool done = false;
+        if (*build && !c.inTransaction() && (*build)->adopt()) {
+            try {
+                CatalogDao::SearchIndex::completeAdopted(c, *bodies);
+                done = true;
+            } catch (const db::DatabaseError&) {
+                // Filled again below from the stored rows, which empties what the build wrote.
+            }
+        }
+        if (!done) CatalogDao::SearchIndex::rebuild(c, bodies.get());
+        build->reset();
         bodies->clear();
     };
+    searchBuild_ = items ? build : nullptr;
     if (items) co_await syncDao_.database().run(std::move(suspendIndex));
     std::exception_ptr failure;
     try {
@@ -210,6 +228,7 @@ QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancell
     // The search index is filled once, from every item stored, also when the download stopped early.
     if (items) co_await syncDao_.database().run(std::move(rebuildIndex));
     searchBodies_.reset();
+    searchBuild_.reset();
     announceCatalog(true);
     if (failure) std::rethrow_exception(failure);
 }
@@ -316,8 +335,8 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
 // committed); customer pages commit one by one and wait for it.
 QCoro::Task<> BootstrapEngine::storePage(std::shared_ptr<PageRows> rows, db::DatasetSyncProgressCompanion progress,
                                          std::shared_ptr<std::atomic<bool>> halted) {
-    auto work = [rows, progress = std::move(progress), indexes = indexes_, halted,
-                 bodies = searchBodies_](db::DbConnection& c) {
+    auto work = [rows, progress = std::move(progress), indexes = indexes_, halted, bodies = searchBodies_,
+                 build = searchBuild_](db::DbConnection& c) {
         if (halted->load()) return ImagePreWarmQueue::Batch{};
         indexes.ensure(c);
         PageRows& page = *rows;
@@ -333,6 +352,12 @@ QCoro::Task<> BootstrapEngine::storePage(std::shared_ptr<PageRows> rows, db::Dat
         } catch (...) {
             halted->store(true);
             throw;
+        }
+        if (build && *build && !page.searchBodies.empty()) {
+            std::vector<std::pair<qint64, QByteArray>> texts;
+            texts.reserve(page.searchBodies.size());
+            for (const auto& [id, body] : page.searchBodies) texts.emplace_back(id, body.text);
+            (*build)->add(std::move(texts));
         }
         if (bodies) {
             for (auto& [id, body] : page.searchBodies) (*bodies)[id] = std::move(body);

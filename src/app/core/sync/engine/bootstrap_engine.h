@@ -17,6 +17,7 @@
 #include "core/components/database/daos/dao_support.h"
 #include "core/components/database/tables/all_tables.h"
 
+class CatalogSearchBuild;
 class ItemImageCacheManager;
 class SyncDao;
 class SyncRemoteDataSource;
@@ -78,6 +79,8 @@ private:
     dao::SupportIndexes indexes_;
     // The items' searched texts made while they download, for the index's fill (database thread only).
     std::shared_ptr<CatalogDao::SearchIndex::Bodies> searchBodies_;
+    // The indexes' build beside the download, made and ended on the database thread.
+    std::shared_ptr<std::shared_ptr<CatalogSearchBuild>> searchBuild_;
     QSet<QString> catalogChanges_;
     std::optional<std::chrono::milliseconds> lastAnnounced_;
 };

@@ -1,7 +1,9 @@
 #include "core/components/database/daos/catalog_dao.h"
 
+#include "core/components/database/daos/catalog_search_build.h"
 #include "core/components/database/daos/dao_fixture.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <map>
 #include <variant>
@@ -55,6 +57,15 @@ protected:
             {item(14, "100% juice", std::nullopt, std::nullopt), {}},
             {item(15, "Back\\slash", std::nullopt, std::nullopt), {}},
         }));
+    }
+
+    // The word index took the same texts as the trigram index: a row changed later leaves it with its
+    // old words.
+    void expectWordsFollowALaterChange() {
+        await(dao.upsertItemsWithCategories({{item(20, "{\"en\":\"Kettle\"}", "SKU-20", "6281000000020"), {}}}));
+        EXPECT_EQ(search(QStringLiteral("gr")), std::vector<qint64>{10});
+        EXPECT_EQ(search(QStringLiteral("ke")), std::vector<qint64>{20});
+        EXPECT_EQ(search(QStringLiteral("شا")), std::vector<qint64>{});
     }
 
     std::vector<qint64> search(const QString& query) {
@@ -184,7 +195,9 @@ std::map<qint64, QString> indexedTexts(AppDatabase& database) {
 // Texts made ahead on other threads fill the index exactly as SQL would from the stored rows; where
 // only SQL can tell (a number among a name's values, a name that is not an object) none is made, and a
 // row that no longer holds what its text was made from is filled by SQL.
-TEST_F(CatalogDaoTest, SearchTextsMadeAheadFillTheIndexAsSqlWould) {
+// Item rows with the texts made ahead for them, where they can be: every kind of name, and a text
+// made from a name the row no longer has.
+std::pair<CatalogDao::ItemsWithCategories, CatalogDao::SearchIndex::Bodies> madeAheadCases() {
     auto object = [](const char* text) { return QJsonDocument::fromJson(text).object(); };
     struct Case {
         qint64 id;
@@ -219,20 +232,132 @@ TEST_F(CatalogDaoTest, SearchTextsMadeAheadFillTheIndexAsSqlWould) {
     // Made from a name the row no longer has.
     bodies[10] = *CatalogDao::SearchIndex::body(item(10, "{\"en\":\"Stale\"}", "TEA-10", "6281000000010"),
                                                 object("{\"en\":\"Stale\"}"));
+    return {items, bodies};
+}
+
+TEST_F(CatalogDaoTest, SearchTextsMadeAheadFillTheIndexAsSqlWould) {
+    auto [items, bodies] = madeAheadCases();
     await(dao.upsertItemsWithCategories(items));
     search(QStringLiteral("tea"));  // the index is made on first use
 
     const auto fromSql = indexedTexts(temp.db());
-    ASSERT_EQ(fromSql.size(), 6u + cases.size());
+    ASSERT_EQ(fromSql.size(), 6u + items.size());
     await(temp.db().run([&bodies](db::DbConnection& c) { CatalogDao::SearchIndex::rebuild(c, &bodies); }));
     EXPECT_EQ(indexedTexts(temp.db()), fromSql);
     EXPECT_EQ(search(QStringLiteral("stale")), std::vector<qint64>{});
 
-    // The word index took the same texts: a row changed later leaves it with its old words.
-    await(dao.upsertItemsWithCategories({{item(20, "{\"en\":\"Kettle\"}", "SKU-20", "6281000000020"), {}}}));
-    EXPECT_EQ(search(QStringLiteral("gr")), std::vector<qint64>{10});
-    EXPECT_EQ(search(QStringLiteral("ke")), std::vector<qint64>{20});
-    EXPECT_EQ(search(QStringLiteral("شا")), std::vector<qint64>{});
+    expectWordsFollowALaterChange();
+}
+
+// The same texts built on a thread of their own beside the download, with a text listed twice and one
+// for a row that never came, end as the fill from the stored rows would; the indexes pass their own
+// checks and follow later changes; the build's file is gone.
+TEST_F(CatalogDaoTest, AnIndexBuiltBesideTheDownloadEndsAsTheFillWould) {
+    auto [items, bodies] = madeAheadCases();
+    await(dao.upsertItemsWithCategories(items));
+    search(QStringLiteral("tea"));
+    const auto fromSql = indexedTexts(temp.db());
+
+    const QString path = await(temp.db().run([](db::DbConnection& c) {
+        CatalogDao::SearchIndex::suspend(c);
+        return QString::fromStdString(c.database().getFilename());
+    }));
+    bodies[99] = *CatalogDao::SearchIndex::body(item(99, "{\"en\":\"Gone\"}", "S", "B"), QJsonObject{{"en", "Gone"}});
+    {
+        CatalogSearchBuild build(path);
+        std::vector<std::pair<qint64, QByteArray>> texts{{20, QByteArrayLiteral("Zulu earlier")}};
+        for (const auto& [id, body] : bodies) texts.emplace_back(id, body.text);
+        build.add({texts.begin(), texts.begin() + 3});
+        build.add({texts.begin() + 3, texts.end()});
+        const bool adopted = await(temp.db().run([&build, &bodies](db::DbConnection& c) {
+            if (!build.adopt()) return false;
+            CatalogDao::SearchIndex::completeAdopted(c, bodies);
+            return true;
+        }));
+        ASSERT_TRUE(adopted);
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("-search")));
+    }
+    EXPECT_EQ(indexedTexts(temp.db()), fromSql);
+    for (const char* table : {"items_search", "items_words"}) {
+        EXPECT_NO_THROW(exec(temp.db(), QStringLiteral("INSERT INTO %1 (%1) VALUES ('integrity-check')").arg(QLatin1String(table))))
+            << table;
+    }
+    EXPECT_EQ(search(QStringLiteral("stale")), std::vector<qint64>{});
+    EXPECT_EQ(search(QStringLiteral("gone")), std::vector<qint64>{});
+    EXPECT_EQ(search(QStringLiteral("earlier")), std::vector<qint64>{});
+    EXPECT_EQ(search(QStringLiteral("zu")), std::vector<qint64>{}) << "the word index keeps no earlier text";
+    expectWordsFollowALaterChange();
+
+    // A build with nowhere to go writes nothing and says so.
+    for (const QString& nowhere : {QString(), temp.directory() + QStringLiteral("/missing/db.sqlite")}) {
+        CatalogSearchBuild build(nowhere);
+        build.add({{20, QByteArrayLiteral("Text")}});
+        EXPECT_FALSE(build.adopt()) << nowhere.toStdString();
+    }
 }
 
 }  // namespace
+
+// Every stored item row and link, in key order.
+std::vector<db::DbValues> catalogRows(AppDatabase& database) {
+    std::vector<db::DbValues> rows;
+    for (const auto* sql : {"SELECT * FROM items ORDER BY id", "SELECT * FROM category_items ORDER BY item_id, category_id"}) {
+        for (const auto& row : await(database.customSelect(QString::fromLatin1(sql)))) rows.push_back(row.values());
+    }
+    return rows;
+}
+
+// A list written in one call stores what its items written one call each would: runs of rows that set
+// the same columns, statements filled up and cut short, an item listed twice, links repeated or
+// dropped, rows already stored.
+TEST(CatalogDaoListTest, AListStoresWhatItsItemsWrittenOneByOneWould) {
+    auto priced = [](qint64 id, double price) {
+        auto values = item(id, QStringLiteral("{\"en\":\"Priced %1\"}").arg(id), QStringLiteral("P-%1").arg(id));
+        values.price = price;
+        values.quantity = id % 7;
+        return values;
+    };
+    auto plain = [](qint64 id) { return item(id, QStringLiteral("Plain %1").arg(id)); };
+    auto manyLinks = [](qint64 id, int count) {
+        std::vector<qint64> links;
+        for (int i = 0; i < count; ++i) links.push_back(1 + (id + i) % 9);
+        return links;
+    };
+    struct Case {
+        const char* name;
+        CatalogDao::ItemsWithCategories before;
+        CatalogDao::ItemsWithCategories list;
+    };
+    std::vector<Case> cases;
+    {
+        Case alternating{"shapes alternate in runs, more rows than a statement takes", {}, {}};
+        for (qint64 id = 1; id <= 67; ++id) {
+            if ((id / 5) % 2 == 0) alternating.list.push_back({priced(id, 1.5 * double(id)), manyLinks(id, 1)});
+            else alternating.list.push_back({plain(id), {}});
+        }
+        cases.push_back(std::move(alternating));
+    }
+    cases.push_back({"links fill statements and cut one short", {},
+                     {{plain(1), manyLinks(1, 9)}, {plain(2), manyLinks(2, 9)}, {plain(3), manyLinks(3, 9)},
+                      {plain(4), {5, 5, 6}}}});
+    cases.push_back({"an item listed twice keeps its last values and links", {},
+                     {{priced(7, 2.0), {1, 2}}, {plain(8), {3}}, {item(7, QStringLiteral("Renamed")), {4}}}});
+    cases.push_back({"stored rows are rewritten, absent columns kept, links replaced",
+                     {{priced(10, 9.0), {1, 2}}, {priced(11, 3.0), {3}}, {plain(12), {4}}},
+                     {{plain(10), {5}}, {priced(11, 4.0), {}}, {plain(13), {1}}}});
+    cases.push_back({"one item", {}, {{priced(20, 1.0), {2}}}});
+
+    for (const auto& c : cases) {
+        ManualClock clock{currentSecond()};
+        test_support::TempDatabase together{clock};
+        test_support::TempDatabase oneByOne{clock};
+        for (auto* database : {&together, &oneByOne}) {
+            if (!c.before.empty()) await(database->db().catalogDao().upsertItemsWithCategories(c.before));
+        }
+        await(together.db().catalogDao().upsertItemsWithCategories(c.list));
+        for (const auto& entry : c.list) await(oneByOne.db().catalogDao().upsertItemsWithCategories({entry}));
+        const auto expected = catalogRows(oneByOne.db());
+        EXPECT_FALSE(expected.empty()) << c.name;
+        EXPECT_EQ(catalogRows(together.db()), expected) << c.name;
+    }
+}

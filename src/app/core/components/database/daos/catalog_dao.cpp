@@ -141,10 +141,13 @@ public:
 
     // The text of an item row's search body: the staged one when there is one.
     QString bodyOf(const QString& row) const {
-        const QString made = searchBody(row);
-        if (!handle_) return made;
-        return QStringLiteral("coalesce(%1(%2.\"id\", %2.\"name\", %2.\"sku\", %2.\"barcode\"), %3)")
-            .arg(QLatin1String(kName), row, made);
+        if (!handle_) return searchBody(row);
+        return QStringLiteral("coalesce(%1, %2)").arg(stagedOf(row), searchBody(row));
+    }
+    // The staged text of an item row, NULL where there is none that matches the row.
+    QString stagedOf(const QString& row) const {
+        if (!handle_) return QStringLiteral("NULL");
+        return QStringLiteral("%1(%2.\"id\", %2.\"name\", %2.\"sku\", %2.\"barcode\")").arg(QLatin1String(kName), row);
     }
 
 private:
@@ -160,6 +163,27 @@ void fill(DbConnection& c, const CatalogDao::SearchIndex::Bodies* bodies = nullp
                   .arg(staged.bodyOf(QStringLiteral("items"))));
     // The words from the text just made, read from the trigram index's own text table.
     c.execute(QStringLiteral("INSERT INTO items_words (rowid, body) SELECT id, c0 FROM items_search_content"));
+}
+
+// After an adopted build: the rows whose text was not made ahead or no longer matches, and the ids
+// the build holds that no longer have a row, leave the indexes and the rows come in again through SQL.
+void redoUnmatched(DbConnection& c, const CatalogDao::SearchIndex::Bodies& bodies) {
+    const StagedBodies staged(c, &bodies);
+    c.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS search_redo (id INTEGER PRIMARY KEY)"));
+    c.execute(QStringLiteral("DELETE FROM temp.search_redo"));
+    c.execute(QStringLiteral("INSERT INTO temp.search_redo (id) SELECT id FROM items WHERE %1 IS NULL")
+                  .arg(staged.stagedOf(QStringLiteral("items"))));
+    c.execute(QStringLiteral("INSERT OR IGNORE INTO temp.search_redo (id) SELECT id FROM items_search_content "
+                             "WHERE id NOT IN (SELECT id FROM items)"));
+    const QString redo = QStringLiteral("(SELECT id FROM temp.search_redo)");
+    c.execute(QStringLiteral("INSERT INTO items_words (items_words, rowid, body) SELECT 'delete', id, c0 "
+                             "FROM items_search_content WHERE id IN ") + redo);
+    c.execute(QStringLiteral("DELETE FROM items_search WHERE rowid IN ") + redo);
+    c.execute(QStringLiteral("INSERT INTO items_search (rowid, body) SELECT id, %1 FROM items WHERE id IN ")
+                  .arg(searchBody(QStringLiteral("items"))) + redo);
+    c.execute(QStringLiteral("INSERT INTO items_words (rowid, body) SELECT id, c0 FROM items_search_content "
+                             "WHERE id IN ") + redo);
+    c.execute(QStringLiteral("DROP TABLE temp.search_redo"));
 }
 
 }  // namespace
@@ -228,6 +252,13 @@ void CatalogDao::SearchIndex::rebuild(DbConnection& c, const Bodies* bodies) {
     c.transaction([bodies](DbConnection& t) {
         for (const auto& statement : statements()) t.execute(statement);
         fill(t, bodies);
+    });
+}
+
+void CatalogDao::SearchIndex::completeAdopted(DbConnection& c, const Bodies& bodies) {
+    c.transaction([&bodies](DbConnection& t) {
+        for (const auto& statement : statements()) t.execute(statement);
+        redoUnmatched(t, bodies);
     });
 }
 
@@ -387,34 +418,78 @@ QCoro::Task<> CatalogDao::upsertCategories(std::vector<db::CategoriesCompanion> 
     return database_.run(std::move(work));
 }
 
+namespace {
+
+// Statements of a fixed number of rows, prepared once; a shorter run repeats its last row, which
+// changes nothing more.
+constexpr int kLinkRowsPerStatement = 25;
+
+QString repeated(const QString& head, const QString& tuple, const QString& separator, const QString& tail) {
+    QStringList tuples;
+    for (int i = 0; i < kLinkRowsPerStatement; ++i) tuples << tuple;
+    return head + tuples.join(separator) + tail;
+}
+
+// The links of these items are dropped.
+void dropLinks(DbConnection& c, const std::vector<qint64>& itemIds) {
+    static const QString sql = repeated(QStringLiteral("DELETE FROM \"category_items\" WHERE \"item_id\" IN ("),
+                                        QStringLiteral("?"), QStringLiteral(", "), QStringLiteral(")"));
+    for (std::size_t begin = 0; begin < itemIds.size(); begin += kLinkRowsPerStatement) {
+        SQLite::Statement& drop = c.prepare(sql);
+        for (int i = 0; i < kLinkRowsPerStatement; ++i)
+            drop.bind(i + 1, static_cast<int64_t>(itemIds[std::min(begin + std::size_t(i), itemIds.size() - 1)]));
+        DbConnection::step(drop);
+        drop.reset();
+    }
+}
+
+// (category id, item id) pairs, each stored once.
+void addLinks(DbConnection& c, const std::vector<std::pair<qint64, qint64>>& links) {
+    static const QString sql =
+        repeated(QStringLiteral("INSERT INTO \"category_items\" (\"category_id\", \"item_id\") VALUES "),
+                 QStringLiteral("(?, ?)"), QStringLiteral(", "),
+                 QStringLiteral(" ON CONFLICT (\"category_id\", \"item_id\") DO NOTHING"));
+    for (std::size_t begin = 0; begin < links.size(); begin += kLinkRowsPerStatement) {
+        SQLite::Statement& link = c.prepare(sql);
+        for (int i = 0; i < kLinkRowsPerStatement; ++i) {
+            const auto& [categoryId, itemId] = links[std::min(begin + std::size_t(i), links.size() - 1)];
+            link.bind(2 * i + 1, static_cast<int64_t>(categoryId));
+            link.bind(2 * i + 2, static_cast<int64_t>(itemId));
+        }
+        DbConnection::step(link);
+        link.reset();
+    }
+}
+
+}  // namespace
+
 void CatalogDao::upsertItemsWithCategories(DbConnection& c, const ItemsWithCategories& items) {
-    // Prepared once per connection and bound per row.
-    static const QString kDropLinks = QStringLiteral("DELETE FROM \"category_items\" WHERE \"item_id\" = ?1");
-    static const QString kLink = QStringLiteral(
-        "INSERT INTO \"category_items\" (\"category_id\", \"item_id\") VALUES (?1, ?2) "
-        "ON CONFLICT (\"category_id\", \"item_id\") DO NOTHING");
     c.transaction([&items](DbConnection& t) {
-        for (const auto& [item, categoryIds] : items) {
-            t.upsert(item);
+        std::vector<const db::ItemsCompanion*> rows;
+        rows.reserve(items.size());
+        for (const auto& entry : items) rows.push_back(&entry.first);
+        t.upsertAll<db::ItemsCompanion>(rows, [](const db::ItemsCompanion& item) {
             if (!item.id.hasValue()) {
                 throw db::DatabaseError(db::DatabaseError::Kind::InvalidData,
                                         QStringLiteral("An item of the catalog upsert has no id"));
             }
-            const auto itemId = static_cast<int64_t>(item.id.value());
-            SQLite::Statement& drop = t.prepare(kDropLinks);
-            drop.bind(1, itemId);
-            DbConnection::step(drop);
-            drop.reset();
-            if (categoryIds.empty()) continue;
-            SQLite::Statement& link = t.prepare(kLink);
-            for (const qint64 categoryId : categoryIds) {
-                link.reset();
-                link.bind(1, static_cast<int64_t>(categoryId));
-                link.bind(2, itemId);
-                DbConnection::step(link);
-            }
-            link.reset();
+        });
+        // Each item's links become the ones it comes with, the last time it is listed.
+        std::vector<qint64> itemIds;
+        itemIds.reserve(items.size());
+        std::unordered_map<qint64, std::size_t> lastListed;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const qint64 id = items[i].first.id.value();
+            if (lastListed.insert_or_assign(id, i).second) itemIds.push_back(id);
         }
+        dropLinks(t, itemIds);
+        std::vector<std::pair<qint64, qint64>> links;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const qint64 id = items[i].first.id.value();
+            if (lastListed.at(id) != i) continue;
+            for (const qint64 categoryId : items[i].second) links.emplace_back(categoryId, id);
+        }
+        if (!links.empty()) addLinks(t, links);
         if (!items.empty()) t.announce(db::CategoryItem::table().name());
     });
 }

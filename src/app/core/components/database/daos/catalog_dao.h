@@ -118,6 +118,9 @@ public:
         };
         using Bodies = std::unordered_map<qint64, Body>;
         static void rebuild(db::DbConnection& c, const Bodies* bodies = nullptr);
+        // The same once CatalogSearchBuild::adopt() wrote the texts made ahead into the indexes: only
+        // the rows those texts do not match (or that are gone) are indexed again.
+        static void completeAdopted(db::DbConnection& c, const Bodies& bodies);
         // The searched text the index makes from the row these values store, whose name is the compact
         // text of `name`, when it can be told without SQL (sku and barcode present, no number in the
         // name's values).

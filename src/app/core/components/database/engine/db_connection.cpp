@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -152,7 +154,7 @@ SQLite::Statement& DbConnection::prepareShaped(std::string key, const std::funct
 }
 
 QString DbConnection::insertSql(const TableDescriptor& table, const std::vector<ColumnValue>& values, InsertMode mode,
-                                bool upsert) {
+                                bool upsert, int rowCount) {
     QString verb = QStringLiteral("INSERT");
     if (mode == InsertMode::InsertOrIgnore) verb = QStringLiteral("INSERT OR IGNORE");
     if (mode == InsertMode::InsertOrReplace) verb = QStringLiteral("INSERT OR REPLACE");
@@ -160,8 +162,10 @@ QString DbConnection::insertSql(const TableDescriptor& table, const std::vector<
     if (values.empty()) return sql + QStringLiteral(" DEFAULT VALUES");
     QStringList marks;
     for (std::size_t i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
-    sql += QStringLiteral(" (") + quotedNames(values) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
-           QLatin1Char(')');
+    const QString tuple = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList tuples;
+    for (int i = 0; i < rowCount; ++i) tuples << tuple;
+    sql += QStringLiteral(" (") + quotedNames(values) + QStringLiteral(") VALUES ") + tuples.join(QStringLiteral(", "));
     if (upsert) {
         QStringList key;
         for (const auto& name : table.primaryKey()) key << quoteIdentifier(name);
@@ -188,6 +192,41 @@ qint64 DbConnection::insertValues(const TableDescriptor& table, std::vector<Colu
     step(statement);
     announce(table.name());
     return database_->getLastInsertRowid();
+}
+
+void DbConnection::upsertRows(const TableDescriptor& table, std::vector<std::vector<ColumnValue>> rows) {
+    // Rows a statement: fewer statements to step, bound values well under SQLite's limit.
+    constexpr std::size_t kRowsPerStatement = 20;
+    auto sameColumns = [](const std::vector<ColumnValue>& a, const std::vector<ColumnValue>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const ColumnValue& x, const ColumnValue& y) { return x.column == y.column; });
+    };
+    for (auto& values : rows) {
+        sealSecrets(values);
+        bindRowidDefault(table, values);
+    }
+    // Apart from every single-row operation's code, so the row count after the shape never reads as columns.
+    constexpr char kOperation = 'M';
+    for (std::size_t begin = 0; begin < rows.size();) {
+        std::size_t end = begin + 1;
+        while (!rows[begin].empty() && end < rows.size() && end - begin < kRowsPerStatement &&
+               sameColumns(rows[begin], rows[end]))
+            ++end;
+        const auto& first = rows[begin];
+        const int count = static_cast<int>(end - begin);
+        std::string key = shapeKey(kOperation, table, first);
+        key.append(reinterpret_cast<const char*>(&count), sizeof count);
+        auto& statement =
+            prepareShaped(std::move(key), [&] { return insertSql(table, first, InsertMode::Insert, true, count); });
+        ResetOnExit reset{statement};
+        int index = 1;
+        for (std::size_t row = begin; row < end; ++row) {
+            for (const auto& value : rows[row]) bindValue(statement, index++, value.value);
+        }
+        step(statement);
+        begin = end;
+    }
+    if (!rows.empty()) announce(table.name());
 }
 
 int DbConnection::updateValues(const TableDescriptor& table, std::vector<ColumnValue> values,

@@ -65,6 +65,20 @@ public:
         validateSlots(C::table(), [&values] { return values.describe(); }, slotStates(values), Validation::Insert);
         return insertValues(C::table(), columnValues(values), InsertMode::Insert, true);
     }
+    // The same for each row in turn, several rows a statement while they set the same columns. Every
+    // row is validated before any is written; a failing statement leaves the rows before it written.
+    // `check` sees each row after its validation.
+    template <CompanionType C>
+    void upsertAll(const std::vector<const C*>& rows, const std::function<void(const C&)>& check = {}) {
+        std::vector<std::vector<ColumnValue>> values;
+        values.reserve(rows.size());
+        for (const C* row : rows) {
+            validateSlots(C::table(), [row] { return row->describe(); }, slotStates(*row), Validation::Insert);
+            if (check) check(*row);
+            values.push_back(columnValues(*row));
+        }
+        upsertRows(C::table(), std::move(values));
+    }
     // UPDATE … SET the present columns WHERE the filter; no present slot sends nothing and returns 0.
     template <CompanionType C>
     int update(const C& values, const std::optional<Expr>& where) {
@@ -231,8 +245,9 @@ private:
     static std::string shapeKey(char operation, const TableDescriptor& table, const std::vector<ColumnValue>& values);
     SQLite::Statement& prepareShaped(std::string key, const std::function<QString()>& sql);
     static QString insertSql(const TableDescriptor& table, const std::vector<ColumnValue>& values, InsertMode mode,
-                             bool upsert);
+                             bool upsert, int rowCount = 1);
     qint64 insertValues(const TableDescriptor& table, std::vector<ColumnValue> values, InsertMode mode, bool upsert);
+    void upsertRows(const TableDescriptor& table, std::vector<std::vector<ColumnValue>> rows);
     int updateValues(const TableDescriptor& table, std::vector<ColumnValue> values, const std::optional<Expr>& where);
     void sealSecrets(std::vector<ColumnValue>& values) const;
     static void bindRowidDefault(const TableDescriptor& table, std::vector<ColumnValue>& values);
