@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -247,6 +249,29 @@ TEST_F(CategoryChipStripInput, AThousandChipsPaintOnlyThoseInViewAndScrollToTheF
     EXPECT_TRUE(area->viewport()->rect().contains(last)) << area->horizontalScrollBar()->value();
     QTest::keyClick(strip, Qt::Key_Return);
     EXPECT_EQ(taps, std::vector<int>{999});
+}
+
+// Assistive technology sees each chip as a button it can read and press.
+TEST_F(CategoryChipStripInput, EachChipIsAButtonForAssistiveTechnology) {
+    build(sampleChips());
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(strip);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->childCount(), strip->count());
+    for (int i = 0; i < strip->count(); ++i) {
+        QAccessibleInterface* chip = row->child(i);
+        ASSERT_NE(chip, nullptr) << i;
+        EXPECT_EQ(chip->role(), QAccessible::Button) << i;
+        EXPECT_EQ(chip->text(QAccessible::Name), strip->chip(i).text) << i;
+        EXPECT_EQ(bool(chip->state().checked), strip->chip(i).selected) << i;
+        EXPECT_EQ(chip->rect().center(), strip->mapToGlobal(centreOf(i))) << i;
+        EXPECT_EQ(row->indexOfChild(chip), i);
+        EXPECT_EQ(row->child(i), chip);  // made once
+    }
+    EXPECT_EQ(row->childAt(strip->mapToGlobal(centreOf(3)).x(), strip->mapToGlobal(centreOf(3)).y()), row->child(3));
+    QAccessibleActionInterface* press = row->child(2)->actionInterface();
+    ASSERT_NE(press, nullptr);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(taps, std::vector<int>{2});
 }
 
 }  // namespace

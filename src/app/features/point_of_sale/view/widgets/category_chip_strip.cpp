@@ -1,5 +1,8 @@
 #include "features/point_of_sale/view/widgets/category_chip_strip.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -32,12 +36,97 @@ QString shownLabel(const QString& name) {
     return label.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// One chip as assistive technology sees it: a button of the strip.
+class ChipAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    ChipAccessible(CategoryChipStrip* strip, int index) : strip_(strip), index_(index) {}
+    bool isValid() const override { return strip_ && index_ < strip_->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return strip_ ? strip_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return strip_ ? QAccessible::queryAccessibleInterface(strip_) : nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && isValid() ? strip_->chip(index_).text : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) return {};
+        const QRect box = strip_->chipRect(index_);
+        return {strip_->mapToGlobal(box.topLeft()), box.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.focusable = true;
+        state.focused = strip_->hasFocus() && strip_->currentChip() == index_;
+        state.checkable = true;
+        state.checked = strip_->chip(index_).selected;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && isValid()) strip_->tap(index_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    int index() const { return index_; }
+
+private:
+    QPointer<CategoryChipStrip> strip_;
+    int index_;
+};
+
+// The strip as assistive technology sees it: a group of chip buttons, made as they are asked for.
+class ChipStripAccessible : public QAccessibleWidget {
+public:
+    explicit ChipStripAccessible(CategoryChipStrip* strip) : QAccessibleWidget(strip, QAccessible::Grouping) {}
+    ~ChipStripAccessible() override {
+        for (const auto& [index, id] : chips_) QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return strip()->count(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= strip()->count()) return nullptr;
+        const auto found = chips_.find(index);
+        if (found != chips_.end()) return QAccessible::accessibleInterface(found->second);
+        auto* made = new ChipAccessible(strip(), index);
+        chips_[index] = QAccessible::registerAccessibleInterface(made);
+        return made;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto* chip = dynamic_cast<const ChipAccessible*>(child);
+        return chip && chip->index() < strip()->count() ? chip->index() : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        return child(strip()->chipAt(strip()->mapFromGlobal(QPoint(x, y))));
+    }
+
+private:
+    CategoryChipStrip* strip() const { return static_cast<CategoryChipStrip*>(widget()); }
+    mutable std::map<int, QAccessible::Id> chips_;
+};
+
+QAccessibleInterface* chipStripAccessible(const QString&, QObject* object) {
+    auto* strip = dynamic_cast<CategoryChipStrip*>(object);
+    return strip ? new ChipStripAccessible(strip) : nullptr;
+}
+
 }  // namespace
 
 CategoryChipStrip::CategoryChipStrip(int chipHeight, std::function<void(int)> onTap, QWidget* parent)
     : QWidget(parent), height_(chipHeight), onTap_(std::move(onTap)), selectedLook_(chipLook(true, this)),
       idleLook_(chipLook(false, this)) {
     setObjectName(QStringLiteral("categoryChips"));
+    static const bool describedToAssistiveTechnology = (QAccessible::installFactory(&chipStripAccessible), true);
+    Q_UNUSED(describedToAssistiveTechnology);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -265,7 +354,13 @@ void CategoryChipStrip::setCurrent(int index) {
     if (index == current_) return;
     if (current_ >= 0) update(chipRect(current_));
     current_ = index;
-    if (current_ >= 0) update(chipRect(current_));
+    if (current_ < 0) return;
+    update(chipRect(current_));
+    if (hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent moved(this, QAccessible::Focus);
+        moved.setChild(current_);
+        QAccessible::updateAccessibility(&moved);
+    }
 }
 
 void CategoryChipStrip::showChip(int index) {

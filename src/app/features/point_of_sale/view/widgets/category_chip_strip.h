@@ -19,6 +19,7 @@ class QStyleOptionButton;
 // (Tab, Backtab or a click); Tab and Backtab walk its chips before leaving it, the arrow keys
 // move between them (left and right follow the reading direction), Space, Enter and Return tap
 // the current one. A chip that gets the focus is scrolled into view in its scroll area.
+// Assistive technology sees each chip as a button (its label, box, selected state and press).
 class CategoryChipStrip : public QWidget {
 public:
     static constexpr int kSpacing = 6;
@@ -43,6 +44,8 @@ public:
     int currentChip() const { return current_; }
     // How many chips the last paint drew.
     int paintedLast() const { return paintedLast_; }
+    // A chip's tap, as a click on it makes.
+    void tap(int index);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -67,7 +70,6 @@ private:
     void ensureMeasured() const;
     void setCurrent(int index);
     void showChip(int index);
-    void tap(int index);
     QStyleOptionButton optionFor(int index) const;
 
     int height_;
