@@ -28,15 +28,20 @@
 //     the workers first took twice one thread's CPU. Workers paint with copies of their own.
 //   - 14 workers: 10.2 to 10.5 (each worker shapes the shared texts and paints the small images
 //     once in its own store); 4 to 6: 8.6 to 8.8, 6 kept.
-//   - Keys hashed as they are built (two 64-bit hashes, no text): repaint 6.2 to 5.9.
+//   - Keys hashed as they are built (two 64-bit hashes, no text): back to back with the earlier
+//     build no repaint change beyond the noise (5.3 to 6.6 against 5.8 to 6.6).
+//   - What a card shows hashed once per row by the list's delegate (its texts and statuses, kept
+//     until the row changes) instead of at every paint: first paint 8.0 to 7.4, repaint 5.8 to
+//     5.5 (load 7 to 8).
 //   - Starting 6 pool threads cost the UI thread 1.3 ms (each wake-up); one start whose thread
 //     starts the others: 0.06. Then 7.0 to 7.1, met (UI thread: rows 0.2, the first card with the
 //     hand-over 2.8, the other 199 cards 5.9).
 //   - The pictures ahead read the list's rows in place (a shared copy) and share one look instead
 //     of copying an order and a look per card (the hand-over was 1.0 of the first card's 2.8).
-//   - Figures by the machine's load, best of 3, one build (the first paint on the UI thread alone
-//     in the same runs): quiet windows 6.9 to 7.1 (22.3 to 22.6); load 10 to 12 with helpers
-//     building, 9.5 to 12.8 (24 to 26): the workers and the UI thread then wait for cores. Each
+//   - Back to back with the build before painting ahead (load 7 to 8, best of 3): first paint
+//     25.9 before, 8.0 after, 7.4 with the row's content key. By the machine's load: quiet windows
+//     6.9 to 7.1; load 10 to 12 with helpers building, 9.5 to 12.8 (the UI thread alone 24 to 26):
+//     the workers and the UI thread then wait for cores. Each
 //     pool thread's fonts are loaded once per thread, so the first batch after 30 s idle (the pool
 //     ends idle threads) costs more.
 //   - Shaping each distinct text once across the workers was not built: a laid-out text cannot be

@@ -1,9 +1,10 @@
 // The real program (its own registry and composition root) against the development tenant over
 // HTTPS on loopback, bound as a store device: Reload Data to a usable catalog of 100,000 items (100
 // a page), 1,000 categories and 20,000 customers (1,000 a page), about 1,021 requests, every item
-// with a picture that the program pre-warms as its page is stored. Targets: under 6 s, no UI
-// stall over 16 ms, the client's resident memory after it under 300 MB. A second case fetches the
-// 1,000 item pages alone (the floor: what the requests take without storing).
+// with a picture that the program pre-warms (as many as its picture cache keeps, once the download
+// has ended). Targets: under 6 s, no UI stall over 16 ms, the client's resident memory after it
+// under 300 MB. A second case fetches the 1,000 item pages alone (the floor: what the requests take
+// without storing).
 // The tenant runs in this process: its records count in rss_mb (client_rss_mb leaves them out),
 // its TLS and request handling in cpu_ms. VANTO_BENCH_SMALL=1 runs a tenth of the sizes.
 //
@@ -26,11 +27,38 @@
 //   4. The category strip gave each of its 1,000 chips a style sheet of its own (parsed and
 //      polished one by one): 169 ms of the UI thread at each rebuild -> the chips' two looks are one
 //      sheet on the strip (82 ms under perf; still the largest UI stall).
-// Figures now (load 11-25): 6.5-8.3 s with pictures (1,700-2,900 picture requests during the run),
+// Figures then (load 11-25): 6.5-8.3 s with pictures (1,700-2,900 picture requests during the run),
 // 6.5-7.6 s without; client RSS 157-180 MB; the largest UI stall 104-123 ms; the item pages alone
-// 1.2-1.5 s (1.2-1.5 ms a request, one connection). Left: the category strip still builds 1,000
-// chip widgets (a strip that makes only the chips in view would end that stall); the rest of the
-// wall time is the database thread's storing and the hand-offs between threads at each page.
+// 1.2-1.5 s (1.2-1.5 ms a request, one connection).
+//
+// Next round (the stall meter's VANTO_BENCH_STALLS=<ms> prints each long gap with its monotonic
+// bounds, matched with `perf record -k CLOCK_MONOTONIC` samples of the UI thread), before -> after:
+//   5. The category strip built one push button a category: 1,000 widgets made, styled and laid out
+//      at each rebuild (80-100 ms, the largest stall) -> one painted strip that measures its chips
+//      with font metrics and draws only those in view, each as the buttons drew themselves (same
+//      boxes and pixels); it measures once it is placed (it measured 1,000 chips twice).
+//   6. Each logged catalog transition wrote out all 1,000 categories (a third of the strip's stall
+//      that remained) -> the first three and the count, as for the customers.
+//   7. Each stored page of customers lower-cased all customers so far (20,000 at the end) for the
+//      local search: 10-17 ms stalls at the end of the run -> made at the first search after an update.
+//   8. Picture pre-warming downloaded every item's picture (100,000, into a cache that keeps 10,000)
+//      on the UI thread's transport, one index update and file step per picture on the UI thread
+//      (0.5-0.6 s of its CPU) -> the cache's own idle-priority thread downloads a batch with a
+//      transport of its own (the UI thread resumes once a batch); at most the cache's 10,000 a
+//      catalog download, held until the download ends (downloaded during it they cost the pages
+//      0.3-0.7 s: the same tenant, network thread and disk). pictures_after counts them after the
+//      load (10,000 in 4.7-7.2 s, none beyond them).
+//   9. The catalog's loading placeholders, under the reload overlay, were drawn again beneath each
+//      animated frame of the overlay -> drawn once into a picture for their size, direction and theme.
+// Back to back, best of 3 (load 6-12), without these -> with them: 6,163 ms (6,163-6,929) -> 6,214 ms
+// (6,214-6,303); largest UI stall 92.6-109 ms -> 6.8-11.4 ms; UI thread CPU 1.46-1.77 s -> 0.82-0.89 s;
+// process CPU 7.4-9.1 s -> 5.7-5.8 s; client RSS 173-178 MB -> 148 MB.
+// Left: the wall time is set by the hand-offs of each page, not by any one thread (in the run the
+// database thread is about 16 % busy, the UI thread 17 %, the tenant's TLS thread 8 %; a page takes
+// 6.1-6.4 ms against 1.2-1.5 ms for the request alone): the reply comes to the UI thread, is parsed on
+// a worker, comes back, is decoded on workers (three slices), comes back, is stored on the database
+// thread and comes back, ten thread hops a page; parsing and decoding in one worker task would save
+// two. The UI thread also frees each stored page (its JSON and rows, 9 % of its time in the run).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>

@@ -6,6 +6,7 @@
 
 #include "features/orders_delivery/view/delivery_view_world.h"
 #include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
+#include "features/orders_delivery/view/widgets/list/delivery_list_model.h"
 #include "features/orders_delivery/view/widgets/list/order_card_painter.h"
 #include "features/orders_delivery/view/widgets/list/orders_list_view.h"
 #include "ui_kit/widgets/bidi_text.h"
@@ -159,6 +160,28 @@ TEST(CardPaintCacheTest, TheListsCardsTakeThePicturesPaintedAheadForThem) {
         }
         EXPECT_EQ(card_paint::picturesAhead(), 0) << "every card scrolled to took its picture";
     }
+}
+
+// A row changed in its place (another customer, another status) shows its change: what the
+// delegate kept of the row's content goes with the row.
+TEST(CardPaintCacheTest, ARowChangedInItsPlaceShowsItsChange) {
+    LoadedList loaded("en");
+    QListView* list = loaded.view->list();
+    list->viewport()->repaint();
+    const QImage before = list->viewport()->grab().toImage();
+    QList<DeliveryListEntry> entries = loaded.view->model()->entries();
+    Order& first = *entries[0].order;
+    auto customer = std::make_shared<Customer>(*first.customer);
+    customer->name = QStringLiteral("Someone Else");
+    first.customer = customer;
+    *entries[1].order = orderOf(p::order(entries[1].order->id, QStringLiteral("complete")), loaded.world.clock);
+    loaded.view->model()->setEntries(entries);
+    list->viewport()->repaint();
+    const QImage changed = list->viewport()->grab().toImage();
+    card_paint::forget();
+    list->viewport()->repaint();
+    EXPECT_NE(changed, before);
+    EXPECT_EQ(changed, list->viewport()->grab().toImage()) << "as painted afresh";
 }
 
 // No worker paints for a list that has gone.

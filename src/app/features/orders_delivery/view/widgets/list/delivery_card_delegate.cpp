@@ -23,6 +23,7 @@ DeliveryCardDelegate::~DeliveryCardDelegate() {
 
 void DeliveryCardDelegate::forget() {
     heights_.clear();
+    contents_.clear();
     look_.reset();
     ahead_ = {};
 }
@@ -36,6 +37,15 @@ OrderCardPainter::OrderInput DeliveryCardDelegate::orderInput(const DeliveryList
     const auto& sel = model_.selection();
     const bool selected = desktop_ && sel && sel->kind == OrderKind::order && e.order && sel->id == e.order->id;
     return {e.order ? &*e.order : nullptr, e.onSite && !e.sections.isEmpty() ? &e.sections : nullptr, selected};
+}
+
+OrderCardPainter::OrderInput DeliveryCardDelegate::orderInput(int row, const DeliveryListEntry& e) const {
+    OrderCardPainter::OrderInput input = orderInput(e);
+    if (!input.order) return input;
+    auto it = contents_.find(row);
+    if (it == contents_.end()) it = contents_.insert(row, OrderCardPainter::contentKey(input, look()));
+    input.content = &*it;
+    return input;
 }
 
 OrderCardPainter::GroupInput DeliveryCardDelegate::groupInput(const DeliveryListEntry& e) const {
@@ -60,7 +70,7 @@ void DeliveryCardDelegate::paintAheadFrom(int from, int width) const {
         if (e.kind == DeliveryListEntry::Kind::space) continue;
         const QRect card = cardRect(QRect(QPoint(0, 0), sizeHint(option, model_.index(row))));
         if (e.kind == DeliveryListEntry::Kind::order)
-            pictures << OrderCardPainter::picturesAhead(card, orderInput(e), context, clock_);
+            pictures << OrderCardPainter::picturesAhead(card, orderInput(row, e), context, clock_);
         else
             pictures << OrderCardPainter::picturesAhead(card, groupInput(e), context);
     }
@@ -76,7 +86,8 @@ void DeliveryCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->save();
     painter->translate(card.topLeft());
     const QRect local(0, 0, card.width(), card.height());
-    if (e->kind == DeliveryListEntry::Kind::order) OrderCardPainter::paint(*painter, local, orderInput(*e), look(), clock_);
+    if (e->kind == DeliveryListEntry::Kind::order)
+        OrderCardPainter::paint(*painter, local, orderInput(index.row(), *e), look(), clock_);
     else OrderCardPainter::paint(*painter, local, groupInput(*e), look());
     painter->restore();
 }

@@ -29,11 +29,16 @@ public:
     // Forgets the heights, the look and the cards painted ahead (after new rows or a theme,
     // language or font change).
     void forget();
-    void forgetRow(int row) { heights_.remove(row); }
+    void forgetRow(int row) {
+        heights_.remove(row);
+        contents_.remove(row);
+    }
     const CardLook& look() const;
     static QRect cardRect(const QRect& item) { return item.adjusted(0, 0, 0, -kGap); }
 
     OrderCardPainter::OrderInput orderInput(const DeliveryListEntry& e) const;
+    // The row's input with the key of what its card shows, kept for the row.
+    OrderCardPainter::OrderInput orderInput(int row, const DeliveryListEntry& e) const;
     OrderCardPainter::GroupInput groupInput(const DeliveryListEntry& e) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -50,6 +55,7 @@ private:
     Clock& clock_;
     QListView* view_;
     mutable QHash<int, std::pair<int, int>> heights_;  // row -> (width, height)
+    mutable QHash<int, card_paint::Key> contents_;      // row -> what its order card shows
     mutable std::optional<CardLook> look_;
     struct Ahead {
         int width = -1;  // none yet

@@ -481,9 +481,18 @@ QRect insideOf(const QRect& rect) { return rect.adjusted(kFrameEdge, kFrameEdge,
 // The key of an order card's inside: what it shows, its state and where its pill stands.
 card_paint::KeptKey orderKey(const card_paint::PictureTarget& target, const QRect& rect,
                              const OrderCardPainter::OrderInput& in, const CardLook& look, const QRect& pill) {
-    const Order& order = *in.order;
     card_paint::KeptKey key = pictureKey(u'O', target, rect, look);
     key << in.selected << (pill.isEmpty() ? -1 : pill.left() - rect.left()) << pill.width();
+    const card_paint::Key content = in.content ? *in.content : OrderCardPainter::contentKey(in, look);
+    key << content.a << content.b;
+    return key;
+}
+
+}  // namespace
+
+card_paint::Key OrderCardPainter::contentKey(const OrderInput& in, const CardLook& look) {
+    const Order& order = *in.order;
+    card_paint::KeptKey key(u'c');
     key << QStringView(order.referenceNumber) << QStringView(order.customer ? order.customer->name : QString())
         << QStringView(order.shipping ? order.shipping->sourceText(look.arabic) : QString())
         << QStringView(destinationOf(order, look.arabic)) << QStringView(order.shippingMethod)
@@ -496,10 +505,8 @@ card_paint::KeptKey orderKey(const card_paint::PictureTarget& target, const QRec
         key << quint64(s.id) << QStringView(s.shipping ? s.shipping->pickupName(look.arabic) : QString());
         addStatus(key, s.localizedStatus, look.arabic);
     }
-    return key;
+    return key.key();
 }
-
-}  // namespace
 
 void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& in, const CardLook& look,
                              const Clock& clock, bool keepPicture) {
@@ -544,6 +551,7 @@ QList<card_paint::AheadPicture> OrderCardPainter::picturesAhead(const QRect& rec
     const CardLook& look = context->look;
     const card_paint::PictureTarget& target = context->target;
     OrderInput input = in;
+    input.content = nullptr;  // the key is made here
     std::shared_ptr<const void> owner = context->owner;
     if (!owner) {  // what the painting reads, its own (it runs on another thread)
         struct Owned {

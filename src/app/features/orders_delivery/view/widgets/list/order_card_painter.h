@@ -46,7 +46,11 @@ public:
         const Order* order = nullptr;
         const QList<SubOrder>* sections = nullptr;  // an on-site order's sub-orders
         bool selected = false;
+        // What the card shows, as contentKey() gives it, where the caller keeps it for the row.
+        const card_paint::Key* content = nullptr;
     };
+    // The key of what an order's card shows in the look's language (its texts and statuses).
+    static card_paint::Key contentKey(const OrderInput& input, const CardLook& look);
     static int height(const OrderInput& input, int width, const CardLook& look);
     static void paint(QPainter& painter, const QRect& rect, const OrderInput& input, const CardLook& look,
                       const Clock& clock, bool keepPicture = true);
