@@ -1,5 +1,7 @@
 #include "sync_fixture.h"
 
+#include <QFile>
+
 #include "core/sync/engine/bootstrap_engine.h"
 #include "core/sync/engine/pull_engine.h"
 
@@ -36,6 +38,11 @@ protected:
         tenant.setLatestSyncId(4711);
     }
     std::unique_ptr<BootstrapEngine> freshEngine() { return std::make_unique<BootstrapEngine>(*syncDao, *catalogDao, remote); }
+    // Where the search indexes' build keeps its file while the items download.
+    QString searchBuildFile() {
+        return await(temp.db().run([](db::DbConnection& c) { return QString::fromStdString(c.database().getFilename()); })) +
+               QStringLiteral("-search");
+    }
     static std::string messageOf(std::exception_ptr error) {
         try {
             if (error) std::rethrow_exception(error);
@@ -68,6 +75,11 @@ TEST_F(Bootstrap, DownloadsEveryDatasetPageByPageAndSeedsTheCursor) {
     EXPECT_EQ(items->downloadedRecords, 450);
     EXPECT_EQ(items->totalRecords, 450);
     EXPECT_TRUE(items->isComplete);
+    // Both search indexes hold every item, kept by their triggers from here on; the build's file is gone.
+    EXPECT_EQ(count("SELECT count(*) FROM items_search WHERE items_search MATCH '\"Item 7\"'"), 1 + 10);
+    EXPECT_EQ(count("SELECT count(*) FROM items_words WHERE items_words MATCH 'صنف'"), 450);
+    EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'items_search_%'"), 3);
+    EXPECT_FALSE(QFile::exists(searchBuildFile()));
     EXPECT_FALSE(await(engine->run([] { return false; })));  // nothing left to do: no request
     EXPECT_EQ(tenant.readQueries().size(), queries.size());
 }
@@ -98,10 +110,16 @@ TEST_F(Bootstrap, AResumedRunWithNothingLeftStillLeavesTheCursorAndAFreshRunSend
     EXPECT_TRUE(await(first->run([] { return false; })));
     // Every dataset complete, yet the phase was left "in_progress" (killed before the end).
     await(syncDao->setBootstrapPhase("in_progress"));
+    // ... after the items' last page, before their index build was taken in.
+    {
+        QFile leftover(searchBuildFile());
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    }
     auto resumed = freshEngine();
     tenant.clearRequests();
     EXPECT_TRUE(await(resumed->run([] { return false; })));
     EXPECT_TRUE(tenant.readQueries().empty());
+    EXPECT_FALSE(QFile::exists(searchBuildFile()));
     EXPECT_EQ(await(syncDao->getLastCursor()), QStringLiteral("4711"));
 
     // A second reload in the same process: cleared, the list sent again, its own position kept.

@@ -192,8 +192,16 @@ QCoro::Task<> finish(std::optional<QCoro::Task<>>& task) {
 
 QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancelled) {
     const auto progress = co_await syncDao_.getDatasetProgress(dataset.name);
-    if (progress && progress->isComplete) co_return;
     const bool items = dataset.name == QLatin1String("items");
+    if (progress && progress->isComplete) {
+        // Stopped after its last page, before its index build was taken in.
+        if (items) {
+            co_await syncDao_.database().run([](db::DbConnection& c) {
+                CatalogSearchBuild::discard(QString::fromStdString(c.database().getFilename()));
+            });
+        }
+        co_return;
+    }
     auto bodies = std::make_shared<CatalogDao::SearchIndex::Bodies>();
     searchBodies_ = items ? bodies : nullptr;
     // The indexes are built from the texts made ahead on a thread of their own while the items are

@@ -50,6 +50,7 @@ struct CatalogSearchBuild::State {
     void removeFile() const {
         if (!path.isEmpty()) QFile::remove(path);
     }
+    static QString pathFor(const QString& databasePath) { return databasePath + QStringLiteral("-search"); }
 
     void close() {
         addText.reset();
@@ -144,7 +145,7 @@ struct CatalogSearchBuild::State {
 CatalogSearchBuild::CatalogSearchBuild(QString databasePath) : state_(std::make_shared<State>()) {
     if (!databasePath.isEmpty()) {
         state_->databasePath = databasePath;
-        state_->path = databasePath + QStringLiteral("-search");
+        state_->path = State::pathFor(databasePath);
     }
     thread_.setMaxThreadCount(1);
     thread_.setExpiryTimeout(-1);
@@ -154,6 +155,10 @@ CatalogSearchBuild::~CatalogSearchBuild() {
     thread_.waitForDone();
     state_->close();
     state_->removeFile();
+}
+
+void CatalogSearchBuild::discard(const QString& databasePath) {
+    if (!databasePath.isEmpty()) QFile::remove(State::pathFor(databasePath));
 }
 
 void CatalogSearchBuild::add(std::vector<std::pair<qint64, QByteArray>> texts) {

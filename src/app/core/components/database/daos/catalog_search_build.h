@@ -19,6 +19,9 @@ public:
     CatalogSearchBuild(const CatalogSearchBuild&) = delete;
     CatalogSearchBuild& operator=(const CatalogSearchBuild&) = delete;
 
+    // Removes the file a build stopped by a crash left behind.
+    static void discard(const QString& databasePath);
+
     // Each item's searched text (UTF-8), added in the order given; a later text for an id replaces
     // the one before.
     void add(std::vector<std::pair<qint64, QByteArray>> texts);
