@@ -59,6 +59,13 @@
 // a worker, comes back, is decoded on workers (three slices), comes back, is stored on the database
 // thread and comes back, ten thread hops a page; parsing and decoding in one worker task would save
 // two. The UI thread also frees each stored page (its JSON and rows, 9 % of its time in the run).
+//  10. The next request started only once a page was decoded (its reply parsed, its records decoded
+//      on the workers, back on the UI thread), so the network waited for the decode of every page ->
+//      it starts as soon as a page has arrived and the page before it is stored, its cursor read from
+//      the page as it came; the page's faults are still reported in order after its decode. Back to
+//      back, alternating (load 1-8): 6,681-8,625 ms -> 5,722-6,455 ms, 6.5-8.4 -> 5.6-6.3 ms a request.
+//      Freeing each page on the database thread instead of the UI thread was tried: no gain beyond
+//      the noise.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>

@@ -158,9 +158,7 @@ QCoro::Task<QJsonObject> BootstrapEngine::fetchPage(Dataset dataset, std::option
     co_return co_await remote_->fetchBootstrapBatch(std::move(cursor), dataset.pageSize, dataset.path, std::move(tables));
 }
 
-QCoro::Task<std::shared_ptr<BootstrapEngine::PageRows>> BootstrapEngine::fetchDecoded(
-    Dataset dataset, std::optional<QString> cursor, bool firstRequest) {
-    QJsonObject page = co_await fetchPage(dataset, std::move(cursor), firstRequest);
+QCoro::Task<std::shared_ptr<BootstrapEngine::PageRows>> BootstrapEngine::decoded(Dataset dataset, QJsonObject page) {
     QFuture<std::shared_ptr<PageRows>> decoding =
         QtConcurrent::run(decodePage, dataset.name, dataset.recordsKey, std::move(page));
     std::shared_ptr<PageRows> rows = co_await decoding;
@@ -178,6 +176,25 @@ QCoro::Task<> settle(std::optional<QCoro::Task<T>>& ahead) {
     } catch (...) {
     }
     ahead.reset();
+}
+
+// The cursor of the page after this one when the page reads as one with more to come, read without
+// failing: any fault of the page is found and reported in order once its records are decoded.
+std::optional<QString> nextCursorAhead(const QJsonObject& page, const std::optional<QString>& cursor,
+                                       const QString& recordsKey) {
+    try {
+        if (page_reader::errorMessage(page, QString())) return std::nullopt;
+        const QJsonObject data = page_reader::object(page, QStringLiteral("data"));
+        const QJsonObject pagination = page_reader::object(data, QStringLiteral("pagination"));
+        const auto next = page_reader::text(pagination, QStringLiteral("next_cursor"));
+        const QJsonValue records = data.value(recordsKey);
+        if (!page_reader::flag(pagination, QStringLiteral("has_more_pages")) || !records.isArray() ||
+            records.toArray().isEmpty() || !next || next == cursor)
+            return std::nullopt;
+        return next;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 // Waits for a task in flight, if any; its failure passes on.
@@ -256,22 +273,29 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
     std::optional<QString> cursor = progress ? progress->lastCursor : std::nullopt;
     qint64 downloaded = progress ? progress->downloadedRecords : 0;
     std::optional<qint64> total = progress ? progress->totalRecords : std::nullopt;
-    bool firstRequest = !cursor && !syncIdStart_;
+    const bool firstRequest = !cursor && !syncIdStart_;
     // A page's store is queued on the database thread as soon as the page is decoded, behind the page
     // being stored, so the thread goes from one page to the next without waiting for this one. The
-    // next request starts once the page before is stored: one page ahead at most.
+    // next request starts as soon as a page has arrived and the page before it is stored, so it is on
+    // the network while this page is decoded and stored: one page ahead at most.
     std::optional<QCoro::Task<>> storing;
-    std::optional<QCoro::Task<std::shared_ptr<PageRows>>> ahead;
+    std::optional<QCoro::Task<QJsonObject>> ahead;
     // Set on the database thread by a store that fails, so a page queued behind it writes nothing.
     auto halted = std::make_shared<std::atomic<bool>>(false);
     std::exception_ptr failure;
     bool finished = false;
 
     try {
-        if (!(isCancelled && isCancelled())) ahead.emplace(fetchDecoded(dataset, cursor, firstRequest));
+        if (!(isCancelled && isCancelled())) ahead.emplace(fetchPage(dataset, cursor, firstRequest));
         while (ahead) {
-            std::shared_ptr<PageRows> rows = co_await *ahead;
+            QJsonObject arrived = co_await *ahead;
             ahead.reset();
+            co_await finish(storing);
+            if (!(isCancelled && isCancelled())) {
+                if (const auto next = nextCursorAhead(arrived, cursor, dataset.recordsKey))
+                    ahead.emplace(fetchPage(dataset, *next, false));
+            }
+            std::shared_ptr<PageRows> rows = co_await decoded(dataset, std::move(arrived));
             if (rows->failure) std::rethrow_exception(rows->failure);
             const QJsonObject& page = rows->page;
             if (const auto error = page_reader::errorMessage(page, QStringLiteral("Bootstrap")))
@@ -304,23 +328,15 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
             progressRow.downloadedRecords = downloaded;
             progressRow.isComplete = complete;
             progressRow.updatedAt = syncDao_.clock().now();
-            QCoro::Task<> stored = storePage(rows, progressRow, halted);
-            std::exception_ptr before;
-            try {
-                co_await finish(storing);
-            } catch (...) {
-                before = std::current_exception();
-            }
-            storing.emplace(std::move(stored));
-            if (before) std::rethrow_exception(before);
+            storing.emplace(storePage(rows, progressRow, halted));
             if (complete) {
                 finished = true;
                 break;
             }
             if (isCancelled && isCancelled()) break;
-            firstRequest = false;
             cursor = nextCursor;
-            ahead.emplace(fetchDecoded(dataset, cursor, false));
+            // A page the look-ahead could not read as one with more to come still asks for its next.
+            if (!ahead) ahead.emplace(fetchPage(dataset, cursor, false));
         }
         co_await finish(storing);
     } catch (...) {

@@ -61,9 +61,9 @@ private:
     QCoro::Task<> downloadDataset(Dataset dataset, CancelTest isCancelled,
                                   std::optional<db::DatasetSyncProgressData> progress);
     QCoro::Task<QJsonObject> fetchPage(Dataset dataset, std::optional<QString> cursor, bool firstRequest);
-    // The page and its records decoded on the worker threads, so neither the UI nor the database
-    // thread decodes them.
-    QCoro::Task<std::shared_ptr<PageRows>> fetchDecoded(Dataset dataset, std::optional<QString> cursor, bool firstRequest);
+    // The page's records decoded on the worker threads, so neither the UI nor the database thread
+    // decodes them.
+    QCoro::Task<std::shared_ptr<PageRows>> decoded(Dataset dataset, QJsonObject page);
     QCoro::Task<> storePage(std::shared_ptr<PageRows> rows, db::DatasetSyncProgressCompanion progress,
                             std::shared_ptr<std::atomic<bool>> halted);
     static void throwIfCancelled(const CancelTest& isCancelled);
