@@ -61,11 +61,13 @@
 // two. The UI thread also frees each stored page (its JSON and rows, 9 % of its time in the run).
 //  10. The next request started only once a page was decoded (its reply parsed, its records decoded
 //      on the workers, back on the UI thread), so the network waited for the decode of every page ->
-//      it starts as soon as a page has arrived and the page before it is stored, its cursor read from
-//      the page as it came; the page's faults are still reported in order after its decode. Back to
-//      back, alternating (load 1-8): 6,681-8,625 ms -> 5,722-6,455 ms, 6.5-8.4 -> 5.6-6.3 ms a request.
-//      Freeing each page on the database thread instead of the UI thread was tried: no gain beyond
-//      the noise.
+//      it starts as soon as a page has arrived, its cursor read from the page as it came, while the
+//      page decodes and the one before it is stored (one request in flight, pages stored in order);
+//      the page's faults are still reported in order after its decode. Back to back, alternating
+//      (load 1-8): 6,681-8,955 ms -> 5,722-6,717 ms, 6.5-8.8 -> 5.6-6.6 ms a request. Waiting for the
+//      page before to be stored before the request made the instant-remote case slower (its answers
+//      are parsed on the UI thread): not kept. Freeing each page on the database thread instead of
+//      the UI thread: no gain beyond the noise.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>

@@ -276,10 +276,11 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
     const bool firstRequest = !cursor && !syncIdStart_;
     // A page's store is queued on the database thread as soon as the page is decoded, behind the page
     // being stored, so the thread goes from one page to the next without waiting for this one. The
-    // next request starts as soon as a page has arrived and the page before it is stored, so it is on
-    // the network while this page is decoded and stored: one page ahead at most.
+    // next request starts as soon as a page has arrived, so it is on the network while this page is
+    // decoded and the one before it stored: one request in flight at most, pages stored in order.
     std::optional<QCoro::Task<>> storing;
     std::optional<QCoro::Task<QJsonObject>> ahead;
+    std::optional<QCoro::Task<std::shared_ptr<PageRows>>> decoding;
     // Set on the database thread by a store that fails, so a page queued behind it writes nothing.
     auto halted = std::make_shared<std::atomic<bool>>(false);
     std::exception_ptr failure;
@@ -290,12 +291,12 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
         while (ahead) {
             QJsonObject arrived = co_await *ahead;
             ahead.reset();
-            co_await finish(storing);
-            if (!(isCancelled && isCancelled())) {
-                if (const auto next = nextCursorAhead(arrived, cursor, dataset.recordsKey))
-                    ahead.emplace(fetchPage(dataset, *next, false));
-            }
-            std::shared_ptr<PageRows> rows = co_await decoded(dataset, std::move(arrived));
+            const auto next = nextCursorAhead(arrived, cursor, dataset.recordsKey);
+            // The page decodes while the page before it is stored and the next one is fetched.
+            decoding.emplace(decoded(dataset, std::move(arrived)));
+            if (next && !(isCancelled && isCancelled())) ahead.emplace(fetchPage(dataset, *next, false));
+            std::shared_ptr<PageRows> rows = co_await *decoding;
+            decoding.reset();
             if (rows->failure) std::rethrow_exception(rows->failure);
             const QJsonObject& page = rows->page;
             if (const auto error = page_reader::errorMessage(page, QStringLiteral("Bootstrap")))
@@ -328,7 +329,15 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
             progressRow.downloadedRecords = downloaded;
             progressRow.isComplete = complete;
             progressRow.updatedAt = syncDao_.clock().now();
-            storing.emplace(storePage(rows, progressRow, halted));
+            QCoro::Task<> stored = storePage(rows, progressRow, halted);
+            std::exception_ptr before;
+            try {
+                co_await finish(storing);
+            } catch (...) {
+                before = std::current_exception();
+            }
+            storing.emplace(std::move(stored));
+            if (before) std::rethrow_exception(before);
             if (complete) {
                 finished = true;
                 break;
@@ -347,6 +356,7 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
     } catch (...) {
         if (!failure) failure = std::current_exception();
     }
+    co_await settle(decoding);
     co_await settle(ahead);
     if (failure) std::rethrow_exception(failure);
     if (!finished) throw BootstrapCancelledException();
