@@ -260,26 +260,44 @@ private:
     CatalogPane pane_;
 };
 
-// Times one change of the row: from the event to the strip rebuilt, then the pane painted.
+// Times one change of the row: each turn of the event loop from the change until the strip shows
+// it with all its chips measured (the longest turn is the stall a till would feel), then the
+// pane painted.
 template <class Change, class Shown>
 void timeRebuilds(benchmark::State& state, CategoryRow& row, Change change, Shown shown) {
-    double rebuildMs = 0;
+    double longestSum = 0;
+    double longestMax = 0;
+    double totalMs = 0;
     double paintMs = 0;
     int round = 0;
+    const auto done = [&] {
+        const CategoryChipStrip* strip = row.pane().categoryStrip();
+        return strip && shown(*strip, round) && strip->measuredCount() == strip->count();
+    };
     for (auto _ : state) {
         ++round;
         const auto start = std::chrono::steady_clock::now();
+        double longest = 0;
+        auto turn = start;
         change(round);
-        row.waitFor([&](const CategoryChipStrip& strip) { return shown(strip, round); });
-        const double rebuilt = dao_bench::elapsedMs(start);
+        do {
+            QCoreApplication::processEvents();
+            longest = std::max(longest, dao_bench::elapsedMs(turn));
+            turn = std::chrono::steady_clock::now();
+        } while (!done());
+        totalMs += dao_bench::elapsedMs(start);
+        const auto painting = std::chrono::steady_clock::now();
         row.pane().repaint();
-        const double total = dao_bench::elapsedMs(start);
-        rebuildMs += rebuilt;
-        paintMs += total - rebuilt;
-        state.SetIterationTime(total / 1e3);
+        paintMs += dao_bench::elapsedMs(painting);
+        longestSum += longest;
+        longestMax = std::max(longestMax, longest);
+        state.SetIterationTime(longest / 1e3);
     }
-    state.counters["rebuild_ms"] = rebuildMs / std::max(1, round);
-    state.counters["paint_ms"] = paintMs / std::max(1, round);
+    const double rounds = std::max(1, round);
+    state.counters["longest_turn_ms"] = longestSum / rounds;
+    state.counters["longest_turn_max_ms"] = longestMax;
+    state.counters["all_turns_ms"] = totalMs / rounds;
+    state.counters["paint_ms"] = paintMs / rounds;
 }
 
 // The categories of a download reaching the till: 1,000 names it has not shown before.
