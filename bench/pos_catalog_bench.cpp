@@ -22,7 +22,10 @@
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/catalog_dao.h"
 #include "features/point_of_sale/data/datasources/pos_locale_data_source.h"
+#include "features/point_of_sale/data/repositories/pos_catalog_repository_impl.h"
 #include "features/point_of_sale/view/catalog_pane.h"
+#include "features/point_of_sale/view/widgets/category_chip_strip.h"
+#include "ui_kit/widgets/inputs/text_controller.h"
 #include "features/point_of_sale/view/order_pane.h"
 #include "support/dao_bench_fixture.h"
 #include "support/keypad_taps.h"
@@ -215,4 +218,115 @@ void BM_KeypadTapToRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_KeypadTapToRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A till's catalog pane over a store of 1,000 categories (no items), shown at a window's size.
+class CategoryRow {
+public:
+    static constexpr int kCategories = 1'000;
+
+    CategoryRow()
+        : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}, {}}, Clock::system()),
+          catalog_(std::make_shared<WatchCatalogUseCase>(std::make_shared<PosCatalogRepositoryImpl>(
+              std::make_shared<POSLocaleDataSource>(std::shared_ptr<CatalogDao>(&database_.catalogDao(), [](CatalogDao*) {}))))),
+          pane_(catalog_, orders_, &search_, CatalogPane::Options{false, {}, {}, &Clock::system()}) {
+        pane_.resize(1280, 800);
+        pane_.show();
+        QCoreApplication::processEvents();
+    }
+    // 1,000 root categories named as a store names them; `round` makes every name new.
+    static std::vector<PosCategoryEntity> categories(int round) {
+        static const char* const kinds[] = {"Beverages", "Bakery", "Dairy", "Snacks", "Produce", "Frozen", "Pantry", "Household"};
+        std::vector<PosCategoryEntity> list;
+        for (int id = 1; id <= kCategories; ++id) {
+            const QString en = QStringLiteral("%1 %2").arg(QLatin1String(kinds[(id - 1) % 8])).arg(id + round * kCategories);
+            list.push_back({id, QStringLiteral("{\"ar\":\"صنف %1\",\"en\":\"%2\"}").arg(id).arg(en), {}, {}, true, {}});
+        }
+        return list;
+    }
+    PosCatalogBloc& catalog() { return catalog_; }
+    CatalogPane& pane() { return pane_; }
+    // Runs the event loop until the strip shows what `shown` checks.
+    template <class Shown>
+    void waitFor(Shown shown) {
+        while (!pane_.categoryStrip() || !shown(*pane_.categoryStrip())) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+
+private:
+    QTemporaryDir dir_;
+    InMemorySecureStorage storage_;
+    AppDatabase database_;
+    PosOrdersBloc orders_;
+    TextController search_;
+    PosCatalogBloc catalog_;
+    CatalogPane pane_;
+};
+
+// Times one change of the row: each turn of the event loop from the change until the strip shows
+// it with all its chips measured (the longest turn is the stall a till would feel), then the
+// pane painted.
+template <class Change, class Shown>
+void timeRebuilds(benchmark::State& state, CategoryRow& row, Change change, Shown shown) {
+    double longestSum = 0;
+    double longestMax = 0;
+    double totalMs = 0;
+    double paintMs = 0;
+    int round = 0;
+    const auto done = [&] {
+        const CategoryChipStrip* strip = row.pane().categoryStrip();
+        return strip && shown(*strip, round) && strip->measuredCount() == strip->count();
+    };
+    for (auto _ : state) {
+        ++round;
+        const auto start = std::chrono::steady_clock::now();
+        double longest = 0;
+        auto turn = start;
+        change(round);
+        do {
+            QCoreApplication::processEvents();
+            longest = std::max(longest, dao_bench::elapsedMs(turn));
+            turn = std::chrono::steady_clock::now();
+        } while (!done());
+        totalMs += dao_bench::elapsedMs(start);
+        const auto painting = std::chrono::steady_clock::now();
+        row.pane().repaint();
+        paintMs += dao_bench::elapsedMs(painting);
+        longestSum += longest;
+        longestMax = std::max(longestMax, longest);
+        state.SetIterationTime(longest / 1e3);
+    }
+    const double rounds = std::max(1, round);
+    state.counters["longest_turn_ms"] = longestSum / rounds;
+    state.counters["longest_turn_max_ms"] = longestMax;
+    state.counters["all_turns_ms"] = totalMs / rounds;
+    state.counters["paint_ms"] = paintMs / rounds;
+}
+
+// The categories of a download reaching the till: 1,000 names it has not shown before.
+void BM_ThousandNewCategoriesShown(benchmark::State& state) {
+    CategoryRow row;
+    std::vector<std::vector<PosCategoryEntity>> lists;
+    for (int round = 1; round <= 200; ++round) lists.push_back(CategoryRow::categories(round));
+    timeRebuilds(
+        state, row, [&](int round) { row.catalog().add(PosCatalogCategoriesUpdated{lists[std::size_t(round % 200)]}); },
+        [&](const CategoryChipStrip& strip, int round) {
+            return strip.count() == CategoryRow::kCategories + 1 &&
+                   strip.chip(1).text == PosCatalogBloc::displayName(lists[std::size_t(round % 200)][0].name, QStringLiteral("en"));
+        });
+    state.SetLabel("no UI stall over 16 ms");
+}
+BENCHMARK(BM_ThousandNewCategoriesShown)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// A tap on a category chip among 1,000 (chosen, then cleared): the strip follows the selection.
+void BM_CategoryTapAmongAThousand(benchmark::State& state) {
+    CategoryRow row;
+    row.catalog().add(PosCatalogCategoriesUpdated{CategoryRow::categories(0)});
+    row.waitFor([](const CategoryChipStrip& strip) { return strip.count() == CategoryRow::kCategories + 1; });
+    constexpr int kChip = 3;
+    timeRebuilds(
+        state, row, [&](int) { row.pane().categoryStrip()->tap(kChip); },
+        [&](const CategoryChipStrip& strip, int round) { return strip.chip(kChip).selected == (round % 2 == 1); });
+    state.SetLabel("no UI stall over 16 ms");
+}
+BENCHMARK(BM_CategoryTapAmongAThousand)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 }  // namespace
+

@@ -425,6 +425,43 @@ void CatalogPane::layoutGrid() {
     items_->setGridSize(cell);
 }
 
+namespace {
+// Decoded names a pane keeps before it starts again.
+constexpr qsizetype kShownNamesKept = 4096;
+}  // namespace
+
+QString CatalogPane::shownName(const QString& stored, const QString& language) {
+    if (language != shownNamesLanguage_) {
+        shownNames_.clear();
+        shownNamesLanguage_ = language;
+    }
+    const auto found = shownNames_.constFind(stored);
+    if (found != shownNames_.cend()) return *found;
+    if (shownNames_.size() >= kShownNamesKept) shownNames_.clear();
+    return *shownNames_.insert(stored, PosCatalogBloc::displayName(stored, language));
+}
+
+CategoryChipStrip* CatalogPane::chipStrip() {
+    if (chips_) return chips_;
+    chipArea_ = new QScrollArea(categoryRow_);
+    chipArea_->setObjectName(QStringLiteral("chipStrip"));
+    chipArea_->setFocusPolicy(Qt::NoFocus);  // the strip itself takes the focus
+    chipArea_->setFrameShape(QFrame::NoFrame);
+    chipArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipArea_->setWidgetResizable(true);
+    chipArea_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // A tap may rebuild the row and its taps: the one called is a copy.
+    chips_ = new CategoryChipStrip(options_.isNarrow ? 38 : 40, [this](int index) {
+        if (index < 0 || std::size_t(index) >= chipTaps_.size()) return;
+        const std::function<void()> tap = chipTaps_[std::size_t(index)];
+        tap();
+    }, chipArea_);
+    chipArea_->setWidget(chips_);
+    categoryLayout_->addWidget(chipArea_, 1);
+    return chips_;
+}
+
 void CatalogPane::rebuildCategories() {
     const PosCatalogState& state = catalog_.state();
     const bool compact = options_.isNarrow;
@@ -440,13 +477,16 @@ void CatalogPane::rebuildCategories() {
     if (key == categoryKey_) return;
     categoryKey_ = key;
     categoryStrip_ = nullptr;
-    while (QLayoutItem* child = categoryLayout_->takeAt(0)) {
-        if (child->widget()) child->widget()->deleteLater();
-        delete child;
+    if (rowLead_) {
+        categoryLayout_->removeWidget(rowLead_);
+        rowLead_->deleteLater();
+        rowLead_ = nullptr;
     }
     const int height = compact ? 38 : 40;
     if (loadingStrip) {
-        categoryLayout_->addWidget(PosCatalogLoadingViews::categoryStrip(compact, categoryRow_), 1);
+        if (chipArea_) chipArea_->hide();
+        rowLead_ = PosCatalogLoadingViews::categoryStrip(compact, categoryRow_);
+        categoryLayout_->addWidget(rowLead_, 1);
         return;
     }
     const QString language = ctx::locale(this);
@@ -458,10 +498,6 @@ void CatalogPane::rebuildCategories() {
             break;
         }
     }
-    const QString selectedFill = scheme.secondary.name();
-    const QString selectedText = scheme.onSecondary.name();
-    const QString idleBorder = scheme.outlineVariant.name();
-    const QString idleText = scheme.onSurface.name();
     // The chips with their taps, painted by one strip in a scroll area.
     std::vector<CategoryChipStrip::Chip> chips;
     std::vector<std::function<void()>> taps;
@@ -470,33 +506,35 @@ void CatalogPane::rebuildCategories() {
         taps.push_back(std::move(onTap));
     };
     auto showStrip = [&] {
-        auto* area = new QScrollArea(categoryRow_);
-        area->setObjectName(QStringLiteral("chipStrip"));
-        area->setFocusPolicy(Qt::NoFocus);  // the strip itself takes the focus
-        area->setFrameShape(QFrame::NoFrame);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setWidgetResizable(true);
-        area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-        auto* strip = new CategoryChipStrip(height, [taps = std::move(taps)](int index) { taps[std::size_t(index)](); }, area);
-        strip->setStyleSheet(chipStripSheet(selectedFill, selectedText, idleBorder, idleText));
+        CategoryChipStrip* strip = chipStrip();
+        const QString sheet = chipStripSheet(scheme.secondary.name(), scheme.onSecondary.name(),
+                                             scheme.outlineVariant.name(), scheme.onSurface.name());
+        if (sheet != chipSheet_) {
+            chipSheet_ = sheet;
+            strip->setStyleSheet(sheet);
+        }
+        // Another list starts at its first chip; a new selection in the same list stays where it is.
+        bool sameList = int(chips.size()) == strip->count();
+        for (std::size_t i = 0; sameList && i < chips.size(); ++i) sameList = chips[i].text == strip->chip(int(i)).text;
+        chipTaps_ = std::move(taps);
         strip->setChips(std::move(chips));
-        area->setWidget(strip);
+        if (!sameList) chipArea_->horizontalScrollBar()->setValue(0);
+        chipArea_->show();
         categoryStrip_ = strip;
-        categoryLayout_->addWidget(area, 1);
     };
     if (main && !main->subcategories.empty()) {
-        QPushButton* mainChip = chip(PosCatalogBloc::displayName(main->name, language), scheme.primary.name(),
-                                     scheme.onPrimary.name(), height, categoryRow_);
+        QPushButton* mainChip = chip(shownName(main->name, language), scheme.primary.name(), scheme.onPrimary.name(), height,
+                                     categoryRow_);
         mainChip->setObjectName(QStringLiteral("mainCategoryChip"));
         connect(mainChip, &QPushButton::clicked, this, [this] { catalog_.add(PosCatalogCategorySelected{std::nullopt}); });
-        categoryLayout_->addWidget(mainChip);
+        categoryLayout_->insertWidget(0, mainChip);
+        rowLead_ = mainChip;
         addChip(tr2(this, "All", "الكل"), !state.selectedSubcategoryId,
                 [this] { catalog_.add(PosCatalogSubcategorySelected{std::nullopt}); });
         for (const auto& sub : main->subcategories) {
             const bool selected = state.selectedSubcategoryId == sub.id;
             const qint64 id = sub.id;
-            addChip(PosCatalogBloc::displayName(sub.name, language), selected, [this, selected, id] {
+            addChip(shownName(sub.name, language), selected, [this, selected, id] {
                 catalog_.add(PosCatalogSubcategorySelected{selected ? std::nullopt : std::optional<qint64>(id)});
             });
         }
@@ -517,7 +555,7 @@ void CatalogPane::rebuildCategories() {
     for (const PosCategoryEntity* c : shown) {
         const bool selected = selectedId == c->id;
         const qint64 id = c->id;
-        addChip(PosCatalogBloc::displayName(c->name, language), selected, [this, selected, id] {
+        addChip(shownName(c->name, language), selected, [this, selected, id] {
             catalog_.add(PosCatalogCategorySelected{selected ? std::nullopt : std::optional<qint64>(id)});
         });
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@ class QLabel;
 class QListView;
 class QStackedWidget;
 class QHBoxLayout;
+class QScrollArea;
 class TextController;
 class SearchField;
 class CategoryChipStrip;
@@ -84,6 +86,10 @@ private:
     void endReloadWait();
     void refreshItems();
     void rebuildCategories();
+    // The scroll area and strip, made once and given new chips at each rebuild.
+    CategoryChipStrip* chipStrip();
+    // A stored name as shown in a language, decoded once while the language stays.
+    QString shownName(const QString& stored, const QString& language);
     void layoutGrid();
     bool isLoading() const;
 
@@ -96,6 +102,13 @@ private:
     QWidget* categoryRow_ = nullptr;
     QHBoxLayout* categoryLayout_ = nullptr;
     CategoryChipStrip* categoryStrip_ = nullptr;
+    QScrollArea* chipArea_ = nullptr;
+    CategoryChipStrip* chips_ = nullptr;
+    std::vector<std::function<void()>> chipTaps_;
+    QString chipSheet_;
+    QWidget* rowLead_ = nullptr;  // the main category's chip or the loading placeholders
+    QHash<QString, QString> shownNames_;
+    QString shownNamesLanguage_;
     QStackedWidget* body_ = nullptr;
     QListView* items_ = nullptr;
     ProductListModel* model_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "features/point_of_sale/view/widgets/category_chip_strip.h"
+#include "support/await.h"
 
 namespace {
 
@@ -250,6 +251,54 @@ TEST_F(CategoryChipStripInput, AThousandChipsPaintOnlyThoseInViewAndScrollToTheF
     QTest::keyClick(strip, Qt::Key_Return);
     EXPECT_EQ(taps, std::vector<int>{999});
 }
+
+std::vector<Chip> thousandChips(const QString& name) {
+    std::vector<Chip> chips{{QStringLiteral("All"), false}};
+    for (int i = 1; i < 1000; ++i) chips.push_back({name.arg(i), i == 7});
+    return chips;
+}
+
+// In a scroll area the chips in view are measured at once and the rest in later turns, each with
+// the box the strip would give it had it measured all at once; the strip then takes its full width.
+TEST_F(CategoryChipStripInput, ChipsPastTheViewAreMeasuredInLaterTurnsWithTheSameBoxes) {
+    build(sampleChips(), Qt::LeftToRight, 400);
+    const std::vector<Chip> chips = thousandChips(QStringLiteral("Category %1"));
+    CategoryChipStrip whole(40, {});
+    whole.setStyleSheet(sheet(false));
+    whole.setChips(chips);
+    whole.resize(whole.sizeHint());
+    strip->setChips(chips);
+    strip->repaint();
+    EXPECT_GT(strip->measuredCount(), 0);
+    EXPECT_LT(strip->measuredCount(), 100);
+    EXPECT_EQ(strip->chipRect(500), whole.chipRect(500));  // a box asked for is measured then
+    EXPECT_GE(strip->measuredCount(), 501);
+    ASSERT_TRUE(test_support::waitUntil([&] { return strip->measuredCount() == 1000 && strip->width() == whole.width(); }))
+        << strip->measuredCount() << " " << strip->width() << " " << whole.width();
+    for (int i : {0, 1, 7, 99, 100, 501, 998, 999}) EXPECT_EQ(strip->chipRect(i), whole.chipRect(i)) << "chip " << i;
+}
+
+class CategoryChipStripEnd : public StripFixture, public ::testing::WithParamInterface<Qt::LayoutDirection> {};
+
+// A key that goes to the last chip before the rest are measured still brings it into view, in
+// either direction, and the walk back to the first chips follows.
+TEST_P(CategoryChipStripEnd, TheLastChipComesIntoViewBeforeTheRestAreMeasured) {
+    build(sampleChips(), GetParam(), 400);
+    strip->setChips(thousandChips(QStringLiteral("Category %1")));
+    strip->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(strip, Qt::Key_End);
+    EXPECT_EQ(strip->currentChip(), 999);
+    const QRect last = strip->chipRect(999).translated(strip->pos());
+    EXPECT_TRUE(area->viewport()->rect().contains(last)) << last.x() << " " << area->horizontalScrollBar()->value();
+    QTest::keyClick(strip, Qt::Key_Home);
+    EXPECT_TRUE(area->viewport()->rect().contains(strip->chipRect(0).translated(strip->pos())));
+    for (int i = 0; i < 6; ++i) QTest::keyClick(strip, Qt::Key_Tab);
+    EXPECT_EQ(strip->currentChip(), 6);
+    EXPECT_TRUE(area->viewport()->rect().contains(strip->chipRect(6).translated(strip->pos())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, CategoryChipStripEnd, ::testing::Values(Qt::LeftToRight, Qt::RightToLeft),
+                         [](const auto& info) { return std::string(info.param == Qt::LeftToRight ? "ltr" : "rtl"); });
 
 // Assistive technology sees each chip as a button it can read and press.
 TEST_F(CategoryChipStripInput, EachChipIsAButtonForAssistiveTechnology) {

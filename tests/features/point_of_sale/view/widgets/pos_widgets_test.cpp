@@ -4,6 +4,8 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/helpers/clock.h"
@@ -315,6 +317,44 @@ TEST_F(CatalogPaneTest, CategoryChipsChooseAndClearTheCategory) {
     ASSERT_NE(main, nullptr);
     main->click();
     ASSERT_TRUE(test_support::waitUntil([&] { return !catalog.state().selectedCategoryId; }));
+}
+
+// The row keeps its strip and gives it new chips: a tap leaves the row scrolled where it was;
+// another list (a main category's sub-categories) starts at its first chip.
+TEST_F(CatalogPaneTest, ATapLeavesTheRowWhereItWasAndAnotherListStartsAtItsFirstChip) {
+    std::vector<db::CategoriesCompanion> categories;
+    for (int id = 1; id <= 60; ++id) {
+        db::CategoriesCompanion values = db::CategoriesCompanion::insert(QStringLiteral("{\"en\":\"Category %1\"}").arg(id, 2, 10, QLatin1Char('0')));
+        values.id = id;
+        values.isActive = true;
+        categories.push_back(values);
+    }
+    db::CategoriesCompanion sub = db::CategoriesCompanion::insert(QStringLiteral("{\"en\":\"Sub\"}"));
+    sub.id = 1001;
+    sub.parentId = 41;
+    sub.isActive = true;
+    categories.push_back(sub);
+    test_support::await(dao->upsertCategories(categories));
+    catalog.add(PosCatalogStarted{});
+    auto pane = makePane();
+    pane->resize(900, 600);
+    pane->show();
+    clock.advance(std::chrono::milliseconds(2600));
+    ASSERT_TRUE(test_support::waitUntil([&] { return pane->categoryStrip() && pane->categoryStrip()->count() == 61; }));
+    CategoryChipStrip* strip = pane->categoryStrip();
+    auto* area = pane->findChild<QScrollArea*>(QStringLiteral("chipStrip"));
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(test_support::waitUntil([&] { return area->horizontalScrollBar()->maximum() > 1500; }));
+    area->horizontalScrollBar()->setValue(1500);
+    strip->tap(20);
+    ASSERT_TRUE(test_support::waitUntil([&] { return strip->chip(20).selected && catalog.state().selectedCategoryId == 20; }));
+    EXPECT_EQ(pane->categoryStrip(), strip);
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 1500);
+    strip->tap(41);
+    ASSERT_TRUE(test_support::waitUntil([&] { return pane->categoryStrip() && pane->categoryStrip()->count() == 2; }));
+    EXPECT_EQ(pane->categoryStrip()->chip(1).text, QStringLiteral("Sub"));
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+    EXPECT_NE(pane->findChild<QPushButton*>(QStringLiteral("mainCategoryChip")), nullptr);
 }
 
 // An emptied note was passed as none and kept the old note.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
 #include <stdexcept>
@@ -11,6 +13,7 @@
 #include "features/point_of_sale/support/progress_rows.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "support/await.h"
 
 using namespace std::chrono_literals;
 
@@ -229,6 +232,99 @@ TEST_F(ReloadDataOverlayTest, ClosingDropsAPendingRetry) {
     settle();
     EXPECT_EQ(engine.calls.size(), 1u);
     EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+// A widget that counts its paints, over a filled background.
+class PaintProbe : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        ++paints;
+        QPainter(this).fillRect(rect().adjusted(4, 4, -4, -4), QColor(0x22, 0x88, 0x44));
+    }
+};
+
+QWidget* filled(QWidget* parent, QColor colour, QRect geometry) {
+    auto* widget = new QWidget(parent);
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+int largestGap(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    if (x.size() != y.size()) return 256;
+    int gap = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            gap = std::max({gap, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return gap;
+}
+
+// A window with something on each level beneath where the overlay will stand: the window's own
+// background, a filled page holding a text and a probe; and two widgets above the overlay.
+struct Backdrop : ::testing::Test {
+    ManualClock clock;
+    FakeEngine engine;
+    QWidget window;
+    QWidget* page = nullptr;
+    PaintProbe* probe = nullptr;
+    ReloadDataOverlay* overlay = nullptr;
+
+    Backdrop() {
+        window.resize(640, 420);
+        filled(&window, QColor(0xee, 0xdd, 0x11), QRect(0, 0, 120, 420));
+        page = filled(&window, QColor(0x30, 0x40, 0x90), QRect(100, 10, 520, 400));
+        auto* text = new QLabel(QStringLiteral("Beneath the overlay"), page);
+        text->setGeometry(20, 20, 240, 30);
+        probe = new PaintProbe(page);
+        probe->setGeometry(60, 120, 200, 120);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    // The overlay as the shell shows it, over the page, with the widgets above it.
+    void showOverlay() {
+        overlay = new ReloadDataOverlay(engine.source(clock), {}, clock, page);
+        filled(page, Qt::red, QRect(400, 300, 60, 60))->show();
+        filled(&window, Qt::magenta, QRect(80, 200, 60, 60))->show();
+        overlay->show();
+        overlay->raise();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(Backdrop, IsWhatLiesBeneathTheOverlay) {
+    const QImage beneath = window.grab(page->geometry()).toImage();
+    showOverlay();
+    ASSERT_FALSE(overlay->backdrop().isNull());
+    EXPECT_EQ(overlay->backdrop().size(), page->size());
+    EXPECT_LE(largestGap(overlay->backdrop().toImage(), beneath), 1);
+}
+
+// While the card grows in, updates beneath the overlay paint nothing; once it has grown in, the
+// window beneath is painted again and the overlay draws over the live window.
+TEST_F(Backdrop, StandsInForTheWindowBeneathOnlyWhileTheCardGrowsIn) {
+    showOverlay();
+    ASSERT_FALSE(overlay->backdrop().isNull());
+    EXPECT_TRUE(overlay->testAttribute(Qt::WA_OpaquePaintEvent));
+    probe->paints = 0;
+    probe->update();
+    overlay->update();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(probe->paints, 0);
+    ASSERT_TRUE(test_support::waitUntil([&] { return overlay->backdrop().isNull(); }, std::chrono::seconds(5)));
+    EXPECT_FALSE(overlay->testAttribute(Qt::WA_OpaquePaintEvent));
+    ASSERT_TRUE(test_support::waitUntil([&] { return probe->paints > 0; }));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -20,6 +22,10 @@ namespace {
 
 // The room kept around a chip brought into view, as a scroll area keeps around a focused child.
 constexpr int kShowMargin = 50;
+// Chips measured in one later turn (about half a millisecond of new labels).
+constexpr int kMeasureSlice = 100;
+// Known widths a look keeps before it starts again.
+constexpr qsizetype kKnownWidthsKept = 8192;
 
 QPushButton* chipLook(bool selected, QWidget* parent) {
     auto* look = new QPushButton(parent);
@@ -34,6 +40,19 @@ QPushButton* chipLook(bool selected, QWidget* parent) {
 QString shownLabel(const QString& name) {
     QString label = name;
     return label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// A chip's width as a push button with the look sizes itself: its label's box grown by the
+// style's padding and border.
+int chipWidth(QPushButton* look, const QString& name) {
+    const QString text = shownLabel(name);
+    const QSize label = look->fontMetrics().size(Qt::TextShowMnemonic, text.isEmpty() ? QStringLiteral("XXXX") : text);
+    QStyleOptionButton option;
+    option.initFrom(look);
+    option.text = text;
+    option.rect = QRect(QPoint(), label);
+    const QSize wanted = look->style()->sizeFromContents(QStyle::CT_PushButton, &option, label, look);
+    return std::max(CategoryChipStrip::kMinimumWidth, wanted.width());
 }
 
 // One chip as assistive technology sees it: a button of the strip.
@@ -130,6 +149,9 @@ CategoryChipStrip::CategoryChipStrip(int chipHeight, std::function<void(int)> on
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    measureTimer_.setSingleShot(true);
+    measureTimer_.setInterval(0);
+    connect(&measureTimer_, &QTimer::timeout, this, [this] { measureSlice(); });
 }
 
 void CategoryChipStrip::setChips(std::vector<Chip> chips) {
@@ -143,39 +165,69 @@ void CategoryChipStrip::setChips(std::vector<Chip> chips) {
 }
 
 void CategoryChipStrip::remeasure() {
-    measured_ = false;
+    measured_ = 0;
+    extent_ = 0;
+    starts_.resize(chips_.size());
+    widths_.resize(chips_.size());
+    if (!chips_.empty()) measureTimer_.start();
     updateGeometry();
     update();
 }
 
-void CategoryChipStrip::ensureMeasured() const {
-    if (measured_) return;
-    measured_ = true;
-    selectedLook_->ensurePolished();
-    idleLook_->ensurePolished();
-    starts_.resize(chips_.size());
-    widths_.resize(chips_.size());
-    int x = 0;
-    for (std::size_t i = 0; i < chips_.size(); ++i) {
-        // As a push button sizes itself: its label's box grown by the style's padding and border.
-        QPushButton* look = lookOf(chips_[i].selected);
-        const QString text = shownLabel(chips_[i].text);
-        const QSize label = look->fontMetrics().size(Qt::TextShowMnemonic, text.isEmpty() ? QStringLiteral("XXXX") : text);
-        QStyleOptionButton option;
-        option.initFrom(look);
-        option.text = text;
-        option.rect = QRect(QPoint(), label);
-        const QSize wanted = look->style()->sizeFromContents(QStyle::CT_PushButton, &option, label, look);
-        if (i > 0) x += kSpacing;
-        starts_[i] = x;
-        widths_[i] = std::max(kMinimumWidth, wanted.width());
-        x += widths_[i];
+void CategoryChipStrip::measureNext() const {
+    if (measured_ == 0) {
+        selectedLook_->ensurePolished();
+        idleLook_->ensurePolished();
     }
-    extent_ = x;
+    const std::size_t i = std::size_t(measured_);
+    const Chip& chip = chips_[i];
+    QHash<QString, int>& known = knownWidths_[chip.selected ? 1 : 0];
+    int width = known.value(chip.text, -1);
+    if (width < 0) {
+        width = chipWidth(lookOf(chip.selected), chip.text);
+        if (known.size() >= kKnownWidthsKept) known.clear();
+        known.insert(chip.text, width);
+    }
+    starts_[i] = measured_ == 0 ? 0 : extent_ + kSpacing;
+    widths_[i] = width;
+    extent_ = starts_[i] + width;
+    ++measured_;
+}
+
+void CategoryChipStrip::measureThrough(int index) const {
+    index = std::min(index, count() - 1);
+    while (measured_ <= index) measureNext();
+}
+
+void CategoryChipStrip::measureCovering(int x) const {
+    while (measured_ < count() && (measured_ == 0 || extent_ + kSpacing <= x)) measureNext();
+}
+
+void CategoryChipStrip::measureSlice() {
+    if (measured_ >= count()) {
+        updateGeometry();
+        return;
+    }
+    measureThrough(measured_ + kMeasureSlice - 1);
+    if (measured_ < count()) measureTimer_.start();
+    else updateGeometry();
+}
+
+bool CategoryChipStrip::defersMeasuring() const {
+    QWidget* viewport = parentWidget();
+    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    return area && area->widget() == this;
+}
+
+void CategoryChipStrip::settleGeometry() {
+    if (extent_ <= width() || !parentWidget()) return;
+    updateGeometry();
+    QCoreApplication::sendPostedEvents(parentWidget(), QEvent::LayoutRequest);
 }
 
 QSize CategoryChipStrip::sizeHint() const {
-    ensureMeasured();
+    if (defersMeasuring()) measureCovering(parentWidget()->width());
+    else measureThrough(count() - 1);
     return {extent_, height_};
 }
 
@@ -183,7 +235,7 @@ QSize CategoryChipStrip::minimumSizeHint() const { return sizeHint(); }
 
 QRect CategoryChipStrip::chipRect(int index) const {
     if (index < 0 || index >= count()) return {};
-    ensureMeasured();
+    measureThrough(index);
     const int start = starts_[std::size_t(index)];
     const int width = widths_[std::size_t(index)];
     const int x = layoutDirection() == Qt::RightToLeft ? this->width() - start - width : start;
@@ -192,9 +244,9 @@ QRect CategoryChipStrip::chipRect(int index) const {
 
 int CategoryChipStrip::chipAt(QPoint point) const {
     if (point.y() < 0 || point.y() >= height() || chips_.empty()) return -1;
-    ensureMeasured();
     const int x = layoutDirection() == Qt::RightToLeft ? width() - 1 - point.x() : point.x();
-    const auto after = std::upper_bound(starts_.begin(), starts_.end(), x);
+    measureCovering(x);
+    const auto after = std::upper_bound(starts_.begin(), starts_.begin() + measured_, x);
     if (after == starts_.begin()) return -1;
     const int index = int(after - starts_.begin()) - 1;
     return x < starts_[std::size_t(index)] + widths_[std::size_t(index)] && chipRect(index).contains(point) ? index : -1;
@@ -217,6 +269,7 @@ bool CategoryChipStrip::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::StyleChange:
     case QEvent::FontChange:
+        for (QHash<QString, int>& known : knownWidths_) known.clear();
         remeasure();
         break;
     case QEvent::LayoutDirectionChange:
@@ -231,15 +284,16 @@ bool CategoryChipStrip::event(QEvent* event) {
 void CategoryChipStrip::paintEvent(QPaintEvent* event) {
     paintedLast_ = 0;
     if (chips_.empty()) return;
-    ensureMeasured();
     const QRect area = event->rect();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int from = rtl ? width() - 1 - area.right() : area.left();
     const int to = rtl ? width() - 1 - area.left() : area.right();
-    auto first = std::upper_bound(starts_.begin(), starts_.end(), from);
+    measureCovering(to);
+    const auto measured = starts_.begin() + measured_;
+    auto first = std::upper_bound(starts_.begin(), measured, from);
     std::size_t index = first == starts_.begin() ? 0 : std::size_t(first - starts_.begin()) - 1;
     QPainter painter(this);
-    for (; index < chips_.size() && starts_[index] <= to; ++index) {
+    for (; index < std::size_t(measured_) && starts_[index] <= to; ++index) {
         if (starts_[index] + widths_[index] <= from) continue;
         QPushButton* look = lookOf(chips_[index].selected);
         const QStyleOptionButton option = optionFor(int(index));
@@ -366,9 +420,19 @@ void CategoryChipStrip::setCurrent(int index) {
 void CategoryChipStrip::showChip(int index) {
     QWidget* viewport = parentWidget();
     auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
-    if (!area || area->widget() != this || index < 0) return;
-    const QRect box = chipRect(index);
-    area->ensureVisible(box.center().x(), box.center().y(), box.width() / 2 + kShowMargin, box.height() / 2);
+    if (!area || area->widget() != this || index < 0 || index >= count()) return;
+    measureThrough(index);
+    settleGeometry();
+    // As QScrollArea::ensureVisible does, counted from the start edge: the scroll bar's value is
+    // the start-edge offset in both directions (ensureVisible mirrors a point of a right-to-left
+    // strip within the view, not within the strip, and scrolled a far chip the wrong way).
+    const int width = widths_[std::size_t(index)];
+    const int centre = starts_[std::size_t(index)] + (width - 1) / 2;
+    const int margin = width / 2 + kShowMargin;
+    QScrollBar* bar = area->horizontalScrollBar();
+    const int view = viewport->width();
+    if (centre - margin < bar->value()) bar->setValue(std::max(0, centre - margin));
+    else if (centre > bar->value() + view - margin) bar->setValue(std::min(centre - view + margin, bar->maximum()));
 }
 
 void CategoryChipStrip::tap(int index) {

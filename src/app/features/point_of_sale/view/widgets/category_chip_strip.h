@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -14,6 +16,12 @@ class QStyleOptionButton;
 // "selected" draws itself under the strip's style sheet (two hidden buttons lend their look), so
 // the sheet's rules keep setting the looks. Chips are laid out from the start edge, `kSpacing`
 // apart, each at least `kMinimumWidth` wide and as wide as its label needs.
+//
+// Measuring a label lays its text out (shaping it), a few microseconds a chip: in a scroll area
+// the strip measures the chips it shows, and the rest in slices of later event-loop turns, then
+// takes its full width; a box asked for (a key, a tap, assistive technology) is measured at once.
+// Widths are kept per look and label while the strip's style and font stay, so new chips with
+// known labels (a tap changes the selection) are not measured again.
 //
 // Mouse: a press and a release on the same chip tap it. Keyboard: the strip takes the focus
 // (Tab, Backtab or a click); Tab and Backtab walk its chips before leaving it, the arrow keys
@@ -44,6 +52,8 @@ public:
     int currentChip() const { return current_; }
     // How many chips the last paint drew.
     int paintedLast() const { return paintedLast_; }
+    // How many chips, from the first, have their boxes measured so far.
+    int measuredCount() const { return measured_; }
     // A chip's tap, as a click on it makes.
     void tap(int index);
 
@@ -67,7 +77,15 @@ private:
     // Chips are measured once they are needed (a size, a box, a paint), so a strip made and
     // styled and placed measures its chips once.
     void remeasure();
-    void ensureMeasured() const;
+    // Measures the chips up to `index`, or those that start before `x` from the start edge.
+    void measureThrough(int index) const;
+    void measureCovering(int x) const;
+    void measureNext() const;
+    void measureSlice();
+    // In a scroll area, the chips past its view wait for later turns; elsewhere all are measured.
+    bool defersMeasuring() const;
+    // Chips measured past the strip's width: it takes their width at once, before a box is shown.
+    void settleGeometry();
     void setCurrent(int index);
     void showChip(int index);
     QStyleOptionButton optionFor(int index) const;
@@ -77,10 +95,12 @@ private:
     QPushButton* selectedLook_;
     QPushButton* idleLook_;
     std::vector<Chip> chips_;
-    mutable bool measured_ = true;
+    mutable int measured_ = 0;
     mutable std::vector<int> starts_;  // each chip's left edge in reading order, from the start
     mutable std::vector<int> widths_;
-    mutable int extent_ = 0;
+    mutable int extent_ = 0;  // of the chips measured
+    mutable QHash<QString, int> knownWidths_[2];  // idle and selected look, by label
+    QTimer measureTimer_;
     int current_ = -1;
     int pressed_ = -1;
     bool spaceDown_ = false;

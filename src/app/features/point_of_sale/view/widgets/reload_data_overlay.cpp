@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
+#include <QtMath>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
@@ -453,6 +455,7 @@ ReloadDataOverlay::ReloadDataOverlay(ReloadDataSource source, std::function<void
         placeCard();
         update();
     });
+    connect(entry_, &QAbstractAnimation::finished, this, [this] { dropBackdrop(); });
     render();
     entry_->start();
     subscribe();
@@ -486,7 +489,45 @@ void ReloadDataOverlay::finishEntry() {
     overallBar_->settle();
     for (ReloadDatasetRow* r : rows_) r->settle();
     entryValue_ = 1;
+    dropBackdrop();
     placeCard();
+    update();
+}
+
+void ReloadDataOverlay::takeBackdrop() {
+    QWidget* top = window();
+    if (top == this || !top->isVisible() || size().isEmpty() || entry_->state() != QAbstractAnimation::Running) return;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(QSize(qCeil(width() * ratio), qCeil(height() * ratio)));
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    const QPoint origin = mapTo(top, QPoint());
+    const auto draw = [&](QWidget* widget, QWidget::RenderFlags flags) {
+        const QPoint at = widget->mapTo(top, QPoint()) - origin;
+        const QRegion area = QRegion(widget->rect()) & QRegion(rect().translated(-at));
+        if (!area.isEmpty()) widget->render(&picture, at + area.boundingRect().topLeft(), area, flags);
+    };
+    // From the window down to this overlay's parent: each one's own painting, then, in stacking
+    // order, its children beneath the branch that leads to the overlay.
+    std::vector<QWidget*> branch;
+    for (QWidget* w = this; w; w = w->isWindow() ? nullptr : w->parentWidget()) branch.insert(branch.begin(), w);
+    for (std::size_t level = 0; level + 1 < branch.size(); ++level) {
+        QWidget* node = branch[level];
+        draw(node, level == 0 ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+        for (QObject* object : node->children()) {
+            if (object == branch[level + 1]) break;
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child && !child->isWindow() && !child->isHidden()) draw(child, QWidget::DrawChildren);
+        }
+    }
+    backdrop_ = picture;
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void ReloadDataOverlay::dropBackdrop() {
+    if (backdrop_.isNull()) return;
+    backdrop_ = QPixmap();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     update();
 }
 
@@ -695,8 +736,13 @@ void ReloadDataOverlay::placeCard() {
     card_->setGeometry(QRect(QPoint((this->width() - size.width()) / 2, (this->height() - size.height()) / 2), size));
 }
 
-void ReloadDataOverlay::paintEvent(QPaintEvent*) {
+void ReloadDataOverlay::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    if (!backdrop_.isNull()) {
+        const QRect area = event->rect();
+        const qreal ratio = backdrop_.devicePixelRatio();
+        p.drawPixmap(area, backdrop_, QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
+    }
     QColor scrim = scrimOf(this);
     const QEasingCurve out(QEasingCurve::OutQuad);
     scrim.setAlphaF(0.5 * out.valueForProgress(std::clamp(entryValue_, 0.0, 1.0)));
@@ -710,7 +756,14 @@ void ReloadDataOverlay::mousePressEvent(QMouseEvent* event) {
 
 void ReloadDataOverlay::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // A picture of another size no longer lies beneath: the entry goes on over the live window.
+    if (!backdrop_.isNull() && backdrop_.deviceIndependentSize().toSize() != size()) dropBackdrop();
     placeCard();
+}
+
+void ReloadDataOverlay::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (backdrop_.isNull()) takeBackdrop();
 }
 
 bool ReloadDataOverlay::event(QEvent* event) {

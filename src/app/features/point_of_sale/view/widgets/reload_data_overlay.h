@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <chrono>
@@ -81,11 +82,17 @@ public:
     void startReload();
     // Jumps to the end of the entry animation and of the bars' easing.
     void finishEntry();
+    // While the card grows in, the overlay is opaque and draws a picture of what lies beneath it,
+    // taken when it is shown, under its scrim: each frame of the entry repaints the overlay alone,
+    // not the whole window beneath. Once the card has grown in, the window beneath is painted
+    // again. Null outside the entry.
+    const QPixmap& backdrop() const { return backdrop_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -102,6 +109,8 @@ private:
     QString activeDatasetName() const;
     void placeCard();
     void render();
+    void takeBackdrop();
+    void dropBackdrop();
 
     ReloadDataSource source_;
     std::function<void()> onDismiss_;
@@ -123,6 +132,7 @@ private:
     std::unique_ptr<ClockTimer> retryTimer_;
     QVariantAnimation* entry_ = nullptr;
     double entryValue_ = 0;
+    QPixmap backdrop_;
 
     QWidget* card_ = nullptr;
     ReloadHeaderIcon* headerIcon_ = nullptr;
