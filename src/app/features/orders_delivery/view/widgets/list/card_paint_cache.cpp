@@ -9,8 +9,6 @@
 #include <QThreadPool>
 #include <QWidget>
 #include <atomic>
-#include <chrono>
-#include <cstdio>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -434,7 +432,6 @@ namespace {
 // Pictures painted ahead: each slot is claimed once, by a worker or by the UI thread asking for it.
 // The UI thread hands the pictures in one by one while the workers already paint the first ones;
 // a worker that runs out waits for more until the batch is closed.
-int dbgSelf, dbgNext, dbgWaits; long long dbgPaintNs, dbgWaitNs;
 class AheadBatch {
 public:
     enum State : int { waiting, painting, done, dropped };
@@ -483,15 +480,10 @@ public:
         if (it == index_.constEnd()) return std::nullopt;
         Slot& slot = slots_[size_t(*it)];
         index_.erase(it);
-        auto t0 = std::chrono::steady_clock::now();
-        if (run(slot)) ++dbgSelf;
-        while (slot.state.load() == painting && runNext()) { ++dbgNext;
+        run(slot);
+        while (slot.state.load() == painting && runNext()) {
         }
-        auto t1 = std::chrono::steady_clock::now();
-        if (slot.state.load() == painting) ++dbgWaits;
         waitFor(slot);
-        auto t2 = std::chrono::steady_clock::now();
-        dbgPaintNs += (t1-t0).count(); dbgWaitNs += (t2-t1).count();
         if (slot.state.load() != done) return std::nullopt;
         return std::move(slot.picture);
     }
@@ -612,7 +604,6 @@ void startWorkers(const std::shared_ptr<AheadBatch>& batch, int expected) {
 }  // namespace
 
 void stopAhead() { stopAhead(true); }
-void dbgPrint() { fprintf(stderr, "self %d next %d waits %d paint %.2f ms wait %.2f ms\n", dbgSelf, dbgNext, dbgWaits, dbgPaintNs/1e6, dbgWaitNs/1e6); dbgSelf=dbgNext=dbgWaits=0; dbgPaintNs=dbgWaitNs=0; }
 
 void paintAhead(int count, int perItem, const std::function<QList<AheadPicture>(int)>& picturesOf) {
     stopAhead(true);
