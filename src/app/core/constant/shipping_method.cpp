@@ -25,9 +25,9 @@ const std::array<ShippingMethod, ShippingMethod::count>& ShippingMethod::values(
 }
 
 ShippingMethod ShippingMethod::fromWire(const std::optional<QString>& text) {
-    if (text)
+    if (text)  // compared in place: the cards ask at every paint
         for (ShippingMethod method : values())
-            if (method.wire() == *text) return method;
+            if (QStringView(rows[method.value_].wire) == *text) return method;
     return homeDelivery;
 }
 

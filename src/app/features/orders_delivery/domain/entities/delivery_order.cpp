@@ -53,8 +53,10 @@ std::chrono::seconds DeliveryPeriod::getDeliveryDifference(const Clock& clock) c
     return std::chrono::seconds(clock.now().secsTo(*until));
 }
 
-QString DeliveryPeriod::formatDuration(const Clock& clock) const {
-    const qint64 left = getDeliveryDifference(clock).count();
+QString DeliveryPeriod::formatDuration(const Clock& clock) const { return formatDuration(getDeliveryDifference(clock)); }
+
+QString DeliveryPeriod::formatDuration(std::chrono::seconds remaining) {
+    const qint64 left = remaining.count();
     if (left < 0) return QStringLiteral("00:00:00");
     const qint64 days = left / 86400;
     const qint64 hours = left / 3600 % 24;

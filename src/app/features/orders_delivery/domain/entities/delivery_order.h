@@ -63,6 +63,7 @@ struct DeliveryPeriod {
     bool deliveryPassedTime(const Clock& clock) const { return getDeliveryDifference(clock).count() < 0; }
     // "1d:0h:5m:3s", "5m:3s", "42s"; "00:00:00" once the end has passed.
     QString formatDuration(const Clock& clock) const;
+    static QString formatDuration(std::chrono::seconds left);
 };
 
 // The latest status note.

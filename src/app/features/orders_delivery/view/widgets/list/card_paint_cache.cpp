@@ -337,10 +337,18 @@ Picture::Picture(const QImage& painted, const QColor& fill) : fill_(fill) {
             parts_.append({QPointF(left / dpr, top / dpr), std::move(part)});
         }
     }
+    covered_ = parts_.size() == 1 && parts_[0].image.size() == image.size();
 }
 
 void Picture::draw(QPainter& p, const QPoint& at) const {
-    p.fillRect(QRectF(at, size_), fill_);
+    if (!covered_) {
+        // Whole pixels of the painter are whole device pixels here: filled as a block, not
+        // rasterised as a shape.
+        const bool smooth = p.testRenderHint(QPainter::Antialiasing);
+        if (smooth) p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillRect(QRectF(at, size_), fill_);
+        if (smooth) p.setRenderHint(QPainter::Antialiasing, true);
+    }
     for (const Part& part : parts_) p.drawImage(at + part.at, part.image);
 }
 
@@ -422,23 +430,44 @@ Picture paintPicture(const PictureTarget& target, QSize size, const QColor& fill
 namespace {
 
 // Pictures painted ahead: each slot is claimed once, by a worker or by the UI thread asking for it.
+// The UI thread hands the pictures in one by one while the workers already paint the first ones;
+// a worker that runs out waits for more until the batch is closed.
 class AheadBatch {
 public:
     enum State : int { waiting, painting, done, dropped };
-    explicit AheadBatch(QList<AheadPicture> pictures) : slots_(size_t(pictures.size())) {
-        for (qsizetype i = 0; i < pictures.size(); ++i) {
-            index_.insert(pictures[i].key, int(i));
-            slots_[size_t(i)].job = std::move(pictures[i]);
-        }
-    }
-    int size() const { return int(slots_.size()); }
+    explicit AheadBatch(int capacity) : slots_(size_t(std::max(0, capacity))) {}
+    int size() const { return published_.load(); }
     int untaken() const { return int(index_.size()); }
+
+    // Hands a picture in (UI thread); false when it is in the batch already or the batch is full.
+    bool add(AheadPicture picture) {
+        const int at = published_.load();
+        if (at >= int(slots_.size()) || index_.contains(picture.key)) return false;
+        index_.insert(picture.key, at);
+        slots_[size_t(at)].job = std::move(picture);
+        published_.store(at + 1);
+        wakeWorkers();
+        return true;
+    }
+    // No more pictures: the workers end once they painted the ones handed in.
+    void close() {
+        closed_ = true;
+        wakeWorkers();
+    }
 
     // A worker's share: the next waiting slots in order, with a store of its own.
     void work() {
         Store local;
         workerStore = &local;
-        while (!dropping_ && runNext()) {
+        while (!dropping_) {
+            if (runNext()) continue;
+            ++idle_;
+            {
+                std::unique_lock locked(lock_);
+                more_.wait(locked, [&] { return dropping_ || closed_ || next_.load() < published_.load(); });
+            }
+            --idle_;
+            if (closed_ && next_.load() >= published_.load()) break;
         }
         workerStore = nullptr;
     }
@@ -459,17 +488,21 @@ public:
         return std::move(slot.picture);
     }
 
-    // Until the workers painted every slot.
+    // Until the workers painted every slot handed in.
     void finish() {
-        for (const Slot& slot : slots_) waitFor(slot, [&] { return slot.state.load() >= done; });
+        for (int i = 0; i < size(); ++i) {
+            const Slot& slot = slots_[size_t(i)];
+            waitFor(slot, [&] { return slot.state.load() >= done; });
+        }
     }
 
     // Stops the workers and gives what they finished and nobody took.
     QList<std::pair<Key, Picture>> stop() {
         dropping_ = true;
-        for (Slot& slot : slots_) {
+        wakeWorkers();
+        for (int i = 0; i < size(); ++i) {
             int expected = waiting;
-            slot.state.compare_exchange_strong(expected, dropped);
+            slots_[size_t(i)].state.compare_exchange_strong(expected, dropped);
         }
         QList<std::pair<Key, Picture>> finished;
         for (auto it = index_.constBegin(); it != index_.constEnd(); ++it) {
@@ -487,10 +520,13 @@ private:
         std::atomic<int> state{waiting};
         std::optional<Picture> picture;
     };
-    // Paints the next slot nobody has begun; false when there is none.
+    // Paints the next slot handed in that nobody has begun; false when there is none.
     bool runNext() {
-        for (int i = next_++; i < size(); i = next_++)
+        for (int i = next_.load(); i < published_.load();) {
+            if (!next_.compare_exchange_weak(i, i + 1)) continue;  // i is now the next one
             if (run(slots_[size_t(i)])) return true;
+            i = next_.load();
+        }
         return false;
     }
     // Paints the slot unless it was begun; whether it painted it.
@@ -506,6 +542,11 @@ private:
         }
         return true;
     }
+    void wakeWorkers() {
+        if (idle_.load() == 0) return;
+        { const std::lock_guard locked(lock_); }
+        more_.notify_all();
+    }
     // Until no worker paints the slot (the UI thread only).
     void waitFor(const Slot& slot) {
         waitFor(slot, [&] { return slot.state.load() != painting; });
@@ -520,11 +561,15 @@ private:
     }
     std::vector<Slot> slots_;
     QHash<Key, int> index_;  // by key, the slots not taken; UI thread only
+    std::atomic<int> published_{0};
     std::atomic<int> next_{0};
+    std::atomic<bool> closed_{false};
     std::atomic<bool> dropping_{false};
     std::atomic<int> waiters_{0};
+    std::atomic<int> idle_{0};
     std::mutex lock_;
     std::condition_variable painted_;
+    std::condition_variable more_;
 };
 
 std::shared_ptr<AheadBatch>& aheadBatch() {
@@ -539,33 +584,50 @@ void stopAhead(bool keepFinished) {
         if (keepFinished) keepPicture(key, std::move(picture));
 }
 
-}  // namespace
-
-void stopAhead() { stopAhead(true); }
-
 // More workers than this spend more on making what each keeps (each has its own store) than the
 // list waits for them.
 constexpr int kMaxWorkers = 6;
+// The workers start once this many pictures are handed in.
+constexpr int kStartWith = 4;
 
-void paintAhead(QList<AheadPicture> pictures) {
-    stopAhead(true);
-    QSet<Key> seen;
-    pictures.removeIf([&](const AheadPicture& p) {
-        if (seen.contains(p.key) || keptPicture(p.key)) return true;
-        seen.insert(p.key);
-        return false;
-    });
-    if (pictures.isEmpty()) return;
-    auto batch = std::make_shared<AheadBatch>(std::move(pictures));
-    aheadBatch() = batch;
+void startWorkers(const std::shared_ptr<AheadBatch>& batch, int expected) {
     QThreadPool* pool = QThreadPool::globalInstance();
-    const int workers = std::min(batch->size(), std::clamp(pool->maxThreadCount() - 1, 1, kMaxWorkers));
+    const int workers = std::min(expected, std::clamp(pool->maxThreadCount() - 1, 1, kMaxWorkers));
     // One start here; the first worker starts the others (waking a thread costs the UI thread more
     // than the start).
     pool->start([batch, pool, workers] {
         for (int i = 1; i < workers; ++i) pool->start([batch] { batch->work(); });
         batch->work();
     });
+}
+
+}  // namespace
+
+void stopAhead() { stopAhead(true); }
+
+void paintAhead(int count, int perItem, const std::function<QList<AheadPicture>(int)>& picturesOf) {
+    stopAhead(true);
+    const int capacity = std::max(0, count) * std::max(0, perItem);
+    if (capacity == 0) return;
+    auto batch = std::make_shared<AheadBatch>(capacity);
+    bool started = false;
+    for (int i = 0; i < count; ++i) {
+        for (AheadPicture& picture : picturesOf(i))
+            if (!uiStore().pictures.contains(picture.key)) batch->add(std::move(picture));
+        if (!started && batch->size() >= kStartWith) {
+            aheadBatch() = batch;
+            startWorkers(batch, capacity);
+            started = true;
+        }
+    }
+    batch->close();
+    if (started || batch->size() == 0) return;
+    aheadBatch() = batch;
+    startWorkers(batch, batch->size());
+}
+
+void paintAhead(QList<AheadPicture> pictures) {
+    paintAhead(int(pictures.size()), 1, [&](int i) { return QList<AheadPicture>{std::move(pictures[i])}; });
 }
 
 int picturesAhead() { return aheadBatch() ? aheadBatch()->untaken() : 0; }

@@ -100,6 +100,7 @@ private:
     };
     QSizeF size_;
     QColor fill_;
+    bool covered_ = false;  // one part covers it all: nothing to fill
     QList<Part> parts_;
     qint64 bytes_ = 0;
 };
@@ -148,6 +149,10 @@ struct AheadPicture {
 // UI thread when no worker has begun it. The pictures still ahead of an earlier call are dropped
 // (those done are kept). Keys already kept are left out.
 void paintAhead(QList<AheadPicture> pictures);
+// As paintAhead(), for the pictures `picturesOf(i)` makes for each of `count` items, with room
+// for `perItem` a item: the workers begin with the first ones while the UI thread makes the
+// others.
+void paintAhead(int count, int perItem, const std::function<QList<AheadPicture>(int)>& picturesOf);
 // The pictures handed to paintAhead() and not yet taken.
 int picturesAhead();
 // Waits until the workers painted every picture ahead.

@@ -63,18 +63,18 @@ void DeliveryCardDelegate::paintAheadFrom(int from, int width) const {
     const auto context =
         OrderCardPainter::AheadContext::of(look(), card_paint::PictureTarget::of(*view_->viewport()), rows);
     if (!context) return;
-    QList<card_paint::AheadPicture> pictures;
+    // Each card's pictures are handed to the workers as soon as its height is known, so they
+    // begin with the first cards while the others are measured.
     const QStyleOptionViewItem option;
-    for (int row = from; row < to; ++row) {
+    card_paint::paintAhead(to - from, OrderCardPainter::kMostPicturesAhead, [&](int i) -> QList<card_paint::AheadPicture> {
+        const int row = from + i;
         const DeliveryListEntry& e = (*rows)[row];
-        if (e.kind == DeliveryListEntry::Kind::space) continue;
+        if (e.kind == DeliveryListEntry::Kind::space) return {};
         const QRect card = cardRect(QRect(QPoint(0, 0), sizeHint(option, model_.index(row))));
         if (e.kind == DeliveryListEntry::Kind::order)
-            pictures << OrderCardPainter::picturesAhead(card, orderInput(row, e), context, clock_);
-        else
-            pictures << OrderCardPainter::picturesAhead(card, groupInput(e), context);
-    }
-    card_paint::paintAhead(std::move(pictures));
+            return OrderCardPainter::picturesAhead(card, orderInput(row, e), context, clock_);
+        return OrderCardPainter::picturesAhead(card, groupInput(e), context);
+    });
 }
 
 void DeliveryCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -5,6 +5,8 @@
 #include <QPainterPath>
 
 #include "core/constant/shipping_method.h"
+#include "core/helpers/clock.h"
+#include "core/helpers/json_convert.h"
 #include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_text.h"
 #include "features/orders_delivery/view/widgets/shared/order_status_style.h"
@@ -262,9 +264,21 @@ struct PillPlace {
     std::optional<TimerPillReading> reading;
 };
 
+// From now to the window's end, as DeliveryPeriod::getDeliveryDifference() gives it, with the end
+// read once per end text (each card asks at every paint and beat).
+std::chrono::seconds timeLeft(const DeliveryPeriod& period, const Clock& clock) {
+    thread_local QHash<QString, std::optional<QDateTime>> ends;
+    auto it = ends.constFind(period.end);
+    if (it == ends.constEnd()) {
+        if (ends.size() >= 1024) ends.clear();
+        it = ends.insert(period.end, json_convert::lenientDateTime(period.end));
+    }
+    return *it ? std::chrono::seconds(clock.now().secsTo(**it)) : std::chrono::seconds(0);
+}
+
 PillPlace pillOf(const QRect& rect, const Order* order, const CardLook& look, const Clock& clock) {
     if (!order || !OrderCardPainter::showsPill(*order)) return {};
-    PillPlace pill{{}, timerPillReading(*order->deliveryPeriod, clock, look.arabic)};
+    PillPlace pill{{}, timerPillReading(timeLeft(*order->deliveryPeriod, clock), look.arabic)};
     // The widest text a pill shows on this card, so a beat never moves it.
     const int w = std::max(pillWidth(QStringLiteral("00d:00h:00m:00s"), look.label, true),
                            pillWidth(pill.reading ? pill.reading->text : QString(), look.label, true));
@@ -412,13 +426,25 @@ QList<QFont> fontsOf(const CardLook& look) {
 }
 
 // What a card's picture shows besides its content: the look, the size and the device.
+// The look's part of it, worked out again only when the look changes (every card asks).
+card_paint::Key lookKey(const CardLook& look) {
+    thread_local std::optional<CardLook> last;
+    thread_local card_paint::Key key;
+    if (last && *last == look) return key;
+    card_paint::KeptKey made(u'L');
+    made << look.surface << look.onSurface << look.muted << look.outline << look.primary << look.onPrimary
+         << quint64(qHash(look.title)) << quint64(qHash(look.body)) << quint64(qHash(look.small))
+         << quint64(qHash(look.label)) << look.arabic << look.rtl << look.dark;
+    last = look;
+    key = made.key();
+    return key;
+}
+
 card_paint::KeptKey pictureKey(char16_t kind, const card_paint::PictureTarget& target, const QRect& rect,
                                const CardLook& look) {
+    const card_paint::Key ofLook = lookKey(look);
     card_paint::KeptKey key(kind);
-    key << look.surface << look.onSurface << look.muted << look.outline << look.primary << look.onPrimary
-        << quint64(qHash(look.title)) << quint64(qHash(look.body)) << quint64(qHash(look.small))
-        << quint64(qHash(look.label)) << look.arabic << look.rtl << look.dark << rect.width() << rect.height()
-        << double(target.dpr) << target.dpiX << target.dpiY;
+    key << ofLook.a << ofLook.b << rect.width() << rect.height() << double(target.dpr) << target.dpiX << target.dpiY;
     return key;
 }
 

@@ -25,6 +25,7 @@ struct CardLook {
     QColor surface, onSurface, muted, outline, primary, onPrimary;
     QFont title, body, small, label;
     static CardLook of(const QWidget* widget);
+    bool operator==(const CardLook&) const = default;
 };
 
 // Where a press on a card lands.
@@ -71,7 +72,8 @@ public:
                                                       std::shared_ptr<const void> owner = {});
     };
     // The pictures the card's paint at `rect` would keep (its inside and its pill as it reads
-    // now), to paint ahead.
+    // now), to paint ahead: at most kMostPicturesAhead.
+    static constexpr int kMostPicturesAhead = 2;
     static QList<card_paint::AheadPicture> picturesAhead(const QRect& rect, const OrderInput& input,
                                                          const std::shared_ptr<const AheadContext>& context,
                                                          const Clock& clock);

@@ -99,11 +99,14 @@ bool hasReadableEnd(const DeliveryPeriod& period) {
 
 std::optional<TimerPillReading> timerPillReading(const DeliveryPeriod& period, const Clock& clock, bool arabic) {
     if (!hasReadableEnd(period)) return std::nullopt;
-    const std::chrono::seconds left = period.getDeliveryDifference(clock);
+    return timerPillReading(period.getDeliveryDifference(clock), arabic);
+}
+
+TimerPillReading timerPillReading(std::chrono::seconds left, bool arabic) {
     const TimerUrgency urgency = liveUrgency(left);
     if (left.count() < 0)  // passed
         return TimerPillReading{urgency, arabic ? QStringLiteral("الوقت المتبقي") : QStringLiteral("Time Left")};
-    return TimerPillReading{urgency, period.formatDuration(clock)};
+    return TimerPillReading{urgency, DeliveryPeriod::formatDuration(left)};
 }
 
 QString detailTimerText(const DeliveryPeriod& period, const Clock& clock) {

@@ -51,6 +51,8 @@ struct TimerPillReading {
     bool operator==(const TimerPillReading&) const = default;
 };
 std::optional<TimerPillReading> timerPillReading(const DeliveryPeriod& period, const Clock& clock, bool arabic);
+// What the pill of a readable end shows with `left` remaining.
+TimerPillReading timerPillReading(std::chrono::seconds left, bool arabic);
 // The remaining time of the detail timer: "00:00:00" once passed, "—" for an unreadable end.
 QString detailTimerText(const DeliveryPeriod& period, const Clock& clock);
 // Whether the period's end is a readable date-time.
