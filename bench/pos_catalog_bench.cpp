@@ -260,34 +260,35 @@ private:
     CatalogPane pane_;
 };
 
-// Times one change of the row: each turn of the event loop from the change until the strip shows
-// it with all its chips measured (the longest turn is the stall a till would feel), then the
-// pane painted.
-template <class Change, class Shown>
-void timeRebuilds(benchmark::State& state, CategoryRow& row, Change change, Shown shown) {
+// Times one change of the pane: each turn of the event loop from the change until the pane shows
+// it and 30 ms after (work left for later turns runs there); the longest turn is the stall a till
+// would feel. Then the pane painted.
+template <class Change, class Shown, class Prepare = void (*)(int)>
+void timeTurns(benchmark::State& state, CatalogPane& pane, Change change, Shown shown, Prepare prepare = [](int) {}) {
     double longestSum = 0;
     double longestMax = 0;
-    double totalMs = 0;
+    double shownMs = 0;
     double paintMs = 0;
     int round = 0;
-    const auto done = [&] {
-        const CategoryChipStrip* strip = row.pane().categoryStrip();
-        return strip && shown(*strip, round) && strip->measuredCount() == strip->count();
-    };
     for (auto _ : state) {
         ++round;
+        prepare(round);
         const auto start = std::chrono::steady_clock::now();
         double longest = 0;
         auto turn = start;
         change(round);
-        do {
+        std::optional<std::chrono::steady_clock::time_point> shownAt;
+        while (!shownAt || dao_bench::elapsedMs(*shownAt) < 30) {
             QCoreApplication::processEvents();
             longest = std::max(longest, dao_bench::elapsedMs(turn));
             turn = std::chrono::steady_clock::now();
-        } while (!done());
-        totalMs += dao_bench::elapsedMs(start);
+            if (!shownAt && shown(round)) {
+                shownAt = turn;
+                shownMs += dao_bench::elapsedMs(start);
+            }
+        }
         const auto painting = std::chrono::steady_clock::now();
-        row.pane().repaint();
+        pane.repaint();
         paintMs += dao_bench::elapsedMs(painting);
         longestSum += longest;
         longestMax = std::max(longestMax, longest);
@@ -296,8 +297,9 @@ void timeRebuilds(benchmark::State& state, CategoryRow& row, Change change, Show
     const double rounds = std::max(1, round);
     state.counters["longest_turn_ms"] = longestSum / rounds;
     state.counters["longest_turn_max_ms"] = longestMax;
-    state.counters["all_turns_ms"] = totalMs / rounds;
+    state.counters["shown_after_ms"] = shownMs / rounds;
     state.counters["paint_ms"] = paintMs / rounds;
+    state.SetLabel("no UI stall over 16 ms");
 }
 
 // The categories of a download reaching the till: 1,000 names it has not shown before.
@@ -305,13 +307,14 @@ void BM_ThousandNewCategoriesShown(benchmark::State& state) {
     CategoryRow row;
     std::vector<std::vector<PosCategoryEntity>> lists;
     for (int round = 1; round <= 200; ++round) lists.push_back(CategoryRow::categories(round));
-    timeRebuilds(
-        state, row, [&](int round) { row.catalog().add(PosCatalogCategoriesUpdated{lists[std::size_t(round % 200)]}); },
-        [&](const CategoryChipStrip& strip, int round) {
-            return strip.count() == CategoryRow::kCategories + 1 &&
-                   strip.chip(1).text == PosCatalogBloc::displayName(lists[std::size_t(round % 200)][0].name, QStringLiteral("en"));
+    const QString& language = QStringLiteral("en");
+    timeTurns(
+        state, row.pane(), [&](int round) { row.catalog().add(PosCatalogCategoriesUpdated{lists[std::size_t(round % 200)]}); },
+        [&](int round) {
+            const CategoryChipStrip* strip = row.pane().categoryStrip();
+            return strip && strip->count() == CategoryRow::kCategories + 1 &&
+                   strip->chip(1).text == PosCatalogBloc::displayName(lists[std::size_t(round % 200)][0].name, language);
         });
-    state.SetLabel("no UI stall over 16 ms");
 }
 BENCHMARK(BM_ThousandNewCategoriesShown)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -321,12 +324,29 @@ void BM_CategoryTapAmongAThousand(benchmark::State& state) {
     row.catalog().add(PosCatalogCategoriesUpdated{CategoryRow::categories(0)});
     row.waitFor([](const CategoryChipStrip& strip) { return strip.count() == CategoryRow::kCategories + 1; });
     constexpr int kChip = 3;
-    timeRebuilds(
-        state, row, [&](int) { row.pane().categoryStrip()->tap(kChip); },
-        [&](const CategoryChipStrip& strip, int round) { return strip.chip(kChip).selected == (round % 2 == 1); });
-    state.SetLabel("no UI stall over 16 ms");
+    timeTurns(
+        state, row.pane(), [&](int) { row.pane().categoryStrip()->tap(kChip); },
+        [&](int round) { return row.pane().categoryStrip()->chip(kChip).selected == (round % 2 == 1); });
 }
 BENCHMARK(BM_CategoryTapAmongAThousand)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-}  // namespace
+// The items of a download reaching the pane after a reload emptied it: 100,000 at once, as the
+// items' watch delivers them once the download has ended.
+void BM_HundredThousandItemsShown(benchmark::State& state) {
+    CategoryRow row;
+    row.catalog().add(PosCatalogCategoriesUpdated{CategoryRow::categories(0)});
+    row.waitFor([](const CategoryChipStrip& strip) { return strip.count() == CategoryRow::kCategories + 1; });
+    const std::vector<PosItemEntity> items = manyItems(itemCount());
+    const auto rows = [&row] { return std::size_t(row.pane().itemModel()->rowCount()); };
+    timeTurns(
+        state, row.pane(), [&](int) { row.catalog().add(PosCatalogItemsUpdated{items}); },
+        [&](int) { return rows() == items.size(); },
+        [&](int) {
+            row.catalog().add(PosCatalogItemsUpdated{{}});
+            while (rows() != 0) QCoreApplication::processEvents();
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        });
+}
+BENCHMARK(BM_HundredThousandItemsShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
+}  // namespace

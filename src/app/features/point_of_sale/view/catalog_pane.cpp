@@ -182,6 +182,9 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
     items_->setSelectionMode(QAbstractItemView::NoSelection);
     items_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     items_->setUniformItemSizes(true);
+    // 100,000 items are laid out a batch a turn, those in view first.
+    items_->setLayoutMode(QListView::Batched);
+    items_->setBatchSize(2000);
     items_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     items_->setMouseTracking(false);
     if (options_.isNarrow) {
@@ -274,7 +277,7 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
         rebuildCategories();
         items_->viewport()->update();
     });
-    lastState_ = catalog_.state();
+    lastSeen_ = Seen::of(catalog_.state());
     if (!catalog_.state().items.empty() || !catalog_.state().categories.empty()) hasSeenData_ = true;
     model_->setItems(catalog_.state().items);
     refreshItems();
@@ -304,13 +307,18 @@ bool CatalogPane::emptyViewShown() const { return body_->currentWidget() == empt
 QString CatalogPane::emptyText() const { return emptyLabel_->text(); }
 bool CatalogPane::offersReload() const { return reloadButton_ && emptyViewShown() && bootstrapNotStarted_; }
 
+CatalogPane::Seen CatalogPane::Seen::of(const PosCatalogState& state) {
+    return {state.selectedCategoryId, state.selectedSubcategoryId, state.searchQuery, !state.items.empty(),
+            !state.categories.empty()};
+}
+
+// The holder tells only of a state that differs from the one before; the model repaints only
+// the rows whose items changed.
 void CatalogPane::catalogChanged() {
     const PosCatalogState& state = catalog_.state();
-    if (lastState_ && *lastState_ == state) return;
-    const bool itemsReplaced = !lastState_ || lastState_->items != state.items;
     applyInitialLoadingRule(state);
     applyReloadRule(state);
-    if (itemsReplaced) model_->setItems(state.items);
+    model_->setItems(state.items);
     refreshItems();
     rebuildCategories();
 }
@@ -329,8 +337,8 @@ void CatalogPane::applyInitialLoadingRule(const PosCatalogState& state) {
 }
 
 void CatalogPane::applyReloadRule(const PosCatalogState& state) {
-    const std::optional<PosCatalogState> previous = lastState_;
-    lastState_ = state;
+    const std::optional<Seen> previous = lastSeen_;
+    lastSeen_ = Seen::of(state);
     if (!state.items.empty()) {
         hasSeenData_ = true;
         reloadTimedOut_ = false;
@@ -351,12 +359,11 @@ void CatalogPane::applyReloadRule(const PosCatalogState& state) {
         return;
     }
     if (reloadTimedOut_) return;
-    if (previous && (previous->selectedCategoryId != state.selectedCategoryId ||
-                     previous->selectedSubcategoryId != state.selectedSubcategoryId ||
-                     previous->searchQuery != state.searchQuery))
+    if (previous && (previous->categoryId != state.selectedCategoryId ||
+                     previous->subcategoryId != state.selectedSubcategoryId || previous->searchQuery != state.searchQuery))
         return;
     const bool emptied = state.items.empty() && state.categories.empty() && previous &&
-                         (!previous->items.empty() || !previous->categories.empty());
+                         (previous->hasItems || previous->hasCategories);
     if (emptied && hasSeenData_) {
         QTimer::singleShot(0, this, [this, alive] {
             if (!alive.expired()) startReloadWait();

@@ -123,7 +123,17 @@ private:
     bool hasSeenData_ = false;
     bool reloadTimedOut_ = false;
     bool bootstrapInProgress_ = false;
-    std::optional<PosCatalogState> lastState_;
+    // What the pane last saw of the catalog's state: the selection and whether it held anything
+    // (a copy of the whole state copied 100,000 items twice at each change).
+    struct Seen {
+        std::optional<qint64> categoryId;
+        std::optional<qint64> subcategoryId;
+        QString searchQuery;
+        bool hasItems = false;
+        bool hasCategories = false;
+        static Seen of(const PosCatalogState& state);
+    };
+    std::optional<Seen> lastSeen_;
     std::unique_ptr<ClockTimer> initialTimer_;
     std::unique_ptr<ClockTimer> reloadTimer_;
     db::WatchSubscription bootstrapSubscription_;

@@ -357,6 +357,28 @@ TEST_F(CatalogPaneTest, ATapLeavesTheRowWhereItWasAndAnotherListStartsAtItsFirst
     EXPECT_NE(pane->findChild<QPushButton*>(QStringLiteral("mainCategoryChip")), nullptr);
 }
 
+// A long list is laid out a batch at a time: the first cards stand at once, and every card,
+// the last included, gets its place in the grid.
+TEST_F(CatalogPaneTest, ALongListShowsItsFirstCardsAtOnceThenPlacesEveryCard) {
+    std::vector<PosItemEntity> items;
+    for (int id = 1; id <= 20'000; ++id) items.push_back(item(id, "Tea", "شاي", "8.70"));
+    auto pane = makePane();
+    pane->resize(1000, 700);
+    pane->show();
+    clock.advance(std::chrono::milliseconds(2600));
+    catalog.add(PosCatalogItemsUpdated{items});
+    ASSERT_TRUE(test_support::waitUntil([&] { return pane->itemModel()->rowCount() == 20'000; }));
+    settle();
+    EXPECT_EQ(pane->gridColumns(), 4);
+    EXPECT_TRUE(pane->cardRect(0).isValid());
+    EXPECT_EQ(pane->cardRect(3).top(), pane->cardRect(0).top());
+    ASSERT_TRUE(test_support::waitUntil([&] { return pane->cardRect(19'999).isValid(); }));
+    EXPECT_EQ(pane->cardRect(19'999).top() - pane->cardRect(19'995).top(), pane->cardRect(4).top() - pane->cardRect(0).top());
+    pane->itemView()->scrollToBottom();
+    settle();
+    EXPECT_TRUE(pane->itemView()->viewport()->rect().intersects(pane->cardRect(19'999)));
+}
+
 // An emptied note was passed as none and kept the old note.
 TEST(PosProductNotePage, AnEmptiedNoteIsHandedOverAsEmpty) {
     std::optional<std::pair<int, QString>> added;
