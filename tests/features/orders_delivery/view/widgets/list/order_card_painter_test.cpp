@@ -217,6 +217,35 @@ TEST_F(OrderCardPictureTest, PicturesAheadAreReplacedOrDropped) {
     EXPECT_EQ(card_paint::kept().pictureBytes, 0);
 }
 
+// A pill reads the time left at each paint: the next second reads one second less, and a card
+// whose window ends a second later then reads what the first read before.
+TEST_F(OrderCardPictureTest, ThePillReadsTheTimeLeftAtEachPaint) {
+    Stage stage(GalleryCase{false, "en"}, {700, 900});
+    const CardLook look = CardLook::of(stage.put(new QWidget));
+    const auto endingAt = [&](const char* end) {
+        QJsonObject json = p::order(58, QStringLiteral("on the way"));
+        QJsonObject period = json["delivery_period"].toObject();
+        period["end"] = QString::fromLatin1(end);
+        json["delivery_period"] = period;
+        return orderOf(json, world.clock);
+    };
+    const Order first = endingAt("2026-01-06T12:10:00Z"), later = endingAt("2026-01-06T12:10:01Z");
+    const auto pill = [&](const Order& order) {
+        const OrderCardPainter::OrderInput input{&order, nullptr, false};
+        const QRect card(0, 0, 420, OrderCardPainter::height(input, 420, look));
+        QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter q(&image);
+        OrderCardPainter::paintPill(q, card, input, look, world.clock);
+        q.end();
+        return image.copy(OrderCardPainter::pillRect(card, input, look, world.clock));
+    };
+    const QImage before = pill(first);
+    world.clock.advance(std::chrono::seconds(1));
+    EXPECT_NE(pill(first), before) << "a second later";
+    EXPECT_EQ(differences(pill(later), before), "") << "the same time left";
+}
+
 // What a list's viewport shows: a widget's painter, which gives sub-pixel text where the desktop
 // asks for it (the run with VANTO_SUBPIXEL_TEXT set has a font configuration that does).
 class CardSurface : public QWidget {

@@ -9,6 +9,7 @@
 #include <QThreadPool>
 #include <QWidget>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -435,6 +436,9 @@ namespace {
 class AheadBatch {
 public:
     enum State : int { waiting, painting, done, dropped };
+    // How long the UI thread waits for a worker's picture before it first paints others meanwhile:
+    // a worker's first picture takes about as long as one the UI thread paints with nothing kept.
+    static constexpr std::chrono::microseconds kPatience{400};
     explicit AheadBatch(int capacity) : slots_(size_t(std::max(0, capacity))) {}
     int size() const { return published_.load(); }
     int untaken() const { return int(index_.size()); }
@@ -474,15 +478,16 @@ public:
 
     // The picture of the key, once painted (here when no worker has begun it); null when the
     // batch has none for the key. While a worker paints it, the next slots nobody has begun are
-    // painted here (a worker the machine leaves waiting holds the list up no longer than one).
+    // painted here (a worker the machine leaves waiting holds the list up no longer than one);
+    // until the UI thread first paints one it waits a little first.
     std::optional<Picture> take(const Key& key) {
         const auto it = index_.constFind(key);
         if (it == index_.constEnd()) return std::nullopt;
         Slot& slot = slots_[size_t(*it)];
         index_.erase(it);
-        run(slot);
-        while (slot.state.load() == painting && runNext()) {
-        }
+        if (run(slot)) helped_ = true;
+        if (!helped_) waitFor(slot, kPatience);
+        while (slot.state.load() == painting && runNext()) helped_ = true;
         waitFor(slot);
         if (slot.state.load() != done) return std::nullopt;
         return std::move(slot.picture);
@@ -551,6 +556,15 @@ private:
     void waitFor(const Slot& slot) {
         waitFor(slot, [&] { return slot.state.load() != painting; });
     }
+    // The same, for at most `patience`.
+    void waitFor(const Slot& slot, std::chrono::microseconds patience) {
+        const auto until = [&] { return slot.state.load() != painting; };
+        if (until()) return;
+        ++waiters_;
+        std::unique_lock locked(lock_);
+        painted_.wait_for(locked, patience, until);
+        --waiters_;
+    }
     template <class Until>
     void waitFor(const Slot&, Until&& until) {
         if (until()) return;
@@ -567,6 +581,7 @@ private:
     std::atomic<bool> dropping_{false};
     std::atomic<int> waiters_{0};
     std::atomic<int> idle_{0};
+    bool helped_ = false;  // the UI thread painted a slot; UI thread only
     std::mutex lock_;
     std::condition_variable painted_;
     std::condition_variable more_;

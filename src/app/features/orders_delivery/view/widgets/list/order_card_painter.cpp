@@ -276,9 +276,19 @@ std::chrono::seconds timeLeft(const DeliveryPeriod& period, const Clock& clock) 
     return *it ? std::chrono::seconds(clock.now().secsTo(**it)) : std::chrono::seconds(0);
 }
 
+// What a pill reads with `left` remaining, formatted once per reading (a list's pills read
+// alike, and a card is asked for its pictures ahead and then painted within one second).
+const TimerPillReading& readingOf(std::chrono::seconds left, bool arabic) {
+    thread_local QHash<qint64, TimerPillReading> readings;
+    const qint64 key = left.count() * 2 + (arabic ? 1 : 0);
+    if (auto it = readings.constFind(key); it != readings.constEnd()) return *it;
+    if (readings.size() >= 1024) readings.clear();
+    return *readings.insert(key, timerPillReading(left, arabic));
+}
+
 PillPlace pillOf(const QRect& rect, const Order* order, const CardLook& look, const Clock& clock) {
     if (!order || !OrderCardPainter::showsPill(*order)) return {};
-    PillPlace pill{{}, timerPillReading(timeLeft(*order->deliveryPeriod, clock), look.arabic)};
+    PillPlace pill{{}, readingOf(timeLeft(*order->deliveryPeriod, clock), look.arabic)};
     // The widest text a pill shows on this card, so a beat never moves it.
     const int w = std::max(pillWidth(QStringLiteral("00d:00h:00m:00s"), look.label, true),
                            pillWidth(pill.reading ? pill.reading->text : QString(), look.label, true));
