@@ -23,8 +23,10 @@
 //      -> widths kept per look and label, so a new selection measures nothing.
 //   6. 100,000 items reaching the pane: 41.9-50.9 -> 32.7-35.2 ms. The pane copied the whole state
 //      (items included) twice at each change and the grid was laid out in one go -> the pane keeps
-//      the selection only, the grid lays out 2,000 items a turn. Left: the state holder's copies of
-//      the items (into the event's next state, and of the current state) and the model's own.
+//      the selection only, the grid lays out 2,000 items a turn.
+//   7. Then 10.3-11.2 -> 5.0 ms: the state holder copied the items (the current state into the next,
+//      the event's items into it) and the model copied them again -> one list shared by the items'
+//      watch, the event, each state and the model.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -349,7 +351,7 @@ void BM_HundredThousandItemsShown(benchmark::State& state) {
     CategoryRow row;
     row.catalog().add(PosCatalogCategoriesUpdated{CategoryRow::categories(0)});
     row.waitFor([](const CategoryChipStrip& strip) { return strip.count() == CategoryRow::kCategories + 1; });
-    const std::vector<PosItemEntity> items = manyItems(itemCount());
+    const SharedList<PosItemEntity> items = manyItems(itemCount());  // as the items' watch shares them
     const auto rows = [&row] { return std::size_t(row.pane().itemModel()->rowCount()); };
     timeTurns(
         state, row.pane(), [&](int) { row.catalog().add(PosCatalogItemsUpdated{items}); },

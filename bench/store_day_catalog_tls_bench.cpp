@@ -93,9 +93,13 @@
 //      copy of the last state) and by the list model, and the grid laid out in full twice -> the
 //      pane keeps only the selection of the last state and the grid is laid out 2,000 items a turn:
 //      46-59 ms (pos_catalog_bench, 100,000 items reaching the pane: 41.9-50.9 -> 32.7-35.2 ms).
-//      Left: the copies in PosCatalogBloc::handle (the current state copied into the next, the
-//      event's items into it) and the model's own; a list shared by the state and the model would
-//      take them all off the UI thread's path.
+//  14. What was left of 13: the items copied from the watch into the event, the current state into
+//      the next, the event's items into it and the state's into the list model (page faults of
+//      fresh copies most of the turn) -> one list shared by the watch, the event, each state and the
+//      model (SharedList: copied by sharing, equal without a look when made from one list). The
+//      meter now runs until the grid holds the 100,000 items (items_shown_ms): the largest stall to
+//      then 16.8-18.5 ms -> 7.6-9.0 ms (load 1-3); pos_catalog_bench, 100,000 items reaching the
+//      pane, 10.3-11.2 -> 5.0 ms (its list made once, as the watch shares it).
 // Back to back, alternating (a Python loop of 10^7 additions 0.92-0.99 s, load 2-5), 15 runs each:
 // the largest UI stall 7.8-21.1 ms (median 10.5; 12.6 ms or more in 7) -> 6.5-12.5 ms (median 8.1);
 // stalls of 8 ms or more in a run (the last 5 pairs) 1-21 -> 0-1; wall time unchanged (4.6-6.4 s
@@ -103,6 +107,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QApplication>
+#include <QListView>
 #include <ctime>
 
 #include "support/rss_sampler.h"
@@ -180,6 +186,7 @@ void BM_ReloadDataOverTls(benchmark::State& state) {
     double stall = 0;
     double cpuMs = 0;
     double wallMs = 0;
+    double shownMs = 0;
     for (auto _ : state) {
         // A cheap check of one label: a look through the whole window's texts at every turn would
         // stall the UI thread itself.
@@ -195,6 +202,16 @@ void BM_ReloadDataOverTls(benchmark::State& state) {
         const bool done = test_support::waitUntil(loaded, std::chrono::seconds(120));
         wallMs = double(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(wallMs / 1e3);
+        // The catalog is usable once its grid holds the items: the stalls count until then.
+        QListView* grid = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = top->findChild<QListView*>(QStringLiteral("catalogItems"))) grid = found;
+        const auto shown = [grid, items] {
+            return grid && grid->isVisible() && grid->model() && grid->model()->rowCount() >= items;
+        };
+        if (done && !test_support::waitUntil(shown, std::chrono::seconds(20)))
+            state.SkipWithError(("the catalog's grid did not show the items: " + std::to_string(grid ? grid->model()->rowCount() : -1)).c_str());
+        shownMs = double(timer.nsecsElapsed()) / 1e6;
         stall = meter.longestMs();
         cpuMs = processCpuMs() - cpuBefore;
         if (!done) state.SkipWithError(("the catalog did not load: " + day.describe().toStdString()).c_str());
@@ -224,6 +241,7 @@ void BM_ReloadDataOverTls(benchmark::State& state) {
     state.counters["answer_mb"] = double(after.bytesSent - before.bytesSent) / (1024.0 * 1024.0);
     state.counters["cpu_ms"] = cpuMs;
     state.counters["max_ui_stall_ms"] = stall;
+    state.counters["items_shown_ms"] = shownMs;
     state.counters["rss_mb"] = residentAtLoad;
     state.counters["client_rss_mb"] = residentAtLoad - tenantMb;
     state.counters["client_rss_after_pictures_mb"] = residentMb() - tenantMb;

@@ -15,11 +15,11 @@ public:
     explicit FakeBarcodeCatalog(Clock* clock = nullptr) : clock_(clock) {}
     db::WatchSubscription watchRootCategories(QObject*, OnList<PosCategoryEntity>, OnError) override { return {}; }
     db::WatchSubscription watchSubcategories(qint64, QObject*, OnList<PosCategoryEntity>, OnError) override { return {}; }
-    db::WatchSubscription watchItemsByCategory(std::optional<qint64>, QObject*, OnList<PosItemEntity>, OnError) override {
+    db::WatchSubscription watchItemsByCategory(std::optional<qint64>, QObject*, OnItems, OnError) override {
         return {};
     }
-    db::WatchSubscription searchItems(QString, QObject*, OnList<PosItemEntity>, OnError) override { return {}; }
-    db::WatchSubscription searchItemsInCategory(QString, qint64, QObject*, OnList<PosItemEntity>, OnError) override {
+    db::WatchSubscription searchItems(QString, QObject*, OnItems, OnError) override { return {}; }
+    db::WatchSubscription searchItemsInCategory(QString, qint64, QObject*, OnItems, OnError) override {
         return {};
     }
     QCoro::Task<std::optional<PosItemEntity>> findByBarcode(QString barcode) override {

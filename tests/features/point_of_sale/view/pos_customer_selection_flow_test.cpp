@@ -28,12 +28,12 @@ public:
     db::WatchSubscription watchSubcategories(qint64, QObject*, OnList<PosCategoryEntity>, OnError) override {
         return {};
     }
-    db::WatchSubscription watchItemsByCategory(std::optional<qint64>, QObject*, OnList<PosItemEntity>,
+    db::WatchSubscription watchItemsByCategory(std::optional<qint64>, QObject*, OnItems,
                                                OnError) override {
         return {};
     }
-    db::WatchSubscription searchItems(QString, QObject*, OnList<PosItemEntity>, OnError) override { return {}; }
-    db::WatchSubscription searchItemsInCategory(QString, qint64, QObject*, OnList<PosItemEntity>, OnError) override {
+    db::WatchSubscription searchItems(QString, QObject*, OnItems, OnError) override { return {}; }
+    db::WatchSubscription searchItemsInCategory(QString, qint64, QObject*, OnItems, OnError) override {
         return {};
     }
     QCoro::Task<std::optional<PosItemEntity>> findByBarcode(QString) override { co_return std::nullopt; }

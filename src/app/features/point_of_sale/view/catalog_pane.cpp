@@ -96,7 +96,8 @@ QString chipStripSheet(const QString& selectedFill, const QString& selectedText,
 
 }  // namespace
 
-void ProductListModel::setItems(const std::vector<PosItemEntity>& items) {
+void ProductListModel::setItems(const SharedList<PosItemEntity>& items) {
+    if (items.sharesWith(items_)) return;
     bool sameIds = items.size() == items_.size();
     for (std::size_t i = 0; sameIds && i < items.size(); ++i) sameIds = items[i].id == items_[i].id;
     if (!sameIds) {
@@ -109,10 +110,10 @@ void ProductListModel::setItems(const std::vector<PosItemEntity>& items) {
     int last = -1;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i] == items_[i]) continue;
-        items_[i] = items[i];
         if (first < 0) first = int(i);
         last = int(i);
     }
+    items_ = items;
     if (first >= 0) Q_EMIT dataChanged(index(first), index(last));
 }
 

@@ -26,13 +26,14 @@ class CategoryChipStrip;
 class ProductListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
-    void setItems(const std::vector<PosItemEntity>& items);
+    // Takes the list itself (shared, not copied); rows whose item changed in place are repainted.
+    void setItems(const SharedList<PosItemEntity>& items);
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     const PosItemEntity& item(int row) const { return items_[std::size_t(row)]; }
 
 private:
-    std::vector<PosItemEntity> items_;
+    SharedList<PosItemEntity> items_;
 };
 
 // The product browser: search, category chips (with sub-categories once a main category that

@@ -58,14 +58,14 @@ void PosCatalogBloc::adoptItems(db::WatchSubscription subscription) {
 
 void PosCatalogBloc::subscribeItems(std::optional<qint64> categoryId) {
     itemsSubscription_.cancel();
-    adoptItems(useCase_->watchItemsByCategory(categoryId, this, [this](const std::vector<PosItemEntity>& items) {
+    adoptItems(useCase_->watchItemsByCategory(categoryId, this, [this](const SharedList<PosItemEntity>& items) {
         add(PosCatalogItemsUpdated{items});
     }));
 }
 
 void PosCatalogBloc::subscribeSearch(const QString& query, std::optional<qint64> categoryId) {
     itemsSubscription_.cancel();
-    auto deliver = [this](const std::vector<PosItemEntity>& items) { add(PosCatalogItemsUpdated{items}); };
+    auto deliver = [this](const SharedList<PosItemEntity>& items) { add(PosCatalogItemsUpdated{items}); };
     adoptItems(categoryId ? useCase_->searchItemsInCategory(query, *categoryId, this, deliver)
                           : useCase_->searchItems(query, this, deliver));
 }

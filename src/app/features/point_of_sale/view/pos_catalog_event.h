@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/helpers/shared_list.h"
 #include "features/point_of_sale/domain/entities/pos_category_entity.h"
 #include "features/point_of_sale/domain/entities/pos_item_entity.h"
 
@@ -19,7 +20,7 @@ struct PosCatalogSubcategoriesUpdated {
     qint64 categoryID = 0;
     VANTO_CATALOG_EVENT(PosCatalogSubcategoriesUpdated);
 };
-struct PosCatalogItemsUpdated { std::vector<PosItemEntity> items; VANTO_CATALOG_EVENT(PosCatalogItemsUpdated); };
+struct PosCatalogItemsUpdated { SharedList<PosItemEntity> items; VANTO_CATALOG_EVENT(PosCatalogItemsUpdated); };
 struct PosCatalogCategorySelected { std::optional<qint64> categoryId; VANTO_CATALOG_EVENT(PosCatalogCategorySelected); };
 struct PosCatalogSubcategorySelected { std::optional<qint64> categoryId; VANTO_CATALOG_EVENT(PosCatalogSubcategorySelected); };
 struct PosCatalogSearched { QString query; VANTO_CATALOG_EVENT(PosCatalogSearched); };

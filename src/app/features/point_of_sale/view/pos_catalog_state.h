@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/helpers/shared_list.h"
 #include "features/point_of_sale/domain/entities/pos_category_entity.h"
 #include "features/point_of_sale/domain/entities/pos_item_entity.h"
 
@@ -11,7 +12,7 @@
 // the selection or search, the selection and the lower-cased search text.
 struct PosCatalogState {
     std::vector<PosCategoryEntity> categories;
-    std::vector<PosItemEntity> items;
+    SharedList<PosItemEntity> items;  // shared by each state made from this one and by the list's model
     std::optional<qint64> selectedCategoryId;
     std::optional<qint64> selectedSubcategoryId;
     QString searchQuery;

@@ -411,3 +411,40 @@ TEST(PosProductNotePage, AProductNotInTheTabStartsAtZeroWithAddDisabled) {
 }
 
 }  // namespace
+
+// The grid's model takes each new list as it is shared: the same list again changes nothing, a
+// changed figure in place repaints that row only (the model still reads the new figure), and
+// other items reset the grid.
+TEST(ProductListModelTest, ANewListRepaintsOnlyItsChangedRowsOrResetsTheGrid) {
+    using Fixture = PosWidgetsFixture;
+    const SharedList<PosItemEntity> first = std::vector{Fixture::item(1, "Tea", "شاي", "8.70"),
+                                                        Fixture::item(2, "Cake", "كعكة", "12.00"),
+                                                        Fixture::item(3, "Juice", "عصير", "6.50")};
+    std::vector<PosItemEntity> restocked = first.vector();
+    restocked[1].stock = 4;
+    std::vector<PosItemEntity> others = first.vector();
+    others[2].id = 9;
+    ProductListModel model;
+    model.setItems(first);
+    std::vector<std::pair<int, int>> changed;
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from, const QModelIndex& to) {
+        changed.emplace_back(from.row(), to.row());
+    });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+
+    model.setItems(first);
+    model.setItems(SharedList<PosItemEntity>(first.vector()));
+    EXPECT_TRUE(changed.empty());
+    EXPECT_EQ(resets, 0);
+
+    model.setItems(restocked);
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(model.item(1).stock, 4);
+    EXPECT_EQ(resets, 0);
+
+    model.setItems(others);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(model.item(2).id, 9);
+    EXPECT_EQ(changed.size(), 1u);
+}

@@ -21,6 +21,7 @@
 #include "core/components/database/engine/watch_hub.h"
 #include "core/components/database/tables/all_tables.h"
 #include "core/helpers/clock.h"
+#include "core/helpers/shared_list.h"
 
 
 // The point-of-sale catalog: live category and item lists, text search and barcode lookup for the
@@ -72,9 +73,10 @@ public:
     static ItemQuery searchInCategory(const QString& query, qint64 categoryId);
 
     // A live item query whose rows are mapped on the database thread; one mapper per result type.
+    // The list is shared with each listener, not copied.
     template <class Map, class T = std::invoke_result_t<Map, const db::Item&>>
-    db::WatchSubscription watchItems(ItemQuery query, Map map, QObject* context, OnValue<std::vector<T>> onValue,
-                                     OnError onError = {});
+    db::WatchSubscription watchItems(ItemQuery query, Map map, QObject* context,
+                                     std::type_identity_t<OnValue<SharedList<T>>> onValue, OnError onError = {});
 
     db::WatchSubscription watchItemsByCategory(std::optional<qint64> categoryId, QObject* context,
                                                OnValue<std::vector<db::Item>> onValue, OnError onError = {});
@@ -143,14 +145,14 @@ private:
 };
 
 template <class Map, class T>
-db::WatchSubscription CatalogDao::watchItems(ItemQuery query, Map map, QObject* context, OnValue<std::vector<T>> onValue,
-                                             OnError onError) {
+db::WatchSubscription CatalogDao::watchItems(ItemQuery query, Map map, QObject* context,
+                                             std::type_identity_t<OnValue<SharedList<T>>> onValue, OnError onError) {
     auto run = [query, map = std::move(map), searchIndex = searchIndex_](db::DbConnection& c) {
         searchIndex.ensure(c);
         std::vector<T> rows;
         forEachItem(c, query, [&rows, &map](const db::ResultCursor& row) { rows.push_back(map(row.row<db::Item>())); });
-        return rows;
+        return SharedList<T>(std::move(rows));
     };
-    return database_.template watch<std::vector<T>>({query.sql, query.params, itemTables(query.readsLinks)}, std::move(run), context,
+    return database_.template watch<SharedList<T>>({query.sql, query.params, itemTables(query.readsLinks)}, std::move(run), context,
                                        std::move(onValue), std::move(onError));
 }

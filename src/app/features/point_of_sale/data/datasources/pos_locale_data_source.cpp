@@ -31,18 +31,18 @@ db::WatchSubscription POSLocaleDataSource::watchSubcategories(qint64 parentId, Q
 }
 
 db::WatchSubscription POSLocaleDataSource::watchItemsByCategory(std::optional<qint64> categoryId, QObject* context,
-                                                                OnList<PosItemEntity> onValue, OnError onError) {
+                                                                OnItems onValue, OnError onError) {
     return dao_->watchItems(CatalogDao::itemsByCategory(categoryId), &itemEntity, context, std::move(onValue),
                             std::move(onError));
 }
 
-db::WatchSubscription POSLocaleDataSource::searchItems(QString query, QObject* context, OnList<PosItemEntity> onValue,
+db::WatchSubscription POSLocaleDataSource::searchItems(QString query, QObject* context, OnItems onValue,
                                                        OnError onError) {
     return dao_->watchItems(CatalogDao::search(query), &itemEntity, context, std::move(onValue), std::move(onError));
 }
 
 db::WatchSubscription POSLocaleDataSource::searchItemsInCategory(QString query, qint64 categoryId, QObject* context,
-                                                                 OnList<PosItemEntity> onValue, OnError onError) {
+                                                                 OnItems onValue, OnError onError) {
     return dao_->watchItems(CatalogDao::searchInCategory(query, categoryId), &itemEntity, context, std::move(onValue),
                             std::move(onError));
 }

@@ -17,11 +17,11 @@ public:
     db::WatchSubscription watchSubcategories(qint64 parentId, QObject* context, OnList<PosCategoryEntity> onValue,
                                              OnError onError = {}) override;
     db::WatchSubscription watchItemsByCategory(std::optional<qint64> categoryId, QObject* context,
-                                               OnList<PosItemEntity> onValue, OnError onError = {}) override;
-    db::WatchSubscription searchItems(QString query, QObject* context, OnList<PosItemEntity> onValue,
+                                               OnItems onValue, OnError onError = {}) override;
+    db::WatchSubscription searchItems(QString query, QObject* context, OnItems onValue,
                                       OnError onError = {}) override;
     db::WatchSubscription searchItemsInCategory(QString query, qint64 categoryId, QObject* context,
-                                                OnList<PosItemEntity> onValue, OnError onError = {}) override;
+                                                OnItems onValue, OnError onError = {}) override;
     QCoro::Task<std::optional<PosItemEntity>> findByBarcode(QString barcode) override;
 
 private:

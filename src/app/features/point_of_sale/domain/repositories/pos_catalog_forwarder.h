@@ -18,15 +18,15 @@ public:
         return next_->watchSubcategories(parentId, context, std::move(onValue), std::move(onError));
     }
     db::WatchSubscription watchItemsByCategory(std::optional<qint64> categoryId, QObject* context,
-                                               OnList<PosItemEntity> onValue, OnError onError = {}) override {
+                                               OnItems onValue, OnError onError = {}) override {
         return next_->watchItemsByCategory(categoryId, context, std::move(onValue), std::move(onError));
     }
-    db::WatchSubscription searchItems(QString query, QObject* context, OnList<PosItemEntity> onValue,
+    db::WatchSubscription searchItems(QString query, QObject* context, OnItems onValue,
                                       OnError onError = {}) override {
         return next_->searchItems(std::move(query), context, std::move(onValue), std::move(onError));
     }
     db::WatchSubscription searchItemsInCategory(QString query, qint64 categoryId, QObject* context,
-                                                OnList<PosItemEntity> onValue, OnError onError = {}) override {
+                                                OnItems onValue, OnError onError = {}) override {
         return next_->searchItemsInCategory(std::move(query), categoryId, context, std::move(onValue),
                                             std::move(onError));
     }

@@ -9,6 +9,7 @@
 
 #include "core/components/database/engine/database_error.h"
 #include "core/components/database/engine/watch_hub.h"
+#include "core/helpers/shared_list.h"
 #include "features/point_of_sale/domain/entities/pos_category_entity.h"
 #include "features/point_of_sale/domain/entities/pos_item_entity.h"
 
@@ -19,6 +20,8 @@ class PosCatalogRepository {
 public:
     template <class T>
     using OnList = std::function<void(const std::vector<T>&)>;
+    // Item lists are long (a catalog's 100,000): they are shared with the listener, not copied.
+    using OnItems = std::function<void(const SharedList<PosItemEntity>&)>;
     using OnError = std::function<void(const db::DatabaseError&)>;
 
     virtual ~PosCatalogRepository() = default;
@@ -27,10 +30,10 @@ public:
     virtual db::WatchSubscription watchSubcategories(qint64 parentId, QObject* context,
                                                      OnList<PosCategoryEntity> onValue, OnError onError = {}) = 0;
     virtual db::WatchSubscription watchItemsByCategory(std::optional<qint64> categoryId, QObject* context,
-                                                       OnList<PosItemEntity> onValue, OnError onError = {}) = 0;
-    virtual db::WatchSubscription searchItems(QString query, QObject* context, OnList<PosItemEntity> onValue,
+                                                       OnItems onValue, OnError onError = {}) = 0;
+    virtual db::WatchSubscription searchItems(QString query, QObject* context, OnItems onValue,
                                               OnError onError = {}) = 0;
     virtual db::WatchSubscription searchItemsInCategory(QString query, qint64 categoryId, QObject* context,
-                                                        OnList<PosItemEntity> onValue, OnError onError = {}) = 0;
+                                                        OnItems onValue, OnError onError = {}) = 0;
     virtual QCoro::Task<std::optional<PosItemEntity>> findByBarcode(QString barcode) = 0;
 };
