@@ -12,6 +12,19 @@
 //   3. the join to the items for every scanned row -> only for rows that match.
 // The all-items list is the query and the mapping of 100,000 rows (about 14,000 instructions a row);
 // it is unchanged here.
+//
+// The catalog pane's category row over 1,000 categories and the 100,000 items reaching the pane,
+// timed as the longest turn of the event loop (the stall a till feels), before -> after, back to back:
+//   4. A download's 1,000 new names: 6.5-7.3 -> 1.7-1.8 ms. Each chip was measured with a full text
+//      layout and shaping (5.2 ms of 6.6 under perf), each stored name parsed as JSON (0.6 ms), a new
+//      scroll area and strip made and styled -> the chips in view measured at once and the rest 100 a
+//      turn, names decoded once per stored name and language, the scroll area and strip kept.
+//   5. A tap on a chip: 6.1-6.8 -> 0.6-0.7 ms: the row was made anew and every chip measured again
+//      -> widths kept per look and label, so a new selection measures nothing.
+//   6. 100,000 items reaching the pane: 41.9-50.9 -> 32.7-35.2 ms. The pane copied the whole state
+//      (items included) twice at each change and the grid was laid out in one go -> the pane keeps
+//      the selection only, the grid lays out 2,000 items a turn. Left: the state holder's copies of
+//      the items (into the event's next state, and of the current state) and the model's own.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

@@ -68,6 +68,38 @@
 //      page before to be stored before the request made the instant-remote case slower (its answers
 //      are parsed on the UI thread): not kept. Freeing each page on the database thread instead of
 //      the UI thread: no gain beyond the noise.
+// Next round, the largest UI stall (7-14 ms at full speed, 19.6-21.7 ms in 2 of 8 runs on a slowed
+// machine; perf samples of the UI thread matched with the stall meter's bounds), before -> after:
+//  11. The reload overlay's 400 ms entry animation (a translucent scrim over the whole window, the
+//      bench taps "reloadStart" while it runs): each of its 25 frames repainted every widget beneath
+//      it (6.5-9 ms a frame at full speed, 9-10 ms on a slowed machine; KitText, rounded rects, the
+//      keypad, the order pane): a cluster of 22-28 stalls over 6 ms, and the largest whenever other
+//      work shared a frame -> while the card grows in, the overlay is opaque and draws a picture of
+//      the window beneath, rendered once when it is shown, under its scrim; each frame repaints the
+//      overlay alone, and the window beneath is painted again once, when the card has grown in
+//      (that one whole-window repaint, 5-8 ms, is now the largest stall of the run).
+//  12. The category row at the categories' first show (one event, 12-13 ms with a frame of the
+//      entry): each of the 1,000 chips measured with a full text layout and shaping (5.2 ms of the
+//      row's 6.6 under perf), each stored name parsed as JSON (0.6-1 ms), a new scroll area with its
+//      sheet -> the chips in view measured at once and the rest 100 a turn in later turns, widths
+//      kept per look and label (a tap measures nothing again), names decoded once per stored name
+//      and language, the scroll area and strip made once and given new chips. One rebuild of 1,000
+//      categories (pos_catalog_bench, longest turn, back to back): new names 6.5-7.3 -> 1.7-1.8 ms,
+//      a tap 6.1-6.8 -> 0.6-0.7 ms.
+//  13. After "All data loaded successfully" (past this bench's window; seen by keeping the meter
+//      1.5 s longer): the 100,000 items reaching the catalog stalled 68-73 ms in one turn (88-110 ms
+//      under perf) and 20-25 ms in two more: the items copied on the UI thread by the items'
+//      watch, by the state holder (the event into the next state), twice by the catalog pane (its
+//      copy of the last state) and by the list model, and the grid laid out in full twice -> the
+//      pane keeps only the selection of the last state and the grid is laid out 2,000 items a turn:
+//      46-59 ms (pos_catalog_bench, 100,000 items reaching the pane: 41.9-50.9 -> 32.7-35.2 ms).
+//      Left: the copies in PosCatalogBloc::handle (the current state copied into the next, the
+//      event's items into it) and the model's own; a list shared by the state and the model would
+//      take them all off the UI thread's path.
+// Back to back, alternating (a Python loop of 10^7 additions 0.92-0.99 s, load 2-5), 15 runs each:
+// the largest UI stall 7.8-21.1 ms (median 10.5; 12.6 ms or more in 7) -> 6.5-12.5 ms (median 8.1);
+// stalls of 8 ms or more in a run (the last 5 pairs) 1-21 -> 0-1; wall time unchanged (4.6-6.4 s
+// either way, with the machine).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>

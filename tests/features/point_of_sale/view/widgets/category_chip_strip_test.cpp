@@ -258,12 +258,15 @@ std::vector<Chip> thousandChips(const QString& name) {
     return chips;
 }
 
+class CategoryChipStripLong : public StripFixture, public ::testing::WithParamInterface<Qt::LayoutDirection> {};
+
 // In a scroll area the chips in view are measured at once and the rest in later turns, each with
 // the box the strip would give it had it measured all at once; the strip then takes its full width.
-TEST_F(CategoryChipStripInput, ChipsPastTheViewAreMeasuredInLaterTurnsWithTheSameBoxes) {
-    build(sampleChips(), Qt::LeftToRight, 400);
+TEST_P(CategoryChipStripLong, ChipsPastTheViewAreMeasuredInLaterTurnsWithTheSameBoxes) {
+    build(sampleChips(), GetParam(), 400);
     const std::vector<Chip> chips = thousandChips(QStringLiteral("Category %1"));
     CategoryChipStrip whole(40, {});
+    whole.setLayoutDirection(GetParam());
     whole.setStyleSheet(sheet(false));
     whole.setChips(chips);
     whole.resize(whole.sizeHint());
@@ -271,18 +274,19 @@ TEST_F(CategoryChipStripInput, ChipsPastTheViewAreMeasuredInLaterTurnsWithTheSam
     strip->repaint();
     EXPECT_GT(strip->measuredCount(), 0);
     EXPECT_LT(strip->measuredCount(), 100);
-    EXPECT_EQ(strip->chipRect(500), whole.chipRect(500));  // a box asked for is measured then
+    EXPECT_EQ(strip->chipRect(500).width(), whole.chipRect(500).width());  // a box asked for is measured then
     EXPECT_GE(strip->measuredCount(), 501);
     ASSERT_TRUE(test_support::waitUntil([&] { return strip->measuredCount() == 1000 && strip->width() == whole.width(); }))
         << strip->measuredCount() << " " << strip->width() << " " << whole.width();
     for (int i : {0, 1, 7, 99, 100, 501, 998, 999}) EXPECT_EQ(strip->chipRect(i), whole.chipRect(i)) << "chip " << i;
+    // The first chips stand at the reading edge of the view all along.
+    const QRect first = strip->chipRect(0).translated(strip->pos());
+    EXPECT_TRUE(area->viewport()->rect().contains(first)) << first.x();
 }
-
-class CategoryChipStripEnd : public StripFixture, public ::testing::WithParamInterface<Qt::LayoutDirection> {};
 
 // A key that goes to the last chip before the rest are measured still brings it into view, in
 // either direction, and the walk back to the first chips follows.
-TEST_P(CategoryChipStripEnd, TheLastChipComesIntoViewBeforeTheRestAreMeasured) {
+TEST_P(CategoryChipStripLong, TheLastChipComesIntoViewBeforeTheRestAreMeasured) {
     build(sampleChips(), GetParam(), 400);
     strip->setChips(thousandChips(QStringLiteral("Category %1")));
     strip->setFocus(Qt::OtherFocusReason);
@@ -297,7 +301,7 @@ TEST_P(CategoryChipStripEnd, TheLastChipComesIntoViewBeforeTheRestAreMeasured) {
     EXPECT_TRUE(area->viewport()->rect().contains(strip->chipRect(6).translated(strip->pos())));
 }
 
-INSTANTIATE_TEST_SUITE_P(Directions, CategoryChipStripEnd, ::testing::Values(Qt::LeftToRight, Qt::RightToLeft),
+INSTANTIATE_TEST_SUITE_P(Directions, CategoryChipStripLong, ::testing::Values(Qt::LeftToRight, Qt::RightToLeft),
                          [](const auto& info) { return std::string(info.param == Qt::LeftToRight ? "ltr" : "rtl"); });
 
 // Assistive technology sees each chip as a button it can read and press.
