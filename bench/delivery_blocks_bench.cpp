@@ -77,9 +77,10 @@
 //   - Tried and not kept: a pool of the workers' own whose threads never end. The first paint
 //     after 31 s idle took 19 with it and 18 without (then 16 and 14 for the next one): the idle
 //     cost is not the pool ending its threads, so the global pool stays.
-//   - Not built: the frame's edge bands split into fills, thin blends and corners (about 0.3
-//     less, three times the draw calls); a part-free whole inside per card (more memory than the
-//     caches hold, as above).
+//   - Not built: the frame's edge bands split into fills, thin blends and corners (12,000 of
+//     its 15,000 blended pixels a card filled instead, for eight more draw calls: about 0.15 less
+//     by the measured costs); a part-free whole inside per card (more memory than the caches
+//     hold, as above).
 
 #include <QApplication>
 #include <QImage>
