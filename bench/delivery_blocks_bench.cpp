@@ -48,6 +48,39 @@
 //     drawn from two threads at once, and within a worker the cards already share shaped lines.
 //   - Filling only what lies between a picture's parts (each pixel written once) instead of the
 //     whole inside first: no change (6.1 to 6.2), not kept.
+// - Second round, wall ms, best and median of 6 to 9 runs taken back to back with a build of the
+//   card files before it (an old build needs its own libApp.so: the cards live there, so a copy
+//   of this program alone runs the current cards). Costs found with perf:
+//   - The repaint's 5.2 to 5.7 is mostly pixels: filling each card's plain inside (6.2 us a card,
+//     at the speed of the memory), copying its parts (7 parts, 19,000 pixels, about half of them
+//     plain) and blending the frame's four edge bands from the kept frame (4.5 us a card; a
+//     blended pixel costs 2.5 times a filled one). What lies around them: the pill's end parsed
+//     twice at each paint and its text formatted (0.25), the look hashed into each key with its
+//     four fonts (0.2), the shipping method found by building a text per method it tried (0.25,
+//     at every paint and for each row put in the list).
+//   - The first paint's UI thread: rows 0.18, then working out the heights, keys and pictures
+//     of all cards before any worker began (0.9), then the first cards: a worker's first picture
+//     takes 0.4 to 0.9 (its fonts, texts and icons are new to it), so the UI thread painted one
+//     or two pictures itself meanwhile, also with nothing kept (0.45 each).
+//   - Kept: the workers begin as soon as the first cards' pictures are handed in, while the UI
+//     thread measures the rest; the UI thread waits up to 0.4 for a worker's picture before it
+//     first paints others itself (after that it paints the next ones at once, as before); the
+//     end of a window read once per end text and each reading formatted once; the look's part of
+//     the keys worked out once per look; the shipping method compared in place; the pill's
+//     picture, which one part covers whole, not filled first; a picture's inside filled as a
+//     block, not rasterised as an antialiased shape (6.2 against 7.2 us a card, measured apart).
+//   - Before and after (quiet, a fixed Python loop 0.87 to 0.89 s): first paint 7.28 to 7.47
+//     before, 5.37 to 5.68 after; repaint 5.37 to 5.74 before, 4.43 to 4.71 after; a beat over 40
+//     pills 0.72 to 0.74 before, 0.59 to 0.60 after; on the UI thread alone 24.9 to 25.4 before,
+//     23.6 to 23.8 after. With 8 busy loops on the 15 cores: first paint 10.8 to 11.4 before,
+//     9.1 to 9.4 after (the workers wait for cores); repaint 5.2 to 5.4 before, 4.5 to 4.6 after.
+//   - Tried and not kept: a pool of the workers' own whose threads never end. The first paint
+//     after 31 s idle took 19 with it and 18 without (then 16 and 14 for the next one): the idle
+//     cost is not the pool ending its threads, so the global pool stays.
+//   - Not built: the frame's edge bands split into fills, thin blends and corners (12,000 of
+//     its 15,000 blended pixels a card filled instead, for eight more draw calls: about 0.15 less
+//     by the measured costs); a part-free whole inside per card (more memory than the caches
+//     hold, as above).
 
 #include <QApplication>
 #include <QImage>
