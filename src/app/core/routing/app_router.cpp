@@ -123,7 +123,10 @@ QCoro::Task<std::any> AppRouter::push(AppRoute route, std::any extra) {
         }
         void await_resume() const noexcept {}
     };
-    co_await Awaiter{entries_.back().onPop, result};
+    // Named: GCC 12 destroys a braced temporary in a co_await twice, which released the result's
+    // share held for the page's pop and freed it under the pop's callback.
+    Awaiter popped{entries_.back().onPop, result};
+    co_await popped;
     co_return result->value_or(std::any{});
 }
 

@@ -64,7 +64,9 @@ QCoro::Task<Limited<T>> within(Clock& clock, std::chrono::milliseconds limit, QC
         g->finish();
     });
     feed(gate, std::move(task));
-    co_return co_await GateAwaiter<T>{gate};
+    // Named: GCC 12 destroys a braced temporary in a co_await twice (the gate's share with it).
+    GateAwaiter<T> outcome{gate};
+    co_return co_await outcome;
 }
 
 const QString kConnectFailed = QStringLiteral("Failed to connect to NearPay terminal");
