@@ -66,10 +66,11 @@
 #define VANTO_DB_ROWID_SLOT ::db::Value<qint64> rowid{};
 
 // Defines Row::table(): the descriptor built from the column list. The trailing arguments are the
-// primary key, the unique keys and the credential columns.
+// primary key, the unique keys and the credential columns. The descriptor is never destroyed: the
+// database thread may still be opening its file while the process ends and runs its destructors.
 #define VANTO_DB_DEFINE_TABLE(Row, Companion, sqlName, COLUMNS, ...)                                          \
     const ::db::TableDescriptor& Row::table() {                                                               \
-        static const ::db::TableDescriptor descriptor(                                                        \
+        static const ::db::TableDescriptor& descriptor = *new ::db::TableDescriptor(                          \
             QStringLiteral(sqlName), QStringLiteral(#Row), QStringLiteral(#Companion),                        \
             std::vector<::db::ColumnDescriptor>{COLUMNS(VANTO_DB_COLUMN_DESCRIPTOR)}, __VA_ARGS__);           \
         return descriptor;                                                                                    \
