@@ -175,6 +175,10 @@ std::vector<PosItemEntity> manyItems(int count) {
 }
 
 // One realtime stock change: the new 100,000-item list reaches the model, which repaints one row.
+// One stock figure changed among 100,000 items, the new list reaching the grid's model. The model
+// takes the list itself and frees the one it replaces here (3.5 ms when it copied the changed rows
+// into a list of its own; now about 10.6 ms, of which the free is about 7: the program freed the
+// replaced state's copy on the UI thread before as well, after copying the list three times).
 void BM_StockChangeReachesTheModel(benchmark::State& state) {
     ProductListModel model;
     std::vector<PosItemEntity> items = manyItems(itemCount());
@@ -183,8 +187,12 @@ void BM_StockChangeReachesTheModel(benchmark::State& state) {
     QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changed; });
     qint64 n = 0;
     for (auto _ : state) {
+        // The items' watch hands the model a new list made on the database thread.
+        state.PauseTiming();
         items[std::size_t(n % items.size())].stock = n;
-        model.setItems(items);
+        const SharedList<PosItemEntity> delivered(items);
+        state.ResumeTiming();
+        model.setItems(delivered);
         ++n;
     }
     state.counters["repaints"] = double(changed);
