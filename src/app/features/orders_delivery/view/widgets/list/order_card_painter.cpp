@@ -6,7 +6,6 @@
 
 #include "core/constant/shipping_method.h"
 #include "core/helpers/clock.h"
-#include "core/helpers/json_convert.h"
 #include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_text.h"
 #include "features/orders_delivery/view/widgets/shared/order_status_style.h"
@@ -267,13 +266,8 @@ struct PillPlace {
 // From now to the window's end, as DeliveryPeriod::getDeliveryDifference() gives it, with the end
 // read once per end text (each card asks at every paint and beat).
 std::chrono::seconds timeLeft(const DeliveryPeriod& period, const Clock& clock) {
-    thread_local QHash<QString, std::optional<QDateTime>> ends;
-    auto it = ends.constFind(period.end);
-    if (it == ends.constEnd()) {
-        if (ends.size() >= 1024) ends.clear();
-        it = ends.insert(period.end, json_convert::lenientDateTime(period.end));
-    }
-    return *it ? std::chrono::seconds(clock.now().secsTo(**it)) : std::chrono::seconds(0);
+    const std::optional<QDateTime> end = readEnd(period);
+    return end ? std::chrono::seconds(clock.now().secsTo(*end)) : std::chrono::seconds(0);
 }
 
 // What a pill reads with `left` remaining, formatted once per reading (a list's pills read

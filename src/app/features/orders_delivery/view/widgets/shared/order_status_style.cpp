@@ -89,13 +89,14 @@ QColor TimerUrgencyColors::bg(TimerUrgency urgency, const QWidget* context) {
     return bg(urgency, ctx::isDark(context), s.onSurfaceVariant.isValid() ? s.onSurfaceVariant : s.onSurface);
 }
 
-bool hasReadableEnd(const DeliveryPeriod& period) {
-    // Read once per end text: the cards ask at every paint and beat.
-    static QHash<QString, bool> readable;
-    if (auto it = readable.constFind(period.end); it != readable.constEnd()) return *it;
-    if (readable.size() >= 1024) readable.clear();
-    return *readable.insert(period.end, json_convert::lenientDateTime(period.end).has_value());
+std::optional<QDateTime> readEnd(const DeliveryPeriod& period) {
+    thread_local QHash<QString, std::optional<QDateTime>> ends;
+    if (auto it = ends.constFind(period.end); it != ends.constEnd()) return *it;
+    if (ends.size() >= 1024) ends.clear();
+    return *ends.insert(period.end, json_convert::lenientDateTime(period.end));
 }
+
+bool hasReadableEnd(const DeliveryPeriod& period) { return readEnd(period).has_value(); }
 
 std::optional<TimerPillReading> timerPillReading(const DeliveryPeriod& period, const Clock& clock, bool arabic) {
     if (!hasReadableEnd(period)) return std::nullopt;
