@@ -213,10 +213,10 @@ void CategoryChipStrip::measureSlice() {
     else updateGeometry();
 }
 
-bool CategoryChipStrip::defersMeasuring() const {
+QScrollArea* CategoryChipStrip::ownScrollArea() const {
     QWidget* viewport = parentWidget();
     auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
-    return area && area->widget() == this;
+    return area && area->widget() == this ? area : nullptr;
 }
 
 void CategoryChipStrip::settleGeometry() {
@@ -226,7 +226,7 @@ void CategoryChipStrip::settleGeometry() {
 }
 
 QSize CategoryChipStrip::sizeHint() const {
-    if (defersMeasuring()) measureCovering(parentWidget()->width());
+    if (ownScrollArea()) measureCovering(parentWidget()->width());
     else measureThrough(count() - 1);
     return {extent_, height_};
 }
@@ -418,9 +418,9 @@ void CategoryChipStrip::setCurrent(int index) {
 }
 
 void CategoryChipStrip::showChip(int index) {
+    QScrollArea* area = ownScrollArea();
+    if (!area || index < 0 || index >= count()) return;
     QWidget* viewport = parentWidget();
-    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
-    if (!area || area->widget() != this || index < 0 || index >= count()) return;
     measureThrough(index);
     settleGeometry();
     // As QScrollArea::ensureVisible does, counted from the start edge: the scroll bar's value is

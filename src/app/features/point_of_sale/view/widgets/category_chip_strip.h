@@ -8,6 +8,7 @@
 #include <vector>
 
 class QPushButton;
+class QScrollArea;
 class QStyleOptionButton;
 
 // A row of category chips drawn by one widget: a store's thousand categories cost a thousand
@@ -82,8 +83,9 @@ private:
     void measureCovering(int x) const;
     void measureNext() const;
     void measureSlice();
-    // In a scroll area, the chips past its view wait for later turns; elsewhere all are measured.
-    bool defersMeasuring() const;
+    // The scroll area the strip is the widget of, if any: there the chips past its view wait for
+    // later turns; elsewhere all are measured.
+    QScrollArea* ownScrollArea() const;
     // Chips measured past the strip's width: it takes their width at once, before a box is shown.
     void settleGeometry();
     void setCurrent(int index);
