@@ -11,6 +11,13 @@
 
 #include "core/env/env.h"
 #include "support/test_transport.h"
+#include "support/tenant/attendance_world.h"
+#include "support/tenant/delivery_world.h"
+#include "support/tenant/inventory_world.h"
+#include "support/tenant/notifications_world.h"
+#include "support/tenant/orders_world.h"
+#include "support/tenant/tasks_world.h"
+#include "support/tenant/tickets_world.h"
 
 namespace {
 
@@ -42,6 +49,26 @@ DevelopmentTenant::Account DevelopmentTenant::cashier() {
                    QStringLiteral("102"), QStringLiteral("2468"), {}};
 }
 
+DevelopmentTenant::Account DevelopmentTenant::driver() {
+    return Account{QStringLiteral("driver@vanto.test"), QStringLiteral("Driver-2026!"), QStringLiteral("Khalid Driver"), 8,
+                   QStringLiteral("103"), QStringLiteral("3579"), {}};
+}
+
+DevelopmentTenant::Account DevelopmentTenant::employee() {
+    return Account{QStringLiteral("employee@vanto.test"), QStringLiteral("Employee-2026!"), QStringLiteral("Noura Employee"), 9,
+                   QStringLiteral("104"), QStringLiteral("4680"), {}};
+}
+
+std::vector<DevelopmentTenant::Account> DevelopmentTenant::accounts() {
+    return {administrator(), cashier(), driver(), employee()};
+}
+
+TenantModule* DevelopmentTenant::module(const QString& name) const {
+    for (const auto& module : modules_)
+        if (module->name() == name) return module.get();
+    return nullptr;
+}
+
 namespace {
 
 TestCertificate developmentCertificate() {
@@ -53,12 +80,20 @@ TestCertificate developmentCertificate() {
 
 DevelopmentTenant::DevelopmentTenant(Options options)
     : options_(options),
+      context_{QString::fromLatin1(kTenant), kLocationId, accounts(), [](const QString&, const QString&, const QJsonObject&) {}},
       sync_(options.tls ? ScriptedSyncTenant(Clock::system(), options.port, developmentCertificate())
                         : ScriptedSyncTenant(Clock::system(), options.port)),
       port_(sync_.server().port()) {
     if (!options_.recordRequests) sync_.server().setRecording(false);
     sync_.setTimeoutDelay(timeoutDelay_);
     devices_.emplace_back(QStringLiteral("1"), QString::fromLatin1(kTakenDeviceName));
+    modules_.push_back(std::make_unique<OrdersWorld>(context_));
+    modules_.push_back(std::make_unique<DeliveryWorld>(context_));
+    modules_.push_back(std::make_unique<InventoryWorld>(context_));
+    modules_.push_back(std::make_unique<TasksWorld>(context_));
+    modules_.push_back(std::make_unique<AttendanceWorld>(context_));
+    modules_.push_back(std::make_unique<TicketsWorld>(context_));
+    modules_.push_back(std::make_unique<NotificationsWorld>(context_));
     seed();
     openSession();
     sync_.server().setFallback([this](const Request& request) { return handle(request); });
@@ -255,9 +290,13 @@ std::optional<DevelopmentTenant::Account> DevelopmentTenant::userOf(const Reques
     std::lock_guard lock(mutex_);
     const auto it = userTokens_.find(token);
     if (token.isEmpty() || it == userTokens_.end()) return std::nullopt;
-    for (const Account& account : {administrator(), cashier()})
+    for (const Account& account : accounts())
         if (account.userId == it->second) return account;
     return std::nullopt;
+}
+
+TenantCaller DevelopmentTenant::callerOf(const Request& request) const {
+    return TenantCaller{userOf(request), knowsLocationToken(request)};
 }
 
 bool DevelopmentTenant::knowsLocationToken(const Request& request) const {
@@ -325,6 +364,13 @@ DevelopmentTenant::Response DevelopmentTenant::handle(const Request& request) {
     else if (options_.itemPictures && request.method == u"GET" && path.startsWith(QStringLiteral("/media/items/"))) {
         ++picturesServed_;
         answer = Response{200, picture(), "image/png", {}, {}};
+    } else {
+        const TenantCaller caller = callerOf(request);
+        for (const auto& module : modules_)
+            if (std::optional<Response> own = module->answer(request, caller)) {
+                answer = std::move(*own);
+                break;
+            }
     }
     return fault ? applyFault(*fault, answer) : answer;
 }
@@ -338,10 +384,14 @@ DevelopmentTenant::Response DevelopmentTenant::control(const Request& request) {
         QJsonArray orders;
         for (const auto& [uuid, times] : book.timesByUuid)
             orders.append(QJsonObject{{"uuid", uuid}, {"reference_number", book.referenceByUuid.at(uuid)}, {"times", times}});
+        QJsonObject modules;
+        for (const auto& module : modules_) modules.insert(module->name(), module->records());
         return json(200, {{"received", book.received}, {"duplicates", book.duplicates}, {"replays", book.replays},
-                          {"orders", orders}});
+                          {"orders", orders}, {"modules", modules}});
     }
     if (request.method != u"POST") return json(405, {{"message", "Use POST"}});
+    for (const auto& module : modules_)
+        if (std::optional<Response> own = module->control(what, body)) return *own;
     if (what == u"faults") {
         static const std::map<QString, Fault> kinds{{"status", Fault::status},
                                                     {"timeout", Fault::timeout},
@@ -408,7 +458,7 @@ DevelopmentTenant::Response DevelopmentTenant::signIn(const Request& request) {
     if (!errors.isEmpty())
         return json(422, {{"message", message("The given data was invalid.", "البيانات المدخلة غير صحيحة.")},
                           {"errors", errors}});
-    for (const Account& account : {administrator(), cashier()}) {
+    for (const Account& account : accounts()) {
         if (account.email.compare(email, Qt::CaseInsensitive) != 0 || account.password != password) continue;
         const QString token = fresh("user-");
         {

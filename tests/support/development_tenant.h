@@ -12,8 +12,12 @@
 #include <optional>
 #include <set>
 
-#include "support/sync_tenant.h"
+#include <memory>
 #include <vector>
+
+#include "support/sync_tenant.h"
+#include "support/tenant/tenant_account.h"
+#include "support/tenant/tenant_module.h"
 
 // The development tenant: the central sign-in host and one tenant ("demo", location "RIY01" with one
 // device) on one loopback server, from the wire contract the program speaks. It serves sign-in and
@@ -33,15 +37,7 @@ public:
         bool tls = false;           // HTTPS with a certificate made for the run (certificate())
         bool itemPictures = false;  // every item has an "image_view_url" the tenant serves
     };
-    struct Account {
-        QString email;
-        QString password;
-        QString name;
-        qint64 userId = 0;
-        QString employeeId;  // typed with the PIN when closing a session
-        QString pin;
-        QStringList permissions;
-    };
+    using Account = TenantAccount;
     // What a fault does to the next requests of a path (an HTTP path, or a tunnel query such as
     // "/syncOrders").
     enum class Fault {
@@ -75,6 +71,11 @@ public:
 
     static Account administrator();
     static Account cashier();
+    static Account driver();    // delivers the location's orders and keeps the cash wallet
+    static Account employee();  // an employee on a personal device: tasks, attendance, tickets
+    static std::vector<Account> accounts();
+    // The module named so (orders, delivery, inventory, tasks, attendance, tickets, notifications).
+    TenantModule* module(const QString& name) const;
 
     ScriptedSyncTenant::Ledger ledger() const { return sync_.ledger(); }
     void failNext(const QString& path, int count, Fault fault, int status = 500);
@@ -129,7 +130,11 @@ private:
     static Response json(int status, const QJsonObject& body);
     static QJsonObject message(const QString& en, const QString& ar);
 
+    TenantCaller callerOf(const Request& request) const;
+
     Options options_;
+    TenantContext context_;
+    std::vector<std::unique_ptr<TenantModule>> modules_;
     ScriptedSyncTenant sync_;
     int port_ = 0;
     std::chrono::milliseconds timeoutDelay_{2500};
