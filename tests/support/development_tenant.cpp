@@ -87,6 +87,8 @@ DevelopmentTenant::DevelopmentTenant(Options options)
     if (!options_.recordRequests) sync_.server().setRecording(false);
     sync_.setTimeoutDelay(timeoutDelay_);
     devices_.emplace_back(QStringLiteral("1"), QString::fromLatin1(kTakenDeviceName));
+    context_.dataset = [this](const QString& name) { return sync_.dataset(name); };
+    context_.appendChange = [this](const QString& list, const QJsonObject& record) { return sync_.appendChange(list, record); };
     modules_.push_back(std::make_unique<OrdersWorld>(context_));
     modules_.push_back(std::make_unique<DeliveryWorld>(context_));
     modules_.push_back(std::make_unique<InventoryWorld>(context_));

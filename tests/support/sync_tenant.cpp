@@ -63,6 +63,12 @@ void ScriptedSyncTenant::setTransferTimeout(std::chrono::milliseconds timeout) {
     connection_.manager->client().setTransferTimeout(timeout);
 }
 
+std::vector<QJsonObject> ScriptedSyncTenant::dataset(const QString& name) const {
+    std::lock_guard lock(mutex_);
+    const auto it = datasets_.find(name);
+    return it == datasets_.end() ? std::vector<QJsonObject>{} : it->second;
+}
+
 void ScriptedSyncTenant::setDataset(const QString& name, std::vector<QJsonObject> records) {
     std::lock_guard lock(mutex_);
     datasets_[name] = std::move(records);

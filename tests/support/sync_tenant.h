@@ -86,6 +86,7 @@ public:
 
     // Bootstrap datasets ("categories", "items", "customers") and the feed position every page reports.
     void setDataset(const QString& name, std::vector<QJsonObject> records);
+    std::vector<QJsonObject> dataset(const QString& name) const;
     void setLatestSyncId(std::optional<qint64> id);
     // The n-th (0-based) page of a dataset answers 500 once.
     void failBootstrapPage(const QString& name, int page);

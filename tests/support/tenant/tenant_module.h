@@ -18,13 +18,17 @@ struct TenantCaller {
     bool known() const { return user.has_value() || locationToken; }
 };
 
-// What every module of the tenant shares: the tenant's identity, its people, and the realtime
-// broadcast (channel, event, data), safe to call from any server thread.
+// What every module of the tenant shares: the tenant's identity, its people, the realtime broadcast
+// (channel, event, data), the point of sale's catalog (a copy of a bootstrap dataset: "items",
+// "categories", "customers") and its change feed (a record appended to "items", "customers" or
+// "pos"). Each is safe to call from any server thread.
 struct TenantContext {
     QString tenant;
     qint64 locationId = 0;
     std::vector<TenantAccount> accounts;
     std::function<void(const QString& channel, const QString& event, const QJsonObject& data)> broadcast;
+    std::function<std::vector<QJsonObject>(const QString& dataset)> dataset;
+    std::function<qint64(const QString& list, const QJsonObject& record)> appendChange;
 };
 
 // One module of the development tenant (orders, delivery, tasks, ...): the REST paths it owns, the
