@@ -80,7 +80,7 @@ TestCertificate developmentCertificate() {
 
 DevelopmentTenant::DevelopmentTenant(Options options)
     : options_(options),
-      context_{QString::fromLatin1(kTenant), kLocationId, accounts(), [](const QString&, const QString&, const QJsonObject&) {}},
+      context_{QString::fromLatin1(kTenant), kLocationId, accounts(), [](const QString&, const QString&, const QJsonObject&) {}, {}, {}},
       sync_(options.tls ? ScriptedSyncTenant(Clock::system(), options.port, developmentCertificate())
                         : ScriptedSyncTenant(Clock::system(), options.port)),
       port_(sync_.server().port()) {
