@@ -18,6 +18,10 @@
 #include "ui_kit/widgets/modals/setting_modal.h"
 #include "ui_kit/widgets/modals/side_sheet_route.h"
 #include "chrome_fixture.h"
+#include "ui_kit/widgets/pickers/anchored_popup.h"
+#include "ui_kit/widgets/pickers/drop_down_custom.h"
+#include <QPointer>
+#include <QPushButton>
 
 using test_support::await;
 
@@ -337,4 +341,77 @@ TEST(AppModalShellTest, TheCloseButtonPopsTheRouteByDefault) {
     auto task = AppModal::dialog(&w.window, shell, true);
     QTest::mouseClick(shell->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(await(std::move(task)).has_value());
+}
+
+namespace {
+
+// A dialog holding a drop-down whose menu lists two items at once.
+struct DialogWithDropDown {
+    ChromeWindow w{{1300, 800}};
+    QPointer<DropDownCustom> drop;
+    QCoro::Task<std::optional<QVariant>> task;
+
+    DialogWithDropDown() : task(open()) {}
+    QCoro::Task<std::optional<QVariant>> open() {
+        DropDownCustom::Options o;
+        o.label = QStringLiteral("Category");
+        o.loadItems = []() -> QCoro::Task<Result<QVariantList>> { co_return QVariantList{"IT", "Sales"}; };
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        drop = new DropDownCustom(o, page);
+        column->addWidget(drop);
+        page->setMinimumSize(400, 300);
+        return AppModal::dialog(&w.window, page, true);
+    }
+    AnchoredPopup* menu() const { return w.window.findChild<AnchoredPopup*>(QStringLiteral("dropDownMenu")); }
+    void escape() {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : w.top(), Qt::Key_Escape);
+    }
+};
+
+}  // namespace
+
+TEST(AnchoredPopupInModalTest, EscapeClosesTheOpenMenuFirstThenTheDialogAndTheMenuGoesWithIt) {
+    DialogWithDropDown d;
+    ASSERT_TRUE(d.drop);
+    d.drop->open();
+    QPointer<AnchoredPopup> menu = d.menu();
+    ASSERT_TRUE(menu && menu->isVisible());
+    const QPoint where = menu->geometry().center();
+
+    d.escape();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_NE(d.w.top(), nullptr) << "the first Escape is the menu's";
+
+    d.drop->open();
+    ASSERT_TRUE(menu && menu->isVisible());
+    ModalRoute* route = d.w.top();
+    route->pop();
+    route->finishTransition();
+    EXPECT_FALSE(await(std::move(d.task)).has_value());
+    ASSERT_TRUE(test_support::waitUntil([&] { return menu.isNull(); })) << "the menu goes with its drop-down";
+    QWidget* under = d.w.window.childAt(where);
+    QTest::mouseClick(under ? under : &d.w.window, Qt::LeftButton, {}, under ? under->mapFrom(&d.w.window, where) : where);
+}
+
+TEST(AnchoredPopupInModalTest, AMenuClosesWhenItsAnchorIsHiddenAndGoesWhenItIsDeleted) {
+    ChromeWindow w({1000, 700});
+    auto* anchor = new QPushButton(QStringLiteral("Open"), &w.window);
+    anchor->show();
+    QPointer<AnchoredPopup> popup = new AnchoredPopup(AnchoredPopup::hostFor(anchor), {});
+    int closed = 0;
+    popup->setOnClosed([&] { ++closed; });
+    popup->openBelow(anchor, {200, 100});
+    ASSERT_TRUE(popup->isVisible());
+    anchor->hide();
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(closed, 1);
+
+    anchor->show();
+    popup->openBelow(anchor, {200, 100});
+    delete anchor;
+    EXPECT_FALSE(popup && popup->isVisible());
+    EXPECT_EQ(closed, 1) << "an anchor that is gone is not told";
+    ASSERT_TRUE(test_support::waitUntil([&] { return popup.isNull(); }));
 }

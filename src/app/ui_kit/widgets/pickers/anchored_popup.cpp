@@ -17,7 +17,23 @@ QWidget* AnchoredPopup::hostFor(const QWidget* anchor) {
     return anchor->window();
 }
 
+void AnchoredPopup::follow(const QWidget* anchor) {
+    if (anchor_ == anchor) return;
+    if (anchor_) {
+        anchor_->removeEventFilter(this);
+        disconnect(anchor_, nullptr, this, nullptr);
+    }
+    anchor_ = const_cast<QWidget*>(anchor);
+    anchor_->installEventFilter(this);
+    connect(anchor_, &QObject::destroyed, this, [this] {
+        onClosed_ = {};  // its owner is gone: nothing to tell
+        hide();
+        deleteLater();
+    });
+}
+
 void AnchoredPopup::openBelow(const QWidget* anchor, QSize size, bool centred, QMargins margin) {
+    follow(anchor);
     QWidget* win = parentWidget();
     const int w = std::min(size.width(), win->width() - 16);
     const int h = std::min(size.height(), win->height() - 16);
@@ -33,11 +49,17 @@ void AnchoredPopup::openBelow(const QWidget* anchor, QSize size, bool centred, Q
 
 bool AnchoredPopup::eventFilter(QObject* watched, QEvent* event) {
     if (!isVisible()) return false;
-    if (event->type() == QEvent::MouseButtonPress) {
+    const bool escape = (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (watched == anchor_ && event->type() == QEvent::Hide) {
+        hide();
+    } else if (event->type() == QEvent::MouseButtonPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w != this && !isAncestorOf(w)) hide();
-    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        hide();
+    } else if (escape) {
+        // Taken before any shortcut or sheet sees it: this Escape is the panel's.
+        event->accept();
+        if (event->type() == QEvent::KeyPress) hide();
         return true;
     }
     return false;

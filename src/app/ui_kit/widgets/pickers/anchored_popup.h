@@ -2,12 +2,14 @@
 
 #include <QFrame>
 #include <QMargins>
+#include <QPointer>
 #include <functional>
 
 #include "ui_kit/widgets/display/kit_text.h"
 
 // A panel shown inside the window over its content, anchored below a widget; a press outside
-// it or Escape closes it.
+// it or Escape closes it (Escape closes the panel only, not the sheet or dialog beneath it). It
+// closes when its anchor is hidden (the sheet holding the anchor closed) and goes with its anchor.
 class AnchoredPopup : public QFrame {
 public:
     struct Look {
@@ -31,6 +33,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void follow(const QWidget* anchor);
+
     Look look_;
+    QPointer<QWidget> anchor_;
     std::function<void()> onClosed_;
 };
