@@ -70,10 +70,11 @@ std::vector<Part> partsOf(const LoopbackHttpServer::Request& request) {
     return parts;
 }
 
-std::optional<qint64> centsOf(const QString& text) {
+// An amount such as "50" or "12.5" in cents; -1 for any other text.
+qint64 centsOf(const QString& text) {
     static const QRegularExpression form(QStringLiteral("^(\\d{1,9})(?:\\.(\\d{1,2}))?$"));
     const QRegularExpressionMatch match = form.match(text.trimmed());
-    if (!match.hasMatch()) return std::nullopt;
+    if (!match.hasMatch()) return -1;
     return match.captured(1).toLongLong() * 100 + match.captured(2).leftJustified(2, u'0').toLongLong();
 }
 
@@ -354,15 +355,16 @@ TenantModule::Response DeliveryWorld::collect(const QJsonObject& body, qint64 dr
     const OrdersBook::Place* store = book_->place(static_cast<int>(context().locationId));
     const QString expected = QStringLiteral("COLLECT-") + (store ? store->code : QString::number(context().locationId));
     const QString head = token.section(u':', 0, 0);
-    const std::optional<qint64> asked = token.contains(u':') ? centsOf(token.section(u':', 1)) : std::nullopt;
-    if (head.compare(expected, Qt::CaseInsensitive) != 0 || (token.contains(u':') && (!asked || *asked <= 0)))
+    const bool part = token.contains(u':');
+    const qint64 asked = part ? centsOf(token.section(u':', 1)) : 0;  // 0: all of it
+    if (head.compare(expected, Qt::CaseInsensitive) != 0 || (part && asked <= 0))
         return tally_.refuse("This collection code is not valid.", "رمز التحصيل غير صالح.");
     const qint64 cash = driver == book_->drivers.front().id ? book_->walletCents(QStringLiteral("cash")) : 0;
     if (cash <= 0) {
         if (token == lastToken_) return tally_.repeated("The cash was already handed over.", "تم تسليم النقد من قبل.");
         return tally_.refuse("There is no cash to hand over.", "لا يوجد نقد لتسليمه.");
     }
-    const qint64 amount = asked.value_or(cash);
+    const qint64 amount = part ? asked : cash;
     if (amount > cash)
         return tally_.refuse(QStringLiteral("The amount is more than the %1 SAR in the wallet.").arg(OrdersBook::money(cash)),
                       QStringLiteral("المبلغ أكبر من %1 ريال في المحفظة.").arg(OrdersBook::money(cash)));
