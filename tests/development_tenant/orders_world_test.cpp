@@ -224,6 +224,12 @@ TEST_F(OrdersWorldTest, EachActionChangesTheNextRead) {
         ASSERT_TRUE(read) << c.name;
         EXPECT_EQ(read->status, QLatin1String(c.status)) << c.name;
     }
+    {
+        OrdersBook& book = *static_cast<OrdersWorld*>(tenant.module("orders"))->book();
+        std::lock_guard lock(book.mutex());
+        EXPECT_EQ(book.order(1001)->items.at(0).available, 1);  // what the store can give of a partial order
+        EXPECT_EQ(book.order(1001)->items.at(1).available, 0);
+    }
     const OrderPtr split = detail(1004, QStringLiteral("order"));
     ASSERT_EQ(split->mainDetails()->subOrders.size(), 2);
     EXPECT_EQ(split->mainDetails()->subOrders.front()->subDetails()->source.id, 4);
