@@ -90,7 +90,7 @@ DevelopmentTenant::DevelopmentTenant(Options options)
     context_.dataset = [this](const QString& name) { return sync_.dataset(name); };
     context_.appendChange = [this](const QString& list, const QJsonObject& record) { return sync_.appendChange(list, record); };
     modules_.push_back(std::make_unique<OrdersWorld>(context_));
-    modules_.push_back(std::make_unique<DeliveryWorld>(context_));
+    modules_.push_back(std::make_unique<DeliveryWorld>(context_, static_cast<OrdersWorld&>(*modules_.back()).book()));
     modules_.push_back(std::make_unique<InventoryWorld>(context_));
     modules_.push_back(std::make_unique<TasksWorld>(context_));
     modules_.push_back(std::make_unique<AttendanceWorld>(context_));
