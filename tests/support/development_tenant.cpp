@@ -14,6 +14,7 @@
 #include "support/tenant/attendance_world.h"
 #include "support/tenant/delivery_world.h"
 #include "support/tenant/inventory_world.h"
+#include "support/tenant/landing_world.h"
 #include "support/tenant/notifications_world.h"
 #include "support/tenant/orders_world.h"
 #include "support/tenant/tasks_world.h"
@@ -96,6 +97,7 @@ DevelopmentTenant::DevelopmentTenant(Options options)
     modules_.push_back(std::make_unique<AttendanceWorld>(context_));
     modules_.push_back(std::make_unique<TicketsWorld>(context_));
     modules_.push_back(std::make_unique<NotificationsWorld>(context_));
+    modules_.push_back(std::make_unique<LandingWorld>(context_));
     seed();
     openSession();
     sync_.server().setFallback([this](const Request& request) { return handle(request); });
