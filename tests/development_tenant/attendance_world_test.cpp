@@ -62,7 +62,9 @@ TEST_F(AttendanceTenantTest, HistoryPagesThroughEveryCheckInNewestFirstWithoutRe
     std::set<std::pair<qint64, qint64>> seen;
     for (std::size_t i = 0; i < all.size(); ++i) {
         EXPECT_TRUE(seen.insert({all[i].userId, all[i].start.toMSecsSinceEpoch()}).second) << "a record repeats";
-        if (i > 0) EXPECT_GE(all[i - 1].start, all[i].start) << "not newest first at " << i;
+        if (i > 0) {
+            EXPECT_GE(all[i - 1].start, all[i].start) << "not newest first at " << i;
+        }
         EXPECT_FALSE(all[i].userDetails.name.isEmpty());
         EXPECT_TRUE(all[i].status == u"on time" || all[i].status == u"late") << all[i].status.toStdString();
     }
@@ -111,7 +113,9 @@ TEST_F(AttendanceTenantTest, TheEmployeesMonthsHoldEveryStatusAndTodaysOpenShift
     const bool working = !world->activeToday().empty() &&
                          std::ranges::any_of(world->activeToday(), [](const AttendanceWorld::Shift& s) { return s.userId == 9; });
     EXPECT_EQ(current->todayHasAttendance(clock), working);
-    if (working) EXPECT_NE(current->openShiftBaseAtt(clock), nullptr);
+    if (working) {
+        EXPECT_NE(current->openShiftBaseAtt(clock), nullptr);
+    }
 
     // A whole month before: every day status counted, holidays named in both languages.
     const QDate before = now.addMonths(-1);
@@ -192,7 +196,9 @@ TEST_F(AttendanceTenantTest, RefusalsCarryTheirStatusAndBothLanguages) {
                 EXPECT_FALSE(e.message.ar.isEmpty());
                 EXPECT_NE(e.message.ar, e.message.en);
             }
-            if (!c.en.isEmpty()) EXPECT_EQ(e.message.en, c.en);
+            if (!c.en.isEmpty()) {
+                EXPECT_EQ(e.message.en, c.en);
+            }
         }
     }
 }

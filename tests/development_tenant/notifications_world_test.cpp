@@ -78,10 +78,10 @@ protected:
 };
 
 TEST_F(NotificationsTenantTest, TheInboxAndTheHistoryPageWithTheUnreadCountAndHoldEveryKind) {
-    const NotificationResponseEntity first = page(kInbox);
-    EXPECT_EQ(first.notificationsList.notifications.size(), 15);
-    EXPECT_EQ(first.unreadCount, 18);
-    ASSERT_TRUE(first.notificationsList.nextPageUrl.has_value());
+    const NotificationResponseEntity top = page(kInbox);
+    EXPECT_EQ(top.notificationsList.notifications.size(), 15);
+    EXPECT_EQ(top.unreadCount, 18);
+    ASSERT_TRUE(top.notificationsList.nextPageUrl.has_value());
     const NotificationList inbox = all(kInbox);
     ASSERT_EQ(inbox.size(), 18);
     std::set<NotificationKind> kinds;

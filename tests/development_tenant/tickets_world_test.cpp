@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <set>
 
+#include "core/networking/rest_exceptions.h"
 #include "core/services/realtime/realtime_frames.h"
 #include "features/chats/data/datasources/tickets_data_source.h"
 #include "features/chats/data/mappers/ticket_payload_decoder.h"

@@ -268,7 +268,8 @@ TenantModule::Response AttendanceWorld::endAttendance(const TenantCaller& caller
     const QDateTime now = QDateTime::currentDateTime();
     std::lock_guard lock(mutex_);
     for (auto it = shifts_.rbegin(); it != shifts_.rend(); ++it) {
-        if (it->userId != caller.user->userId || !it->start || it->end || it->day < now.date().addDays(-1)) continue;
+        // Only today's shift is open: an earlier day without a check-out is a missing check-out.
+        if (it->userId != caller.user->userId || !it->start || it->end || it->day != now.date()) continue;
         it->end = now;
         it->dayStatus = it->start->secsTo(now) >= 8 * 3600 ? QStringLiteral("complete") : QStringLiteral("incomplete");
         ++ended_;
