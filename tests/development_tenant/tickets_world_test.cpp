@@ -153,6 +153,23 @@ TEST_F(TicketsTenantTest, ATicketMadeFromTheFormsMetadataHeadsTheListAndARepeatI
     EXPECT_EQ(world->records().value("duplicated").toInt(), 1);
 }
 
+// The development program's control: a support reply through /_dev/ shows in the next read and in the ledger.
+TEST_F(TicketsTenantTest, ASupportReplyThroughTheControlShowsInTheNextReadAndTheLedger) {
+    const qint64 before = listed(list(), 1004)->unreadComments;
+    RestCallOptions reply;
+    reply.isCentral = true;
+    reply.body = QJsonObject{{"ticket_id", 1004}, {"text", "We are on it."}};
+    EXPECT_EQ(await(device.client->post(QStringLiteral("_dev/ticket_reply"), reply)).statusCode, 200);
+    const TicketChat page = list();
+    EXPECT_EQ(page.tickets[0].id, 1004);
+    EXPECT_EQ(page.tickets[0].unreadComments, before + 1);
+    EXPECT_EQ(page.tickets[0].status, u"in_progress");
+    EXPECT_EQ(page.tickets[0].msgs.comments.front().text, u"We are on it.");
+
+    const HttpResponse ledger = await(device.client->get(QStringLiteral("_dev/ledger"), RestCallOptions{}));
+    EXPECT_EQ(ledger.data.toObject().value("modules").toObject().value("tickets").toObject().value("replies").toInt(), 1);
+}
+
 TEST_F(TicketsTenantTest, RefusalsCarryTheirStatusAndBothLanguages) {
     struct Case {
         const char* name;

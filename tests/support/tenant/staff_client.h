@@ -100,12 +100,14 @@ public:
         http->setLocationToken(QStringLiteral("loc-forged"));
     }
 
-    DevelopmentTenant& tenant_;
     AuthFailureStream failures;
     std::shared_ptr<HttpClientManager> http;
     AppSessionSnapshotPtr snapshot;
     std::shared_ptr<FunctionSnapshotSource> snapshots;
     std::shared_ptr<RestClientHttp> client;
+
+private:
+    DevelopmentTenant& tenant_;
 };
 
 }  // namespace staff_pages
