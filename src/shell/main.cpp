@@ -85,5 +85,6 @@ int main(int argc, char** argv) {
     window.resize(WindowManagerHandler::initialSize);
     std::optional<QuitWhenShown> quitWhenShown;
     if (const QString how = qEnvironmentVariable("VANTO_QUIT_WHEN_SHOWN"); !how.isEmpty()) quitWhenShown.emplace(window, how, Clock::system());
-    return runVantoApplication(QApplication::arguments(), PlatformServices{&window, &updater});
+    return runVantoApplication(QApplication::arguments(),
+                               PlatformServices{&window, &updater, [&window] { return window.checkForUpdates(); }});
 }
