@@ -107,6 +107,7 @@ void PusherTestServer::accept() {
         client->sendTextMessage(text({{QStringLiteral("event"), QStringLiteral("pusher:connection_established")},
                                       {QStringLiteral("data"), text({{QStringLiteral("socket_id"), lastSocketId_},
                                                                          {QStringLiteral("activity_timeout"), activityTimeout_}})}}));
+        Q_EMIT linkGreeted(lastSocketId_);
     }
 }
 
@@ -137,12 +138,14 @@ void PusherTestServer::subscribe(QWebSocket* client, const QJsonObject& data) {
         if (link.socketId.isEmpty() || !sameText(data.value(QLatin1String("auth")).toString(), expected)) {
             refuse(client, QJsonValue::Null, QStringLiteral("Invalid signature: the auth of ") + channel +
                                                  QStringLiteral(" does not match this connection"));
+            Q_EMIT subscriptionRefused(link.socketId, channel);
             return;
         }
         if (presenceChannel) {
             const QJsonObject member = QJsonDocument::fromJson(channelData.toUtf8()).object();
             if (!member.contains(QLatin1String("user_id"))) {
                 refuse(client, QJsonValue::Null, QStringLiteral("Invalid channel_data: user_id is required"));
+                Q_EMIT subscriptionRefused(link.socketId, channel);
                 return;
             }
             link.memberships.insert(channel, member);
@@ -153,6 +156,7 @@ void PusherTestServer::subscribe(QWebSocket* client, const QJsonObject& data) {
     client->sendTextMessage(text({{QStringLiteral("event"), QStringLiteral("pusher_internal:subscription_succeeded")},
                                   {QStringLiteral("channel"), channel},
                                   {QStringLiteral("data"), confirmed}}));
+    Q_EMIT subscriptionConfirmed(link.socketId, channel);
 }
 
 // {"presence": {"count", "ids", "hash"}} of the members on the channel now.

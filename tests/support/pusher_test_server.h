@@ -76,6 +76,12 @@ public:
     bool waitForFrames(const QString& event, int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     bool waitForConnections(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
+Q_SIGNALS:
+    // A link was greeted with its socket id; a subscription on it was confirmed or refused.
+    void linkGreeted(const QString& socketId);
+    void subscriptionConfirmed(const QString& socketId, const QString& channel);
+    void subscriptionRefused(const QString& socketId, const QString& channel);
+
 private:
     struct Link {
         QString socketId;

@@ -76,6 +76,20 @@ int main(int argc, char** argv) {
         std::printf("  %s / %s (employee %s, PIN %s)\n", qPrintable(account.email), qPrintable(account.password),
                     qPrintable(account.employeeId), qPrintable(account.pin));
     std::fflush(stdout);
+    // The realtime links, one line each, so a run shows the program's socket joining its channels.
+    const auto say = [](const QString& line) {
+        std::printf("realtime: %s\n", qPrintable(line));
+        std::fflush(stdout);
+    };
+    PusherTestServer& realtime = tenant.realtime();
+    QObject::connect(&realtime, &PusherTestServer::linkGreeted, &app,
+                     [say](const QString& socketId) { say(QStringLiteral("link %1 open").arg(socketId)); });
+    QObject::connect(&realtime, &PusherTestServer::subscriptionConfirmed, &app, [say](const QString& socketId, const QString& channel) {
+        say(QStringLiteral("link %1 joined %2").arg(socketId, channel));
+    });
+    QObject::connect(&realtime, &PusherTestServer::subscriptionRefused, &app, [say](const QString& socketId, const QString& channel) {
+        say(QStringLiteral("link %1 refused %2 (bad signature)").arg(socketId, channel));
+    });
     const int code = QCoreApplication::exec();
     close(signals);
     return code;
