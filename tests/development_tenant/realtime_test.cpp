@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "core/app_session/data/app_session_remote_data_source.h"
 #include "core/helpers/clock.h"
 #include "core/services/realtime/broadcast_auth_client.h"
 #include "core/services/realtime/realtime_frames.h"
@@ -98,15 +99,20 @@ struct Device {
 
 class DevelopmentTenantRealtimeTest : public ::testing::Test {
 protected:
+    // The tenant's JSON answer to a request (a POST when a body is given).
+    QJsonObject call(const QString& path, const QString& token, std::optional<QJsonObject> body = std::nullopt) {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(tenant.server().baseUrl() + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        if (!token.isEmpty()) request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        std::unique_ptr<QNetworkReply> reply(body ? network.post(request, QJsonDocument(*body).toJson()) : network.get(request));
+        waitUntil([&] { return reply->isFinished(); });
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
     // A user token of the account, from the tenant's sign-in.
     QString signIn(const DevelopmentTenant::Account& account) {
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(tenant.server().baseUrl() + QStringLiteral("/api/auth/login")));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        std::unique_ptr<QNetworkReply> reply(network.post(
-            request, QJsonDocument(QJsonObject{{"email", account.email}, {"password", account.password}}).toJson()));
-        waitUntil([&] { return reply->isFinished(); });
-        return QJsonDocument::fromJson(reply->readAll()).object().value(QLatin1String("token")).toString();
+        const QJsonObject credentials{{"email", account.email}, {"password", account.password}};
+        return call(QStringLiteral("/api/auth/login"), QString(), credentials).value(QLatin1String("token")).toString();
     }
 
     BroadcastAuthResult authorize(const QString& channel, const QString& socketId, const QString& token) {
@@ -317,6 +323,52 @@ TEST_F(DevelopmentTenantRealtimeTest, EachCallerIsAuthorisedOnlyForTheChannelsIt
     ASSERT_TRUE(waitUntil([&] { return authRequests() == asked + 2 && clock.pendingTimers() == 1; }));
     EXPECT_FALSE(mismatched.manager->subscribedChannels().contains(QStringLiteral("private-notify.demo.8")));
     EXPECT_EQ(tenant.realtime().subscribers(QStringLiteral("private-notify.demo.8")), 0);
+}
+
+// What the landing offers a device in this mode whose active tenant has the access profile the
+// tenant answered to the token: its module table, store modules first.
+QStringList landingModules(const QJsonObject& profile, DeviceMode mode) {
+    const PermissionsPayload payload = AppSessionRemoteDataSourceImpl::parse(profile);
+    TenantEntity tenant;
+    tenant.id = QStringLiteral("demo");
+    tenant.permissions = payload.permissions.value_or(QStringList{});
+    tenant.solutions = payload.solutions;
+    tenant.functionType = payload.functionTypeOption;
+    AppSessionSnapshot snapshot;
+    snapshot.deviceMode = mode;
+    snapshot.tenants = {tenant};
+    snapshot.activeTenant = tenant;
+    QStringList modules;
+    if (mode == DeviceMode::store) {
+        if (snapshot.canAccessOrdersManagement()) modules << QStringLiteral("orders");
+        if (snapshot.canAccessPos()) modules << QStringLiteral("pos");
+    } else {
+        if (snapshot.canAccessOrderDelivery()) modules << QStringLiteral("delivery");
+        if (snapshot.canAccessInventoryTab()) modules << QStringLiteral("inventory");
+        if (snapshot.canAccessTasks()) modules << QStringLiteral("tasks");
+    }
+    return modules;
+}
+
+TEST_F(DevelopmentTenantRealtimeTest, EachAccountsAccessProfileOpensItsModulesOnTheLanding) {
+    const QString permissions = QStringLiteral("/api/user-permissions-v2");
+    EXPECT_EQ(landingModules(call(permissions, tenant.issueLocationToken()), DeviceMode::store),
+              (QStringList{"orders", "pos"}));
+    const struct {
+        DevelopmentTenant::Account account;
+        QStringList personal;
+    } cases[]{
+        {DevelopmentTenant::administrator(), {"inventory", "tasks"}},
+        {DevelopmentTenant::cashier(), {"tasks"}},
+        {DevelopmentTenant::driver(), {"delivery"}},
+        {DevelopmentTenant::employee(), {"tasks"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account.email.toStdString());
+        const QJsonObject profile = call(permissions, signIn(c.account));
+        EXPECT_EQ(landingModules(profile, DeviceMode::personal), c.personal);
+        EXPECT_EQ(landingModules(profile, DeviceMode::locationPersonal), c.personal);
+    }
 }
 
 }  // namespace
