@@ -109,7 +109,9 @@ void BM_RunOfAThousandRealtimeChanges(benchmark::State& bench) {
     useCases.activeOrders = std::make_shared<ActiveOrdersUseCase>(server);
     DeliveryRealtimeService realtime(clock);
     StillConnected connectivity;
-    OrdersDeliveryBloc bloc(std::move(useCases), realtime, connectivity, nullptr, nullptr, clock);
+    // The holder paces its changes over passes by a running clock.
+    SystemClock running;
+    OrdersDeliveryBloc bloc(std::move(useCases), realtime, connectivity, nullptr, nullptr, running);
     bloc.add(DeliveryListActiveOrders{});
     while (!bloc.state().activeOrders.asLoaded() || bloc.state().ordersWithAction.isEmpty()) QCoreApplication::processEvents();
 
@@ -189,7 +191,7 @@ void BM_RunOfAThousandRealtimeChanges(benchmark::State& bench) {
     }
     bench.counters["per_change_us"] = benchmark::Counter(perChangeUs, benchmark::Counter::kAvgIterations);
     bench.counters["longest_turn_ms"] = longestTurn * 1000;
-    bench.SetLabel("target: < 1 ms a change (per_change_us)");
+    bench.SetLabel("target: < 1 ms a change (per_change_us), no pass over 16 ms (longest_turn_ms)");
 }
 // 0: the 1,000 arrive in one socket read; 1: each in its own.
 BENCHMARK(BM_RunOfAThousandRealtimeChanges)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
