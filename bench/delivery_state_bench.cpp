@@ -3,6 +3,8 @@
 // search over 5,000 rows. Each prints its target.
 // On a quiet machine (load about 1, 15 cores): one change 555 us; the run of 1,000 changes 490 us a change
 // in one socket read, 831 us a change one a read (933-1,221 us at load 20-46); the search 0.62 ms.
+// The 1,000 of one socket read are applied over passes of the event loop: the longest pass 11 ms at
+// load 8-17 (860 us a change), where applying them in one pass held the loop 248-283 ms.
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <benchmark/benchmark.h>
