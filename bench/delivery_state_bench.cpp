@@ -3,6 +3,8 @@
 // search over 5,000 rows. Each prints its target.
 // On a quiet machine (load about 1, 15 cores): one change 555 us; the run of 1,000 changes 490 us a change
 // in one socket read, 831 us a change one a read (933-1,221 us at load 20-46); the search 0.62 ms.
+// The 1,000 of one socket read are applied over passes of the event loop: the longest pass 11 ms at
+// load 8-17 (860 us a change), where applying them in one pass held the loop 248-283 ms.
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <benchmark/benchmark.h>
@@ -109,7 +111,9 @@ void BM_RunOfAThousandRealtimeChanges(benchmark::State& bench) {
     useCases.activeOrders = std::make_shared<ActiveOrdersUseCase>(server);
     DeliveryRealtimeService realtime(clock);
     StillConnected connectivity;
-    OrdersDeliveryBloc bloc(std::move(useCases), realtime, connectivity, nullptr, nullptr, clock);
+    // The holder paces its changes over passes by a running clock.
+    SystemClock running;
+    OrdersDeliveryBloc bloc(std::move(useCases), realtime, connectivity, nullptr, nullptr, running);
     bloc.add(DeliveryListActiveOrders{});
     while (!bloc.state().activeOrders.asLoaded() || bloc.state().ordersWithAction.isEmpty()) QCoreApplication::processEvents();
 
@@ -189,7 +193,7 @@ void BM_RunOfAThousandRealtimeChanges(benchmark::State& bench) {
     }
     bench.counters["per_change_us"] = benchmark::Counter(perChangeUs, benchmark::Counter::kAvgIterations);
     bench.counters["longest_turn_ms"] = longestTurn * 1000;
-    bench.SetLabel("target: < 1 ms a change (per_change_us)");
+    bench.SetLabel("target: < 1 ms a change (per_change_us), no pass over 16 ms (longest_turn_ms)");
 }
 // 0: the 1,000 arrive in one socket read; 1: each in its own.
 BENCHMARK(BM_RunOfAThousandRealtimeChanges)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

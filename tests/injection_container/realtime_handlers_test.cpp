@@ -11,6 +11,7 @@
 #include "injection_container/injection_container.h"
 #include "support/await.h"
 #include "support/fake_realtime_session.h"
+#include "support/log_capture.h"
 #include "support/loopback_http_server.h"
 #include "support/pusher_test_server.h"
 #include "support/realtime_link.h"
@@ -76,6 +77,29 @@ TEST_F(RealtimeHandlersTest, AnItemQuantityBroadcastSetsTheStockTheCatalogShows)
     // Without an "id", the item is found by its "item_id".
     broadcastStock({{QStringLiteral("item_id"), 5}, {QStringLiteral("quantity"), 3}});
     EXPECT_TRUE(waitUntil([&] { return stock == 3; }));
+}
+
+// A quantity no stock figure can hold is refused with a warning; the stock shown stays as it was
+// until a readable quantity comes.
+TEST_F(RealtimeHandlersTest, AQuantityOutsideTheStockRangeIsRefusedAndLogged) {
+    QList<qint64> shown;  // every stock figure the catalog showed for the item
+    db::WatchSubscription watch = locator.get<CatalogDao>()->watchItemsByCategory(std::nullopt, &context,
+                                                                                 [&shown](const std::vector<db::Item>& items) {
+        for (const db::Item& row : items)
+            if (row.id == 5 && (shown.isEmpty() || shown.back() != row.quantity)) shown << row.quantity;
+    });
+    ASSERT_TRUE(waitUntil([&] { return shown == QList<qint64>{100}; }));
+    auto manager = connect();
+    WarningLog warnings;
+    for (const double quantity : {1e300, -1e300, 0x1p63})
+        broadcastStock({{QStringLiteral("id"), 5}, {QStringLiteral("quantity"), quantity}});
+    broadcastStock({{QStringLiteral("id"), 5}, {QStringLiteral("quantity"), 4}});
+    ASSERT_TRUE(waitUntil([&] { return stock == 4; }));
+    EXPECT_EQ(shown, (QList<qint64>{100, 4}));
+    QStringList refused;
+    for (const QString& line : warnings.lines())
+        if (line.contains(QLatin1String("item quantity refused"))) refused << line;
+    EXPECT_EQ(refused.size(), 3) << warnings.lines().join(u'\n').toStdString();
 }
 
 TEST_F(RealtimeHandlersTest, AHandlerThatThrowsBeforeTheStockOneDoesNotStopIt) {

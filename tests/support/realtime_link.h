@@ -3,7 +3,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
+#include <memory>
 
+#include "core/services/realtime/realtime_frames.h"
 #include "core/services/realtime/web_socket_manager.h"
 #include "support/loopback_http_server.h"
 #include "support/pusher_test_server.h"
@@ -31,6 +33,15 @@ inline WebSocketManagerConfig config(const PusherTestServer& pusher, const Loopb
     config.channels = {QStringLiteral("presence-tenant.{tenant}"), QStringLiteral("presence-device.{tenantId}"),
                        QStringLiteral("presence-user.{tenant}"), QStringLiteral("private-notify.{tenant}.{userId}")};
     return config;
+}
+
+// Counts the server's confirmations of the manager's channels, while the context lives.
+inline std::shared_ptr<int> countJoins(WebSocketManager& manager, QObject& context) {
+    auto joins = std::make_shared<int>(0);
+    QObject::connect(&manager, &WebSocketManager::messageReceived, &context, [joins](const QJsonObject& frame) {
+        if (realtime_frames::eventOf(frame) == QLatin1String(realtime_frames::kInternalSubscriptionSucceeded)) ++*joins;
+    });
+    return joins;
 }
 
 }  // namespace realtime_link

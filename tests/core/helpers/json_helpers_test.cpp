@@ -60,6 +60,33 @@ TEST(JsonReadTest, NumbersOutsideTheTargetRangeReadAsAbsent) {
     EXPECT_THROW(json_read::requireInt(QJsonObject{{"n", 1e19}}, "n"), JsonReadError);
 }
 
+TEST(JsonReadTest, WholeNumbersAreTakenOnlyWithinSixtyFourBits) {
+    struct Case {
+        const char* name;
+        QJsonValue value;
+        std::optional<qint64> whole;  // wholePart of the number
+        std::optional<qint64> exact;
+    };
+    const Case cases[] = {
+        {"1e300", 1e300, std::nullopt, std::nullopt},
+        {"-1e300", -1e300, std::nullopt, std::nullopt},
+        {"2^63", 0x1p63, std::nullopt, std::nullopt},
+        {"-2^63", -0x1p63, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::min()},
+        {"7.9", 7.9, 7, std::nullopt},
+        {"-7.9", -7.9, -7, std::nullopt},
+        {"12", 12, 12, 12},
+        {"12 as text", "12", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        if (c.value.isDouble()) {
+            EXPECT_EQ(json_read::wholePart(c.value.toDouble()), c.whole) << c.name;
+        }
+        EXPECT_EQ(json_read::exactInteger(c.value), c.exact) << c.name;
+    }
+    EXPECT_EQ(json_read::wholePart(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
+    EXPECT_EQ(json_read::wholePart(std::numeric_limits<double>::infinity()), std::nullopt);
+}
+
 TEST(OrderedJsonTest, KeepsInsertionOrderAndNests) {
     OrderedJsonObject inner;
     inner.insert("z", 1).insert("a", QJsonValue::Null);

@@ -22,7 +22,6 @@
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
 #include "core/routing/root_navigator.h"
-#include "core/services/realtime/realtime_channels.h"
 #include "core/services/realtime/web_socket_manager.h"
 #include "features/chats/view/pages/chat_modal.h"
 #include "features/chats/view/pages/ticket_panel_services.h"
@@ -180,20 +179,10 @@ void MaterialContext::attachTaskHandlers() {
 void MaterialContext::relayResubscriptions(WebSocketManager& manager) {
     if (relayed_ == &manager) return;
     relayed_ = &manager;
-    QPointer<WebSocketManager> source(&manager);
-    connect(&manager, &WebSocketManager::channelResubscribed, this, [this, source](const QString& channel) {
-        const bool tasks = holders_->isCreated<TasksBloc>();
-        const bool notifications = holders_->isCreated<NotificationsStramBloc>();
-        const bool tickets = holders_->isCreated<TicketChatBloc>();
-        if (!source || (!tasks && !notifications && !tickets)) return;
-        const std::optional<QString> tenant = source->tenantId();
-        if (!tenant) return;
-        const RealtimeChannelNames names =
-            realtime_channels::names(RealtimeChannelPatterns::fromEnv(), *tenant, source->socketUserId());
-        if (names.notification.isEmpty() || channel != names.notification) return;
-        if (tasks) holders_->get<TasksBloc>()->add(TasksResubscribed{});
-        if (notifications) holders_->get<NotificationsStramBloc>()->resubscribed();
-        if (tickets) holders_->get<TicketChatBloc>()->add(TicketChatResubscribed{});
+    connect(&manager, &WebSocketManager::linkRestored, this, [this] {
+        if (holders_->isCreated<TasksBloc>()) holders_->get<TasksBloc>()->add(TasksResubscribed{});
+        if (holders_->isCreated<NotificationsStramBloc>()) holders_->get<NotificationsStramBloc>()->resubscribed();
+        if (holders_->isCreated<TicketChatBloc>()) holders_->get<TicketChatBloc>()->add(TicketChatResubscribed{});
     });
 }
 

@@ -34,7 +34,7 @@ std::optional<qint64> toInteger(const QJsonValue& value, const QString& key) {
         if (ok) return whole;
     }
     const auto number = numberOf(value);
-    if (!number || std::fabs(*number) > 9.2e18) fail(key, "is not an integer");
+    if (!number || !(std::fabs(*number) <= 9.2e18)) fail(key, "is not an integer");
     return static_cast<qint64>(std::round(*number));
 }
 

@@ -10,7 +10,12 @@ namespace {
 
 bool isWhole(double d) { return std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9.0e15; }
 
-// The whole part of a double when it fits in 64 bits; casting one outside that range is undefined.
+[[noreturn]] void fail(const QString& key, const char* what) {
+    throw JsonReadError(QStringLiteral("JSON field \"%1\" %2").arg(key, QLatin1String(what)).toStdString());
+}
+
+}  // namespace
+
 std::optional<qint64> wholePart(double d) {
     if (!std::isfinite(d)) return std::nullopt;
     const double whole = std::trunc(d);
@@ -18,11 +23,13 @@ std::optional<qint64> wholePart(double d) {
     return static_cast<qint64>(whole);
 }
 
-[[noreturn]] void fail(const QString& key, const char* what) {
-    throw JsonReadError(QStringLiteral("JSON field \"%1\" %2").arg(key, QLatin1String(what)).toStdString());
+std::optional<qint64> exactInteger(const QJsonValue& value) {
+    if (!value.isDouble()) return std::nullopt;
+    const double d = value.toDouble();
+    const std::optional<qint64> whole = wholePart(d);
+    if (!whole || static_cast<double>(*whole) != d) return std::nullopt;
+    return whole;
 }
-
-}  // namespace
 
 std::optional<qint64> toInt64(const QJsonValue& value) {
     if (value.isDouble()) return wholePart(value.toDouble());

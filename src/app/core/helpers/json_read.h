@@ -20,6 +20,11 @@ namespace json_read {
 // Value level. A number given as text counts as a number; null, missing and a number outside
 // the target type's range give none. Integers take the whole part of a fraction.
 std::optional<qint64> toInt64(const QJsonValue& value);
+// The whole part of a number (toward zero) when it fits in 64 bits; none otherwise, where a cast
+// would be undefined.
+std::optional<qint64> wholePart(double d);
+// A JSON number that is a whole number within 64 bits; none for any other value.
+std::optional<qint64> exactInteger(const QJsonValue& value);
 std::optional<int> toInt(const QJsonValue& value);
 std::optional<double> toDouble(const QJsonValue& value);
 // A text; numbers and booleans become their text; null, missing, arrays and objects give none.

@@ -27,6 +27,7 @@
 #include "core/routing/root_navigator.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/services/device/connectivity_monitor.h"
+#include "core/services/realtime/link_restored_source.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ void registerOrdersDelivery(ServiceLocator& l) {
         auto bloc = std::make_shared<OrdersDeliveryBloc>(std::move(useCases), *realtime, *connectivity,
                                                          std::make_shared<NavigatorDeliveryFeedback>(l.get<RootNavigator>()),
                                                          l.get<AppSessionBloc>(), *l.get<Clock>());
+        bloc->followLinkRestored(linkRestoredSource(l));
         // The streams it listens to outlive it.
         return std::shared_ptr<OrdersDeliveryBloc>(bloc.get(), [bloc, realtime, connectivity](OrdersDeliveryBloc*) mutable {
             bloc.reset();

@@ -29,7 +29,7 @@
 #include "features/orders_management/view/utils/order_flag_ticker.h"
 #include "features/orders_management/view/utils/order_thermal_receipt.h"
 #include "core/helpers/service_locator.h"
-#include "core/services/realtime/web_socket_manager.h"
+#include "core/services/realtime/link_restored_source.h"
 
 namespace {
 
@@ -108,12 +108,6 @@ QWidget* buildOrdersPage(std::optional<QString> initialQuery, std::optional<Orde
     const auto client = sl.get<RestClientHttp>();
     services.actions.locationOptions = ordersOptionsFetcher(client);
     services.actions.driverCountOptions = driverCountsOptionsFetcher(client);
-    // The realtime link's return after a loss, once the connection manager runs (the orders page
-    // never starts it).
-    services.linkRestored = [](QObject* context, std::function<void()> onRestored) -> QMetaObject::Connection {
-        if (!sl.isRegistered<WebSocketManager>() || !sl.isBuilt<WebSocketManager>()) return {};
-        return QObject::connect(sl.get<WebSocketManager>().get(), &WebSocketManager::channelResubscribed, context,
-                                [onRestored = std::move(onRestored)](const QString&) { onRestored(); });
-    };
+    services.linkRestored = linkRestoredSource(sl);
     return new OrdersPage(std::move(services), std::move(initialQuery), std::move(seed));
 }

@@ -423,11 +423,14 @@ TEST_F(WebSocketManagerTest, ADroppedLinksChannelsReportTheirNewSubscription) {
     QStringList resubscribed;
     QObject::connect(manager.get(), &WebSocketManager::channelResubscribed,
                      [&](const QString& channel) { resubscribed << channel; });
+    int restored = 0;  // returns of the link: the broadcasts' channel joined again
+    QObject::connect(manager.get(), &WebSocketManager::linkRestored, [&] { ++restored; });
     QObject context;
     auto joins = std::make_shared<int>(0);
     countJoins(*manager, context, joins);
     ASSERT_TRUE(waitUntil([&] { return *joins == 3; }));
     EXPECT_TRUE(resubscribed.isEmpty());  // a first join is no resubscription
+    EXPECT_EQ(restored, 0);
 
     const QStringList channels{QStringLiteral("presence-device.acme"), QStringLiteral("presence-tenant.acme"),
                                QStringLiteral("private-notify.acme.5")};
@@ -440,6 +443,7 @@ TEST_F(WebSocketManagerTest, ADroppedLinksChannelsReportTheirNewSubscription) {
         ASSERT_TRUE(waitUntil([&] { return *joins == 3 * (drop + 1); }));
         resubscribed.sort();
         EXPECT_EQ(resubscribed, channels);  // each channel once
+        EXPECT_EQ(restored, drop);          // the link once
     }
 
     // A rebind is a new identity, not a lost link: its channels start afresh.
@@ -448,6 +452,7 @@ TEST_F(WebSocketManagerTest, ADroppedLinksChannelsReportTheirNewSubscription) {
     ASSERT_TRUE(waitUntil([&] { return *joins == 12; }));
     spin(20ms);
     EXPECT_TRUE(resubscribed.isEmpty());
+    EXPECT_EQ(restored, 2);
 }
 
 TEST_F(WebSocketManagerTest, AConfirmationForAChannelNotAskedForIsNoResubscription) {

@@ -15,14 +15,15 @@
 #include "support/await.h"
 #include "support/fake_realtime_session.h"
 #include "support/order_payloads.h"
+#include "support/pusher_test_server.h"
+#include "support/realtime_link.h"
 #include "support/themed_window.h"
 
 namespace {
 
 using test_support::waitUntil;
 
-// The orders page the registration builds, over the registry's realtime manager: the kitchen
-// board reloads when the manager reports a channel joined again after a loss.
+// The orders page the registration builds, over the registry's realtime manager.
 class OrdersRegistrationTest : public RestFixture {
 protected:
     void TearDown() override {
@@ -47,19 +48,46 @@ protected:
     QWidget* page_ = nullptr;
 };
 
-TEST_F(OrdersRegistrationTest, TheKitchenBoardReloadsOnceWhenTheRealtimeLinkReturns) {
+// Each view of the page, over the registry's realtime manager on the loopback Pusher server:
+// after the link is lost and joined again, what the view shows is read once more and an order
+// that arrived meanwhile shows.
+class OrdersLinkReturnTest : public OrdersRegistrationTest, public ::testing::WithParamInterface<OrderView> {
+protected:
+    static QByteArray pageOf(const QJsonArray& orders) {
+        QJsonObject body = order_payloads::flatPage(orders, {});
+        body.insert(QStringLiteral("pagination"),
+                    QJsonObject{{QStringLiteral("orders_cursor"), QJsonObject{{QStringLiteral("total"), orders.size()}, {QStringLiteral("next"), QJsonValue()}}},
+                                {QStringLiteral("sub_orders_cursor"), QJsonObject{{QStringLiteral("total"), 0}, {QStringLiteral("next"), QJsonValue()}}}});
+        return QJsonDocument(body).toJson();
+    }
+    static QList<int> idsOf(const OrderList& list) {
+        QList<int> ids;
+        for (const OrderPtr& order : list.itemsOrEmpty()) ids << order->id;
+        return ids;
+    }
+    // The list the view shows.
+    static OrderList shownList(const OrdersBloc& bloc, OrderView view) {
+        return view == OrderView::kitchen ? bloc.state().all.tabList(kKitchenTab) : bloc.state().scope().currentList();
+    }
+
+    PusherTestServer pusher_;
+};
+
+TEST_P(OrdersLinkReturnTest, TheShownViewReadsItsListOnceWhenTheLinkReturns) {
+    const OrderView view = GetParam();
     sl.reset();
     sl.registerSingleton<Clock>(std::shared_ptr<Clock>(&clock_, [](Clock*) {}));
     sl.registerSingleton<RestClientHttp>(client_);
-    manager_ = std::make_shared<WebSocketManager>(session_, dispatch_, clock_);
+    realtime_link::answerChannelAuth(server_);
+    session_.set(FakeRealtimeSession::snapshotOf(DeviceMode::store));
+    manager_ = std::make_shared<WebSocketManager>(session_, dispatch_, clock_, realtime_link::config(pusher_, server_));
     sl.registerSingleton<WebSocketManager>(manager_);
+    QObject context;
+    const std::shared_ptr<int> joins = realtime_link::countJoins(*manager_, context);
+    manager_->start();
     registerOrdersManagement(sl);
-    // One page, nothing more on the server.
-    QJsonObject body = order_payloads::flatPage({order_payloads::mainOrder(1, 2, 0, QStringLiteral("processing"))}, {});
-    body.insert(QStringLiteral("pagination"),
-                QJsonObject{{QStringLiteral("orders_cursor"), QJsonObject{{QStringLiteral("total"), 1}, {QStringLiteral("next"), QJsonValue()}}},
-                            {QStringLiteral("sub_orders_cursor"), QJsonObject{{QStringLiteral("total"), 0}, {QStringLiteral("next"), QJsonValue()}}}});
-    server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, QJsonDocument(body).toJson()));
+    const QString processing = QStringLiteral("processing");
+    server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, pageOf({order_payloads::mainOrder(1, 2, 0, processing)})));
     themed_ = std::make_unique<ThemedWindow>(GalleryCase{false, "en"});
     ASSERT_TRUE(themed_->ready());
     page_ = buildOrdersPage(std::nullopt, std::nullopt, {});
@@ -68,17 +96,27 @@ TEST_F(OrdersRegistrationTest, TheKitchenBoardReloadsOnceWhenTheRealtimeLinkRetu
     themed_->window().resize(1400, 900);
     themed_->window().show();
     OrdersBloc& bloc = static_cast<OrdersPage*>(page_)->bloc();
-    bloc.add(SetView{OrderView::kitchen});
-    const auto kitchen = [&] { return dynamic_cast<OrdersKitchenView*>(page_->findChild<QWidget*>(QStringLiteral("ordersKitchenView"))); };
-    ASSERT_TRUE(waitUntil([&] { return kitchen() && kitchen()->board()->cardCount() == 1; }));
+    bloc.add(SetView{view});
+    ASSERT_TRUE(waitUntil([&] { return idsOf(shownList(bloc, view)) == QList<int>{1}; }));
+    ASSERT_TRUE(waitUntil([&] { return *joins == 3; }));
     test_support::spin(std::chrono::milliseconds(50));
     const int before = ordersRequests();
-    Q_EMIT manager_->channelResubscribed(QStringLiteral("private-notify.acme.5"));
-    Q_EMIT manager_->channelResubscribed(QStringLiteral("presence-tenant.acme"));
-    ASSERT_TRUE(waitUntil([&] { return ordersRequests() == before + 1; }));
-    ASSERT_TRUE(waitUntil([&] { return bloc.state().all.tabList(QStringLiteral("processing")).isLoaded(); }));
+
+    // An order arrives while the link is down: its broadcast is lost.
+    pusher_.dropConnections();
+    ASSERT_TRUE(waitUntil([&] { return manager_->hasPendingReconnect(); }));
+    server_.on("GET", u'/' + ApiRoutes::location_orders(),
+               reply(200, pageOf({order_payloads::mainOrder(2, 2, 0, processing), order_payloads::mainOrder(1, 2, 0, processing)})));
+    clock_.advance(std::chrono::seconds(2));
+    ASSERT_TRUE(waitUntil([&] { return *joins == 6 && idsOf(shownList(bloc, view)) == (QList<int>{2, 1}); }));
     test_support::spin(std::chrono::milliseconds(50));
-    EXPECT_EQ(ordersRequests(), before + 1);
+    EXPECT_EQ(ordersRequests(), before + 1);  // once, though three channels were joined again
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryView, OrdersLinkReturnTest,
+                         ::testing::Values(OrderView::cards, OrderView::table, OrderView::kitchen),
+                         [](const ::testing::TestParamInfo<OrderView>& info) {
+                             return describeOrderView(info.param).toStdString();
+                         });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <limits>
 
 #include "core/components/database/daos/tenant_dao.h"
 #include "core/helpers/json_read.h"
@@ -27,10 +28,9 @@ bool absent(const QJsonValue& value) { return value.isUndefined() || value.isNul
 
 // A JSON number that is a whole number.
 std::optional<int> integerOf(const QJsonValue& value) {
-    if (!value.isDouble()) return std::nullopt;
-    const double number = value.toDouble();
-    if (number != static_cast<double>(static_cast<qint64>(number))) return std::nullopt;
-    return static_cast<int>(number);
+    const std::optional<qint64> whole = json_read::exactInteger(value);
+    if (!whole || *whole < std::numeric_limits<int>::min() || *whole > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(*whole);
 }
 
 int requiredInteger(const QJsonObject& object, const char* key) {

@@ -230,7 +230,12 @@ void WebSocketManager::handleText(const QString& text) {
 void WebSocketManager::onJoined(const QString& channel) {
     if (!subscribed_.contains(channel) || joined_.contains(channel)) return;  // not asked for on this link
     joined_.insert(channel);
-    if (lost_.remove(channel)) Q_EMIT channelResubscribed(channel);
+    if (!lost_.remove(channel)) return;
+    QPointer<WebSocketManager> self(this);
+    Q_EMIT channelResubscribed(channel);
+    if (!self || !tenantId_) return;
+    if (channel == realtime_channels::names(config_.channels, *tenantId_, socketUserId_).notification)
+        Q_EMIT linkRestored();
 }
 
 void WebSocketManager::onConnectionEstablished(const QJsonObject& frame) {

@@ -84,6 +84,9 @@ Q_SIGNALS:
     // holds what that channel broadcasts fetches what it missed meanwhile. Not sent for the
     // first join, nor after a rebind (a new identity starts afresh).
     void channelResubscribed(const QString& channel);
+    // The link came back: the channel the features' broadcasts arrive on is joined again, once
+    // per return. What was broadcast meanwhile is not replayed, so whoever shows it reads it again.
+    void linkRestored();
 
 private:
     void initWebSocketConnection();

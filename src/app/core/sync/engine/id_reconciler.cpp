@@ -31,9 +31,9 @@ Value<qint64> integer(const QJsonObject& object, const QString& key) {
     const QJsonValue value = object.value(key);
     if (value.isUndefined()) return {};
     if (value.isNull()) return std::nullopt;
-    const double number = value.toDouble();
-    if (!value.isDouble() || number != static_cast<double>(static_cast<qint64>(number))) wrongKind(key);
-    return static_cast<qint64>(number);
+    const std::optional<qint64> whole = json_read::exactInteger(value);
+    if (!whole) wrongKind(key);
+    return *whole;
 }
 
 Value<bool> boolean(const QJsonObject& object, const QString& key) {
@@ -53,10 +53,7 @@ Value<QDateTime> time(const QJsonObject& object, const QString& key) {
 }
 
 std::optional<qint64> idOf(const QJsonValue& value) {
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (d == static_cast<double>(static_cast<qint64>(d))) return static_cast<qint64>(d);
-    }
+    if (const std::optional<qint64> whole = json_read::exactInteger(value)) return whole;
     if (value.isString()) {
         bool ok = false;
         const qint64 id = value.toString().trimmed().toLongLong(&ok);

@@ -21,9 +21,7 @@ std::optional<ChangeEntry> changeOf(const QJsonObject& message, const Clock& clo
     ChangeEntry change;
     change.entityType = QStringLiteral("item_quantity");
     change.operation = QStringLiteral("updated");
-    change.entityId = id.isDouble() && id.toDouble() == static_cast<double>(static_cast<qint64>(id.toDouble()))
-                          ? static_cast<qint64>(id.toDouble())
-                          : 0;
+    change.entityId = json_read::exactInteger(id).value_or(0);
     change.data = item;
     change.timestamp = clock.now().toUTC().toString(Qt::ISODateWithMs);
     return change;

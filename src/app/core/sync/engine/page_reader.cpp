@@ -18,10 +18,9 @@ std::optional<QString> text(const QJsonObject& page, const QString& key) {
 std::optional<qint64> integer(const QJsonObject& page, const QString& key) {
     const QJsonValue value = page.value(key);
     if (absent(value)) return std::nullopt;
-    const double number = value.toDouble();
-    if (!value.isDouble() || number != static_cast<double>(static_cast<qint64>(number)))
-        json_convert::fail(key, "is not an integer");
-    return static_cast<qint64>(number);
+    const std::optional<qint64> whole = json_read::exactInteger(value);
+    if (!whole) json_convert::fail(key, "is not an integer");
+    return whole;
 }
 
 bool flag(const QJsonObject& page, const QString& key) {

@@ -7,7 +7,9 @@
 #include "core/components/database/daos/orders_dao.h"
 #include "core/components/database/daos/session_dao.h"
 #include "core/components/database/daos/sync_dao.h"
+#include "core/helpers/json_read.h"
 #include "core/services/logging/dev_log.h"
+#include "core/services/logging/logger_logging.h"
 #include "core/sync/data_sources/sync_remote_data_source.h"
 #include "core/sync/dtos/category_dto.h"
 #include "core/sync/engine/image_pre_warm_queue.h"
@@ -28,12 +30,7 @@ bool isDeleted(const QJsonObject& record) {
     return (flag.isBool() && flag.toBool()) || (flag.isDouble() && flag.toDouble() == 1);
 }
 
-std::optional<qint64> integerId(const QJsonValue& value) {
-    if (!value.isDouble()) return std::nullopt;
-    const double d = value.toDouble();
-    if (d != static_cast<double>(static_cast<qint64>(d))) return std::nullopt;
-    return static_cast<qint64>(d);
-}
+std::optional<qint64> integerId(const QJsonValue& value) { return json_read::exactInteger(value); }
 
 void skipped(const QString& entity, const QJsonObject& record, const std::exception& e) {
     qWarning().noquote() << QStringLiteral("Sync pull skipped %1 %2: %3")
@@ -279,8 +276,14 @@ QCoro::Task<> PullEngine::applyRealtimeChange(ChangeEntry change) {
                                                                             : data.value(QStringLiteral("id"));
         const QJsonValue quantity = data.value(QStringLiteral("quantity"));
         if (!itemId.isDouble() || !quantity.isDouble()) co_return;
-        co_await catalogDao_.applyRemoteStockUpdate(static_cast<qint64>(itemId.toDouble()),
-                                                    static_cast<qint64>(quantity.toDouble()));
+        const std::optional<qint64> item = json_read::wholePart(itemId.toDouble());
+        const std::optional<qint64> stock = json_read::wholePart(quantity.toDouble());
+        if (!item || !stock) {
+            LoggerLogging::root().warning(QStringLiteral("Sync: item quantity refused, a number outside the stock range (item %1, quantity %2)")
+                                              .arg(json_read::text(itemId), json_read::text(quantity)));
+            co_return;
+        }
+        co_await catalogDao_.applyRemoteStockUpdate(*item, *stock);
     } else if (type == QLatin1String("order")) {
         QJsonObject copy = data;
         const QJsonValue send = copy.value(QStringLiteral("send_to_pos"));

@@ -97,10 +97,9 @@ ItemWithCategories item(const QJsonObject& record, bool integerActive,
     if (quantity.isUndefined() || quantity.isNull()) {
         values.quantity = qint64{0};
     } else {
-        const double number = quantity.toDouble();
-        if (!quantity.isDouble() || number != static_cast<double>(static_cast<qint64>(number)))
-            json_convert::fail(QStringLiteral("quantity"), "is not an integer");
-        values.quantity = static_cast<qint64>(number);
+        const std::optional<qint64> whole = json_read::exactInteger(quantity);
+        if (!whole) json_convert::fail(QStringLiteral("quantity"), "is not an integer");
+        values.quantity = *whole;
     }
     if (searchBody) {
         const QJsonValue name = record.value(QStringLiteral("name"));

@@ -1,9 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <map>
+
 #include "core/helpers/describe.h"
+#include "core/helpers/service_locator.h"
+#include "core/services/realtime/link_restored_source.h"
+#include "core/services/realtime/realtime_frames.h"
+#include "core/services/realtime/web_socket_manager.h"
+#include "core/services/realtime/web_socket_notification_service.h"
 #include "features/orders_delivery/data/models/to_entity_extension.h"
 #include "features/orders_delivery/view/state/orders_delivery_bloc.h"
 #include "features/orders_delivery/view/state/delivery_world.h"
+#include "support/fake_realtime_session.h"
+#include "support/pusher_test_server.h"
+#include "support/realtime_link.h"
 
 namespace {
 
@@ -17,6 +28,56 @@ LoopbackHttpServer::Response answer(int status, const QByteArray& body, int dela
     response.delay = std::chrono::milliseconds(delayMs);
     return response;
 }
+
+// The realtime link of a store device on the loopback Pusher server, on the world's clock; its
+// order broadcasts reach the world's realtime service, its returns the state holder.
+struct DeliveryLink {
+    explicit DeliveryLink(DeliveryWorld& world) {
+        realtime_link::answerChannelAuth(auth);
+        session.set(FakeRealtimeSession::snapshotOf(DeviceMode::store));
+        dispatch.registerHandler(QStringLiteral("order-management"),
+                                 [&world](const QJsonObject& message) { world.realtime.ingestOrder(message); });
+        manager = std::make_shared<WebSocketManager>(session, dispatch, world.clock, realtime_link::config(pusher, auth));
+        locator.registerSingleton<WebSocketManager>(manager);
+        joins = realtime_link::countJoins(*manager, context);
+        manager->start();
+        world.bloc->followLinkRestored(linkRestoredSource(locator));
+    }
+    void pushOrder(const QJsonObject& order) {
+        pusher.pushEvent(QString::fromLatin1(realtime_frames::kBroadcastNotification), QStringLiteral("private-notify.acme.5"),
+                         {{"feature_type", "order-management"}, {"type", "order-updated"}, {"order", order}});
+    }
+
+    PusherTestServer pusher;
+    LoopbackHttpServer auth;
+    FakeRealtimeSession session;
+    WebSocketNotificationService dispatch;
+    std::shared_ptr<WebSocketManager> manager;
+    ServiceLocator locator;
+    QObject context;
+    std::shared_ptr<int> joins;
+};
+
+QString describeIds(const QList<qint64>& ids) {
+    QStringList out;
+    for (qint64 id : ids) out << QString::number(id);
+    return out.join(u' ');
+}
+
+// Counts passes of the event loop: each pass runs what was posted before it began.
+struct PassCounter {
+    PassCounter() { next(); }
+    ~PassCounter() { *alive = false; }
+    void next() {
+        QMetaObject::invokeMethod(qApp, [this, alive = alive] {
+            if (!*alive) return;
+            ++pass;
+            next();
+        }, Qt::QueuedConnection);
+    }
+    int pass = 0;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
 
 class OrdersDeliveryBlocTest : public ::testing::Test {
 protected:
@@ -258,6 +319,94 @@ TEST_F(OrdersDeliveryBlocTest, ABurstOfChangesShowsOnceWithEveryChangeAndALaterC
     world.waitIdle();
     EXPECT_EQ(visibleIds(), (QList<qint64>{1, 3, 4, 2}));
     EXPECT_EQ(visibleChanges, 2);
+}
+
+// An order assigned while the link was down is not broadcast again: once the link is back the
+// lists and the wallet already read are read again, once.
+TEST_F(OrdersDeliveryBlocTest, AfterTheLinkReturnsTheListsAndTheWalletAreReadAgainOnce) {
+    setOrders({p::order(57)});
+    world.load();
+    world.bloc->add(DeliveryLoadWallet{});
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.wallet.transactions.isLoaded(); }));
+    DeliveryLink link(world);
+    ASSERT_TRUE(test_support::waitUntil([&] { return *link.joins == 3; }));
+    const int lists = world.requestsTo(ApiRoutes::driver_active_orders());
+    const int wallets = world.requestsTo(ApiRoutes::driver_wallet());
+
+    link.pusher.dropConnections();
+    ASSERT_TRUE(test_support::waitUntil([&] { return link.manager->hasPendingReconnect(); }));
+    setOrders({p::order(58), p::order(57)});
+    world.tenant.setWalletPage(p::walletPage({p::transaction(4)}, QJsonValue::Null, "25"));
+    world.clock.advance(std::chrono::seconds(2));
+    ASSERT_TRUE(world.waitFor([&](const auto& s) {
+        return *link.joins == 6 && world.listedOrder(58) && s.wallet.transactions.isLoaded() &&
+               !s.wallet.transactions.itemsOrEmpty().isEmpty() && s.wallet.transactions.itemsOrEmpty()[0].transactionId == 4;
+    }));
+    EXPECT_EQ(visibleIds(), (QList<qint64>{58, 57}));
+    test_support::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(world.requestsTo(ApiRoutes::driver_active_orders()), lists + 1);  // once, though three channels came back
+    EXPECT_EQ(world.requestsTo(ApiRoutes::driver_wallet()), wallets + 1);
+}
+
+// A burst of changes in one socket read is applied over passes of the event loop, each within
+// the budget (every applied change costs a millisecond here), in the order sent, the newest copy
+// of each order winning and an older copy dropped.
+TEST_F(OrdersDeliveryBlocTest, ABurstFromTheSocketIsAppliedOverPassesInOrderNewestWinning) {
+    constexpr int kOrders = 40;
+    constexpr int kChanges = 1000;
+    QJsonArray listed;
+    for (int id = 1; id <= kOrders; ++id) listed.append(p::order(id));
+    setOrders(listed);
+    world.load();
+    DeliveryLink link(world);
+    ASSERT_TRUE(test_support::waitUntil([&] { return *link.joins == 3; }));
+
+    PassCounter passes;
+    std::map<int, int> changesInPass;
+    QObject::connect(world.bloc.get(), &BlocBase::stateChanged, &link.context, [&] {
+        ++changesInPass[passes.pass];
+        world.clock.advance(std::chrono::milliseconds(1));
+    });
+    const QDateTime start(QDate(2026, 1, 5), QTime(10, 0), Qt::UTC);
+    std::map<int, int> lastChange;  // order id -> index of its newest change
+    for (int i = 0; i < kChanges; ++i) {
+        const int id = 1 + (i * 7) % kOrders;
+        const bool stale = i % 10 == 9;
+        QJsonObject order = p::order(id, stale ? QStringLiteral("picked up") : QStringLiteral("on the way"));
+        // A stale copy is older than what the list holds.
+        order["updated_at"] = stale ? QStringLiteral("2026-01-05T09:00:00Z") : start.addSecs(i).toString(Qt::ISODate);
+        if (!stale) lastChange[id] = i;
+        link.pushOrder(order);
+    }
+    const auto newestShown = [&] {
+        for (const auto& [id, index] : lastChange) {
+            const std::optional<Order> held = world.listedOrder(id);
+            if (!held || held->updatedAt != start.addSecs(index)) return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(test_support::waitUntil([&] { return newestShown(); }, std::chrono::seconds(20)));
+    QList<qint64> expected;  // the most recently changed first
+    std::vector<std::pair<int, int>> byChange;
+    for (const auto& [id, index] : lastChange) byChange.emplace_back(index, id);
+    std::sort(byChange.rbegin(), byChange.rend());
+    for (const auto& [index, id] : byChange) expected << id;
+    // Orders that only had stale copies sent keep their place and their copy.
+    for (int id = 1; id <= kOrders; ++id)
+        if (!lastChange.contains(id)) {
+            expected << id;
+            EXPECT_EQ(world.listedOrder(id)->updatedAt, QDateTime(QDate(2026, 1, 5), QTime(9, 30), Qt::UTC)) << id;
+        }
+    QList<qint64> held;
+    for (const auto* list : {&world.state().ordersWithAction, &world.state().ordersWithoutAction})
+        for (const BaseOrder& row : *list) held << std::get<Order>(row).id;
+    EXPECT_EQ(held, expected) << describeIds(held).toStdString() << " / " << describeIds(expected).toStdString();
+    for (int id = 1; id <= kOrders; ++id) EXPECT_EQ(world.listedOrder(id)->localizedStatus.key(), QStringLiteral("on the way"));
+
+    int busiest = 0;
+    for (const auto& [pass, count] : changesInPass) busiest = std::max(busiest, count);
+    EXPECT_LE(busiest, OrdersDeliveryBloc::kChangeTurnBudget.count() + 2);
+    EXPECT_GT(changesInPass.size(), std::size_t(kChanges / (OrdersDeliveryBloc::kChangeTurnBudget.count() + 2)) / 2);
 }
 
 TEST_F(OrdersDeliveryBlocTest, TextFormsLeaveOutCodesTokensAndTheSearch) {

@@ -1,5 +1,7 @@
 // The apply handlers of the delivery state holder: realtime and operation changes merged into the
 // two lists, recounted, the tab rebuilt and the open detail refreshed.
+#include <QPointer>
+
 #include "features/orders_delivery/view/state/orders_delivery_bloc.h"
 
 namespace delivery {
@@ -166,7 +168,18 @@ std::optional<OrdersDeliveryBloc::Applied> OrdersDeliveryBloc::applyChange(const
     return change.orderWithAction ? Applied{std::move(target), std::move(rest)} : Applied{std::move(rest), std::move(target)};
 }
 
-void OrdersDeliveryBloc::onApplyOrderChange(const DeliveryApplyOrderChange& event, const Emitter& emit) {
+QCoro::Task<> OrdersDeliveryBloc::onApplyOrderChange(DeliveryApplyOrderChange event, Emitter emit) {
+    const quint64 epoch = epoch_;
+    QPointer<OrdersDeliveryBloc> self(this);
+    while (changeTurns_.spent()) {
+        co_await TurnBudget::nextPass();
+        // A change from before a session reset is void.
+        if (!self || emit.isDone() || epoch != epoch_) co_return;
+    }
+    applyOrderChange(event, emit);
+}
+
+void OrdersDeliveryBloc::applyOrderChange(const DeliveryApplyOrderChange& event, const Emitter& emit) {
     const OrdersDeliveryState& current = state();
     std::optional<Applied> applied = applyChange(current.ordersWithAction, current.ordersWithoutAction, event);
     if (!applied) return;

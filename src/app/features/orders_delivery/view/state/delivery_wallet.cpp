@@ -35,6 +35,16 @@ QCoro::Task<> OrdersDeliveryBloc::loadWallet(Emitter emit, PageMode mode) {
     emit(std::move(next));
 }
 
+// What was broadcast while the link was down never comes: the lists, and a wallet already read,
+// are read again.
+QCoro::Task<> OrdersDeliveryBloc::onLinkRestored(Emitter emit) {
+    const bool walletRead = !state().wallet.transactions.isIdle();
+    QPointer<OrdersDeliveryBloc> self(this);
+    co_await onListActiveOrders(emit);
+    if (!self || emit.isDone() || !walletRead) co_return;
+    co_await loadWallet(emit, PageMode::refresh);
+}
+
 QCoro::Task<> OrdersDeliveryBloc::onTransferWallet(DeliveryTransferWallet event, Emitter emit) {
     const QString key = QStringLiteral("transfer:") + event.collectToken;
     if (runningOps_.contains(key)) co_return;

@@ -10,7 +10,7 @@ OrdersDeliveryBloc::OrdersDeliveryBloc(UseCases useCases, DeliveryRealtimeServic
                                        ConnectivityMonitor& connectivity, std::shared_ptr<DeliveryFeedback> feedback,
                                        std::shared_ptr<AppSessionBloc> session, Clock& clock, QObject* parent)
     : Bloc(OrdersDeliveryState{}, parent), useCases_(std::move(useCases)), feedback_(std::move(feedback)),
-      session_(std::move(session)), clock_(clock) {
+      session_(std::move(session)), clock_(clock), changeTurns_(clock, kChangeTurnBudget) {
     if (session_) session_->registerResettable(this);
     realtimeConnection_ = connect(&realtime, &DeliveryRealtimeService::messagePublished, this,
                                   [this](const DeliveryRealtimeMessage& message) { onRealtimeMessage(message); });
@@ -32,8 +32,13 @@ void OrdersDeliveryBloc::close() {
     Bloc::close();
 }
 
+void OrdersDeliveryBloc::followLinkRestored(const LinkRestoredSource& source) {
+    if (source) source(this, [this] { add(DeliveryLinkRestored{}); });
+}
+
 EventMode OrdersDeliveryBloc::modeOf(std::size_t alternative) const {
     if (alternative == OrdersDeliveryEvent(DeliveryListActiveOrders{}).index()) return EventMode::restartable;
+    if (alternative == OrdersDeliveryEvent(DeliveryLinkRestored{}).index()) return EventMode::droppable;
     if (alternative == OrdersDeliveryEvent(DeliverySearchOrder{}).index()) return EventMode::restartable;
     // Started at once, so a repeat for an order whose operation runs finds it running and is ignored.
     for (const OrdersDeliveryEvent& closing :
@@ -81,7 +86,7 @@ QCoro::Task<> OrdersDeliveryBloc::onEvent(OrdersDeliveryEvent event, Emitter emi
     else if (auto* e = std::get_if<DeliverySearchOrder>(&event)) co_await onSearchOrder(*e, emit);
     else if (std::holds_alternative<DeliveryReturnLocalList>(event)) onReturnLocalList(emit);
     else if (auto* e = std::get_if<DeliveryRealTime>(&event)) onRealTime(*e);
-    else if (auto* e = std::get_if<DeliveryApplyOrderChange>(&event)) onApplyOrderChange(*e, emit);
+    else if (auto* e = std::get_if<DeliveryApplyOrderChange>(&event)) co_await onApplyOrderChange(*e, emit);
     else if (auto* e = std::get_if<DeliverySelectOrder>(&event)) onSelectOrder(*e, emit);
     else if (auto* e = std::get_if<DeliveryFilteredStatus>(&event)) onFilteredStatus(*e, emit);
     else if (auto* e = std::get_if<DeliveryApplyFilters>(&event)) onApplyFilters(*e, emit);
@@ -129,6 +134,8 @@ QCoro::Task<> OrdersDeliveryBloc::onEvent(OrdersDeliveryEvent event, Emitter emi
         co_await loadWallet(emit, PageMode::loadMore);
     } else if (auto* e = std::get_if<DeliveryTransferWallet>(&event)) {
         co_await onTransferWallet(*e, emit);
+    } else if (std::holds_alternative<DeliveryLinkRestored>(event)) {
+        co_await onLinkRestored(emit);
     }
 }
 

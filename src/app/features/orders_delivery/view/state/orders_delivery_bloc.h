@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/app_session/application/session_resettable.h"
+#include "core/helpers/turn_budget.h"
+#include "core/services/realtime/link_restored_source.h"
 #include "core/state/bloc.h"
 #include "features/orders_delivery/application/active_orders_use_case.h"
 #include "features/orders_delivery/application/assign_partial_order_use_case.h"
@@ -51,6 +53,9 @@ public:
         std::shared_ptr<WalletTransferUseCase> walletTransfer;
     };
     static constexpr std::chrono::milliseconds kSearchPause{350};
+    // Changes applied in one pass of the event loop, by the holder's clock; the rest wait for the
+    // next pass, in order, so a burst never holds the screen.
+    static constexpr std::chrono::milliseconds kChangeTurnBudget{8};
 
     // Registers with the session (when given) to be reset with it.
     OrdersDeliveryBloc(UseCases useCases, DeliveryRealtimeService& realtime, ConnectivityMonitor& connectivity,
@@ -59,6 +64,10 @@ public:
     ~OrdersDeliveryBloc() override;
     // Leaves the realtime and connectivity streams and the session, then closes.
     void close() override;
+
+    // Each return of the realtime link reads the lists and a wallet already read again: what was
+    // broadcast meanwhile is not replayed.
+    void followLinkRestored(const LinkRestoredSource& source);
 
     // A session ended or changed: everything back to its start, the code forgotten, and what the
     // running handlers would still publish voided.
@@ -96,7 +105,8 @@ private:
     void onSelectOrder(const DeliverySelectOrder& event, const Emitter& emit);
     // Apply.
     void onRealTime(const DeliveryRealTime& event);
-    void onApplyOrderChange(const DeliveryApplyOrderChange& event, const Emitter& emit);
+    QCoro::Task<> onApplyOrderChange(DeliveryApplyOrderChange event, Emitter emit);
+    void applyOrderChange(const DeliveryApplyOrderChange& event, const Emitter& emit);
     // Operations.
     QCoro::Task<> runOp(Emitter emit, QCoro::Task<Result<OrderActionResult>> call, QString key,
                         std::optional<QString> previousStatus, bool returnToDashboard, bool triggerOnDashboard,
@@ -109,6 +119,7 @@ private:
     // Wallet.
     QCoro::Task<> loadWallet(Emitter emit, PageMode mode);
     QCoro::Task<> onTransferWallet(DeliveryTransferWallet event, Emitter emit);
+    QCoro::Task<> onLinkRestored(Emitter emit);
 
     // Emits unless a session reset came since `epoch`.
     void emitIn(const Emitter& emit, quint64 epoch, OrdersDeliveryState next) const;
@@ -129,6 +140,7 @@ private:
     bool tabReapplyQueued_ = false;  // a change's re-application of the tab waits to run
     QSet<QString> runningOps_;
     int opsRunning_ = 0;
+    TurnBudget changeTurns_;
 };
 
 }  // namespace delivery

@@ -80,6 +80,7 @@ QString DeliveryResendCustomerOtp::describe() const {
 }
 QString DeliveryReInitialize::describe() const { return named("reInitialize"); }
 QString DeliveryLoadWallet::describe() const { return named("loadWallet"); }
+QString DeliveryLinkRestored::describe() const { return named("linkRestored"); }
 QString DeliveryLoadMoreWallet::describe() const { return named("loadMoreWallet"); }
 QString DeliveryTransferWallet::describe() const {
     return named("transferWallet", QStringLiteral("collectToken: ") + maskSecret(collectToken));

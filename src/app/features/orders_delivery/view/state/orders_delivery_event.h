@@ -127,6 +127,11 @@ struct DeliveryLoadMoreWallet {
     bool operator==(const DeliveryLoadMoreWallet&) const = default;
     QString describe() const;
 };
+// The realtime link came back after a loss.
+struct DeliveryLinkRestored {
+    bool operator==(const DeliveryLinkRestored&) const = default;
+    QString describe() const;
+};
 struct DeliveryTransferWallet {
     QString collectToken;
     bool operator==(const DeliveryTransferWallet&) const = default;
@@ -155,6 +160,7 @@ using OrdersDeliveryEvent = std::variant<
     DeliveryReInitialize,
     DeliveryLoadWallet,
     DeliveryLoadMoreWallet,
-    DeliveryTransferWallet>;
+    DeliveryTransferWallet,
+    DeliveryLinkRestored>;
 
 }  // namespace delivery

@@ -1,5 +1,6 @@
 #include "features/orders_management/view/pages/orders_page.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "core/state/scope.h"
@@ -19,10 +20,14 @@ OrdersPage::OrdersPage(OrdersPageServices services, std::optional<QString> initi
     deps_.detail.actions.bloc = services_.bloc.get();
     deps_.detail.ticker = services_.ticker;
     deps_.goBack = services_.goBack;
-    deps_.linkRestored = services_.linkRestored;
     Scope::provide<OrdersShellDeps>(this, &deps_);
     shell_ = new OrdersV2Shell(deps_, this);
     box->addWidget(shell_);
+    if (services_.linkRestored) {
+        services_.linkRestored(this, [bloc = QPointer<OrdersBloc>(services_.bloc.get())] {
+            if (bloc) bloc->add(LinkRestored{});
+        });
+    }
 }
 
 OrdersPage::~OrdersPage() {

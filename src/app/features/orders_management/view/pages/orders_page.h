@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/services/realtime/link_restored_source.h"
 #include "features/orders_management/domain/entities/order_response_entity.h"
-#include "features/orders_management/view/utils/link_restored_source.h"
 #include "features/orders_management/view/widgets/shared/order_action_buttons.h"
 #include "features/orders_management/view/widgets/shell/orders_shell_deps.h"
 
@@ -15,7 +15,8 @@ class OrdersBloc;
 class OrdersV2Shell;
 
 // What the orders page is handed by its route: a new state holder for the visit, the one flag
-// ticker, the action buttons' needs (the page's state holder is filled in) and the way back.
+// ticker, the action buttons' needs (the page's state holder is filled in), the way back and
+// where the realtime link announces its return.
 struct OrdersPageServices {
     std::shared_ptr<OrdersBloc> bloc;
     OrderFlagTicker* ticker = nullptr;
@@ -26,7 +27,8 @@ struct OrdersPageServices {
 
 // The orders route's page: it owns the visit's state holder (closed with the page), provides it
 // and the shells' needs (OrdersShellDeps) to the widgets below, sends the first events and shows
-// the shell for the window's width.
+// the shell for the window's width. Each return of the realtime link has the holder read again
+// what the shown view lists.
 class OrdersPage : public QWidget {
 public:
     OrdersPage(OrdersPageServices services, std::optional<QString> initialQuery,

@@ -16,9 +16,10 @@ constexpr std::size_t indexOfEvent() {
 
 OrdersBloc::OrdersBloc(UseCases useCases, std::shared_ptr<OrdersRealtimeService> realtime, SeedFetchers seeds)
     : Bloc(OrdersState{}), useCases_(std::move(useCases)), realtime_(std::move(realtime)), seeds_(std::move(seeds)) {
-    if (realtime_)
-        realtimeConnection_ = connect(realtime_.get(), &OrdersRealtimeService::messageReceived, this,
-                                      [this](const OrderRealtimeMessage& message) { onRealtimeMessage(message); });
+    if (!realtime_) return;
+    realtimeTurns_.emplace(realtime_->clock(), kRealtimeTurnBudget);
+    realtimeConnection_ = connect(realtime_.get(), &OrdersRealtimeService::messageReceived, this,
+                                  [this](const OrderRealtimeMessage& message) { onRealtimeMessage(message); });
 }
 
 OrdersBloc::~OrdersBloc() { disconnect(realtimeConnection_); }
@@ -36,7 +37,8 @@ EventMode OrdersBloc::modeOf(std::size_t alternative) const {
     case indexOfEvent<GetDrivers>():
     case indexOfEvent<ReceivingLocationsRequested>():
     case indexOfEvent<DriverCountsRequested>(): return EventMode::restartable;
-    case indexOfEvent<LoadMore>(): return EventMode::droppable;
+    case indexOfEvent<LoadMore>():
+    case indexOfEvent<LinkRestored>(): return EventMode::droppable;
     default: return EventMode::sequential;
     }
 }
@@ -55,6 +57,7 @@ QCoro::Task<> OrdersBloc::onEvent(OrdersEvent event, Emitter emit) {
     if (std::holds_alternative<ClearSelection>(event)) co_return onClearSelection(emit);
     if (auto* e = std::get_if<LoadOrderDetail>(&event)) co_return co_await onLoadOrderDetail(*e, emit);
     if (auto* e = std::get_if<RealtimeChanges>(&event)) co_return co_await onRealtime(*e, emit);
+    if (std::holds_alternative<LinkRestored>(event)) co_return co_await onLinkRestored(emit);
     if (auto* e = std::get_if<ResendOtp>(&event)) co_return co_await onResendOtp(*e, emit);
     if (auto* e = std::get_if<GetDrivers>(&event)) co_return co_await onGetDrivers(*e, emit);
     if (std::holds_alternative<ReceivingLocationsRequested>(event)) co_return co_await onReceivingLocations(emit);

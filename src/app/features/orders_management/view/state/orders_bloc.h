@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/dynamic_form/models/remote_options.h"
+#include "core/helpers/turn_budget.h"
 #include "core/services/logging/dev_log.h"
 #include "core/state/bloc.h"
 #include "features/orders_management/application/assign_sub_order_driver_use_case.h"
@@ -33,7 +34,7 @@ struct OrderRealtimeMessage;
 // The state holder of one orders page: tabs and pages of three datasets, live changes, order
 // operations, the drivers list and the split form's options. Its handlers are grouped by
 // concern: orders_nav.cpp (configuration, dataset, tab, view, filters, realtime),
-// orders_listing.cpp (tab loading, paging, search, counts), orders_detail.cpp (selection and
+// orders_listing.cpp (tab loading, paging, search, counts, the reload on the link's return), orders_detail.cpp (selection and
 // detail), orders_operations.cpp (order operations) and orders_drivers.cpp (drivers and seeds).
 // Answers may land in any order: a page joins only the list it was asked for, no copy replaces a
 // newer one, and an operation the order no longer offers is not sent.
@@ -105,14 +106,13 @@ private:
     void onSetFilters(SetFilters event, Emitter emit);
     QCoro::Task<> onRealtime(RealtimeChanges event, Emitter emit);
     void onRealtimeMessage(const OrderRealtimeMessage& message);
-    // Whether this pass of the event loop has spent its budget of live changes.
-    bool realtimeTurnSpent();
 
     // orders_listing.cpp
     void onSearchOrders(SearchOrders event, Emitter emit);
     void onSeedSearched(SeedSearched event, Emitter emit);
     QCoro::Task<> onLoadTab(LoadTab event, Emitter emit);
     QCoro::Task<> onLoadMore(LoadMore event, Emitter emit);
+    QCoro::Task<> onLinkRestored(Emitter emit);
     void refreshOrRestore(Emitter& emit);
     Slot slotOf(std::optional<OrderDataset> dataset, std::optional<QString> tab, bool ignoreQuery) const;
     static OrderList slotList(const DatasetScope& scope, const Slot& slot);
@@ -168,7 +168,7 @@ private:
     std::deque<JournalEntry> journal_;
     quint64 journalSeq_ = 0;
     int loadsInFlight_ = 0;
-    // When the first live change of this pass of the event loop ran; cleared on the next pass.
-    std::optional<std::chrono::milliseconds> realtimeTurnStart_;
+    // Live changes' passes of the event loop, by the realtime service's clock.
+    std::optional<TurnBudget> realtimeTurns_;
     DevChannelLog log_ = DevLog::channel(QStringLiteral("orders"));
 };

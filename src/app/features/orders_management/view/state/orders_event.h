@@ -68,6 +68,11 @@ struct SelectOrder {
     QString describe() const;
     bool operator==(const SelectOrder&) const = default;
 };
+// The realtime link came back after a loss.
+struct LinkRestored {
+    QString describe() const { return QStringLiteral("OrdersEvent.linkRestored()"); }
+    bool operator==(const LinkRestored&) const = default;
+};
 struct ClearSelection {
     QString describe() const { return QStringLiteral("OrdersEvent.clearSelection()"); }
     bool operator==(const ClearSelection&) const = default;
@@ -156,4 +161,4 @@ using OrdersEvent =
     std::variant<LoadConfig, SelectDataset, SelectTab, SetView, LoadTab, LoadMore, SearchOrders, SeedSearched,
                  SetFilters, SelectOrder, ClearSelection, LoadOrderDetail, RealtimeChanges, ConfirmAvailability,
                  CreateSubOrders, SetOrderReadyForPickup, SetSubOrderReadyForPickup, CompleteOrder, ResendOtp,
-                 ReturnOrder, AssignDriver, GetDrivers, ReceivingLocationsRequested, DriverCountsRequested>;
+                 ReturnOrder, AssignDriver, GetDrivers, ReceivingLocationsRequested, DriverCountsRequested, LinkRestored>;

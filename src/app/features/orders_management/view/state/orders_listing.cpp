@@ -221,6 +221,17 @@ QCoro::Task<> OrdersBloc::onLoadTab(LoadTab event, Emitter emit) {
     endLoad();
 }
 
+// What was broadcast while the link was down never comes: the list the screen shows is read
+// again, once. A list never asked for, or on its way, is left to its own load.
+QCoro::Task<> OrdersBloc::onLinkRestored(Emitter emit) {
+    const bool kitchen = state().scope().view == OrderView::kitchen;
+    const LoadTab load = kitchen ? LoadTab{OrderDataset::all, kKitchenTab, true, true} : LoadTab{std::nullopt, std::nullopt, true, false};
+    const Slot slot = slotOf(load.dataset, load.tab, load.ignoreQuery);
+    const OrderList shown = slotList(state().scopeOf(slot.dataset), slot);
+    if (shown.isIdle() || shown.isLoading()) co_return;
+    co_await onLoadTab(load, std::move(emit));
+}
+
 QCoro::Task<> OrdersBloc::onLoadMore(LoadMore event, Emitter emit) {
     const Slot slot = slotOf(event.dataset, event.tab, event.ignoreQuery);
     const DatasetScope scope = state().scopeOf(slot.dataset);

@@ -1,8 +1,6 @@
 // Configuration, dataset, tab, view, filters and live changes.
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QPointer>
-#include <coroutine>
 
 #include "core/helpers/clock.h"
 #include "features/orders_management/data/services/orders_realtime_service.h"
@@ -20,14 +18,6 @@ bool holdsStatusFilter(const FilterValues& values, const QString& key) {
     return !value.isNull() && !value.isUndefined();
 }
 
-// Resumes the coroutine on the next pass of the event loop, after what is posted already.
-struct LaterPass {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
-    }
-    void await_resume() const noexcept {}
-};
 
 QString failureText(const Failure& failure) {
     if (!failure.en.isEmpty()) return failure.en;
@@ -101,9 +91,9 @@ void OrdersBloc::onSetFilters(SetFilters event, Emitter emit) {
 }
 
 QCoro::Task<> OrdersBloc::onRealtime(RealtimeChanges event, Emitter emit) {
-    if (realtimeTurnSpent()) {
-        QPointer<OrdersBloc> self(this);
-        co_await LaterPass{};
+    QPointer<OrdersBloc> self(this);
+    while (realtimeTurns_ && realtimeTurns_->spent()) {
+        co_await TurnBudget::nextPass();
         if (!self || emit.isDone()) co_return;
     }
     const bool isSub = event.type.contains(QLatin1String("sub"));
@@ -114,18 +104,6 @@ QCoro::Task<> OrdersBloc::onRealtime(RealtimeChanges event, Emitter emit) {
     entry.type = event.type;
     entry.orderId = event.orderId;
     emit(merge(state(), std::move(entry)));
-}
-
-bool OrdersBloc::realtimeTurnSpent() {
-    if (!realtime_) return false;
-    const std::chrono::milliseconds now = realtime_->clock().elapsed();
-    if (!realtimeTurnStart_) {
-        realtimeTurnStart_ = now;
-        // Posted now, so it runs on the next pass before anything that waits for that pass.
-        QMetaObject::invokeMethod(this, [this] { realtimeTurnStart_.reset(); }, Qt::QueuedConnection);
-        return false;
-    }
-    return now - *realtimeTurnStart_ >= kRealtimeTurnBudget;
 }
 
 void OrdersBloc::onRealtimeMessage(const OrderRealtimeMessage& message) {

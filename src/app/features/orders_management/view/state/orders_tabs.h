@@ -9,6 +9,9 @@
 #include "features/orders_management/view/state/order_list.h"
 #include "features/orders_management/view/state/orders_enums.h"
 
+// The kitchen board's tab of the "all" dataset.
+inline const QString kKitchenTab = QStringLiteral("processing");
+
 // The six tabs used while no configuration is loaded.
 const QList<OrderTabDef>& builtInTabDefs();
 // The configuration's tabs of the dataset (sub-orders' for subOrders, main orders' otherwise),

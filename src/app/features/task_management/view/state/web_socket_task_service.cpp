@@ -2,6 +2,7 @@
 
 #include <expected>
 
+#include "core/helpers/json_read.h"
 #include "core/services/logging/dev_log.h"
 #include "core/services/realtime/realtime_frames.h"
 #include "features/task_management/data/mappers/task_payload_decoder.h"
@@ -84,7 +85,11 @@ void WebSocketTaskService::handleTasksComments(const QJsonObject& message, const
         trace()(QStringLiteral("task-comment dropped: no navigator yet"));
         return;
     }
-    const std::optional<qint64> taskId = static_cast<qint64>(taskIdValue.toDouble());
+    const std::optional<qint64> taskId = json_read::wholePart(taskIdValue.toDouble());
+    if (!taskId) {
+        trace()(QStringLiteral("task-comment with a task_id outside the id range dropped"));
+        return;
+    }
     const std::optional<qint64> commentId = decimal(commentIdValue.toString());
     std::optional<CommentEntity> comment;
     if (opt == u"insert") {

@@ -47,20 +47,6 @@ QByteArray page(const QJsonArray& orders, const QJsonArray& subs, bool more) {
     return bytes(body);
 }
 
-// Stands in for the realtime link: the test says when it has come back.
-struct LinkRelay {
-    std::vector<std::function<void()>> listeners;
-    LinkRestoredSource source() {
-        return [this](QObject*, std::function<void()> onRestored) {
-            listeners.push_back(std::move(onRestored));
-            return QMetaObject::Connection();
-        };
-    }
-    void restore() {
-        for (const auto& f : listeners) f();
-    }
-};
-
 class OrdersKitchenViewTest : public OrdersHttpWorld {
 protected:
     void SetUp() override {
@@ -72,7 +58,6 @@ protected:
         deps.actions = deps_;
         if (printer) deps.actions.printTicket = *printer;
         deps.clock = &clock_;
-        deps.linkRestored = link_.source();
         view_ = new OrdersKitchenView(*bloc_, std::move(deps), page_);
         auto* layout = new QVBoxLayout(page_);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -93,7 +78,6 @@ protected:
     }
     KitchenCard* card(int id, OrderType type = OrderType::order) const { return view_->board()->cardOf(OrderKey{id, type}); }
 
-    LinkRelay link_;
     OrdersKitchenView* view_ = nullptr;
 };
 
@@ -209,16 +193,18 @@ TEST_F(OrdersKitchenViewTest, APageThatAddsNothingEndsTheAskingForMore) {
 
 TEST_F(OrdersKitchenViewTest, TheLinksReturnReloadsTheBoardOnceKeepingItsCardsMeanwhile) {
     server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, page({mainAt(1), mainAt(2)}, {}, false)));
+    bloc_->add(SetView{OrderView::kitchen});
     open();
     waitForCards(2);
     server_.clearRequests();
     auto slow = reply(200, page({mainAt(1), mainAt(2), mainAt(3)}, {}, false));
     slow.delay = 300ms;
     server_.onNext("GET", u'/' + ApiRoutes::location_orders(), slow);
-    link_.restore();
-    link_.restore();
+    // The realtime link came back, announced twice.
+    bloc_->add(LinkRestored{});
+    bloc_->add(LinkRestored{});
     ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().all.tabList(QStringLiteral("processing")).isLoading(); }));
-    link_.restore();
+    bloc_->add(LinkRestored{});
     EXPECT_EQ(view_->shownPane(), 1);
     EXPECT_EQ(view_->board()->cardCount(), 2);
     waitForCards(3);

@@ -93,11 +93,6 @@ OrdersKitchenView::OrdersKitchenView(OrdersBloc& bloc, OrdersKitchenDeps deps, Q
     timer_ = clock.every(kRepaint, [self = QPointer<OrdersKitchenView>(this)] {
         if (self) self->repaint30();
     });
-    if (deps_.linkRestored) {
-        restored_ = deps_.linkRestored(this, [self = QPointer<OrdersKitchenView>(this)] {
-            if (self) self->onLinkRestored();
-        });
-    }
     ThemeFollower::install(this, [this] { retranslate(); });
     render();
     // The first load goes after the first frame; over a loaded list it asks nothing.
@@ -108,7 +103,6 @@ OrdersKitchenView::OrdersKitchenView(OrdersBloc& bloc, OrdersKitchenDeps deps, Q
 
 OrdersKitchenView::~OrdersKitchenView() {
     if (timer_) timer_->stop();
-    disconnect(restored_);
 }
 
 int OrdersKitchenView::shownPane() const { return stack_->currentIndex(); }
@@ -138,8 +132,6 @@ void OrdersKitchenView::onState() {
     const bool actionChanged = !(action == action_);
     list_ = list;
     action_ = action;
-    if (reloadPending_ && list.isLoading()) reloadSeen_ = true;
-    if (reloadSeen_ && !list.isLoading()) reloadPending_ = reloadSeen_ = false;
     if (!list.isLoaded()) underfillAskedAt_ = -1;
     if (actionChanged) onAction(action);
     if (listChanged || actionChanged) render();
@@ -254,14 +246,6 @@ void OrdersKitchenView::markReady(OrderPtr order) {
     markingKey_ = keyOf(*order);
     board_->setMarking(markingKey_, true);
     handleOrderAction(this, order, QStringLiteral("ready_for_pickup"), false, deps_.actions);
-}
-
-void OrdersKitchenView::onLinkRestored() {
-    if (!bloc_) return;
-    // Changes sent while the link was down never come: read the list again, once.
-    if (reloadPending_ || bloc_->state().all.tabList(kTab).isLoading()) return;
-    reloadPending_ = true;
-    bloc_->add(firstLoad(true));
 }
 
 void OrdersKitchenView::repaint30() {

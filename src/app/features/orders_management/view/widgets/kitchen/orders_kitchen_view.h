@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "features/orders_management/view/state/orders_state.h"
-#include "features/orders_management/view/utils/link_restored_source.h"
+#include "features/orders_management/view/state/orders_tabs.h"
 #include "features/orders_management/view/widgets/list/list_placeholders.h"
 #include "features/orders_management/view/widgets/shared/order_action_buttons.h"
 
@@ -20,26 +20,23 @@ class QVBoxLayout;
 class QScrollArea;
 class QStackedLayout;
 
-
-// What the kitchen board is handed: the action buttons' needs (the ticket printer among them),
-// the run's clock and where the realtime link announces its return.
+// What the kitchen board is handed: the action buttons' needs (the ticket printer among them)
+// and the run's clock.
 struct OrdersKitchenDeps {
     OrderActionDeps actions;
     Clock* clock = nullptr;
-    LinkRestoredSource linkRestored;
 };
 
 // The kitchen board: every order and sub-order of the "all" dataset's "processing" list, on
 // a staggered board that loads further pages as it scrolls or while it does not fill the window,
 // repainted every 30 seconds so waiting times and tones move on. Every load it sends reads the
 // tab's own list, whatever the scopes search. Pressing "Ready For Pickup" holds every card's
-// button until the operation ends. After the realtime link returns it reloads the list once,
-// keeping its cards on screen meanwhile.
+// button until the operation ends. A reload keeps its cards on screen until its page lands.
 class OrdersKitchenView : public QWidget {
 public:
     static constexpr int kLoadMoreReach = 320;
     static constexpr std::chrono::seconds kRepaint{30};
-    static inline const QString kTab = QStringLiteral("processing");
+    static inline const QString kTab = kKitchenTab;
 
     OrdersKitchenView(OrdersBloc& bloc, OrdersKitchenDeps deps, QWidget* parent = nullptr);
     ~OrdersKitchenView() override;
@@ -72,7 +69,6 @@ private:
     void onScroll();
     void loadMoreIfViewportUnderfilled();
     void markReady(OrderPtr order);
-    void onLinkRestored();
     void repaint30();
     void sendLoadMore();
     bool busy() const;
@@ -89,7 +85,6 @@ private:
     KitchenBoard* board_;
     QWidget* badge_;
     std::unique_ptr<ClockTimer> timer_;
-    QMetaObject::Connection restored_;
     OrderList list_;
     OperationFlow action_;
     QList<OrderPtr> shown_;
@@ -98,6 +93,4 @@ private:
     // The list's length when the check last asked for more: a page that added nothing ends the
     // asking, so a server that keeps offering more of the same is not asked in a loop.
     qsizetype underfillAskedAt_ = -1;
-    bool reloadPending_ = false;  // a reload after the link's return is on its way
-    bool reloadSeen_ = false;     // and its list has been seen loading
 };

@@ -7,6 +7,5 @@ QWidget* buildOrdersKitchenView(const OrdersShellDeps& deps, QWidget* parent) {
     OrdersKitchenDeps kitchen;
     kitchen.actions = deps.detail.actions;
     kitchen.clock = deps.detail.actions.clock;
-    kitchen.linkRestored = deps.linkRestored;
     return new OrdersKitchenView(*deps.bloc, std::move(kitchen), parent);
 }

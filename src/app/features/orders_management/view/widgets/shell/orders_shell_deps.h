@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "features/orders_management/view/utils/link_restored_source.h"
 #include "features/orders_management/view/widgets/detail/orders_detail_pane.h"
 
 class OrdersBloc;
@@ -14,6 +13,4 @@ struct OrdersShellDeps {
     OrdersBloc* bloc = nullptr;
     OrdersDetailPaneDeps detail;
     std::function<void()> goBack;
-    // The realtime link's return, which the kitchen board reloads on.
-    LinkRestoredSource linkRestored;
 };
