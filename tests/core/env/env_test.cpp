@@ -1,4 +1,5 @@
 #include "core/env/env.h"
+#include "core/helpers/secret_mask.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,9 +22,30 @@ struct Getter {
 const std::vector<Getter>& getters() {
     static const std::vector<Getter> all = {
 #define VANTO_ENV(key) {QStringLiteral("env"), QStringLiteral(#key), &Env::key},
+#define VANTO_SECRET(key)
 #define VANTO_ROUTE(key) {QStringLiteral("api_routes"), QStringLiteral(#key), &ApiRoutes::key},
 #include "core/env/env_keys.def"
 #undef VANTO_ENV
+#undef VANTO_SECRET
+#undef VANTO_ROUTE
+    };
+    return all;
+}
+
+// The secrets: unmasked on each call into a buffer of its own.
+struct Secret {
+    QString name;
+    std::function<QByteArray()> read;
+};
+
+const std::vector<Secret>& secrets() {
+    static const std::vector<Secret> all = {
+#define VANTO_ENV(key)
+#define VANTO_SECRET(key) {QStringLiteral(#key), &Env::key},
+#define VANTO_ROUTE(key)
+#include "core/env/env_keys.def"
+#undef VANTO_ENV
+#undef VANTO_SECRET
 #undef VANTO_ROUTE
     };
     return all;
@@ -56,6 +78,8 @@ QJsonObject compiledConfig() {
 TEST(EnvTest, TheTablesHoldTwentySixAndFortyFourValues) {
     int env = 0, routes = 0;
     for (const Getter& getter : getters()) (getter.section == QLatin1String("env") ? env : routes)++;
+    env += int(secrets().size());
+    EXPECT_EQ(secrets().size(), 1u);
     EXPECT_EQ(env, 26);
     EXPECT_EQ(routes, 44);
 }
@@ -69,6 +93,17 @@ TEST(EnvTest, EveryValueReadsBackAsConfiguredAndStaysTheSame) {
         EXPECT_EQ(getter.read(), expected);
         EXPECT_EQ(&getter.read(), &getter.read());  // decoded once, then the same text
     }
+    for (const Secret& secret : secrets()) {
+        SCOPED_TRACE(secret.name.toStdString());
+        QByteArray first = secret.read();
+        QByteArray second = secret.read();
+        EXPECT_EQ(first, config.value(QStringLiteral("env")).toObject().value(secret.name).toString().toUtf8());
+        EXPECT_EQ(first, second);
+        EXPECT_TRUE(first.isDetached());  // each call its own buffer, which its caller can overwrite
+        EXPECT_NE(first.constData(), second.constData());
+        wipeSecret(first);
+        wipeSecret(second);
+    }
 }
 
 // Neither the library nor the generated source carries a configured value in plain text.
@@ -78,16 +113,18 @@ TEST(EnvTest, NoConfiguredValueAppearsInPlainTextInTheBuild) {
     ASSERT_FALSE(library.isEmpty());
     ASSERT_FALSE(generated.isEmpty());
     int checked = 0;
-    for (const Getter& getter : getters()) {
-        const QString value = getter.read();
+    std::vector<std::pair<QString, QString>> values;
+    for (const Getter& getter : getters()) values.emplace_back(getter.name, getter.read());
+    for (const Secret& secret : secrets()) values.emplace_back(secret.name, QString::fromUtf8(secret.read()));
+    for (const auto& [name, value] : values) {
         if (value.size() < 6) continue;  // too short to tell apart from other bytes
         ++checked;
         const QByteArray utf8 = value.toUtf8();
         const QByteArray utf16(reinterpret_cast<const char*>(value.utf16()), value.size() * 2);
         // No value text is printed on failure: some of them are secrets.
-        EXPECT_FALSE(library.contains(utf8)) << getter.name.toStdString() << " is readable in libApp.so";
-        EXPECT_FALSE(library.contains(utf16)) << getter.name.toStdString() << " is readable in libApp.so";
-        EXPECT_FALSE(generated.contains(utf8)) << getter.name.toStdString() << " is readable in env_values.cpp";
+        EXPECT_FALSE(library.contains(utf8)) << name.toStdString() << " is readable in libApp.so";
+        EXPECT_FALSE(library.contains(utf16)) << name.toStdString() << " is readable in libApp.so";
+        EXPECT_FALSE(generated.contains(utf8)) << name.toStdString() << " is readable in env_values.cpp";
     }
     EXPECT_GT(checked, 60);
 }

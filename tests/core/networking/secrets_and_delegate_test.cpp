@@ -40,7 +40,8 @@ TEST_F(RestFixture, NoTokenPasswordOrKeyReachesTracesLogsOrErrorTexts) {
 
     RestCallOptions login;
     login.isCentral = true;
-    login.body = QJsonObject{{"email", "a@b.c"}, {"password", password}, {"key", Env::qrKey()}};
+    const QString qrKey = QString::fromLatin1(Env::qrKey());
+    login.body = QJsonObject{{"email", "a@b.c"}, {"password", password}, {"key", qrKey}};
     const auto loginFailure = failureOf(client_->post(QStringLiteral("api/auth/login"), login));
     RestCallOptions admin;
     admin.usePAT = true;
@@ -67,7 +68,7 @@ TEST_F(RestFixture, NoTokenPasswordOrKeyReachesTracesLogsOrErrorTexts) {
     ASSERT_EQ(server_.lastRequest().header("Authorization"), "Bearer " + pat);
     const QString all = texts.join(u'\n');
     EXPECT_TRUE(all.contains("[http] badResponse POST https://central.vanto.test/api/auth/login"));  // traces written
-    for (const QString& secret : {token, pat, password, Env::qrKey(), QStringLiteral("loc-SECRET-9")})
+    for (const QString& secret : {token, pat, password, qrKey, QStringLiteral("loc-SECRET-9")})
         EXPECT_FALSE(all.contains(secret)) << secret.toStdString() << " leaked in:\n" << all.toStdString();
 }
 

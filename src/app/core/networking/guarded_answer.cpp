@@ -13,3 +13,8 @@ Failure undecodableAnswerFailure() {
 void logUndecodableAnswer(const QString& operation, const std::exception& error) {
     LoggerLogging::root().error(QStringLiteral("The answer of ") + operation + QStringLiteral(" did not decode"), error);
 }
+
+Failure undecodableAnswer(const QString& operation, const std::exception& error) {
+    logUndecodableAnswer(operation, error);
+    return undecodableAnswerFailure();
+}

@@ -13,6 +13,8 @@
 Failure undecodableAnswerFailure();
 // Logs that the answer of `operation` did not decode (the error's text, never the answer).
 void logUndecodableAnswer(const QString& operation, const std::exception& error);
+// Both: the Failure of an error other than a REST exception met while calling or decoding, logged.
+Failure undecodableAnswer(const QString& operation, const std::exception& error);
 
 // Awaits a REST call and converts its answer in one guarded step. A REST failure becomes a
 // Failure (the network icon for a ServerException, the error icon otherwise); any other error of
@@ -28,7 +30,6 @@ QCoro::Task<Result<Entity>> guardedAnswer(std::shared_ptr<const void> keep, QCor
     } catch (const RestClientException& e) {
         co_return std::unexpected(failureFromException(e, FailureIcons::error));
     } catch (const std::exception& e) {
-        logUndecodableAnswer(operation, e);
-        co_return std::unexpected(undecodableAnswerFailure());
+        co_return std::unexpected(undecodableAnswer(operation, e));
     }
 }

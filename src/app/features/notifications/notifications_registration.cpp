@@ -50,6 +50,6 @@ void registerNotifications(ServiceLocator& l) {
                                                             l.get<NotificationSendResponseUseCase>(),
                                                             toastOnNavigator(l.get<RootNavigator>()));
     });
-    l.registerLazySingleton<PreviewDownloader>([] { return std::make_shared<PreviewDownloader>(); });
+    l.registerLazySingleton<PreviewDownloader>([&l] { return std::make_shared<PreviewDownloader>(*l.get<Clock>()); });
     l.registerFactory<UploadNotificationHandlerBloc>([] { return std::make_shared<UploadNotificationHandlerBloc>(); });
 }

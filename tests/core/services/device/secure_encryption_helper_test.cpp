@@ -1,11 +1,22 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QFile>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "core/helpers/secret_mask.h"
 #include "core/services/device/secure_encryption_helper.h"
 
 namespace {
 
 const QString kKey256 = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");  // bytes 00..1f
 const QString kKey128 = QStringLiteral("AAECAwQFBgcICQoLDA0ODw==");                      // bytes 00..0f
+// The development configuration's key and a token made with it before keys were unmasked per call.
+const QString kDevelopmentKey = QStringLiteral("ZGV2ZWxvcG1lbnQtb25seS1rZXktMzItYnl0ZXMhISE=");
+const QString kDevelopmentToken = QStringLiteral("JHiyjKBcwbUU7Adyu1sqyMKyRdHf0mEqEOlh2RZNk9s=");
 
 TEST(SecureEncryptionHelperTest, MatchesTheStandardAesVectors) {
     // The example vectors of the AES standard: the first block is the cipher of the plain
@@ -53,9 +64,87 @@ TEST(SecureEncryptionHelperTest, RefusesBadKeysAndCipherTexts) {
         EXPECT_EQ(helper.decrypt(cipher), std::unexpected(EncryptionError::invalidInput)) << cipher.toStdString();
 }
 
+// Each byte of a needle XOR this: the search holds no plain copy of what it looks for.
+constexpr char kMask = 0x5A;
+
+QByteArray masked(const QByteArray& plain) {
+    QByteArray out(plain.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < plain.size(); ++i) out[i] = char(plain[i] ^ kMask);
+    return out;
+}
+
+// Whether a masked needle occurs, unmasked, anywhere in the process's writable memory, freed
+// blocks included. The memory is read through /proc/self/mem, which a sanitizer does not watch;
+// each piece read is unmasked in place, searched for the masked needle, then zeroed.
+bool inWritableMemory(const QByteArray& needle) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return false;
+    const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    if (mem < 0) return false;
+    std::vector<char> piece(1 << 20);
+    const std::boyer_moore_horspool_searcher search(needle.begin(), needle.end());
+    bool found = false;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 2 || !fields[1].startsWith("rw")) continue;
+        const QList<QByteArray> range = fields[0].split('-');
+        quint64 from = range.value(0).toULongLong(nullptr, 16);
+        const quint64 to = range.value(1).toULongLong(nullptr, 16);
+        while (!found && from < to) {
+            const auto size = static_cast<size_t>(std::min<quint64>(piece.size(), to - from));
+            const ssize_t read = ::pread(mem, piece.data(), size, static_cast<off_t>(from));
+            if (read <= 0) break;
+            for (ssize_t i = 0; i < read; ++i) piece[i] = char(piece[i] ^ kMask);
+            found = std::search(piece.begin(), piece.begin() + read, search) != piece.begin() + read;
+            std::fill(piece.begin(), piece.end(), 0);
+            // The next piece starts early enough to catch a needle across the edge.
+            from += std::max<quint64>(1, quint64(read) - std::min<quint64>(quint64(read), needle.size() - 1));
+        }
+    }
+    ::close(mem);
+    return found;
+}
+
 TEST(SecureEncryptionHelperTest, TheDefaultKeyIsTheConfiguredOne) {
-    EXPECT_EQ(SecureEncryptionHelper().encrypt(QStringLiteral("token")),
-              SecureEncryptionHelper(Env::qrKey()).encrypt(QStringLiteral("token")));
+    QByteArray key = Env::qrKey();
+    const SecureEncryptionHelper given(QString::fromLatin1(key));
+    wipeSecret(key);
+    EXPECT_EQ(SecureEncryptionHelper().encrypt(QStringLiteral("token")), given.encrypt(QStringLiteral("token")));
+    // The token of the configured development key, as the scanning side makes it.
+    if (given.encrypt(QStringLiteral("probe")) == SecureEncryptionHelper(kDevelopmentKey).encrypt(QStringLiteral("probe"))) {
+        EXPECT_EQ(SecureEncryptionHelper().encrypt(QStringLiteral("attendance:42:1767254400")), kDevelopmentToken);
+    }
+}
+
+// The configured key is unmasked for each token and overwritten after it: once a token is made,
+// neither its Base64 text (as bytes or as UTF-16) nor the key bytes are left in memory.
+TEST(SecureEncryptionHelperTest, MakingATokenLeavesNoPlainKeyInMemory) {
+    QByteArray text = Env::qrKey();
+    QByteArray raw = QByteArray::fromBase64(text);
+    QByteArray wide;
+    for (const char c : text) wide.append(c).append('\0');
+    const QList<QByteArray> needles{masked(text), masked(wide), masked(raw)};
+    wipeSecret(text);
+    wipeSecret(raw);
+    wipeSecret(wide);
+    ASSERT_EQ(needles[2].size(), 32);
+
+    const SecureEncryptionHelper helper;
+    for (int i = 0; i < 3; ++i) {
+        const auto token = helper.encrypt(QStringLiteral("{\"date\":\"2026-01-01 08:00:00\",\"location_id\":%1}").arg(i));
+        ASSERT_TRUE(token.has_value());
+        EXPECT_TRUE(helper.decrypt(*token).has_value());
+    }
+    EXPECT_FALSE(inWritableMemory(needles[0])) << "the key's Base64 text";
+    EXPECT_FALSE(inWritableMemory(needles[1])) << "the key's Base64 text as UTF-16";
+    EXPECT_FALSE(inWritableMemory(needles[2])) << "the key bytes";
+}
+
+// The search finds what it is given, so its silence above means something.
+TEST(SecureEncryptionHelperTest, TheMemorySearchFindsAKeptCopy) {
+    QByteArray kept = QByteArray::fromBase64(kKey256.toLatin1());
+    EXPECT_TRUE(inWritableMemory(masked(kept)));
+    wipeSecret(kept);
 }
 
 }  // namespace

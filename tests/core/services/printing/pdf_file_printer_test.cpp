@@ -59,12 +59,71 @@ TEST_F(PdfFilePrinterTest, OnlyACleanAbsolutePdfPathInAWritableFolderIsTaken) {
         {QString(), false},
     };
     for (const Case& c : cases) {
-        const std::optional<QString> checked = PdfFilePrinter::checkedPath(c.typed);
+        const std::expected<QString, Failure> checked = PdfFilePrinter::checkedPath(c.typed);
         EXPECT_EQ(checked.has_value(), c.taken) << c.typed.toStdString();
         if (checked) {
             EXPECT_EQ(*checked, c.typed.trimmed());
         }
     }
+}
+
+// A folder that is, or is reached through, a symbolic link is refused with its own text in both
+// languages, as is a link at the file's own name.
+TEST_F(PdfFilePrinterTest, APathThroughALinkIsRefusedWithItsOwnText) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("real/inner")));
+    ASSERT_TRUE(QFile::link(at(QStringLiteral("real")), at(QStringLiteral("linked"))));
+    ASSERT_TRUE(QFile::link(at(QStringLiteral("elsewhere.pdf")), at(QStringLiteral("real/link.pdf"))));
+    for (const QString& typed : {at(QStringLiteral("linked/receipt.pdf")), at(QStringLiteral("linked/inner/receipt.pdf")),
+                                 at(QStringLiteral("real/link.pdf"))}) {
+        const std::expected<QString, Failure> checked = PdfFilePrinter::checkedPath(typed);
+        ASSERT_FALSE(checked.has_value()) << typed.toStdString();
+        EXPECT_TRUE(checked.error().en.contains(QStringLiteral("symbolic link"))) << typed.toStdString();
+        EXPECT_TRUE(checked.error().ar.contains(QStringLiteral("رابط رمزي"))) << typed.toStdString();
+    }
+    // The same folder reached without the link is taken; nothing is written through the link.
+    EXPECT_TRUE(PdfFilePrinter::checkedPath(at(QStringLiteral("real/inner/receipt.pdf"))).has_value());
+    QtPrintPlatform platform;
+    EXPECT_EQ(await(platform.printPages({.url = PdfFilePrinter::urlFor(at(QStringLiteral("linked/receipt.pdf")))},
+                                        textPage(QStringLiteral("x")), QStringLiteral("Receipt"))),
+              DirectPrintOutcome::noSuchPrinter);
+    EXPECT_TRUE(QDir(at(QStringLiteral("real"))).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(PdfFilePrinterTest, ANameWithBidirectionalControlsIsRefused) {
+    // The embedding, override and isolate controls, each at the start, middle and end of the name.
+    for (const char16_t control : {u'\u202A', u'\u202B', u'\u202C', u'\u202D', u'\u202E', u'\u2066', u'\u2067',
+                                   u'\u2068', u'\u2069'}) {
+        const QString c(QChar{control});
+        for (const QString& name : {c + QStringLiteral("receipt.pdf"), QStringLiteral("rece") + c + QStringLiteral("ipt.pdf"),
+                                    QStringLiteral("receipt") + c + QStringLiteral(".pdf")}) {
+            const std::expected<QString, Failure> checked = PdfFilePrinter::checkedPath(at(name));
+            ASSERT_FALSE(checked.has_value()) << int(control);
+            EXPECT_TRUE(checked.error().en.contains(QStringLiteral("direction"))) << int(control);
+            EXPECT_FALSE(checked.error().ar.isEmpty());
+        }
+    }
+    // Marks that only set a direction, and Arabic letters, are plain text.
+    EXPECT_TRUE(PdfFilePrinter::checkedPath(at(QStringLiteral("إيصال\u200F.pdf"))).has_value());
+}
+
+// A link planted at the file's name after the check is replaced by the PDF, never followed.
+TEST_F(PdfFilePrinterTest, ALinkPlantedAfterTheCheckIsReplacedNotFollowed) {
+    const QString target = at(QStringLiteral("target.txt"));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep");
+    }
+    const QString path = at(QStringLiteral("receipt.pdf"));
+    ThermalPrintService::ensureFonts();
+    const DirectPrintOutcome outcome = PdfFilePrinter::write(
+        path, textPage(QStringLiteral("RACED-JOB")), QStringLiteral("Receipt"),
+        [&] { ASSERT_TRUE(QFile::link(target, path)); });
+    EXPECT_EQ(outcome, DirectPrintOutcome::printed);
+    EXPECT_EQ(readAll(target), QByteArray("keep"));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_TRUE(PdfProbe(readAll(path)).allText().contains(QStringLiteral("RACED-JOB")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("receipt.pdf"), QStringLiteral("target.txt")}));
 }
 
 TEST_F(PdfFilePrinterTest, TheAddressIsTheFileUrlAndNoOtherAddressNamesAFile) {

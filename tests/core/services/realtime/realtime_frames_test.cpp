@@ -50,7 +50,16 @@ TEST(RealtimeFramesTest, TheSkimmedTopLevelTextAgreesWithAFullDecode) {
         QStringLiteral(R"({"feature_type":"x","a":f,"b":1})"),
         QStringLiteral(R"({"feature_type":"x","a":nulls})"),
         QStringLiteral("{ \"feature_type\" :\t\"x\" ,\r\n \"a\" :  true , \"b\": [ false ,null ] }"),
+        // A byte-order mark: read at the start, as the full decode reads it; anywhere else it spoils.
+        QStringLiteral("\uFEFF{\"feature_type\":\"with-bom\"}"),
+        QStringLiteral("\uFEFF {\"feature_type\":\"bom-then-space\"}"),
+        QStringLiteral(" \uFEFF{\"feature_type\":\"space-then-bom\"}"),
+        QStringLiteral("\uFEFF\uFEFF{\"feature_type\":\"two-boms\"}"),
+        QStringLiteral("{\uFEFF\"feature_type\":\"inside\"}"),
+        QStringLiteral("\uFEFF"),
     };
+    EXPECT_EQ(realtime_frames::topLevelText(texts.at(texts.size() - 6), QLatin1StringView("feature_type")),
+              QStringLiteral("with-bom"));
     for (const QString& text : texts)
         EXPECT_EQ(realtime_frames::topLevelText(text, QLatin1StringView("feature_type")), decoded(text, QStringLiteral("feature_type")))
             << text.toStdString();

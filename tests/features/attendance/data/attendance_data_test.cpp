@@ -17,6 +17,11 @@ QJsonObject flexibleRecord(qint64 id, const QString& start) {
     return QJsonObject{{"type", "flexible"}, {"attendance", attendanceJson("flexible", id, start)}, {"breaks", QJsonArray()}};
 }
 
+template <class T>
+std::optional<Failure> failureOf(const Result<T>& result) {
+    return result ? std::nullopt : std::optional(result.error());
+}
+
 QList<qint64> idsOf(const DayRecord& day) {
     QList<qint64> ids;
     for (const BaseAttendanceRecord& r : day.attendanceRecords) ids.append(commonOf(r).att().id);
@@ -165,6 +170,57 @@ TEST_F(AttendanceSourceTest, TheRepositoryTurnsFailuresAndUndecodableAnswersInto
     EXPECT_EQ(undecodable.error(), AttendanceRepoistoryImpl::undecodable());
     EXPECT_EQ(AttendanceBloc::errorOf(undecodable.error()).isError, false);
     EXPECT_FALSE(log.messages(LoggerLevel::error).isEmpty());
+}
+
+// Every malformed answer, of either list, ends as the server-error Failure of the repository and
+// as the holder's error state: none escapes as an exception. A date that does not parse is a
+// decoding error like any other.
+TEST_F(AttendanceSourceTest, MalformedAnswersEndAsFailuresNeverAsExceptions) {
+    EXPECT_THROW(attendance_time::parseDateTime(QStringLiteral("soon")), JsonReadError);
+    QJsonObject badStart = recordJson(1, "2026-03-02T09:00:00Z");
+    badStart["start"] = "yesterday";
+    QJsonObject badEnd = recordJson(1, "2026-03-02T09:00:00Z", "2026-03-02T17:00:00Z");
+    badEnd["end"] = "2026-13-45T99:00:00";
+    QJsonObject badDate = recordJson(1, "2026-03-02T09:00:00Z");
+    badDate["date"] = "2026-3-2";
+    QJsonObject noUser = recordJson(1, "2026-03-02T09:00:00Z");
+    noUser.remove("user_details");
+    struct Case {
+        const char* name;
+        QString path;
+        QByteArray body;
+    };
+    const std::vector<Case> cases = {
+        {"a start that is no date-time", AttendanceWorld::kHistoryPath, listPage({badStart})},
+        {"an end that is no date-time", AttendanceWorld::kHistoryPath, listPage({badEnd})},
+        {"a date that is no date", AttendanceWorld::kHistoryPath, listPage({badDate})},
+        {"a record without its user", AttendanceWorld::kHistoryPath, listPage({noUser})},
+        {"records that are no list", AttendanceWorld::kHistoryPath, json({{"attendances", 5}, {"pagination", pagination()}})},
+        {"a list answer", AttendanceWorld::kHistoryPath, "[1,2]"},
+        {"a day key that is no date", AttendanceWorld::kMonthPath, json(monthJson({{"2026-3-2", dayJson({})}}))},
+        {"a day that is no object", AttendanceWorld::kMonthPath, json(monthJson({{"2026-03-02", "closed"}}))},
+        {"an unknown record type", AttendanceWorld::kMonthPath,
+         json(monthJson({{"2026-03-02", dayJson({QJsonObject{{"type", "rotating"}}})}}))},
+        {"a text answer", AttendanceWorld::kMonthPath, "not json"},
+    };
+    AttendanceBloc& bloc = w.start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool history = c.path == AttendanceWorld::kHistoryPath;
+        w.world.server.onNext("POST", c.path, answer(200, c.body));
+        const std::optional<Failure> failure =
+            history ? failureOf(test_support::await(w.repository->getAttendanceHistory({std::nullopt, "?per_page=12&today=0"})))
+                    : failureOf(test_support::await(w.repository->getEmployeeAttendanceHistory(std::nullopt)));
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->en, AttendanceRepoistoryImpl::undecodable().en);
+        EXPECT_EQ(failure->ar, AttendanceRepoistoryImpl::undecodable().ar);
+        if (!history) continue;
+        bloc.add(AttendanceResetBloc{});
+        ASSERT_TRUE(test_support::waitUntil([&] { return errorOf(bloc.state().historyState) == nullptr; }));
+        w.world.server.onNext("POST", c.path, answer(200, c.body));
+        ASSERT_TRUE(w.run(AttendanceGetHistory{}, [](const FeatureState& s) { return errorOf(s.historyState) != nullptr; }));
+        EXPECT_EQ(errorOf(bloc.state().historyState)->message.value("en"), AttendanceRepoistoryImpl::undecodable().en);
+    }
 }
 
 }  // namespace

@@ -12,11 +12,17 @@
 #include "features/authenticate/api/login_params.h"
 #include "features/authenticate/api/otp_verify_params.h"
 #include "support/await.h"
+#include "support/auth_world.h"
 #include "support/sign_in_world.h"
 
 using namespace test_support;
 
 namespace {
+
+template <class T>
+std::optional<Failure> failureOf(const Result<T>& result) {
+    return result ? std::nullopt : std::optional(result.error());
+}
 
 QJsonObject answerObject(const QJsonArray& tenants) { return QJsonDocument::fromJson(signInAnswer(tenants)).object(); }
 
@@ -174,6 +180,42 @@ TEST(CredentialCache, UnusableEntriesReadAsNothingAndBrokenOnesFail) {
     EXPECT_EQ(await(broken.load()).error().details, (QJsonObject{{"cause", "keyring locked"}}));
     const CachedCredentials secret{"a", IdentifierType::email, "pw-SECRET"};
     EXPECT_FALSE(secret.describe().contains("SECRET"));
+}
+
+// Malformed answers of each call end as the repository's server-error Failure: a missing token, a
+// tenant without its English name, a list, a text; nothing escapes as an exception.
+TEST(SignInRepository, MalformedAnswersAreFailuresNotExceptions) {
+    AuthWorld auth;
+    QJsonObject noEnglish = tenantJson("acme", "ACME");
+    noEnglish["company_name"] = QJsonObject{{"ar", "أكمي"}};
+    QJsonObject withoutToken = answerObject(QJsonArray{tenantJson("acme", "ACME")});
+    withoutToken.remove("token");
+    using Call = std::function<std::optional<Failure>()>;
+    const Call signIn = [&] { return failureOf(await(auth.repository->signIn(LoginParams{"sara@example.com", IdentifierType::email, "pw"}))); };
+    const Call otp = [&] { return failureOf(await(auth.repository->otpRequest(SendOtpRequestParams{"+966501234567", "login", "en"}))); };
+    const Call verify = [&] { return failureOf(await(auth.repository->verifyOtp(OtpVerifyParams{"+966501234567", "1234"}))); };
+    struct Case {
+        const char* name;
+        QString path;
+        QByteArray body;
+        Call call;
+    };
+    const std::vector<Case> cases = {
+        {"a sign-in without its token", "/api/auth/login", QJsonDocument(withoutToken).toJson(), signIn},
+        {"a tenant without its English name", "/api/auth/login", signInAnswer(QJsonArray{noEnglish}), signIn},
+        {"tenants that are no list", "/api/auth/login",
+         QJsonDocument(QJsonObject{{"user", QJsonObject{{"id", 5}}}, {"token", "t"}, {"tenants", "acme"}}).toJson(), signIn},
+        {"a code answer without its message", "/api/auth/password/request-reset", R"({"status":"ok"})", otp},
+        {"a verify answer that is a list", "/api/auth/password/verify-otp", "[true]", verify},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auth.world.central.onNext("POST", c.path, answer(200, c.body));
+        const std::optional<Failure> failure = c.call();
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->en, QStringLiteral("Something Went Wrong!"));
+        EXPECT_FALSE(failure->ar.isEmpty());
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -201,7 +203,17 @@ TEST_F(PrinterModalTest, APdfFileIsCheckedThenChosenAsAFilePrinter) {
         field->setText(bad);
         QTest::keyClick(field, Qt::Key_Return);
         EXPECT_TRUE(note->isVisible()) << bad.toStdString();
+        EXPECT_EQ(note->text(), QStringLiteral("Enter the full path of a PDF file in an existing folder"));
     }
+    // A folder through a link and a name with a direction control each say why.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("real")), dir.filePath(QStringLiteral("linked"))));
+    field->setText(dir.filePath(QStringLiteral("linked/receipt.pdf")));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(note->text().contains(QStringLiteral("symbolic link"))) << note->text().toStdString();
+    field->setText(dir.filePath(QStringLiteral("receipt\u202Efdp.pdf")));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(note->text().contains(QStringLiteral("direction"))) << note->text().toStdString();
     EXPECT_EQ(stored("printer.url"), "<none>");
     EXPECT_EQ(m->controller().state().printers.size(), 1u);
     const QString path = dir.filePath(QStringLiteral("receipts.pdf"));

@@ -4,6 +4,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include "core/helpers/json_read.h"
+#include "core/networking/guarded_answer.h"
 #include "core/networking/rest_exceptions.h"
 #include "features/location/data/models/location_set_response.h"
 #include "features/location/location_world.h"
@@ -172,13 +173,55 @@ TEST_F(LocationRequestsTest, TheListAsksTheFirstPageWithTheTenantAloneInItsBody)
     EXPECT_EQ(failed.error().icon, FailureIcons::error);
     EXPECT_EQ(queryOf(w.requestsTo("/api/location-list").back()).queryItemValue("search"), "north");
 
-    // An item without a name is not a failure: the decoding error leaves the use case.
+    // An item without a name is the server-error failure; the decoding error never leaves.
     w.world.server.onNext("GET", "/api/location-list",
                           answer(200, json(QJsonObject{{"status", "success"},
                                                        {"message", QJsonObject{}},
                                                        {"locations", QJsonArray{QJsonObject{{"id", 1}}}},
                                                        {"pagination", pagination(1, 1, false)}})));
-    EXPECT_THROW(await(list(PageRequest::first(), QStringLiteral("acme"))), JsonReadError);
+    const auto undecodable = await(list(PageRequest::first(), QStringLiteral("acme")));
+    ASSERT_FALSE(undecodable.has_value());
+    EXPECT_EQ(undecodable.error(), undecodableAnswerFailure());
+}
+
+// Each operation's malformed answers end as a Failure with the server-error text.
+TEST_F(LocationRequestsTest, MalformedAnswersOfEveryOperationAreFailures) {
+    using Call = std::function<QCoro::Task<std::optional<Failure>>()>;
+    auto failureOf = [](auto task) -> QCoro::Task<std::optional<Failure>> {
+        const auto result = co_await std::move(task);
+        co_return result ? std::nullopt : std::optional(result.error());
+    };
+    const SetLocationParams bind{"acme", 4, true, "Front Desk", std::nullopt, std::nullopt, std::nullopt};
+    struct Case {
+        const char* name;
+        QString method;
+        QString path;
+        QByteArray body;
+        Call call;
+    };
+    const Call listCall = [&] { return failureOf(w.repository->getLocationList(PageRequest::first(), "acme")); };
+    const Call devicesCall = [&] { return failureOf(w.repository->getLocationDevices(PageRequest::first(), std::nullopt, 4, "acme")); };
+    const Call bindCall = [&] { return failureOf(w.repository->setLocation(bind)); };
+    const Call nameCall = [&] { return failureOf(w.repository->checkDeviceName(CheckDeviceNameParams{4, "Till", "acme", {}})); };
+    const Call renameCall = [&] { return failureOf(w.repository->renameDevice(QStringLiteral("Till 2"))); };
+    const std::vector<Case> cases = {
+        {"a list answer", "GET", "/api/location-list", "[1]", listCall},
+        {"locations that are no list", "GET", "/api/location-list", R"({"locations":{"id":1},"pagination":{}})", listCall},
+        {"a location id that is no number", "GET", "/api/location-list",
+         R"({"locations":[{"id":"three","name":{"en":"A"}}],"pagination":{}})", listCall},
+        {"devices without their list", "GET", "/api/location-devices", R"({"pagination":{}})", devicesCall},
+        {"a bind answer without its location", "POST", "/api/set-location", R"({"token":"t","message":{}})", bindCall},
+        {"a text answer", "POST", "/api/check-device-name", "taken?", nameCall},
+        {"a device name that is a number", "POST", "/api/device-name-change", R"({"device_name":12})", renameCall},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.world.server.onNext(c.method, c.path, answer(200, c.body));
+        const std::optional<Failure> failure = await(c.call());
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->en, undecodableAnswerFailure().en);
+        EXPECT_EQ(failure->ar, undecodableAnswerFailure().ar);
+    }
 }
 
 TEST_F(LocationRequestsTest, EveryDevicesPageCarriesItsLocationAndTheAdminToken) {

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "core/helpers/secret_mask.h"
+
 namespace {
 
 const EVP_CIPHER* cipherFor(const QByteArray& key) {
@@ -42,13 +44,23 @@ std::expected<QByteArray, EncryptionError> run(const QByteArray& key, const QByt
 
 }  // namespace
 
-SecureEncryptionHelper::SecureEncryptionHelper(QString base64Key) : base64Key_(std::move(base64Key)) {}
+SecureEncryptionHelper::SecureEncryptionHelper() = default;
 
+SecureEncryptionHelper::SecureEncryptionHelper(QString base64Key) : givenKey_(base64Key.toLatin1()) {
+    wipeSecret(base64Key);
+}
+
+SecureEncryptionHelper::~SecureEncryptionHelper() {
+    if (givenKey_) wipeSecret(*givenKey_);
+}
+
+// The key bytes in a buffer of their own; the caller wipes them after use.
 std::expected<QByteArray, EncryptionError> SecureEncryptionHelper::key() const {
-    auto decoded =
-        QByteArray::fromBase64Encoding(base64Key_.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    QByteArray base64 = givenKey_ ? *givenKey_ : Env::qrKey();
+    auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+    wipeSecret(base64);
     if (!decoded || !cipherFor(decoded.decoded)) {
-        decoded.decoded.fill('\0');
+        wipeSecret(decoded.decoded);
         return std::unexpected(EncryptionError::invalidKey);
     }
     return std::move(decoded.decoded);
@@ -69,7 +81,7 @@ std::expected<QString, EncryptionError> SecureEncryptionHelper::encrypt(const QS
     auto key = this->key();
     if (!key) return std::unexpected(key.error());
     const auto cipher = encryptBytes(*key, text.toUtf8());
-    key->fill('\0');  // the key bytes live no longer than the call
+    wipeSecret(*key);  // the key bytes live no longer than the call
     if (!cipher) return std::unexpected(cipher.error());
     return QString::fromLatin1(cipher->toBase64());
 }
@@ -80,11 +92,11 @@ std::expected<QString, EncryptionError> SecureEncryptionHelper::decrypt(const QS
     const auto cipher =
         QByteArray::fromBase64Encoding(base64CipherText.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!cipher) {
-        key->fill('\0');
+        wipeSecret(*key);
         return std::unexpected(EncryptionError::invalidInput);
     }
     const auto plain = decryptBytes(*key, cipher.decoded);
-    key->fill('\0');
+    wipeSecret(*key);
     if (!plain) return std::unexpected(plain.error());
     return QString::fromUtf8(*plain);
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <expected>
+#include <optional>
 
 #include "core/env/env.h"
 
@@ -13,10 +14,17 @@ enum class EncryptionError {
 };
 
 // AES in ECB mode with PKCS7 padding, texts as standard Base64 (the attendance QR token).
-// The key is a Base64 text (Env::qrKey by default): a secret, never logged or shown.
+// The key is a Base64 text: a secret, never logged or shown. The configured one (Env::qrKey) is
+// unmasked for each call and overwritten after it, so the helper keeps no plain copy.
 class SecureEncryptionHelper {
 public:
-    explicit SecureEncryptionHelper(QString base64Key = Env::qrKey());
+    // The configured key.
+    SecureEncryptionHelper();
+    // A key the caller holds; the helper's copy is overwritten when it goes.
+    explicit SecureEncryptionHelper(QString base64Key);
+    SecureEncryptionHelper(const SecureEncryptionHelper&) = default;
+    SecureEncryptionHelper& operator=(const SecureEncryptionHelper&) = default;
+    ~SecureEncryptionHelper();
 
     // The UTF-8 bytes of the text, encrypted, in Base64 with padding.
     std::expected<QString, EncryptionError> encrypt(const QString& text) const;
@@ -29,5 +37,5 @@ public:
 private:
     std::expected<QByteArray, EncryptionError> key() const;
 
-    QString base64Key_;
+    std::optional<QByteArray> givenKey_;  // none: the configured key
 };

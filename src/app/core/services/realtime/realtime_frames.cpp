@@ -173,6 +173,8 @@ QString unquoted(QStringView raw) {
 }  // namespace
 
 std::optional<QString> topLevelText(QStringView json, QLatin1StringView key) {
+    // A leading byte-order mark is skipped, as the full decode skips it.
+    if (json.startsWith(u'\uFEFF')) json = json.sliced(1);
     JsonSkimmer skim(json);
     if (!skim.take(u'{')) return std::nullopt;
     std::optional<QString> found;

@@ -1,6 +1,7 @@
 #include "features/admin/data/admin_access_repository_impl.h"
 
 #include "core/app_session/domain/session_snapshot_source.h"
+#include "core/networking/guarded_answer.h"
 #include "core/networking/rest_exceptions.h"
 #include "core/permissions/vanto_permission.h"
 #include "features/authenticate/api/auth_conversions.h"
@@ -36,5 +37,7 @@ QCoro::Task<Result<UserEntity>> AdminAccessRepositoryImpl::adminLogin(LoginParam
         co_return entity;
     } catch (const RestClientException& e) {
         co_return std::unexpected(authFailureFrom(e));
+    } catch (const std::exception& e) {
+        co_return std::unexpected(undecodableAnswer(QStringLiteral("adminLogin"), e));
     }
 }

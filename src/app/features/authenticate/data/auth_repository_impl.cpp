@@ -1,6 +1,7 @@
 #include "features/authenticate/data/auth_repository_impl.h"
 
 #include "core/app_session/domain/session_snapshot_source.h"
+#include "core/networking/guarded_answer.h"
 #include "core/networking/rest_exceptions.h"
 #include "features/authenticate/api/auth_conversions.h"
 #include "features/authenticate/api/auth_failure.h"
@@ -36,6 +37,8 @@ QCoro::Task<Result<UserEntity>> AuthRepositoryImpl::signIn(LoginParams params) {
         co_return entity;
     } catch (const RestClientException& e) {
         co_return std::unexpected(authFailureFrom(e));
+    } catch (const std::exception& e) {
+        co_return std::unexpected(undecodableAnswer(QStringLiteral("signIn"), e));
     }
 }
 
@@ -45,6 +48,8 @@ QCoro::Task<Result<OtpEntity>> AuthRepositoryImpl::otpRequest(SendOtpRequestPara
         co_return toEntity(co_await remote->sendOtpRequest(std::move(params)));
     } catch (const RestClientException& e) {
         co_return std::unexpected(authFailureFrom(e));
+    } catch (const std::exception& e) {
+        co_return std::unexpected(undecodableAnswer(QStringLiteral("otpRequest"), e));
     }
 }
 
@@ -54,6 +59,8 @@ QCoro::Task<Result<QJsonObject>> AuthRepositoryImpl::verifyOtp(OtpVerifyParams p
         co_return (co_await remote->verifyOtp(std::move(params))).message;
     } catch (const RestClientException& e) {
         co_return std::unexpected(authFailureFrom(e));
+    } catch (const std::exception& e) {
+        co_return std::unexpected(undecodableAnswer(QStringLiteral("verifyOtp"), e));
     }
 }
 
@@ -63,6 +70,8 @@ QCoro::Task<Result<QJsonObject>> AuthRepositoryImpl::setNewPassword(CreatePasswo
         co_return (co_await remote->setNewPassword(std::move(params))).message;
     } catch (const RestClientException& e) {
         co_return std::unexpected(authFailureFrom(e));
+    } catch (const std::exception& e) {
+        co_return std::unexpected(undecodableAnswer(QStringLiteral("setNewPassword"), e));
     }
 }
 
@@ -72,5 +81,7 @@ QCoro::Task<Result<ApiResponse>> AuthRepositoryImpl::signOut() {
         co_return co_await remote->signOut();
     } catch (const RestClientException& e) {
         co_return std::unexpected(authFailureFrom(e));
+    } catch (const std::exception& e) {
+        co_return std::unexpected(undecodableAnswer(QStringLiteral("signOut"), e));
     }
 }

@@ -462,8 +462,6 @@ void PrinterConfigModal::retranslate() {
     ipAdd_->setLabel(tr2("Add IP", QStringLiteral("إضافة IP")));
     addFileLink_->setLabel(tr2("PDF file", QStringLiteral("ملف PDF")));
     fileAdd_->setLabel(tr2("Add file", QStringLiteral("إضافة ملف")));
-    fileNote_->setText(tr2("Enter the full path of a PDF file in an existing folder",
-                           QStringLiteral("أدخل المسار الكامل لملف PDF في مجلد موجود")));
     searching_->setText(tr2("Searching for printers...", QStringLiteral("جارٍ البحث عن الطابعات...")));
     emptyTitle_->setText(tr2("No printers detected", QStringLiteral("لا توجد طابعات")));
     emptyText_->setText(tr2("Connect a printer or add it by IP address, then refresh",
@@ -529,8 +527,9 @@ void PrinterConfigModal::render() {
     addFileLink_->update();
     fileEntry_->setVisible(st.fileEntryOpen);
     fileAdd_->setActionEnabled(!fileField_->text().trimmed().isEmpty());
-    if (!st.fileEntryOpen && !fileField_->text().isEmpty() && !st.fileInvalid) fileField_->clear();
-    fileNote_->setVisible(st.fileEntryOpen && st.fileInvalid);
+    if (!st.fileEntryOpen && !fileField_->text().isEmpty() && !st.fileProblem) fileField_->clear();
+    fileNote_->setVisible(st.fileEntryOpen && st.fileProblem);
+    if (st.fileProblem) fileNote_->setText(ctx::tr2(this, st.fileProblem->en, st.fileProblem->ar));
 
     if (st.loading) area_->setCurrentIndex(0);
     else if (st.printers.empty()) area_->setCurrentIndex(1);

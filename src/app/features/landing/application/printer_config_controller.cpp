@@ -112,18 +112,18 @@ QString PrinterConfigController::filePrinterName(const QString& path) {
 
 void PrinterConfigController::toggleFileEntry() {
     state_.fileEntryOpen = !state_.fileEntryOpen;
-    state_.fileInvalid = false;
+    state_.fileProblem.reset();
     update();
 }
 
 void PrinterConfigController::addFileTarget(const QString& text) {
-    const std::optional<QString> path = PdfFilePrinter::checkedPath(text);
+    const std::expected<QString, Failure> path = PdfFilePrinter::checkedPath(text);
     if (!path) {
-        state_.fileInvalid = true;
+        state_.fileProblem = path.error();
         update();
         return;
     }
-    state_.fileInvalid = false;
+    state_.fileProblem.reset();
     state_.fileEntryOpen = false;
     addTyped(DiscoveredPrinter{PdfFilePrinter::urlFor(*path), filePrinterName(*path), QStringLiteral("file")});
 }

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/helpers/failure.h"
 #include "core/services/printing/printer_config.h"
 #include "features/point_of_sale/api/discovered_printer.h"
 
@@ -32,7 +33,7 @@ struct PrinterConfigViewState {
     bool addingIp = false;
     bool ipInvalid = false;   // the "Invalid IP address" note
     bool fileEntryOpen = false;
-    bool fileInvalid = false;  // the typed file path cannot take a PDF
+    std::optional<Failure> fileProblem;  // why the typed file path cannot take a PDF
     bool saveFailed = false;  // the "could not be saved" note
 };
 

@@ -1,6 +1,7 @@
 #include "features/location/data/location_repository_impl.h"
 
 #include "core/networking/failure_from_exception.h"
+#include "core/networking/guarded_answer.h"
 #include "core/networking/rest_exceptions.h"
 #include "features/location/data/location_remote_data_source.h"
 
@@ -33,6 +34,8 @@ QCoro::Task<Result<Paginated<SelectLocationEntity>>> LocationRepositoryImpl::get
         co_return page;
     } catch (const RestClientException& e) {
         co_return std::unexpected(failureFromException(e, FailureIcons::error));
+    } catch (const std::exception& e) {
+        co_return std::unexpected(undecodableAnswer(QStringLiteral("getLocationList"), e));
     }
 }
 
@@ -50,6 +53,8 @@ QCoro::Task<Result<Paginated<Device>>> LocationRepositoryImpl::getLocationDevice
         co_return page;
     } catch (const RestClientException& e) {
         co_return outlined(e);
+    } catch (const std::exception& e) {
+        co_return std::unexpected(undecodableAnswer(QStringLiteral("getLocationDevices"), e));
     }
 }
 
@@ -59,6 +64,8 @@ QCoro::Task<Result<LocationSetResponse>> LocationRepositoryImpl::setLocation(Set
         co_return co_await remote->setLocation(std::move(params));
     } catch (const RestClientException& e) {
         co_return outlined(e);
+    } catch (const std::exception& e) {
+        co_return std::unexpected(undecodableAnswer(QStringLiteral("setLocation"), e));
     }
 }
 
@@ -72,6 +79,8 @@ QCoro::Task<Result<ApiResponse>> LocationRepositoryImpl::checkDeviceName(CheckDe
         co_return answer;
     } catch (const RestClientException& e) {
         co_return outlined(e);
+    } catch (const std::exception& e) {
+        co_return std::unexpected(undecodableAnswer(QStringLiteral("checkDeviceName"), e));
     }
 }
 
@@ -81,5 +90,7 @@ QCoro::Task<Result<RenameDeviceResponse>> LocationRepositoryImpl::renameDevice(Q
         co_return co_await remote->renameDevice(std::move(deviceName));
     } catch (const RestClientException& e) {
         co_return outlined(e);
+    } catch (const std::exception& e) {
+        co_return std::unexpected(undecodableAnswer(QStringLiteral("renameDevice"), e));
     }
 }

@@ -15,7 +15,7 @@
 #include "features/location/api/select_location_entity.h"
 
 // The location operations as the application layer sees them. REST failures come back as a
-// Failure; an answer that does not decode is not one and propagates as its JsonReadError.
+// Failure; so does an answer that does not decode (the server-error text, logged).
 class LocationRepository {
 public:
     virtual ~LocationRepository() = default;

@@ -145,8 +145,10 @@ TEST(NotificationsStramBlocTest, AnAcceptedInformativeMovesToTheHistoryAndOtherK
     ASSERT_TRUE(test_support::waitUntil([&] { return w.requestsTo("/api/notifications").size() == 2; }));
     ASSERT_TRUE(w.waitFor([](const NotificationsFeatureState& s) { return inboxLoaded(s) && historyLoaded(s); }));
     EXPECT_TRUE(opt->isRead());
+    // The two reloads go out side by side: the order they reach the server in is not theirs to keep.
     QStringList queries;
     for (const auto& r : w.requestsTo("/api/notifications")) queries.append(parse(r.body).value("query").toString());
+    queries.sort();
     EXPECT_EQ(queries, (QStringList{"?status=read", "?status=unread"}));
 }
 

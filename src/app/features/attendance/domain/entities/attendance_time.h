@@ -5,12 +5,14 @@
 #include <QLocale>
 #include <QString>
 #include <optional>
-#include <stdexcept>
 
-// A date or time text of an attendance answer that does not parse.
-class AttendanceFormatError : public std::runtime_error {
+#include "core/helpers/json_read.h"
+
+// A date or time text of an attendance answer that does not parse: a decoding error like any
+// other field's.
+class AttendanceFormatError : public JsonReadError {
 public:
-    using std::runtime_error::runtime_error;
+    using JsonReadError::JsonReadError;
 };
 
 // The time rule of the attendance feature. A date-time text is ISO-8601 (a space may stand for

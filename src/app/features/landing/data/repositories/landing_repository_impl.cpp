@@ -1,6 +1,7 @@
 #include "features/landing/data/repositories/landing_repository_impl.h"
 
 #include "core/networking/failure_from_exception.h"
+#include "core/networking/guarded_answer.h"
 #include "core/networking/rest_exceptions.h"
 
 QCoro::Task<Result<ApiResponse>> LandingRepositoryImpl::updateVersion() {
@@ -8,5 +9,7 @@ QCoro::Task<Result<ApiResponse>> LandingRepositoryImpl::updateVersion() {
         co_return co_await remote_->updateVersion();
     } catch (const RestClientException& e) {
         co_return std::unexpected(failureFromException(e, FailureIcons::error));
+    } catch (const std::exception& e) {
+        co_return std::unexpected(undecodableAnswer(QStringLiteral("updateVersion"), e));
     }
 }

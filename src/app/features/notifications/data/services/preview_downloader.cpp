@@ -1,16 +1,29 @@
 #include "features/notifications/data/services/preview_downloader.h"
 
-#include <QCoroNetworkReply>
-#include <QFile>
-#include <QNetworkReply>
-#include <QPointer>
 #include <QSaveFile>
 
+#include "core/networking/http_client.h"
+#include "core/networking/http_client_error.h"
 #include "features/notifications/domain/entities/upload_files_notification_entity.h"
 
-PreviewDownloader::PreviewDownloader(std::unique_ptr<QNetworkAccessManager> network)
+namespace {
+
+QString failureText(const HttpClientError& error) {
+    if (error.kind() == HttpClientError::Kind::receiveTimeout) return QStringLiteral("the download did not finish in time");
+    // The client's refusal of an answer over its limit.
+    if (error.kind() == HttpClientError::Kind::unknown && error.message().startsWith(QStringLiteral("the answer is larger")))
+        return QStringLiteral("the file is larger than 64 MiB");
+    return error.message();
+}
+
+}  // namespace
+
+PreviewDownloader::PreviewDownloader(Clock& clock, std::unique_ptr<QNetworkAccessManager> network)
     : network_(network ? std::move(network) : std::make_unique<QNetworkAccessManager>()),
-      folder_(QDir::tempPath() + QStringLiteral("/vanto-previews-XXXXXX")) {}
+      client_(std::make_unique<HttpClient>(*network_, clock)),
+      folder_(QDir::tempPath() + QStringLiteral("/vanto-previews-XXXXXX")) {
+    client_->setMaxAnswerBytes(kLimit);
+}
 
 PreviewDownloader::~PreviewDownloader() = default;
 
@@ -26,28 +39,21 @@ QCoro::Task<std::expected<QString, QString>> PreviewDownloader::download(QUrl ur
     const QString name = localNameOf(url);
     if (name.isEmpty()) co_return std::unexpected(QStringLiteral("the address names no file"));
     if (!folder_.isValid()) co_return std::unexpected(QStringLiteral("no temporary folder"));
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = network_->get(request);
-    QPointer<QNetworkReply> guard(reply);
-    bool tooLarge = false;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLarge](qint64 received, qint64 total) {
-        if (received > kLimit || total > kLimit) {
-            tooLarge = true;
-            reply->abort();
-        }
-    });
-    co_await qCoro(reply).waitForFinished();
-    if (!guard) co_return std::unexpected(QStringLiteral("the download was cancelled"));
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
-    if (tooLarge) co_return std::unexpected(QStringLiteral("the file is larger than 64 MiB"));
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError && status == 0) co_return std::unexpected(reply->errorString());
-    if (status != 200) co_return std::unexpected(QStringLiteral("Failed to fetch file. HTTP status: %1").arg(status));
-    const QByteArray body = reply->readAll();
-    if (body.size() > kLimit) co_return std::unexpected(QStringLiteral("the file is larger than 64 MiB"));
-    QSaveFile file(folder_.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit())
+    const QString path = folder_.filePath(name);
+    HttpRequest request;
+    request.method = "GET";
+    request.url = url;
+    request.keepBytes = true;
+    HttpResponse response;
+    try {
+        response = co_await client_->fetch(std::move(request));
+    } catch (const HttpClientError& error) {
+        co_return std::unexpected(failureText(error));
+    }
+    if (response.statusCode != 200)
+        co_return std::unexpected(QStringLiteral("Failed to fetch file. HTTP status: %1").arg(response.statusCode));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(response.bytes) != response.bytes.size() || !file.commit())
         co_return std::unexpected(QStringLiteral("the file could not be written"));
-    co_return folder_.filePath(name);
+    co_return path;
 }

@@ -56,7 +56,7 @@ public:
     }
     NotificationsWorld w;
     NotificationScreenDeps deps;
-    PreviewDownloader previews;
+    PreviewDownloader previews{w.clock};
     QStringList chosen;
     QList<QUrl> opened;
 };
