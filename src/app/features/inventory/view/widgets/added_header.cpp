@@ -22,6 +22,8 @@ AddedHeader::AddedHeader(const QString& text, int count, std::function<QColor(co
     badge_->setAlignment(Qt::AlignCenter);
     badge_->setColor([](const QWidget* w) { return ctx::colors(w).success; });
     badge_->setContentsMargins(8, 2, 8, 2);
+    // The text's own size does not count its margins: the pill holds both.
+    badge_->setMinimumSize(badge_->sizeHint().grownBy(QMargins(8, 2, 8, 2)));
     row->addWidget(title);
     row->addWidget(badge_);
     row->addStretch();
