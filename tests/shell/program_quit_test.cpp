@@ -5,11 +5,16 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QAction>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "core/helpers/clock.h"
+#include "core/services/update/launch_update_helper.h"
 #include "core/services/update/update_checker.h"
+#include "support/await.h"
+#include "support/loopback_http_server.h"
 #include "main_host_window.h"
 
 
@@ -95,6 +100,45 @@ TEST(MainHostWindowTest, TheQuitShortcutClosesTheWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
+}
+
+// "Check for Updates…" is the first item of the application menu (there is no About item to stand
+// under), and choosing it asks the update feed and tells the user what it found.
+TEST(MainHostWindowTest, CheckForUpdatesLeadsTheApplicationMenuAndAsksTheFeed) {
+    using namespace std::chrono_literals;
+    LoopbackHttpServer feed;
+    feed.on(QStringLiteral("GET"), QLatin1StringView(LaunchUpdateHelper::feedPath),
+            LoopbackHttpServer::Response{200, QByteArrayLiteral(R"(<?xml version="1.0"?>
+<rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle"><channel>
+  <item><title>Release 1.4.0</title><sparkle:version>1.4.0</sparkle:version>
+    <sparkle:shortVersionString>1.4.0</sparkle:shortVersionString>
+    <enclosure url="/downloads/app-1.4.0.zip" type="application/octet-stream"/></item>
+</channel></rss>)"),
+                                         "application/rss+xml", 0ms, {}});
+    UpdateChecker updater(QStringLiteral("1.0.0"), Clock::system());
+    test_support::await(updater.setFeedUrl(QUrl(feed.baseUrl() + QLatin1StringView(LaunchUpdateHelper::feedPath))));
+    MainHostWindow window(updater);
+
+    const QList<QAction*> menus = window.menuBar()->actions();
+    ASSERT_FALSE(menus.isEmpty());
+    QMenu* appMenu = menus.first()->menu();
+    ASSERT_NE(appMenu, nullptr);
+    EXPECT_EQ(appMenu->objectName(), QStringLiteral("applicationMenu"));
+    ASSERT_FALSE(appMenu->actions().isEmpty());
+    QAction* item = appMenu->actions().first();
+    EXPECT_EQ(item, window.checkForUpdatesAction());
+    EXPECT_EQ(item->text(), QStringLiteral("Check for Updates\u2026"));
+    EXPECT_TRUE(item->shortcut().isEmpty());
+
+    item->trigger();
+    QMessageBox* notice = nullptr;
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        notice = window.findChild<QMessageBox*>(QStringLiteral("updateNotice"));
+        return notice && notice->isVisible();
+    }));
+    EXPECT_EQ(notice->text(), QStringLiteral("Version 1.4.0 is available (you have 1.0.0)."));
+    ASSERT_EQ(feed.requests().size(), 1u);
+    EXPECT_EQ(feed.requests().front().path, QLatin1StringView(LaunchUpdateHelper::feedPath));
 }
 
 }  // namespace

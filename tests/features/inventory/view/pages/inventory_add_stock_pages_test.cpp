@@ -10,8 +10,11 @@
 #include "features/inventory/view/widgets/add_product_inline_panel.h"
 #include "features/inventory/view/widgets/add_product_result_list.h"
 #include "features/inventory/view/widgets/add_product_tile.h"
+#include "features/inventory/view/widgets/added_header.h"
 #include "features/inventory/view/widgets/inventory_camera_view.h"
 #include "core/helpers/detached.h"
+#include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 #include "ui_kit/widgets/modals/modal_route.h"
@@ -194,6 +197,24 @@ TEST_F(AddScannerPageTest, ThreeMultiScansWhileTheFirstAddIsUnansweredShowThree)
     ASSERT_EQ(page->added().size(), 1);
     EXPECT_EQ(page->added()[0].quantity, 3);
     EXPECT_EQ(s.w.requestsTo(kAddPath).size(), 3u);
+    // The added bar: "Added" with the number of entries on a badge, over a list 64 high.
+    AddedHeader* header = nullptr;
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        for (AddedHeader* h : page->findChildren<AddedHeader*>(QStringLiteral("addScannerAddedHeader")))
+            if (h->isVisibleTo(page) && h->badge()->width() > 0) header = h;
+        return header != nullptr;
+    }));
+    EXPECT_EQ(header->findChild<KitText*>(QStringLiteral("addedTitle"))->text(), QStringLiteral("Added"));
+    EXPECT_EQ(header->badge()->text(), QStringLiteral("1"));
+    const QImage badge = header->badge()->grab().toImage();
+    ASSERT_GT(badge.height(), 2);
+    EXPECT_EQ(badge.pixelColor(badge.width() / 2, 1).rgb(), ctx::colors(page).successContainer.rgb());  // above the digits
+    QWidget* list = nullptr;
+    for (QWidget* l : page->findChildren<QWidget*>(QStringLiteral("addScannerAddedList")))
+        if (l->isVisibleTo(page)) list = l;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->height(), 64);
+    EXPECT_NE(list->findChild<QWidget*>(QStringLiteral("addScannerEntry")), nullptr);
 }
 
 TEST_F(AddScannerPageTest, RepeatsBlanksAndAddsFromElsewhereChangeNothing) {

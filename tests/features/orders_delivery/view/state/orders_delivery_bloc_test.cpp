@@ -169,6 +169,34 @@ TEST_F(OrdersDeliveryBlocTest, ACompletionCarriesTheStoredCodeOnceAndReturnsToTh
     EXPECT_FALSE(world.state().customerOtp.has_value());
 }
 
+// A refused completion keeps the customer's code: the driver's retry carries it without typing it
+// again, and only the completion that succeeds uses it up.
+TEST_F(OrdersDeliveryBlocTest, AFailedCompletionKeepsTheCodeForTheRetry) {
+    setOrders({p::order(57)});
+    world.load();
+    auto sentCodes = [this] {
+        QList<QJsonValue> codes;
+        for (const auto& r : world.tenant.requests())
+            if (r.path == u'/' + ApiRoutes::driver_order_complete()) codes << QJsonDocument::fromJson(r.body).object()["otp"];
+        return codes;
+    };
+    onNext(ApiRoutes::driver_order_complete(), answer(422, R"({"message":{"en":"Wrong code","ar":"رمز خاطئ"}})"));
+    world.bloc->add(DeliverySendOtp{QStringLiteral("4821")});
+    world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", ""}, QStringLiteral("on the way")});
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asFailure() != nullptr; }));
+    world.waitIdle();
+    EXPECT_EQ(world.state().customerOtp, std::optional<QString>(QStringLiteral("4821")));
+    EXPECT_EQ(world.feedback->returns, 0);
+
+    onNext(ApiRoutes::driver_order_complete(), answer(200, p::text(p::actionReply())));
+    world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", ""}, QStringLiteral("on the way")});
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
+    world.waitIdle();
+    EXPECT_EQ(sentCodes(), (QList<QJsonValue>{QJsonValue("4821"), QJsonValue("4821")}));
+    EXPECT_EQ(world.feedback->returns, 1);
+    EXPECT_FALSE(world.state().customerOtp.has_value());
+}
+
 TEST_F(OrdersDeliveryBlocTest, AReconnectMidCompletionLeavesItLoading) {
     setOrders({p::order(57)});
     world.load();

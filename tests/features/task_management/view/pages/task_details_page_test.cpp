@@ -14,6 +14,8 @@
 #include "features/task_management/view/widget/details_widgets/status_section.h"
 #include "features/task_management/view/widget/details_widgets/task_details_section_card.h"
 #include "features/task_management/view/widget/modal/approval_modal.h"
+#include "features/task_management/view/widget/task_view_text.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/onscreen_keyboard/keyboard_inset.h"
@@ -57,6 +59,40 @@ TEST_F(TaskDetailsPageTest, RowsAreEditableOnlyForTheTeamLeadWithinTheirOwnCondi
     EXPECT_EQ(lead->row("assigned")->labelText()->text(), QStringLiteral("Assign to"));
     EXPECT_EQ(lead->row("reporter")->labelText()->text(), QStringLiteral(" Reporter"));
     EXPECT_EQ(lead->row("priority")->labelText()->text(), QStringLiteral("  Priority"));
+}
+
+// The pencil is 20 in the secondary colour in the page look, 18 in a 24 box in the row's label
+// colour in the pane look.
+TEST_F(TaskDetailsPageTest, ThePencilFollowsTheLook) {
+    auto inkOf = [](QAbstractButton* button) {
+        // The pixel furthest from the background is the stroke's own colour.
+        const QImage image = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QColor ground = image.pixelColor(0, 0);
+        auto distance = [&ground](const QColor& c) {
+            return std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue());
+        };
+        QColor ink = ground;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (distance(image.pixelColor(x, y)) > distance(ink)) ink = image.pixelColor(x, y);
+        return ink;
+    };
+    auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12 && std::abs(a.blue() - b.blue()) <= 12;
+    };
+    TaskFields fields;
+    fields.isApproved = false;
+    for (const bool embedded : {false, true}) {
+        SCOPED_TRACE(embedded ? "pane" : "page");
+        TaskDetailsPage* page = open(fields, TaskTab::leader, embedded);
+        QAbstractButton* pencil = page->row("dueDate")->editButton();
+        ASSERT_NE(pencil, nullptr);
+        EXPECT_EQ(pencil->size(), embedded ? QSize(24, 24) : QSize(20, 20));
+        const ColorScheme& scheme = ctx::colorScheme(page);
+        const QColor expected = embedded ? task_view::secondaryText(scheme) : scheme.secondary;
+        const QColor ink = inkOf(pencil);
+        EXPECT_TRUE(near(ink, expected)) << ink.name().toStdString() << " " << expected.name().toStdString();
+    }
 }
 
 TEST_F(TaskDetailsPageTest, ACollapsedSectionShowsItsLabelsAndAResourceNotFoundReadsAsGone) {

@@ -11,10 +11,13 @@
 #include "features/task_management/view/widget/modal/modal_content/text_modal_content.h"
 #include "features/task_management/view/widget/modal/modal_content/users_modal_content.h"
 #include "features/task_management/view/widget/modal/task_filter_modal.h"
+#include "features/task_management/view/widget/task_view_text.h"
 #include "features/task_management/view/widget/search_drop_down.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/chips/app_chip.h"
+#include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/modals/modal_host.h"
+#include "support/scoped_time_zone.h"
 
 using namespace tasks_test;
 using namespace std::chrono_literals;
@@ -91,6 +94,45 @@ TEST_F(TaskModalsTest, SendUntouchedGivesTheDueDateWithItsTimeAndALiveChangeLeav
     EXPECT_EQ(sent, QStringLiteral("2026-03-04 09:30:15"));
     ASSERT_TRUE(openCount(0));
     EXPECT_EQ(w.requests("/api/tasks-update/1"), 1u);
+}
+
+// The server's due date is local time and the entity keeps it in UTC: the modal shows, limits and
+// sends the local date and time, so an untouched "Send" changes nothing, however often it is pressed.
+TEST_F(TaskModalsTest, TheDueDateIsShownAndSentInLocalTimeOnBothSidesOfUtc) {
+    QWidget* h = host(1300);
+    for (const char* zone : test_support::bothSidesOfUtc) {
+        test_support::ScopedTimeZone inZone(zone);
+        // Just after midnight and just before it: a shift by the zone's offset moves the day.
+        for (const QString& due : {QStringLiteral("2025-12-20 00:30:15"), QStringLiteral("2025-12-20 23:30:15")}) {
+            SCOPED_TRACE(std::string(zone) + " " + due.toStdString());
+            QJsonObject wire = taskJson(TaskFields{});
+            wire.insert("due_date", due);
+            const TaskEntity task = toEntity(TaskModelMapper::fromMap(wire));
+            ASSERT_TRUE(task.dueDate.has_value());
+            QStringList sent;
+            auto* content = new DateModalContent(*w.tasks.bloc, QStringLiteral("Due Date"), task.dueDate, w.tasks.clock.now(),
+                                                 [&sent](const QString& text) {
+                                                     sent << text;
+                                                     return dueEdit(text);
+                                                 });
+            detached(ModificationModal::show(h, content, TwoPaneModificationModalType::dialog));
+            ASSERT_TRUE(openCount(1));
+            // The date line, the first allowed day (the past due date) and the task's row agree.
+            EXPECT_TRUE(content->findChild<KitText*>(QStringLiteral("dateLine"))->text().contains(QStringLiteral("2025-12-20")));
+            EXPECT_EQ(content->wheel()->firstAllowed(), QDate(2025, 12, 20));
+            EXPECT_EQ(content->wheel()->value(), QDate(2025, 12, 20));
+            EXPECT_EQ(task_view::shortDate(content, *task.dueDate), QStringLiteral("Dec 20, 2025"));
+            w.tasks.world.server.on("PUT", "/api/tasks-update/1",
+                                    answer(422, json(QJsonObject{{"message", QJsonObject{{"en", "No"}, {"ar", "لا"}}}})));
+            content->press();
+            ASSERT_TRUE(test_support::waitUntil([&] { return !content->isBusy(); }));
+            content->press();  // another try after the failure sends the same text again
+            ASSERT_TRUE(test_support::waitUntil([&] { return !content->isBusy(); }));
+            EXPECT_EQ(sent, (QStringList{due, due}));
+            ModalHost::maybeOf(w.window.get())->pop();
+            ASSERT_TRUE(openCount(0));
+        }
+    }
 }
 
 TEST_F(TaskModalsTest, ListRowsFollowTheTapRulesAndAFailureMovesTheMarkBack) {

@@ -33,6 +33,7 @@ QList<MessageRow> ChatMessagesModel::rowsOf(const chats::ChatList& msgs, std::op
         row.failure = local.status == chats::MessageStatus::failed;
         row.sent = row.failure;
         row.isSending = local.status == chats::MessageStatus::sending;
+        row.followsLocal = !rows.isEmpty() && rows.back().kind == MessageRow::Kind::local;
         rows.append(std::move(row));
     }
     return rows;

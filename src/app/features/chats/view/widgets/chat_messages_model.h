@@ -22,6 +22,7 @@ struct MessageRow {
     bool delivered = false;
     bool failure = false;
     bool isSending = false;
+    bool followsLocal = false;  // a local message right below another one
     bool operator==(const MessageRow&) const = default;
 };
 

@@ -4,6 +4,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
+#include <cmath>
+#include <memory>
 
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
@@ -13,12 +16,52 @@ namespace {
 constexpr double kPadding = 10;
 constexpr double kMarkRoom = 20;
 constexpr double kRowGap = 7;
+constexpr double kLineHeight = 1.7;
 
 const ChatMessagesModel* modelOf(const QModelIndex& index) {
     return dynamic_cast<const ChatMessagesModel*>(index.model());
 }
 
 QFont fontOf(const QWidget* w, TextRole role, int weight = 0) { return ctx::font(w, role, weight); }
+
+// Comments stand 7 apart; the local messages below them form one block, 1.5 % of the screen
+// height between two of them.
+double gapAbove(const MessageRow& row, const QWidget* w) {
+    if (row.kind != MessageRow::Kind::local) return kRowGap;
+    return row.followsLocal ? 0.015 * ctx::deviceSizeHeight(w) : 0.0;
+}
+double gapBelow(const MessageRow& row) { return row.kind == MessageRow::Kind::local ? 0.0 : kRowGap; }
+
+// The bubble's text broken into lines 1.7 times the text size apart, each line centred in its step.
+struct BubbleText {
+    std::unique_ptr<QTextLayout> layout;
+    double width = 0;
+    double height = 0;
+};
+
+BubbleText bubbleText(const QWidget* w, const QString& text, double maxWidth) {
+    BubbleText out;
+    const QFont font = fontOf(w, TextRole::bodyMedium);
+    const QFontMetricsF fm(font);
+    const double step = std::max(fm.height(), std::ceil(ctx::textStyle(w, TextRole::bodyMedium).size * kLineHeight));
+    out.layout = std::make_unique<QTextLayout>(text, font);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (w) option.setTextDirection(w->layoutDirection());
+    out.layout->setTextOption(option);
+    out.layout->beginLayout();
+    for (int i = 0;; ++i) {
+        QTextLine line = out.layout->createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(maxWidth);
+        line.setPosition(QPointF(0, i * step + (step - line.height()) / 2));
+        out.width = std::max(out.width, line.naturalTextWidth());
+        out.height = (i + 1) * step;
+    }
+    out.layout->endLayout();
+    if (out.height <= 0) out.height = step;
+    return out;
+}
 
 }  // namespace
 
@@ -28,9 +71,8 @@ MsgBubble::MsgBubble(std::function<void(const QString&)> onResend, QObject* pare
 MsgBubble::Geometry MsgBubble::layout(const QRect& rect, const MessageRow& row, const QWidget* widget) const {
     Geometry g;
     const double width = rect.width();
-    double y = rect.top() + kRowGap;
+    double y = rect.top() + gapAbove(row, widget);
     const QFontMetricsF small(fontOf(widget, TextRole::labelSmall));
-    const QFontMetricsF body(fontOf(widget, TextRole::bodyMedium));
     const QFontMetricsF name(fontOf(widget, TextRole::labelMedium, 600));
     const double side = 12;
     if (!row.isMine && !row.senderName.isEmpty()) {
@@ -41,16 +83,18 @@ MsgBubble::Geometry MsgBubble::layout(const QRect& rect, const MessageRow& row, 
     g.time = QRectF(row.isMine ? rect.right() - side - timeWidth : rect.left() + side, y, timeWidth, small.height());
     y += small.height() + 2;
     const bool marked = row.delivered || row.sent;
-    const double maxBubble = std::max(80.0, 0.7 * width);
+    // The bubble keeps a gap of 5.5 % of the screen width at its end side.
+    const double endGap = 0.055 * ctx::deviceSizeWidth(widget);
+    const double maxBubble = std::max(80.0, std::min(0.7 * width, width - side - endGap));
     const double maxText = maxBubble - 2 * kPadding - (marked ? kMarkRoom : 0);
-    const QRectF textBox = body.boundingRect(QRectF(0, 0, maxText, 1e6), Qt::TextWordWrap, row.text);
-    const double textWidth = std::max(textBox.width(), 24.0);
+    const BubbleText text = bubbleText(widget, row.text, maxText);
+    const double textWidth = std::max(std::ceil(text.width), 24.0);
     const double bubbleWidth = textWidth + 2 * kPadding + (marked ? kMarkRoom : 0);
-    const double lineHeight = body.height() * 1.2;
-    const double bubbleHeight = std::max(textBox.height(), lineHeight) + 2 * kPadding;
+    const double bubbleHeight = text.height + 2 * kPadding;
     const double left = row.isMine ? rect.right() - side - bubbleWidth : rect.left() + side;
     g.bubble = QRectF(left, y, bubbleWidth, bubbleHeight);
     g.text = QRectF(left + kPadding, y + kPadding, textWidth, bubbleHeight - 2 * kPadding);
+    g.wrapWidth = maxText;
     if (marked) g.mark = QRectF(g.bubble.right() - kPadding - 18, g.bubble.bottom() - 4 - 18, 18, 18);
     y += bubbleHeight + 2;
     if (row.isSending || row.failure) {
@@ -79,7 +123,7 @@ QSize MsgBubble::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&
                              : option.rect.width();
     const Geometry g = layout(QRect(0, 0, std::max(width, 200), 0), row, widget);
     const double bottom = std::max(g.bubble.bottom(), g.status.isNull() ? 0.0 : g.status.bottom());
-    return QSize(width, int(std::ceil(bottom + kRowGap)));
+    return QSize(width, int(std::ceil(bottom + gapBelow(row))));
 }
 
 void MsgBubble::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -128,7 +172,7 @@ void MsgBubble::paint(QPainter* p, const QStyleOptionViewItem& option, const QMo
     p->setFont(fontOf(w, TextRole::bodyMedium));
     const QColor othersText = dark ? scheme.onSurface : (scheme.scrim.isValid() ? scheme.scrim : QColor(Qt::black));
     p->setPen(row.isMine ? QColor(Qt::white) : othersText);
-    p->drawText(g.text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, row.text);
+    bubbleText(w, row.text, g.wrapWidth).layout->draw(p, g.text.topLeft());
     if (!g.mark.isNull())
         KitIcons::paint(*p, g.mark, row.delivered ? QStringLiteral("checks") : QStringLiteral("check"),
                         row.isMine ? QColor(Qt::white) : scheme.primary);

@@ -26,6 +26,7 @@ public:
 
     struct Geometry {
         QRectF name, time, bubble, text, mark, status, resend;
+        double wrapWidth = 0;  // the width the text breaks its lines at
     };
     Geometry layout(const QRect& rect, const MessageRow& row, const QWidget* widget) const;
 

@@ -9,6 +9,7 @@
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
 #include "features/inventory/view/state/inventory_bloc.h"
+#include "features/inventory/view/widgets/added_header.h"
 #include "features/inventory/view/widgets/add_product_result_list.h"
 #include "features/inventory/view/widgets/add_product_tile.h"
 #include "features/inventory/view/widgets/desktop_barcode_scanner.h"
@@ -36,43 +37,6 @@ QString promptText(const QWidget* c) {
     return ctx::tr2(c, QStringLiteral("Search or scan a product to add it to inventory"),
                     QStringLiteral("ابحث عن منتج أو امسح الباركود لإضافته إلى المخزون"));
 }
-
-// "Added" and the number of entries on a success badge.
-class AddedHeader final : public QWidget {
-public:
-    AddedHeader(const QString& text, int count, QWidget* parent) : QWidget(parent) {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        auto* title = new KitText(text, TextRole::titleSmall, this);
-        title->setWeight(700);
-        badge_ = new KitText(QString::number(count), TextRole::labelMedium, this);
-        badge_->setObjectName(QStringLiteral("addedCount"));
-        badge_->setWeight(700);
-        badge_->setAlignment(Qt::AlignCenter);
-        badge_->setColor([](const QWidget* w) { return ctx::colors(w).success; });
-        badge_->setContentsMargins(8, 2, 8, 2);
-        row->addWidget(title);
-        row->addWidget(badge_);
-        row->addStretch();
-        badge_->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == badge_ && event->type() == QEvent::Paint) {
-            QPainter p(badge_);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(Qt::NoPen);
-            p.setBrush(ctx::colors(this).successContainer);
-            p.drawRoundedRect(QRectF(badge_->rect()), badge_->height() / 2.0, badge_->height() / 2.0);
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    KitText* badge_;
-};
 
 }  // namespace
 
@@ -426,7 +390,7 @@ void InventoryAddProductPage::renderScan() {
         column->addWidget(error);
     }
     if (!recent_.isEmpty()) {
-        column->addWidget(new AddedHeader(inventory_texts::added(this), int(recent_.size()), inner));
+        column->addWidget(new AddedHeader(inventory_texts::added(this), int(recent_.size()), {}, inner));
         for (const RecentScan& r : recent_) {
             auto* chip = new RecentScanChip(r.item, r.quantity, std::nullopt, false, inner);
             chip->setObjectName(QStringLiteral("recentScan"));

@@ -12,6 +12,7 @@
 #include "core/routing/app_router.h"
 #include "features/inventory/view/state/inventory_bloc.h"
 #include "features/inventory/view/widgets/add_product_tile.h"
+#include "features/inventory/view/widgets/added_header.h"
 #include "features/inventory/view/widgets/inventory_camera_view.h"
 #include "features/inventory/view/widgets/inventory_texts.h"
 #include "features/inventory/view/widgets/recent_scan_chip.h"
@@ -181,15 +182,14 @@ void InventoryAddScannerPage::retranslate() {
         delete item;
     }
     if (!added_.isEmpty()) {
-        auto* header = new KitText(inventory_texts::added(this) + QStringLiteral("  ") + QString::number(added_.size()),
-                                   TextRole::titleSmall, addedBar_);
+        auto* header = new AddedHeader(inventory_texts::added(this), int(added_.size()),
+                                       [](const QWidget*) { return QColor(Qt::white); }, addedBar_);
         header->setObjectName(QStringLiteral("addScannerAddedHeader"));
-        header->setWeight(700);
-        header->setColor(QColor(Qt::white));
         bar->addWidget(header);
         auto* strip = new QScrollArea(addedBar_);
+        strip->setObjectName(QStringLiteral("addScannerAddedList"));
         strip->setFrameShape(QFrame::NoFrame);
-        strip->setFixedHeight(72);
+        strip->setFixedHeight(64);
         strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         strip->viewport()->setAutoFillBackground(false);
         auto* chips = new QWidget;
@@ -206,6 +206,9 @@ void InventoryAddScannerPage::retranslate() {
         strip->setWidget(chips);
         strip->setWidgetResizable(true);
         bar->addWidget(strip);
+        // Shown now, so the bar is measured with them below (a layout skips children not shown yet).
+        header->show();
+        strip->show();
     }
     layoutLayers();
 }

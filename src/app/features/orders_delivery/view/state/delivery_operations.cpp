@@ -52,7 +52,7 @@ void OrdersDeliveryBloc::flash(bool isError, const QJsonObject& messages, const 
     feedback_->flash(isError, text);
 }
 
-QCoro::Task<> OrdersDeliveryBloc::runOp(Emitter emit, QCoro::Task<Result<OrderActionResult>> call, QString key,
+QCoro::Task<bool> OrdersDeliveryBloc::runOp(Emitter emit, QCoro::Task<Result<OrderActionResult>> call, QString key,
                                         std::optional<QString> previousStatus, bool returnToDashboard,
                                         bool triggerOnDashboard, bool closing) {
     const quint64 epoch = epoch_;
@@ -63,10 +63,10 @@ QCoro::Task<> OrdersDeliveryBloc::runOp(Emitter emit, QCoro::Task<Result<OrderAc
     emit(std::move(loading));
     QPointer<OrdersDeliveryBloc> self(this);
     Result<OrderActionResult> result = co_await std::move(call);
-    if (!self) co_return;
+    if (!self) co_return false;
     --opsRunning_;
     if (!key.isEmpty()) runningOps_.remove(key);
-    if (epoch != epoch_) co_return;
+    if (epoch != epoch_) co_return false;
     if (!result) {
         OrdersDeliveryState next = state();
         next.action = OperationFlow::failure(result.error(), triggerOnDashboard);
@@ -74,7 +74,7 @@ QCoro::Task<> OrdersDeliveryBloc::runOp(Emitter emit, QCoro::Task<Result<OrderAc
         flash(true, {}, &result.error());
         // The order shows its real status before a retry.
         if (closing && mayHaveActed(result.error())) add(DeliveryListActiveOrders{});
-        co_return;
+        co_return false;
     }
     OrderActionResult& outcome = *result;
     OrdersDeliveryState next = state();
@@ -86,6 +86,7 @@ QCoro::Task<> OrdersDeliveryBloc::runOp(Emitter emit, QCoro::Task<Result<OrderAc
                                      deriveWithAction(*outcome.updatedOrder)});
     if (returnToDashboard && feedback_) feedback_->returnToDashboard();
     flash(false, outcome.resp.message, nullptr);
+    co_return true;
 }
 
 QCoro::Task<> OrdersDeliveryBloc::onCompleteOrder(DeliveryCompleteOrder event, Emitter emit) {
@@ -96,9 +97,9 @@ QCoro::Task<> OrdersDeliveryBloc::onCompleteOrder(DeliveryCompleteOrder event, E
     auto call = (*useCases_.completeOrder)(std::move(params));
     const quint64 epoch = epoch_;
     QPointer<OrdersDeliveryBloc> self(this);
-    co_await runOp(emit, std::move(call), key, event.previousStatus, true, false, true);
-    if (!self || epoch != epoch_ || emit.isDone()) co_return;
-    // The code served this completion only.
+    const bool completed = co_await runOp(emit, std::move(call), key, event.previousStatus, true, false, true);
+    if (!completed || !self || epoch != epoch_ || emit.isDone()) co_return;
+    // The code served this completion only; after a failure it stays for the driver's retry.
     OrdersDeliveryState next = state();
     next.customerOtp.reset();
     emit(std::move(next));

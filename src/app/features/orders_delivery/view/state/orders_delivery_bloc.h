@@ -108,7 +108,7 @@ private:
     QCoro::Task<> onApplyOrderChange(DeliveryApplyOrderChange event, Emitter emit);
     void applyOrderChange(const DeliveryApplyOrderChange& event, const Emitter& emit);
     // Operations.
-    QCoro::Task<> runOp(Emitter emit, QCoro::Task<Result<OrderActionResult>> call, QString key,
+    QCoro::Task<bool> runOp(Emitter emit, QCoro::Task<Result<OrderActionResult>> call, QString key,
                         std::optional<QString> previousStatus, bool returnToDashboard, bool triggerOnDashboard,
                         bool closing);
     QCoro::Task<> onCompleteOrder(DeliveryCompleteOrder event, Emitter emit);

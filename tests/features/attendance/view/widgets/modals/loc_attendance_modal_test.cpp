@@ -90,6 +90,15 @@ TEST_P(LocAttendanceModalGalleryTest, TheModal) {
         if (c.arabic()) {
             EXPECT_EQ(content->findChild<KitText*>("modalScheduleLabel")->text(), "الجدول : ");
         }
+        // The status card wears a hairline of the outline-variant colour round its tinted fill.
+        QWidget* card = content->findChild<QWidget*>("modalStatusCard");
+        ASSERT_NE(card, nullptr);
+        const QImage cardPicture = card->grab().toImage();
+        const QColor edge = cardPicture.pixelColor(cardPicture.width() / 2, 0);
+        const QColor variant = ctx::colorScheme(content).outlineVariant;
+        EXPECT_LE(std::abs(edge.red() - variant.red()) + std::abs(edge.green() - variant.green()) +
+                      std::abs(edge.blue() - variant.blue()), 90)
+            << edge.name().toStdString() << " " << variant.name().toStdString();
         const QString stem = QStringLiteral("loc_attendance_modal_%1").arg(width);
         const QStringList problems = test_support::galleryProblems(
             window, c.picture({"Sara Ahmed", "sara@example.com", "+966 50 123 4567", "Front desk", "late"}));

@@ -25,6 +25,8 @@
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
+#include "ui_kit/widgets/buttons/app_spinner.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 
@@ -123,8 +125,17 @@ TEST_F(AnswerSheetsTest, TheSelectionTableSendsTheChosenQuantitiesOnce) {
     sw.w.world.server.on("POST", "/api/notifications", answer(200, page({}, 0)));
     auto* confirm = find<QPushButton>(window, "confirmSelection");
     ASSERT_NE(confirm, nullptr);
+    auto* sending = find<QWidget>(window, "confirmSending");
+    ASSERT_NE(sending, nullptr);
+    EXPECT_FALSE(sending->isVisibleTo(confirm));
     confirm->click();
     confirm->click();
+    // While it is sent: the spinner in its 150 x 30 box, no text.
+    ASSERT_TRUE(test_support::waitUntil([&] { return sending->isVisibleTo(confirm); }));
+    EXPECT_EQ(confirm->text(), QString());
+    EXPECT_EQ(sending->size(), QSize(150, 30));
+    ASSERT_NE(sending->findChild<AppSpinner*>(), nullptr);
+    EXPECT_EQ(sending->findChild<AppSpinner*>()->color(), ctx::colorScheme(confirm).onPrimary);
     ASSERT_TRUE(test_support::waitUntil([&] { return !sw.w.requestsTo("/api/answers/selection").empty(); }));
     ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>(window, "notificationDetailsPage") == nullptr; }));
     const auto sent = sw.w.requestsTo("/api/answers/selection");

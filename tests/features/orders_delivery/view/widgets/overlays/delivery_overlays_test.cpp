@@ -4,6 +4,8 @@
 #include "features/orders_delivery/view/widgets/overlays/attendance_tracker_modal.h"
 #include "features/orders_delivery/view/widgets/overlays/order_issue_modal.h"
 #include "features/orders_delivery/view/widgets/overlays/partial_order_assign.h"
+#include <QVariantAnimation>
+
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/inputs/app_input.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
@@ -51,6 +53,25 @@ TEST_F(OrderIssueTest, ReportFollowsTheChoiceAndSendsTheShownText) {
     const QJsonObject body = lastBodyTo(world, ApiRoutes::driver_order_issue());
     EXPECT_EQ(body.value("order_id"), QJsonValue(QStringLiteral("57")));  // the id as text
     EXPECT_EQ(body.value("issue").toString(), QStringLiteral("العميل اعترض او رفض دفع الفاتورة "));
+}
+
+// The highlight moves from the old row to the new one over 150 ms.
+TEST_F(OrderIssueTest, TheReasonHighlightChangesOver150Ms) {
+    OrderIssueModalPageContent* view = open(kEnglish);
+    press(view->reasonRow(2));
+    auto* first = view->reasonRow(2)->findChild<QVariantAnimation*>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->duration(), 150);
+    EXPECT_EQ(first->endValue().toDouble(), 1.0);
+    ASSERT_TRUE(test_support::waitUntil([&] { return first->state() == QAbstractAnimation::Stopped; }));
+    press(view->reasonRow(5));
+    auto* second = view->reasonRow(5)->findChild<QVariantAnimation*>();
+    EXPECT_EQ(second->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(first->state(), QAbstractAnimation::Running);  // the old row fades out meanwhile
+    EXPECT_EQ(first->endValue().toDouble(), 0.0);
+    ASSERT_TRUE(test_support::waitUntil([&] { return second->state() == QAbstractAnimation::Stopped; }));
+    EXPECT_EQ(second->currentValue().toDouble(), 1.0);
+    EXPECT_EQ(first->currentValue().toDouble(), 0.0);
 }
 
 TEST_F(OrderIssueTest, ADoublePressSendsOneReportAndAFailureShowsTheServerText) {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QListView>
+#include <QTest>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include "core/helpers/clock.h"
@@ -10,6 +12,7 @@
 #include "features/orders_management/view/widgets/list/order_card_delegate.h"
 #include "features/orders_management/view/widgets/list/order_card_skeleton.h"
 #include "features/orders_management/view/widgets/list/orders_list_model.h"
+#include "support/await.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
@@ -29,6 +32,15 @@ protected:
     ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(15, 4)).toUTC()};
     OrderFlagTicker ticker{clock};
     QWidget window;
+    // A list 600 x 500 of the model's cards, painted by the delegate.
+    QListView* listOf(OrdersListModel& model, OrderCardDelegate& delegate) {
+        auto* view = new QListView(&window);
+        view->setModel(&model);
+        delegate.attach(view);
+        window.resize(600, 500);
+        view->resize(600, 500);
+        return view;
+    }
 };
 
 TEST_F(OrderCardTest, ChipsSayMethodKindShippingAndItems) {
@@ -81,12 +93,8 @@ TEST_F(OrderCardTest, TheDelegateRepaintsOnlyVisibleFlagsAndListensOnlyWhileShow
     for (int i = 0; i < 100; ++i) orders.append(mainOrder(i + 1, QStringLiteral("processing"), QDateTime(QDate(2026, 3, 5), QTime(14, 0))));
     OrdersListModel model;
     model.setOrders(orders);
-    auto* view = new QListView(&window);
-    view->setModel(&model);
     OrderCardDelegate delegate(ticker, OrderCardPainter::Form::desktop);
-    delegate.attach(view);
-    window.resize(600, 500);
-    view->resize(600, 500);
+    QListView* view = listOf(model, delegate);
     EXPECT_FALSE(delegate.isListening());
     window.show();
     QApplication::processEvents();
@@ -103,6 +111,27 @@ TEST_F(OrderCardTest, TheDelegateRepaintsOnlyVisibleFlagsAndListensOnlyWhileShow
     window.hide();
     EXPECT_FALSE(delegate.isListening());
     EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+// A tick that changes a shown flag fades it from its old look over 180 ms; a tick that changes
+// nothing starts no fade.
+TEST_F(OrderCardTest, AFlagChangedByATickFadesOver180Ms) {
+    OrdersListModel model;
+    model.setOrders({mainOrder(1, QStringLiteral("processing"), QDateTime(QDate(2026, 3, 5), QTime(14, 5)))});
+    OrderCardDelegate delegate(ticker, OrderCardPainter::Form::desktop);
+    QListView* view = listOf(model, delegate);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view->viewport()->repaint();  // "Ordered 59 min ago" is shown
+    ASSERT_NE(delegate.flagFade(), nullptr);
+    EXPECT_EQ(delegate.flagFade()->state(), QAbstractAnimation::Stopped);
+    clock.advance(std::chrono::seconds(60));  // "Ordered 1 hr ago"
+    EXPECT_EQ(delegate.flagFade()->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(delegate.flagFade()->duration(), 180);
+    ASSERT_TRUE(test_support::waitUntil([&] { return delegate.flagFade()->state() == QAbstractAnimation::Stopped; }));
+    view->viewport()->repaint();
+    clock.advance(std::chrono::seconds(60));  // still "Ordered 1 hr ago"
+    EXPECT_EQ(delegate.flagFade()->state(), QAbstractAnimation::Stopped);
 }
 
 TEST_F(OrderCardTest, TheSelectionRepaintsItsRowsAndATapRunsTheAction) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "features/attendance/domain/entities/attendance_time.h"
 #include "ui_kit/theme/color_blend.h"
@@ -42,24 +43,28 @@ private:
     int start_, end_;
 };
 
-// A filled box in a theme colour holding a layout.
+// A filled box in a theme colour holding a layout; an outlined one has a hairline of the
+// outline-variant colour round it.
 class Tinted final : public QWidget {
 public:
-    Tinted(std::function<QColor(const QWidget*)> fill, double radius, QWidget* parent)
-        : QWidget(parent), fill_(std::move(fill)), radius_(radius) {}
+    Tinted(std::function<QColor(const QWidget*)> fill, double radius, QWidget* parent, bool outlined = false)
+        : QWidget(parent), fill_(std::move(fill)), radius_(radius), outlined_(outlined) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
+        if (outlined_) p.setPen(QPen(ctx::colorScheme(this).outlineVariant, 1));
+        else p.setPen(Qt::NoPen);
         p.setBrush(fill_(this));
-        p.drawRoundedRect(QRectF(rect()), radius_, radius_);
+        const double inset = outlined_ ? 0.5 : 0;
+        p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius_, radius_);
     }
 
 private:
     std::function<QColor(const QWidget*)> fill_;
     double radius_;
+    bool outlined_;
 };
 
 // The slot's start, a short rule and an arrow, and its end.
@@ -178,7 +183,13 @@ LocAttendanceModalContent::LocAttendanceModalContent(AttendanceRecordEntity reco
     p.contactLabel = labelText(this);
     p.contact = valueLine(QStringLiteral("modalContact"), this);
     column->addLayout(fourFive(stacked(p.companyLabel, p.company, this), stacked(p.contactLabel, p.contact, this)));
-    column->addWidget(new Rule(0.3, 20, 25, this));
+    // A gap of 0.05 % of the screen height on each side of the thin rule.
+    const int gap = int(std::lround(h * 0.0005));
+    column->addSpacing(gap);
+    auto* thin = new Rule(0.3, 20, 25, this);
+    thin->setObjectName(QStringLiteral("modalShiftRule"));
+    column->addWidget(thin);
+    column->addSpacing(gap);
 
     p.shiftHeading = heading();
     column->addWidget(p.shiftHeading);
@@ -227,7 +238,9 @@ LocAttendanceModalContent::LocAttendanceModalContent(AttendanceRecordEntity reco
     p.outLabel = labelText(this);
     p.checkOut = valueLine(QStringLiteral("modalCheckOut"), this);
     p.statusLabel = labelText(this);
-    auto* chip = new Tinted([color = record_](const QWidget* x) { return withAlpha(color.color(ctx::isDark(x)), 0.2); }, 6, this);
+    auto* chip = new Tinted([color = record_](const QWidget* x) { return withAlpha(color.color(ctx::isDark(x)), 0.2); }, 12,
+                            this, true);
+    chip->setObjectName(QStringLiteral("modalStatusCard"));
     auto* chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(8, 2, 8, 2);
     p.status = new KitText(QString(), TextRole::labelSmall, chip);

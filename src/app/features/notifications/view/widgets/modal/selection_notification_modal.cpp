@@ -9,6 +9,7 @@
 #include "core/helpers/detached.h"
 #include "features/notifications/view/state/notification_operations_bloc.h"
 #include "features/notifications/view/widgets/modal/selection_table.h"
+#include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_glyph.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -88,6 +89,20 @@ NotificationDetailsPage::NotificationDetailsPage(std::shared_ptr<DynamicSelectio
     confirm_->setObjectName(QStringLiteral("confirmSelection"));
     confirm_->setCursor(Qt::PointingHandCursor);
     confirm_->setMinimumSize(150, 36);
+    // While an answer is sent: the on-primary spinner in a 150 x 30 box, in place of the text.
+    sending_ = new QWidget(confirm_);
+    sending_->setObjectName(QStringLiteral("confirmSending"));
+    sending_->setFixedSize(150, 30);
+    sending_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* spinnerBox = new QHBoxLayout(sending_);
+    spinnerBox->setContentsMargins(0, 0, 0, 0);
+    auto* spinner = new AppSpinner(24, 3, std::nullopt, sending_);
+    spinner->setColorSource([this] { return ctx::colorScheme(this).onPrimary; });
+    spinnerBox->addWidget(spinner, 0, Qt::AlignCenter);
+    auto* confirmBox = new QHBoxLayout(confirm_);
+    confirmBox->setContentsMargins(0, 0, 0, 0);
+    confirmBox->addWidget(sending_, 0, Qt::AlignCenter);
+    sending_->hide();
     connect(confirm_, &QPushButton::clicked, this, [this] {
         if (!deps_.operations || deps_.operations->isAnswering(notification_->notificationId)) return;
         confirm_->setEnabled(false);
@@ -134,6 +149,7 @@ void NotificationDetailsPage::render() {
     answer_->setText(QString());
     confirm_->setIcon(QIcon());
     confirm_->setText(ctx::tr2(this, QStringLiteral("Confirm"), QStringLiteral("تأكيد")));
+    sending_->hide();
     confirm_->setEnabled(!busy && !deps_.operations->wasAccepted(notification_->notificationId));
     if (const auto* loaded = std::get_if<NotificationOperationsLoaded>(&state.historyState);
         loaded && loaded->notification == notification_) {
@@ -151,6 +167,7 @@ void NotificationDetailsPage::render() {
         answer_->setColor(s.error);
         answer_->setText(error->failure.message(lang == u"ar"));
     } else if (busy) {
-        confirm_->setText(ctx::tr2(this, QStringLiteral("Sending…"), QStringLiteral("جارٍ الإرسال…")));
+        confirm_->setText(QString());
+        sending_->show();
     }
 }

@@ -27,6 +27,7 @@ public:
                             QWidget* parent = nullptr);
     SelectionTable* table() const { return table_; }
     QPushButton* confirmButton() const { return confirm_; }
+    QWidget* sendingBox() const { return sending_; }
     KitText* messageArea() const { return answer_; }
 
 private:
@@ -45,5 +46,6 @@ private:
     KitGlyph* answerIcon_ = nullptr;
     KitText* answer_ = nullptr;
     QPushButton* confirm_ = nullptr;
+    QWidget* sending_ = nullptr;
     bool closing_ = false;
 };

@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QScrollArea>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include "core/helpers/detached.h"
 #include "features/orders_delivery/view/state/orders_delivery_bloc.h"
 #include "features/orders_delivery/view/widgets/shared/operation_follower.h"
+#include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/color_blend.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_buttons.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
@@ -38,7 +40,27 @@ public:
         label_ = new KitText({}, TextRole::bodyMedium, this);
         label_->setMaxLines(2);
         row->addWidget(label_, 1);
+        // The highlight follows the selection over 150 ms.
+        highlight_ = new QVariantAnimation(this);
+        connect(highlight_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            shown_ = v.toDouble();
+            update();
+        });
+        connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+            highlight_->stop();
+            const int ms = int(AppMotion::fromContext(this, std::chrono::milliseconds(kHighlightMs)).count());
+            if (ms <= 0 || !isVisible()) {
+                shown_ = on ? 1.0 : 0.0;
+                update();
+                return;
+            }
+            highlight_->setDuration(ms);
+            highlight_->setStartValue(shown_);
+            highlight_->setEndValue(on ? 1.0 : 0.0);
+            highlight_->start();
+        });
     }
+    static constexpr int kHighlightMs = 150;
     void setReason(const QString& text) {
         setStartEndMargins(this, 14, 10, 14 + kMark + 12, 10);
         label_->setText(text);
@@ -52,10 +74,16 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const ColorScheme& s = ctx::colorScheme(this);
         const bool on = isChecked();
-        const double width = on ? 1.2 : 0.6;
+        const double t = shown_;
+        const double width = 0.6 + (1.2 - 0.6) * t;
         const QRectF box = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
-        p.setPen(QPen(on ? s.primary : withAlpha(s.outline, 0.5), width));
-        p.setBrush(on ? withAlpha(s.primary, 0.06) : Qt::transparent);
+        const QColor rest = withAlpha(s.outline, 0.5);
+        const QColor border = QColor::fromRgbF(float(rest.redF() + (s.primary.redF() - rest.redF()) * t),
+                                               float(rest.greenF() + (s.primary.greenF() - rest.greenF()) * t),
+                                               float(rest.blueF() + (s.primary.blueF() - rest.blueF()) * t),
+                                               float(rest.alphaF() + (1.0 - rest.alphaF()) * t));
+        p.setPen(QPen(border, width));
+        p.setBrush(t > 0 ? withAlpha(s.primary, 0.06 * t) : QColor(Qt::transparent));
         p.drawRoundedRect(box, 10, 10);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const double x = rtl ? 14 : width_() - 14 - kMark;
@@ -77,6 +105,8 @@ private:
     static constexpr int kMark = 20;
     double width_() const { return width(); }
     KitText* label_;
+    QVariantAnimation* highlight_;
+    double shown_ = 0;  // 0 unselected, 1 selected; between them while the highlight changes
 };
 
 }  // namespace

@@ -4,15 +4,26 @@
 #include <QListView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QVariantAnimation>
 
 #include "features/orders_management/view/widgets/list/order_day_divider.h"
 #include "features/orders_management/view/widgets/list/orders_list_model.h"
+#include "ui_kit/layout/app_motion.h"
 #include "ui_kit/layout/responsive_info.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/theme_follower.h"
 
 OrderCardDelegate::OrderCardDelegate(OrderFlagTicker& ticker, std::optional<OrderCardPainter::Form> form, QObject* parent)
-    : QStyledItemDelegate(parent), ticker_(ticker), form_(form) {}
+    : QStyledItemDelegate(parent), ticker_(ticker), form_(form) {
+    flagFade_ = new QVariantAnimation(this);
+    flagFade_->setStartValue(0.0);
+    flagFade_->setEndValue(1.0);
+    connect(flagFade_, &QVariantAnimation::valueChanged, this, [this] { repaintFlags(); });
+    connect(flagFade_, &QVariantAnimation::finished, this, [this] {
+        fadingFrom_.clear();
+        repaintFlags();
+    });
+}
 
 OrderCardDelegate::~OrderCardDelegate() = default;
 
@@ -40,6 +51,7 @@ void OrderCardDelegate::attach(QListView* view) {
     // Another language or theme measures the cards again.
     ThemeFollower::install(view, [this] {
         heights_.clear();
+        shownFlags_.clear();  // another language's label is no change of the flag
         if (view_) view_->doItemsLayout();
     });
     updateListening();
@@ -76,6 +88,35 @@ QRectF OrderCardDelegate::cardRect(const QRect& itemRect) const {
 void OrderCardDelegate::tick() {
     lastTickRepaints_ = 0;
     if (!view_) return;
+    const QDateTime now = ticker_.now();
+    QWidget* viewport = view_->viewport();
+    const QRect visible = viewport->rect();
+    const bool arabic = ctx::isAr(viewport);
+    // The flags the tick changes fade from their old look.
+    fadingFrom_.clear();
+    for (QModelIndex index = view_->indexAt(QPoint(visible.width() / 2, 0)); index.isValid();
+         index = index.sibling(index.row() + 1, 0)) {
+        if (view_->visualRect(index).top() > visible.bottom()) break;
+        const OrderEntity* order = OrdersListModel::orderAt(index);
+        if (!order) continue;
+        const auto shown = shownFlags_.constFind(order->id);
+        const std::optional<OrderFlag> flag = order_chip_styles::flagForOrder(arabic, *order, now);
+        if (shown != shownFlags_.cend() && flag && *flag != *shown) fadingFrom_.insert(order->id, *shown);
+    }
+    flagFade_->stop();
+    const int ms = int(AppMotion::fromContext(view_, std::chrono::milliseconds(kFlagFadeMs)).count());
+    if (!fadingFrom_.isEmpty() && ms > 0) {
+        flagFade_->setDuration(ms);
+        flagFade_->start();
+    } else {
+        fadingFrom_.clear();
+    }
+    lastTickRepaints_ = repaintFlags();
+}
+
+int OrderCardDelegate::repaintFlags() {
+    if (!view_) return 0;
+    int repainted = 0;
     QWidget* viewport = view_->viewport();
     const QDateTime now = ticker_.now();
     const QRect visible = viewport->rect();
@@ -90,8 +131,9 @@ void OrderCardDelegate::tick() {
         const QRectF flag = OrderCardPainter::flagRect(*order, cardRect(item), arabic, rtl, now);
         if (flag.isEmpty()) continue;
         viewport->update(flag.toAlignedRect());
-        ++lastTickRepaints_;
+        ++repainted;
     }
+    return repainted;
 }
 
 void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -105,7 +147,17 @@ void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (!order) return;
     const auto* model = dynamic_cast<const OrdersListModel*>(index.model());
     const bool selected = model && model->isSelected(*order);
-    OrderCardPainter::paint(*painter, cardRect(option.rect), *order, formFor(context), selected, context, ticker_.now());
+    const QDateTime now = ticker_.now();
+    const OrderCardPainter::Form form = formFor(context);
+    std::optional<OrderCardPainter::FlagFade> fade;
+    if (const auto from = fadingFrom_.constFind(order->id); from != fadingFrom_.cend() && flagFade_->state() == QAbstractAnimation::Running)
+        fade = OrderCardPainter::FlagFade{*from, flagFade_->currentValue().toDouble()};
+    OrderCardPainter::paint(*painter, cardRect(option.rect), *order, form, selected, context, now, fade ? &*fade : nullptr);
+    if (form == OrderCardPainter::Form::desktop) {
+        if (const std::optional<OrderFlag> flag = order_chip_styles::flagForOrder(ctx::isAr(context), *order, now))
+            shownFlags_.insert(order->id, *flag);
+        else shownFlags_.remove(order->id);
+    }
 }
 
 QSize OrderCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -9,6 +9,7 @@
 #include "features/orders_management/view/widgets/list/order_card_painter.h"
 
 class QListView;
+class QVariantAnimation;
 
 // Paints OrdersListModel rows as order cards (divider rows as day dividers): the given form, else desktop from a 920 wide
 // window and compact below. Attached to a list view, it listens to the flag ticker while the
@@ -26,6 +27,8 @@ public:
     OrderCardPainter::Form formFor(const QWidget* view) const;
     // How many flags the last tick repainted.
     int lastTickRepaints() const { return lastTickRepaints_; }
+    // The fade of the flags the last tick changed (stopped when none changes).
+    const QVariantAnimation* flagFade() const { return flagFade_; }
     bool isListening() const { return subscription_.isActive(); }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -48,6 +51,14 @@ private:
         int height = 0;
     };
     mutable QHash<const OrderEntity*, Height> heights_;
+
+    // The flags as last painted, by order id; on a tick, those that change fade from their old
+    // look over 180 ms.
+    static constexpr int kFlagFadeMs = 180;
+    mutable QHash<int, OrderFlag> shownFlags_;
+    QHash<int, OrderFlag> fadingFrom_;
+    QVariantAnimation* flagFade_ = nullptr;
+    int repaintFlags();  // the visible flags, repainted; how many
 
     OrderFlagTicker& ticker_;
     std::optional<OrderCardPainter::Form> form_;

@@ -215,7 +215,7 @@ QRectF OrderCardPainter::flagRect(const OrderEntity& order, const QRectF& rect, 
 }
 
 void OrderCardPainter::paint(QPainter& p, const QRectF& rect, const OrderEntity& order, Form form, bool selected,
-                             const QWidget* c, const QDateTime& now) {
+                             const QWidget* c, const QDateTime& now, const FlagFade* fade) {
     const bool ar = ctx::isAr(c);
     const bool rtl = ctx::isRtl(c);
     const bool dark = ctx::isDark(c);
@@ -277,14 +277,33 @@ void OrderCardPainter::paint(QPainter& p, const QRectF& rect, const OrderEntity&
     // Flag.
     if (!l.flag.isEmpty()) {
         if (const std::optional<OrderFlag> flag = order_chip_styles::flagForOrder(ar, order, now)) {
-            QColor fill = dark ? flag->colors.foreground : flag->colors.background;
-            fill.setAlphaF(dark ? 0.22f : float(kFlagAlpha));
+            const auto fillOf = [dark](const OrderFlag& f) {
+                QColor fill = dark ? f.colors.foreground : f.colors.background;
+                fill.setAlphaF(dark ? 0.22f : float(kFlagAlpha));
+                return fill;
+            };
+            const double t = fade && fade->from != *flag ? std::clamp(fade->progress, 0.0, 1.0) : 1.0;
+            QColor fill = fillOf(*flag);
+            if (t < 1.0) {
+                const QColor from = fillOf(fade->from);
+                const auto mix = [t](double a, double b) { return float(a + (b - a) * t); };
+                fill = QColor::fromRgbF(mix(from.redF(), fill.redF()), mix(from.greenF(), fill.greenF()),
+                                        mix(from.blueF(), fill.blueF()), mix(from.alphaF(), fill.alphaF()));
+            }
             QPainterPath pill;
             pill.addRoundedRect(l.flag, l.flag.height() / 2, l.flag.height() / 2);
             p.fillPath(pill, fill);
             p.setFont(flagFont(c));
+            const qreal opacity = p.opacity();
+            if (t < 1.0) {
+                p.setOpacity(opacity * (1.0 - t));
+                p.setPen(fade->from.colors.foreground);
+                p.drawText(l.flag, fade->from.label, lineOption(Qt::AlignHCenter, rtl));
+            }
+            p.setOpacity(opacity * t);
             p.setPen(flag->colors.foreground);
             p.drawText(l.flag, flag->label, lineOption(Qt::AlignHCenter, rtl));
+            p.setOpacity(opacity);
         }
     }
 

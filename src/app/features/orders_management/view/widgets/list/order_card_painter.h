@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "features/orders_management/domain/entities/order_entity.h"
+#include "features/orders_management/view/utils/order_chip_styles.h"
 #include "features/orders_management/view/widgets/shared/order_chip.h"
 
 class QPainter;
@@ -46,8 +47,13 @@ public:
     static Layout layout(const OrderEntity& order, Form form, const QRectF& rect, const QWidget* context,
                          const QDateTime& now);
     static int heightFor(const OrderEntity& order, Form form, double width, const QWidget* context);
+    // A flag changing from `from`: `progress` runs from 0 (the old look) to 1 (the new one).
+    struct FlagFade {
+        OrderFlag from;
+        double progress = 1;
+    };
     static void paint(QPainter& painter, const QRectF& rect, const OrderEntity& order, Form form, bool selected,
-                      const QWidget* context, const QDateTime& now);
+                      const QWidget* context, const QDateTime& now, const FlagFade* fade = nullptr);
     // Only the flag pill, for the minute tick.
     static QRectF flagRect(const OrderEntity& order, const QRectF& rect, const QWidget* context, const QDateTime& now);
     static QRectF flagRect(const OrderEntity& order, const QRectF& rect, bool arabic, bool rtl, const QDateTime& now);

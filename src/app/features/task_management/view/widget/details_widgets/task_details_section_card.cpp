@@ -72,21 +72,30 @@ protected:
     }
 };
 
-// The pencil of an editable row.
+// The pencil of an editable row: 20 in the secondary colour in the page look; 18, padded 3, in the
+// row's label colour in the pane look.
 class EditButton final : public QAbstractButton {
 public:
-    explicit EditButton(QWidget* parent) : QAbstractButton(parent) {
-        setFixedSize(24, 24);
+    EditButton(bool embedded, QWidget* parent) : QAbstractButton(parent), embedded_(embedded) {
+        setFixedSize(embedded ? QSize(24, 24) : QSize(20, 20));
         setCursor(Qt::PointingHandCursor);
         setObjectName(QStringLiteral("rowEdit"));
     }
+    QColor color() const {
+        const ColorScheme& scheme = ctx::colorScheme(this);
+        return embedded_ ? task_view::secondaryText(scheme) : scheme.secondary;
+    }
+    QRectF iconRect() const { return embedded_ ? QRectF(3, 3, 18, 18) : QRectF(0, 0, 20, 20); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        KitIcons::paint(painter, QRectF(3, 3, 18, 18), QStringLiteral("pencil"), ctx::colorScheme(this).secondary);
+        KitIcons::paint(painter, iconRect(), QStringLiteral("pencil"), color());
     }
+
+private:
+    bool embedded_;
 };
 
 }  // namespace
@@ -180,7 +189,7 @@ TaskDetailsAdaptiveRow::TaskDetailsAdaptiveRow(Options options, QWidget* parent)
     label_ = new KitText(options_.label, TextRole::bodySmall, this);
     label_->setObjectName(QStringLiteral("rowLabel"));
     if (options_.onEdit) {
-        edit_ = new EditButton(this);
+        edit_ = new EditButton(options_.embedded, this);
         connect(edit_, &QAbstractButton::clicked, this, [this] { options_.onEdit(); });
         setCursor(Qt::PointingHandCursor);
     }

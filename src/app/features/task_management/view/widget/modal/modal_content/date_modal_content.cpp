@@ -71,10 +71,11 @@ DateModalContent::DateModalContent(TasksBloc& bloc, const QString& title, std::o
                                    QDateTime now, Confirm confirm, QWidget* parent)
     : ModificationContent(bloc, title, QStringLiteral("calendar"), parent),
       confirm_(std::move(confirm)),
-      chosen_(dueDate.value_or(now.toLocalTime())) {
+      // Due dates are kept in UTC: the wheel, the line and the text sent are the user's local time.
+      chosen_((dueDate ? *dueDate : now).toLocalTime()) {
     setObjectName(QStringLiteral("dateModalContent"));
     const QDate today = now.toLocalTime().date();
-    const QDate first = dueDate ? std::min(today, dueDate->date()) : today;
+    const QDate first = dueDate ? std::min(today, chosen_.date()) : today;
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,82 @@
+#include "features/chats/view/widgets/msg_bubble.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/themed_window.h"
+#include "ui_kit/widgets/context_extension.h"
+
+namespace {
+
+MessageRow local(const QString& text, bool followsLocal) {
+    MessageRow row;
+    row.kind = MessageRow::Kind::local;
+    row.key = QStringLiteral("l") + text;
+    row.text = text;
+    row.time = QStringLiteral("Jan 5, 10:30 AM");
+    row.isMine = true;
+    row.isSending = true;
+    row.followsLocal = followsLocal;
+    return row;
+}
+
+// Rows as the model makes them, measured and laid out on a window 1400 x 900.
+class MsgBubbleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(themed.ready());
+        themed.window().resize(1400, 900);
+        host = new QWidget(&themed.scope());
+        themed.window().show();
+    }
+    GalleryCase english{false, "en"};
+    ThemedWindow themed{english};
+    QWidget* host = nullptr;
+    MsgBubble bubble{{}};
+};
+
+TEST_F(MsgBubbleTest, LocalMessagesStandApartByAScreenShareAndTextLinesAre17High) {
+    chats::ChatList msgs;
+    for (const char* id : {"a", "b"}) {
+        chats::LocalMessage m;
+        m.id = QString::fromLatin1(id);
+        m.message = QStringLiteral("hello");
+        m.status = chats::MessageStatus::sending;
+        msgs.localeMsg.append(m);
+    }
+    const QList<MessageRow> rows = ChatMessagesModel::rowsOf(msgs, 1);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_FALSE(rows[0].followsLocal);
+    EXPECT_TRUE(rows[1].followsLocal);
+
+    const QRect rect(0, 0, 600, 0);
+    const double screenHeight = ctx::deviceSizeHeight(host);
+    const MsgBubble::Geometry first = bubble.layout(rect, rows[0], host);
+    const MsgBubble::Geometry second = bubble.layout(rect, rows[1], host);
+    // The first of the block sits on its top; the next one 1.5 % of the screen height lower.
+    EXPECT_NEAR(second.time.top() - first.time.top(), 0.015 * screenHeight, 0.01);
+
+    // One line is 1.7 times the text size; two lines twice that.
+    const double step = std::ceil(ctx::textStyle(host, TextRole::bodyMedium).size * 1.7);
+    EXPECT_NEAR(first.text.height(), step, 0.01);
+    MessageRow longer = local(QString(QStringLiteral("word ")).repeated(40).trimmed(), false);
+    const MsgBubble::Geometry wrapped = bubble.layout(rect, longer, host);
+    EXPECT_GT(wrapped.text.height(), step);
+    EXPECT_NEAR(std::fmod(wrapped.text.height(), step), 0.0, 0.01);
+}
+
+TEST_F(MsgBubbleTest, TheBubbleKeepsAGapOf55PerCentOfTheScreenWidthAtItsEnd) {
+    // A narrow conversation: 70 % of its width would reach into the gap.
+    const double screenWidth = ctx::deviceSizeWidth(host);
+    const QRect rect(0, 0, 200, 0);
+    MessageRow theirs = local(QString(QStringLiteral("word ")).repeated(40).trimmed(), false);
+    theirs.kind = MessageRow::Kind::comment;
+    theirs.isMine = false;
+    theirs.isSending = false;
+    const MsgBubble::Geometry g = bubble.layout(rect, theirs, host);
+    EXPECT_LE(g.bubble.right(), rect.width() - 0.055 * screenWidth + 0.5);
+    EXPECT_LE(g.bubble.width(), 0.7 * rect.width() + 0.01);
+}
+
+}  // namespace
