@@ -1,9 +1,11 @@
 // A stored sale read back into its receipt, as the order history reprints it: the order, its lines
 // and tenders as the database holds them (any text, any amount a REAL column can keep), turned
 // into the point of sale's entities and then into the receipt data. The receipt either builds or
-// answers a failure.
+// answers a failure. Also a catalog item's stored amounts, whose quick reading must give what
+// Money::fromDouble gives.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "features/point_of_sale/data/mappers/pos_catalog_mappers.h"
 #include "features/point_of_sale/data/mappers/pos_mappers.h"
 #include "features/point_of_sale/view/pages/order_reprint.h"
 #include "fuzz_support.h"
@@ -37,10 +39,28 @@ std::optional<QDateTime> maybeTime(FuzzedDataProvider& in) {
     return QDateTime::fromMSecsSinceEpoch(in.ConsumeIntegral<qint64>() / 1000, Qt::UTC);
 }
 
+void catalogItem(FuzzedDataProvider& in) {
+    db::Item row;
+    row.price = maybeAmount(in);
+    row.taxPercent = maybeAmount(in);
+    row.costPrice = maybeAmount(in);
+    const PosItemEntity item = toEntity(row);
+    const auto exact = [](const std::optional<double>& value) {
+        return value ? Money::fromDouble(*value) : std::nullopt;
+    };
+    if (item.price != exact(row.price).value_or(Money()) || item.taxPercent != exact(row.taxPercent) ||
+        item.costPrice != exact(row.costPrice))
+        fuzz::fail("a catalog amount reads otherwise than Money::fromDouble",
+                   QByteArray::number(row.price.value_or(0), 'g', 17) + " " +
+                       QByteArray::number(row.taxPercent.value_or(0), 'g', 17) + " " +
+                       QByteArray::number(row.costPrice.value_or(0), 'g', 17));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
+    catalogItem(in);
     OrderWithCustomer stored;
     db::Order& order = stored.order;
     order.id = in.ConsumeIntegral<qint64>();
