@@ -65,6 +65,28 @@ TEST(RealtimeFramesTest, TheSkimmedTopLevelTextAgreesWithAFullDecode) {
             << text.toStdString();
 }
 
+// Texts the fuzzer found where the skim read a payload Qt's parser refuses (or the other way): a
+// backslash before a non-ASCII character, a short or non-hex escape, and numbers out of Qt's form
+// or out of a double's range, beside their neighbours that Qt reads.
+TEST(RealtimeFramesTest, TheSkimReadsEscapesAndNumbersAsQtDoes) {
+    const QStringList texts{
+        QStringLiteral("{\"feature_type\":\"\\\u00e9\"}"),
+        QStringLiteral("{\"b\":\"\\\uFFFD\",\"feature_type\":\"x\"}"),
+        QStringLiteral(R"({"b":"\u06'39","feature_type":"x"})"),
+        QStringLiteral(R"({"b":"\u12","feature_type":"x"})"),
+        QStringLiteral(R"({"feature_type":"\u0041\x\:"})"),
+        QStringLiteral(R"({"b":"\ud800\udc00","feature_type":"x"})"),
+    };
+    QStringList numbers;
+    for (const char* number : {"1.", ".5", "-.5", "1.e5", "-0", "1E-2", "1e+5", "9999999999999999999999", "1.7976931348623157e308",
+                               "-", ".", "-.", "+1", "e5", "1e", "1e+", "0.e", "01", "-01", "1-2", "1.2.3", "0x1", "1ee",
+                               "1.8e308", "-1e999", "4e-400"})
+        numbers.append(QStringLiteral(R"({"b":%1,"feature_type":"x"})").arg(QLatin1String(number)));
+    for (const QString& text : texts + numbers)
+        EXPECT_EQ(realtime_frames::topLevelText(text, QLatin1StringView("feature_type")), decoded(text, QStringLiteral("feature_type")))
+            << text.toStdString();
+}
+
 TEST(RealtimeFramesTest, ASkimStopsAtTheEndOfItsView) {
     // The text goes on past the view: the skim reads only what the view holds.
     const QString whole = QStringLiteral(R"({"feature_type":"x","a":true})");

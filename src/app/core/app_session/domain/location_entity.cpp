@@ -1,6 +1,7 @@
 #include "core/app_session/domain/location_entity.h"
 
 #include <QHashFunctions>
+#include <QJsonDocument>
 
 #include "core/helpers/json_read.h"
 #include "core/helpers/ordered_json.h"

@@ -62,8 +62,9 @@ public:
         skipSpace();
         return i_ < n_ ? p_[i_] : u'\0';
     }
-    // A string from its opening quote; its raw text (quotes included) in `raw`. A raw control
-    // character inside is left to the handler's full decode.
+    // A string from its opening quote; its raw text (quotes included) in `raw`. Its escapes are
+    // read as Qt's parser reads them: any ASCII character after a backslash, four hex digits after a
+    // backslash and a "u". A raw control character inside is left to the handler's full decode.
     [[gnu::always_inline]] bool string(QStringView* raw = nullptr) {
         skipSpace();
         if (i_ >= n_ || p_[i_] != u'"') return false;
@@ -73,7 +74,14 @@ public:
             i = quoteOrBackslash(i);
             if (i >= n_) return false;
             if (p_[i] == u'"') break;
-            i += 2;  // a backslash and the character it escapes
+            if (i + 1 >= n_ || p_[i + 1] >= 0x80) return false;
+            if (p_[i + 1] != u'u') {
+                i += 2;  // a backslash and the character it escapes
+                continue;
+            }
+            for (qsizetype k = i + 2; k < i + 6; ++k)
+                if (k >= n_ || !isHexDigit(p_[k])) return false;
+            i += 6;
         }
         i_ = i + 1;
         if (raw) *raw = QStringView(p_ + start, i_ - start);
@@ -149,13 +157,40 @@ private:
         if (first == u't') return literal(u"true", 4);
         if (first == u'f') return literal(u"false", 5);
         if (first == u'n') return literal(u"null", 4);
+        return number();
+    }
+    static bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+    static bool isHexDigit(char16_t c) { return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+    qsizetype digits() {
+        const qsizetype from = i_;
+        while (i_ < n_ && isDigit(p_[i_])) ++i_;
+        return i_ - from;
+    }
+    // A number as Qt's parser scans it: [-] (0 | digits) [. digits] [(e | E) [+ | -] digits], with
+    // a digit before the exponent and in it. One with an exponent or very many digits may lie
+    // outside a double's range, which Qt refuses: Qt reads that one.
+    bool number() {
         const qsizetype start = i_;
-        while (i_ < n_) {
-            const char16_t c = p_[i_];
-            if (!((c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.' || c == u'e' || c == u'E')) break;
+        if (i_ < n_ && p_[i_] == u'-') ++i_;
+        qsizetype mantissa = 1;
+        if (i_ < n_ && p_[i_] == u'0') ++i_;
+        else mantissa = digits();
+        if (i_ < n_ && p_[i_] == u'.') {
             ++i_;
+            mantissa += digits();
         }
-        return i_ > start;
+        if (mantissa == 0) return false;
+        bool exponent = false;
+        if (i_ < n_ && (p_[i_] == u'e' || p_[i_] == u'E')) {
+            ++i_;
+            exponent = true;
+            if (i_ < n_ && (p_[i_] == u'+' || p_[i_] == u'-')) ++i_;
+            if (digits() == 0) return false;
+        }
+        if (!exponent && i_ - start <= 300) return true;
+        QJsonParseError error{};
+        QJsonDocument::fromJson('[' + QStringView(p_ + start, i_ - start).toLatin1() + ']', &error);
+        return error.error == QJsonParseError::NoError;
     }
 
     const char16_t* p_;
