@@ -232,6 +232,7 @@ TEST(SettingMenuContentTest, AnOpenMenuTakesTheThemePickedFromItAtOnce) {
     };
     for (const Case c : {Case{{false, "en"}, 1200}, Case{{true, "ar"}, 1200}, Case{{false, "en"}, 800}, Case{{true, "ar"}, 800}}) {
         SCOPED_TRACE(std::string(c.start.language) + (c.start.dark ? " dark " : " light ") + std::to_string(c.width));
+        ReduceMotionGuard motion(true);  // the picture shows the new look, not the fade from the old
         ThemedWindow window(c.start);
         ASSERT_TRUE(window.ready());
         MenuScreen screen(window, DeviceMode::store);
