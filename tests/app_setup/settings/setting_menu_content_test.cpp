@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -14,8 +15,11 @@
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
+#include "ui_kit/theme/kit_theme_holder.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/modals/modal_host.h"
+#include "ui_kit/widgets/modals/modal_route.h"
 
 namespace {
 
@@ -61,6 +65,35 @@ struct MenuScreen {
 const QStringList kMenuDataTexts{QStringLiteral("Riyadh Branch"), QStringLiteral("Location"),
                                  QStringLiteral("v") + QStringLiteral(VANTO_VERSION), QStringLiteral("en"), QStringLiteral("ع")};
 
+// KitText has no meta-object of its own: found by name.
+KitText* kitText(const QWidget* in, const char* name) {
+    return dynamic_cast<KitText*>(in->findChild<QWidget*>(QString::fromLatin1(name)));
+}
+
+// The menu shown in the window other than `before`, its route at rest; none when none shows.
+SettingMenuContent* shownMenu(ThemedWindow& w, const QList<SettingMenuContent*>& before) {
+    SettingMenuContent* shown = nullptr;
+    if (!test_support::waitUntil([&] {
+            for (auto* m : w.window().findChildren<SettingMenuContent*>())
+                if (!before.contains(m) && m->isVisible()) shown = m;
+            return shown != nullptr;
+        }))
+        return nullptr;
+    if (ModalRoute* route = ModalRoute::enclosing(shown)) route->finishTransition();
+    return shown;
+}
+
+// Opens the settings modal from `opener` and returns the menu it shows (none other than `before`).
+SettingMenuContent* openMenu(ThemedWindow& w, QWidget* opener, SettingModalOptions o = {},
+                             const QList<SettingMenuContent*>& before = {}) {
+    detached([](QPointer<QWidget> at, SettingModalOptions options) -> QCoro::Task<> {
+        if (at) co_await SettingModal::show(at, std::move(options));
+    }(QPointer<QWidget>(opener), std::move(o)));
+    return shownMenu(w, before);
+}
+
+QString css(const QColor& c) { return c.name(QColor::HexArgb); }
+
 TEST(SettingMenuContentTest, GalleryInBothLanguagesAndThemesForAStoreDevice) {
     for (const GalleryCase& c : allGalleryCases()) {
         ThemedWindow window(c);
@@ -72,10 +105,10 @@ TEST(SettingMenuContentTest, GalleryInBothLanguagesAndThemesForAStoreDevice) {
         ASSERT_NE(admin, nullptr);
         EXPECT_EQ(admin->text(), c.arabic() ? QStringLiteral("فتح") : QStringLiteral("Open"));
         EXPECT_TRUE(QTest::qWaitFor([&] {
-            auto* version = screen.menu->findChild<QLabel*>(QStringLiteral("updateRowSubtitle"));
+            auto* version = kitText(screen.menu, "updateRowSubtitle");
             return version && version->text() == QStringLiteral("v") + QStringLiteral(VANTO_VERSION);
         }, 2000));
-        EXPECT_EQ(screen.menu->findChild<QLabel*>(QStringLiteral("printerRowSubtitle"))->text(),
+        EXPECT_EQ(kitText(screen.menu, "printerRowSubtitle")->text(),
                   c.arabic() ? QStringLiteral("غير متصل") : QStringLiteral("Not connected"));
         // The pill of the theme in effect is selected.
         SCOPED_TRACE(std::string(c.language) + (c.dark ? " dark " : " light ") + themeModeName(window.scope().theme().mode).toStdString());
@@ -164,29 +197,147 @@ TEST(SettingMenuContentTest, APagesOwnMenuReopensWithItsEntriesInTheNewLanguage)
     };
     SettingModalOptions first = entries();
     first.rebuild = entries;
-    detached([](QPointer<QWidget> at, SettingModalOptions o) -> QCoro::Task<> {
-        if (at) co_await SettingModal::show(at, std::move(o));
-    }(QPointer<QWidget>(opener), first));
-    SettingMenuContent* shown = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (auto* m : window.window().findChildren<SettingMenuContent*>())
-            if (m != screen.menu && m->isVisible()) shown = m;
-        return shown != nullptr;
-    }, 3000));
+    SettingMenuContent* shown = openMenu(window, opener, first, {screen.menu});
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->findChild<QPushButton*>(QStringLiteral("languageArabic")), nullptr);
     shown->findChild<QPushButton*>(QStringLiteral("languageArabic"))->click();
     QPointer<SettingMenuContent> old(shown);
-    SettingMenuContent* reopened = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        for (auto* m : window.window().findChildren<SettingMenuContent*>())
-            if (m != screen.menu && m != old.data() && m->isVisible()) reopened = m;
-        return reopened != nullptr;
-    }, 3000));
+    SettingMenuContent* reopened = shownMenu(window, {screen.menu, old.data()});
     ASSERT_NE(reopened, nullptr);
     QStringList texts;
     for (const QLabel* label : reopened->findChildren<QLabel*>()) texts << label->text();
+    for (const QWidget* w : reopened->findChildren<QWidget*>())
+        if (const auto* painted = dynamic_cast<const KitText*>(w)) texts << painted->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("إغلاق الجلسة"))) << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("Close Session")));
     if (ModalHost* host = ModalHost::maybeOf(reopened)) host->pop();
 }
 
 }  // namespace
+
+namespace {
+
+// Where a widget lies in the menu's own rectangle.
+QRect inMenu(const QWidget* w, const QWidget* menu) { return QRect(w->mapTo(menu, QPoint(0, 0)), w->size()); }
+
+}  // namespace
+
+// The open menu, the floating panel and the bottom sheet, takes the theme picked from it at
+// once: before, its texts, rows and pills kept the old colours (dark on dark, white pills)
+// and the sheet its old background until it was opened again.
+TEST(SettingMenuContentTest, AnOpenMenuTakesTheThemePickedFromItAtOnce) {
+    struct Case {
+        GalleryCase start;
+        int width;
+    };
+    for (const Case c : {Case{{false, "en"}, 1200}, Case{{true, "ar"}, 1200}, Case{{false, "en"}, 800}, Case{{true, "ar"}, 800}}) {
+        SCOPED_TRACE(std::string(c.start.language) + (c.start.dark ? " dark " : " light ") + std::to_string(c.width));
+        ReduceMotionGuard motion(true);  // the picture shows the new look, not the fade from the old
+        ThemedWindow window(c.start);
+        ASSERT_TRUE(window.ready());
+        MenuScreen screen(window, DeviceMode::store);
+        window.window().resize(c.width, 700);
+        QCoreApplication::processEvents();
+        QPointer<SettingMenuContent> menu = openMenu(window, screen.opener, {}, {screen.menu});
+        ASSERT_NE(menu, nullptr);
+        const char* picked = c.start.dark ? "themeLight" : "themeDark";
+        const char* left = c.start.dark ? "themeDark" : "themeLight";
+        menu->findChild<QPushButton*>(QString::fromLatin1(picked))->click();
+        ASSERT_TRUE(test_support::waitUntil([&] { return ctx::colorScheme(screen.opener).dark != c.start.dark; }));
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(menu.isNull());
+        const ColorScheme& scheme = ctx::colorScheme(menu);
+        ASSERT_EQ(scheme.dark, !c.start.dark);
+        auto* pickedPill = menu->findChild<QPushButton*>(QString::fromLatin1(picked));
+        auto* leftPill = menu->findChild<QPushButton*>(QString::fromLatin1(left));
+        ASSERT_TRUE(pickedPill && leftPill);
+        EXPECT_TRUE(pickedPill->isChecked());
+        EXPECT_TRUE(leftPill->styleSheet().contains(css(scheme.surface))) << leftPill->styleSheet().toStdString();
+        EXPECT_TRUE(pickedPill->styleSheet().contains(css(scheme.primary)));
+        EXPECT_TRUE(menu->findChild<QLabel*>(QStringLiteral("profileName"))->styleSheet().contains(css(scheme.onSurface)));
+        EXPECT_EQ(kitText(menu, "printerRowTitle")->color(), scheme.onSurface);
+        ModalRoute* route = ModalRoute::enclosing(menu);
+        ASSERT_NE(route, nullptr);
+        EXPECT_EQ(route->presentation().background.value_or(scheme.surface).rgb(),
+                  (c.width < 920 ? ctx::pageBackground(menu) : scheme.surface).rgb());
+        const GalleryCase now{!c.start.dark, c.start.language};
+        window.window().grab().save(now.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS),
+                                                     QStringLiteral("setting_menu_switched_%1").arg(c.width)));
+        EXPECT_EQ(test_support::galleryProblems(*menu, now.picture(kMenuDataTexts)).join(QStringLiteral("\n")).toStdString(), "");
+        ModalHost::maybeOf(menu)->pop();
+    }
+}
+
+// In the floating panel every control shows whole, in both directions, with the long admin
+// subtitle of the landing and with a page's own rows, and the blocks fill the panel's height.
+TEST(SettingMenuContentTest, TheFloatingMenuShowsEveryControlWholeAndFillsItsPanel) {
+    for (const GalleryCase& c : {GalleryCase{false, "en"}, GalleryCase{true, "ar"}}) {
+        for (const bool pageRows : {false, true}) {
+            SCOPED_TRACE(std::string(c.language) + (pageRows ? " page rows" : " built-in rows"));
+            ThemedWindow window(c);
+            ASSERT_TRUE(window.ready());
+            MenuScreen screen(window, DeviceMode::store);
+            SettingModalOptions o;
+            if (pageRows) {
+                SettingOptionConfig reload;
+                reload.icon = QStringLiteral("refresh");
+                reload.title = ctx::tr2(screen.opener, QStringLiteral("Reload Data"), QStringLiteral("إعادة تحميل البيانات"));
+                reload.subtitle = ctx::tr2(screen.opener, QStringLiteral("Sync latest data from server and the catalogue"),
+                                           QStringLiteral("مزامنة أحدث البيانات من الخادم والكتالوج"));
+                reload.actionLabel = ctx::tr2(screen.opener, QStringLiteral("Update"), QStringLiteral("تحديث"));
+                o.options = std::vector<SettingOptionConfig>{reload};
+            }
+            screen.hooks->settingMenuContent = [](QWidget* at, const SettingModalOptions& given) -> QWidget* {
+                return new SettingMenuContent(at, given);
+            };
+            SettingMenuContent* menu = openMenu(window, screen.opener, o, {screen.menu});
+            ASSERT_NE(menu, nullptr);
+            auto* scroll = menu->findChild<QScrollArea*>(QStringLiteral("settingMenuScroll"));
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+            EXPECT_GE(scroll->widget()->height(), scroll->viewport()->height());
+            const QRect whole = inMenu(scroll->viewport(), menu);
+            QStringList controls{QStringLiteral("themeLight"), QStringLiteral("themeDark"), QStringLiteral("languageArabic"),
+                                 QStringLiteral("languageEnglish")};
+            controls << (pageRows ? QStringList{QStringLiteral("option0Action")}
+                                  : QStringList{QStringLiteral("adminRowAction"), QStringLiteral("printerRowAction"),
+                                                QStringLiteral("updateRowAction")});
+            for (const QString& name : controls) {
+                auto* control = menu->findChild<QPushButton*>(name);
+                ASSERT_NE(control, nullptr) << name.toStdString();
+                const QRect r = inMenu(control, menu);
+                EXPECT_TRUE(whole.left() <= r.left() && r.right() <= whole.right())
+                    << name.toStdString() << " " << r.left() << ".." << r.right() << " in " << whole.left() << ".." << whole.right();
+            }
+            window.window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS),
+                                                       QStringLiteral("setting_menu_floating%1").arg(pageRows ? "_page" : "")));
+            ModalHost::maybeOf(menu)->pop();
+        }
+    }
+}
+
+// A screen that builds its bar anew for the new language (the landing) takes the menu's
+// opener with it: the menu still comes back, in the new language and direction.
+TEST(SettingMenuContentTest, ArabicPillReopensTheMenuWhenTheScreenBuildsItsOpenerAnew) {
+    ThemedWindow window({false, "en"});
+    ASSERT_TRUE(window.ready());
+    MenuScreen screen(window, DeviceMode::store);
+    auto* bar = new QWidget;
+    screen.opener->layout()->addWidget(bar);
+    bar->show();
+    QObject::connect(KitThemeHolder::maybeOf(bar), &KitThemeHolder::changed, bar, [bar] {
+        bar->hide();
+        bar->deleteLater();
+    });
+    SettingMenuContent* first = openMenu(window, bar, {}, {screen.menu});
+    ASSERT_NE(first, nullptr);
+    first->findChild<QPushButton*>(QStringLiteral("languageArabic"))->click();
+    ASSERT_TRUE(test_support::waitUntil([&] { return window.scope().languageCode() == QStringLiteral("ar"); }));
+    QPointer<SettingMenuContent> old(first);
+    SettingMenuContent* reopened = shownMenu(window, {screen.menu, old.data()});
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->layoutDirection(), Qt::RightToLeft);
+    ASSERT_NE(reopened->findChild<QPushButton*>(QStringLiteral("adminRowAction")), nullptr);
+    EXPECT_EQ(reopened->findChild<QPushButton*>(QStringLiteral("adminRowAction"))->text(), QStringLiteral("فتح"));
+    if (ModalHost* host = ModalHost::maybeOf(reopened)) host->pop();
+}

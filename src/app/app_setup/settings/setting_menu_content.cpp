@@ -28,6 +28,9 @@
 #include "ui_kit/widgets/modals/setting_modal.h"
 #include "ui_kit/widgets/random_light_color.h"
 #include "ui_kit/widgets/scopes/widget_clock.h"
+#include "ui_kit/theme/kit_theme_holder.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/string_utils.h"
 
 using namespace std::chrono_literals;
@@ -53,7 +56,10 @@ SettingMenuContent::SettingMenuContent(QWidget* opener, SettingModalOptions opti
       options_(std::move(options.options)),
       rebuild_(std::move(options.rebuild)) {
     setObjectName(QStringLiteral("settingMenuContent"));
-    build();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // Built again in place on every change of theme or language, the menu open.
+    ThemeFollower::install(this, [this] { refresh(); });
     // The version arrives after the menu opens; so does the printer summary.
     QPointer<SettingMenuContent> self = this;
     QTimer::singleShot(0, this, [self] {
@@ -69,9 +75,42 @@ void SettingMenuContent::loadPrinterSummary() {
     std::shared_ptr<ThermalPrinterServiceContract> service = sl.get<ThermalPrinterServiceContract>();
     service->loadConfig();
     printerName_ = service->config() ? std::optional<QString>(service->config()->name) : std::nullopt;
-    if (printerSubtitle_)
-        printerSubtitle_->setText(printerName_.value_or(ctx::tr2(opener_ ? opener_.data() : this, QStringLiteral("Not connected"),
-                                                                 QStringLiteral("غير متصل"))));
+    if (printerSubtitle_) printerSubtitle_->setText(printerSummary());
+}
+
+QString SettingMenuContent::printerSummary() const {
+    return printerName_.value_or(ctx::tr2(opener_ ? opener_.data() : this, QStringLiteral("Not connected"), QStringLiteral("غير متصل")));
+}
+
+QSize SettingMenuContent::sizeHint() const {
+    QSize hint = QWidget::sizeHint();
+    // Row texts wrap at the floating panel's width: the height asked for is the one at its
+    // narrowest (280), so the panel grown to it shows every row.
+    if (body_ && body_->layout() && body_->layout()->hasHeightForWidth())
+        hint.setHeight(std::max(hint.height(), body_->layout()->totalHeightForWidth(280)));
+    return hint;
+}
+
+void SettingMenuContent::refresh() {
+    const QWidget* here = opener_ ? opener_.data() : this;
+    const KitThemeHolder* holder = KitThemeHolder::maybeOf(here);
+    std::shared_ptr<const AppThemeData> theme = holder ? holder->themePtr() : nullptr;
+    const QString locale = ctx::locale(here);
+    if (built_ && theme == builtTheme_ && locale == builtLocale_) return;
+    builtTheme_ = std::move(theme);
+    builtLocale_ = locale;
+    if (built_) {
+        // The blocks as they were go at once; their handlers may still be running.
+        built_->hide();
+        built_->setParent(nullptr);
+        built_->deleteLater();
+    }
+    printerSubtitle_ = nullptr;
+    versionSubtitle_ = nullptr;
+    built_ = new QWidget(this);
+    built_->setObjectName(QStringLiteral("settingMenuBlocks"));
+    build(built_);
+    layout()->addWidget(built_);
 }
 
 namespace {
@@ -91,7 +130,7 @@ void SettingMenuContent::syncPills() {
     const std::pair<const char*, bool> pills[] = {
         {"themeLight", light}, {"themeDark", !light}, {"languageArabic", !english}, {"languageEnglish", english}};
     for (const auto& [name, selected] : pills) {
-        auto* pill = findChild<QPushButton*>(QString::fromLatin1(name));
+        auto* pill = built_ ? built_->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
         if (!pill) continue;
         pill->setChecked(selected);
         pill->setStyleSheet(selected ? selectedPillStyle_ : unselectedPillStyle_);
@@ -106,8 +145,17 @@ void SettingMenuContent::changeLanguage(const QString& code) {
     const QWidget* here = opener_ ? opener_.data() : this;
     if (ctx::locale(here) == code) return;
     const QLocale locale(code);
-    QPointer<QWidget> opener = opener_;
-    auto reopen = [opener, locale, rebuild = rebuild_] {
+    // A screen may build its bar (the opener) anew for the new language: the menu then reopens
+    // from the nearest of the opener's ancestors still shown.
+    std::vector<QPointer<QWidget>> openers;
+    for (QWidget* w = opener_; w; w = w->parentWidget()) openers.emplace_back(w);
+    auto reopen = [openers, locale, rebuild = rebuild_] {
+        QPointer<QWidget> opener;
+        for (const QPointer<QWidget>& w : openers)
+            if (w && w->isVisible()) {
+                opener = w;
+                break;
+            }
         if (!opener) return;
         // The opener's own menu again, its texts taken in the new language.
         SettingModalOptions reopened = rebuild ? rebuild() : SettingModalOptions{};
@@ -129,10 +177,10 @@ void SettingMenuContent::changeLanguage(const QString& code) {
     settings->setLocale(locale);
 }
 
-QWidget* SettingMenuContent::row(const SettingOptionConfig& option, const char* name) {
+QWidget* SettingMenuContent::row(QWidget* parent, const SettingOptionConfig& option, const char* name) {
     const QWidget* here = opener_ ? opener_.data() : this;
     const ColorScheme& scheme = ctx::colorScheme(here);
-    auto* rowWidget = new QWidget(this);
+    auto* rowWidget = new QWidget(parent);
     rowWidget->setObjectName(QString::fromLatin1(name));
     rowWidget->setStyleSheet(QStringLiteral("#%1 { border-bottom: 1px solid %2; }")
                                  .arg(QString::fromLatin1(name), css(QColor(scheme.outlineVariant.red(), scheme.outlineVariant.green(),
@@ -148,12 +196,19 @@ QWidget* SettingMenuContent::row(const SettingOptionConfig& option, const char* 
     line->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(text(option.title, rowWidget, ctx::font(here, TextRole::bodyMedium, 600), scheme.onSurface));
-    QFont small = ctx::font(here, TextRole::bodySmall);
-    small.setPixelSize(10);
-    auto* subtitle = text(option.subtitle, rowWidget, small, scheme.onSurfaceVariant,
-                          (std::string(name) + "Subtitle").c_str());
+    // Up to two lines each: the row never grows past the menu's width, and the narrow floating
+    // panel still shows the texts whole.
+    auto* title = new KitText(option.title, TextRole::bodyMedium, rowWidget);
+    title->setObjectName(QString::fromLatin1(name) + QStringLiteral("Title"));
+    title->setWeight(600);
+    title->setMaxLines(2);
+    title->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurface; });
+    texts->addWidget(title);
+    auto* subtitle = new KitText(option.subtitle, TextRole::bodySmall, rowWidget);
     subtitle->setObjectName(QString::fromLatin1(name) + QStringLiteral("Subtitle"));
+    subtitle->setFontSize(10);
+    subtitle->setMaxLines(2);
+    subtitle->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
     auto* action = new QPushButton(option.actionLabel, rowWidget);
@@ -170,7 +225,7 @@ QWidget* SettingMenuContent::row(const SettingOptionConfig& option, const char* 
     return rowWidget;
 }
 
-void SettingMenuContent::build() {
+void SettingMenuContent::build(QWidget* blocks) {
     QWidget* here = opener_ ? opener_.data() : this;
     const ColorScheme& scheme = ctx::colorScheme(here);
     auto tr = [here](const char* en, const QString& ar) { return ctx::tr2(here, QString::fromUtf8(en), ar); };
@@ -178,10 +233,11 @@ void SettingMenuContent::build() {
         AppSessionScope::maybeOf(here) ? AppSessionScope::snapshotOf(here) : chrome::snapshotOf(here);
 
     // The blocks scroll when the menu is given less height than they need.
-    auto* outer = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(blocks);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* body = new QWidget;
-    auto* scroll = seeThroughScrollArea(body, this);
+    body_ = body;
+    auto* scroll = seeThroughScrollArea(body, blocks);
     scroll->setObjectName(QStringLiteral("settingMenuScroll"));
     outer->addWidget(scroll);
     auto* column = new QVBoxLayout(body);
@@ -200,22 +256,22 @@ void SettingMenuContent::build() {
                                                                        : notDefined;
     auto* profileRow = new QHBoxLayout;
     const QString initials = StringUtils::getNameInitials(name);
-    auto* avatar = text(initials, this, ctx::font(here, TextRole::labelLarge, 700), QColor(30, 30, 30), "profileAvatar");
+    auto* avatar = text(initials, blocks, ctx::font(here, TextRole::labelLarge, 700), QColor(30, 30, 30), "profileAvatar");
     avatar->setFixedSize(40, 40);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setStyleSheet(avatar->styleSheet() +
                           QStringLiteral("background: %1; border-radius: 20px;").arg(css(getRandomLightColor(here, initials))));
     profileRow->addWidget(avatar);
     auto* who = new QVBoxLayout;
-    who->addWidget(text(name, this, ctx::font(here, TextRole::titleSmall, 700), scheme.onSurface, "profileName"));
-    who->addWidget(text(subtitle, this, ctx::font(here, TextRole::bodySmall), scheme.onSurfaceVariant, "profileSubtitle"));
+    who->addWidget(text(name, blocks, ctx::font(here, TextRole::titleSmall, 700), scheme.onSurface, "profileName"));
+    who->addWidget(text(subtitle, blocks, ctx::font(here, TextRole::bodySmall), scheme.onSurfaceVariant, "profileSubtitle"));
     profileRow->addLayout(who, 1);
     column->addLayout(profileRow);
 
     // Theme and language.
     QFont label = ctx::font(here, TextRole::labelSmall, 700);
     label.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    column->addWidget(text(tr("Theme & Language", QStringLiteral("المظهر واللغة")).toUpper(), this, label,
+    column->addWidget(text(tr("Theme & Language", QStringLiteral("المظهر واللغة")).toUpper(), blocks, label,
                            scheme.onSurfaceVariant, "themeSectionLabel"));
     selectedPillStyle_ = QStringLiteral("QPushButton { background: %1; color: %2; border: 1.5px solid %1; border-radius: 10px; "
                                         "padding: 0 4px; min-width: 0; min-height: 34px; max-height: 34px; }")
@@ -230,11 +286,13 @@ void SettingMenuContent::build() {
     const bool english = ctx::locale(here) == QStringLiteral("en");
     auto pill = [&](const QString& caption, const char* icon, bool selected, const char* objectName,
                     std::function<void()> tap) {
-        auto* button = new QPushButton(caption, this);
+        auto* button = new QPushButton(caption, blocks);
         button->setObjectName(QString::fromLatin1(objectName));
         button->setCheckable(true);
         button->setChecked(selected);
         button->setFixedHeight(34);
+        // Four equal shares of the row, whatever their captions ask for.
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         button->setFont(ctx::font(here, TextRole::labelMedium, 600));
         button->setIconSize(QSize(14, 14));
         button->setCursor(Qt::PointingHandCursor);
@@ -260,20 +318,20 @@ void SettingMenuContent::build() {
         if (self) self->changeLanguage(QStringLiteral("en"));
     });
     column->addLayout(pills);
-    if (settings) connect(settings, &SettingsScope::themeChanged, this, &SettingMenuContent::syncPills);
+    if (settings) connect(settings, &SettingsScope::themeChanged, blocks, [this] { syncPills(); });
 
     // Settings rows.
-    column->addWidget(text(tr("Settings", QStringLiteral("الإعدادات")).toUpper(), this, label, scheme.onSurfaceVariant,
+    column->addWidget(text(tr("Settings", QStringLiteral("الإعدادات")).toUpper(), blocks, label, scheme.onSurfaceVariant,
                            "settingsSectionLabel"));
     const QColor tint(scheme.primary.red(), scheme.primary.green(), scheme.primary.blue(), 31);
     if (options_) {
         int i = 0;
         for (const SettingOptionConfig& option : *options_)
-            column->addWidget(row(option, QStringLiteral("option%1").arg(i++).toLatin1().constData()));
+            column->addWidget(row(blocks, option, QStringLiteral("option%1").arg(i++).toLatin1().constData()));
     } else {
         if (snapshot && snapshot->canSeeAdminEntry()) {
             QPointer<QWidget> opener = opener_;
-            column->addWidget(row({QStringLiteral("settings"), tint, scheme.primary, tr("Admin settings", QStringLiteral("إعدادات المسؤول")),
+            column->addWidget(row(blocks, {QStringLiteral("settings"), tint, scheme.primary, tr("Admin settings", QStringLiteral("إعدادات المسؤول")),
                                    tr("Device, tenant, integrations, system", QStringLiteral("معلومات الجهاز ، اعادة ضبط")),
                                    tr("Open", QStringLiteral("فتح")),
                                    [self, opener] {
@@ -284,8 +342,8 @@ void SettingMenuContent::build() {
                                   "adminRow"));
         }
         QPointer<QWidget> opener = opener_;
-        column->addWidget(row({QStringLiteral("printer"), tint, scheme.primary, tr("Printer", QStringLiteral("الطابعة")),
-                               tr("Not connected", QStringLiteral("غير متصل")), tr("Change", QStringLiteral("تغيير")),
+        column->addWidget(row(blocks, {QStringLiteral("printer"), tint, scheme.primary, tr("Printer", QStringLiteral("الطابعة")),
+                               printerSummary(), tr("Change", QStringLiteral("تغيير")),
                                [self, opener] {
                                    if (self) self->closeMenu();
                                    afterDelay(opener, 200ms, [opener] {
@@ -295,8 +353,8 @@ void SettingMenuContent::build() {
                                    });
                                }},
                               "printerRow"));
-        printerSubtitle_ = findChild<QLabel*>(QStringLiteral("printerRowSubtitle"));
-        column->addWidget(row({QStringLiteral("arrow-up"), scheme.tertiaryContainer, scheme.tertiary,
+        printerSubtitle_ = dynamic_cast<KitText*>(blocks->findChild<QWidget*>(QStringLiteral("printerRowSubtitle")));
+        column->addWidget(row(blocks, {QStringLiteral("arrow-up"), scheme.tertiaryContainer, scheme.tertiary,
                                tr("Check for Update", QStringLiteral("التحقّق من وجود تحديث")), version_,
                                tr("Update", QStringLiteral("تحديث")),
                                [here] {
@@ -304,12 +362,12 @@ void SettingMenuContent::build() {
                                        detached(hooks->checkForUpdate());
                                }},
                               "updateRow"));
-        versionSubtitle_ = findChild<QLabel*>(QStringLiteral("updateRowSubtitle"));
+        versionSubtitle_ = dynamic_cast<KitText*>(blocks->findChild<QWidget*>(QStringLiteral("updateRowSubtitle")));
     }
 
     // Signing out, on personal devices only.
     if (snapshot && (snapshot->deviceMode == DeviceMode::personal || snapshot->deviceMode == DeviceMode::locationPersonal)) {
-        auto* logOut = new QPushButton(QIcon(QStringLiteral(":/icons/tabler/logout.svg")), tr("Log Out", QStringLiteral("تسجيل الخروج")), this);
+        auto* logOut = new QPushButton(QIcon(QStringLiteral(":/icons/tabler/logout.svg")), tr("Log Out", QStringLiteral("تسجيل الخروج")), blocks);
         logOut->setObjectName(QStringLiteral("logOutButton"));
         logOut->setMinimumHeight(38);
         logOut->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; color: %2; background: transparent; }"

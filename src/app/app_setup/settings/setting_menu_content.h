@@ -4,10 +4,13 @@
 #include <QPointer>
 #include <QWidget>
 #include <optional>
+#include <memory>
 #include <vector>
 
 #include "ui_kit/widgets/modals/setting_modal.h"
 
+struct AppThemeData;
+class KitText;
 class QLabel;
 class QPushButton;
 
@@ -21,13 +24,19 @@ public:
     // The printer row's subtitle: the configured printer's name, else "Not connected".
     void loadPrinterSummary();
 
+    // As tall as its blocks where the floating panel holds them.
+    QSize sizeHint() const override;
+
 private:
-    void build();
+    // Builds the menu anew when the theme or the language differs from the one it was built in.
+    void refresh();
+    void build(QWidget* blocks);
+    QString printerSummary() const;
     void changeLanguage(const QString& code);
     void closeMenu();
     // The theme and language pills follow the settings.
     void syncPills();
-    QWidget* row(const SettingOptionConfig& option, const char* name);
+    QWidget* row(QWidget* parent, const SettingOptionConfig& option, const char* name);
 
     QPointer<QWidget> opener_;
     std::optional<SettingProfileConfig> profile_;
@@ -35,8 +44,12 @@ private:
     std::function<SettingModalOptions()> rebuild_;
     std::optional<QString> printerName_;
     QString version_ = QStringLiteral("...");
-    QLabel* printerSubtitle_ = nullptr;
-    QLabel* versionSubtitle_ = nullptr;
+    QWidget* built_ = nullptr;
+    QWidget* body_ = nullptr;
+    std::shared_ptr<const AppThemeData> builtTheme_;
+    QString builtLocale_;
+    KitText* printerSubtitle_ = nullptr;
+    KitText* versionSubtitle_ = nullptr;
     QString selectedPillStyle_;
     QString unselectedPillStyle_;
 };

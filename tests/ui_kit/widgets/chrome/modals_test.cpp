@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "support/await.h"
+#include "ui_kit/theme/app_theme_data.h"
 #include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/modals/app_modal.h"
@@ -414,4 +415,50 @@ TEST(AnchoredPopupInModalTest, AMenuClosesWhenItsAnchorIsHiddenAndGoesWhenItIsDe
     EXPECT_FALSE(popup && popup->isVisible());
     EXPECT_EQ(closed, 1) << "an anchor that is gone is not told";
     ASSERT_TRUE(test_support::waitUntil([&] { return popup.isNull(); }));
+}
+
+// An open route's panel and barrier colours taken from the theme follow a switch of it, their
+// alpha kept; a colour of no theme role stays. Before, a sheet kept the old theme's background
+// until it was opened again.
+TEST(AppModalTest, AnOpenRouteTakesItsThemeColoursAgainOnAThemeSwitch) {
+    ChromeWindow w({800, 900});
+    const ColorScheme& light = ctx::colorScheme(&w.window);
+    ASSERT_FALSE(light.dark);
+    struct Case {
+        std::optional<QColor> background;
+        QColor barrier;
+        std::function<std::optional<QColor>(const AppThemeData&)> background2;
+        std::function<QColor(const AppThemeData&)> barrier2;
+    };
+    const QColor fixed(12, 34, 56, 200);
+    QColor scrim = light.scrim;
+    scrim.setAlpha(66);
+    const std::vector<Case> cases{
+        {ctx::pageBackground(&w.window), scrim,
+         [](const AppThemeData& t) { return std::optional<QColor>(t.pageBackground()); },
+         [](const AppThemeData& t) { QColor c = t.colorScheme.scrim; c.setAlpha(66); return c; }},
+        {light.surfaceContainerHigh, fixed,
+         [](const AppThemeData& t) { return std::optional<QColor>(t.colorScheme.surfaceContainerHigh); },
+         [fixed](const AppThemeData&) { return fixed; }},
+        {std::nullopt, fixed, [](const AppThemeData&) { return std::optional<QColor>(); },
+         [fixed](const AppThemeData&) { return fixed; }}};
+    for (const Case& c : cases) {
+        w.holder.setTheme(nullptr);
+        auto sheet = std::make_unique<BottomSheetPresentation>(
+            BottomSheetPresentation::Options{.barrierColor = c.barrier, .background = c.background});
+        auto task = ModalHost::show(&w.window, std::move(sheet), body());
+        ModalRoute* route = w.top();
+        ASSERT_NE(route, nullptr);
+        ThemeInputs inputs = defaultLightTheme().inputs;
+        inputs.dark = true;
+        inputs.schemeColors = SchemeColors::builtInDark();
+        w.holder.setTheme(buildTheme(inputs));
+        const AppThemeData& dark = ctx::theme(&w.window);
+        ASSERT_TRUE(dark.colorScheme.dark);
+        EXPECT_EQ(route->presentation().background, c.background2(dark));
+        EXPECT_EQ(route->presentation().barrierColor, c.barrier2(dark));
+        route->pop();
+        route->finishTransition();
+        EXPECT_FALSE(await(std::move(task)).has_value());
+    }
 }

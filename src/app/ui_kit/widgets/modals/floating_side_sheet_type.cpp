@@ -1,6 +1,7 @@
 #include "ui_kit/widgets/modals/floating_side_sheet_type.h"
 
 #include <QEasingCurve>
+#include <algorithm>
 #include <cmath>
 
 FloatingSideSheetType::FloatingSideSheetType(QPointF anchor, double width, double height, QPointF scaleAlignment)
@@ -11,9 +12,12 @@ FloatingSideSheetType::FloatingSideSheetType(QPointF anchor, double width, doubl
     dragToDismiss = true;
 }
 
-QRect FloatingSideSheetType::panelRect(QSize available, Qt::LayoutDirection, const HeightFor&) const {
-    return QRect(int(std::lround(available.width() - anchor_.x())), int(std::lround(available.height() - anchor_.y())),
-                 int(std::lround(width_)), int(std::lround(height_)));
+QRect FloatingSideSheetType::panelRect(QSize available, Qt::LayoutDirection, const HeightFor& heightFor) const {
+    const int top = int(std::lround(available.height() - anchor_.y()));
+    const int width = int(std::lround(width_));
+    int height = int(std::lround(height_));
+    if (growsToContent && heightFor) height = std::max(height, std::min(heightFor(width), available.height() - top - 12));
+    return QRect(int(std::lround(available.width() - anchor_.x())), top, width, height);
 }
 
 ModalFrame FloatingSideSheetType::frame(double t, bool closing, const QRect&, Qt::LayoutDirection) const {

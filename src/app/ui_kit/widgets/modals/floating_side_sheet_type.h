@@ -13,6 +13,9 @@ public:
     QRect panelRect(QSize available, Qt::LayoutDirection direction, const HeightFor& heightFor) const override;
     ModalFrame frame(double t, bool closing, const QRect& panel, Qt::LayoutDirection direction) const override;
     QPointF anchor() const { return anchor_; }
+    // Taller than the given height when the content needs it, down to 12 above the window's
+    // bottom edge, so the content shows whole where the window leaves room.
+    bool growsToContent = false;
     // As fractions of the panel: (0, 1) bottom left, (1, 1) bottom right.
     QPointF scaleAlignment() const { return scaleAlignment_; }
 

@@ -8,11 +8,35 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "ui_kit/layout/app_motion.h"
+#include "ui_kit/theme/app_theme_data.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/theme_follower.h"
 
 namespace {
+
+// The theme colours a modal type may be given, as the same roles in another theme.
+std::vector<QColor> themeRoles(const AppThemeData& t) {
+    const ColorScheme& s = t.colorScheme;
+    return {t.pageBackground(), s.surface, s.surfaceDim, s.surfaceBright, s.surfaceContainerLowest, s.surfaceContainerLow,
+            s.surfaceContainer, s.surfaceContainerHigh, s.surfaceContainerHighest, s.inverseSurface, s.primary,
+            s.primaryContainer, s.secondaryContainer, s.tertiaryContainer, s.errorContainer, s.onSurface,
+            s.onSurfaceVariant, s.outline, s.outlineVariant, s.shadow, s.scrim};
+}
+
+// A colour taken from one theme's role (its alpha kept) becomes that role's colour in the next.
+QColor retaken(const QColor& color, const std::vector<QColor>& before, const std::vector<QColor>& after) {
+    if (!color.isValid()) return color;
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+        if (before[i].isValid() && before[i].rgb() == color.rgb()) {
+            QColor next = after[i];
+            next.setAlpha(color.alpha());
+            return next;
+        }
+    return color;
+}
 
 QPainterPath panelShape(const QRectF& r, double radius, bool topOnly) {
     QPainterPath path;
@@ -80,6 +104,20 @@ ModalRoute::ModalRoute(std::unique_ptr<ModalPresentation> presentation, QWidget*
     if (host) setGeometry(host->rect());
     relayout();
     runTo(1.0, AppMotion::fromContext(this, presentation_->enterDuration));
+    // The launcher took the panel's and the barrier's colours from the theme of the moment.
+    themeColors_ = themeRoles(ctx::theme(this));
+    ThemeFollower::install(this, [this] { followTheme(); });
+}
+
+void ModalRoute::followTheme() {
+    std::vector<QColor> after = themeRoles(ctx::theme(this));
+    if (after == themeColors_) return;
+    const std::vector<QColor> before = std::exchange(themeColors_, after);
+    if (presentation_->background) presentation_->background = retaken(*presentation_->background, before, after);
+    presentation_->barrierColor = retaken(presentation_->barrierColor, before, after);
+    if (isTransitioning()) snapshot_ = panel_->grab();
+    panel_->update();
+    update();
 }
 
 ModalRoute::~ModalRoute() {

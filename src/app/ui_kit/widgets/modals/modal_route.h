@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ui_kit/widgets/modals/modal_completion.h"
 #include "ui_kit/widgets/modals/modal_presentation.h"
@@ -59,6 +60,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Colours of the modal type taken from the theme follow a change of it.
+    void followTheme();
     void runTo(double target, std::chrono::milliseconds duration);
     void setProgress(double t);
     void transitionEnded();
@@ -66,6 +69,7 @@ private:
     QRect restingRect() const;
 
     std::unique_ptr<ModalPresentation> presentation_;
+    std::vector<QColor> themeColors_;
     QPointer<ModalCompletion> completion_;
     QWidget* panel_;
     QPointer<QWidget> content_;

@@ -53,8 +53,10 @@ QCoro::Task<std::optional<QVariant>> SettingModal::show(QWidget* context, Option
     QColor scrim = ctx::colorScheme(context).scrim;
     if (!scrim.isValid()) scrim = Qt::black;
     AppModal::ModalTypeBuilder type = [placement](QWidget*) -> std::unique_ptr<ModalPresentation> {
-        return std::make_unique<FloatingSideSheetType>(placement.anchor, placement.width, placement.height,
-                                                       placement.scaleAlignment);
+        auto type = std::make_unique<FloatingSideSheetType>(placement.anchor, placement.width, placement.height,
+                                                            placement.scaleAlignment);
+        type->growsToContent = true;
+        return type;
     };
     AppModal::PageListBuilder pages = [o](QWidget* c) { return std::vector<QWidget*>{new SettingMenue(c, o)}; };
     co_return co_await AppModal::layeredSheet(context, withAlpha(scrim, 0.05), std::move(pages), std::move(type));
