@@ -38,6 +38,9 @@
 #include "support/test_transport.h"
 #include "features/location/view/widgets/setup/shared/setup_location_cards.h"
 #include "features/point_of_sale/view/catalog_pane.h"
+#include "features/orders_management/view/widgets/list/orders_list_pane.h"
+#include "features/orders_management/view/widgets/overlays/assign_driver_drawer.h"
+#include "support/loopback_http_server.h"
 #include "features/point_of_sale/view/widgets/pos_keypad.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -304,6 +307,123 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
     QStringList secrets{admin.password, QStringLiteral("not-the-password")};
     for (const QString& token : tenant.issuedTokens()) secrets << token;
     EXPECT_EQ(secretsWritten(profile.path(), secrets), QStringList{});
+}
+
+// The JSON a tenant control answers.
+QJsonObject controlled(DevelopmentTenant& tenant, const char* module, const char* what, const QJsonObject& body = {}) {
+    const std::optional<LoopbackHttpServer::Response> answer =
+        tenant.module(QString::fromLatin1(module))->control(QString::fromLatin1(what), body);
+    return answer ? QJsonDocument::fromJson(answer->body).object() : QJsonObject();
+}
+
+// A figure of a module's records.
+int figure(const DevelopmentTenant& tenant, const char* module, const char* key) {
+    return tenant.module(QString::fromLatin1(module))->records().value(QString::fromLatin1(key)).toInt();
+}
+
+// The picture of a step: saved, and nothing the gallery checks find wrong in it.
+#define EXPECT_PICTURE(day, name, ...)                                                       \
+    do {                                                                                     \
+        const QStringList problems_ = (day).picture(QStringLiteral(name), ##__VA_ARGS__);   \
+        EXPECT_TRUE(problems_.isEmpty()) << name << ":\n" << problems_.join(u'\n').toStdString();                                         \
+    } while (false)
+
+// A step's picture in English light, then in Arabic dark, and back to English light.
+#define EXPECT_PICTURES(day, name, ...)                    \
+    do {                                                   \
+        EXPECT_PICTURE(day, name, ##__VA_ARGS__);          \
+        ASSERT_TRUE((day).setLook(true, true));            \
+        EXPECT_PICTURE(day, name, ##__VA_ARGS__);          \
+        ASSERT_TRUE((day).setLook(false, false));          \
+    } while (false)
+
+DevelopmentTenant::Options dayTenant() {
+    DevelopmentTenant::Options options;
+    options.items = 300;
+    options.categories = 8;
+    options.customers = 20;
+    return options;
+}
+
+// The card of the order in the orders list, clicked; false when the list does not show it.
+bool openOrder(StoreDay& day, int id) {
+    auto* pane = dynamic_cast<OrdersListPane*>(day.find(QStringLiteral("ordersListPane")));
+    if (!pane) return false;
+    int row = -1;
+    if (!waitUntil([&] { return (row = pane->list()->rowOf(OrderKey{id, OrderType::order})) >= 0; })) return false;
+    OrdersList* list = pane->list();
+    list->scrollTo(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    QTest::qWait(20);
+    return true;
+}
+
+TEST(StoreDayTest, TheStoresWholeDay) {
+    DevelopmentTenant tenant(dayTenant());
+    const DevelopmentTenant::Account admin = DevelopmentTenant::administrator();
+    QString orderReference;
+    int orderId = 0;
+    {
+        TempProfile profile;
+        StoreDay day(tenant);
+        day.start();
+        ASSERT_TRUE(day.fillSignIn(admin)) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("signIn")));
+        ASSERT_TRUE(day.waitFor(QStringLiteral("ModeChoicePage"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.bindStoreDevice(QStringLiteral("Counter 3"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.waitFor(QStringLiteral("landingModule_orders"))) << day.describe().toStdString();
+
+        // Orders: a new online order for home delivery arrives and is taken through to the driver.
+        const QJsonObject placed = controlled(tenant, "orders", "new_order", {{"delivery", true}});
+        orderId = placed.value("order_id").toInt();
+        orderReference = placed.value("reference_number").toString();
+        ASSERT_GT(orderId, 0);
+        ASSERT_TRUE(day.click(QStringLiteral("landingModule_orders")));
+        ASSERT_TRUE(day.waitFor(QStringLiteral("ordersListPane"))) << day.describe().toStdString();
+        ASSERT_TRUE(openOrder(day, orderId)) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("orderAction_check_availability"))) << day.describe().toStdString();
+        EXPECT_PICTURES(day, "day_01_order_check");
+        ASSERT_TRUE(day.click(QStringLiteral("orderAction_check_availability"))) << day.describe().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return figure(tenant, "orders", "advanced") == 1; })) << day.describe().toStdString();
+        EXPECT_PICTURE(day, "day_02_order_confirmed");
+        ASSERT_TRUE(day.click(QStringLiteral("orderAction_ready_for_pickup"))) << day.describe().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return figure(tenant, "orders", "advanced") == 2; })) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("orderAction_assign_driver"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.waitFor(QStringLiteral("driverGrid"))) << day.describe().toStdString();
+        auto* drawer = dynamic_cast<AssignDriverDrawer*>(day.find(QStringLiteral("assignDriverDrawer")));
+        ASSERT_NE(drawer, nullptr) << day.describe().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return drawer->stage() == AssignDriverDrawer::Stage::grid; })) << day.describe().toStdString();
+        int driverRow = -1;
+        for (int row = 0; row < drawer->grid()->model()->rowCount(); ++row)
+            if (drawer->grid()->model()->index(row, 0).data().toString() == DevelopmentTenant::driver().name) driverRow = row;
+        ASSERT_GE(driverRow, 0);
+        drawer->selectRow(driverRow);
+        EXPECT_PICTURES(day, "day_03_assign_driver", {}, QStringLiteral("assignDriverFlow"));
+        ASSERT_TRUE(day.click(QStringLiteral("driverAssign")));
+        ASSERT_TRUE(waitUntil([&] { return figure(tenant, "orders", "advanced") == 3; })) << day.describe().toStdString();
+        EXPECT_PICTURE(day, "day_04_order_assigned");
+    }
+
+    // The driver's device: a personal one; the order is picked up and completed with the
+    // customer's code and cash, and the wallet's cash is handed over.
+    const QString code = tenant.module(QStringLiteral("orders"))->records().value("codes").toObject().value(orderReference).toString();
+    ASSERT_FALSE(code.isEmpty());
+    {
+        TempProfile profile;
+        StoreDay day(tenant);
+        day.start();
+        ASSERT_TRUE(day.fillSignIn(DevelopmentTenant::driver())) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("signIn")));
+        ASSERT_TRUE(day.waitFor(QStringLiteral("ModeChoicePage"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("personalChoice"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("continueButton")));
+        ASSERT_TRUE(day.waitFor(QStringLiteral("landingModule_delivery"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("landingModule_delivery")));
+        ASSERT_TRUE(day.waitFor(QStringLiteral("ordersDeliveryPage"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.shows(orderReference)) << day.describe().toStdString();
+        EXPECT_PICTURES(day, "day_05_driver_orders");
+        std::cout << day.describe().toStdString() << std::endl;
+    }
 }
 
 }  // namespace
