@@ -48,7 +48,8 @@ public:
     void start() {
         const int port = tenant_.port();
         const std::optional<QSslCertificate> certificate = tenant_.certificate();
-        sl.registerLazySingleton<NetworkTransport>([port, certificate] {
+        const QUrl socket(tenant_.socketUrl());
+        sl.registerLazySingleton<NetworkTransport>([port, certificate, socket] {
             return std::make_shared<NetworkTransport>(NetworkTransport{[port, certificate] {
                 auto transport = std::make_unique<TestTransport>();
                 for (const QString& host : {QUrl(Env::central_host()).host(),
@@ -57,7 +58,7 @@ public:
                     else transport->mapHost(host, port);
                 }
                 return transport;
-            }});
+            }, [socket](const QUrl&) { return socket; }});
         });
         window_.resize(WindowManagerHandler::initialSize);
         runner_ = std::make_unique<AppRunner>(QStringList{}, report_, PlatformServices{&window_, &updater_});
@@ -247,8 +248,9 @@ public:
     QStringList picture(const QString& name, const QStringList& dataTexts = {}, const QString& root = {}) {
         auto* scope = window_.findChild<SettingsScope*>();
         const test_support::PictureCase look{scope && scope->isArabic(), scope && scope->isDark(), dataTexts};
-        // A flash of the last step goes first.
-        test_support::waitUntil([&] { return !find(QStringLiteral("flashCard")); }, milliseconds(8000));
+        // The flashes of the last step are closed first.
+        for (QWidget* close : named(QStringLiteral("appFlashClose"))) QTest::mouseClick(close, Qt::LeftButton);
+        test_support::waitUntil([&] { return !find(QStringLiteral("flashCard")); });
         QStringList problems;
         test_support::waitUntil([&] {
             QWidget* checked = root.isEmpty() ? &window_ : find(root);
