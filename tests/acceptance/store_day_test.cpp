@@ -430,12 +430,15 @@ TEST(StoreDayTest, TheStoresWholeDay) {
         ASSERT_TRUE(day.waitFor(QStringLiteral("landingModule_orders"))) << day.describe().toStdString();
 
         // Orders: a new online order for home delivery arrives and is taken through to the driver.
+        // It is placed while the orders page shows and comes to its list live.
+        ASSERT_TRUE(day.click(QStringLiteral("landingModule_orders")));
+        ASSERT_TRUE(day.waitFor(QStringLiteral("ordersListPane"))) << day.describe().toStdString();
+        auto* ordersList = dynamic_cast<OrdersListPane*>(day.find(QStringLiteral("ordersListPane")));
+        ASSERT_TRUE(waitUntil([&] { return ordersList->shown() == OrdersListPane::Shown::list; })) << day.describe().toStdString();
         const QJsonObject placed = controlled(tenant, "orders", "new_order", {{"delivery", true}});
         orderId = placed.value("order_id").toInt();
         orderReference = placed.value("reference_number").toString();
         ASSERT_GT(orderId, 0);
-        ASSERT_TRUE(day.click(QStringLiteral("landingModule_orders")));
-        ASSERT_TRUE(day.waitFor(QStringLiteral("ordersListPane"))) << day.describe().toStdString();
         ASSERT_TRUE(openOrder(day, orderId)) << day.describe().toStdString();
         ASSERT_TRUE(day.click(QStringLiteral("orderAction_check_availability"))) << day.describe().toStdString();
         PICTURES(day, "day_01_order_check");
