@@ -328,10 +328,13 @@ int figure(const DevelopmentTenant& tenant, const char* module, const char* key)
 
 // The picture of a step, saved with what the gallery checks find in it printed under its name.
 int pictureProblems = 0;
+// The texts that come as the tenant sends them: people, roles, products, the day's task.
+const QStringList kDataTexts{"Sara Admin", "Noura Employee", "Khalid Driver", "Lama Al-Zahrani", "employee", "driver",
+                             "Item 00001", "Count the dairy shelf", "cod"};
 void picture(StoreDay& day, const char* name, const QString& root = {}) {
-    const QStringList problems = day.picture(QString::fromLatin1(name), {}, root);
+    const QStringList problems = day.picture(QString::fromLatin1(name), kDataTexts, root);
     pictureProblems += int(problems.size());
-    for (const QString& problem : problems) std::cout << "picture " << name << ": " << problem.toStdString() << "\n";
+    for (const QString& problem : problems) std::cout << "picture " << name << ": " << problem.toStdString() << std::endl;
 }
 // A step's picture in English light, then in Arabic dark, and back to English light.
 #define PICTURES(day, name, ...)                   \
