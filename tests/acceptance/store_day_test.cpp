@@ -9,12 +9,14 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
 #include <QTest>
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <iostream>
 
@@ -38,6 +40,12 @@
 #include "support/test_transport.h"
 #include "features/location/view/widgets/setup/shared/setup_location_cards.h"
 #include "features/point_of_sale/view/catalog_pane.h"
+#include "features/orders_management/view/widgets/list/orders_list_pane.h"
+#include "features/orders_management/view/widgets/overlays/assign_driver_drawer.h"
+#include "support/loopback_http_server.h"
+#include "core/routing/app_router.h"
+#include "support/tenant/delivery_world.h"
+#include "features/orders_delivery/view/widgets/list/delivery_list_model.h"
 #include "features/point_of_sale/view/widgets/pos_keypad.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -304,6 +312,303 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
     QStringList secrets{admin.password, QStringLiteral("not-the-password")};
     for (const QString& token : tenant.issuedTokens()) secrets << token;
     EXPECT_EQ(secretsWritten(profile.path(), secrets), QStringList{});
+}
+
+// The JSON a tenant control answers.
+QJsonObject controlled(DevelopmentTenant& tenant, const char* module, const char* what, const QJsonObject& body = {}) {
+    const std::optional<LoopbackHttpServer::Response> answer =
+        tenant.module(QString::fromLatin1(module))->control(QString::fromLatin1(what), body);
+    return answer ? QJsonDocument::fromJson(answer->body).object() : QJsonObject();
+}
+
+// A figure of a module's records.
+int figure(const DevelopmentTenant& tenant, const char* module, const char* key) {
+    return tenant.module(QString::fromLatin1(module))->records().value(QString::fromLatin1(key)).toInt();
+}
+
+// The picture of a step, saved with what the gallery checks find in it printed under its name.
+int pictureProblems = 0;
+// The texts that come as the tenant sends them: people, roles, products, the day's task.
+const QStringList kDataTexts{"Sara Admin", "Noura Employee", "Khalid Driver", "Lama Al-Zahrani", "employee", "driver",
+                             "Item 00001", "Count the dairy shelf", "cod"};
+void picture(StoreDay& day, const char* name, const QString& root = {}) {
+    const QStringList problems = day.picture(QString::fromLatin1(name), kDataTexts, root);
+    pictureProblems += int(problems.size());
+    for (const QString& problem : problems) std::cout << "picture " << name << ": " << problem.toStdString() << std::endl;
+}
+// A step's picture in English light, then in Arabic dark, and back to English light.
+#define PICTURES(day, name, ...)                   \
+    do {                                           \
+        picture(day, name, ##__VA_ARGS__);         \
+        ASSERT_TRUE((day).setLook(true, true));    \
+        picture(day, name, ##__VA_ARGS__);         \
+        ASSERT_TRUE((day).setLook(false, false));  \
+    } while (false)
+
+DevelopmentTenant::Options dayTenant() {
+    DevelopmentTenant::Options options;
+    options.items = 300;
+    options.categories = 8;
+    options.customers = 20;
+    return options;
+}
+
+// The card of the order in the orders list, clicked; false when the list does not show it.
+bool openOrder(StoreDay& day, int id) {
+    auto* pane = dynamic_cast<OrdersListPane*>(day.find(QStringLiteral("ordersListPane")));
+    if (!pane) return false;
+    int row = -1;
+    if (!waitUntil([&] { return (row = pane->list()->rowOf(OrderKey{id, OrderType::order})) >= 0; })) return false;
+    OrdersList* list = pane->list();
+    list->scrollTo(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    QTest::qWait(20);
+    return true;
+}
+
+// Clicks the row of the list view whose text is `text`; false when it does not show.
+bool clickRow(StoreDay& day, const QString& listName, const QString& text) {
+    QListView* list = nullptr;
+    int row = -1;
+    if (!waitUntil([&] {
+            list = qobject_cast<QListView*>(day.find(listName));
+            if (!list) return false;
+            for (int r = 0; r < list->model()->rowCount(); ++r)
+                if (list->model()->index(r, 0).data().toString() == text) row = r;
+            return row >= 0;
+        }))
+        return false;
+    list->scrollTo(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    QTest::qWait(20);
+    return true;
+}
+
+// The item whose stock the day adds to.
+constexpr qint64 kStockedItem = 1;
+
+// The stock the till's catalog shows for the item; none when the catalog does not show it.
+std::optional<qint64> posStock(StoreDay& day, qint64 itemId) {
+    auto* pane = dynamic_cast<CatalogPane*>(day.find(QStringLiteral("catalogPane")));
+    if (!pane || !pane->itemModel()) return std::nullopt;
+    for (int row = 0; row < pane->itemModel()->rowCount(); ++row)
+        if (pane->itemModel()->item(row).id == itemId) return pane->itemModel()->item(row).stock;
+    return std::nullopt;
+}
+
+// Takes the program's route directly.
+void go(StoreDay& day, AppRoute route) {
+    if (AppRouter* router = AppRouter::maybeOf(day.find(QStringLiteral("appRouter")))) router->go(route);
+}
+
+// The driver's card of the order, clicked; false when the list does not show it.
+bool openDelivery(StoreDay& day, int id) {
+    QListView* list = nullptr;
+    int row = -1;
+    if (!waitUntil([&] {
+            list = qobject_cast<QListView*>(day.find(QStringLiteral("deliveryList")));
+            auto* model = list ? dynamic_cast<delivery::DeliveryListModel*>(list->model()) : nullptr;
+            return model && (row = model->rowOf(delivery::DeliverySelection{delivery::OrderKind::order, id})) >= 0;
+        }))
+        return false;
+    list->scrollTo(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    QTest::qWait(20);
+    return true;
+}
+
+TEST(StoreDayTest, TheStoresWholeDay) {
+    DevelopmentTenant tenant(dayTenant());
+    const DevelopmentTenant::Account admin = DevelopmentTenant::administrator();
+    QString orderReference;
+    int orderId = 0;
+    {
+        TempProfile profile;
+        StoreDay day(tenant);
+        day.start();
+        ASSERT_TRUE(day.fillSignIn(admin)) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("signIn")));
+        ASSERT_TRUE(day.waitFor(QStringLiteral("ModeChoicePage"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.bindStoreDevice(QStringLiteral("Counter 3"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.waitFor(QStringLiteral("landingModule_orders"))) << day.describe().toStdString();
+
+        // Orders: a new online order for home delivery arrives and is taken through to the driver.
+        // It is placed while the orders page shows and comes to its list live.
+        ASSERT_TRUE(day.click(QStringLiteral("landingModule_orders")));
+        ASSERT_TRUE(day.waitFor(QStringLiteral("ordersListPane"))) << day.describe().toStdString();
+        auto* ordersList = dynamic_cast<OrdersListPane*>(day.find(QStringLiteral("ordersListPane")));
+        ASSERT_TRUE(waitUntil([&] { return ordersList->shown() == OrdersListPane::Shown::list; })) << day.describe().toStdString();
+        const QJsonObject placed = controlled(tenant, "orders", "new_order", {{"delivery", true}});
+        orderId = placed.value("order_id").toInt();
+        orderReference = placed.value("reference_number").toString();
+        ASSERT_GT(orderId, 0);
+        ASSERT_TRUE(openOrder(day, orderId)) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("orderAction_check_availability"))) << day.describe().toStdString();
+        PICTURES(day, "day_01_order_check");
+        ASSERT_TRUE(day.click(QStringLiteral("orderAction_check_availability"))) << day.describe().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return figure(tenant, "orders", "advanced") == 1; })) << day.describe().toStdString();
+        picture(day, "day_02_order_confirmed");
+        ASSERT_TRUE(day.click(QStringLiteral("orderAction_ready_for_pickup"))) << day.describe().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return figure(tenant, "orders", "advanced") == 2; })) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("orderAction_assign_driver"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.waitFor(QStringLiteral("driverGrid"))) << day.describe().toStdString();
+        auto* drawer = dynamic_cast<AssignDriverDrawer*>(day.find(QStringLiteral("assignDriverDrawer")));
+        ASSERT_NE(drawer, nullptr) << day.describe().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return drawer->stage() == AssignDriverDrawer::Stage::grid; })) << day.describe().toStdString();
+        int driverRow = -1;
+        for (int row = 0; row < drawer->grid()->model()->rowCount(); ++row)
+            if (drawer->grid()->model()->index(row, 0).data().toString() == DevelopmentTenant::driver().name) driverRow = row;
+        ASSERT_GE(driverRow, 0);
+        drawer->selectRow(driverRow);
+        PICTURES(day, "day_03_assign_driver", QStringLiteral("assignDriverFlow"));
+        ASSERT_TRUE(day.click(QStringLiteral("driverAssign")));
+        ASSERT_TRUE(waitUntil([&] { return figure(tenant, "orders", "advanced") == 3; })) << day.describe().toStdString();
+        picture(day, "day_04_order_assigned");
+
+        // Inventory: stock added at the location reaches the till's catalog.
+        ASSERT_TRUE(day.click(QStringLiteral("appBarBack"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.waitFor(QStringLiteral("storeModeLandingScreen"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.openPosWithCatalog()) << day.describe().toStdString();
+        const std::optional<qint64> before = posStock(day, kStockedItem);
+        ASSERT_TRUE(before.has_value()) << day.describe().toStdString();
+        // The till has no way back to the landing but the end of its session: the route is taken directly.
+        go(day, AppRoute::inventory);
+        ASSERT_TRUE(day.waitFor(QStringLiteral("inventoryScreen"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("inventoryAddItem"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.type(QStringLiteral("addProductSearchBar"), QStringLiteral("Item 00001"))) << day.describe().toStdString();
+        QTest::keyClick(day.find(QStringLiteral("addProductSearchBar"))->findChild<QLineEdit*>(), Qt::Key_Return);
+        ASSERT_TRUE(clickRow(day, QStringLiteral("addProductResults"), QStringLiteral("Item 00001"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.type(QStringLiteral("addProductQuantity"), QStringLiteral("5"))) << day.describe().toStdString();
+        PICTURES(day, "day_10_add_stock");
+        ASSERT_TRUE(day.click(QStringLiteral("addProductSubmit"))) << day.describe().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return figure(tenant, "inventory", "added") == 1; })) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("modalShellClose")));
+        ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("inventoryAddProductPage")); })) << day.describe().toStdString();
+        go(day, AppRoute::posLanding);
+        ASSERT_TRUE(waitUntil([&] { return posStock(day, kStockedItem) == *before + 5; }))
+            << posStock(day, kStockedItem).value_or(-1) << " " << day.describe().toStdString();
+        picture(day, "day_11_pos_stock");
+
+    }
+
+    // The driver's device: a personal one; the order is picked up and completed with the
+    // customer's code and cash, and the wallet's cash is handed over.
+    const QString code = tenant.module(QStringLiteral("orders"))->records().value("codes").toObject().value(orderReference).toString();
+    ASSERT_FALSE(code.isEmpty());
+    {
+        TempProfile profile;
+        StoreDay day(tenant);
+        day.start();
+        ASSERT_TRUE(day.fillSignIn(DevelopmentTenant::driver())) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("signIn")));
+        // One who may not bind a device lands on his own device at once.
+        ASSERT_TRUE(day.waitFor(QStringLiteral("landingModule_delivery"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("landingModule_delivery")));
+        ASSERT_TRUE(day.waitFor(QStringLiteral("ordersDeliveryPage"))) << day.describe().toStdString();
+        ASSERT_TRUE(openDelivery(day, orderId)) << day.describe().toStdString();
+        PICTURES(day, "day_05_driver_order");
+
+        // Picked up by its code, typed at the scan; the customer told; completed with the code and cash.
+        ASSERT_TRUE(day.click(QStringLiteral("deliveryScanButton"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("scanManualEntry"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.type(QStringLiteral("manualCodeInput"), orderReference)) << day.describe().toStdString();
+        picture(day, "day_06_driver_scan");
+        ASSERT_TRUE(day.click(QStringLiteral("manualCodeSend")));
+        ASSERT_TRUE(waitUntil([&] { return figure(tenant, "delivery", "picked_up") == 1; })) << day.describe().toStdString();
+        if (day.find(QStringLiteral("scanClose"))) {
+            ASSERT_TRUE(day.click(QStringLiteral("scanClose")));
+        }
+        ASSERT_TRUE(openDelivery(day, orderId)) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("paneAlertAction"))) << day.describe().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("paneAlertAction")); })) << day.describe().toStdString();
+        ASSERT_TRUE(day.shows(QStringLiteral("on the way"))) << day.describe().toStdString();
+        // The pane is rebuilt for the new status: the press goes to the button it shows then.
+        ASSERT_TRUE(waitUntil([&] {
+            if (!day.find(QStringLiteral("completeOtpStep"))) day.tap(QStringLiteral("paneComplete"));
+            return day.waitFor(QStringLiteral("completeOtpStep"), std::chrono::milliseconds(1000));
+        })) << day.describe().toStdString();
+        ASSERT_TRUE(day.type(QStringLiteral("completeOtpStep"), code)) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("otpSend"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.waitFor(QStringLiteral("completePaymentView"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("paymentMethod_0")));
+        PICTURES(day, "day_07_driver_payment", QStringLiteral("completeFlow"));
+        ASSERT_TRUE(day.click(QStringLiteral("completeSend")));
+        ASSERT_TRUE(waitUntil([&] { return figure(tenant, "delivery", "completed") == 1; })) << day.describe().toStdString();
+        const double cash = tenant.module(QStringLiteral("delivery"))->records().value("cash_collected").toDouble();
+        EXPECT_GT(cash, 0);
+
+        // The wallet shows the cash; it is handed over with the store's collection code.
+        ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("completeFlow")); })) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("deliveryWalletButton"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.waitFor(QStringLiteral("walletPage"))) << day.describe().toStdString();
+        const QString cashText = QLocale(QLocale::English).toString(cash, 'f', 2);
+        ASSERT_TRUE(day.shows(cashText)) << cashText.toStdString() << " " << day.describe().toStdString();
+        PICTURES(day, "day_08_wallet");
+        ASSERT_TRUE(day.click(QStringLiteral("walletTransfer"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("transferManualEntry"))) << day.describe().toStdString();
+        const QString collect = static_cast<DeliveryWorld*>(tenant.module(QStringLiteral("delivery")))->collectToken();
+        ASSERT_TRUE(day.type(QStringLiteral("manualCollectInput"), collect)) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("manualCollectTransfer")));
+        ASSERT_TRUE(waitUntil([&] { return figure(tenant, "delivery", "transfers") == 1; })) << day.describe().toStdString();
+        // All the wallet's cash goes, the order's among it.
+        EXPECT_GE(tenant.module(QStringLiteral("delivery"))->records().value("transferred").toDouble(), cash);
+        picture(day, "day_09_wallet_handed_over");
+    }
+
+    // The employee's own device: a task given live, commented, moved on and approved.
+    {
+        TempProfile profile;
+        StoreDay day(tenant);
+        day.start();
+        ASSERT_TRUE(day.fillSignIn(DevelopmentTenant::employee())) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("signIn")));
+        ASSERT_TRUE(day.waitFor(QStringLiteral("landingModule_tasks"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("landingModule_tasks")));
+        ASSERT_TRUE(day.waitFor(QStringLiteral("tasksList"))) << day.describe().toStdString();
+        const QString taskName = QStringLiteral("Count the dairy shelf");
+        ASSERT_EQ(controlled(tenant, "tasks", "new_task", {{"name", taskName}, {"is_approval", true}}).value("status").toString(), QStringLiteral("success"));
+        // The new task comes live; its card opens it.
+        ASSERT_TRUE(waitUntil([&] {
+            return clickRow(day, QStringLiteral("tasksList"), taskName) && day.textOf(QStringLiteral("taskName")) == taskName;
+        })) << day.describe().toStdString();
+        QWidget* editor = day.find(QStringLiteral("commentEditor"));
+        ASSERT_NE(editor, nullptr) << day.describe().toStdString();
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("42 units on the shelf"));
+        ASSERT_TRUE(day.click(QStringLiteral("commentSend")));
+        ASSERT_TRUE(waitUntil([&] { return figure(tenant, "tasks", "commented") == 1; })) << day.describe().toStdString();
+        PICTURES(day, "day_13_task");
+        ASSERT_TRUE(day.waitFor(QStringLiteral("statusSelector"))) << day.describe().toStdString();
+        auto* status = qobject_cast<QComboBox*>(day.find(QStringLiteral("statusSelector")));
+        ASSERT_NE(status, nullptr) << day.describe().toStdString();
+        const int inProgress = status->findText(QStringLiteral("In Progress"));
+        ASSERT_GE(inProgress, 0);
+        status->setCurrentIndex(inProgress);
+        Q_EMIT status->activated(inProgress);
+        ASSERT_TRUE(waitUntil([&] { return figure(tenant, "tasks", "moved") == 1; })) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("approvalBlock"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("approvalApprove"))) << day.describe().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return figure(tenant, "tasks", "approved") == 1; })) << day.describe().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("approvalModal")); })) << day.describe().toStdString();
+        picture(day, "day_14_task_approved");
+    }
+
+    // The tenant's figures of the day, one line a module; every one as the day made it.
+    const std::map<QString, std::map<QString, double>> expected{
+        {"orders", {{"created", 1}, {"advanced", 3}, {"duplicated", 0}, {"refused", 0}}},
+        {"delivery", {{"picked_up", 1}, {"completed", 1}, {"transfers", 1}, {"duplicated", 0}, {"refused", 0}}},
+        {"inventory", {{"added", 1}, {"units_added", 5}, {"duplicated", 0}, {"refused", 0}}},
+        {"tasks", {{"created", 1}, {"commented", 1}, {"moved", 1}, {"approved", 1}, {"rejected", 0}, {"duplicated", 0}, {"refused", 0}}},
+    };
+    for (const auto& [module, figures] : expected) {
+        const QJsonObject records = tenant.module(module)->records();
+        QStringList line;
+        for (auto it = records.begin(); it != records.end(); ++it)
+            if (it.value().isDouble()) line << QStringLiteral("%1 %2").arg(it.value().toDouble()).arg(it.key().replace(u'_', u' '));
+        std::cout << module.toStdString() << ": " << line.join(QStringLiteral(", ")).toStdString() << std::endl;
+        for (const auto& [key, value] : figures) EXPECT_EQ(records.value(key).toDouble(), value) << module.toStdString() << " " << key.toStdString();
+    }
+    std::cout << pictureProblems << " picture problems" << std::endl;
 }
 
 }  // namespace

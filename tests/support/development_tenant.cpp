@@ -46,7 +46,8 @@ DevelopmentTenant::Account DevelopmentTenant::administrator() {
     return Account{QStringLiteral("admin@vanto.test"), QStringLiteral("Admin-2026!"), QStringLiteral("Sara Admin"), 5,
                    QStringLiteral("101"), QStringLiteral("1357"),
                    {QStringLiteral("change device location"), QStringLiteral("view location stock"),
-                    QStringLiteral("add location stock"), QStringLiteral("view tasks"), QStringLiteral("manage all tasks")}};
+                    QStringLiteral("add location stock"), QStringLiteral("create moving stock order"), QStringLiteral("view tasks"),
+                    QStringLiteral("manage all tasks")}};
 }
 
 DevelopmentTenant::Account DevelopmentTenant::cashier() {
@@ -535,7 +536,10 @@ DevelopmentTenant::Response DevelopmentTenant::signOut(const Request& request) {
 DevelopmentTenant::Response DevelopmentTenant::permissions(const Request& request) {
     const std::optional<Account> user = userOf(request);
     if (!user && !knowsLocationToken(request)) return json(401, {{"message", "Unauthenticated."}});
-    const QStringList granted = user ? user->permissions : QStringList{};
+    // A store device reads and adds the location's stock, as the inventory module lets it.
+    const QStringList granted = user ? user->permissions
+                                     : QStringList{QStringLiteral("view location stock"), QStringLiteral("add location stock"),
+                                                   QStringLiteral("create moving stock order")};
     const bool delivers = granted.contains(QStringLiteral("deliver orders"));
     return json(200, {{"permissions", QJsonArray::fromStringList(granted)},
                       {"solutions", QJsonArray{QJsonObject{{"id", 65}, {"name", names("Point of Sale", "نقاط البيع")}},

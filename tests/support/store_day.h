@@ -14,6 +14,7 @@
 #include "app_setup/app/app_runner.h"
 #include "app_setup/app/boot_steps.h"
 #include "app_setup/app/window_manager_handler.h"
+#include "app_setup/settings/settings_scope.h"
 #include "core/env/env.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/service_locator.h"
@@ -24,6 +25,7 @@
 #include "features/point_of_sale/view/widgets/pos_keypad.h"
 #include "support/await.h"
 #include "support/development_tenant.h"
+#include "support/gallery_check.h"
 #include "support/test_transport.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -46,7 +48,8 @@ public:
     void start() {
         const int port = tenant_.port();
         const std::optional<QSslCertificate> certificate = tenant_.certificate();
-        sl.registerLazySingleton<NetworkTransport>([port, certificate] {
+        const QUrl socket(tenant_.socketUrl());
+        sl.registerLazySingleton<NetworkTransport>([port, certificate, socket] {
             return std::make_shared<NetworkTransport>(NetworkTransport{[port, certificate] {
                 auto transport = std::make_unique<TestTransport>();
                 for (const QString& host : {QUrl(Env::central_host()).host(),
@@ -55,7 +58,7 @@ public:
                     else transport->mapHost(host, port);
                 }
                 return transport;
-            }});
+            }, [socket](const QUrl&) { return socket; }});
         });
         window_.resize(WindowManagerHandler::initialSize);
         runner_ = std::make_unique<AppRunner>(QStringList{}, report_, PlatformServices{&window_, &updater_});
@@ -239,7 +242,35 @@ public:
     void screenshot(const QString& name) {
         window_.grab().save(QStringLiteral(VANTO_TEST_ARTIFACTS "/acceptance_%1.png").arg(name));
     }
+    // The window in the current look saved as the named picture once no animation or fade runs
+    // (or after 3 s), with what the gallery checks find wrong in it.
+    // With `root`, the checks look at that widget alone (a sheet or drawer over the page).
+    QStringList picture(const QString& name, const QStringList& dataTexts = {}, const QString& root = {}) {
+        auto* scope = window_.findChild<SettingsScope*>();
+        const test_support::PictureCase look{scope && scope->isArabic(), scope && scope->isDark(), dataTexts};
+        // The flashes of the last step are closed first.
+        for (QWidget* close : named(QStringLiteral("appFlashClose"))) QTest::mouseClick(close, Qt::LeftButton);
+        test_support::waitUntil([&] { return !find(QStringLiteral("flashCard")); });
+        QStringList problems;
+        test_support::waitUntil([&] {
+            QWidget* checked = root.isEmpty() ? &window_ : find(root);
+            problems = checked ? test_support::galleryProblems(*checked, look) : QStringList{root + QStringLiteral(" is not shown")};
+            return !problems.join(u'\n').contains(QStringLiteral("taken "));
+        }, milliseconds(3000));
+        const QString suffix = QString::fromLatin1(look.arabic ? "_ar" : "_en") + QString::fromLatin1(look.dark ? "_dark" : "_light");
+        window_.grab().save(QStringLiteral(VANTO_TEST_ARTIFACTS "/acceptance_%1%2.png").arg(name, suffix));
+        return problems;
+    }
 #endif
+
+    // Switches the program's language and theme as its settings do; true once both are in force.
+    bool setLook(bool arabic, bool dark) {
+        auto* scope = window_.findChild<SettingsScope*>();
+        if (!scope) return false;
+        scope->setLocale(QLocale(arabic ? QLocale::Arabic : QLocale::English));
+        scope->setThemeMode(dark ? ThemeMode::dark : ThemeMode::light);
+        return test_support::waitUntil([&] { return scope->isArabic() == arabic && scope->isDark() == dark; });
+    }
 
 private:
     DevelopmentTenant& tenant_;

@@ -6,6 +6,7 @@
 
 #include "support/await.h"
 #include "support/kit_settings_guard.h"
+#include "support/themed_window.h"
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/buttons/floating_action_buttons.h"
@@ -190,6 +191,20 @@ TEST(AppPagesFooterTest, RangeTextAndNextButton) {
     EXPECT_EQ(first.pagesText(), QStringLiteral("1 … 4 5 6 … 10"));
     AppPagesFooter empty(O{.currentPage = 4, .pageCount = 0}, &w.window);
     EXPECT_EQ(empty.pagesText(), QString());
+}
+
+// Mended: the range kept the language the footer was built in.
+TEST(AppPagesFooterTest, TheRangeFollowsALanguageSwitch) {
+    ThemedWindow w({false, "en"});
+    ASSERT_TRUE(w.ready());
+    auto* footer = new AppPagesFooter(AppPagesFooter::Options{.startIndex = 0, .itemCount = 22, .total = 33}, &w.scope());
+    w.window().show();
+    auto* range = footer->findChild<KitText*>(QStringLiteral("pagesRange"));
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->text(), QStringLiteral("Showing 1 to 22 of 33 results"));
+    ASSERT_TRUE(w.switchLanguage("ar"));
+    EXPECT_TRUE(test_support::waitUntil([&] { return range->text() == QStringLiteral("عرض 1 إلى 22 من 33 نتيجة"); }))
+        << range->text().toStdString();
 }
 
 TEST(AppWideFooterTest, ButtonsFollowTheCallbacks) {

@@ -9,6 +9,7 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/footers/page_chip.h"
 #include "ui_kit/widgets/footers/page_window.h"
+#include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/toolbar/app_toolbar_icon_button.h"
 
 namespace {
@@ -96,6 +97,8 @@ AppPagesFooter::AppPagesFooter(Options o, QWidget* parent) : QWidget(parent), op
         next_->setObjectName(QStringLiteral("pagesNext"));
         row->addWidget(next_, 0, Qt::AlignVCenter);
     }
+    // The range follows a change of language where the footer stands.
+    ThemeFollower::install(this, [this] { range_->setText(rangeText(this, options_)); });
 }
 
 void AppPagesFooter::showEvent(QShowEvent* event) {

@@ -23,8 +23,8 @@ TEST(OrderActionTest, TablesGiveTheNextActionByKindStatusAndFulfilment) {
         {"ready for pickup", Fulfillment::delivery, false, {}},
         {"ready for pickup", Fulfillment::onSite, false, {}},
         {"complete", Fulfillment::delivery, false, {OrderAction::returnOrder}},
-        // A main order is never offered a driver: the drawer sends a sub-order id.
-        {"assignment", Fulfillment::delivery, false, {}},
+        // A main order waiting for a driver is offered one; one waiting for its sub-orders' is not.
+        {"assignment", Fulfillment::delivery, false, {OrderAction::assignDriver}},
         {"waiting for assignment", Fulfillment::delivery, false, {}},
         {"canceled", Fulfillment::delivery, false, {}},
         {"no such status", Fulfillment::pickup, false, {}},
@@ -60,7 +60,7 @@ TEST(OrderActionTest, KeysVariantsAndFulfilmentOfAnOrder) {
               QList<OrderAction>{OrderAction::complete});
     EXPECT_TRUE(orderActionsFor(*order(1, QStringLiteral("ready for pickup"))).isEmpty());
     EXPECT_EQ(orderActionsFor(*sub(2, QStringLiteral("assignment"))), QList<OrderAction>{OrderAction::assignDriver});
-    EXPECT_TRUE(orderActionsFor(*order(2, QStringLiteral("assignment"))).isEmpty());
+    EXPECT_EQ(orderActionsFor(*order(2, QStringLiteral("assignment"))), QList<OrderAction>{OrderAction::assignDriver});
 }
 
 }  // namespace

@@ -35,11 +35,12 @@ constexpr std::array<SpecialRule, 1> kSpecial{{
     {OrderStatus::readyForPickup, Fulfillment::pickup, OrderAction::complete},
 }};
 
-// A main order is never given a driver: drivers are assigned to sub-orders.
-constexpr std::array<StatusRule, 4> kMainOrders{{
+// A main order waiting for a driver gets one as a sub-order does (the drawer sends its id alike).
+constexpr std::array<StatusRule, 5> kMainOrders{{
     {OrderStatus::placed, OrderAction::checkAvailability},
     {OrderStatus::pending, OrderAction::checkAvailability},
     {OrderStatus::processing, OrderAction::readyForPickup},
+    {OrderStatus::assignment, OrderAction::assignDriver},
     {OrderStatus::complete, OrderAction::returnOrder},
 }};
 

@@ -109,6 +109,20 @@ TEST_F(CompleteTest, WithoutCodeNoEarlierCodeGoesAndAFailureClosesOnce) {
     ASSERT_TRUE(test_support::waitUntil([&] { return closes == 1; }));
 }
 
+// Mended: the modal asking for the code opened empty, its flow kept hidden.
+TEST_F(CompleteTest, TheModalAskingForTheCodeShowsItsCodeStep) {
+    auto* anchor = stage.put(new QWidget);
+    OrderCompleteModal::show(anchor, *world.bloc, order(kCashOnDelivery), world.clock, true, true);
+    auto* step = [&]() -> QWidget* {
+        QWidget* found = nullptr;
+        test_support::waitUntil([&] { return (found = stage.window().findChild<QWidget*>("completeOtpStep")) != nullptr; });
+        return found;
+    }();
+    ASSERT_NE(step, nullptr);
+    EXPECT_TRUE(test_support::waitUntil([&] { return step->isVisible(); }));
+    EXPECT_FALSE(anchor->findChild<QWidget*>("completeFlow")) << "the flow left the opener for the modal";
+}
+
 TEST_F(CompleteTest, AResendStartsTheTwoMinuteCountdown) {
     auto* flow = stage.put(new CompleteFlow(*world.bloc, order(QStringLiteral("Online")), world.clock));
     auto* step = static_cast<OtpStep*>(flow->current());
