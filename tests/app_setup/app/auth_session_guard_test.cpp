@@ -22,6 +22,7 @@ public:
     std::vector<QString> sent;
     std::vector<QString> flashes;
     std::vector<QString> reports;
+    int queued = 0;
 
     bool hasNavigator() const override { return navigator; }
     bool signInRunning() const override { return signingIn; }
@@ -39,6 +40,7 @@ public:
         reports.push_back((level == Level::info ? QStringLiteral("info: ") : QStringLiteral("warning: ")) + message +
                           QStringLiteral(" mode=") + context.value(QStringLiteral("mode")).toString());
     }
+    QCoro::Task<int> queuedSales() override { co_return queued; }
 };
 
 AppSessionSnapshotPtr inMode(std::optional<DeviceMode> mode) {
@@ -50,6 +52,8 @@ AppSessionSnapshotPtr inMode(std::optional<DeviceMode> mode) {
 
 const QString kSession = QStringLiteral("Your session has expired. Please log in again.");
 const QString kDevice = QStringLiteral("This device is no longer activated.");
+const QString kStoreRefused = QStringLiteral("The server no longer accepts this device's access. An administrator must "
+                                             "sign in and activate the device again.");
 const QString kAdmin = QStringLiteral("Admin session expired.");
 
 struct Fixture {
@@ -76,7 +80,7 @@ TEST(AuthSessionGuardTest, ThePolicyByModeAndToken) {
         {"personal, location", M::personal, T::location, {QStringLiteral("signOut")}, kSession, {}},
         {"location personal, user", M::locationPersonal, T::user, {QStringLiteral("signOut")}, kSession, {}},
         {"location personal, location", M::locationPersonal, T::location, {QStringLiteral("downgrade")}, kDevice, {}},
-        {"store, location", M::store, T::location, {QStringLiteral("unbind"), QStringLiteral("signOut")}, kDevice, {}},
+        {"store, location", M::store, T::location, {QStringLiteral("unbind"), QStringLiteral("signOut")}, kStoreRefused, {}},
         {"store, user", M::store, T::user, {QStringLiteral("signOut")}, kSession,
          QStringLiteral("warning: Unexpected 401 mode/token combination mode=store")},
         {"location personal, none", M::locationPersonal, T::none, {QStringLiteral("signOut")}, kSession,
@@ -97,14 +101,40 @@ TEST(AuthSessionGuardTest, ThePolicyByModeAndToken) {
     }
 }
 
-TEST(AuthSessionGuardTest, ARefusedPosSessionTokenNamesTheSessionAndLeavesTheAdminAlone) {
+// A refused POS session token is the sync engine's to renew: no flash (it says so once the renewal
+// worked), and it leaves the window free for the location token's refusal that follows at once.
+TEST(AuthSessionGuardTest, ARefusedPosSessionTokenSaysNothingAndLeavesTheWindowFree) {
     for (const QString& tunnel : {Env::posSyncPush(), Env::posSyncPull()}) {
         Fixture f;
         f.targets->session = inMode(DeviceMode::store);
         f.stream.publish(UnauthorizedFailure{QStringLiteral("https://acme.test/") + tunnel, TokenSource::pat});
         EXPECT_TRUE(f.targets->sent.empty()) << tunnel.toStdString();
-        EXPECT_EQ(f.targets->flashes,
-                  std::vector<QString>{QStringLiteral("The POS session's access was renewed. Reading the session again.")});
+        EXPECT_TRUE(f.targets->flashes.empty()) << tunnel.toStdString();
+        f.clock.advance(100ms);
+        f.fail(TokenSource::location);
+        EXPECT_EQ(f.targets->sent, (std::vector<QString>{QStringLiteral("unbind"), QStringLiteral("signOut")}))
+            << tunnel.toStdString();
+        EXPECT_EQ(f.targets->flashes, std::vector<QString>{kStoreRefused}) << tunnel.toStdString();
+    }
+}
+
+// A store whose access the server no longer accepts says what to do and that its queued sales are kept.
+TEST(AuthSessionGuardTest, ARefusedStoreSaysWhatToDoAndCountsTheKeptSales) {
+    struct Case {
+        int queued;
+        QString tail;
+    };
+    const std::vector<Case> cases = {
+        {0, QString()},
+        {1, QStringLiteral(" The 1 queued sale is kept on this device and will be sent once it is activated.")},
+        {7, QStringLiteral(" The 7 queued sales are kept on this device and will be sent once it is activated.")},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.targets->session = inMode(DeviceMode::store);
+        f.targets->queued = c.queued;
+        f.fail(TokenSource::location);
+        EXPECT_EQ(f.targets->flashes, std::vector<QString>{kStoreRefused + c.tail}) << c.queued;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "sync_fixture.h"
 
+#include <QSignalSpy>
+
 #include "core/components/database/daos/session_dao.h"
 #include "core/state/bloc.h"
 #include "core/sync/engine/bootstrap_engine.h"
@@ -120,6 +122,11 @@ TEST_F(Engine, ANewBindFindsTheOpenSessionAndARefusedTokenIsRenewedAtOnce) {
     await(engine().reloadAll());
     EXPECT_EQ(sessionToken(*sessionDao), QStringLiteral("pat-1"));
 
+    QSignalSpy renewed(&engine(), &SyncEngine::sessionRenewed);
+    // Read again with the same token: nothing was renewed, so nothing says so.
+    await(engine().renewSession());
+    EXPECT_EQ(renewed.count(), 0);
+
     tenant.appendChange(QStringLiteral("pos"), openSession("pat-2"));  // the server gave the session a new token
     writeSale(-1, QStringLiteral("R-1"));
     tenant.queuePushFault(Fault::unauthorized);
@@ -133,6 +140,7 @@ TEST_F(Engine, ANewBindFindsTheOpenSessionAndARefusedTokenIsRenewedAtOnce) {
     EXPECT_EQ(pushes[0].authorization, QStringLiteral("Bearer pat-1"));
     EXPECT_EQ(pushes[1].authorization, QStringLiteral("Bearer pat-2"));
     EXPECT_EQ(pushes[0].idempotencyKey, pushes[1].idempotencyKey);
+    EXPECT_EQ(renewed.count(), 1);
 }
 
 TEST_F(Engine, AtStartACompletedBootstrapDrainsTheOutboxAtOnceAndStartsBothTimers) {

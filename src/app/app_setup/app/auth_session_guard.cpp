@@ -7,6 +7,7 @@
 
 #include "core/auth/auth_failure_stream.h"
 #include "core/helpers/clock.h"
+#include "core/helpers/detached.h"
 
 namespace {
 
@@ -16,8 +17,10 @@ const QString kDeviceEn = QStringLiteral("This device is no longer activated.");
 const QString kDeviceAr = QStringLiteral("هذا الجهاز لم يعد مفعّلًا");
 const QString kAdminEn = QStringLiteral("Admin session expired.");
 const QString kAdminAr = QStringLiteral("انتهت صلاحية صلاحيات المشرف");
-const QString kPosSessionEn = QStringLiteral("The POS session's access was renewed. Reading the session again.");
-const QString kPosSessionAr = QStringLiteral("تم تجديد صلاحية جلسة نقطة البيع. جارٍ قراءة الجلسة مرة أخرى.");
+const QString kStoreRefusedEn = QStringLiteral("The server no longer accepts this device's access. An administrator "
+                                               "must sign in and activate the device again.");
+const QString kStoreRefusedAr = QStringLiteral("لم يعد الخادم يقبل صلاحية هذا الجهاز. يجب أن يسجّل مشرف الدخول "
+                                               "ويفعّل الجهاز مرة أخرى.");
 
 // The POS session's own token is sent only through the point of sale's sync tunnel.
 bool isPosSessionCall(const QString& endpoint) {
@@ -44,6 +47,8 @@ AuthSessionGuard::AuthSessionGuard(AuthFailureStream& stream, Clock& clock, std:
 AuthSessionGuard::~AuthSessionGuard() { disconnect(subscription_); }
 
 void AuthSessionGuard::onFailure(const UnauthorizedFailure& failure) {
+    // The sync engine reads the session again itself and says whether that worked.
+    if (failure.usedToken == TokenSource::pat && isPosSessionCall(failure.endpoint)) return;
     const std::chrono::milliseconds now = clock_.elapsed();
     if (lastAccepted_ && now - *lastAccepted_ < kWindow) return;  // a dropped one does not extend the window
     lastAccepted_ = now;
@@ -57,11 +62,6 @@ void AuthSessionGuard::applyPolicy(const UnauthorizedFailure& failure) {
     const AuthStatus status = t.authStatus();
     if (status != AuthStatus::authenticated && status != AuthStatus::admin) return;
     if (const std::optional<AppRoute> route = t.currentRoute(); route && !AppRouteNavigation::requiresMode(*route)) return;
-    if (failure.usedToken == TokenSource::pat && isPosSessionCall(failure.endpoint)) {
-        // The sync engine reads the session again itself; no admin session is involved.
-        t.showError(kPosSessionEn, kPosSessionAr);
-        return;
-    }
     if (failure.usedToken == TokenSource::pat) {
         t.endAdminSession();
         t.showError(kAdminEn, kAdminAr);
@@ -88,7 +88,7 @@ void AuthSessionGuard::applyPolicy(const UnauthorizedFailure& failure) {
     } else if (mode == DeviceMode::store && failure.usedToken == TokenSource::location) {
         t.unbindDevice();
         t.signOutExpired();
-        t.showError(kDeviceEn, kDeviceAr);
+        sayDeviceDeactivated();
     } else {
         t.report(QStringLiteral("Unexpected 401 mode/token combination"), AuthGuardTargets::Level::warning,
                  QJsonObject{{QStringLiteral("mode"), device_mode::name(mode)},
@@ -97,4 +97,29 @@ void AuthSessionGuard::applyPolicy(const UnauthorizedFailure& failure) {
         t.signOutExpired();
         t.showError(kSessionEn, kSessionAr);
     }
+}
+
+void AuthSessionGuard::sayDeviceDeactivated() {
+    QPointer<AuthSessionGuard> self(this);
+    std::shared_ptr<AuthGuardTargets> targets = targets_;
+    detached([](QPointer<AuthSessionGuard> self, std::shared_ptr<AuthGuardTargets> t) -> QCoro::Task<> {
+        int queued = 0;
+        try {
+            queued = co_await t->queuedSales();
+        } catch (const std::exception&) {
+            queued = 0;  // the count is a courtesy: the message goes out without it
+        }
+        if (!self) co_return;
+        QString en = kStoreRefusedEn;
+        QString ar = kStoreRefusedAr;
+        if (queued == 1) {
+            en += QStringLiteral(" The 1 queued sale is kept on this device and will be sent once it is activated.");
+            ar += QStringLiteral(" البيع المنتظر محفوظ على هذا الجهاز وسيُرسل بعد تفعيله.");
+        } else if (queued > 1) {
+            en += QStringLiteral(" The %1 queued sales are kept on this device and will be sent once it is activated.")
+                      .arg(queued);
+            ar += QStringLiteral(" المبيعات المنتظرة (%1) محفوظة على هذا الجهاز وستُرسل بعد تفعيله.").arg(queued);
+        }
+        t->showError(en, ar);
+    }(self, std::move(targets)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QJsonObject>
 #include <QMetaObject>
 #include <QPointer>
@@ -38,10 +39,14 @@ public:
     // An error flash over the root navigator: English and Arabic, the current language's shown.
     virtual void showError(const QString& en, const QString& ar) = 0;
     virtual void report(const QString& message, Level level, const QJsonObject& context) = 0;
+    // The sales still waiting in the outbox to be sent.
+    virtual QCoro::Task<int> queuedSales() = 0;
 };
 
 // Applies the session policy to the 401 failures of the stream, at most once every two
-// seconds (on the monotonic clock), so a burst of failing requests acts once. Shows its child.
+// seconds (on the monotonic clock), so a burst of failing requests acts once. A refused POS
+// session token is the sync engine's to renew: it neither shows anything nor takes the window,
+// so the refusal of the location token that may follow is acted on at once. Shows its child.
 class AuthSessionGuard : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +61,7 @@ public:
 
 private:
     void applyPolicy(const UnauthorizedFailure& failure);
+    void sayDeviceDeactivated();
 
     Clock& clock_;
     std::shared_ptr<AuthGuardTargets> targets_;

@@ -18,6 +18,9 @@
 #include "core/app_session/application/app_session_bloc.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "core/auth/auth_failure_stream.h"
+#include "core/cache/caching_secure_storage.h"
+#include "core/components/database/daos/sync_dao.h"
+#include "core/sync/engine/sync_engine.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
@@ -58,6 +61,13 @@ std::shared_ptr<AppSessionBloc> appSessionBloc() { return registered<AppSessionB
 
 namespace {
 
+// A flash over the navigator in the language of its settings.
+void flash(QWidget* navigator, AppFlashStatus status, const QString& en, const QString& ar) {
+    if (!navigator) return;
+    const SettingsScope* settings = SettingsScope::maybeOf(navigator);
+    AppFlash::show(navigator, status, settings && settings->isArabic() ? ar : en);
+}
+
 // The 401 policy's reach: the global state holders, the registry's admin session, the root
 // navigator, the error flash and error tracking.
 class RootGuardTargets final : public AuthGuardTargets {
@@ -88,11 +98,7 @@ public:
     void unbindDevice() override {
         if (auto s = app_globals::appSessionBloc()) s->add(AppSessionUnbindDevice{});
     }
-    void showError(const QString& en, const QString& ar) override {
-        if (!navigator_) return;
-        const SettingsScope* settings = SettingsScope::maybeOf(navigator_);
-        AppFlash::show(navigator_, AppFlashStatus::error, settings && settings->isArabic() ? ar : en);
-    }
+    void showError(const QString& en, const QString& ar) override { flash(navigator_, AppFlashStatus::error, en, ar); }
     void report(const QString& message, Level level, const QJsonObject& context) override {
         LoggerLogging::root().log(level == Level::info ? 800 : 900,
                                   message + QStringLiteral(" ") + QString::fromUtf8(QJsonDocument(context).toJson(QJsonDocument::Compact)));
@@ -102,6 +108,11 @@ public:
         detached([](std::shared_ptr<SentryClient> client, QString text, SentryLevel lvl, SentryScope s) -> QCoro::Task<> {
             co_await client->captureMessage(std::move(text), lvl, std::move(s));
         }(sl.get<SentryClient>(), message, level == Level::info ? SentryLevel::info : SentryLevel::warning, scope));
+    }
+    QCoro::Task<int> queuedSales() override {
+        if (!sl.isRegistered<SyncDao>()) co_return 0;
+        const std::shared_ptr<SyncDao> dao = sl.get<SyncDao>();
+        co_return co_await dao->countQueuedOrders();
     }
 
 private:
@@ -143,6 +154,13 @@ MaterialContext::MaterialContext(QWidget* parent, std::function<QCoro::Task<>()>
         top = new AuthSessionGuard(*sl.get<AuthFailureStream>(), *clock, std::make_shared<RootGuardTargets>(auth_, router),
                                    shortcuts);
     }
+    if (sl.isRegistered<SyncEngine>()) {
+        connect(sl.get<SyncEngine>().get(), &SyncEngine::sessionRenewed, this, [router = QPointer<AppRouter>(router)] {
+            flash(router, AppFlashStatus::info, QStringLiteral("The POS session's access was renewed."),
+                  QStringLiteral("تم تجديد صلاحية جلسة نقطة البيع."));
+        });
+    }
+    sayWhenSecretsAreUnstored(router);
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->addWidget(top);
@@ -165,6 +183,26 @@ MaterialContext::~MaterialContext() {
         dispatch_->unregisterHandler(taskHandlers_.first);
         dispatch_->unregisterHandler(taskHandlers_.second);
     }
+}
+
+void MaterialContext::sayWhenSecretsAreUnstored(AppRouter* router) {
+    if (!sl.isRegistered<SecureStorage>()) return;
+    auto* storage = dynamic_cast<CachingSecureStorage*>(sl.get<SecureStorage>().get());
+    if (!storage) return;
+    const auto say = [router = QPointer<AppRouter>(router)](bool allStored) {
+        if (allStored) {
+            flash(router, AppFlashStatus::success, QStringLiteral("This device's sign-in is now stored in the system keyring."),
+                  QStringLiteral("تم حفظ بيانات دخول هذا الجهاز في سلسلة مفاتيح النظام."));
+        } else {
+            flash(router, AppFlashStatus::warning,
+                  QStringLiteral("The system keyring did not store this device's sign-in. The device keeps trying; "
+                                 "until then a restart asks for a sign-in again."),
+                  QStringLiteral("لم تحفظ سلسلة مفاتيح النظام بيانات دخول هذا الجهاز. يواصل الجهاز المحاولة، وحتى ذلك "
+                                 "الحين ستطلب إعادة التشغيل تسجيل الدخول مرة أخرى."));
+        }
+    };
+    connect(storage, &CachingSecureStorage::storedChanged, this, say);
+    if (!storage->allStored()) say(false);
 }
 
 void MaterialContext::attachTaskHandlers() {

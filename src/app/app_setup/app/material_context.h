@@ -61,6 +61,8 @@ private:
     QPointer<WebSocketManager> relayed_;
     // The live task messages go to the tasks state holder above the navigator.
     void attachTaskHandlers();
+    // A warning while a secret waits to be stored in the keyring, and a note once it is.
+    void sayWhenSecretsAreUnstored(AppRouter* router);
     // While a field uses the on-screen keyboard the screens below leave its height free.
     void keyboardVisibilityChanged(bool visible);
     void applyTenantColors();

@@ -15,10 +15,11 @@ KeychainSecureStorage::KeychainSecureStorage(QString service, std::chrono::milli
 KeychainSecureStorage::~KeychainSecureStorage() = default;
 
 void KeychainSecureStorage::fallBackToMemory(const QString& reason) {
-    if (memoryOnly_) return;
-    memoryOnly_ = true;
+    usesKeyring_ = false;
+    if (warned_) return;
+    warned_ = true;
     LoggerLogging::root().warning(QStringLiteral("No keyring is reachable (%1); secrets are kept in memory "
-                                                 "for this run only.")
+                                                 "until it answers.")
                                       .arg(reason));
 }
 
@@ -31,11 +32,14 @@ QCoro::Task<KeychainSecureStorage::Answer> KeychainSecureStorage::run(std::uniqu
     if (!*finished) {
         const auto signalled = co_await qCoro(job.get(), &QKeychain::Job::finished, timeout_);
         if (!signalled && !*finished) {
-            job->setAutoDelete(true);  // it deletes itself if it ever answers
-            job.release();
-            co_return Answer{Outcome::unreachable, QStringLiteral("no answer within %1 ms").arg(timeout_.count())};
+            // A keyring that asks for a password (a new or locked one) answers once that is done.
+            LoggerLogging::root().info(QStringLiteral("The keyring has not answered within %1 ms; waiting for it "
+                                                      "(it may be asking for its password).")
+                                           .arg(timeout_.count()));
+            co_await qCoro(job.get(), &QKeychain::Job::finished);
         }
     }
+    usesKeyring_ = true;
     switch (job->error()) {
     case QKeychain::NoError: {
         auto* reader = qobject_cast<QKeychain::ReadPasswordJob*>(job.get());
@@ -53,7 +57,6 @@ QCoro::Task<KeychainSecureStorage::Answer> KeychainSecureStorage::run(std::uniqu
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecureStorage::read(QString key) {
-    if (memoryOnly_) co_return co_await memory_.read(key);
     auto job = std::make_unique<QKeychain::ReadPasswordJob>(service_);
     job->setKey(key);
     const Answer answer = co_await run(std::move(job));
@@ -70,13 +73,12 @@ QCoro::Task<std::optional<QString>> KeychainSecureStorage::read(QString key) {
 }
 
 QCoro::Task<bool> KeychainSecureStorage::write(QString key, QString value) {
-    if (memoryOnly_) co_return co_await memory_.write(key, value);
     auto job = std::make_unique<QKeychain::WritePasswordJob>(service_);
     job->setKey(key);
     job->setTextData(value);
     const Answer answer = co_await run(std::move(job));
     switch (answer.outcome) {
-    case Outcome::done: co_return true;
+    case Outcome::done: co_await memory_.remove(key); co_return true;
     case Outcome::notFound:
     case Outcome::refused:
         LoggerLogging::root().warning(QStringLiteral("The keyring refused to store an item: ") + answer.text);
@@ -84,11 +86,11 @@ QCoro::Task<bool> KeychainSecureStorage::write(QString key, QString value) {
     case Outcome::unreachable: break;
     }
     fallBackToMemory(answer.text);
-    co_return co_await memory_.write(key, value);
+    co_await memory_.write(key, value);
+    co_return false;  // not stored: the caller tries again
 }
 
 QCoro::Task<bool> KeychainSecureStorage::remove(QString key) {
-    if (memoryOnly_) co_return co_await memory_.remove(key);
     auto job = std::make_unique<QKeychain::DeletePasswordJob>(service_);
     job->setKey(key);
     const Answer answer = co_await run(std::move(job));

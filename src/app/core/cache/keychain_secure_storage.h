@@ -11,12 +11,13 @@ class Job;
 }
 
 // Secure storage in the platform keyring through QtKeychain (the Secret Service on Linux).
-// When no keyring is reachable (no backend, a failing or silent service), it warns once and
-// keeps secrets in memory for the rest of the run: never in a plaintext file.
+// A keyring that is slow to answer (it may be asking for its password) is waited for. When none is
+// reachable (no backend, a failing service), it warns once and keeps secrets in memory, trying the
+// keyring again on every call; a write it could not store there reports false. Never a plaintext file.
 class KeychainSecureStorage final : public SecureStorage {
 public:
     // `service` names the items' namespace in the keyring (the application's name when empty);
-    // a keyring call that has not answered within `timeout` counts as unreachable.
+    // a keyring call that has not answered within `timeout` is logged and waited for.
     explicit KeychainSecureStorage(QString service = {},
                                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
     ~KeychainSecureStorage() override;
@@ -26,8 +27,8 @@ public:
     QCoro::Task<bool> remove(QString key) override;
     QCoro::Task<bool> contains(QString key) override;
 
-    // False once the keyring was found unreachable and secrets live in memory only.
-    bool usesKeyring() const { return !memoryOnly_; }
+    // False while the last call found the keyring unreachable.
+    bool usesKeyring() const { return usesKeyring_; }
     const QString& service() const { return service_; }
 
 private:
@@ -41,6 +42,7 @@ private:
 
     QString service_;
     std::chrono::milliseconds timeout_;
-    bool memoryOnly_ = false;
+    bool usesKeyring_ = true;
+    bool warned_ = false;
     InMemorySecureStorage memory_;
 };

@@ -43,7 +43,8 @@ TEST(KeychainSecureStorageTest, WithoutAKeyringSecretsStayInMemoryOnly) {
     const QString secret = QStringLiteral("pa55-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     KeychainSecureStorage storage(QStringLiteral("vanto-test"), std::chrono::seconds(5));
     WarningLog log;
-    EXPECT_TRUE(await(storage.write(QStringLiteral("vanto.auth.cache.v1"), secret)));
+    // Not stored in a keyring: it says so (the caller tries again) and keeps it in memory meanwhile.
+    EXPECT_FALSE(await(storage.write(QStringLiteral("vanto.auth.cache.v1"), secret)));
     EXPECT_FALSE(storage.usesKeyring());
     EXPECT_EQ(await(storage.read(QStringLiteral("vanto.auth.cache.v1"))), secret);
     EXPECT_TRUE(await(storage.contains(QStringLiteral("vanto.auth.cache.v1"))));

@@ -104,6 +104,7 @@ QCoro::Task<> SyncEngine::renewSession() {
         const bool renewed = co_await pullEngine_->refreshSessions();
         if (!*alive) co_return;
         if (renewed) {
+            Q_EMIT sessionRenewed();
             co_await pushEngine_->retryFailedNow();
             if (!*alive) co_return;
             renewing_ = false;

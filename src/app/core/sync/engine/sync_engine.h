@@ -49,7 +49,8 @@ public:
     // at once and both timers start; the location's session is read again (a new bind may find the
     // cursor past it). Never fails.
     QCoro::Task<> resume();
-    // The open session read again; the failed entries go out at once when its token changed. Never fails.
+    // The open session read again; the failed entries go out at once when its token changed
+    // (`sessionRenewed` tells so). Never fails.
     QCoro::Task<> renewSession();
     db::WatchSubscription watchBootstrapPhase(QObject* context, std::function<void(const QString&)> onValue);
 
@@ -60,6 +61,10 @@ public:
     bool isRunning() const { return pullTimer_ != nullptr; }
     bool isReloading() const { return reloading_ != nullptr; }
     int reloadGeneration() const { return generation_; }
+
+Q_SIGNALS:
+    // The open session's token was read again and has changed: refused sales go out with the new one.
+    void sessionRenewed();
 
 private:
     struct Reload;

@@ -32,6 +32,9 @@ const QString kPendingOrderCountSql = QStringLiteral(
     "SELECT COUNT(*) AS c FROM outbox_ops INNER JOIN orders ON outbox_ops.entity_id = CAST(orders.id AS TEXT) "
     "WHERE outbox_ops.type = ? AND outbox_ops.status IN (?, ?, ?) AND orders.pos_session_id = ?");
 
+const QString kQueuedOrderCountSql =
+    QStringLiteral("SELECT COUNT(*) AS c FROM outbox_ops WHERE type = ? AND status IN (?, ?, ?)");
+
 const QString kFailedOrdersSql = QStringLiteral(
     "SELECT outbox_ops.id AS outbox_id, orders.reference_number AS reference, outbox_ops.last_error AS error "
     "FROM outbox_ops INNER JOIN orders ON outbox_ops.entity_id = CAST(orders.id AS TEXT) "
@@ -365,6 +368,14 @@ QCoro::Task<int> SyncDao::retryNow(std::vector<qint64> outboxIds) {
             changed += c.update(values, outboxCol("id").eq(id) && outboxCol("status").eq(kFailed));
         }
         return changed;
+    };
+    return database_.run(std::move(work));
+}
+
+QCoro::Task<int> SyncDao::countQueuedOrders() {
+    auto work = [](DbConnection& c) -> int {
+        const auto rows = c.query(kQueuedOrderCountSql, {QStringLiteral("order"), kPending, kFailed, kSending});
+        return rows.empty() ? 0 : static_cast<int>(rows.front().integer(QStringLiteral("c")).value_or(0));
     };
     return database_.run(std::move(work));
 }

@@ -101,6 +101,9 @@ public:
                                                            std::function<void(const qint64&)> onValue,
                                                            std::function<void(const db::DatabaseError&)> onError = {});
 
+    // How many orders of any session still wait in the outbox ("pending", "failed" or "sending").
+    QCoro::Task<int> countQueuedOrders();
+
     // Forms that join a caller's transaction.
     static std::vector<db::OutboxOp> pendingOps(db::DbConnection& c, int limit, const QDateTime& now);
     static int requeueInterruptedSends(db::DbConnection& c);
