@@ -362,13 +362,69 @@ QString withoutNeutralRuns(QString text, const QStringList& dataTexts) {
     return text;
 }
 
+// The data texts with both forms of the server's names.
+QStringList dataAndNames(const PictureCase& c) {
+    QStringList texts = c.dataTexts;
+    for (const BilingualName& name : c.names) texts << name.en << name.ar;
+    return texts;
+}
+
 QString scriptProblem(const QString& text, const PictureCase& c) {
-    const QList<uint> chars = withoutNeutralRuns(text, c.dataTexts).toUcs4();
+    const QList<uint> chars = withoutNeutralRuns(text, dataAndNames(c)).toUcs4();
     const bool arabic = std::any_of(chars.begin(), chars.end(), isArabicLetter);
     const bool latin = std::any_of(chars.begin(), chars.end(), isLatinLetter);
     if (c.arabic && latin && !arabic) return QStringLiteral("Latin-only text \"%1\" in an Arabic picture").arg(text.left(40));
     if (!c.arabic && arabic) return QStringLiteral("Arabic text \"%1\" in an English picture").arg(text.left(40));
     return {};
+}
+
+// An Arabic picture that shows a server name in English although it has an Arabic form.
+QString nameProblem(const QString& text, const PictureCase& c) {
+    if (!c.arabic) return {};
+    for (const BilingualName& name : c.names)
+        if (!name.en.isEmpty() && !name.ar.isEmpty() && name.en != name.ar && text.contains(name.en))
+            return QStringLiteral("the English name \"%1\" in an Arabic picture (its Arabic form is \"%2\")").arg(name.en, name.ar);
+    return {};
+}
+
+// The text with its left-to-right runs blanked: what an isolate or embedding opened by LRI, LRE
+// or LRO holds, and a first-strong isolate whose first strong letter is not right to left.
+QString outsideLeftToRightRuns(const QString& text) {
+    QString out;
+    std::vector<bool> ltrStack;  // per open isolate or embedding: does it run left to right
+    const auto inLtr = [&] { return std::find(ltrStack.begin(), ltrStack.end(), true) != ltrStack.end(); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == 0x2066 || c == 0x202A || c == 0x202D) ltrStack.push_back(true);
+        else if (c == 0x2067 || c == 0x202B || c == 0x202E) ltrStack.push_back(false);
+        else if (c == 0x2068) {
+            bool ltr = true;
+            for (qsizetype j = i + 1; j < text.size() && text[j].unicode() != 0x2069; ++j) {
+                const QChar::Direction d = text[j].direction();
+                if (d == QChar::DirL) break;
+                if (d == QChar::DirR || d == QChar::DirAL) {
+                    ltr = false;
+                    break;
+                }
+            }
+            ltrStack.push_back(ltr);
+        } else if (c == 0x2069 || c == 0x202C) {
+            if (!ltrStack.empty()) ltrStack.pop_back();
+        } else {
+            out += inLtr() ? QChar(u' ') : text[i];
+        }
+    }
+    return out;
+}
+
+// A sign, "#", "%" or "x" next to digits in a right-to-left text, outside a left-to-right run:
+// the bidi algorithm moves it to the figure's other side.
+QString signProblem(const QString& text) {
+    static const QRegularExpression signed_(QStringLiteral(
+        R"((?<![\p{Latin}\d])[-+\x{2212}\x{00B1}#%x\x{00D7}](?=\d)|(?<=\d)[-+\x{2212}\x{00B1}#%x\x{00D7}](?![\p{Latin}\d]))"));
+    const QRegularExpressionMatch found = signed_.match(outsideLeftToRightRuns(text));
+    if (!found.hasMatch()) return {};
+    return QStringLiteral("\"%1\" next to digits outside a left-to-right run in \"%2\"").arg(found.captured(), text.left(40));
 }
 
 bool drawsMissingGlyph(const ShownText& shown) {
@@ -468,8 +524,12 @@ struct PictureWalk {
         if (const QRect box = textBox(w); !box.isEmpty()) {
             if (const QString why = glyphCut(w, box, root); !why.isEmpty()) problems << QStringLiteral("%1: %2").arg(nameOf(w), why);
         }
+        const bool rightToLeftText = c.arabic && w->layoutDirection() == Qt::RightToLeft && !qobject_cast<const QLineEdit*>(w);
         for (const ShownText& text : shownTexts(w)) {
             if (const QString why = scriptProblem(text.text, c); !why.isEmpty()) problems << QStringLiteral("%1: %2").arg(nameOf(w), why);
+            if (const QString why = nameProblem(text.text, c); !why.isEmpty()) problems << QStringLiteral("%1: %2").arg(nameOf(w), why);
+            if (const QString why = rightToLeftText ? signProblem(text.text) : QString(); !why.isEmpty())
+                problems << QStringLiteral("%1: %2").arg(nameOf(w), why);
             if (drawsMissingGlyph(text)) problems << QStringLiteral("%1: draws a missing-glyph box").arg(nameOf(w));
         }
         if (isImage(w)) return;

@@ -17,12 +17,20 @@ namespace test_support {
 // Hidden widgets and text scrolled out of a scroll area's view are not checked.
 QStringList galleryProblems(const QWidget& root, bool arabic);
 
+// A name the server sends in both languages (a location's name_en and name_ar).
+struct BilingualName {
+    QString en;
+    QString ar;
+};
+
 // The case a picture shows, and the texts in it that come as data (product, customer and
-// method names as the tenant sends them), which may be in either script.
+// method names as the tenant sends them), which may be in either script; the server's names
+// that have an Arabic form are shown in the picture's language.
 struct PictureCase {
     bool arabic = false;
     bool dark = false;
     QStringList dataTexts;
+    QList<BilingualName> names = {};
 };
 
 // The checks on the picture itself, beside the layout checks above:
@@ -30,6 +38,9 @@ struct PictureCase {
 // - a text's glyphs reach past the top or bottom of its box (or of a parent that clips it);
 // - in an Arabic picture, a text the screen sets itself in Latin letters only (amounts, codes,
 //   e-mails and data texts aside); in an English one, Arabic letters outside data texts;
+// - in an Arabic picture, the English form of a server name that has an Arabic form;
+// - in a right-to-left text, a sign, "#", "%" or "x" next to digits outside a left-to-right run
+//   (an isolate, or a widget set left to right): it reads "30+" for "+30";
 // - in a dark picture, a widget area much lighter than the theme's surface (images aside);
 // - a character drawn as the missing-glyph box.
 // The picture is the root's own rendering (root.grab()).

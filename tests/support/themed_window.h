@@ -21,7 +21,9 @@ struct GalleryCase {
     const char* language;
     bool arabic() const { return QString::fromLatin1(language) == QStringLiteral("ar"); }
     // What the picture checks need to know of the case; `data` lists the texts shown as sent.
-    test_support::PictureCase picture(QStringList data = {}) const { return {arabic(), dark, std::move(data)}; }
+    test_support::PictureCase picture(QStringList data = {}, QList<test_support::BilingualName> names = {}) const {
+        return {arabic(), dark, std::move(data), std::move(names)};
+    }
     // "<stem>_<light|dark>_<language>.png" under the test artifacts folder.
     QString artifactPath(const QString& artifacts, const QString& stem) const {
         QDir().mkpath(artifacts);

@@ -62,7 +62,7 @@ struct MenuScreen {
 
 // The signed-in location and its role as the tenant names them, the build's version, and the
 // language pills, each in its own language.
-const QStringList kMenuDataTexts{QStringLiteral("Riyadh Branch"), QStringLiteral("Location"),
+const QStringList kMenuDataTexts{QStringLiteral("Location"),
                                  QStringLiteral("v") + QStringLiteral(VANTO_VERSION), QStringLiteral("en"), QStringLiteral("ع")};
 
 // KitText has no meta-object of its own: found by name.
@@ -119,7 +119,7 @@ TEST(SettingMenuContentTest, GalleryInBothLanguagesAndThemesForAStoreDevice) {
         }
         EXPECT_EQ(screen.menu->findChild<QPushButton*>(QStringLiteral("languageArabic"))->isChecked(), c.arabic());
         window.window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("setting_menu")));
-        EXPECT_EQ(test_support::galleryProblems(*screen.menu, c.picture(kMenuDataTexts)).join(QStringLiteral("\n")).toStdString(), "");
+        EXPECT_EQ(test_support::galleryProblems(*screen.menu, c.picture(kMenuDataTexts, {{QStringLiteral("Riyadh Branch"), QStringLiteral("فرع الرياض")}})).join(QStringLiteral("\n")).toStdString(), "");
     }
 }
 

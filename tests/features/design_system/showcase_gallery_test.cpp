@@ -30,11 +30,11 @@ struct Shot {
 
 // Grows the window to the full height of what it shows, checks it and saves it.
 void shoot(QWidget& window, int width, int contentHeight, int chromeHeight, const GalleryCase& c, const QString& stem,
-           const QString& caption, std::vector<Shot>& shots, std::vector<QFuture<bool>>& saves) {
+           const QString& caption, std::vector<Shot>& shots, std::vector<QFuture<bool>>& saves, bool englishOnly = true) {
     window.resize(width, std::max(950, chromeHeight + contentHeight + 8));
     settle(2);
-    // The showcase is a developer page whose texts are English only: its Arabic pictures are
-    // checked for everything but the script of those texts.
+    // The layout showcase is a developer page whose texts are English only: its Arabic pictures
+    // are checked for everything but the script of those texts. The design system page is bilingual.
     // Colour samples (the token swatches, the contrast pair on white) are light in dark by design.
     for (QWidget* w : window.findChildren<QWidget*>())
         if (w->objectName().startsWith(QStringLiteral("swatch:")))
@@ -42,7 +42,7 @@ void shoot(QWidget& window, int width, int contentHeight, int chromeHeight, cons
         else if (w->objectName() == QStringLiteral("contrastText"))  // the white box and the example's host it fills
             for (QWidget* up : {w->parentWidget(), w->parentWidget()->parentWidget()}) up->setProperty("galleryImage", true);
     QStringList problems = test_support::galleryProblems(window, c.picture());
-    if (c.arabic()) problems.removeIf([](const QString& p) { return p.contains(QStringLiteral("Latin-only text")); });
+    if (c.arabic() && englishOnly) problems.removeIf([](const QString& p) { return p.contains(QStringLiteral("Latin-only text")); });
     EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << (c.dark ? " dark" : " light") << ":\n"
                                     << problems.join(QLatin1Char('\n')).toStdString();
     const QString path = c.artifactPath(kFolder, stem);
@@ -122,7 +122,7 @@ TEST(ShowcaseGalleryTest, EveryTabAndTheDesignSystemPageInBothLanguagesAndThemes
         settle();
         ASSERT_TRUE(design->list());
         shoot(window, 1400, design->list()->sizeHint().height(), 120, c, QStringLiteral("design_system"),
-              QStringLiteral("Design system page"), shots, saves);
+              QStringLiteral("Design system page"), shots, saves, false);
         themed.scope().setChild(nullptr);
         settle(5);
     }

@@ -248,7 +248,7 @@ void SettingMenuContent::build(QWidget* blocks) {
     // Profile.
     const QString notDefined = tr("Not Defined", QStringLiteral("غير معرف"));
     const QString name = profile_ && !profile_->name.isEmpty() ? profile_->name
-                         : snapshot && snapshot->displayName() ? *snapshot->displayName()
+                         : snapshot && snapshot->displayName() ? *snapshot->displayName(ctx::locale(here) == QStringLiteral("en"))
                                                                : notDefined;
     const QString role = snapshot ? snapshot->displayRole() : QString();
     const QString subtitle = profile_ && !profile_->subtitle.isEmpty() ? profile_->subtitle

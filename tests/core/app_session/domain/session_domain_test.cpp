@@ -114,6 +114,11 @@ TEST(SessionDisplay, NamesRolesAndHeaderByMode) {
     store.location = LocationEntity{};
     store.location->nameEn = QStringLiteral("Main");
     EXPECT_EQ(store.displayName(), QStringLiteral("Main"));
+    EXPECT_EQ(store.displayName(false), QStringLiteral("Main")) << "no Arabic name: the English one serves";
+    store.location->nameAr = QStringLiteral("الرئيسي");
+    EXPECT_EQ(store.displayName(false), QStringLiteral("الرئيسي"));
+    EXPECT_EQ(store.displayName(true), QStringLiteral("Main"));
+    store.location->nameAr.clear();
     EXPECT_EQ(store.headerIdentity(true), (SessionHeaderIdentity{true, QStringLiteral("Main"), QStringLiteral("Acme")}));
     // No Arabic location name: the English one serves.
     EXPECT_EQ(store.headerIdentity(false), (SessionHeaderIdentity{true, QStringLiteral("Main"), QStringLiteral("أكمي")}));

@@ -216,7 +216,7 @@ TEST(GalleryPictureCheckTest, TextsInTheOtherLanguagesScriptFailUnlessTheyAreDat
     };
     addLabel(arabic, "methodLabel", "Cash");
     addLabel(arabic, "productLabel", "Green tea");
-    addLabel(arabic, "figuresLabel", "-1.25  +30  #ORD-1042  20260315-RIY01-000002  SAR");
+    addLabel(arabic, "figuresLabel", "\u2066-1.25  +30  #ORD-1042  20260315-RIY01-000002  SAR\u2069");  // a left-to-right run
     addLabel(arabic, "mailLabel", "cashier@store.example");
     QApplication::processEvents();
     const QStringList ar = pictureOf(arabic.window, {.arabic = true, .dark = false,
@@ -269,4 +269,61 @@ TEST(GalleryPictureCheckTest, ACharacterWithoutAGlyphFails) {
     const QStringList problems = pictureOf(page.window, {.arabic = false, .dark = false, .dataTexts = {QStringLiteral("A"), QStringLiteral("B")}});
     EXPECT_TRUE(mentions(problems, QStringLiteral("savedLabel \"Welcome \uE000\": draws a missing-glyph box"))) << lines(problems);
 }
+}  // namespace
+
+namespace {
+
+// Signed figures, references and percentages in an Arabic page: each fails as a bare text and
+// passes as a left-to-right run, as an isolate or in a widget set left to right.
+TEST(GalleryPictureCheckTest, InArabicASignNextToDigitsOutsideALeftToRightRunFails) {
+    const struct {
+        const char* text;
+        bool fails;
+    } cases[] = {
+        {"+30", true},         {"-1.25", true},       {"1.25-", true},       {"طلب #1", true},     {"خصم 10%", true},
+        {"x2", true},          {"\u00D72", true},     {"+/-", false},        {"15-20", false},     {"ORD-1042", false},
+        {"\u2066+30\u2069", false}, {"طلب \u2066#1\u2069", false}, {"\u2068-1.25\u2069", false}, {"\u2068ب -1\u2069", true},
+    };
+    for (const auto& c : cases) {
+        Page page(true);
+        page.label->setText(QString::fromUtf8(c.text));
+        QApplication::processEvents();
+        const QStringList problems = pictureOf(page.window, {.arabic = true, .dark = false, .dataTexts = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("ORD")}});
+        EXPECT_EQ(mentions(problems, QStringLiteral("next to digits outside a left-to-right run")), c.fails) << c.text << "\n" << lines(problems);
+    }
+    // The same in English, or in a label set left to right, passes.
+    Page english(false);
+    english.label->setText(QStringLiteral("+30"));
+    QApplication::processEvents();
+    EXPECT_FALSE(mentions(pictureOf(english.window, {.arabic = false, .dark = false, .dataTexts = {QStringLiteral("A"), QStringLiteral("B")}}),
+                          QStringLiteral("next to digits")));
+    Page arabic(true);
+    arabic.label->setText(QStringLiteral("+30"));
+    arabic.label->setLayoutDirection(Qt::LeftToRight);
+    QApplication::processEvents();
+    EXPECT_FALSE(mentions(pictureOf(arabic.window, {.arabic = true, .dark = false, .dataTexts = {QStringLiteral("A"), QStringLiteral("B")}}),
+                          QStringLiteral("next to digits")));
+}
+
+// A location named in both languages: the Arabic picture shows the Arabic name.
+TEST(GalleryPictureCheckTest, InArabicTheEnglishFormOfANameWithAnArabicFormFails) {
+    const test_support::BilingualName location{QStringLiteral("Riyadh Olaya"), QStringLiteral("الرياض العليا")};
+    Page page(true);
+    page.label->setText(QStringLiteral("Riyadh Olaya"));
+    QApplication::processEvents();
+    const QStringList english = pictureOf(page.window, {.arabic = true, .dark = false, .dataTexts = {QStringLiteral("A"), QStringLiteral("B")}, .names = {location}});
+    EXPECT_TRUE(mentions(english, QStringLiteral("savedLabel \"Riyadh Olaya\": the English name \"Riyadh Olaya\" in an Arabic picture")))
+        << lines(english);
+    page.label->setText(QStringLiteral("الرياض العليا"));
+    QApplication::processEvents();
+    const QStringList arabic = pictureOf(page.window, {.arabic = true, .dark = false, .dataTexts = {QStringLiteral("A"), QStringLiteral("B")}, .names = {location}});
+    EXPECT_TRUE(arabic.isEmpty()) << lines(arabic);
+    // A name sent in English only stays a data text.
+    page.label->setText(QStringLiteral("Riyadh Olaya"));
+    QApplication::processEvents();
+    const QStringList only = pictureOf(page.window, {.arabic = true, .dark = false, .dataTexts = {QStringLiteral("A"), QStringLiteral("B")},
+                                                     .names = {{QStringLiteral("Riyadh Olaya"), QString()}}});
+    EXPECT_TRUE(only.isEmpty()) << lines(only);
+}
+
 }  // namespace

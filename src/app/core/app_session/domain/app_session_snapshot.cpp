@@ -84,10 +84,10 @@ bool AppSessionSnapshot::canAccessOrderDelivery() const {
     return canDeliverOrders();
 }
 
-std::optional<QString> AppSessionSnapshot::displayName() const {
+std::optional<QString> AppSessionSnapshot::displayName(bool english) const {
     if (deviceMode == DeviceMode::personal) return user.name;
     if (!location) return std::nullopt;
-    return location->nameEn;
+    return english || location->nameAr.isEmpty() ? location->nameEn : location->nameAr;
 }
 
 QString AppSessionSnapshot::displayRole() const {

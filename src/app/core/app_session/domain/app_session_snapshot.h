@@ -60,8 +60,9 @@ struct AppSessionSnapshot {
     bool canDeliverOrders() const { return hasPermission(VantoPermission::deliverOrders); }
     bool canAccessOrderDelivery() const;
 
-    // Display: the user's name in personal mode, else the bound location's English name.
-    std::optional<QString> displayName() const;
+    // Display: the user's name in personal mode, else the bound location's name in the asked
+    // language (the English one when it has no Arabic name).
+    std::optional<QString> displayName(bool english = true) const;
     // "Location", or in personal mode the active tenant's role (empty without one).
     QString displayRole() const;
     SessionHeaderIdentity headerIdentity(bool isEnglish) const;

@@ -81,6 +81,16 @@ void DesignSystemPage::showEvent(QShowEvent* event) {
     if (!built_) build();
 }
 
+// A new language builds the page again in it.
+void DesignSystemPage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LocaleChange || !built_) return;
+    delete list_;
+    delete page_;
+    list_ = chipsHost_ = loadingButton_ = loadingLabel_ = spinner_ = nullptr;
+    build();
+}
+
 AppChip* DesignSystemPage::chip(const QString& label) const {
     if (!chipsHost_) return nullptr;
     // The kit's chips have no meta-object of their own: found by name.
@@ -90,11 +100,13 @@ AppChip* DesignSystemPage::chip(const QString& label) const {
 void DesignSystemPage::build() {
     built_ = true;
     const ScreenAdaptation a = ScreenAdaptation::of(this);
+    const auto tr = [this](const char* en, const char* ar) { return ctx::tr2(this, QString::fromUtf8(en), QString::fromUtf8(ar)); };
     auto* page = new showcase::ColorBox([](const QWidget* w) { return ctx::pageBackground(w); }, 0, this);
+    page_ = page;
     layout()->addWidget(page);
     QVBoxLayout* pc = columnOn(page);
     CompactAppBar::Options bar;
-    bar.title = QStringLiteral("Design System");
+    bar.title = tr("Design System", "نظام التصميم");
     bar.centerTitle = true;
     bar.showBack = true;
     bar.onBack = [this] {
@@ -105,13 +117,14 @@ void DesignSystemPage::build() {
     list_ = new QWidget;
     QVBoxLayout* c = columnOn(list_, int(a.sh(0.02)));
     c->setContentsMargins(int(a.sw(0.04)), int(a.sh(0.02)), int(a.sw(0.04)), int(a.sh(0.02)));
-    auto section = [&](const QString& name, QWidget* content) {
+    // A section named by its English key, titled in the page's language.
+    auto section = [&](const QString& name, const QString& title, QWidget* content) {
         auto* body = new QWidget;
         QVBoxLayout* b = columnOn(body);
         b->setContentsMargins(int(a.sw(0.02)), int(a.sh(0.01)), int(a.sw(0.02)), int(a.sh(0.01)));
         b->addWidget(content);
         AppSectionCard::Options o;
-        o.headerStart = text(name, TextRole::titleMedium);
+        o.headerStart = text(title, TextRole::titleMedium);
         o.showHeaderDivider = true;
         auto* card = new AppSectionCard(body, o);
         card->setObjectName(QStringLiteral("section:") + name);
@@ -120,7 +133,7 @@ void DesignSystemPage::build() {
 
     using CS = ColorScheme;
     auto role = [](QColor CS::* member) { return [member](const QWidget* w) { return ctx::colorScheme(w).*member; }; };
-    section(QStringLiteral("Colors"),
+    section(QStringLiteral("Colors"), tr("Colors", "الألوان"),
             flow({swatch(QStringLiteral("primary"), role(&CS::primary), role(&CS::onPrimary), a),
                   swatch(QStringLiteral("secondary"), role(&CS::secondary), role(&CS::onSecondary), a),
                   swatch(QStringLiteral("surface"), role(&CS::surface), role(&CS::onSurface), a),
@@ -142,7 +155,7 @@ void DesignSystemPage::build() {
         {"titleSmall", TextRole::titleSmall},       {"bodyLarge", TextRole::bodyLarge},   {"bodyMedium", TextRole::bodyMedium},
         {"labelLarge", TextRole::labelLarge},       {"labelSmall", TextRole::labelSmall}};
     for (const auto& [name, r] : roles) {
-        auto* line = text(QString::fromLatin1(name) + QStringLiteral(" — The quick brown fox"), r);
+        auto* line = text(QString::fromLatin1(name) + tr(" — The quick brown fox", " — نص تجريبي للخط"), r);
         line->setContentsMargins(0, int(a.sh(0.004)), 0, int(a.sh(0.004)));
         auto* holder = new QWidget;
         QVBoxLayout* h = columnOn(holder);
@@ -150,7 +163,7 @@ void DesignSystemPage::build() {
         h->addWidget(line);
         t->addWidget(holder);
     }
-    section(QStringLiteral("Typography"), type);
+    section(QStringLiteral("Typography"), tr("Typography", "الخطوط"), type);
 
     AppActionButton::Options filled;
     filled.style = AppButtonStyles::primaryStyle();
@@ -165,7 +178,7 @@ void DesignSystemPage::build() {
     loading->setFixedHeight(int(a.sh(0.05)));
     QHBoxLayout* lr = rowOn(loading);
     lr->setContentsMargins(20, 0, 20, 0);
-    loadingLabel_ = text(QStringLiteral("Tap → spinner"), TextRole::labelLarge, 0, [](const QWidget* w) { return ctx::colorScheme(w).onPrimary; });
+    loadingLabel_ = text(tr("Tap → spinner", "اضغط ← مؤشر التحميل"), TextRole::labelLarge, 0, [](const QWidget* w) { return ctx::colorScheme(w).onPrimary; });
     lr->addWidget(loadingLabel_, 0, Qt::AlignCenter);
     auto* spinner = new AppButtonSpinner;
     spinner->setObjectName(QStringLiteral("buttonSpinner"));
@@ -173,25 +186,25 @@ void DesignSystemPage::build() {
     lr->addWidget(spinner_, 0, Qt::AlignCenter);
     spinner_->hide();
     loadingButton_ = loading;
-    auto* buttons = flow({new AppActionButton(QStringLiteral("Filled"), [] {}, filled),
-                          new AppActionButton(QStringLiteral("Outlined"), [] {}, outlined),
-                          new AppTextLink(QStringLiteral("Text"), [] {}), new AppActionButton(QStringLiteral("Disabled"), [] {}, disabled),
+    auto* buttons = flow({new AppActionButton(tr("Filled", "ممتلئ"), [] {}, filled),
+                          new AppActionButton(tr("Outlined", "محدد"), [] {}, outlined),
+                          new AppTextLink(tr("Text", "نصي"), [] {}), new AppActionButton(tr("Disabled", "معطل"), [] {}, disabled),
                           loadingButton_},
                          int(a.r(10)));
-    section(QStringLiteral("Buttons"), buttons);
+    section(QStringLiteral("Buttons"), tr("Buttons", "الأزرار"), buttons);
 
     chipsHost_ = new QWidget;
     new FlowLayout(chipsHost_, int(a.r(8)), int(a.r(8)));
     refreshChips();
-    section(QStringLiteral("Chips (AppChip)"), chipsHost_);
+    section(QStringLiteral("Chips (AppChip)"), tr("Chips (AppChip)", "الشرائح (AppChip)"), chipsHost_);
 
     AppSearchBar::Options so;
-    so.semanticLabel = QStringLiteral("Demo search");
-    so.hintText = QStringLiteral("Search…");
+    so.semanticLabel = tr("Demo search", "بحث تجريبي");
+    so.hintText = tr("Search…", "بحث…");
     so.height = a.sh(0.07);
     auto* searchBar = new AppSearchBar(search_.get(), so);
     searchBar->setObjectName(QStringLiteral("demoSearch"));
-    section(QStringLiteral("Inputs (AppSearchBar)"), searchBar);
+    section(QStringLiteral("Inputs (AppSearchBar)"), tr("Inputs (AppSearchBar)", "حقول الإدخال (AppSearchBar)"), searchBar);
 
     auto* currency = new QWidget;
     QHBoxLayout* cr = rowOn(currency, int(a.sw(0.06)));
@@ -200,16 +213,16 @@ void DesignSystemPage::build() {
     cr->addWidget(new SarPrice(QStringLiteral("1,250.00"), big));
     cr->addWidget(new SarIcon(22));
     cr->addStretch();
-    section(QStringLiteral("Currency (SarPrice / RiyalIcon)"), currency);
+    section(QStringLiteral("Currency (SarPrice / RiyalIcon)"), tr("Currency (SarPrice / RiyalIcon)", "العملة (SarPrice / RiyalIcon)"), currency);
 
     AppFeedbackState::Options fo;
     fo.isError = true;
     fo.onRetry = [] {};
     fo.animationHeight = a.sh(0.08);
-    auto* feedback = new AppFeedbackState(QStringLiteral("Something went wrong — tap to retry"),
+    auto* feedback = new AppFeedbackState(tr("Something went wrong — tap to retry", "حدث خطأ ما — اضغط لإعادة المحاولة"),
                                           QStringLiteral(":/widgets/animations/empty_box_lottie.json"), fo);
     feedback->setFixedHeight(int(a.sh(0.22)));
-    section(QStringLiteral("Feedback (AppFeedbackState)"), feedback);
+    section(QStringLiteral("Feedback (AppFeedbackState)"), tr("Feedback (AppFeedbackState)", "حالات التنبيه (AppFeedbackState)"), feedback);
     c->addStretch();
     pc->addWidget(seeThroughScrollArea(list_), 1);
 }
@@ -227,7 +240,11 @@ void DesignSystemPage::refreshChips() {
         delete item->widget();
         delete item;
     }
-    for (const QString& label : {QStringLiteral("Default"), QStringLiteral("Selected"), QStringLiteral("Another")}) {
+    const std::pair<QString, QString> labels[] = {{QStringLiteral("Default"), QStringLiteral("افتراضي")},
+                                                  {QStringLiteral("Selected"), QStringLiteral("مختار")},
+                                                  {QStringLiteral("Another"), QStringLiteral("آخر")}};
+    for (const auto& names : labels) {
+        const QString label = names.first;
         const bool on = selected_.contains(label);
         AppChip::Options o;
         o.borderRadius = 4;
@@ -241,7 +258,7 @@ void DesignSystemPage::refreshChips() {
             o.borderColor = [](const QWidget* w) { return ctx::colorScheme(w).outlineVariant; };
             o.foreground = [](const QWidget* w) { return ctx::colorScheme(w).onSurface; };
         }
-        auto* chip = new AppChip(label, o);
+        auto* chip = new AppChip(ctx::tr2(this, label, names.second), o);
         chip->setObjectName(QStringLiteral("chip:") + label);
         l->addWidget(chip);
     }

@@ -26,6 +26,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void build();
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<TextController> search_;
     bool loading_ = false;
     QSet<QString> selected_{QStringLiteral("Selected")};
+    QWidget* page_ = nullptr;
     QWidget* list_ = nullptr;
     QWidget* chipsHost_ = nullptr;
     QWidget* loadingButton_ = nullptr;

@@ -163,7 +163,7 @@ TEST_F(CustomersPageTest, Gallery) {
             QApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the replaced page
             QApplication::processEvents();
-            const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts));
+            const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts + kStoredMethods));
             EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << (c.dark ? " dark" : " light")
                                             << ":\n" << problems.join(QLatin1Char('\n')).toStdString();
             const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), stem);

@@ -194,7 +194,7 @@ TEST_F(OrderDetailsPageTest, Gallery) {
             settle();
             QTest::qWait(30);
             settle();
-            const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts));
+            const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts + kStoredMethods));
             EXPECT_TRUE(problems.isEmpty()) << stem << " " << c.language << (c.dark ? " dark" : " light") << ":\n"
                                             << problems.join(QLatin1Char('\n')).toStdString();
             ASSERT_TRUE(window.grab().toImage().save(
@@ -208,7 +208,7 @@ TEST_F(OrderDetailsPageTest, Gallery) {
                 ASSERT_NE(sheet, nullptr);
                 ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isTransitioning(); }, 3000));
                 settle();
-                const QStringList sheetProblems = test_support::galleryProblems(*sheet, c.picture(kServerTexts));
+                const QStringList sheetProblems = test_support::galleryProblems(*sheet, c.picture(kServerTexts + kStoredMethods));
                 EXPECT_TRUE(sheetProblems.isEmpty()) << sheetProblems.join(QLatin1Char('\n')).toStdString();
                 ASSERT_TRUE(sheet->grab().toImage().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("tenders_modal"))));
                 sheet->pop();

@@ -149,7 +149,7 @@ TEST_F(OrderHistoryPageTest, Gallery) {
             settle();
             QTest::qWait(30);
             settle();
-            const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts));
+            const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts + kStoredMethods));
             EXPECT_TRUE(problems.isEmpty()) << stem << " " << c.language << (c.dark ? " dark" : " light") << ":\n"
                                             << problems.join(QLatin1Char('\n')).toStdString();
             const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("order_history_") + stem);

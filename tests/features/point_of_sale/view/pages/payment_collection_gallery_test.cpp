@@ -60,7 +60,7 @@ protected:
         const GalleryCase c = GetParam();
         const QString folder = QStringLiteral(VANTO_TEST_ARTIFACTS) + QStringLiteral("/collection");
         ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(folder, stem)));
-        const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts));
+        const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts, kTenderNames));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
         QPointer<PaymentCollectionPane> shownPane(pane);
         themed.scope().setChild(nullptr);

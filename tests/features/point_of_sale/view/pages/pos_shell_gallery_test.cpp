@@ -56,7 +56,7 @@ protected:
         const QString dir = QStringLiteral(VANTO_TEST_ARTIFACTS) + QStringLiteral("/pos_shell");
         ASSERT_TRUE(window.grab().toImage().save(GetParam().artifactPath(dir, stem))) << stem.toStdString();
         if (!check) return;
-        const QStringList problems = test_support::galleryProblems(layer ? *layer : window, GetParam().picture(kServerTexts));
+        const QStringList problems = test_support::galleryProblems(layer ? *layer : window, GetParam().picture(kServerTexts, kTenderNames));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
     }
     void finishModals(QWidget* at) {
@@ -200,7 +200,7 @@ TEST_P(PosShellGalleryTest, ALivePageFollowsALanguageAndThemeSwitch) {
     ASSERT_TRUE(same) << "the page was not rebuilt";
     const QString dir = QStringLiteral(VANTO_TEST_ARTIFACTS) + QStringLiteral("/pos_shell");
     ASSERT_TRUE(window.grab().toImage().save(next.artifactPath(dir, QStringLiteral("switched_live"))));
-    const QStringList problems = test_support::galleryProblems(window, next.picture(kServerTexts));
+    const QStringList problems = test_support::galleryProblems(window, next.picture(kServerTexts, kTenderNames));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -17,6 +17,7 @@
 #include "features/point_of_sale/view/widgets/pos_order_tabs.h"
 #include "features/point_of_sale/view/widgets/pos_widgets_fixture.h"
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/drawer/app_compact_settings_drawer.h"
@@ -126,7 +127,7 @@ TEST_F(PosShellPageTest, FirstTabContinuesTheDaysSequence) {
     ASSERT_EQ(orders.state().tabs.size(), 1u);
     EXPECT_EQ(orders.state().activeTab().order.id, 42);
     ASSERT_EQ(page->tabStrip()->chips().size(), 1u);
-    EXPECT_EQ(page->tabStrip()->chips()[0]->label(), QStringLiteral("Order #42"));
+    EXPECT_EQ(page->tabStrip()->chips()[0]->label(), QStringLiteral("Order ") + bidi::ltr(QStringLiteral("#42")));
     EXPECT_FALSE(page->tabStrip()->chips()[0]->hasClose());  // a lone empty tab
 
     // Entering again with a tab creates none; the counter keeps the larger value.
@@ -263,7 +264,7 @@ TEST_F(PosShellPageTest, CompactMenuSelectsAfterTheFrame) {
     open(800, 900);
     send({PosOrdersCreateNewOrder{}});
     ASSERT_TRUE(page->tabSelector()->isVisible());
-    EXPECT_EQ(page->tabSelector()->label(), QStringLiteral("Order #43"));
+    EXPECT_EQ(page->tabSelector()->label(), QStringLiteral("Order ") + bidi::ltr(QStringLiteral("#43")));
     page->showOrderTabsMenu();
     auto* menu = firstOf<PosOrderTabsMenu>(window.get());
     ASSERT_NE(menu, nullptr);
@@ -272,7 +273,7 @@ TEST_F(PosShellPageTest, CompactMenuSelectsAfterTheFrame) {
     EXPECT_TRUE(menu->items()[0].isSelected);
     QTest::mouseClick(menu->entry(1), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return orders.state().activeTabIndex == 1; }));
-    EXPECT_EQ(page->tabSelector()->label(), QStringLiteral("Order #42"));
+    EXPECT_EQ(page->tabSelector()->label(), QStringLiteral("Order ") + bidi::ltr(QStringLiteral("#42")));
 }
 
 TEST_F(PosShellPageTest, SettingsEntries) {

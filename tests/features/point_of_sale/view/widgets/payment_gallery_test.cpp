@@ -55,7 +55,7 @@ TenderEntity tender(const char* id, const char* method, const char* amount, Tend
 void check(QWidget& window, const GalleryCase& c, const QString& stem) {
     settle();
     ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(kArtifacts, stem))) << stem.toStdString();
-    const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts + kTerminalTexts));
+    const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts + kTerminalTexts, kTenderNames));
     EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -196,7 +196,15 @@ TEST_F(PaymentSuccessPaneTest, NarrowTilesKeepTheirShortSubtitlesInArabic) {
     for (auto* w : pane->actionButton(PaymentSuccessPane::Action::printInvoice)->findChildren<QWidget*>())
         if (auto* t = dynamic_cast<KitText*>(w)) texts << t->text();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("طباعة فاتورة"), QStringLiteral("A4 Tax")}));
-    EXPECT_EQ(pane->subtitleText(), QStringLiteral("80.00 تم تحصيله عبر Cash"));
+}
+
+// The tender methods are stored as "Cash" and "Card"; an Arabic pane names them in Arabic.
+TEST_F(PaymentSuccessPaneTest, ArabicPaneNamesTheTenderMethodsInArabic) {
+    holder.setLocale(QLocale(QLocale::Arabic));
+    window.setLocale(QLocale(QLocale::Arabic));
+    auto* pane = show(receipt("115", {{"Cash", "80"}, {"Card", "35"}}), std::nullopt, false);
+    EXPECT_EQ(pane->subtitleText(), QStringLiteral("115.00 تم تحصيله عبر نقدي + بطاقة"));
+    EXPECT_EQ(pane->breakdownTexts(), (QStringList{QStringLiteral("نقدي 80.00"), QStringLiteral("بطاقة 35.00")}));
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_P(PosGalleryTest, OrderAndCatalogPanes) {
 
     const QImage shot = window.grab().toImage();
     ASSERT_TRUE(shot.save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("pos_panes"))));
-    const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts));
+    const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts, kTenderNames));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 
     // The note modal opens over the window in the screen's language.
@@ -119,7 +119,7 @@ TEST_P(PosGalleryTest, OrderAndCatalogPanes) {
     small.show();
     settle();
     ASSERT_TRUE(small.grab().toImage().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("pos_note_small"))));
-    const QStringList smallProblems = test_support::galleryProblems(small, c.picture(kServerTexts));
+    const QStringList smallProblems = test_support::galleryProblems(small, c.picture(kServerTexts, kTenderNames));
     EXPECT_TRUE(smallProblems.isEmpty()) << smallProblems.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -12,6 +12,9 @@
 #include "features/point_of_sale/view/widgets/pos_order_tabs.h"
 #include "features/point_of_sale/view/widgets/pos_widgets_fixture.h"
 #include "support/await.h"
+#include "ui_kit/theme/kit_theme_holder.h"
+#include "ui_kit/widgets/bidi_text.h"
+#include "ui_kit/widgets/display/kit_text.h"
 
 using namespace std::chrono_literals;
 
@@ -61,7 +64,7 @@ TEST(PosOrderTabsRules, DeleteControlPerTab) {
         EXPECT_EQ(pos_tabs::offersDelete(many.tabs[i], true), expected[i]) << i;
 
     QWidget w;
-    EXPECT_EQ(pos_tabs::label(&w, 42), QStringLiteral("Order #42"));
+    EXPECT_EQ(pos_tabs::label(&w, 42), QStringLiteral("Order ") + bidi::ltr(QStringLiteral("#42")));  // "#42" in Arabic too
 }
 
 TEST(PosOrderTabsStrip, ChipsFollowTheState) {
@@ -85,7 +88,7 @@ TEST(PosOrderTabsStrip, ChipsFollowTheState) {
     QCoreApplication::processEvents();
     ASSERT_EQ(strip->chips().size(), 3u);
     OrderTabChip* second = strip->chips()[1];
-    EXPECT_EQ(second->label(), QStringLiteral("Order #4"));
+    EXPECT_EQ(second->label(), QStringLiteral("Order ") + bidi::ltr(QStringLiteral("#4")));
     EXPECT_TRUE(second->isActive());
     EXPECT_GE(second->width(), OrderTabChip::kMinWidth);
     EXPECT_LE(second->width(), OrderTabChip::kMaxWidth);
@@ -106,7 +109,7 @@ TEST(PosOrderTabsMenu, OpensUnderTheSelectorAndClosesWithTheAction) {
     selector->setState(state);
     window.show();
     EXPECT_EQ(selector->width(), 400);
-    EXPECT_EQ(selector->label(), QStringLiteral("Order #28"));
+    EXPECT_EQ(selector->label(), QStringLiteral("Order ") + bidi::ltr(QStringLiteral("#28")));
 
     std::vector<OrderTabPopupItem> items;
     for (int i = 0; i < 20; ++i)
@@ -138,6 +141,28 @@ TEST(PosOrderTabsMenu, OpensUnderTheSelectorAndClosesWithTheAction) {
 }
 
 class PosOrderDrawerTest : public ::testing::Test, protected PosWidgetsFixture {};
+
+// The compact bar is built before the window turns Arabic: its texts follow the language.
+TEST_F(PosOrderDrawerTest, TextsFollowALanguageSwitch) {
+    QWidget window;
+    KitThemeHolder holder;
+    holder.provideOn(&window);
+    window.resize(800, 1000);
+    auto* drawer = new PosOrderDrawer(orders, {}, &window);
+    drawer->setGeometry(0, 935, 800, 65);
+    window.show();
+    EXPECT_EQ(drawer->badgeText(), QStringLiteral("0 Items"));
+    holder.setLocale(QLocale(QLocale::Arabic));
+    window.setLocale(QLocale(QLocale::Arabic));
+    window.setLayoutDirection(Qt::RightToLeft);
+    settle();
+    EXPECT_EQ(drawer->badgeText(), QStringLiteral("0 العناصر"));
+    const auto texts = drawer->findChildren<QWidget*>();  // KitText has no meta-object of its own
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QWidget* w) {
+        const auto* t = dynamic_cast<const KitText*>(w);
+        return t && t->text() == QStringLiteral("تفاصيل الطلب");
+    }));
+}
 
 TEST_F(PosOrderDrawerTest, HandleAndDrag) {
     QWidget window;

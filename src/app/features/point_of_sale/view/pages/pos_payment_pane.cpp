@@ -25,6 +25,7 @@
 #include "features/point_of_sale/view/widgets/tender_tile.h"
 #include "core/constant/app_localizations.h"
 #include "ui_kit/theme/color_blend.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
@@ -700,10 +701,11 @@ void PaymentPane::render() {
         return;
     }
     Narrow& n = *narrow_;
-    n.orderPill->setText(loc.pos_order() + QStringLiteral(" #") + (tab ? QString::number(tab->order.id) : QString()));
+    n.orderPill->setText(loc.pos_order() + QLatin1Char(' ') +
+                         bidi::ltr(QLatin1Char('#') + (tab ? QString::number(tab->order.id) : QString())));
     n.total->setAmount(total);
     const std::size_t count = tab ? tab->payment.tenders.size() : 0;
-    n.breakdown->setText(loc.pos_payment_breakdown().toUpper() + QStringLiteral(" (") + QString::number(count) +
+    n.breakdown->setText(loc.pos_payment_breakdown().toUpper() + QStringLiteral(" (") + bidi::ltr(QString::number(count)) +
                          QStringLiteral(")"));
     n.breakdown->setVisible(count > 0);
     syncTiles(n.tiles, n.tileHost, 52, true);

@@ -29,6 +29,7 @@
 #include "ui_kit/widgets/app_bar/vanto_icon_button.h"
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/drawer/app_compact_settings_drawer.h"
@@ -418,7 +419,7 @@ void PosShellPage::confirmDeleteTab(qint64 orderId) {
     detached(PosDeleteConfirmationModal(
         this, ctx::tr2(this, QStringLiteral("Delete Order"), QStringLiteral("حذف الطلب")),
         ctx::tr2(this, QStringLiteral("Are you sure you want to delete order #") + id + QStringLiteral("?"),
-                 QStringLiteral("هل أنت متأكد أنك تريد حذف الطلب رقم #") + id + QStringLiteral("؟")),
+                 QStringLiteral("هل أنت متأكد أنك تريد حذف الطلب رقم ") + bidi::ltr(QLatin1Char('#') + id) + QStringLiteral("؟")),
         ctx::tr2(this, QStringLiteral("Delete"), QStringLiteral("حذف")), std::move(onConfirm)));
 }
 

@@ -28,6 +28,7 @@
 #include "ui_kit/layout/app_colors.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/color_blend.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/display/sar_price.h"
@@ -560,7 +561,7 @@ private:
             const QString restText = snapshot_.remaining.text(2);
             auto* collected = new KitText(
                 ctx::tr2(this, QStringLiteral("Collected: %1 SAR (%2%)").arg(paidText).arg(snapshot_.percent),
-                         QStringLiteral("تم تحصيل: %1 ر.س (%2%)").arg(paidText).arg(snapshot_.percent)),
+                         QStringLiteral("تم تحصيل: %1 ر.س (%2)").arg(paidText, bidi::ltr(QString::number(snapshot_.percent) + u'%'))),
                 TextRole::labelMedium, page);
             collected->setObjectName(QStringLiteral("cancelCollected"));
             collected->setWeight(700);

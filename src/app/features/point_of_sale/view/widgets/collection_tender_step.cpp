@@ -1,5 +1,7 @@
 #include "features/point_of_sale/view/widgets/collection_tender_step.h"
 
+#include "features/point_of_sale/view/widgets/tender_method_label.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -94,7 +96,7 @@ bool CollectionTenderStep::isPulsing() const { return pulseAnimation_->state() =
 
 std::optional<QString> CollectionTenderStep::secondLine() const {
     if (subtitle_) return subtitle_;
-    if (tender_.isCard()) return tender_.method;
+    if (tender_.isCard()) return tenderMethodLabel(this, tender_.method);
     return std::nullopt;
 }
 
@@ -203,12 +205,12 @@ void CollectionTenderStep::paintEvent(QPaintEvent*) {
         const double titleH = QFontMetricsF(titleFont).height();
         const double subH = QFontMetricsF(subFont).height();
         const double top = box.center().y() - (titleH + subH) / 2;
-        pos_paint::textLine(p, QRectF(textBox.left(), top, textBox.width(), titleH), tender_.method, titleFont,
+        pos_paint::textLine(p, QRectF(textBox.left(), top, textBox.width(), titleH), tenderMethodLabel(this, tender_.method), titleFont,
                             scheme.onSurface, align);
         pos_paint::textLine(p, QRectF(textBox.left(), top + titleH, textBox.width(), subH), *second, subFont,
                             withAlpha(scheme.onSurfaceVariant, 0.7), align);
     } else {
-        pos_paint::textLine(p, textBox, tender_.method, titleFont, scheme.onSurface, align);
+        pos_paint::textLine(p, textBox, tenderMethodLabel(this, tender_.method), titleFont, scheme.onSurface, align);
     }
 }
 

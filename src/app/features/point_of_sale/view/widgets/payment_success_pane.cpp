@@ -1,5 +1,7 @@
 #include "features/point_of_sale/view/widgets/payment_success_pane.h"
 
+#include "features/point_of_sale/view/widgets/tender_method_label.h"
+
 #include <QAbstractButton>
 #include <QEasingCurve>
 #include <QGridLayout>
@@ -257,7 +259,7 @@ PaymentSuccessPane::PaymentSuccessPane(PosOrdersBloc& orders, std::shared_ptr<co
     };
     for (const ReceiptTender& tender : receipt_->tenders) {
         const bool card = tender.method.toLower().contains(QStringLiteral("card"));
-        addRow(card ? kCardDot : ctx::colors(this).success, tender.method, tender.amount.text(2), {}, std::nullopt);
+        addRow(card ? kCardDot : ctx::colors(this).success, tenderMethodLabel(this, tender.method), tender.amount.text(2), {}, std::nullopt);
     }
     if (receipt_->change > Money()) {
         addRow(scheme.error, tr2(this, "Change", "الباقي المسترد"), receipt_->change.text(2), QStringLiteral("-"),
@@ -366,7 +368,7 @@ void PaymentSuccessPane::changeEvent(QEvent* event) {
 QString PaymentSuccessPane::subtitleText() const {
     QStringList methods;
     for (const ReceiptTender& tender : receipt_->tenders)
-        if (!methods.contains(tender.method)) methods << tender.method;
+        if (const QString method = tenderMethodLabel(this, tender.method); !methods.contains(method)) methods << method;
     return receipt_->total.text(2) + tr2(this, " collected via ", " تم تحصيله عبر ") + methods.join(QStringLiteral(" + "));
 }
 

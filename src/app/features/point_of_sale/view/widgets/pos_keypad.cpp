@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 
@@ -122,7 +123,7 @@ void PosKeypad::paintEvent(QPaintEvent*) {
             const double size = key.type == KeypadKeyType::dot ? 30 : key.type == KeypadKeyType::toggleSign ? 14 : 12;
             p.setFont(ctx::font(this, TextRole::labelLarge, 600, key.type == KeypadKeyType::number ? 16 : size));
             p.setPen(text);
-            p.drawText(box, Qt::AlignCenter, key.label);
+            p.drawText(box, Qt::AlignCenter, bidi::ltr(key.label));  // "+30", "+/-" read left to right
         }
     }
 }

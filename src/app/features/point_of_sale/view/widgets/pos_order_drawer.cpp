@@ -14,6 +14,7 @@
 #include "features/point_of_sale/view/widgets/price_slot.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
 namespace {
@@ -122,7 +123,7 @@ PosOrderDrawer::PosOrderDrawer(PosOrdersBloc& orders, std::function<void()> onSe
     body_->hide();
 
     connect(&orders_, &BlocBase::stateChanged, this, [this] { render(); });
-    render();
+    ThemeFollower::install(this, [this] { render(); });  // texts follow the language
 }
 
 int PosOrderDrawer::openHeight() const { return int(kOpenFraction * ctx::deviceSizeHeight(this)); }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/theme/color_blend.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/kit_icons.h"
@@ -20,8 +21,8 @@ using namespace std::chrono_literals;
 namespace pos_tabs {
 
 QString label(const QWidget* context, qint64 orderId) {
-    return ctx::tr2(context, QStringLiteral("Order"), QStringLiteral("طلب")) + QStringLiteral(" #") +
-           QString::number(orderId);
+    return ctx::tr2(context, QStringLiteral("Order"), QStringLiteral("طلب")) + QLatin1Char(' ') +
+           bidi::ltr(QLatin1Char('#') + QString::number(orderId));
 }
 
 bool deletableRule(const PosOrdersState& state) {

@@ -374,6 +374,7 @@ ReloadDataOverlay::ReloadDataOverlay(ReloadDataSource source, std::function<void
     percent_->setObjectName(QStringLiteral("reloadPercent"));
     percent_->setWeight(800);
     percent_->setMaxLines(1);
+    percent_->setLayoutDirection(Qt::LeftToRight);  // "42%" in both languages
     percent_->setColor([](const QWidget* w) { return ctx::colorScheme(w).primary; });
     header->addWidget(percent_, 0, Qt::AlignVCenter);
     column->addLayout(header);

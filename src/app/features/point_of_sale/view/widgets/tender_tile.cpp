@@ -1,5 +1,7 @@
 #include "features/point_of_sale/view/widgets/tender_tile.h"
 
+#include "features/point_of_sale/view/widgets/tender_method_label.h"
+
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -185,7 +187,7 @@ void TenderTile::paintEvent(QPaintEvent*) {
         const bool twoLines = isCard() && data_.status != TenderStatus::idle;
         const double lineH = twoLines ? h / 2 - 4 : h;
         const double top = twoLines ? 6 : 0;
-        pos_paint::textLine(p, visual(QRectF(x, top, textRoom, lineH)), data_.method, labelFont, scheme.onSurface);
+        pos_paint::textLine(p, visual(QRectF(x, top, textRoom, lineH)), tenderMethodLabel(this, data_.method), labelFont, scheme.onSurface);
         if (twoLines) {
             QColor tone = scheme.onSurfaceVariant;
             if (data_.status == TenderStatus::approved) tone = green;
@@ -196,8 +198,9 @@ void TenderTile::paintEvent(QPaintEvent*) {
         }
         return;
     }
-    const double labelWidth = std::min(textRoom, QFontMetricsF(labelFont).horizontalAdvance(data_.method) + 2);
-    pos_paint::textLine(p, visual(QRectF(x, 0, labelWidth, h)), data_.method, labelFont, scheme.onSurface);
+    const QString method = tenderMethodLabel(this, data_.method);
+    const double labelWidth = std::min(textRoom, QFontMetricsF(labelFont).horizontalAdvance(method) + 2);
+    pos_paint::textLine(p, visual(QRectF(x, 0, labelWidth, h)), method, labelFont, scheme.onSurface);
     if (!isCard() || data_.status == TenderStatus::idle) return;
     x += labelWidth + 10;
     const QRectF icon = visual(QRectF(x, (h - 16) / 2, 16, 16));

@@ -29,7 +29,7 @@ protected:
         settle();
         const QString dir = QStringLiteral(VANTO_TEST_ARTIFACTS "/scanner");
         ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(dir, QString::fromLatin1(stem))));
-        const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts + kQuantityMarks));
+        const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts + kQuantityMarks + kStoredMethods));
         EXPECT_TRUE(problems.isEmpty()) << stem << "\n" << problems.join(QLatin1Char('\n')).toStdString();
     }
     CameraScannerPane* cameraPane(bool available, QWidget* parent) {

@@ -494,7 +494,7 @@ TEST_P(CloseSessionGalleryTest, SummaryAndPinPages) {
         host->top()->finishTransition();
         QCoreApplication::processEvents();
         EXPECT_TRUE(themed.window().grab().save(c.artifactPath(artifacts, stem)));
-        const QStringList problems = test_support::galleryProblems(*host->top(), c.picture(kServerTexts));
+        const QStringList problems = test_support::galleryProblems(*host->top(), c.picture(kServerTexts + kStoredMethods));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << ": " << problems.join(u'\n').toStdString();
         host->top()->pop();
         ASSERT_TRUE(waitUntil([&] { return host->top() == nullptr; }));
