@@ -207,9 +207,7 @@ void OrderCompleteModal::show(QWidget* parent, OrdersDeliveryBloc& bloc, Order o
     AppModal::AdaptiveOptions options = completeOptions(parent, u'#' + order.referenceNumber, dismissible);
     QWidget* content = nullptr;
     if (otpRequired) {
-        // Built inside the opener, so texts set at construction take the window's language.
-        content = new CompleteFlow(bloc, std::move(order), clock, parent);
-        content->hide();
+        content = new CompleteFlow(bloc, std::move(order), clock);
     } else {
         // A code an earlier flow left in the state does not go with this completion.
         bloc.add(DeliverySendOtp{QString()});
