@@ -3,6 +3,8 @@
 #include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGlyphRun>
@@ -31,6 +33,9 @@
 #include "ui_kit/widgets/display/qr_scan_overlay.h"
 #include "ui_kit/widgets/display/tenant_logo.h"
 #include "ui_kit/widgets/lottie_view.h"
+#include "ui_kit/widgets/modals/app_modal_header.h"
+#include "ui_kit/widgets/modals/modal_route.h"
+#include "ui_kit/widgets/modals/sheet_drag_handle.h"
 
 namespace test_support {
 namespace {
@@ -73,6 +78,12 @@ QRect textBox(const QWidget* w) {
         return QStyle::alignedRect(w->layoutDirection(), Qt::AlignLeading | Qt::AlignVCenter, size, w->rect());
     }
     return {};
+}
+
+bool isImage(const QWidget* w) {
+    if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->pixmap().isNull()) return true;
+    return dynamic_cast<const ImageThumb*>(w) || dynamic_cast<const TenantLogo*>(w) || dynamic_cast<const LottieView*>(w) ||
+           dynamic_cast<const QrScanOverlay*>(w) || w->property("galleryImage").toBool();
 }
 
 // Why the widget does not show its whole text in its own box, or nothing.
@@ -161,6 +172,32 @@ void checkScrollBars(const QWidget* w, const QWidget& root, QStringList& problem
         problems << QStringLiteral("%1: a horizontal scroll bar shows with nothing to scroll").arg(nameOf(w));
 }
 
+// Whether the subtree shows the reader something besides a modal's header and drag handle: a
+// text, a control or a picture.
+bool showsBody(const QWidget* w, const QWidget& root) {
+    if (!isShown(w, root) || dynamic_cast<const AppModalHeader*>(w) || dynamic_cast<const SheetDragHandle*>(w)) return false;
+    if (!textBox(w).isEmpty() || isImage(w) || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+        qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+        qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QAbstractScrollArea*>(w))
+        return true;
+    for (const QObject* child : w->children())
+        if (const auto* cw = qobject_cast<const QWidget*>(child); cw && !cw->isWindow() && showsBody(cw, root)) return true;
+    return false;
+}
+
+// A sheet or dialog on screen that shows nothing below its header.
+void checkModalBodies(const QWidget& root, QStringList& problems) {
+    for (const ModalRoute* route : root.findChildren<ModalRoute*>()) {
+        if (route->isClosing() || !route->panel() || !isShown(route->panel(), root)) continue;
+        if (showsBody(route->panel(), root)) continue;
+        const AppModalHeader* header = nullptr;
+        for (const QWidget* w : route->panel()->findChildren<QWidget*>())  // the header has no meta-object of its own
+            if ((header = dynamic_cast<const AppModalHeader*>(w))) break;
+        problems << QStringLiteral("%1: the modal shows nothing below its header")
+                        .arg(header ? nameOf(header->titleText()) : nameOf(route->panel()));
+    }
+}
+
 void walk(const QWidget* w, const QWidget& root, bool arabic, std::vector<std::pair<const QWidget*, QRect>>& texts,
           QStringList& problems) {
     if (!isShown(w, root)) return;
@@ -186,6 +223,7 @@ QStringList galleryProblems(const QWidget& root, bool arabic) {
     QStringList problems;
     std::vector<std::pair<const QWidget*, QRect>> texts;
     walk(&root, root, arabic, texts, problems);
+    checkModalBodies(root, problems);
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const auto& [a, ra] = texts[i];
@@ -484,12 +522,6 @@ bool isAccent(const QColor& c, const QWidget* w) {
         if (std::abs(c.red() - token.red()) <= 12 && std::abs(c.green() - token.green()) <= 12 && std::abs(c.blue() - token.blue()) <= 12)
             return true;
     return false;
-}
-
-bool isImage(const QWidget* w) {
-    if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->pixmap().isNull()) return true;
-    return dynamic_cast<const ImageThumb*>(w) || dynamic_cast<const TenantLogo*>(w) || dynamic_cast<const LottieView*>(w) ||
-           dynamic_cast<const QrScanOverlay*>(w) || w->property("galleryImage").toBool();
 }
 
 QString describeAnimation(const QAbstractAnimation* a) {

@@ -13,7 +13,8 @@ namespace test_support {
 // - two texts whose boxes overlap;
 // - in Arabic, a widget laid out left to right or a row whose first item is not at the right
 //   (a subtree deliberately set left to right, such as code boxes, is left out);
-// - a scroll bar shown while its view has nothing to scroll (unless the bar is set always on).
+// - a scroll bar shown while its view has nothing to scroll (unless the bar is set always on);
+// - an open sheet or dialog that shows no text, control or picture below its header.
 // Hidden widgets and text scrolled out of a scroll area's view are not checked.
 QStringList galleryProblems(const QWidget& root, bool arabic);
 

@@ -12,10 +12,15 @@
 #include <QVBoxLayout>
 
 #include "support/gallery_check.h"
+#include "support/themed_window.h"
 #include "ui_kit/layout/app_fonts.h"
 #include "ui_kit/theme/app_theme_data.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/modals/app_modal.h"
+#include "ui_kit/widgets/modals/dialog_presentation.h"
+#include "ui_kit/widgets/modals/modal_host.h"
+#include "ui_kit/widgets/modals/modal_route.h"
 
 using test_support::galleryProblems;
 
@@ -143,6 +148,33 @@ TEST(GalleryCheckTest, AScrollBarShownWithNothingToScrollFailsUnlessItIsSetAlway
         const QStringList problems = galleryProblems(window, false);
         EXPECT_EQ(mentions(problems, QStringLiteral("rowsArea \"\": a vertical scroll bar shows with nothing to scroll")), c.fails)
             << c.rows << " rows, policy " << int(c.policy) << "\n" << problems.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A dialog framed with a title: only the header and its close button, a body hidden before it
+// was framed, and a body that shows its text.
+TEST(GalleryCheckTest, ASheetOrDialogThatShowsNothingBelowItsHeaderFails) {
+    enum class Body { none, hidden, shown };
+    for (const Body body : {Body::none, Body::hidden, Body::shown}) {
+        ThemedWindow themed(GalleryCase{false, "en"});
+        ASSERT_TRUE(themed.ready());
+        themed.window().resize(900, 700);
+        themed.window().show();
+        auto* anchor = new QWidget;
+        themed.scope().setChild(anchor);
+        QWidget* child = nullptr;
+        if (body != Body::none) {
+            child = new KitText(QStringLiteral("Enter the code"), TextRole::bodyMedium);
+            if (body == Body::hidden) child->hide();
+        }
+        QWidget* content = AppModal::framed(anchor, child, QStringLiteral("Complete Order"), std::nullopt, false, false);
+        ModalRoute* route = ModalHost::of(anchor).push(std::make_unique<DialogPresentation>(520, true, std::nullopt), content, anchor);
+        route->finishTransition();
+        QApplication::processEvents();
+        const QStringList problems = galleryProblems(themed.window(), false);
+        EXPECT_EQ(mentions(problems, QStringLiteral("\"Complete Order\": the modal shows nothing below its header")),
+                  body != Body::shown)
+            << int(body) << "\n" << problems.join(QLatin1Char('\n')).toStdString();
     }
 }
 }  // namespace

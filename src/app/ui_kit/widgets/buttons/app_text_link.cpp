@@ -21,6 +21,13 @@ AppTextLink::AppTextLink(const QString& label, std::function<void()> onTap, Opti
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
+void AppTextLink::setLabel(const QString& label) {
+    if (label == label_) return;
+    label_ = label;
+    updateGeometry();
+    update();
+}
+
 QColor AppTextLink::color() const { return options_.color.value_or(ctx::colorScheme(this).primary); }
 
 double AppTextLink::glyphSize() const {

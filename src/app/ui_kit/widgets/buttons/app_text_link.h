@@ -21,6 +21,7 @@ public:
         : AppTextLink(label, std::move(onTap), Options{}, parent) {}
 
     QString label() const { return label_; }
+    void setLabel(const QString& label);
     QColor color() const;
     double glyphSize() const;
     QFont labelFont() const;

@@ -13,6 +13,7 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/inputs/app_otp_input.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
+#include "ui_kit/widgets/theme_follower.h"
 
 OtpModal::OtpModal(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)),
@@ -24,16 +25,12 @@ OtpModal::OtpModal(Options options, QWidget* parent)
     column->setContentsMargins(28, wide_ ? 28 : 0, 28, 28);
     column->setSpacing(0);
     if (wide_) {
-        auto* title = new KitText(ctx::tr2(this, QStringLiteral("OTP Verification"), QStringLiteral("التحقق من رمز OTP")),
-                                  TextRole::titleSmall, this);
-        title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        column->addWidget(title);
+        title_ = new KitText({}, TextRole::titleSmall, this);
+        title_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        column->addWidget(title_);
     }
     column->addSpacing(10);
-    auto* instruction = new KitText(
-        ctx::tr2(this, QStringLiteral("Enter the OTP sent to the customer mobile no. to complete the order"),
-                 QStringLiteral("أدخل رمز OTP المرسل إلى رقم هاتف العميل لإتمام الطلب")),
-        TextRole::bodyMedium, this);
+    auto* instruction = instruction_ = new KitText({}, TextRole::bodyMedium, this);
     instruction->setObjectName(QStringLiteral("otpInstruction"));
     instruction->setMaxLines(0);
     instruction->setLineHeight(2);
@@ -60,11 +57,10 @@ OtpModal::OtpModal(Options options, QWidget* parent)
     input_->setMinimumWidth(std::min(360, 520 - 56));
     column->addSpacing(10);
 
-    sending_ = new KitText(ctx::tr2(this, QStringLiteral("sending ..."), QStringLiteral("جاري الإرسال ...")),
-                           TextRole::bodySmall, this);
+    sending_ = new KitText({}, TextRole::bodySmall, this);
     sending_->setObjectName(QStringLiteral("otpSending"));
     sending_->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
-    resendLink_ = new AppTextLink(ctx::tr2(this, QStringLiteral("Resend"), QStringLiteral("إعادة الإرسال")),
+    resendLink_ = new AppTextLink({},
                                   [this] {
                                       if (options_.onResend) options_.onResend();
                                   },
@@ -74,8 +70,7 @@ OtpModal::OtpModal(Options options, QWidget* parent)
     auto* cd = new QHBoxLayout(countdown_);
     cd->setContentsMargins(0, 0, 0, 0);
     cd->setSpacing(0);
-    countdownLead_ = new KitText(ctx::tr2(this, QStringLiteral("Resend Code in "), QStringLiteral("إعادة إرسال الرمز خلال ")),
-                                 TextRole::bodySmall, countdown_);
+    countdownLead_ = new KitText({}, TextRole::bodySmall, countdown_);
     countdownLead_->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
     countdownTime_ = new KitText(QString(), TextRole::bodySmall, countdown_);
     countdownTime_->setObjectName(QStringLiteral("otpCountdown"));
@@ -88,7 +83,7 @@ OtpModal::OtpModal(Options options, QWidget* parent)
     column->addWidget(countdown_, 0, Qt::AlignHCenter);
 
     column->addSpacing(wide_ ? 20 : 50);
-    send_ = new AppActionButton(ctx::tr2(this, QStringLiteral("Send OTP"), QStringLiteral("إرسال الرمز")),
+    send_ = new AppActionButton({},
                                 [this] {
                                     if (options_.onSubmit) options_.onSubmit(controller_->text());
                                 },
@@ -100,6 +95,17 @@ OtpModal::OtpModal(Options options, QWidget* parent)
     options_.resendStatus = OtpResendStatus::idle;
     if (first == OtpResendStatus::sent) options_.resendStatus = first;  // opening never starts the countdown
     else setResendStatus(first);
+    ThemeFollower::install(this, [this] { retranslate(); });
+}
+
+void OtpModal::retranslate() {
+    if (title_) title_->setText(ctx::tr2(this, QStringLiteral("OTP Verification"), QStringLiteral("التحقق من رمز OTP")));
+    instruction_->setText(ctx::tr2(this, QStringLiteral("Enter the OTP sent to the customer mobile no. to complete the order"),
+                                   QStringLiteral("أدخل رمز OTP المرسل إلى رقم هاتف العميل لإتمام الطلب")));
+    sending_->setText(ctx::tr2(this, QStringLiteral("sending ..."), QStringLiteral("جاري الإرسال ...")));
+    resendLink_->setLabel(ctx::tr2(this, QStringLiteral("Resend"), QStringLiteral("إعادة الإرسال")));
+    countdownLead_->setText(ctx::tr2(this, QStringLiteral("Resend Code in "), QStringLiteral("إعادة إرسال الرمز خلال ")));
+    send_->setLabel(ctx::tr2(this, QStringLiteral("Send OTP"), QStringLiteral("إرسال الرمز")));
     render();
 }
 

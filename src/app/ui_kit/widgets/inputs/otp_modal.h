@@ -50,6 +50,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void retranslate();
     void tick();
     void render();
 
@@ -58,6 +59,8 @@ private:
     std::unique_ptr<TextController> controller_;
     std::unique_ptr<ClockTimer> timer_;
     int secondsLeft_ = 0;
+    KitText* title_ = nullptr;
+    KitText* instruction_;
     AppOtpInput* input_;
     KitText* sending_;
     AppTextLink* resendLink_;

@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "features/orders_delivery/view/delivery_view_world.h"
 #include "features/orders_delivery/view/widgets/overlays/order_complete_modal.h"
 #include "features/orders_delivery/view/widgets/overlays/proof_photo_source.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/inputs/app_otp_input.h"
 #include "ui_kit/widgets/inputs/otp_modal.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 
@@ -131,6 +133,60 @@ TEST_F(CompleteTest, AResendStartsTheTwoMinuteCountdown) {
     EXPECT_TRUE(step->otp()->resendText().contains(QStringLiteral("2:00")));
     EXPECT_EQ(world.requestsTo(ApiRoutes::driver_sub_order_assign()), 0);
     EXPECT_EQ(lastBodyTo(world, ApiRoutes::driver_order_resend_otp()).value("order_id").toInt(), 57);
+}
+
+// The sheet as the driver gets it: the digits typed into the boxes and Send pressed. A wrong code
+// shows the server's text and keeps the digits, and Send goes again with them.
+TEST_F(CompleteTest, TheSheetsCodeStepTakesTheTypedDigitsToTheServer) {
+    for (const bool accepted : {true, false}) {
+        SCOPED_TRACE(accepted);
+        world.tenant.server().clearRequests();
+        world.feedback->flashes.clear();
+        if (!accepted)
+            world.tenant.answer(ApiRoutes::driver_order_complete(), 422,
+                                p::text({{"message", p::names("Wrong code", "رمز خاطئ")}, {"status", "error"}}));
+        auto* anchor = stage.put(new QWidget);
+        OrderCompleteModal::show(anchor, *world.bloc, order(QStringLiteral("Online")), world.clock);
+        ASSERT_TRUE(test_support::waitUntil([&] { return openRoutes(stage) == 1; }));
+        ModalHost::of(anchor).top()->finishTransition();
+        QApplication::processEvents();
+        auto* otp = dynamic_cast<OtpModal*>(stage.window().findChild<QWidget*>(QStringLiteral("otpModal")));
+        ASSERT_NE(otp, nullptr);
+        ASSERT_TRUE(otp->isVisibleTo(&stage.window()) && otp->height() > 0);
+        AppOtpInput* boxes = otp->otpInput();
+        ASSERT_TRUE(boxes->isVisibleTo(&stage.window()) && boxes->height() > 0);
+        ASSERT_TRUE(otp->sendButton()->isVisibleTo(&stage.window()));
+        EXPECT_FALSE(otp->sendButton()->acceptsPress());
+
+        QTest::mouseClick(boxes, Qt::LeftButton, {}, boxes->rect().center());
+        QTest::keyClicks(boxes->field(), QStringLiteral("12a34"));
+        EXPECT_EQ(boxes->boxDigit(0) + boxes->boxDigit(3), QStringLiteral("14"));
+        ASSERT_TRUE(otp->sendButton()->acceptsPress());
+        press(otp->sendButton());
+        ASSERT_TRUE(test_support::waitUntil([&] { return completions() == 1; }));
+        const QJsonObject body = lastBodyTo(world, ApiRoutes::driver_order_complete());
+        EXPECT_EQ(body.value("order_id").toInt(), 57);
+        EXPECT_EQ(body.value("customer_payment_method").toString(), "credit");
+        EXPECT_EQ(body.value("otp").toString(), "1234");
+        ASSERT_TRUE(world.waitFor([](const auto& s) { return !s.action.isLoading() && !s.action.isIdle(); }));
+        QApplication::processEvents();
+        if (accepted) {
+            EXPECT_EQ(world.feedback->returns, 1);
+        } else {
+            EXPECT_TRUE(world.feedback->flashes.contains(QStringLiteral("error: Wrong code"))) << world.feedback->flashes.join(u',').toStdString();
+            EXPECT_EQ(openRoutes(stage), 1);
+            EXPECT_EQ(otp->controller()->text(), QStringLiteral("1234"));
+            EXPECT_EQ(boxes->boxDigit(2), QStringLiteral("3"));
+            ASSERT_TRUE(otp->sendButton()->acceptsPress());
+            press(otp->sendButton());
+            ASSERT_TRUE(test_support::waitUntil([&] { return completions() == 2; }));
+            EXPECT_EQ(lastBodyTo(world, ApiRoutes::driver_order_complete()).value("otp").toString(), "1234");
+        }
+        while (ModalHost::of(anchor).pop()) {
+        }
+        ASSERT_TRUE(test_support::waitUntil([&] { return !stage.window().findChild<QWidget*>(QStringLiteral("otpModal")); }));
+        world.bloc->add(DeliveryReInitialize{});
+    }
 }
 
 // A source that answers with what the test sets.

@@ -207,10 +207,7 @@ void OrderCompleteModal::show(QWidget* parent, OrdersDeliveryBloc& bloc, Order o
     AppModal::AdaptiveOptions options = completeOptions(parent, u'#' + order.referenceNumber, dismissible);
     QWidget* content = nullptr;
     if (otpRequired) {
-        // Built inside the opener, so texts set at construction take the window's language; a child
-        // made after its parent shows stays unseen until the modal takes it (hiding it here would
-        // keep it hidden in the modal).
-        content = new CompleteFlow(bloc, std::move(order), clock, parent);
+        content = new CompleteFlow(bloc, std::move(order), clock);
     } else {
         // A code an earlier flow left in the state does not go with this completion.
         bloc.add(DeliverySendOtp{QString()});
