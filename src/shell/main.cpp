@@ -72,11 +72,15 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(true);
 
 #ifdef VANTO_DEVELOPMENT_HOSTS
-    // scripts/run names the port of its development tenant.
+    // scripts/run names the ports of its development tenant: HTTP and the realtime socket.
     if (const int port = DevelopmentHostsTransport::portFromEnvironment()) {
-        sl.registerLazySingleton<NetworkTransport>([port] {
+        const int socketPort = DevelopmentHostsTransport::socketPortFromEnvironment();
+        sl.registerLazySingleton<NetworkTransport>([port, socketPort] {
             return std::make_shared<NetworkTransport>(
-                NetworkTransport{[port] { return std::make_unique<DevelopmentHostsTransport>(port); }});
+                NetworkTransport{[port] { return std::make_unique<DevelopmentHostsTransport>(port); },
+                                 [socketPort](const QUrl& configured) {
+                                     return DevelopmentHostsTransport::socketUrl(configured, socketPort);
+                                 }});
         });
     }
 #endif
@@ -85,5 +89,6 @@ int main(int argc, char** argv) {
     window.resize(WindowManagerHandler::initialSize);
     std::optional<QuitWhenShown> quitWhenShown;
     if (const QString how = qEnvironmentVariable("VANTO_QUIT_WHEN_SHOWN"); !how.isEmpty()) quitWhenShown.emplace(window, how, Clock::system());
-    return runVantoApplication(QApplication::arguments(), PlatformServices{&window, &updater});
+    return runVantoApplication(QApplication::arguments(),
+                               PlatformServices{&window, &updater, [&window] { return window.checkForUpdates(); }});
 }

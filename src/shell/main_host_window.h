@@ -17,6 +17,8 @@ public:
 
     QAction* checkForUpdatesAction() const { return checkForUpdates_; }
     QAction* quitAction() const { return quit_; }
+    // The manual check of the menu item: one at a time, its outcome told in a notice.
+    QCoro::Task<> checkForUpdates();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -25,7 +27,6 @@ private:
     // The menu's texts in the application's language (Arabic while it runs right to left).
     void retranslate();
     QString tr2(const char* en, const char* ar) const;
-    QCoro::Task<> checkForUpdates();
     void showNotice(const QString& text);
 
     UpdateChecker& updater_;

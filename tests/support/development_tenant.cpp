@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QImage>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +11,8 @@
 #include <QUuid>
 
 #include "core/env/env.h"
+#include "core/services/realtime/realtime_channels.h"
+#include "core/services/realtime/realtime_frames.h"
 #include "support/test_transport.h"
 #include "support/tenant/attendance_world.h"
 #include "support/tenant/delivery_world.h"
@@ -42,27 +45,40 @@ const QStringList kCategoryNamesAr{"مشروبات", "مخبوزات", "ألبا
 DevelopmentTenant::Account DevelopmentTenant::administrator() {
     return Account{QStringLiteral("admin@vanto.test"), QStringLiteral("Admin-2026!"), QStringLiteral("Sara Admin"), 5,
                    QStringLiteral("101"), QStringLiteral("1357"),
-                   {QStringLiteral("change device location"), QStringLiteral("view location stock")}};
+                   {QStringLiteral("change device location"), QStringLiteral("view location stock"),
+                    QStringLiteral("add location stock"), QStringLiteral("view tasks"), QStringLiteral("manage all tasks")}};
 }
 
 DevelopmentTenant::Account DevelopmentTenant::cashier() {
     return Account{QStringLiteral("cashier@vanto.test"), QStringLiteral("Cashier-2026!"), QStringLiteral("Omar Cashier"), 6,
-                   QStringLiteral("102"), QStringLiteral("2468"), {}};
+                   QStringLiteral("102"), QStringLiteral("2468"), {QStringLiteral("view tasks")}};
 }
 
 DevelopmentTenant::Account DevelopmentTenant::driver() {
     return Account{QStringLiteral("driver@vanto.test"), QStringLiteral("Driver-2026!"), QStringLiteral("Khalid Driver"), 8,
-                   QStringLiteral("103"), QStringLiteral("3579"), {}};
+                   QStringLiteral("103"), QStringLiteral("3579"), {QStringLiteral("deliver orders")}};
 }
 
 DevelopmentTenant::Account DevelopmentTenant::employee() {
     return Account{QStringLiteral("employee@vanto.test"), QStringLiteral("Employee-2026!"), QStringLiteral("Noura Employee"), 9,
-                   QStringLiteral("104"), QStringLiteral("4680"), {}};
+                   QStringLiteral("104"), QStringLiteral("4680"), {QStringLiteral("view tasks")}};
 }
 
 std::vector<DevelopmentTenant::Account> DevelopmentTenant::accounts() {
     return {administrator(), cashier(), driver(), employee()};
 }
+
+namespace {
+
+// The role the tenant gives each of its people.
+QString roleOf(const TenantAccount& account) {
+    if (account.userId == DevelopmentTenant::administrator().userId) return QStringLiteral("manager");
+    if (account.userId == DevelopmentTenant::driver().userId) return QStringLiteral("driver");
+    if (account.userId == DevelopmentTenant::employee().userId) return QStringLiteral("employee");
+    return QStringLiteral("cashier");
+}
+
+}  // namespace
 
 TenantModule* DevelopmentTenant::module(const QString& name) const {
     for (const auto& module : modules_)
@@ -81,13 +97,18 @@ TestCertificate developmentCertificate() {
 
 DevelopmentTenant::DevelopmentTenant(Options options)
     : options_(options),
-      context_{QString::fromLatin1(kTenant), kLocationId, accounts(), [](const QString&, const QString&, const QJsonObject&) {}, {}, {}},
+      context_{QString::fromLatin1(kTenant), kLocationId, accounts(), {}, {}, {}},
+      realtime_(std::make_unique<PusherTestServer>(nullptr, static_cast<quint16>(options.socketPort))),
       sync_(options.tls ? ScriptedSyncTenant(Clock::system(), options.port, developmentCertificate())
                         : ScriptedSyncTenant(Clock::system(), options.port)),
       port_(sync_.server().port()) {
     if (!options_.recordRequests) sync_.server().setRecording(false);
     sync_.setTimeoutDelay(timeoutDelay_);
     devices_.emplace_back(QStringLiteral("1"), QString::fromLatin1(kTakenDeviceName));
+    realtime_->requireSignatures(socketKey(), options_.socketSecret);
+    context_.broadcast = [this](const QString& channel, const QString& event, const QJsonObject& data) {
+        broadcast(channel, event, data);
+    };
     context_.dataset = [this](const QString& name) { return sync_.dataset(name); };
     context_.appendChange = [this](const QString& list, const QJsonObject& record) { return sync_.appendChange(list, record); };
     modules_.push_back(std::make_unique<OrdersWorld>(context_));
@@ -104,6 +125,15 @@ DevelopmentTenant::DevelopmentTenant(Options options)
 }
 
 DevelopmentTenant::~DevelopmentTenant() { sync_.server().setFallback({}); }
+
+QString DevelopmentTenant::socketKey() { return QUrl(Env::wsUrl()).path().section(u'/', -1); }
+
+void DevelopmentTenant::broadcast(const QString& channel, const QString& event, const QJsonObject& data) {
+    ++broadcasts_;
+    PusherTestServer* server = realtime_.get();
+    QMetaObject::invokeMethod(server, [server, channel, event, data] { server->publish(channel, event, data); },
+                              Qt::QueuedConnection);
+}
 
 std::optional<QSslCertificate> DevelopmentTenant::certificate() const {
     const auto& identity = sync_.server().identity();
@@ -360,6 +390,7 @@ DevelopmentTenant::Response DevelopmentTenant::handle(const Request& request) {
     } else if (path == u"/api/auth/login" && request.method == u"POST") answer = signIn(request);
     else if (path == u"/api/auth/logout") answer = signOut(request);
     else if (path == u"/api/user-permissions-v2") answer = permissions(request);
+    else if (path == u"/api/broadcasting/auth" && request.method == u"POST") answer = broadcastingAuth(request);
     else if (path == u"/api/location-list") answer = locationList(request);
     else if (path == u"/api/location-devices") answer = devices(request);
     else if (path == u"/api/check-device-name") answer = checkDeviceName(request);
@@ -391,7 +422,7 @@ DevelopmentTenant::Response DevelopmentTenant::control(const Request& request) {
         QJsonObject modules;
         for (const auto& module : modules_) modules.insert(module->name(), module->records());
         return json(200, {{"received", book.received}, {"duplicates", book.duplicates}, {"replays", book.replays},
-                          {"orders", orders}, {"modules", modules}});
+                          {"orders", orders}, {"modules", modules}, {"broadcasts", broadcastsSent()}});
     }
     if (request.method != u"POST") return json(405, {{"message", "Use POST"}});
     for (const auto& module : modules_)
@@ -413,6 +444,14 @@ DevelopmentTenant::Response DevelopmentTenant::control(const Request& request) {
         if (!QStringList{"items", "customers", "pos"}.contains(list) || !body.value("record").isObject())
             return json(422, {{"message", "list (items, customers, pos) and record are required"}});
         return json(200, {{"sync_id", appendChange(list, body.value("record").toObject())}});
+    }
+    if (what == u"broadcast") {
+        const QString channel = body.value("channel").toString();
+        if (channel.isEmpty() || !body.value("data").isObject())
+            return json(422, {{"message", "channel and data (an object) are required"}});
+        broadcast(channel, body.value("event").toString(QString::fromLatin1(realtime_frames::kBroadcastNotification)),
+                  body.value("data").toObject());
+        return json(200, {{"status", "success"}});
     }
     if (what == u"revoke") {
         revoke(body.value("tokens").toString() == u"all" ? Revoke::all : Revoke::session);
@@ -444,7 +483,7 @@ QJsonObject DevelopmentTenant::tenantJson(const Account& account) const {
                        {"primary_color", "#115E59"},
                        {"gradient_start_color", "#134E4A"},
                        {"gradient_end_color", "#0D9488"},
-                       {"role", account.permissions.isEmpty() ? "cashier" : "manager"},
+                       {"role", roleOf(account)},
                        {"employe_id", account.employeeId},
                        {"vat_number", "300000000000003"},
                        {"commercial_registration", "1010000000"},
@@ -490,18 +529,71 @@ DevelopmentTenant::Response DevelopmentTenant::signOut(const Request& request) {
     return json(200, {{"message", message("Signed out", "تم تسجيل الخروج")}});
 }
 
+// The tenant has every solution the landing knows; what each caller sees follows its permissions and
+// the function type's switches: a store device (the location token) sells and fulfils orders, a
+// user's own device delivers orders only for a user who may deliver them.
 DevelopmentTenant::Response DevelopmentTenant::permissions(const Request& request) {
     const std::optional<Account> user = userOf(request);
     if (!user && !knowsLocationToken(request)) return json(401, {{"message", "Unauthenticated."}});
     const QStringList granted = user ? user->permissions : QStringList{};
+    const bool delivers = granted.contains(QStringLiteral("deliver orders"));
     return json(200, {{"permissions", QJsonArray::fromStringList(granted)},
                       {"solutions", QJsonArray{QJsonObject{{"id", 65}, {"name", names("Point of Sale", "نقاط البيع")}},
                                                QJsonObject{{"id", 1}, {"name", names("Orders", "الطلبات")}},
+                                               QJsonObject{{"id", 8}, {"name", names("Inventory", "المخزون")}},
                                                QJsonObject{{"id", 208}, {"name", names("Tasks", "المهام")}}}},
                       {"function_type_option",
                        QJsonObject{{"key", "retail"},
                                    {"label", names("Retail", "تجزئة")},
-                                   {"features", QJsonObject{{"pos_enabled", true}, {"allow_fulfilling_order", true}}}}}});
+                                   {"features", QJsonObject{{"pos_enabled", true},
+                                                            {"allow_fulfilling_order", true},
+                                                            {"allow_order_delivery", delivers}}}}}});
+}
+
+// Channel authorisation: a form of "socket_id" and "channel_name" with the caller's bearer token,
+// answered with the signature the realtime server checks (and the member's channel data on presence
+// channels), 401 without a known token, 403 for a channel the caller may not join.
+DevelopmentTenant::Response DevelopmentTenant::broadcastingAuth(const Request& request) {
+    const TenantCaller caller = callerOf(request);
+    if (!caller.known()) return json(401, {{"message", "Unauthenticated."}});
+    const QUrlQuery form(QString::fromUtf8(request.body));
+    const QString socketId = form.queryItemValue(QStringLiteral("socket_id"), QUrl::FullyDecoded);
+    const QString channel = form.queryItemValue(QStringLiteral("channel_name"), QUrl::FullyDecoded);
+    static const QRegularExpression kSocketId(QStringLiteral("^\\d+\\.\\d+$"));
+    if (!kSocketId.match(socketId).hasMatch() || channel.isEmpty())
+        return json(422, {{"message", message("The socket id or channel name is invalid.", "معرّف الاتصال أو اسم القناة غير صالح.")}});
+    const std::optional<QJsonObject> member = channelMember(caller, channel);
+    if (!member) return json(403, {{"message", "This action is unauthorized."}});
+    const QString key = socketKey();
+    if (!channel.startsWith(QLatin1String("presence-")))
+        return json(200, {{"auth", PusherTestServer::signature(key, options_.socketSecret, socketId, channel)}});
+    const QString channelData = QString::fromUtf8(QJsonDocument(*member).toJson(QJsonDocument::Compact));
+    return json(200, {{"auth", PusherTestServer::signature(key, options_.socketSecret, socketId, channel, channelData)},
+                      {"channel_data", channelData}});
+}
+
+// Who the caller joins the channel as ({"user_id", "user_info"}), or none when it may not join it.
+// The tenant's presence channel takes both devices and users; the device channel only a bound
+// device; the user presence channel only a signed-in user; a notification channel its own user, or
+// a bound device for any of the tenant's people.
+std::optional<QJsonObject> DevelopmentTenant::channelMember(const TenantCaller& caller, const QString& channel) const {
+    const QString tenant = QString::fromLatin1(kTenant);
+    const RealtimeChannelPatterns patterns = RealtimeChannelPatterns::fromEnv();
+    const RealtimeChannelNames shared = realtime_channels::names(patterns, tenant, std::nullopt);
+    const QJsonObject device{{"user_id", QStringLiteral("location-%1").arg(kLocationId)},
+                             {"user_info", QJsonObject{{"name", "Riyadh Olaya"}, {"code", kLocationCode}}}};
+    const auto person = [](const Account& account) {
+        return QJsonObject{{"user_id", account.userId}, {"user_info", QJsonObject{{"name", account.name}}}};
+    };
+    if (channel == shared.presence) return caller.user ? person(*caller.user) : device;
+    if (channel == shared.devicePresence) return caller.locationToken ? std::optional(device) : std::nullopt;
+    if (channel == shared.userPresence) return caller.user ? std::optional(person(*caller.user)) : std::nullopt;
+    for (const Account& account : accounts()) {
+        if (channel != realtime_channels::names(patterns, tenant, static_cast<int>(account.userId)).notification) continue;
+        if (caller.locationToken || (caller.user && caller.user->userId == account.userId)) return QJsonObject{};
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 DevelopmentTenant::Response DevelopmentTenant::locationList(const Request& request) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/pusher_test_server.h"
 #include "support/sync_tenant.h"
 #include "support/tenant/tenant_account.h"
 #include "support/tenant/tenant_module.h"
@@ -24,6 +25,10 @@
 // sign-out, the access profile, the location list and bind, the device-name check and rename, the
 // sync tunnel (bootstrap datasets of generated data, the change feed, the session summary, pushes of
 // orders and customers with the Idempotency-Key rule, close session) and the location's POS session.
+// Its realtime server speaks the Pusher protocol on a second loopback port: the tenant's
+// broadcasting auth signs the channels a caller may join, the server accepts only those signatures,
+// and a broadcast reaches the links subscribed to its channel. The realtime server lives on the
+// thread that makes the tenant, whose event loop must run; a broadcast may come from any thread.
 // Tests drive it through its methods; the program vanto_dev_tenant offers the same through /_dev/
 // control endpoints.
 class DevelopmentTenant {
@@ -36,6 +41,9 @@ public:
         bool recordRequests = true;
         bool tls = false;           // HTTPS with a certificate made for the run (certificate())
         bool itemPictures = false;  // every item has an "image_view_url" the tenant serves
+        // The secret of the realtime application whose key the configuration's socket URL names.
+        QByteArray socketSecret = kSocketSecret;
+        int socketPort = 0;  // of the realtime server; 0: a free port
     };
     using Account = TenantAccount;
     // What a fault does to the next requests of a path (an HTTP path, or a tunnel query such as
@@ -52,6 +60,8 @@ public:
     static constexpr const char* kLocationCode = "RIY01";
     static constexpr qint64 kLocationId = 7;
     static constexpr const char* kTakenDeviceName = "Counter 1";
+    // The development realtime application's secret (VANTO_DEV_SOCKET_SECRET names another).
+    static constexpr const char* kSocketSecret = "development-secret";
 
     explicit DevelopmentTenant(Options options);
     explicit DevelopmentTenant() : DevelopmentTenant(Options{}) {}
@@ -67,6 +77,16 @@ public:
     static const QByteArray& picture();
     int picturesServed() const { return picturesServed_; }
     LoopbackHttpServer& server() { return sync_.server(); }
+    // The realtime server: "ws://127.0.0.1:<socketPort>/app/<key of the configured socket URL>".
+    int socketPort() const { return realtime_->port(); }
+    QString socketUrl() const { return realtime_->url(); }
+    PusherTestServer& realtime() { return *realtime_; }
+    // The realtime application key: the last segment of the configured socket URL's path.
+    static QString socketKey();
+    // Sends {"event", "channel", "data": the JSON text of data} to the links subscribed to the
+    // channel. Safe from any thread: the send happens on the realtime server's thread.
+    void broadcast(const QString& channel, const QString& event, const QJsonObject& data);
+    int broadcastsSent() const { return broadcasts_; }
     ScriptedSyncTenant& sync() { return sync_; }
 
     static Account administrator();
@@ -111,6 +131,8 @@ private:
     Response signIn(const Request& request);
     Response signOut(const Request& request);
     Response permissions(const Request& request);
+    Response broadcastingAuth(const Request& request);
+    std::optional<QJsonObject> channelMember(const TenantCaller& caller, const QString& channel) const;
     Response locationList(const Request& request);
     Response devices(const Request& request);
     Response checkDeviceName(const Request& request);
@@ -134,6 +156,7 @@ private:
 
     Options options_;
     TenantContext context_;
+    std::unique_ptr<PusherTestServer> realtime_;  // outlives the HTTP server's threads
     std::vector<std::unique_ptr<TenantModule>> modules_;
     ScriptedSyncTenant sync_;
     int port_ = 0;
@@ -149,4 +172,5 @@ private:
     qint64 nextSessionId_ = 1;
     std::vector<QString> issued_;
     std::atomic<int> picturesServed_{0};
+    std::atomic<int> broadcasts_{0};
 };

@@ -268,7 +268,13 @@ void registerCore(ServiceLocator& l) {
     l.registerLazySingleton<WebSocketManager>([&l] {
         std::shared_ptr<RealtimeSession> session = l.get<RealtimeSession>();
         std::shared_ptr<WebSocketNotificationService> dispatch = l.get<WebSocketNotificationService>();
-        auto* manager = new WebSocketManager(*session, *dispatch, *l.get<Clock>());
+        WebSocketManagerConfig config = WebSocketManagerConfig::fromEnv();
+        if (l.isRegistered<NetworkTransport>()) {
+            const std::shared_ptr<NetworkTransport> transport = l.get<NetworkTransport>();
+            config.network = transport->make;
+            if (transport->socketUrl) config.socketUrl = transport->socketUrl(QUrl(config.socketUrl)).toString();
+        }
+        auto* manager = new WebSocketManager(*session, *dispatch, *l.get<Clock>(), std::move(config));
         manager->start();
         return std::shared_ptr<WebSocketManager>(manager, [session, dispatch](WebSocketManager* owned) { delete owned; });
     });

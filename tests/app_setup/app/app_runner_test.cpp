@@ -10,6 +10,7 @@
 
 #include "app_setup/app/app.h"
 #include "app_setup/app/initialization_failed_app.h"
+#include "app_setup/app/material_context.h"
 #include "app_setup/app/window_manager_handler.h"
 #include "core/helpers/clock.h"
 #include "core/services/logging/error_plumbing.h"
@@ -19,6 +20,7 @@
 #include "support/await.h"
 #include "support/loopback_http_server.h"
 #include "support/temp_profile.h"
+#include "ui_kit/widgets/chrome/chrome_hooks.h"
 
 using namespace std::chrono_literals;
 
@@ -58,7 +60,8 @@ protected:
     }
 
     AppRunner& runner() {
-        if (!runner_) runner_ = std::make_unique<AppRunner>(QStringList{}, report, PlatformServices{&window, &updater}, steps);
+        if (!runner_)
+            runner_ = std::make_unique<AppRunner>(QStringList{}, report, PlatformServices{&window, &updater, manualCheck}, steps);
         return *runner_;
     }
 
@@ -87,6 +90,7 @@ protected:
     QMetaObject::Connection connection;
     int depsRuns = 0;
     int updateChecks = 0;
+    std::function<QCoro::Task<>()> manualCheck;  // the program's menu-bar check
 
 private:
     std::unique_ptr<AppRunner> runner_;
@@ -124,6 +128,23 @@ TEST_F(AppRunnerTest, AStartLogsTheBootReportAndShowsTheRootInTheWindow) {
     ASSERT_TRUE(server.waitForRequests(1));
     EXPECT_EQ(server.lastRequest().path, QLatin1StringView(LaunchUpdateHelper::feedPath));
     saveScreenshot(QStringLiteral("app_runner_root"));
+}
+
+// The update check the root's chrome runs (the settings menu's, the compact drawer's) is the
+// manual check the program hands over with its window.
+TEST_F(AppRunnerTest, TheChromesUpdateCheckIsTheProgramsManualCheck) {
+    int manualChecks = 0;
+    manualCheck = [&manualChecks]() -> QCoro::Task<> {
+        ++manualChecks;
+        co_return;
+    };
+    test_support::await(runner().run());
+    auto* root = window.findChild<MaterialContext*>();
+    ASSERT_NE(root, nullptr);
+    ChromeHooks* hooks = ChromeHooks::maybeOf(root);
+    ASSERT_TRUE(hooks && hooks->checkForUpdate);
+    test_support::await(hooks->checkForUpdate());
+    EXPECT_EQ(manualChecks, 1);
 }
 
 TEST_F(AppRunnerTest, TheWindowIsSetUpButNotShownBeforeTheLaunchEnds) {

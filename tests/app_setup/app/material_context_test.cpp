@@ -2,17 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "core/routing/app_router.h"
 #include "core/routing/root_navigator.h"
 
+#include "app_setup/settings/setting_menu_content.h"
 #include "core/state/scope.h"
+#include "features/authenticate/api/auth_bloc.h"
+#include "support/auth_world.h"
+#include "support/themed_window.h"
 #include "ui_kit/layout/device_type_detector.h"
 #include "core/helpers/service_locator.h"
+#include "ui_kit/widgets/app_bar/wide_app_bar.h"
+#include "ui_kit/widgets/chrome/chrome_hooks.h"
+#include "ui_kit/widgets/drawer/app_compact_settings_drawer.h"
+#include "ui_kit/widgets/drawer/drawer_action_tile.h"
+#include "ui_kit/widgets/frame/app_page_frame.h"
+#include "ui_kit/widgets/modals/modal_host.h"
+#include "ui_kit/widgets/modals/modal_route.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 
 namespace {
@@ -91,6 +104,113 @@ TEST(MaterialContextTest, TheRootHandsItsRouterToTheRegistrysNavigator) {
     EXPECT_EQ(sl.get<RootNavigator>()->router(), context->router());
     window.reset();
     EXPECT_EQ(sl.get<RootNavigator>()->router(), nullptr);
+}
+
+// The root as the program places it: below the settings scope, whose widget hosts the window's
+// modals beside the root and not inside it. A screen of the root has the wide app bar, and below
+// 920 the compact settings drawer when `withDrawer`.
+class RootChromeTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        themed_.reset();
+        // What a test registered goes with the registry; the process's clock comes back.
+        sl.reset();
+        sl.registerSingleton<Clock>(std::shared_ptr<Clock>(&Clock::system(), [](Clock*) {}));
+    }
+
+    MaterialContext& show(int width, bool withDrawer = false) {
+        themed_.reset();  // the last window puts the application's look back first
+        themed_ = std::make_unique<ThemedWindow>(GalleryCase{false, "en"});
+        EXPECT_TRUE(themed_->ready());
+        root_ = new MaterialContext(nullptr, [this]() -> QCoro::Task<> {
+            ++updateChecks_;
+            co_return;
+        });
+        themed_->scope().setChild(root_);
+        themed_->window().resize(width, 950);
+        themed_->window().show();
+        frame_ = new AppPageFrame(root_);
+        frame_->setGeometry(0, 0, width, 950);
+        frame_->setAppBar(new WideAppBar(WideAppBar::Options{.showNotifications = false}));
+        if (withDrawer) frame_->setEndDrawer(WideAppBar::buildAppCompactSettingsDrawer(frame_));
+        frame_->show();
+        QCoreApplication::processEvents();
+        return *root_;
+    }
+
+    // The app bar's settings button, then the settings menu it opens in a modal.
+    SettingMenuContent* openSettingsMenu() {
+        auto* settings = frame_->findChild<QAbstractButton*>(QStringLiteral("appBarSettings"));
+        if (!settings) return nullptr;
+        settings->click();
+        SettingMenuContent* menu = nullptr;
+        test_support::waitUntil([&] {
+            for (auto* m : themed_->window().findChildren<SettingMenuContent*>())
+                if (m->isVisible() && ModalRoute::enclosing(m)) menu = m;
+            return menu != nullptr;
+        });
+        return menu;
+    }
+
+    std::unique_ptr<ThemedWindow> themed_;
+    MaterialContext* root_ = nullptr;
+    AppPageFrame* frame_ = nullptr;
+    int updateChecks_ = 0;
+};
+
+// Log Out in the menu reaches the root's sign-in state holder from the modal, which stands on the
+// settings scope's widget, outside the root that provides the holder.
+TEST_F(RootChromeTest, LogOutInTheSettingsMenuSignsOutThroughTheRootsAuthBloc) {
+    AuthWorld auth;
+    auth.makeBloc();
+    sl.registerSingleton<AuthBloc>(auth.bloc);
+    for (const int width : {1400, 800}) {
+        SCOPED_TRACE(width);
+        MaterialContext& root = show(width);
+        ChromeHooks* hooks = ChromeHooks::maybeOf(&root);
+        ASSERT_NE(hooks, nullptr);
+        auto personal = std::make_shared<AppSessionSnapshot>();
+        personal->deviceMode = DeviceMode::personal;
+        hooks->snapshot = [personal] { return personal; };  // the registry's session, signed in on a personal device
+        SettingMenuContent* menu = openSettingsMenu();
+        ASSERT_NE(menu, nullptr);
+        auto* logOut = menu->findChild<QPushButton*>(QStringLiteral("logOutButton"));
+        ASSERT_NE(logOut, nullptr);
+        auth.world.central.clearRequests();
+        logOut->click();
+        ASSERT_TRUE(auth.world.central.waitForRequests(1));
+        EXPECT_EQ(auth.world.central.lastRequest().path, QStringLiteral("/api/auth/logout"));
+        EXPECT_TRUE(test_support::waitUntil([&] { return auth.bloc->status() == AuthStatus::guest; }));
+    }
+    themed_.reset();  // the root lets go of the holder before its world goes
+}
+
+// Check for Update in the menu (a modal of either width) and in the compact drawer runs the
+// program's manual check, the one its menu bar offers.
+TEST_F(RootChromeTest, CheckForUpdateInTheMenuAndTheDrawerRunsTheProgramsCheck) {
+    for (const int width : {1400, 800}) {
+        SCOPED_TRACE(width);
+        show(width);
+        SettingMenuContent* menu = openSettingsMenu();
+        ASSERT_NE(menu, nullptr);
+        auto* update = menu->findChild<QPushButton*>(QStringLiteral("updateRowAction"));
+        ASSERT_NE(update, nullptr);
+        const int before = updateChecks_;
+        update->click();
+        EXPECT_EQ(updateChecks_, before + 1);
+    }
+
+    show(800, true);
+    frame_->findChild<QAbstractButton*>(QStringLiteral("appBarSettings"))->click();
+    ASSERT_TRUE(frame_->isDrawerOpen());
+    DrawerActionTile* tile = nullptr;
+    for (DrawerActionTile* t : frame_->findChildren<DrawerActionTile*>())
+        if (t->action().title == QStringLiteral("Check for Update")) tile = t;
+    ASSERT_NE(tile, nullptr);
+    const int before = updateChecks_;
+    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+    EXPECT_EQ(updateChecks_, before + 1);
+    EXPECT_FALSE(frame_->isDrawerOpen());
 }
 
 }  // namespace

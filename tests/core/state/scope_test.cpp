@@ -48,6 +48,37 @@ TEST_F(ScopeChainTest, AncestorsWithOtherPropertiesOrProvidersDoNotHideTheNeares
     EXPECT_EQ(Scope::maybeOf<ThemeHolder>(leaf), &later);
 }
 
+// A modal route stands on the window's overlay host, beside the page that opened it: its content
+// finds what the opener finds, what the route provides first, and what the host provides once
+// the opener is gone.
+TEST_F(ScopeChainTest, AnObjectPlacedAwayFromItsOpenerFindsWhatTheOpenerFinds) {
+    ThemeHolder windowTheme{1};
+    CartHolder rootCart{2};
+    Scope::provide<ThemeHolder>(&root, &windowTheme);  // the overlay host
+    Scope::provide<CartHolder>(middle, &rootCart);     // the root below it
+    auto* route = new QWidget(&root);
+    auto* content = new QWidget(route);
+    EXPECT_EQ(Scope::maybeOf<CartHolder>(content), nullptr);
+
+    Scope::continueAt(route, leaf);
+    EXPECT_EQ(Scope::maybeOf<CartHolder>(content), &rootCart);
+    EXPECT_EQ(Scope::maybeOf<ThemeHolder>(content), &windowTheme);
+
+    // A route opened from inside another goes on through both openers; its own provider comes first.
+    auto* above = new QWidget(&root);
+    auto* aboveContent = new QWidget(above);
+    Scope::continueAt(above, content);
+    EXPECT_EQ(Scope::maybeOf<CartHolder>(aboveContent), &rootCart);
+    ThemeHolder sheetTheme{3};
+    Scope::provide<ThemeHolder>(above, &sheetTheme);
+    EXPECT_EQ(Scope::maybeOf<ThemeHolder>(aboveContent), &sheetTheme);
+
+    delete leaf;
+    EXPECT_EQ(Scope::maybeOf<CartHolder>(content), nullptr);
+    EXPECT_EQ(Scope::maybeOf<CartHolder>(aboveContent), nullptr);
+    EXPECT_EQ(Scope::maybeOf<ThemeHolder>(content), &windowTheme);
+}
+
 TEST(ScopeTest, ALookupOutsideItsScopeFailsWithTheOutOfScopeError) {
     QWidget lonely;
     EXPECT_EQ(Scope::maybeOf<CartHolder>(&lonely), nullptr);

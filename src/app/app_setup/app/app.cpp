@@ -11,7 +11,8 @@
 #include "core/cache/image_cache/tenant_logo_cache_manager.h"
 #include "core/state/scope.h"
 
-App::App(CompositionResult composition, QWidget* parent) : QWidget(parent), composition_(std::move(composition)) {
+App::App(CompositionResult composition, std::function<QCoro::Task<>()> checkForUpdates, QWidget* parent)
+    : QWidget(parent), composition_(std::move(composition)) {
     setObjectName(QStringLiteral("appRoot"));
     const Dependencies& dependencies = composition_.dependencies;
     if (dependencies.appSessionBloc) Scope::provide<AppSessionBloc>(this, dependencies.appSessionBloc.get());
@@ -20,7 +21,7 @@ App::App(CompositionResult composition, QWidget* parent) : QWidget(parent), comp
     if (dependencies.itemImageCache) Scope::provide<ItemImageCacheManager>(this, dependencies.itemImageCache.get());
 
     // From the outside in: the session scope, the settings scope, the shell.
-    QWidget* shell = new MaterialContext;
+    QWidget* shell = new MaterialContext(nullptr, std::move(checkForUpdates));
     if (dependencies.settingsBloc) {
         auto* settings = new SettingsScope(dependencies.settingsBloc.get(), shell);
         settings->setObjectName(QStringLiteral("settingsScope"));

@@ -101,7 +101,7 @@ QCoro::Task<> AppRunner::launch() {
         report_.log(LoggerLogging::root());
 
         stage_ = QStringLiteral("application root");
-        runApp(new App(std::move(composition)));
+        runApp(new App(std::move(composition), services_.checkForUpdates));
     } catch (...) {
         failure = currentFailure(stage_);
     }

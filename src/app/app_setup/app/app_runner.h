@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "app_setup/app/boot_report.h"
@@ -12,10 +13,13 @@
 
 class UpdateChecker;
 
-// What the program hands the application: its main window and its update checker.
+// What the program hands the application: its main window, its update checker and its manual
+// update check (the menu item's, which tells the user how it went), which the settings menu and
+// the compact drawer run too; without one they offer nothing.
 struct PlatformServices {
     QMainWindow* window = nullptr;
     UpdateChecker* updater = nullptr;
+    std::function<QCoro::Task<>()> checkForUpdates{};
 };
 
 // Starts the application in timed phases. The boot (window, error tracking, registry)

@@ -117,7 +117,7 @@ private:
 
 }  // namespace
 
-MaterialContext::MaterialContext(QWidget* parent)
+MaterialContext::MaterialContext(QWidget* parent, std::function<QCoro::Task<>()> checkForUpdates)
     : QWidget(parent), holders_(std::make_unique<RootHolders>(sl)),
       design_(ScreenDesign::forTablet(sl.isRegistered<DeviceTypeDetector>() && sl.get<DeviceTypeDetector>()->isTablet())) {
     setObjectName(QStringLiteral("materialContext"));
@@ -156,7 +156,7 @@ MaterialContext::MaterialContext(QWidget* parent)
     }
     if (auto session = app_globals::appSessionBloc())
         connect(session.get(), &BlocBase::stateChanged, this, &MaterialContext::applyTenantColors);
-    provideChromeHooks();
+    provideChromeHooks(std::move(checkForUpdates));
     attachTaskHandlers();
     QMetaObject::invokeMethod(this, &MaterialContext::applyTenantColors, Qt::QueuedConnection);
 }
@@ -202,8 +202,9 @@ void MaterialContext::keyboardVisibilityChanged(bool visible) {
     layout_->setContentsMargins(0, 0, 0, covered);
 }
 
-void MaterialContext::provideChromeHooks() {
+void MaterialContext::provideChromeHooks(std::function<QCoro::Task<>()> checkForUpdates) {
     auto* hooks = new ChromeHooks(this);
+    hooks->checkForUpdate = std::move(checkForUpdates);
     hooks->snapshot = [] {
         auto session = app_globals::appSessionBloc();
         return session ? session->state().snapshot : nullptr;

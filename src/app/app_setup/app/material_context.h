@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -14,7 +16,6 @@ class ChromeHooks;
 class RootHolders;
 class AppSessionBloc;
 class AuthBloc;
-class ChromeHooks;
 class OnscreenKeyboardHost;
 class QVBoxLayout;
 class SettingsScope;
@@ -28,11 +29,12 @@ std::shared_ptr<AppSessionBloc> appSessionBloc();
 // The application shell below the settings and session scopes: the router's pages inside the
 // 401 guard and the key bindings, the app-wide state holders on its scope (made by the
 // registry at first read), the run's sign-in state holder, the design size the screens scale
-// from, the on-screen keyboard's host, and the tenant's colours on the theme.
+// from, the on-screen keyboard's host, and the tenant's colours on the theme. The chrome's
+// update check is the program's manual one, when it gives one.
 class MaterialContext : public QWidget {
     Q_OBJECT
 public:
-    explicit MaterialContext(QWidget* parent = nullptr);
+    explicit MaterialContext(QWidget* parent = nullptr, std::function<QCoro::Task<>()> checkForUpdates = {});
     ~MaterialContext() override;
 
     // The design size the screens scale from: the tablet's, or the desktop's.
@@ -63,7 +65,7 @@ private:
     void keyboardVisibilityChanged(bool visible);
     void applyTenantColors();
     // What the kit's chrome asks of the application: session, sign-out, settings, the menu.
-    void provideChromeHooks();
+    void provideChromeHooks(std::function<QCoro::Task<>()> checkForUpdates);
     // The bell's count and the inbox's next page, from the root's notifications holder.
     void provideNotificationHooks(ChromeHooks& hooks);
     // The ticket chat's hooks: the unread flag, its change, the started and fetch events, the panel.

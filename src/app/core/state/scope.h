@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
-#include <QObject>
 #include <stdexcept>
 
 #include "core/helpers/type_name.h"
@@ -45,14 +46,24 @@ public:
         owner->setProperty(key<T>().constData(), QVariant::fromValue(static_cast<void*>(object)));
     }
 
+    // An object placed away from where it was opened (a modal route on the window's overlay
+    // host) finds what its opener finds: past the object's own providers the lookup goes on at
+    // the opener, and along the object's parents again once the opener is gone.
+    static void continueAt(QObject* object, QObject* opener) {
+        object->setProperty(openerKey(), QVariant::fromValue(QPointer<QObject>(opener)));
+    }
+
     // Only ancestors holding the key among their dynamic properties are asked for it, which
     // spares the walk over each class's declared properties that a plain property() makes.
     template <class T>
     static T* maybeOf(const QObject* widget) {
         const QByteArray& name = key<T>();
-        for (const QObject* w = widget; w; w = w->parent()) {
-            if (!w->dynamicPropertyNames().contains(name)) continue;
-            return static_cast<T*>(w->property(name.constData()).value<void*>());
+        const QObject* w = widget;
+        while (w) {
+            const QList<QByteArray> names = w->dynamicPropertyNames();
+            if (names.contains(name)) return static_cast<T*>(w->property(name.constData()).value<void*>());
+            const QObject* opener = names.contains(openerKey()) ? w->property(openerKey()).value<QPointer<QObject>>().data() : nullptr;
+            w = opener ? opener : w->parent();
         }
         return nullptr;
     }
@@ -65,6 +76,7 @@ public:
     }
 
 private:
+    static constexpr const char* openerKey() { return "_scope_opener"; }
     // Built once per type.
     template <class T>
     static const QByteArray& key() {

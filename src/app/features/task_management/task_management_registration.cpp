@@ -1,3 +1,4 @@
+#include "core/networking/network_transport.h"
 #include "features/task_management/task_management_registration.h"
 
 #include "core/app_session/application/app_session_bloc.h"
@@ -39,8 +40,11 @@ void registerTaskManagement(ServiceLocator& l) {
     registerUseCase<TaskDropdownsUsecase>(l);
     registerUseCase<UpdateTaskUsecase>(l);
     registerUseCase<AddCommentUsecase>(l);
-    l.registerLazySingleton<TaskAttachmentSource>(
-        [&l] { return std::make_shared<TaskAttachmentDownloader>(*l.get<Clock>()); });
+    l.registerLazySingleton<TaskAttachmentSource>([&l] {
+        std::unique_ptr<QNetworkAccessManager> network =
+            l.isRegistered<NetworkTransport>() ? l.get<NetworkTransport>()->make() : nullptr;
+        return std::make_shared<TaskAttachmentDownloader>(*l.get<Clock>(), std::move(network));
+    });
     l.registerLazySingleton<TaskViewCloser>([&l] {
         return std::make_shared<NavigatorTaskViewCloser>([root = l.get<RootNavigator>()] { return root->router(); });
     });

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include "support/themed_window.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/inputs/quantity_stepper.h"
 #include "ui_kit/widgets/inputs/step_button.h"
 
@@ -98,6 +100,27 @@ TEST(QuantityStepperTest, LeavingTheFieldShowsTheHeldValueAgain) {
         EXPECT_EQ(f->text(), QString::number(c.value)) << c.typed.toStdString();
         EXPECT_TRUE(o.reports.isEmpty());
     }
+}
+
+// Under the settings scope that switches the theme, the buttons take the new theme's colours
+// at once, before any value changes.
+TEST(QuantityStepperTest, ASwitchToDarkRecoloursTheButtonsAtOnce) {
+    ThemedWindow window({false, "en"});
+    ASSERT_TRUE(window.ready());
+    auto* stepper = new QuantityStepper({.max = 5, .value = 2});
+    window.scope().setChild(stepper);
+    window.window().show();
+    const ColorScheme light = ctx::colorScheme(stepper);
+    EXPECT_EQ(stepper->plusButton()->currentFill(), light.primary);
+
+    window.scope().setThemeMode(ThemeMode::dark);
+    ASSERT_TRUE(test_support::waitUntil([&] { return window.scope().isDark() && ctx::colorScheme(stepper).primary != light.primary; }));
+    const ColorScheme dark = ctx::colorScheme(stepper);
+    EXPECT_EQ(stepper->plusButton()->currentFill(), dark.primary);
+    EXPECT_EQ(stepper->plusButton()->currentIconColor(), dark.onPrimary);
+    EXPECT_EQ(stepper->minusButton()->currentFill(), dark.onPrimary);
+    EXPECT_EQ(stepper->minusButton()->currentIconColor(), dark.onSurface);
+    EXPECT_EQ(stepper->value(), 2);
 }
 
 TEST(QuantityStepperTest, SizesFollowThePresets) {

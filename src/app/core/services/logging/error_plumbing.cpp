@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "core/services/logging/logger_logging.h"
+#include "core/services/logging/standard_error_sink.h"
 
 namespace {
 std::atomic<Logger*> plumbedLogger{nullptr};
@@ -31,6 +32,7 @@ void routeQtMessage(Logger& logger, QtMsgType type, const QString& message) {
 
 void installErrorPlumbing(Logger& logger) {
     plumbedLogger.store(&logger);
+    if (!logger.findChild<StandardErrorSink*>(QString(), Qt::FindDirectChildrenOnly)) new StandardErrorSink(logger);
     if (installed) return;
     previousHandler = qInstallMessageHandler(handleQtMessage);
     installed = true;

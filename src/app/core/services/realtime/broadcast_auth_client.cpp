@@ -22,8 +22,10 @@ struct ReplyGuard {
 };
 }  // namespace
 
-BroadcastAuthClient::BroadcastAuthClient(Clock& clock, std::chrono::milliseconds timeout, QObject* parent)
-    : QObject(parent), clock_(clock), timeout_(timeout), network_(new QNetworkAccessManager(this)) {
+BroadcastAuthClient::BroadcastAuthClient(Clock& clock, std::chrono::milliseconds timeout, QObject* parent,
+                                         std::unique_ptr<QNetworkAccessManager> network)
+    : QObject(parent), clock_(clock), timeout_(timeout), network_(network ? network.release() : new QNetworkAccessManager) {
+    network_->setParent(this);
     network_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 #include <QCoroTask>
@@ -21,8 +22,9 @@ struct BroadcastAuthResult {
 };
 
 // Authorises channels with the tenant's realtime application: a form-encoded POST of
-// "socket_id" and "channel_name" with a bearer token. Uses its own network access manager,
-// not the REST client. Redirects are not followed, so the token never leaves the origin.
+// "socket_id" and "channel_name" with a bearer token. Uses its own network access manager
+// (Qt's, or the program's transport when one is given), not the REST client. Redirects are not
+// followed, so the token never leaves the origin.
 class BroadcastAuthClient : public QObject {
     Q_OBJECT
 public:
@@ -31,7 +33,7 @@ public:
     static constexpr qint64 kMaxAnswerBytes = 64 * 1024;
 
     explicit BroadcastAuthClient(Clock& clock, std::chrono::milliseconds timeout = kDefaultTimeout,
-                                 QObject* parent = nullptr);
+                                 QObject* parent = nullptr, std::unique_ptr<QNetworkAccessManager> network = nullptr);
     ~BroadcastAuthClient() override;
 
     // The authorisation URL below an application URL pattern whose "tenant" placeholders

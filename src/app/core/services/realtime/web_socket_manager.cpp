@@ -1,5 +1,6 @@
 #include "core/services/realtime/web_socket_manager.h"
 
+#include <QNetworkAccessManager>
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <algorithm>
@@ -39,7 +40,7 @@ WebSocketManager::WebSocketManager(RealtimeSession& session, WebSocketNotificati
       dispatch_(dispatch),
       clock_(clock),
       config_(std::move(config)),
-      auth_(new BroadcastAuthClient(clock, config_.authTimeout, this)),
+      auth_(new BroadcastAuthClient(clock, config_.authTimeout, this, config_.network ? config_.network() : nullptr)),
       activityTimeout_(config_.defaultActivityTimeout) {}
 
 WebSocketManager::~WebSocketManager() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,7 @@
 class BroadcastAuthClient;
 class Clock;
 class ClockTimer;
+class QNetworkAccessManager;
 class QWebSocket;
 class WebSocketNotificationService;
 
@@ -31,6 +33,8 @@ struct WebSocketManagerConfig {
     std::chrono::milliseconds authTimeout{20000};
     std::chrono::milliseconds pongTimeout{30000};
     std::chrono::seconds defaultActivityTimeout{120};  // until the server names its own
+    // The transport of the channel authorisations; Qt's own when empty.
+    std::function<std::unique_ptr<QNetworkAccessManager>()> network = {};
 
     static WebSocketManagerConfig fromEnv();
 };

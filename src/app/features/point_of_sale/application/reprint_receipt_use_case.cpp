@@ -5,11 +5,10 @@
 
 ReprintReceiptUseCase::ReprintReceiptUseCase(std::shared_ptr<ReceiptPdfService> pdf) : pdf_(std::move(pdf)) {}
 
-QCoro::Task<Result<void>> ReprintReceiptUseCase::operator()(ReceiptData data) {
+QCoro::Task<Result<PrintableDocument>> ReprintReceiptUseCase::operator()(ReceiptData data) {
     const std::shared_ptr<ReceiptPdfService> pdf = pdf_;
     try {
-        co_await pdf->generate(std::move(data));
-        co_return Result<void>{};
+        co_return co_await pdf->generate(std::move(data));
     } catch (...) {
         co_return std::unexpected(failureFromError(std::current_exception()));
     }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/helpers/result.h"
+#include "features/point_of_sale/api/printable_document.h"
 #include "features/point_of_sale/domain/entities/receipt_data.h"
 
 class ReceiptPdfService;
@@ -13,7 +14,7 @@ class ReprintReceiptUseCase {
 public:
     explicit ReprintReceiptUseCase(std::shared_ptr<ReceiptPdfService> pdf);
 
-    QCoro::Task<Result<void>> operator()(ReceiptData data);
+    QCoro::Task<Result<PrintableDocument>> operator()(ReceiptData data);
 
 private:
     std::shared_ptr<ReceiptPdfService> pdf_;

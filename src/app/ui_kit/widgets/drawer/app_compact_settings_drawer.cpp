@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "core/helpers/detached.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -92,7 +93,7 @@ AppCompactSettingsDrawer::Entries AppCompactSettingsDrawer::entriesFor(QWidget* 
                              QStringLiteral("circle-arrow-up"),
                              closeThen([](QWidget* w) {
                                  if (ChromeHooks* hooks = ChromeHooks::maybeOf(w); hooks && hooks->checkForUpdate)
-                                     hooks->checkForUpdate();  // runs on; the drawer does not wait
+                                     detached(hooks->checkForUpdate());  // runs on; the drawer does not wait
                              }),
                              false});
     }

@@ -106,6 +106,11 @@ void QuantityStepper::setMax(int max) {
     refreshButtons();
 }
 
+void QuantityStepper::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && minus_ && plus_) refreshButtons();
+}
+
 bool QuantityStepper::eventFilter(QObject* watched, QEvent* event) {
     // A typed value the owner does not hold (0, above max, empty) goes back to the value shown
     // before it once the field is left; nothing is committed here.

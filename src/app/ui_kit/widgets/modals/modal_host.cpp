@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <QCoroSignal>
 
+#include "core/state/scope.h"
 #include "ui_kit/widgets/feedback/overlay_host.h"
 #include "ui_kit/widgets/modals/modal_route.h"
 
@@ -22,8 +23,9 @@ ModalHost& ModalHost::of(QWidget* context) {
     return *new ModalHost(overlayHostOf(context));
 }
 
-ModalRoute* ModalHost::push(std::unique_ptr<ModalPresentation> presentation, QWidget* content) {
+ModalRoute* ModalHost::push(std::unique_ptr<ModalPresentation> presentation, QWidget* content, QWidget* opener) {
     auto* route = new ModalRoute(std::move(presentation), content, host_);
+    if (opener) Scope::continueAt(route, opener);
     routes_.push_back(route);
     route->show();
     route->raise();
@@ -36,7 +38,7 @@ QCoro::Task<std::optional<QVariant>> ModalHost::show(QWidget* context, std::uniq
         delete content;
         co_return std::nullopt;
     }
-    QPointer<ModalRoute> route = ModalHost::of(context).push(std::move(presentation), content);
+    QPointer<ModalRoute> route = ModalHost::of(context).push(std::move(presentation), content, context);
     co_return co_await result(route);
 }
 

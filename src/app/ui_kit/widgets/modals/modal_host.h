@@ -14,15 +14,16 @@ class ModalRoute;
 class QWidget;
 
 // The window's modal routes, stacked above its pages on the window's overlay host (the
-// widget that provides the theme holder), so their content finds the window's scopes.
+// widget that provides the theme holder). A route's content finds the scopes of the widget
+// that opened it, the root's below the overlay host among them.
 class ModalHost : public QObject {
 public:
     // The host of the window a widget stands in; made on first use.
     static ModalHost& of(QWidget* context);
     static ModalHost* maybeOf(const QWidget* context);
 
-    // Pushes a route for the content (which it takes) and returns it.
-    ModalRoute* push(std::unique_ptr<ModalPresentation> presentation, QWidget* content);
+    // Pushes a route for the content (which it takes), opened from `opener`, and returns it.
+    ModalRoute* push(std::unique_ptr<ModalPresentation> presentation, QWidget* content, QWidget* opener);
     // Pushes a route and completes with its result, or none when it was dismissed.
     static QCoro::Task<std::optional<QVariant>> show(QWidget* context, std::unique_ptr<ModalPresentation> presentation,
                                                      QWidget* content);

@@ -209,7 +209,7 @@ TEST_F(OrdersMobileDetailPageTest, AClearedSelectionClosesThePageOnlyWhenItIsOnT
     ASSERT_NE(open(42), nullptr);
     // A sheet above the page keeps it open.
     auto* above = new QLabel(QStringLiteral("above"));
-    QPointer<ModalRoute> sheet = ModalHost::of(page_).push(std::make_unique<DialogPresentation>(300, true, std::nullopt), above);
+    QPointer<ModalRoute> sheet = ModalHost::of(page_).push(std::make_unique<DialogPresentation>(300, true, std::nullopt), above, page_);
     settle();
     bloc_->add(ClearSelection{});
     ASSERT_TRUE(test_support::waitUntil([&] { return !bloc_->state().scope().selectedOrderId; }));

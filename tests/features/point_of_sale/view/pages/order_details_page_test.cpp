@@ -15,6 +15,7 @@
 #include "features/point_of_sale/support/gallery_texts.h"
 #include "support/gallery_check.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/feedback/snack_bar.h"
 #include "support/themed_window.h"
 
@@ -60,6 +61,11 @@ TEST_F(OrderDetailsPageTest, ShowsTheCardsOfAStoredOrder) {
     settle();
     EXPECT_FALSE(page.showsNoOrder());
     EXPECT_EQ(text(page, "itemCount"), QStringLiteral("Items: 5"));
+    // The total through the money helper, the riyal sign after it.
+    auto* total = page.findChild<SarPrice*>(QStringLiteral("orderTotalAmount"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->amountText(), QStringLiteral("105.00 "));
+    EXPECT_EQ(text(page, "orderTotalLabel"), QStringLiteral("Order Total: "));
     EXPECT_EQ(text(page, "paymentMethods"), QStringLiteral("Cash, Card"));
     EXPECT_EQ(text(page, "customerName"), QStringLiteral("Full name: Not Provided"));
     EXPECT_TRUE(text(page, "orderStatus").contains(QStringLiteral("Status: Completed")));

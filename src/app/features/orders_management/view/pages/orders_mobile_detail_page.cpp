@@ -514,7 +514,7 @@ OrdersMobileDetailPage::OrdersMobileDetailPage(QPointer<OrdersBloc> bloc, Orders
 QPointer<ModalRoute> OrdersMobileDetailPage::push(QWidget* context, QPointer<OrdersBloc> bloc, OrdersDetailPaneDeps deps) {
     if (!context) return nullptr;
     auto* page = new OrdersMobileDetailPage(std::move(bloc), std::move(deps));
-    return ModalHost::of(context).push(std::make_unique<FullPagePresentation>(), page);
+    return ModalHost::of(context).push(std::make_unique<FullPagePresentation>(), page, context);
 }
 
 void OrdersMobileDetailPage::onState(const OrdersState& state) {

@@ -22,6 +22,7 @@
 #include "features/point_of_sale/view/widgets/table/pos_order_texts.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 
 namespace {
@@ -35,6 +36,23 @@ QLabel* infoLine(QWidget* parent, const QString& text, const QString& name) {
     label->setObjectName(name);
     label->setFont(ctx::font(parent, TextRole::bodyMedium));
     return label;
+}
+
+// A price line: the label, then the amount with the riyal sign after it (a left-to-right run in
+// both languages).
+QWidget* priceLine(QWidget* parent, const QString& label, const Money& amount, const QString& name) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(name);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* text = infoLine(row, label + QStringLiteral(": "), name + QStringLiteral("Label"));
+    layout->addWidget(text);
+    auto* price = new SarPrice(amount.text(2), SarPrice::Style{TextRole::bodyMedium, {}, 0, {}}, {}, row);
+    price->setObjectName(name + QStringLiteral("Amount"));
+    layout->addWidget(price, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    return row;
 }
 
 QFrame* metricCard(QWidget* parent, const QString& title, const std::vector<QWidget*>& lines, QWidget* trailing = nullptr) {
@@ -270,8 +288,7 @@ void OrderDetailsPage::render() {
     auto* paymentCard = metricCard(
         summary, ctx::tr2(this, "Payment Breakdown", "تفاصيل الدفع"),
         {infoLine(summary, line(ctx::tr2(this, "Items", "العناصر"), QString::number(count)), QStringLiteral("itemCount")),
-         infoLine(summary, line(ctx::tr2(this, "Order Total", "إجمالي الطلب"), pos_order_texts::amount(order.totalPrice.toDouble()) + QStringLiteral(" SAR")),
-                  QStringLiteral("orderTotal")),
+         priceLine(summary, ctx::tr2(this, "Order Total", "إجمالي الطلب"), order.totalPrice, QStringLiteral("orderTotal")),
          infoLine(summary, methodsText, QStringLiteral("paymentMethods"))},
         view);
     QBoxLayout* cards = wide_ ? static_cast<QBoxLayout*>(new QHBoxLayout) : static_cast<QBoxLayout*>(new QVBoxLayout);

@@ -6,11 +6,14 @@
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
 #include "features/point_of_sale/application/create_order_use_case.h"
+#include "features/point_of_sale/api/thermal_printer_service_contract.h"
 #include "features/point_of_sale/application/reprint_receipt_use_case.h"
+#include "features/point_of_sale/view/helpers/pos_receipt_actions.h"
 #include "features/point_of_sale/view/pages/order_details_page.h"
 #include "features/point_of_sale/view/pages/order_history_table_page.h"
 #include "features/point_of_sale/view/pages/pos_route_services.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 
 namespace {
 
@@ -19,16 +22,25 @@ void keepAlive(QObject* page, std::shared_ptr<const PosRouteServices> services) 
     QObject::connect(page, &QObject::destroyed, [services] {});
 }
 
-// Builds the PDF, then hands it to the receipt printer; none is configured on this build yet.
-void printReprint(QWidget* context, ReceiptData data, std::shared_ptr<ReprintReceiptUseCase> reprint) {
-    auto run = [](QPointer<QWidget> page, ReceiptData receipt,
-                  std::shared_ptr<ReprintReceiptUseCase> document) -> QCoro::Task<> {
-        if (document) co_await (*document)(std::move(receipt));  // made, not printed yet
-        if (!page) co_return;
-        ctx::showSnackBarMessage(page, QStringLiteral("alert-circle"),
-                                 ctx::tr2(page, "Printer not configured", "الطابعة غير مهيأة"), true);
+// Builds the PDF, then prints it on the configured receipt printer, which tells how it went; a
+// document that cannot be made shows its failure.
+void printReprint(QWidget* context, ReceiptData data, std::shared_ptr<ReprintReceiptUseCase> reprint,
+                  std::shared_ptr<ThermalPrinterServiceContract> printer) {
+    auto run = [](QPointer<QWidget> page, ReceiptData receipt, std::shared_ptr<ReprintReceiptUseCase> document,
+                  std::shared_ptr<ThermalPrinterServiceContract> service) -> QCoro::Task<> {
+        std::optional<PrintableDocument> made;
+        if (document) {
+            Result<PrintableDocument> result = co_await (*document)(std::move(receipt));
+            if (!page) co_return;
+            if (!result) {
+                showCustomSnackBarOverlay(page, result.error().message(ctx::isAr(page)), true);
+                co_return;
+            }
+            made = std::move(*result);
+        }
+        co_await PosReceiptActions::printReceipt(page, service.get(), std::move(made));
     };
-    detached(run(QPointer<QWidget>(context), std::move(data), std::move(reprint)));
+    detached(run(QPointer<QWidget>(context), std::move(data), std::move(reprint), std::move(printer)));
 }
 
 QWidget* historyPage(AppRouter* router, const std::shared_ptr<const PosRouteServices>& services) {
@@ -71,8 +83,9 @@ void installPosOrderRoutes(AppRouter* router, std::shared_ptr<const PosRouteServ
             return snapshots ? snapshots->currentSnapshot() : nullptr;
         };
         std::shared_ptr<ReprintReceiptUseCase> reprint = services->reprint;
-        options.printReceipt = [reprint](QWidget* context, ReceiptData data) {
-            printReprint(context, std::move(data), reprint);
+        std::shared_ptr<ThermalPrinterServiceContract> printer = services->printer;
+        options.printReceipt = [reprint, printer](QWidget* context, ReceiptData data) {
+            printReprint(context, std::move(data), reprint, printer);
         };
         auto* page = new OrderDetailsPage(*services->createOrder, *id, std::move(order), std::move(options));
         keepAlive(page, services);

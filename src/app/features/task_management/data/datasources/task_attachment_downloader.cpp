@@ -17,8 +17,9 @@ Failure loadFailure() {
 
 }  // namespace
 
-TaskAttachmentDownloader::TaskAttachmentDownloader(Clock& clock)
-    : client_(std::make_unique<HttpClient>(network_, clock)) {}
+TaskAttachmentDownloader::TaskAttachmentDownloader(Clock& clock, std::unique_ptr<QNetworkAccessManager> network)
+    : network_(network ? std::move(network) : std::make_unique<QNetworkAccessManager>()),
+      client_(std::make_unique<HttpClient>(*network_, clock)) {}
 
 TaskAttachmentDownloader::~TaskAttachmentDownloader() = default;
 

@@ -8,12 +8,13 @@
 
 class HttpClient;
 
-// Downloads attachments with a bare HTTP client: no interceptor, so no token or tenant header
-// goes to the file's host, with the client's answer size and deadline limits. A signed
-// address's query never reaches a log.
+// Downloads attachments with a bare HTTP client over the program's transport: no interceptor, so
+// no token or tenant header goes to the file's host, with the client's answer size and deadline
+// limits. A signed address's query never reaches a log.
 class TaskAttachmentDownloader final : public TaskAttachmentSource {
 public:
-    explicit TaskAttachmentDownloader(Clock& clock);
+    // Without a transport, a plain network access manager of its own.
+    explicit TaskAttachmentDownloader(Clock& clock, std::unique_ptr<QNetworkAccessManager> network = nullptr);
     ~TaskAttachmentDownloader() override;
 
     QCoro::Task<Result<AttachmentFile>> download(QUrl url) override;
@@ -21,6 +22,6 @@ public:
     static QString loggable(const QUrl& url);
 
 private:
-    QNetworkAccessManager network_;
+    std::unique_ptr<QNetworkAccessManager> network_;
     std::unique_ptr<HttpClient> client_;
 };
