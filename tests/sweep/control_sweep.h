@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -23,6 +26,7 @@
 #include "support/await.h"
 #include "support/development_tenant.h"
 #include "support/store_day.h"
+#include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/frame/app_page_frame.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 #include "ui_kit/widgets/pickers/anchored_popup.h"
@@ -70,6 +74,8 @@ public:
     // Sweeps the screen that `open` reaches from the landing; `skip` holds keys pressed elsewhere.
     Result sweep(const QString& screen, const Open& open, const std::set<QString>& skip = {}) {
         Result result;
+        QElapsedTimer clock;
+        clock.start();
         if (!fresh(open)) {
             result.missing << screen;
             return result;
@@ -79,7 +85,8 @@ public:
         const std::set<QString> baseKeys(keys.begin(), keys.end());
         if (qEnvironmentVariableIsSet("SWEEP_VERBOSE")) {
             QStringList all(keys.begin(), keys.end());
-            std::cout << "[sweep] " << screen.toStdString() << " at " << base.location.toStdString() << ": "
+            std::cout << "[sweep] " << screen.toStdString() << " at " << base.location.toStdString() << " ("
+                      << tenant_.server().requestCount() << " requests so far): "
                       << all.join(u' ').toStdString() << std::endl;
         }
         for (const QString& key : keys) {
@@ -93,17 +100,16 @@ public:
                 result.missing << key;
                 continue;
             }
-            const Look before = look();
-            press(control);
+            const bool moved = pressed(control);
             ++result.pressed;
-            const bool moved = waitForChange(before);
             if (qEnvironmentVariableIsSet("SWEEP_VERBOSE"))
                 std::cout << "  " << key.toStdString() << (moved ? " moved" : " DEAD") << (overlayOpen() ? " overlay" : "")
                           << std::endl;
-            if (!moved && !inert_.count(key)) result.dead << key;
-            if (moved && overlayOpen()) sweepOverlay(key, open, baseKeys, result);
+            if (!moved && !inert(screen, key)) result.dead << key;
+            if (moved && overlayOpen()) sweepOverlay(screen, key, open, baseKeys, result);
         }
-        std::cout << "[sweep] " << screen.toStdString() << ": " << result.pressed << " controls pressed" << std::endl;
+        std::cout << "[sweep] " << screen.toStdString() << ": " << result.pressed << " controls pressed (" << clock.elapsed()
+                  << " ms)" << std::endl;
         return result;
     }
 
@@ -173,8 +179,41 @@ private:
                a.drawer != b.drawer || a.requests != b.requests || a.transitions != b.transitions ||
                a.topLevels != b.topLevels || a.shown != b.shown || a.files != b.files;
     }
-    bool waitForChange(const Look& before) const {
-        return test_support::waitUntil([&] { return differ(before, look()); }, milliseconds(1500));
+    // The window as drawn, or nothing while it animates on its own (two grabs in a row differ).
+    QImage stillGrab() const {
+        const QImage first = day_.window().grab().toImage();
+        QCoreApplication::processEvents();
+        const QImage second = day_.window().grab().toImage();
+        return first == second ? first : QImage();
+    }
+    // Presses the control and tells whether anything observable followed. The current choice (a
+    // checked button) pressed again may rightly change nothing: it counts as having acted.
+    bool pressed(QWidget* widget) {
+        QPointer<QWidget> control(widget);
+        // The pointer rests on the control first, so that its hover look is in both pictures.
+        if (!qobject_cast<QAbstractButton*>(control)) QTest::mouseMove(control, control->rect().center());
+        QCoreApplication::processEvents();
+        if (!control) return true;  // it went as the pointer came: the screen changed
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        const bool current = button && button->isCheckable() && button->isChecked();
+        // Its surroundings as drawn, scrolled into view or not (a rebuilt control goes, its parent stays).
+        QPointer<QWidget> around = control->parentWidget();
+        const QImage aroundBefore = around ? around->grab().toImage() : QImage();
+        const Look before = look();
+        const QImage drawn = stillGrab();
+        if (!control) return true;
+        press(control);
+        int turn = 0;
+        const bool moved = test_support::waitUntil([&] {
+            if (differ(before, look())) return true;
+            if (++turn % 8 != 0) return false;
+            if (!drawn.isNull() && day_.window().grab().toImage() != drawn) return true;
+            return around && !aroundBefore.isNull() && around->grab().toImage() != aroundBefore;
+        }, milliseconds(1000));
+        if (qEnvironmentVariableIsSet("SWEEP_VERBOSE") && !moved)
+            std::cout << "    requests " << before.requests << " -> " << tenant_.server().requestCount() << ", transitions "
+                      << before.transitions << " -> " << observer_->transitions << ", still " << !drawn.isNull() << std::endl;
+        return moved || current;
     }
 
     // The modal hosts of every window (each theme holder's overlay host has its own).
@@ -229,22 +268,26 @@ private:
         test_support::waitUntil([&] {
             const Look l = look();
             return l.modals == 0 && l.popups == 0 && !l.drawer;
-        }, milliseconds(3000));
+        }, milliseconds(1500));
     }
     // Waits until the screen stops changing on its own (loads, animations into place).
     void settle() const {
         Look last = look();
         int quiet = 0;
         test_support::waitUntil([&] {
-            QTest::qWait(30);
+            QTest::qWait(20);
             const Look now = look();
             quiet = differ(last, now) ? 0 : quiet + 1;
             last = now;
-            return quiet >= 4;
-        }, milliseconds(5000));
+            return quiet >= 3;
+        }, milliseconds(2000));
     }
 
-    void sweepOverlay(const QString& opener, const Open& open, const std::set<QString>& baseKeys, Result& result) {
+    // Whether the control is meant to do nothing: listed by its name, or by the screen and its name.
+    bool inert(const QString& screen, const QString& key) const {
+        return inert_.count(key) || inert_.count(screen + QStringLiteral(":") + key);
+    }
+    void sweepOverlay(const QString& screen, const QString& opener, const Open& open, const std::set<QString>& baseKeys, Result& result) {
         auto reopen = [&] {
             if (!fresh(open)) return false;
             QWidget* w = controlOf(opener);
@@ -271,10 +314,11 @@ private:
                 result.missing << opener + QStringLiteral(" > ") + key;
                 continue;
             }
-            const Look before = look();
-            press(control);
+            const bool moved = pressed(control);
             ++result.pressed;
-            if (!waitForChange(before) && !inert_.count(key)) result.dead << opener + QStringLiteral(" > ") + key;
+            if (qEnvironmentVariableIsSet("SWEEP_VERBOSE"))
+                std::cout << "  " << opener.toStdString() << " > " << key.toStdString() << (moved ? " moved" : " DEAD") << std::endl;
+            if (!moved && !inert(screen, key)) result.dead << opener + QStringLiteral(" > ") + key;
         }
         closeOverlays();
     }
@@ -283,6 +327,9 @@ private:
         if (!w->isVisible() || !w->isEnabled() || w->objectName().startsWith(u"qt_")) return false;
         for (QWidget* p = w; p; p = p->parentWidget())
             if (p->testAttribute(Qt::WA_TransparentForMouseEvents)) return false;
+        if (qobject_cast<QTabBar*>(w->parentWidget())) return false;  // its scroll arrows
+        // The kit's action buttons are disabled by their action's state, drawn so.
+        if (auto* action = dynamic_cast<AppActionButton*>(w); action && !action->acceptsPress()) return false;
         if (qobject_cast<QAbstractButton*>(w)) return true;
         return w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor;
     }
@@ -307,6 +354,8 @@ private:
                (text.isEmpty() ? QString() : QStringLiteral("[") + text + QStringLiteral("]"));
     }
     QWidget* controlOf(const QString& key) const {
+        // Widgets a rebuild left for deletion go first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const std::vector<QString> keys = controlKeys();
         const std::vector<QWidget*> found = controls();
         for (std::size_t i = 0; i < keys.size() && i < found.size(); ++i)
