@@ -61,11 +61,13 @@ public:
             }, [socket](const QUrl&) { return socket; }});
         });
         window_.resize(WindowManagerHandler::initialSize);
-        runner_ = std::make_unique<AppRunner>(QStringList{}, report_, PlatformServices{&window_, &updater_});
+        runner_ = std::make_unique<AppRunner>(QStringList{}, report_, PlatformServices{&window_, &updater_, checkForUpdates_});
         test_support::await(runner_->run());
     }
 
     QMainWindow& window() { return window_; }
+    // The program's manual update check (the shell's menu item), handed over at start; none by default.
+    void setUpdateCheck(std::function<QCoro::Task<>()> check) { checkForUpdates_ = std::move(check); }
 
     // Every visible widget of the window (and its popups) named `name`.
     std::vector<QWidget*> named(const QString& name) const {
@@ -278,5 +280,6 @@ private:
     UpdateChecker updater_{QStringLiteral(VANTO_VERSION), Clock::system()};
     BootReport report_;
     std::unique_ptr<AppRunner> runner_;
+    std::function<QCoro::Task<>()> checkForUpdates_;
 };
 

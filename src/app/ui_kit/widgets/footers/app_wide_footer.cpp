@@ -31,6 +31,7 @@ AppWideFooter::AppWideFooter(std::function<void()> onReload, std::function<void(
     if (onReload) {
         reload_ = new FooterBtn(QStringLiteral("refresh"), false, ctx::tr2(parent, QStringLiteral("Reload"), QStringLiteral("إعادة تحميل")),
                                 std::move(onReload));
+        reload_->setObjectName(QStringLiteral("footerReload"));
         row->addWidget(reload_, 0, Qt::AlignVCenter);
     }
     if (reload_ && onAction) {
@@ -39,6 +40,7 @@ AppWideFooter::AppWideFooter(std::function<void()> onReload, std::function<void(
     }
     if (onAction) {
         action_ = new FooterBtn(QStringLiteral("headset"), true, actionLabel, std::move(onAction));
+        action_->setObjectName(QStringLiteral("footerAction"));
         row->addWidget(action_, 0, Qt::AlignVCenter);
     }
 }

@@ -29,6 +29,8 @@ AppToolbarIconButton::AppToolbarIconButton(const QString& icon, const QString& t
 
 void AppToolbarIconButton::setOnPressed(std::function<void()> onPressed) {
     onPressed_ = std::move(onPressed);
+    // Without an action the button is disabled, as it looks.
+    setEnabled(bool(onPressed_));
     setCursor(onPressed_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
 }

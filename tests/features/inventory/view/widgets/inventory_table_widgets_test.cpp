@@ -144,6 +144,17 @@ TEST_F(TwoPaneTest, TheColumnsMenuHidesAColumnAndEveryNewGridKeepsItHidden) {
     s.bloc->goToPage(1);
     ASSERT_TRUE(test_support::waitUntil([&] { return card->stateManager() != nullptr; }));
     EXPECT_TRUE(card->columnsButton()->isActive());
+    EXPECT_TRUE(card->columnsButton()->isEnabled());
+
+    // A failed load shows no grid: "Columns" is disabled, not a press that does nothing.
+    s.w.world.server.on("GET", kStockPath, answer(500, json(QJsonObject{{"message", "down"}})));
+    s.bloc->goToPage(2);
+    ASSERT_TRUE(test_support::waitUntil([&] { return card->stateManager() == nullptr; }));
+    EXPECT_FALSE(card->columnsButton()->isEnabled());
+    s.w.world.server.on("GET", kStockPath, answer(200, answer95(1)));
+    s.bloc->goToPage(1);
+    ASSERT_TRUE(test_support::waitUntil([&] { return card->stateManager() != nullptr; }));
+    EXPECT_TRUE(card->columnsButton()->isEnabled());
     card->openColumnsMenu();
     ASSERT_NE(card->columnsMenu(), nullptr);
     const auto entries = card->columnsMenu()->findChildren<QAbstractButton*>();
