@@ -51,8 +51,14 @@ public:
             each->setFallback([](const LoopbackHttpServer::Request&) { return answer(200, "{}"); });
     }
 
+    // The session's running work (a sign-in's writes, a permissions refresh) ends before the
+    // database and servers it uses go; the closed holder starts nothing new.
     ~SignInWorld() {
-        if (session) session->close();
+        if (!session) return;
+        constexpr std::chrono::seconds drain(10);
+        waitUntil([this] { return !session->state().isBusy() && !session->permissionsSyncing(); }, drain);
+        session->close();
+        waitUntil([this] { return !session->permissionsSyncing(); }, drain);
     }
 
     // Builds the session state holder (which queues its bootstrap) and waits for its first idle state.
