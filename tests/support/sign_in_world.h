@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalBlocker>
 #include <memory>
 
 #include "core/helpers/clock.h"
@@ -51,8 +52,16 @@ public:
             each->setFallback([](const LoopbackHttpServer::Request&) { return answer(200, "{}"); });
     }
 
+    // The session's running work (a sign-in's writes, a permissions refresh) ends before the
+    // database and servers it uses go; the closed holder starts nothing new, and the ended
+    // test's listeners (gone by now) hear nothing of it.
     ~SignInWorld() {
-        if (session) session->close();
+        if (!session) return;
+        const QSignalBlocker quiet(session.get());
+        constexpr std::chrono::seconds drain(10);
+        waitUntil([this] { return !session->state().isBusy() && !session->permissionsSyncing(); }, drain);
+        session->close();
+        waitUntil([this] { return !session->permissionsSyncing(); }, drain);
     }
 
     // Builds the session state holder (which queues its bootstrap) and waits for its first idle state.
