@@ -15,6 +15,7 @@
 #include "core/services/logging/error_plumbing.h"
 #include "core/services/logging/logger_logging.h"
 #include "core/state/bloc_observer.h"
+#include "core/sync/engine/sync_engine.h"
 #include "injection_container/injection_container.h"
 #include "ui_kit/widgets/scopes/widget_clock.h"
 
@@ -33,13 +34,19 @@ BootSteps BootSteps::standard(ServiceLocator& services) {
         .composeDependencies = [&services](ErrorTrackingManager* errorTracking) {
             return boot_steps::composeDependencies(errorTracking, services);
         },
-        .releaseServices = [&services] { services.reset(); },
+        .releaseServices = [&services] { boot_steps::releaseServices(services); services.reset(); },
     };
 }
 
 namespace boot_steps {
 
 void installErrorPlumbing() { ::installErrorPlumbing(LoggerLogging::root()); }
+
+// The sync engine's timers end with the run, even while a task left over from it still holds the
+// engine: a drain after the database has gone would touch a closed database.
+void releaseServices(ServiceLocator& services) {
+    if (services.isBuilt<SyncEngine>()) services.get<SyncEngine>()->stop();
+}
 
 std::unique_ptr<ErrorTrackingManager> enableErrorTracking(ServiceLocator& services) {
     injection_container::registerClock(services);

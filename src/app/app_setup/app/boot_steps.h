@@ -35,6 +35,8 @@ struct BootSteps {
 namespace boot_steps {
 // Qt's message handler to the root logger (the application object guards the event loop).
 void installErrorPlumbing();
+// What ends with the run before the registry lets its services go (the sync engine's timers).
+void releaseServices(ServiceLocator& services);
 // Registers the run's error-tracking client and starts reporting through it when the DSN is set.
 std::unique_ptr<ErrorTrackingManager> enableErrorTracking(ServiceLocator& services);
 // The global state-holder observer; every state holder already takes one event of a type at a time.
