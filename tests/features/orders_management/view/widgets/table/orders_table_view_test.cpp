@@ -10,6 +10,7 @@
 #include "features/orders_management/view/widgets/list/list_placeholders.h"
 #include "features/orders_management/view/widgets/table/orders_data_table.h"
 #include "features/orders_management/view/widgets/table/orders_table_view.h"
+#include "support/scoped_time_zone.h"
 #include "support/gallery_check.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
@@ -289,6 +290,8 @@ TEST_P(OrdersTableGalleryTest, TheTableWithThePaneShutAndOpenAtBothWidths) {
     const GalleryCase c = GetParam();
     ReduceMotionGuard still(true);
     PrefersDarkGuard platformLight(false);
+    // The pictures are the store's: its zone's times, whatever zone the run is in.
+    test_support::ScopedTimeZone store("Asia/Riyadh");
     clock_.setNow(QDateTime(QDate(2026, 3, 1), QTime(11, 30), Qt::UTC));  // the orders' day
     server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, mixedPage()));
     for (const int width : {1400, 920}) {
