@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "core/helpers/clock.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "features/orders_management/view/orders_view_fixtures.h"
 #include "features/orders_management/view/widgets/detail/detail_client_section.h"
 #include "features/orders_management/view/widgets/detail/detail_items_section.h"
@@ -58,7 +59,7 @@ TEST(OrderPricingSummaryTest, LineSumsAreExactAndRoundedOnce) {
     };
     for (const Case& c : cases) EXPECT_EQ(OrderPricingSummary::of(false, details, c.items), c.expected) << c.name;
     EXPECT_EQ(OrderPricingSummary::of(true, details, {item(1, 1)}).taxLabel, QStringLiteral("الضريبة"));
-    EXPECT_EQ(OrderPricingSummary::of(true, details, {fifteen}).taxLabel, QStringLiteral("الضريبة (15%)"));
+    EXPECT_EQ(OrderPricingSummary::of(true, details, {fifteen}).taxLabel, QStringLiteral("الضريبة (") + bidi::ltr(QStringLiteral("15%")) + u')');
     MainOrderDetails bare;
     bare.totalPrice = QStringLiteral("0.00");
     EXPECT_EQ(OrderPricingSummary::of(false, bare, {}), (OrderPricingSummary{"—", "—", "—", "0.00", "Tax"}));

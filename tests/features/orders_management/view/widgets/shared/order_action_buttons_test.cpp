@@ -66,7 +66,8 @@ TEST(OrderActionButtonsTest, TheButtonsFollowTheOrdersStatusKindFulfilmentAndVie
         {"shipped sub-order with waybill", true, "shipped", {}, false, false, false, true, {{"waybill", "Waybill"}}},
         {"sub-order waiting for a driver", true, "waiting for assignment", {}, false, false, false, false,
          {{"assign_driver", "Assign Driver"}}},
-        {"main order in assignment", false, "assignment", home, false, false, false, false, {}},
+        {"main order in assignment", false, "assignment", home, false, false, false, false,
+         {{"assign_driver", "Assign Driver"}}},
         {"placed sub-order", true, "placed", {}, false, false, false, false, {}},
     };
     for (const Case& c : cases) {

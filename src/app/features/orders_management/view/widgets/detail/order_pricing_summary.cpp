@@ -1,5 +1,7 @@
 #include "features/orders_management/view/widgets/detail/order_pricing_summary.h"
 
+#include "ui_kit/widgets/bidi_text.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -30,6 +32,8 @@ OrderPricingSummary OrderPricingSummary::of(bool arabic, const MainOrderDetails&
     const QString word = arabic ? QStringLiteral("الضريبة") : QStringLiteral("Tax");
     const std::optional<double> percent = pricing.taxPercent();
     const std::optional<QString> text = percent ? percentText(*percent) : std::nullopt;
-    out.taxLabel = text ? QStringLiteral("%1 (%2%)").arg(word, *text) : word;
+    // In Arabic the percentage is a left-to-right run ("(15%)", never "(%15)").
+    const QString share = text ? *text + u'%' : QString();
+    out.taxLabel = text ? QStringLiteral("%1 (%2)").arg(word, arabic ? bidi::ltr(share) : share) : word;
     return out;
 }

@@ -118,7 +118,7 @@ public:
         row->addWidget(box_);
         auto* names = new QVBoxLayout;
         names->setSpacing(2);
-        name_ = new KitText(QStringLiteral("%1× %2").arg(item.quantity).arg(SplitFlowState::itemName(arabic, item)),
+        name_ = new KitText(QStringLiteral("%1 %2").arg(bidi::ltr(QString::number(item.quantity) + u'×'), SplitFlowState::itemName(arabic, item)),
                             TextRole::bodyMedium, this);
         name_->setMaxLines(2);
         names->addWidget(name_);
