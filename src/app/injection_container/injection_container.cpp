@@ -215,7 +215,7 @@ void registerCore(ServiceLocator& l) {
         [&l] { return std::make_shared<PreferencesDaoImpl>(l.get<PreferencesStore>()); });
     // One caching store over the keyring for every credential (tokens, saved password, keys).
     l.registerLazySingleton<SecureStorage>(
-        [&l] { return std::make_shared<CachingSecureStorage>(std::make_shared<KeychainSecureStorage>(), l.get<Clock>().get()); });
+        [&l] { return std::make_shared<CachingSecureStorage>(std::make_shared<KeychainSecureStorage>(), l.get<Clock>()); });
     // The bearer tokens: in memory in the HTTP client manager, persisted in secure storage.
     l.registerLazySingleton<BearerTokens>([&l] {
         std::shared_ptr<HttpClientManager> manager = l.get<HttpClientManager>();

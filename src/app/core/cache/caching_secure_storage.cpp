@@ -10,6 +10,9 @@
 CachingSecureStorage::CachingSecureStorage(std::shared_ptr<SecureStorage> backing, Clock* clock)
     : backing_(std::move(backing)), clock_(clock) {}
 
+CachingSecureStorage::CachingSecureStorage(std::shared_ptr<SecureStorage> backing, std::shared_ptr<Clock> clock)
+    : backing_(std::move(backing)), clockKeeper_(std::move(clock)), clock_(clockKeeper_.get()) {}
+
 CachingSecureStorage::~CachingSecureStorage() { *alive_ = false; }
 
 QCoro::Task<std::optional<QString>> CachingSecureStorage::read(QString key) {

@@ -27,6 +27,9 @@ public:
 
     // Without a clock nothing is tried again.
     explicit CachingSecureStorage(std::shared_ptr<SecureStorage> backing, Clock* clock = nullptr);
+    // Keeps the clock for as long as the storage lives (a write still running when the registry
+    // goes settles on it).
+    CachingSecureStorage(std::shared_ptr<SecureStorage> backing, std::shared_ptr<Clock> clock);
     ~CachingSecureStorage() override;
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
@@ -49,6 +52,7 @@ private:
     QCoro::Task<> retry();
 
     std::shared_ptr<SecureStorage> backing_;
+    std::shared_ptr<Clock> clockKeeper_;
     Clock* clock_;
     QHash<QString, std::optional<QString>> cache_;
     QHash<QString, QFuture<void>> reading_;  // keys whose backing read has not answered yet
