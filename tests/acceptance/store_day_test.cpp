@@ -362,7 +362,7 @@ bool openOrder(StoreDay& day, int id) {
     OrdersList* list = pane->list();
     list->scrollTo(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
-    QTest::qWait(20);
+    QCoreApplication::processEvents();  // the click's own posted work; callers wait for what it shows
     return true;
 }
 
@@ -380,7 +380,7 @@ bool clickRow(StoreDay& day, const QString& listName, const QString& text) {
         return false;
     list->scrollTo(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
-    QTest::qWait(20);
+    QCoreApplication::processEvents();  // the click's own posted work; callers wait for what it shows
     return true;
 }
 
@@ -413,7 +413,7 @@ bool openDelivery(StoreDay& day, int id) {
         return false;
     list->scrollTo(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
-    QTest::qWait(20);
+    QCoreApplication::processEvents();  // the click's own posted work; callers wait for what it shows
     return true;
 }
 

@@ -192,7 +192,6 @@ TEST_F(OrderDetailsPageTest, Gallery) {
             themed.scope().setChild(page);
             ASSERT_TRUE(waitUntil([&] { return page->order() && page->lines().size() == 2 && page->tenders().size() == 4; }));
             settle();
-            QTest::qWait(30);
             settle();
             const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts + kStoredMethods));
             EXPECT_TRUE(problems.isEmpty()) << stem << " " << c.language << (c.dark ? " dark" : " light") << ":\n"
