@@ -1,9 +1,6 @@
 #include "features/chats/data/repositories/ticket_chat_repository_impl.h"
 
-#include "core/networking/bilingual_message.h"
-#include "core/networking/failure_from_exception.h"
-#include "core/networking/rest_exceptions.h"
-#include "core/services/logging/logger_logging.h"
+#include "core/networking/guarded_answer.h"
 #include "features/chats/data/models/ticket_to_entity.h"
 
 namespace {
@@ -13,22 +10,12 @@ T identity(T value) {
     return value;
 }
 
-// Awaits the call and converts its answer in one guarded step. A REST exception becomes its
-// failure (the network icon for no answer); an answer that does not decode is reported and
-// becomes the server-error failure. The source is held for the call.
+// Awaits the call and converts its answer in one guarded step; the source is held for the call.
 template <class Entity, class Response, class Convert>
 QCoro::Task<Result<Entity>> guarded(std::shared_ptr<TicketsDataSource> source, QCoro::Task<Response> call,
                                     Convert convert, QString operation) {
-    const std::shared_ptr<TicketsDataSource> held = std::move(source);
-    try {
-        const Response response = co_await std::move(call);
-        co_return Entity(convert(response));
-    } catch (const RestClientException& e) {
-        co_return std::unexpected(failureFromException(e, FailureIcons::error));
-    } catch (const std::exception& e) {
-        LoggerLogging::root().error(QStringLiteral("Tickets: the answer of ") + operation + QStringLiteral(" did not decode"), e);
-        co_return std::unexpected(TicketChatRepositoryImpl::undecodable());
-    }
+    return guardedAnswer<Entity>(std::move(source), std::move(call), std::move(convert),
+                                 QStringLiteral("tickets.") + operation);
 }
 
 template <class Model>
@@ -38,12 +25,7 @@ auto entityOf(const Model& model) {
 
 }  // namespace
 
-Failure TicketChatRepositoryImpl::undecodable() {
-    const BilingualMessage text = getFailure(FailureStrings::SERVER_ERROR);
-    Failure failure = Failure::of(text.en, text.ar);
-    failure.icon = FailureIcons::error;
-    return failure;
-}
+Failure TicketChatRepositoryImpl::undecodable() { return undecodableAnswerFailure(); }
 
 QCoro::Task<Result<TicketChat>> TicketChatRepositoryImpl::fetchTicket(ApiPaginationParams params) {
     return guarded<TicketChat>(source_, source_->fetchTicket(std::move(params)), &entityOf<TicketChatResponse>,

@@ -1,9 +1,6 @@
 #include "features/inventory/data/repositories/inventory_repository_impl.h"
 
-#include "core/networking/bilingual_message.h"
-#include "core/networking/failure_from_exception.h"
-#include "core/networking/rest_exceptions.h"
-#include "core/services/logging/logger_logging.h"
+#include "core/networking/guarded_answer.h"
 
 namespace {
 
@@ -18,28 +15,14 @@ StockFilterListsEntity converted(const StockFilterListsResponse& response) { ret
 template <class Entity, class Response>
 QCoro::Task<Result<Entity>> guarded(std::shared_ptr<InventoryDataSource> source, QCoro::Task<Response> call,
                                     QString operation) {
-    const std::shared_ptr<InventoryDataSource> held = std::move(source);
-    try {
-        const Response response = co_await std::move(call);
-        co_return Entity(converted(response));
-    } catch (const RestClientException& e) {
-        co_return std::unexpected(failureFromException(e, FailureIcons::error));
-    } catch (const std::exception& e) {
-        LoggerLogging::root().error(QStringLiteral("Inventory: the answer of ") + operation +
-                                        QStringLiteral(" did not decode"),
-                                    e);
-        co_return std::unexpected(InventoryRepositoryImpl::undecodable());
-    }
+    return guardedAnswer<Entity>(
+        std::move(source), std::move(call), [](const Response& response) { return converted(response); },
+        QStringLiteral("inventory.") + operation);
 }
 
 }  // namespace
 
-Failure InventoryRepositoryImpl::undecodable() {
-    const BilingualMessage text = getFailure(FailureStrings::SERVER_ERROR);
-    Failure failure = Failure::of(text.en, text.ar);
-    failure.icon = FailureIcons::error;
-    return failure;
-}
+Failure InventoryRepositoryImpl::undecodable() { return undecodableAnswerFailure(); }
 
 QCoro::Task<Result<InventoryResponseEntity>> InventoryRepositoryImpl::getInventory(ApiPaginationParams params) {
     return guarded<InventoryResponseEntity>(remote_, remote_->getInventory(std::move(params)),

@@ -1,8 +1,6 @@
 #include "features/notifications/data/repositories/notifications_repository_impl.h"
 
-#include "core/networking/failure_from_exception.h"
-#include "core/networking/rest_exceptions.h"
-#include "core/services/logging/logger_logging.h"
+#include "core/networking/guarded_answer.h"
 #include "features/notifications/data/models/notification_entity_mapper.h"
 
 namespace {
@@ -10,18 +8,8 @@ namespace {
 template <class Value, class Response, class Convert>
 QCoro::Task<Result<Value>> guarded(std::shared_ptr<NotificationDataSource> source, QCoro::Task<Response> call,
                                    Convert convert, QString operation) {
-    const std::shared_ptr<NotificationDataSource> held = std::move(source);
-    try {
-        const Response response = co_await std::move(call);
-        co_return Value(convert(response));
-    } catch (const RestClientException& e) {
-        co_return std::unexpected(failureFromException(e, FailureIcons::error));
-    } catch (const std::exception& e) {
-        LoggerLogging::root().error(QStringLiteral("Notifications: the answer of ") + operation +
-                                        QStringLiteral(" did not decode"),
-                                    e);
-        co_return std::unexpected(NotificationsRepositoryImpl::undecodable());
-    }
+    return guardedAnswer<Value>(std::move(source), std::move(call), std::move(convert),
+                                QStringLiteral("notifications.") + operation);
 }
 
 LocalizedMap messageOf(const ApiResponse& response) {
@@ -33,12 +21,7 @@ LocalizedMap messageOf(const ApiResponse& response) {
 
 }  // namespace
 
-Failure NotificationsRepositoryImpl::undecodable() {
-    const BilingualMessage text = getFailure(FailureStrings::SERVER_ERROR);
-    Failure failure = Failure::of(text.en, text.ar);
-    failure.icon = FailureIcons::error;
-    return failure;
-}
+Failure NotificationsRepositoryImpl::undecodable() { return undecodableAnswerFailure(); }
 
 QCoro::Task<Result<NotificationResponseEntity>> NotificationsRepositoryImpl::getNotifications(ApiPaginationParams params) {
     return guarded<NotificationResponseEntity>(source_, source_->getNotifications(std::move(params)),

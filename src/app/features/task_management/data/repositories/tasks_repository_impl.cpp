@@ -1,10 +1,7 @@
 #include "features/task_management/data/repositories/tasks_repository_impl.h"
 
 #include "core/helpers/json_read.h"
-#include "core/networking/bilingual_message.h"
-#include "core/networking/failure_from_exception.h"
-#include "core/networking/rest_exceptions.h"
-#include "core/services/logging/logger_logging.h"
+#include "core/networking/guarded_answer.h"
 #include "features/task_management/data/models/to_entity_extentions.h"
 
 namespace {
@@ -14,26 +11,14 @@ namespace {
 template <class Entity, class Response>
 QCoro::Task<Result<Entity>> guarded(std::shared_ptr<RemoteTasksSource> source, QCoro::Task<Response> call,
                                     QString operation) {
-    const std::shared_ptr<RemoteTasksSource> held = std::move(source);
-    try {
-        const Response response = co_await std::move(call);
-        co_return Entity(toEntity(response));
-    } catch (const RestClientException& e) {
-        co_return std::unexpected(failureFromException(e, FailureIcons::error));
-    } catch (const std::exception& e) {
-        LoggerLogging::root().error(QStringLiteral("Tasks: the answer of ") + operation + QStringLiteral(" did not decode"), e);
-        co_return std::unexpected(TasksRepositoryImpl::undecodable());
-    }
+    return guardedAnswer<Entity>(
+        std::move(source), std::move(call), [](const Response& response) { return toEntity(response); },
+        QStringLiteral("tasks.") + operation);
 }
 
 }  // namespace
 
-Failure TasksRepositoryImpl::undecodable() {
-    const BilingualMessage text = getFailure(FailureStrings::SERVER_ERROR);
-    Failure failure = Failure::of(text.en, text.ar);
-    failure.icon = FailureIcons::error;
-    return failure;
-}
+Failure TasksRepositoryImpl::undecodable() { return undecodableAnswerFailure(); }
 
 QCoro::Task<Result<TasksResult>> TasksRepositoryImpl::getUserTasks(ApiPaginationParams params) {
     return guarded<TasksResult>(remote_, remote_->getUserTasks(std::move(params)), QStringLiteral("getUserTasks"));
