@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <limits>
 
+#include "core/app_session/domain/tenant_fields.h"
 #include "core/components/database/daos/tenant_dao.h"
 #include "core/helpers/json_read.h"
 
@@ -264,21 +265,10 @@ TenantEntity toEntity(const db::TenantData& row, TextPool* pool) {
     if (row.locationJson) tenant.location = readLocation(*row.locationJson);
     tenant.solutions = readSolutions(row.solutionsJson);
     tenant.functionType = readFunctionType(row.functionTypeJson);
+    copyTenantCompanyFields(row, tenant);
     tenant.id = row.tenantId;
-    tenant.domain = row.domain;
     tenant.companyNameAr = row.companyNameAr;
     tenant.companyNameEn = row.companyNameEn;
-    tenant.companyDomain = row.companyDomain;
-    tenant.companyTelephone = row.companyTelephone;
-    tenant.secondaryColor = row.secondaryColor;
-    tenant.primaryColor = row.primaryColor;
-    tenant.gradientStartColor = row.gradientStartColor;
-    tenant.gradientEndColor = row.gradientEndColor;
-    tenant.logoArPath = row.logoArPath;
-    tenant.logoEnPath = row.logoEnPath;
-    tenant.logoSquarePath = row.logoSquarePath;
-    tenant.vatNumber = row.vatNumber;
-    tenant.commercialRegistration = row.commercialRegistration;
     tenant.userId = user.userId;
     tenant.role = user.role ? user.role : row.role;
     tenant.employeId = user.employeeIdNumber ? user.employeeIdNumber : row.employeId;
@@ -312,13 +302,9 @@ db::TenantCompanion toCompanion(const TenantEntity& t) {
     auto values = db::TenantCompanion::insert(t.id, t.domain, t.companyNameAr, t.companyNameEn, t.companyDomain,
                                               t.secondaryColor, t.primaryColor, t.gradientStartColor,
                                               t.gradientEndColor, t.logoSquarePath);
-    values.companyTelephone = t.companyTelephone;
+    copyTenantCompanyFields(t, values);
     values.role = t.role;
     values.employeId = t.employeId;
-    values.logoArPath = t.logoArPath;
-    values.logoEnPath = t.logoEnPath;
-    values.vatNumber = t.vatNumber;
-    values.commercialRegistration = t.commercialRegistration;
     values.permissionJson = text(TenantDao::permissionsJson(t.permissions));
     values.departmentsJson = text(TenantDao::departmentsJson(t.departments));
     values.userJson = text(TenantDao::userJson(t.userId, t.employeId, t.role));

@@ -1,5 +1,6 @@
 #include "features/authenticate/api/auth_conversions.h"
 
+#include "core/app_session/domain/tenant_fields.h"
 using namespace auth_models;
 
 UserEntity toEntity(const UserResponse& model) {
@@ -13,27 +14,16 @@ UserInfo toEntity(const User& model) { return UserInfo{model.id, model.name, mod
 
 TenantEntity toEntity(const Tenant& model) {
     TenantEntity t;
-    t.domain = model.domain;
+    copyTenantCompanyFields(model, t);
     t.id = model.id;
     t.userId = model.userId;
     t.companyNameAr = model.companyName.value(QStringLiteral("ar")).toString();
     t.companyNameEn = model.companyName.value(QStringLiteral("en")).toString();
-    t.companyDomain = model.companyDomain;
-    t.companyTelephone = model.companyTelephone;
-    t.secondaryColor = model.secondaryColor;
-    t.primaryColor = model.primaryColor;
-    t.gradientStartColor = model.gradientStartColor;
-    t.gradientEndColor = model.gradientEndColor;
     t.role = model.role;
     t.employeId = model.employeId;
-    t.logoArPath = model.logoArPath;
-    t.logoEnPath = model.logoEnPath;
-    t.logoSquarePath = model.logoSquarePath;
     t.location = model.location;
     t.permissions = model.permissions;
     for (const Department& d : model.departments) t.departments.append(toEntity(d));
-    t.vatNumber = model.vatNumber;
-    t.commercialRegistration = model.commercialRegistration;
     return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QJsonValue>
 
+#include "core/app_session/domain/tenant_fields.h"
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/dao_support.h"
 #include "core/helpers/ordered_json.h"
@@ -103,23 +104,12 @@ QCoro::Task<int> TenantDao::updateAccessProfile(QString tenantId, QStringList pe
 
 db::TenantCompanion TenantDao::mutableFields(const TenantEntity& tenant, const QDateTime& now) {
     db::TenantCompanion values;
-    values.domain = tenant.domain;
+    copyTenantCompanyFields(tenant, values);
     values.companyNameAr = tenant.companyNameAr;
     values.companyNameEn = tenant.companyNameEn;
-    values.companyDomain = tenant.companyDomain;
-    values.companyTelephone = tenant.companyTelephone;
-    values.secondaryColor = tenant.secondaryColor;
-    values.primaryColor = tenant.primaryColor;
-    values.gradientStartColor = tenant.gradientStartColor;
-    values.gradientEndColor = tenant.gradientEndColor;
     values.role = tenant.role;
     values.employeId = tenant.employeId;
     values.permissionJson = text(permissionsJson(tenant.permissions));
-    values.logoArPath = tenant.logoArPath;
-    values.logoSquarePath = tenant.logoSquarePath;
-    values.logoEnPath = tenant.logoEnPath;
-    values.vatNumber = tenant.vatNumber;
-    values.commercialRegistration = tenant.commercialRegistration;
     values.locationJson = tenant.location ? std::optional<QString>(text(locationJson(*tenant.location))) : std::nullopt;
     values.userJson = text(userJson(tenant.userId, tenant.employeId, tenant.role));
     values.departmentsJson = text(departmentsJson(tenant.departments));
