@@ -193,7 +193,6 @@ TEST(AppPagesFooterTest, RangeTextAndNextButton) {
     EXPECT_EQ(empty.pagesText(), QString());
 }
 
-// Mended: the range kept the language the footer was built in.
 TEST(AppPagesFooterTest, TheRangeFollowsALanguageSwitch) {
     ThemedWindow w({false, "en"});
     ASSERT_TRUE(w.ready());

@@ -110,7 +110,6 @@ TEST_F(OrdersMobileDetailPageTest, RevertEndsEditingWithoutSending) {
     EXPECT_EQ(posts(ApiRoutes::location_order_item_availability()), 0);
 }
 
-// Mended: a copy whose selection no longer resolves offers no action and no print.
 TEST_F(OrdersMobileDetailPageTest, AStaleCopyIsReadOnly) {
     load({order_payloads::mainOrder(42, 2, 0, QStringLiteral("processing")), order_payloads::mainOrder(43, 2, 0, QStringLiteral("pending"))});
     OrdersMobileDetailPage* page = open(42);
@@ -145,7 +144,7 @@ TEST_F(OrdersMobileDetailPageTest, AStaleCopyIsReadOnly) {
     EXPECT_NE(page->scaffold()->printButton(), nullptr);
 }
 
-// Mended: the print icon keeps a busy flag, so a second press while a print runs prints nothing.
+// The print icon keeps a busy flag, so a second press while a print runs prints nothing.
 TEST_F(OrdersMobileDetailPageTest, TheTicketPrintsOnceWhilePrinting) {
     load({order_payloads::mainOrder(42, 2, 0, QStringLiteral("processing"))});
     OrdersMobileDetailPage* page = open(42);

@@ -545,8 +545,8 @@ void OrdersMobileDetailPage::onState(const OrdersState& state) {
 
 void OrdersMobileDetailPage::render(const OrdersState& state) {
     const OrderPtr selected = state.scope().selectedOrder();
-    // Mended: a selection that no longer resolves leaves the last copy on screen read-only, so no
-    // operation goes out for an order whose state is unknown.
+    // A selection that no longer resolves leaves the last copy on screen read-only, so no operation
+    // goes out for an order whose state is unknown.
     const bool stale = !selected && state.scope().selectedOrderId.has_value() && lastShown_;
     const bool wasStale = scaffold_ && scaffold_->isReadOnly();
     if (built_ && selected == selected_ && state.config == config_ && stale == wasStale) return;

@@ -111,7 +111,6 @@ TEST_F(CompleteTest, WithoutCodeNoEarlierCodeGoesAndAFailureClosesOnce) {
     ASSERT_TRUE(test_support::waitUntil([&] { return closes == 1; }));
 }
 
-// Mended: the modal asking for the code opened empty, its flow kept hidden.
 TEST_F(CompleteTest, TheModalAskingForTheCodeShowsItsCodeStep) {
     auto* anchor = stage.put(new QWidget);
     OrderCompleteModal::show(anchor, *world.bloc, order(kCashOnDelivery), world.clock, true, true);

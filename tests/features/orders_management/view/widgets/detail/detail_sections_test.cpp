@@ -48,7 +48,7 @@ TEST(OrderPricingSummaryTest, LineSumsAreExactAndRoundedOnce) {
     const std::vector<Case> cases = {
         {"115 / 100 / 0", {fifteen}, {"100.00", "0.00", "15.00", "115.00", "Tax (15%)"}},
         {"12.5 %", {twelveAndHalf}, {"100.00", "0.00", "12.50", "112.50", "Tax (12.5%)"}},
-        // Mended: binary doubles made these 1.04 / 8.04 and 10.00.
+        // Decimal, not binary, rounding: 1.05 / 8.05, not 1.04 / 8.04.
         {"8.045 over 7.00", {priced(1, "8.045", "7.00")}, {"7.00", "0.00", "1.05", "8.05", "Tax"}},
         {"three of 3.335", {priced(1, "3.335", "3"), priced(2, "3.335", "3"), priced(3, "3.335", "3")},
          {"9.00", "0.00", "1.01", "10.01", "Tax"}},
@@ -126,8 +126,8 @@ TEST_F(ItemsSectionTest, KeepsTheSelectionOnlyWhileIdsAndQuantitiesHold) {
     EXPECT_EQ(section->quantityAt(0), 2);
     EXPECT_FALSE(section->isChecked(1));
 
-    // Mended: an ordered quantity lowered from 3 to 2 used to keep the stale 3 and so report a
-    // full check; the selection starts again.
+    // An ordered quantity lowered from 3 to 2 starts the selection again (a stale 3 would report a
+    // full check).
     items[0].quantity = 2;
     section->setConfiguration(items, true);
     QCoreApplication::processEvents();

@@ -171,7 +171,7 @@ TEST_F(RelatedOrderModalsTest, ASubOrderRowOfThePaneOpensTheDrawerWhichClosesWit
     EXPECT_FALSE(drawer->showsLoadingBar());
     EXPECT_TRUE(textsOf(route).contains(QStringLiteral("Sub Order Details")));
 
-    // Mended: the state holder going closes the drawer instead of leaving it bound to nothing.
+    // The state holder going closes the drawer instead of leaving it bound to nothing.
     const QPointer<DetailSliceFollower> watched = follower;
     bloc_.reset();
     ASSERT_TRUE(test_support::waitUntil([&] { return !watched; }));

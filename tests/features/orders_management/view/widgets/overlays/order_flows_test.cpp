@@ -30,7 +30,7 @@ TEST_F(OrderFlowsTest, ACompletionIsSentOnceAndTheModalClosesAfterItsSuccess) {
     EXPECT_EQ(posts(ApiRoutes::location_order_complete()), 1);
     const QJsonObject body = jsonOf(server_.lastRequest().body);
     EXPECT_EQ(body.value(QStringLiteral("otp")).toString(), QStringLiteral("4821"));
-    // Mended: from the success on the code and the button stay locked until it closes.
+    // From the success on the code and the button stay locked until it closes.
     EXPECT_TRUE(modal->isLocked());
     EXPECT_FALSE(modal->otp()->isEnabled());
     QTest::mouseClick(modal->otp()->sendButton(), Qt::LeftButton);

@@ -168,7 +168,7 @@ TEST_F(FeedbackTest, SuccessesFlashWideAndSheetNarrowExceptCompletion) {
 }
 
 TEST_F(FeedbackTest, AFailureWithoutItsArabicTextShowsTheEnglishOne) {
-    // Mended: the empty Arabic entry used to give the fixed text instead of the reason.
+    // An empty Arabic entry gives the reason, not the fixed text.
     EXPECT_EQ(failureText(true, englishOnly()), QStringLiteral("Out of stock"));
     EXPECT_EQ(failureText(true, Failure::of(QString(), QString())), QStringLiteral("حدث خطأ ما !"));
     EXPECT_EQ(failureText(false, Failure::of(QString(), QStringLiteral("نفد"))), QStringLiteral("نفد"));

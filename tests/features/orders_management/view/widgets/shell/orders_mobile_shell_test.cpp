@@ -181,7 +181,7 @@ TEST_F(OrdersMobileShellTest, AnAnsweredRefreshClosesWithTheList) {
     EXPECT_FALSE(list->isRefreshing());
 }
 
-// Mended: a double tap opens one page; closing it clears the selection.
+// A double tap opens one page; closing it clears the selection.
 TEST_F(OrdersMobileShellTest, ADoubleTapOpensOnePageAndClosingItClearsTheSelection) {
     OrdersMobileShell* shell = makeShell();
     loadFirst(3);
@@ -228,7 +228,7 @@ TEST_F(OrdersMobileShellTest, ASwapAwayClosesTheOpenPageAndKeepsTheSelection) {
     EXPECT_EQ(bloc_->state().scope().selectedOrderId, 100);
 }
 
-// Mended: after a dataset switch the field shows that scope's text and sends nothing.
+// After a dataset switch the field shows that scope's text and sends nothing.
 TEST_F(OrdersMobileShellTest, ADatasetSwitchShowsItsScopesTextSendingNothing) {
     OrdersMobileShell* shell = makeShell();
     loadFirst(3);

@@ -247,7 +247,7 @@ void DetailBody::setOrder(OrderPtr order, std::optional<OrderConfigEntity> confi
     }
     order_ = std::move(order);
     config_ = std::move(config);
-    // Mended: editing ends once the order no longer offers the check.
+    // Editing ends once the order no longer offers the check.
     if (editing_ && !orderActionsFor(*order_).contains(OrderAction::checkAvailability)) {
         editing_ = false;
         selections_.clear();

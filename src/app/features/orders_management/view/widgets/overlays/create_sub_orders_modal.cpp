@@ -450,7 +450,7 @@ QCoro::Task<> CreateSubOrdersModal::show(QWidget* context, OrderPtr order, Order
     options.title = ar ? QStringLiteral("إنشاء الطلبات الفرعية") : QStringLiteral("Create sub orders");
     options.titleSuffix = TitleSuffix{QStringLiteral("  ") + bidi::ltr(order_format::orderRef(ar, *order)),
                                       [](const QWidget* w) { return ctx::colorScheme(w).primary; }, 0};
-    // Mended: the title was set once, in the opener's language, and kept through a switch.
+    // The title follows a language switch.
     followModalTitle(
         content, [](bool arabic) { return arabic ? QStringLiteral("إنشاء الطلبات الفرعية") : QStringLiteral("Create sub orders"); },
         [order](bool arabic) { return QStringLiteral("  ") + bidi::ltr(order_format::orderRef(arabic, *order)); });

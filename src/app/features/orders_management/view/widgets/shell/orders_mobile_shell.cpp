@@ -522,7 +522,7 @@ void MobileOrdersList::endRefresh() {
 }
 
 void MobileOrdersList::open(OrderPtr order) {
-    // Mended: a second tap while the page opens or is open opens nothing.
+    // A second tap while the page opens or is open opens nothing.
     if (pageOpen_ || !order) return;
     pageOpen_ = true;
     const QPointer<MobileOrdersList> self(this);
@@ -618,7 +618,7 @@ void OrdersMobileShell::onState() {
     const OrdersState& s = bloc_->state();
     if (s.activeDataset == dataset_) return;
     dataset_ = s.activeDataset;
-    // Mended: the field takes the new scope's text, sending nothing.
+    // The field takes the new scope's text, sending nothing.
     const QString text = s.scope().search;
     bar_->controller()->setText(text);
     if (!text.isEmpty() && !bar_->isSearchOpen()) bar_->openSearch();
