@@ -60,10 +60,8 @@ struct MenuScreen {
     SettingMenuContent* menu;
 };
 
-// The signed-in location and its role as the tenant names them, the build's version, and the
-// language pills, each in its own language.
-const QStringList kMenuDataTexts{QStringLiteral("Location"),
-                                 QStringLiteral("v") + QStringLiteral(VANTO_VERSION), QStringLiteral("en"), QStringLiteral("ع")};
+// The build's version and the language pills, each in its own language.
+const QStringList kMenuDataTexts{QStringLiteral("v") + QStringLiteral(VANTO_VERSION), QStringLiteral("en"), QStringLiteral("ع")};
 
 // KitText has no meta-object of its own: found by name.
 KitText* kitText(const QWidget* in, const char* name) {
@@ -110,6 +108,7 @@ TEST(SettingMenuContentTest, GalleryInBothLanguagesAndThemesForAStoreDevice) {
         }, 2000));
         EXPECT_EQ(kitText(screen.menu, "printerRowSubtitle")->text(),
                   c.arabic() ? QStringLiteral("غير متصل") : QStringLiteral("Not connected"));
+        EXPECT_EQ(screen.menu->findChild<QLabel*>(QStringLiteral("profileSubtitle"))->text(), c.arabic() ? QStringLiteral("الموقع") : QStringLiteral("Location"));
         // The pill of the theme in effect is selected.
         SCOPED_TRACE(std::string(c.language) + (c.dark ? " dark " : " light ") + themeModeName(window.scope().theme().mode).toStdString());
         EXPECT_EQ(screen.menu->findChild<QPushButton*>(QStringLiteral("themeDark"))->isChecked(),

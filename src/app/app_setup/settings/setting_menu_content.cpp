@@ -250,7 +250,10 @@ void SettingMenuContent::build(QWidget* blocks) {
     const QString name = profile_ && !profile_->name.isEmpty() ? profile_->name
                          : snapshot && snapshot->displayName() ? *snapshot->displayName(ctx::locale(here) == QStringLiteral("en"))
                                                                : notDefined;
-    const QString role = snapshot ? snapshot->displayRole() : QString();
+    // Off a personal device the role is the location's: "Location", in the menu's language.
+    const QString role = !snapshot                                  ? QString()
+                         : snapshot->deviceMode != DeviceMode::personal ? tr("Location", QStringLiteral("الموقع"))
+                                                                        : snapshot->displayRole();
     const QString subtitle = profile_ && !profile_->subtitle.isEmpty() ? profile_->subtitle
                              : !role.isEmpty()                         ? role
                                                                        : notDefined;

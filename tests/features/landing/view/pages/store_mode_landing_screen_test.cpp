@@ -308,6 +308,9 @@ TEST_F(LandingScreenTest, Gallery) {
                     themed->window(), c.picture({"Acme Stores", "VANTO Dudedev", "👋", "AR", "EN", "acme"}));
                 EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << (c.dark ? " dark" : " light")
                                                 << "\n" << problems.join('\n').toStdString();
+                // One chevron in both languages: a right-to-left line mirrors it to point forward.
+                for (auto* view : themed->window().findChildren<QLabel*>(QStringLiteral("landingModuleView")))
+                    EXPECT_TRUE(view->text().endsWith(QStringLiteral("›"))) << view->text().toStdString();
             }
 }
 

@@ -89,8 +89,8 @@ protected:
         icon_->setMinimumHeight(64);
         title_->setFont(ctx::font(this, TextRole::titleMedium, 700));
         title_->setStyleSheet(QStringLiteral("color:%1;").arg(rgba(s.onSurface, a)));
-        const QString arrow = ctx::isRtl(this) ? QStringLiteral("‹") : QStringLiteral("›");
-        view_->setText(ctx::tr2(this, QStringLiteral("View Module"), QStringLiteral("عرض الوحدة")) + QStringLiteral("  ") + arrow);
+        // The bidi algorithm mirrors "›" in a right-to-left line, so it points forward in both directions.
+        view_->setText(ctx::tr2(this, QStringLiteral("View Module"), QStringLiteral("عرض الوحدة")) + QStringLiteral("  ›"));
         view_->setFont(ctx::font(this, TextRole::labelMedium, 600));
         view_->setStyleSheet(QStringLiteral("color:%1;").arg(rgba(s.primary, a)));
         update();
