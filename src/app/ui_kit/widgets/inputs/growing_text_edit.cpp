@@ -8,7 +8,9 @@
 GrowingTextEdit::GrowingTextEdit(TextController* controller, int minLines, int maxLines, QWidget* parent)
     : QPlainTextEdit(parent), controller_(controller), minLines_(minLines), maxLines_(std::max(minLines, maxLines)) {
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+    // No padding either: the application's sheet pads framed editors, which would leave this one
+    // no room for its lines.
+    setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; padding: 0; }"));
     setPlainText(controller_->text());
     fit();
     connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { fit(); });
@@ -33,6 +35,11 @@ void GrowingTextEdit::setTextFont(const QFont& font) {
 void GrowingTextEdit::fit() {
     const int blocks = document()->blockCount();
     const int lines = std::clamp(blocks, minLines_, maxLines_);
-    setFixedHeight(QFontMetrics(font()).lineSpacing() * lines + 2 * int(document()->documentMargin()) + 6);
+    setFixedHeight(QFontMetrics(font()).lineSpacing() * lines + 2 * int(document()->documentMargin()) + 2 * frameWidth() + 6);
     setVerticalScrollBarPolicy(blocks > maxLines_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void GrowingTextEdit::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) fit();
 }

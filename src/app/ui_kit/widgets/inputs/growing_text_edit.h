@@ -19,6 +19,9 @@ Q_SIGNALS:
     // The user changed the text (not a change that came from the controller).
     void edited(const QString& text);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void fit();
 

@@ -174,6 +174,32 @@ TEST_F(TicketPageTest, ADoubleClickCreatesOneTicketAndTheCheckShowsForHalfASecon
     EXPECT_FALSE(form->category()->selected().isValid());
 }
 
+// What is typed in the description shows in its field, in every look: the editor has room for
+// its line and draws the text.
+TEST_F(TicketPageTest, TypedDescriptionShowsInItsField) {
+    for (const GalleryCase& c : allGalleryCases()) {
+        ThemedWindow themed(c);
+        ASSERT_TRUE(themed.ready());
+        themed.window().resize(1300, 800);
+        auto* page = new TicketPageContent(services(), &themed.scope());
+        page->setFixedSize(640, 600);
+        themed.scope().setChild(page);
+        themed.window().show();
+        ASSERT_TRUE(waitUntil([&] { return page->form() != nullptr; }));
+        auto* field = page->form()->findChild<QWidget*>(QStringLiteral("createTicketDescription"));
+        ASSERT_NE(field, nullptr);
+        auto* editor = field->findChild<QPlainTextEdit*>(QStringLiteral("inputFieldEditor"));
+        ASSERT_NE(editor, nullptr);
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+        QTest::keyClicks(editor, QStringLiteral("Jammed"));
+        QApplication::processEvents();
+        EXPECT_EQ(page->form()->descriptionText()->text(), QStringLiteral("Jammed")) << c.language;
+        EXPECT_GE(editor->viewport()->height(), editor->fontMetrics().height()) << c.language << (c.dark ? " dark" : " light");
+        themed.scope().setChild(nullptr);
+        delete page;
+    }
+}
+
 // The screens in both languages and themes at two widths: the list loaded, searched, empty, in
 // error and loading; the chat empty and with own, others', failed and sending messages; the
 // details; the form empty, with an error and done.
