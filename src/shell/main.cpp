@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "app_setup/app/app_runner.h"
@@ -84,11 +85,19 @@ int main(int argc, char** argv) {
         });
     }
 #endif
-    UpdateChecker updater(QApplication::applicationVersion(), Clock::system());
-    MainHostWindow window(updater);
-    window.resize(WindowManagerHandler::initialSize);
-    std::optional<QuitWhenShown> quitWhenShown;
-    if (const QString how = qEnvironmentVariable("VANTO_QUIT_WHEN_SHOWN"); !how.isEmpty()) quitWhenShown.emplace(window, how, Clock::system());
-    return runVantoApplication(QApplication::arguments(),
-                               PlatformServices{&window, &updater, [&window] { return window.checkForUpdates(); }});
+    const int code = [] {
+        UpdateChecker updater(QApplication::applicationVersion(), Clock::system());
+        MainHostWindow window(updater);
+        window.resize(WindowManagerHandler::initialSize);
+        std::optional<QuitWhenShown> quitWhenShown;
+        if (const QString how = qEnvironmentVariable("VANTO_QUIT_WHEN_SHOWN"); !how.isEmpty())
+            quitWhenShown.emplace(window, how, Clock::system());
+        return runVantoApplication(QApplication::arguments(),
+                                   PlatformServices{&window, &updater, [&window] { return window.checkForUpdates(); }});
+    }();
+    // The shutdown has released the services and closed the database. The application object's own
+    // teardown would wait for Qt's host-name lookups still in flight, as long as a slow resolver takes
+    // to answer (seconds), so the process ends here.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

@@ -21,12 +21,14 @@
 namespace {
 
 // The built program on an empty profile of its own, offscreen, asked to quit a moment after its window
-// shows (the session's start has opened the database by then).
+// shows (the session's start has opened the database by then); with `slowResolver`, every host-name
+// lookup it starts is still in flight when it quits.
 class ProgramRun {
 public:
-    explicit ProgramRun(const QString& how) {
+    explicit ProgramRun(const QString& how, bool slowResolver = false) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (slowResolver) environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_RESOLVER));
         environment.insert(QStringLiteral("VANTO_QUIT_WHEN_SHOWN"), how + QStringLiteral(",1000"));
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
             const QString path = profile_.filePath(QString::fromLatin1(name).toLower());
@@ -73,18 +75,20 @@ private:
     QProcess process_;
 };
 
-TEST(ProgramQuitTest, TheQuitItemAndClosingTheWindowEndTheProgramWithinTwoSeconds) {
-    for (const QString& how : {QStringLiteral("menu"), QStringLiteral("close")}) {
-        SCOPED_TRACE(how.toStdString());
-        ProgramRun run(how);
-        const std::optional<qint64> ms = run.msFromQuitToEnd();
-        ASSERT_TRUE(ms.has_value()) << "the program did not end; its errors:\n"
-                                    << run.process().readAllStandardError().toStdString();
-        EXPECT_LT(*ms, 2000);
-        EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(run.process().exitCode(), 0) << run.process().readAllStandardError().toStdString();
-        // The database was opened by the session's start and closed whole: no write-ahead log is left.
-        EXPECT_EQ(run.databaseFiles(), QStringList{QStringLiteral("db.sqlite")});
+TEST(ProgramQuitTest, TheQuitItemAndClosingTheWindowEndTheProgramWithinHalfASecond) {
+    for (const bool slowResolver : {false, true}) {
+        for (const QString& how : {QStringLiteral("menu"), QStringLiteral("close")}) {
+            SCOPED_TRACE(how.toStdString() + (slowResolver ? " with a slow resolver" : ""));
+            ProgramRun run(how, slowResolver);
+            const std::optional<qint64> ms = run.msFromQuitToEnd();
+            ASSERT_TRUE(ms.has_value()) << "the program did not end; its errors:\n"
+                                        << run.process().readAllStandardError().toStdString();
+            EXPECT_LT(*ms, 500);
+            EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(run.process().exitCode(), 0) << run.process().readAllStandardError().toStdString();
+            // The database was opened by the session's start and closed whole: no write-ahead log is left.
+            EXPECT_EQ(run.databaseFiles(), QStringList{QStringLiteral("db.sqlite")});
+        }
     }
 }
 

@@ -73,9 +73,10 @@ protected:
         return std::make_shared<OrderFinalizer>(std::move(deps));
     }
 
-    void openSession(qint64 id = 7) {
+    void openSession(qint64 id = 7, std::optional<QString> cashierInfo = std::nullopt) {
         auto row = db::PosSessionsCompanion::insert(QDateTime::currentDateTimeUtc(), QStringLiteral("open"));
         row.id = id;
+        row.cashierInfo = std::move(cashierInfo);
         await(sessions->upsertRemoteSession(row));
     }
 
@@ -209,6 +210,32 @@ TEST_F(OrderFinalizerTest, AReceiptFailureAfterStoringStillCompletesTheTab) {
     const auto kept = finalizer->completedResult(42);
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->referenceNumber, result.referenceNumber);
+}
+
+TEST_F(OrderFinalizerTest, TheReceiptNamesTheSessionsCashierElseTheSignedInUser) {
+    auto signedIn = std::make_shared<AppSessionSnapshot>(*snapshot);
+    signedIn->user.name = QStringLiteral("Sara Admin");
+    snapshot = signedIn;
+    struct Case {
+        const char* info;
+        const char* printed;
+    };
+    const std::vector<Case> cases = {
+        {R"({"name":"Omar Cashier","employee_id":6})", "Omar Cashier"},
+        {R"({"employee_id":6})", "Sara Admin"},
+        {nullptr, "Sara Admin"},
+        {"not json", "Sara Admin"},
+    };
+    qint64 id = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.info ? c.info : "no cashier info");
+        await(temp.db().sessionDao().deleteAllSessions());
+        openSession(++id, c.info ? std::optional<QString>(QString::fromUtf8(c.info)) : std::nullopt);
+        const auto result = finalize(tab({tender("Cash", "100")}, 50 + id));
+        ASSERT_EQ(result.outcome, OrderFinalizer::Outcome::completed);
+        ASSERT_TRUE(result.receipt);
+        EXPECT_EQ(result.receipt->cashierName.value_or(QString()), QString::fromUtf8(c.printed));
+    }
 }
 
 TEST_F(OrderFinalizerTest, CollectingATabAgainCompletesItWithoutASecondSale) {

@@ -72,13 +72,21 @@ TEST_F(PosOrderDataTest, LastSequenceCountsTodaysReferenceNumbersAlsoAfterReconc
 }
 
 TEST_F(PosOrderDataTest, EachDeviceHasItsOwnCodeAndItsSequenceReadsTheEarlierFormToo) {
-    const std::vector<std::pair<std::optional<QString>, std::optional<QString>>> numbers{
-        {QStringLiteral("7"), QStringLiteral("7")},       {QStringLiteral("dev-42"), QStringLiteral("42")},
-        {QStringLiteral("0012"), QStringLiteral("12")},   {QStringLiteral("till-3a"), QStringLiteral("3")},
-        {QStringLiteral("front"), std::nullopt},          {std::nullopt, std::nullopt},
-        {QStringLiteral("000"), QStringLiteral("0")}};
-    for (const auto& [id, number] : numbers)
-        EXPECT_EQ(ReferenceNumberGenerator::deviceNumberOf(id), number) << id.value_or("none").toStdString();
+    // Ids that share their last run of digits still give two codes.
+    const std::vector<std::pair<std::optional<QString>, std::optional<QString>>> codes{
+        {QStringLiteral("7"), QStringLiteral("7")},
+        {QStringLiteral("0012"), QStringLiteral("12")},
+        {QStringLiteral("000"), QStringLiteral("0")},
+        {QStringLiteral("dev-42"), QStringLiteral("DEV42")},
+        {QStringLiteral("till-42"), QStringLiteral("TILL42")},
+        {QStringLiteral("9f3a-17"), QStringLiteral("9F3A17")},
+        {QStringLiteral("c20b-17"), QStringLiteral("C20B17")},
+        {QStringLiteral("front"), QStringLiteral("FRONT")},
+        {QStringLiteral("٣-—"), std::nullopt},
+        {QString(), std::nullopt},
+        {std::nullopt, std::nullopt}};
+    for (const auto& [id, code] : codes)
+        EXPECT_EQ(ReferenceNumberGenerator::deviceCodeOf(id), code) << id.value_or("none").toStdString();
 
     // Two tills of one location: the same day and sequence, two references.
     const QDateTime today(QDate(2026, 12, 27), QTime(9, 0));
@@ -97,7 +105,9 @@ TEST_F(PosOrderDataTest, EachDeviceHasItsOwnCodeAndItsSequenceReadsTheEarlierFor
     const auto third = ReferenceNumberGenerator::referenceCodeOf(counter3.get());
     EXPECT_EQ(ReferenceNumberGenerator::fromSequence(1, today, second), QStringLiteral("20261227-RIY01D2-000001"));
     EXPECT_EQ(ReferenceNumberGenerator::fromSequence(1, today, third), QStringLiteral("20261227-RIY01D3-000001"));
-    EXPECT_EQ(ReferenceNumberGenerator::referenceCodeOf(snapshotFor(QStringLiteral("front")).get()), QStringLiteral("RIY01"));
+    EXPECT_EQ(ReferenceNumberGenerator::referenceCodeOf(snapshotFor(QStringLiteral("front")).get()),
+              QStringLiteral("RIY01DFRONT"));
+    EXPECT_EQ(ReferenceNumberGenerator::referenceCodeOf(snapshotFor(QStringLiteral("--")).get()), QStringLiteral("RIY01"));
 
     // The sequence goes on from this device's numbers of either form, never from another device's.
     const auto legacy = ReferenceNumberGenerator::locationCodeOf(counter3.get());

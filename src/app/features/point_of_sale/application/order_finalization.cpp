@@ -11,6 +11,7 @@
 #include "features/point_of_sale/data/services/receipt_pdf_service.h"
 #include "features/point_of_sale/data/services/reference_number_generator.h"
 #include "features/point_of_sale/data/services/zatca_tlv_encoder.h"
+#include "features/point_of_sale/domain/entities/pos_session_entity.h"
 
 namespace {
 
@@ -80,12 +81,14 @@ QCoro::Task<OrderFinalizer::FinalizeResult> OrderFinalizer::finalize(SectionStat
 }
 
 ReceiptData OrderFinalizer::receiptFor(const SectionState& tab, const QString& referenceNumber, const QString& qr,
-                                       const QDateTime& at) const {
+                                       const QDateTime& at, const QString& sessionCashier) const {
     // The receipt shows the tenders as collected, so the change appears on it.
     const std::vector<TenderEntity>& collected = tab.payment.tenders;
     try {
-        return deps_.receipts->build(tab.order.items.values(), referenceNumber, qr, collected, tab.discountTotal(),
-                                     tab.subtotal(), tab.taxTotal(), tab.total(), at);
+        ReceiptData receipt = deps_.receipts->build(tab.order.items.values(), referenceNumber, qr, collected,
+                                                    tab.discountTotal(), tab.subtotal(), tab.taxTotal(), tab.total(), at);
+        if (!sessionCashier.isEmpty()) receipt.cashierName = sessionCashier;
+        return receipt;
     } catch (const std::exception&) {
         // The sale is stored: the success pane still needs its figures.
         ReceiptData bare;
@@ -100,6 +103,7 @@ ReceiptData OrderFinalizer::receiptFor(const SectionState& tab, const QString& r
         bare.tenders = ReceiptDataBuilder::printedTenders(collected);
         bare.change = ReceiptDataBuilder::change(bare.tenders, bare.total);
         bare.qrData = qr;
+        if (!sessionCashier.isEmpty()) bare.cashierName = sessionCashier;
         return bare;
     }
 }
@@ -182,7 +186,8 @@ QCoro::Task<OrderFinalizer::FinalizeResult> OrderFinalizer::run(SectionState tab
     stored_[tabId] = referenceNumber;
 
     // From here on the sale exists: every path completes the tab.
-    auto receipt = std::make_shared<const ReceiptData>(receiptFor(tab, referenceNumber, *qr, now));
+    auto receipt = std::make_shared<const ReceiptData>(
+        receiptFor(tab, referenceNumber, *qr, now, PosCashier::fromInfo(session->cashierInfo).name));
     result.receipt = receipt;
     if (deps_.pdf) {
         try {

@@ -120,8 +120,10 @@ public:
 
 private:
     QCoro::Task<FinalizeResult> run(SectionState tab);
+    // The receipt names the open session's cashier, as the shell's header does; the signed-in user
+    // only when the session names none.
     ReceiptData receiptFor(const SectionState& tab, const QString& referenceNumber, const QString& qr,
-                           const QDateTime& at) const;
+                           const QDateTime& at, const QString& sessionCashier) const;
 
     Dependencies deps_;
     std::set<qint64> running_;

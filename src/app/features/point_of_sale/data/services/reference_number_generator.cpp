@@ -10,23 +10,29 @@ std::optional<QString> ReferenceNumberGenerator::locationCodeOf(const SessionSna
     return snapshot->location->code;
 }
 
-std::optional<QString> ReferenceNumberGenerator::deviceNumberOf(const std::optional<QString>& deviceId) {
+std::optional<QString> ReferenceNumberGenerator::deviceCodeOf(const std::optional<QString>& deviceId) {
     if (!deviceId) return std::nullopt;
-    qsizetype end = deviceId->size();
-    while (end > 0 && !deviceId->at(end - 1).isDigit()) --end;
-    qsizetype start = end;
-    while (start > 0 && deviceId->at(start - 1).isDigit() && deviceId->at(start - 1).unicode() < 128) --start;
-    QString digits = deviceId->mid(start, end - start);
-    while (digits.size() > 1 && digits.front() == u'0') digits.remove(0, 1);
-    if (digits.isEmpty()) return std::nullopt;
-    return digits;
+    QString code;
+    bool digitsOnly = true;
+    for (const QChar ch : *deviceId) {
+        const char16_t u = ch.unicode();
+        const bool digit = u >= u'0' && u <= u'9';
+        if (!digit && !(u >= u'A' && u <= u'Z') && !(u >= u'a' && u <= u'z')) continue;
+        digitsOnly = digitsOnly && digit;
+        code.append(ch.toUpper());
+    }
+    if (code.isEmpty()) return std::nullopt;
+    // A numeric id reads as its number, as in the references of earlier releases.
+    if (digitsOnly)
+        while (code.size() > 1 && code.front() == u'0') code.remove(0, 1);
+    return code;
 }
 
 std::optional<QString> ReferenceNumberGenerator::referenceCodeOf(const SessionSnapshotSource* snapshots) {
     const std::optional<QString> location = locationCodeOf(snapshots);
     const AppSessionSnapshotPtr snapshot = snapshots ? snapshots->currentSnapshot() : nullptr;
     if (!snapshot || !snapshot->location) return std::nullopt;
-    const std::optional<QString> device = deviceNumberOf(snapshot->deviceId);
+    const std::optional<QString> device = deviceCodeOf(snapshot->deviceId);
     if (!device) return location;
     return cleanedCode(location) + u'D' + *device;
 }

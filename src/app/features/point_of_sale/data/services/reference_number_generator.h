@@ -12,19 +12,21 @@ class SessionSnapshotSource;
 
 // Order reference numbers: the trusted local date (yyyyMMdd), the code (letters and digits, upper case;
 // "POS" when none) and the sequence padded to six digits, joined by "-". The code is the location's code
-// followed by "D" and the bound device's number ("RIY01D7"), so two tills of a location never make the
-// same number; the sequence is per device.
+// followed by "D" and the bound device's id on the server ("RIY01D7", "RIY01DTILLA3"): the server gives
+// each device its own id and keeps it through a rebind, so two tills of a location never make the same
+// number and a till keeps its code; the sequence is per device.
 class ReferenceNumberGenerator {
 public:
     ReferenceNumberGenerator() = delete;
 
     // The code the references carry: the bound location's `code`; none without a bound location.
     static std::optional<QString> locationCodeOf(const SessionSnapshotSource* snapshots);
-    // The code of this device's references: the location code and "D" with the device number of the
-    // bind answer; the location code alone when the device id holds no number; none without a location.
+    // The code of this device's references: the location code and "D" with the device code of the
+    // bind answer; the location code alone without one; none without a location.
     static std::optional<QString> referenceCodeOf(const SessionSnapshotSource* snapshots);
-    // The device id itself when it is a number, else its last run of digits; none when it has none.
-    static std::optional<QString> deviceNumberOf(const std::optional<QString>& deviceId);
+    // The device id's letters and digits, upper case (a numeric id without its leading zeros); none
+    // when it has neither.
+    static std::optional<QString> deviceCodeOf(const std::optional<QString>& deviceId);
     static QString cleanedCode(const std::optional<QString>& locationCode);
     // "yyyyMMdd-CODE-" for the local date of `now`.
     static QString prefix(const QDateTime& now, const std::optional<QString>& locationCode);

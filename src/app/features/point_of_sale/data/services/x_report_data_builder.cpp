@@ -14,6 +14,7 @@
 #include "core/helpers/detached.h"
 #include "core/helpers/first_of.h"
 #include "core/helpers/json_read.h"
+#include "features/point_of_sale/domain/entities/pos_session_entity.h"
 
 namespace {
 
@@ -80,14 +81,10 @@ QCoro::Task<XReportData> XReportDataBuilder::build(QString languageCode, std::sh
     XReportData report;
 
     const std::optional<db::PosSession> session = co_await sessions->getActiveSession();
-    if (session && session->cashierInfo) {
-        const QJsonDocument info = QJsonDocument::fromJson(session->cashierInfo->toUtf8());
-        if (info.isObject()) {
-            const QJsonObject cashier = info.object();
-            report.cashierName = json_read::optString(cashier, QStringLiteral("name")).value_or(QString());
-            report.employeeId = json_read::optString(cashier, QStringLiteral("employee_id"))
-                                    .value_or(json_read::optString(cashier, QStringLiteral("id")).value_or(QString()));
-        }
+    if (session) {
+        const PosCashier cashier = PosCashier::fromInfo(session->cashierInfo);
+        report.cashierName = cashier.name;
+        report.employeeId = cashier.employeeId;
     }
 
     const QString locationName = snapshot && snapshot->location ? snapshot->location->nameEn : QString();

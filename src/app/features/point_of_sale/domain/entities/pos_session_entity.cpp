@@ -136,3 +136,15 @@ Result<PosConfigurationEntity> PosConfigurationEntity::fromJson(const QJsonObjec
     }
     return config;
 }
+
+PosCashier PosCashier::fromInfo(const std::optional<QString>& cashierInfo) {
+    if (!cashierInfo) return {};
+    const QJsonDocument document = QJsonDocument::fromJson(cashierInfo->toUtf8());
+    if (!document.isObject()) return {};
+    const QJsonObject info = document.object();
+    PosCashier cashier;
+    cashier.name = json_read::toString(info.value(QStringLiteral("name"))).value_or(QString());
+    cashier.employeeId = json_read::toString(info.value(QStringLiteral("employee_id")))
+                             .value_or(json_read::toString(info.value(QStringLiteral("id"))).value_or(QString()));
+    return cashier;
+}

@@ -39,6 +39,16 @@ struct PosConfigurationEntity {
     bool operator==(const PosConfigurationEntity&) const = default;
 };
 
+// The cashier a session's row names in its cashier JSON.
+struct PosCashier {
+    QString name;
+    QString employeeId;
+
+    // "name", and "employee_id" else "id"; empty for anything unreadable.
+    static PosCashier fromInfo(const std::optional<QString>& cashierInfo);
+    bool operator==(const PosCashier&) const = default;
+};
+
 // The active cash session as the point of sale sees it; equal when the ids are.
 struct PosSessionEntity {
     qint64 id = 0;

@@ -29,17 +29,7 @@ Money tenderTotal(const TenderTotals& tenders, const QString& method) {
 
 }  // namespace
 
-Cashier cashierOf(const std::optional<QString>& cashierInfo) {
-    if (!cashierInfo) return {};
-    const QJsonDocument document = QJsonDocument::fromJson(cashierInfo->toUtf8());
-    if (!document.isObject()) return {};
-    const QJsonObject info = document.object();
-    Cashier cashier;
-    cashier.name = json_read::toString(info.value(QStringLiteral("name"))).value_or(QString());
-    cashier.employeeId = json_read::toString(info.value(QStringLiteral("employee_id")))
-                             .value_or(json_read::toString(info.value(QStringLiteral("id"))).value_or(QString()));
-    return cashier;
-}
+Cashier cashierOf(const std::optional<QString>& cashierInfo) { return PosCashier::fromInfo(cashierInfo); }
 
 QString cashierText(const QString& name, const QString& employeeId) {
     if (!name.isEmpty() && !employeeId.isEmpty()) return name + QStringLiteral(" (") + employeeId + u')';

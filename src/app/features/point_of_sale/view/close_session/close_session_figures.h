@@ -10,15 +10,12 @@
 #include "core/components/database/daos/session_dao.h"
 #include "core/helpers/money.h"
 #include "features/point_of_sale/domain/entities/close_session_data.h"
+#include "features/point_of_sale/domain/entities/pos_session_entity.h"
 
 // The close-session sheet's figures and the rules that read them.
 namespace close_session_figures {
 
-struct Cashier {
-    QString name;
-    QString employeeId;
-    bool operator==(const Cashier&) const = default;
-};
+using Cashier = PosCashier;
 
 // The row's cashier JSON: "name", and "employee_id" else "id"; empty for anything unreadable.
 Cashier cashierOf(const std::optional<QString>& cashierInfo);
