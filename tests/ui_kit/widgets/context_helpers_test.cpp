@@ -13,6 +13,8 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/snack_bar.h"
+#include "ui_kit/theme/wcag_contrast.h"
+#include "support/themed_window.h"
 #include "ui_kit/widgets/kit_navigator.h"
 
 using namespace std::chrono_literals;
@@ -81,6 +83,18 @@ TEST(ContextHelpersTest, SnackBarsTakeTheirColoursShowOneAtATimeAndAreClearedTog
     clock.advance(4001ms);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(saved) << "a snack bar does not persist";
+    {
+        // In the dark theme the bar stays dark with light text, as the light theme's bar is.
+        ThemedWindow dark(GalleryCase{true, "en"});
+        auto* host = new QWidget;
+        dark.scope().setChild(host);
+        dark.window().resize(900, 700);
+        dark.window().show();
+        SnackBar* bar = SnackBar::show(host, QStringLiteral("circle-check"), QStringLiteral("Saved"), false);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_LT(bar->background().lightnessF(), 0.35);
+        EXPECT_GT(WcagContrast::ratio(bar->contentColor(), bar->background()), 4.5);
+    }
     ASSERT_TRUE(failed);
     EXPECT_TRUE(failed->isVisible());
     EXPECT_EQ(failed->geometry().bottom(), 700 - 8 - 1) << "along the bottom of the window";

@@ -78,12 +78,16 @@ SnackBar::~SnackBar() {
 QColor SnackBar::background() const {
     const ColorScheme& s = ctx::colorScheme(this);
     if (isError_) return withAlpha(s.error, 0.8);
+    // The inverse surface is light in the dark theme: there the bar takes the highest container,
+    // dark like the light theme's inverse surface.
+    if (ctx::isDark(this)) return s.surfaceContainerHighest.isValid() ? s.surfaceContainerHighest : s.surface;
     return s.inverseSurface.isValid() ? s.inverseSurface : s.onSurface;
 }
 
 QColor SnackBar::contentColor() const {
     const ColorScheme& s = ctx::colorScheme(this);
-    return isError_ ? s.onError : s.onPrimary;
+    if (isError_) return s.onError;
+    return ctx::isDark(this) ? s.onSurface : s.onPrimary;
 }
 
 std::vector<SnackBar*> SnackBar::shownIn(const QWidget* host) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <cmath>
+#include <tuple>
 
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
@@ -17,6 +21,7 @@
 #include "features/global_search/view/widgets/command_input_view.h"
 #include "features/global_search/view/widgets/command_list_view.h"
 #include "features/global_search/view/widgets/command_row.h"
+#include "features/global_search/view/widgets/palette_logo_tile.h"
 #include "features/global_search/palette_probe.h"
 #include "support/await.h"
 #include "support/fake_realtime_session.h"
@@ -236,6 +241,69 @@ TEST_F(PaletteTest, ASuccessNavigatesThenCloses) {
     EXPECT_EQ(CommandInputView::failureMessage(SubmitFailure{true, {}}, " 12 ", true), QStringLiteral("لا توجد نتائج لـ \"12\""));
     EXPECT_EQ(CommandInputView::failureMessage(SubmitFailure{false, {}}, "x", true), QStringLiteral("حدث خطأ ما !"));
     EXPECT_EQ(CommandInputView::failureMessage(SubmitFailure{false, {}}, "x", false), "Something went wrong!");
+}
+
+TEST_F(PaletteTest, BothStepsLeadWithTheLogoTileAndTheirSwitchAndTheRowChevronMoveIn) {
+    start(DeviceMode::store);
+    auto* listTile = view()->listView()->findChild<PaletteLogoTile*>();
+    ASSERT_NE(listTile, nullptr);
+    EXPECT_TRUE(listTile->outlined());
+    EXPECT_LT(listTile->mapTo(view(), QPoint()).x(), field()->mapTo(view(), QPoint()).x());  // before the field
+    CommandRow* row = view()->listView()->findChildren<CommandRow*>().value(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->chevronProgress(), 1.0);  // focused; shown at once under reduced motion
+
+    ReduceMotionGuard moving{false};
+    bloc().add(GlobalSearchReset{SearchCommandRegistry::forLocale(true, nullptr)});
+    ASSERT_TRUE(waitUntil([&] { return view()->listView()->findChildren<CommandRow*>().size() > 1; }));
+    const QList<CommandRow*> rows = view()->listView()->findChildren<CommandRow*>();
+    key(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return rows[1]->isActive() && !rows[0]->isActive(); }));
+    // Each chevron runs its way, stepped here: in for the newly focused row, out for the old one.
+    for (auto [r, from, to] : {std::tuple{rows[1], 0.0, 1.0}, std::tuple{rows[0], 1.0, 0.0}}) {
+        QVariantAnimation* way = r->chevronAnimation();
+        ASSERT_EQ(way->state(), QAbstractAnimation::Running);
+        way->pause();
+        way->setCurrentTime(0);
+        EXPECT_DOUBLE_EQ(r->chevronProgress(), from);
+        way->setCurrentTime(way->duration() / 2);
+        EXPECT_GT(r->chevronProgress(), std::min(from, to));
+        EXPECT_LT(r->chevronProgress(), std::max(from, to));
+        way->setCurrentTime(way->duration());
+        EXPECT_DOUBLE_EQ(r->chevronProgress(), to);
+    }
+
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return view()->inputView() != nullptr; }));
+    CommandInputView* input = view()->inputView();
+    auto* inputTile = input->findChild<PaletteLogoTile*>();
+    ASSERT_NE(inputTile, nullptr);
+    EXPECT_FALSE(inputTile->outlined());
+    QWidget* old = view()->outgoingStep();
+    ASSERT_NE(old, nullptr);
+    QVariantAnimation* step = view()->stepSwitch();
+    ASSERT_EQ(step->state(), QAbstractAnimation::Running);
+    step->pause();
+    auto opacity = [](QWidget* w) {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    step->setCurrentTime(0);
+    EXPECT_DOUBLE_EQ(opacity(input), 0.0);
+    EXPECT_DOUBLE_EQ(opacity(old), 1.0);
+    EXPECT_EQ(input->y(), int(std::lround(0.04 * input->height())));  // 4 % below its place
+    step->setCurrentTime(100);
+    EXPECT_NEAR(opacity(input), 0.875, 0.01);  // ease-out cubic at half time
+    EXPECT_LT(opacity(old), 0.5);              // ease-in: the old step is mostly gone
+    EXPECT_GT(opacity(old), 0.0);
+    EXPECT_LT(input->y(), int(std::lround(0.04 * input->height())));
+    step->setCurrentTime(200);
+    EXPECT_EQ(input->graphicsEffect(), nullptr);
+    EXPECT_EQ(input->y(), 0);
+    EXPECT_TRUE(waitUntil([&] { return view()->outgoingStep() == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return inputTile->mapTo(input, QPoint()).x() < input->findChild<QLabel*>("paletteBreadcrumb")->mapTo(input, QPoint()).x();
+    }));
 }
 
 TEST_F(PaletteTest, Gallery) {

@@ -118,22 +118,28 @@ TEST(OrdersDeliveryPageTest, TheTitleSplitsAtItsLastSpace) {
     EXPECT_NE(title->head()->color(), title->tail()->color());
 }
 
-TEST(OrdersDeliveryPageTest, BeforeALoadSkeletonsAndNoCount) {
+TEST(OrdersDeliveryPageTest, BeforeALoadSkeletonsAndNoCountAndAfterAFailedOneTheErrorStateAlone) {
     PageWorld w;
     w.world.tenant.answer(ApiRoutes::driver_active_orders(), 500, "{}");
     OrdersDeliveryWideShell* shell = w.open()->wideShell();
-    QTest::qWait(20);
     ASSERT_TRUE(shell->tabs()->showsSkeletons());
     const QList<SkeletonBox*> blocks = kindOf<SkeletonBox>(shell->tabs()->skeletons());
     ASSERT_EQ(blocks.size(), 6);
     for (SkeletonBox* b : blocks) EXPECT_EQ(b->size(), QSize(74, 25));
     EXPECT_TRUE(shell->listPane()->resultCount()->isHidden());
+    // The failure ends the skeletons: the list's error state stands alone.
+    ASSERT_TRUE(test_support::waitUntil([&] { return w.world.state().activeOrders.asError() != nullptr; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !shell->tabs()->showsSkeletons(); }));
+    EXPECT_TRUE(shell->tabs()->tabs().isEmpty());
+    ASSERT_TRUE(test_support::waitUntil([&] { return shell->listPane()->listView()->feedback() != nullptr; }));
+    EXPECT_NE(shell->listPane()->listView()->feedback()->retryLink(), nullptr);
 
     PageWorld compact({false, "en"}, {919, 900});
     compact.world.tenant.answer(ApiRoutes::driver_active_orders(), 500, "{}");
     OrdersDeliveryCompactShell* phone = compact.open()->compactShell();
-    QTest::qWait(20);
     EXPECT_EQ(kindOf<SkeletonWrap>(phone->chips()).size(), 3);
+    ASSERT_TRUE(test_support::waitUntil([&] { return compact.world.state().activeOrders.asError() != nullptr; }));
+    EXPECT_TRUE(test_support::waitUntil([&] { return kindOf<SkeletonWrap>(phone->chips()).isEmpty(); }));
 }
 
 TEST(OrdersDeliveryPageTest, AllCountsDistinctOrderAndSubOrderIdsWhateverTheSearch) {

@@ -203,6 +203,14 @@ TEST_F(OrderDetailsPageTest, Gallery) {
                 settle();
                 QWidget* tenders = window.findChild<QWidget*>(QStringLiteral("tendersModal"));
                 ASSERT_NE(tenders, nullptr);
+                // The sum and each tender through the money helper, the riyal sign after them.
+                auto* sum = tenders->findChild<SarPrice*>(QStringLiteral("tendersTotal"));
+                ASSERT_NE(sum, nullptr);
+                EXPECT_EQ(sum->amountText().trimmed(), QStringLiteral("85.00"));
+                QStringList amounts;
+                for (SarPrice* each : tenders->findChildren<SarPrice*>(QStringLiteral("tenderAmount")))
+                    amounts << each->amountText().trimmed();
+                EXPECT_EQ(amounts, (QStringList{"50.00", "10.00", "20.00", "5.00"}));
                 ModalRoute* sheet = ModalRoute::enclosing(tenders);
                 ASSERT_NE(sheet, nullptr);
                 ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isTransitioning(); }, 3000));

@@ -17,6 +17,8 @@
 #include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/modals/modal_host.h"
+#include "ui_kit/widgets/search/search_icon.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "support/scoped_time_zone.h"
 
 using namespace tasks_test;
@@ -222,6 +224,29 @@ TEST_F(TaskModalsTest, TheFilterPageCountsChoicesAndAppliesThem) {
     team->employees()->setChosen(team->workingCopy().team());
     EXPECT_EQ(team->employees()->selectedUsersLabel(), QStringLiteral("Ali, Badr +3"));
     team->employees()->openMenu();
+    {
+        // The content sits 12 below the subtitle; the menu stays within its 320 and its search
+        // field leads with the magnifier and takes the primary colour as its border while focused.
+        auto* assign = static_cast<QWidget*>(team->sectionCards().front());
+        const QList<KitText*> texts = assign->findChildren<KitText*>(Qt::FindDirectChildrenOnly);
+        ASSERT_GE(texts.size(), 2);
+        EXPECT_EQ(team->employees()->geometry().top() - texts[1]->geometry().bottom() - 1, 12);
+        QWidget* menu = w.window->findChild<QWidget*>(QStringLiteral("employeeMenu"));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_LE(menu->height(), 320);
+        auto* box = menu->findChild<QWidget*>(QStringLiteral("employeeSearchBox"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(box->findChild<SearchIcon*>(), nullptr);
+        w.window->activateWindow();
+        team->employees()->searchField()->setFocus();
+        ASSERT_TRUE(test_support::waitUntil([&] { return team->employees()->searchField()->hasFocus(); }));
+        const QImage shot = box->grab().toImage();
+        const QColor edge = shot.pixelColor(shot.width() / 2, 0);
+        const QColor primary = ctx::colorScheme(box).primary;
+        EXPECT_LT(std::abs(edge.red() - primary.red()) + std::abs(edge.green() - primary.green()) +
+                      std::abs(edge.blue() - primary.blue()),
+                  40);
+    }
     team->employees()->searchField()->setText(QStringLiteral("DA"));  // names, any case
     EXPECT_EQ(team->employees()->listed().size(), 1);
     team->employees()->closeMenu();

@@ -10,6 +10,7 @@
 
 #include "features/global_search/view/state/global_search_bloc.h"
 #include "features/global_search/view/widgets/palette_bottom_bar.h"
+#include "features/global_search/view/widgets/palette_logo_tile.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
@@ -82,6 +83,7 @@ CommandInputView::CommandInputView(std::shared_ptr<GlobalSearchBloc> bloc, QPoin
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(14, 8, 14, 8);
     row->setSpacing(8);
+    row->addWidget(new PaletteLogoTile(false, top));
     chip_ = new QLabel(top);
     chip_->setObjectName(QStringLiteral("paletteBreadcrumb"));
     chip_->setTextFormat(Qt::PlainText);

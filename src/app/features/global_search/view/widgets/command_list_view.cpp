@@ -11,9 +11,9 @@
 #include "features/global_search/view/widgets/command_row.h"
 #include "features/global_search/view/widgets/global_search_modal.h"
 #include "features/global_search/view/widgets/palette_bottom_bar.h"
+#include "features/global_search/view/widgets/palette_logo_tile.h"
 #include "ui_kit/widgets/cards/app_divider.h"
 #include "ui_kit/widgets/context_extension.h"
-#include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/holder_layout.h"
 
@@ -40,14 +40,20 @@ CommandListView::CommandListView(std::shared_ptr<GlobalSearchBloc> bloc, QWidget
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    field_ = new QLineEdit(this);
+    auto* top = new QWidget(this);
+    auto* topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(14, 0, 8, 0);
+    topRow->setSpacing(4);
+    topRow->addWidget(new PaletteLogoTile(true, top));
+    field_ = new QLineEdit(top);
     field_->setObjectName(QStringLiteral("paletteSearchField"));
     field_->setFrame(false);
     field_->setMinimumHeight(54);
     field_->setClearButtonEnabled(true);
     field_->installEventFilter(this);
     connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) { bloc_->add(GlobalSearchFilterChanged{text}); });
-    column->addWidget(field_);
+    topRow->addWidget(field_, 1);
+    column->addWidget(top);
     column->addWidget(AppDivider::hairline());
     rows_ = new QWidget;
     rows_->setObjectName(QStringLiteral("paletteRowsHolder"));
@@ -74,9 +80,7 @@ void CommandListView::retranslate() {
     field_->setPlaceholderText(hint);
     field_->setAccessibleName(hint);
     field_->setFont(ctx::font(this, TextRole::bodyLarge));
-    field_->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;border:none;color:%1;padding:0 14px;}").arg(rgba(s.onSurface)));
-    if (field_->actions().isEmpty()) field_->addAction(QIcon(), QLineEdit::LeadingPosition);
-    field_->actions().first()->setIcon(QIcon(KitIcons::pixmap(QStringLiteral("search"), 20, s.onSurfaceVariant)));
+    field_->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;border:none;color:%1;padding:0 8px;}").arg(rgba(s.onSurface)));
     empty_->setText(ctx::tr2(this, QStringLiteral("No commands found"), QStringLiteral("لا توجد أوامر")));
     empty_->setFont(ctx::font(this, TextRole::bodyMedium));
     empty_->setStyleSheet(QStringLiteral("color:%1;").arg(rgba(s.onSurfaceVariant)));

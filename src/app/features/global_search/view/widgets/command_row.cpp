@@ -4,13 +4,52 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/theme_follower.h"
 
 namespace {
+
+// The row's end chevron in the accent, drawn at its progress: faded and set back toward the start
+// of the line until it has come in.
+class ChevronMark final : public QWidget {
+public:
+    explicit ChevronMark(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("commandRowChevron"));
+        setFixedSize(18, 18);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setAccent(QColor accent) {
+        accent_ = accent;
+        update();
+    }
+    void setProgress(double t) {
+        progress_ = t;
+        update();
+    }
+    double progress() const { return progress_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (progress_ <= 0) return;
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const double back = (1 - progress_) * 6 * (rtl ? 1 : -1);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(progress_);
+        KitIcons::paint(p, QRectF(1 + back, 1, 16, 16), rtl ? QStringLiteral("chevron-left") : QStringLiteral("chevron-right"),
+                        accent_);
+    }
+
+private:
+    QColor accent_;
+    double progress_ = 0;
+};
+
 QString rgba(QColor c, double a = 1) {
     c.setAlphaF(a);
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
@@ -59,9 +98,14 @@ CommandRow::CommandRow(const SearchCommand& command, bool focused, std::function
     texts->addWidget(title_);
     texts->addWidget(description_);
     row->addLayout(texts, 1);
-    chevron_ = new QLabel(this);
-    chevron_->setFixedSize(18, 18);
+    chevron_ = new ChevronMark(this);
     row->addWidget(chevron_);
+    chevronIn_ = new QVariantAnimation(this);
+    chevronIn_->setObjectName(QStringLiteral("commandRowChevronIn"));
+    chevronIn_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(chevronIn_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { static_cast<ChevronMark*>(chevron_)->setProgress(v.toDouble()); });
+    static_cast<ChevronMark*>(chevron_)->setProgress(focused ? 1 : 0);
     ThemeFollower::install(this, [this] { restyle(); });
 }
 
@@ -81,10 +125,25 @@ void CommandRow::restyle() {
     title_->setStyleSheet(QStringLiteral("color:%1;").arg(rgba(active ? accent : s.onSurface)));
     description_->setFont(ctx::font(this, TextRole::bodySmall));
     description_->setStyleSheet(QStringLiteral("color:%1;").arg(rgba(s.onSurfaceVariant)));
-    const QString chevron = layoutDirection() == Qt::RightToLeft ? QStringLiteral("chevron-left") : QStringLiteral("chevron-right");
-    chevron_->setPixmap(active ? KitIcons::pixmap(chevron, 16, accent, devicePixelRatioF()) : QPixmap());
+    auto* chevron = static_cast<ChevronMark*>(chevron_);
+    chevron->setAccent(accent);
+    const double target = active ? 1 : 0;
+    const auto duration = AppMotion::fromContext(this, AppMotion::fast);
+    if (duration.count() == 0 || !isVisible()) {
+        chevronIn_->stop();
+        chevron->setProgress(target);
+    } else if (chevron->progress() != target &&
+               (chevronIn_->state() != QAbstractAnimation::Running || chevronIn_->endValue().toDouble() != target)) {
+        chevronIn_->stop();
+        chevronIn_->setDuration(int(duration.count()));
+        chevronIn_->setStartValue(chevron->progress());
+        chevronIn_->setEndValue(target);
+        chevronIn_->start();
+    }
     update();
 }
+
+double CommandRow::chevronProgress() const { return static_cast<const ChevronMark*>(chevron_)->progress(); }
 
 void CommandRow::paintEvent(QPaintEvent*) {
     if (!isActive()) return;

@@ -6,9 +6,10 @@
 #include "features/global_search/domain/search_command.h"
 
 class QLabel;
+class QVariantAnimation;
 
-// One command of the list: its icon tile, action label and description, and a chevron while it
-// is active (focused or hovered).
+// One command of the list: its icon tile, action label and description, and a chevron that slides
+// and fades in while it is active (focused or hovered).
 class CommandRow : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +18,9 @@ public:
     bool isActive() const { return focused_ || hovered_; }
     static QString iconOf(const QString& id);
     static QColor accentOf(const QString& id);
+    // The chevron's way in, 0 (hidden, set back toward the start) to 1 (shown in place).
+    double chevronProgress() const;
+    QVariantAnimation* chevronAnimation() const { return chevronIn_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,5 +37,6 @@ private:
     QLabel* icon_;
     QLabel* title_;
     QLabel* description_;
-    QLabel* chevron_;
+    QWidget* chevron_;
+    QVariantAnimation* chevronIn_;
 };

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <cmath>
 #include <qcorosignal.h>
 
 #include "core/state/root_holders.h"
@@ -114,17 +115,12 @@ GlobalSearchView::GlobalSearchView(std::shared_ptr<GlobalSearchBloc> bloc, QPoin
     setObjectName(QStringLiteral("globalSearchView"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    fade_->setDuration(200);
+    fade_->setObjectName(QStringLiteral("paletteStepSwitch"));
+    fade_->setDuration(int(AppMotion::shortDuration.count()));
     fade_->setStartValue(0.0);
     fade_->setEndValue(1.0);
-    fade_->setEasingCurve(QEasingCurve::OutCubic);
-    connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        if (auto* effect = current_ ? qobject_cast<QGraphicsOpacityEffect*>(current_->graphicsEffect()) : nullptr)
-            effect->setOpacity(v.toDouble());
-    });
-    connect(fade_, &QVariantAnimation::finished, this, [this] {
-        if (current_) current_->setGraphicsEffect(nullptr);
-    });
+    connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { showSwitchAt(v.toDouble()); });
+    connect(fade_, &QVariantAnimation::finished, this, [this] { endSwitch(); });
     connect(bloc_.get(), &BlocBase::stateChanged, this, &GlobalSearchView::render);
     render();
 }
@@ -133,20 +129,85 @@ CommandListView* GlobalSearchView::listView() const { return qobject_cast<Comman
 CommandInputView* GlobalSearchView::inputView() const { return qobject_cast<CommandInputView*>(current_); }
 bool GlobalSearchView::isFading() const { return fade_->state() == QAbstractAnimation::Running; }
 
+// The new step fades in sliding up from 4 % of its height (ease-out cubic); the old one fades out
+// where it stood (ease-in).
+void GlobalSearchView::showSwitchAt(double t) {
+    static const QEasingCurve in(QEasingCurve::OutCubic);
+    // ease-in, cubic-bezier(0.42, 0, 1, 1)
+    auto easeIn = [](double x) {
+        auto at = [](double a, double b, double u) { return 3 * a * u * (1 - u) * (1 - u) + 3 * b * u * u * (1 - u) + u * u * u; };
+        double lo = 0, hi = 1;
+        for (int i = 0; i < 40; ++i) {
+            const double mid = (lo + hi) / 2;
+            (at(0.42, 1, mid) < x ? lo : hi) = mid;
+        }
+        return at(0, 1, (lo + hi) / 2);
+    };
+    const double shown = in.valueForProgress(t);
+    if (current_) {
+        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(current_->graphicsEffect())) effect->setOpacity(shown);
+        lift_ = 1 - shown;
+        current_->move(0, liftedY());
+    }
+    if (outgoing_)
+        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(outgoing_->graphicsEffect()))
+            effect->setOpacity(easeIn(1 - t));
+}
+
+void GlobalSearchView::endSwitch() {
+    if (outgoing_) outgoing_->deleteLater();
+    outgoing_ = nullptr;
+    lift_ = 0;
+    if (current_) {
+        current_->setGraphicsEffect(nullptr);
+        current_->move(0, 0);
+    }
+}
+
+// The layout puts the new step back in its place when it runs; while it rises it stays where the
+// switch has it.
+bool GlobalSearchView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == current_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && lift_ > 0 &&
+        current_->y() != liftedY())
+        current_->move(current_->x(), liftedY());
+    return QWidget::eventFilter(watched, event);
+}
+
+int GlobalSearchView::liftedY() const { return current_ ? int(std::lround(0.04 * current_->height() * lift_)) : 0; }
+
 void GlobalSearchView::render() {
     const GlobalSearchState& state = bloc_->state();
     const int kind = state.input() ? 1 : 0;
     if (kind != kind_) {
-        const bool animate = kind_ >= 0 && !AppMotion::reduceMotion();
+        const bool animate = kind_ >= 0 && AppMotion::fromContext(this, AppMotion::shortDuration).count() > 0;
         kind_ = kind;
-        if (current_) current_->deleteLater();
+        fade_->stop();
+        endSwitch();
+        QWidget* old = current_;
         if (kind == 0) current_ = new CommandListView(bloc_, this);
         else current_ = new CommandInputView(bloc_, context_, close_, this);
+        if (old) {
+            layout()->removeWidget(old);
+            if (animate) {
+                // Stays where it stood, under the new step and out of reach, while it fades.
+                outgoing_ = old;
+                old->setAttribute(Qt::WA_TransparentForMouseEvents);
+                old->setFocusPolicy(Qt::NoFocus);
+                for (QWidget* child : old->findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
+                old->setGraphicsEffect(new QGraphicsOpacityEffect(old));
+                old->lower();
+            } else {
+                old->hide();
+                old->deleteLater();
+            }
+        }
         layout()->addWidget(current_);
+        current_->installEventFilter(this);
         if (animate) {
             auto* effect = new QGraphicsOpacityEffect(current_);
             effect->setOpacity(0);
             current_->setGraphicsEffect(effect);
+            showSwitchAt(0);
             fade_->start();
         }
         if (auto* list = listView()) list->field()->setFocus();

@@ -31,10 +31,19 @@ public:
     CommandListView* listView() const;
     CommandInputView* inputView() const;
     bool isFading() const;
+    // The step switch, run by time or stepped by a test; the step going out while it runs.
+    QVariantAnimation* stepSwitch() const { return fade_; }
+    QWidget* outgoingStep() const { return outgoing_; }
     QSize sizeHint() const override { return current_ ? current_->sizeHint() : QWidget::sizeHint(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void render();
+    void showSwitchAt(double t);
+    void endSwitch();
+    int liftedY() const;
 
     std::shared_ptr<GlobalSearchBloc> bloc_;
     QPointer<QWidget> context_;
@@ -42,6 +51,8 @@ private:
     QWidget* current_ = nullptr;
     int kind_ = -1;
     QVariantAnimation* fade_;
+    QPointer<QWidget> outgoing_;
+    double lift_ = 0;  // the part of its 4 % the new step is still below its place
 };
 
 // The palette's window: the screen behind it blurred (sigma 3) under a black 18 % barrier, and

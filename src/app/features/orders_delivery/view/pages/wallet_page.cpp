@@ -57,13 +57,6 @@ protected:
     }
 };
 
-// The amount in its shortest plain form with at least one decimal (12.5, 0.0).
-QString shortestText(Money amount) {
-    QString text = amount.text(Money::kMaxDecimals);
-    while (text.endsWith(u'0') && !text.endsWith(QLatin1String(".0"))) text.chop(1);
-    return text;
-}
-
 QString twoDecimals(Money amount) { return amount.text(2); }
 
 }  // namespace
@@ -312,10 +305,8 @@ void WalletView::renderCards() {
     const WalletSection& wallet = shownWallet_;
     if (header_) header_->setWallet(wallet);
     if (!wide_) return;
-    const bool loaded = wallet.transactions.isLoaded();
-    balance_->setBalance(loaded ? std::optional<QString>(wallet.balance) : std::nullopt);
-    card_->setValue(loaded ? std::optional<QString>(bidi::ltr(shortestText(wallet.credit))) : std::nullopt);
-    cash_->setValue(loaded ? std::optional<QString>(bidi::ltr(shortestText(wallet.cash))) : std::nullopt);
+    showWalletFigures(wallet, balance_, card_, cash_);
+    transfer_->setEnabled(!wallet.holdsNothing());
     const WalletTrackerText tracker = WalletTrackerText::of(shownBalance_, arabicTexts(this));
     collected_->setText(tracker.collected);
     total_->setText(tracker.ofTotal);

@@ -6,21 +6,29 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "features/task_management/view/widget/task_view_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/search/search_icon.h"
 #include "ui_kit/widgets/theme_follower.h"
 
 namespace {
+
+constexpr int menuMaxHeight = 320;
+constexpr int searchAreaHeight = 64;
+constexpr int rowHeight = 52;
 
 class MenuRow final : public QAbstractButton {
 public:
     MenuRow(const QString& name, bool checked, QWidget* parent) : QAbstractButton(parent), checked_(checked) {
         setCursor(Qt::PointingHandCursor);
-        setFixedHeight(52);
+        setFixedHeight(rowHeight);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 0, 16, 0);
         row->setSpacing(8);
@@ -45,6 +53,59 @@ protected:
 private:
     bool checked_;
     KitText* label_;
+};
+
+// The menu's frame: surface fill, outline-variant border at 0.6, radius 12.
+class EmployeeMenu final : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const ColorScheme& s = ctx::colorScheme(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(task_view::withAlpha(s.outlineVariant, 0.6), 1));
+        painter.setBrush(s.surface);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+};
+
+// The search field heading the menu: search icon, low-surface fill, radius 8 border in
+// outline-variant, primary while focused.
+class MenuSearchBox final : public QWidget {
+public:
+    explicit MenuSearchBox(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("employeeSearchBox"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 8, 16, 8);
+        row->setSpacing(8);
+        row->addWidget(new SearchIcon(20, [](const QWidget* w) { return task_view::secondaryText(ctx::colorScheme(w)); }, this));
+        field = new BareLineEdit(BareLineEdit::Look{
+                                     .role = TextRole::bodySmall,
+                                     .textColor = [](const QWidget* w) { return ctx::colorScheme(w).onSurface; },
+                                     .hintColor = [](const QWidget* w) { return task_view::secondaryText(ctx::colorScheme(w)); },
+                                 },
+                                 this);
+        field->setObjectName(QStringLiteral("employeeSearch"));
+        row->addWidget(field, 1);
+        connect(field, &BareLineEdit::focusChanged, this, [this] { update(); });
+    }
+    QColor borderColor() const {
+        const ColorScheme& s = ctx::colorScheme(this);
+        return field->hasFocus() ? s.primary : s.outlineVariant;
+    }
+    BareLineEdit* field;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const ColorScheme& s = ctx::colorScheme(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(borderColor(), 1));
+        painter.setBrush(s.surfaceContainerLow.isValid() ? s.surfaceContainerLow : s.surface);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
 };
 
 }  // namespace
@@ -107,31 +168,46 @@ QList<UserRef> Searchdropdown::listed() const {
 void Searchdropdown::openMenu() {
     if (isMenuOpen()) return;
     QWidget* host = window();
-    menu_ = new QFrame(host);
+    menu_ = new EmployeeMenu(host);
     menu_->setObjectName(QStringLiteral("employeeMenu"));
-    menu_->setFrameShape(QFrame::StyledPanel);
-    menu_->setAutoFillBackground(true);
+    menu_->setLayoutDirection(layoutDirection());
     auto* column = new QVBoxLayout(menu_);
-    column->setContentsMargins(16, 4, 16, 8);
-    search_ = new QLineEdit(menu_);
-    search_->setObjectName(QStringLiteral("employeeSearch"));
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+    auto* searchArea = new QWidget(menu_);
+    searchArea->setFixedHeight(searchAreaHeight);
+    auto* searchRow = new QVBoxLayout(searchArea);
+    searchRow->setContentsMargins(16, 4, 16, 8);
+    auto* box = new MenuSearchBox(searchArea);
+    searchRow->addWidget(box, 0, Qt::AlignTop);
+    column->addWidget(searchArea);
+    search_ = box->field;
     search_->setPlaceholderText(ctx::tr2(this, QStringLiteral("search"), QStringLiteral("بحث")));
     connect(search_, &QLineEdit::textChanged, this, [this] { rebuildMenu(); });
-    column->addWidget(search_);
     auto* scroll = new QScrollArea(menu_);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ThemeFollower::install(scroll->verticalScrollBar(), [bar = scroll->verticalScrollBar()] {
+        bar->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 4px; background: transparent; margin: 0; }"
+                                          "QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 24px; }"
+                                          "QScrollBar::add-line, QScrollBar::sub-line, QScrollBar::add-page, "
+                                          "QScrollBar::sub-page { height: 0; background: none; }")
+                               .arg(ctx::colorScheme(bar).outlineVariant.name(QColor::HexArgb)));
+    });
     auto* inner = new QWidget;
     rowsLayout_ = new QVBoxLayout(inner);
     rowsLayout_->setContentsMargins(0, 4, 0, 4);
     rowsLayout_->setSpacing(0);
     scroll->setWidget(inner);
+    inner->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     rebuildMenu();
     const QPoint below = mapTo(host, QPoint(0, height() + 6));
-    const int rowsHeight = std::min(320, int(members_.size()) * 52 + 8);
-    menu_->setGeometry(below.x(), below.y(), width(), std::max(120, rowsHeight + 64));
+    const int wanted = 2 + searchAreaHeight + 8 + int(members_.size()) * rowHeight;
+    menu_->setGeometry(below.x(), below.y(), width(), std::clamp(wanted, 120, menuMaxHeight));
     menu_->show();
     menu_->raise();
     host->installEventFilter(this);

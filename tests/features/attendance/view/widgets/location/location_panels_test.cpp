@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QListView>
 #include <QScrollBar>
+#include <QTest>
 #include <QUrlQuery>
 
 #include "features/attendance/attendance_world.h"
@@ -11,6 +12,7 @@
 #include "features/attendance/view/widgets/location/attendance_records_model.h"
 #include "features/attendance/view/widgets/location/location_attendance_panel.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 
 using namespace attendance_test;
@@ -127,7 +129,7 @@ TEST_F(LocationPanelsTest, ScrollsNearTheEndAskOncePerDelayAndAFittingFirstPageA
     EXPECT_EQ(int(queries().size()), before + 1);
 }
 
-TEST_F(LocationPanelsTest, AnErrorToastShowsOncePerNewError) {
+TEST_F(LocationPanelsTest, AFailedFirstPageShowsTheErrorStateAndALaterFailureAToastOncePerError) {
     w.world.server.on("POST", AttendanceWorld::kHistoryPath,
                       answer(422, json(QJsonObject{{"message", QJsonObject{{"en", "Closed"}, {"ar", "مغلق"}}}})));
     QWidget window;
@@ -135,8 +137,27 @@ TEST_F(LocationPanelsTest, AnErrorToastShowsOncePerNewError) {
     auto* history = new AttendanceHistoryWidget(*w.bloc, w.clock, &window);
     history->resize(800, 600);
     window.show();
-    ASSERT_TRUE(test_support::waitUntil([&] { return errorOf(w.bloc->state().historyState) != nullptr; }));
-    EXPECT_EQ(history->toastsShown(), 1);
+    // Nothing loaded: the kit's error state with the server's text and a retry, not the empty
+    // history and a toast.
+    ASSERT_TRUE(test_support::waitUntil([&] { return history->shows() == LocationAttendancePanel::Shows::error; }));
+    EXPECT_EQ(history->errorState()->messageText()->text(), "Closed");
+    ASSERT_NE(history->errorState()->retryLink(), nullptr);
+    EXPECT_EQ(history->toastsShown(), 0);
+    const int asked = int(queries().size());
+    QTest::mouseClick(history->errorState()->retryLink(), Qt::LeftButton, {}, history->errorState()->retryLink()->rect().center());
+    ASSERT_TRUE(test_support::waitUntil([&] { return int(queries().size()) == asked + 1 && errorOf(w.bloc->state().historyState); }));
+    EXPECT_EQ(history->shows(), LocationAttendancePanel::Shows::error);
+    EXPECT_EQ(history->toastsShown(), 0);
+
+    // With records on screen a failed further page keeps them and says so once per new error.
+    w.world.server.on("POST", AttendanceWorld::kHistoryPath, answer(200, listPage(people(1, 30, true), nextUrl(2))));  // more than fit: no page asked by itself
+    QTest::mouseClick(history->errorState()->retryLink(), Qt::LeftButton, {}, history->errorState()->retryLink()->rect().center());
+    ASSERT_TRUE(test_support::waitUntil([&] { return history->shows() == LocationAttendancePanel::Shows::list; }));
+    w.world.server.on("POST", AttendanceWorld::kHistoryPath,
+                      answer(422, json(QJsonObject{{"message", QJsonObject{{"en", "Closed"}, {"ar", "مغلق"}}}})));
+    w.bloc->add(AttendanceGetHistory{});
+    ASSERT_TRUE(test_support::waitUntil([&] { return history->toastsShown() == 1; }));
+    EXPECT_EQ(history->shows(), LocationAttendancePanel::Shows::list);
     // Another part's change publishes a new state: no second toast for the same error.
     w.bloc->add(AttendanceGetActive{});
     ASSERT_TRUE(test_support::waitUntil([&] { return errorOf(w.bloc->state().activeState) != nullptr; }));
@@ -145,7 +166,7 @@ TEST_F(LocationPanelsTest, AnErrorToastShowsOncePerNewError) {
     w.bloc->add(AttendanceGetHistory{});
     ASSERT_TRUE(test_support::waitUntil([&] { return history->toastsShown() == 2; }));
     EXPECT_GE(toastsIn(window), 1);
-    EXPECT_EQ(history->shows(), LocationAttendancePanel::Shows::empty);
+    EXPECT_EQ(history->shows(), LocationAttendancePanel::Shows::list);
 }
 
 TEST(AttendanceRecordCardsTest, StatusColumnsAndTimes) {

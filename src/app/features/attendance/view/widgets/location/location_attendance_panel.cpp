@@ -18,6 +18,7 @@
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/cards/neumorphic_container.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
@@ -158,9 +159,15 @@ void LocationAttendancePanel::build(QListView* list, QWidget* placeholder) {
     empty_->setObjectName(objectName() + QStringLiteral("Empty"));
     empty_->setAlignment(Qt::AlignCenter);
     empty_->setColor([](const QWidget* w) { return withAlpha(ctx::colorScheme(w).outline, 0.5); });
+    AppFeedbackState::Options failed;
+    failed.isError = true;
+    failed.onRetry = [this] { askNextPage(); };
+    error_ = new AppFeedbackState(QString(), QStringLiteral(":/widgets/animations/error.json"), failed, inner);
+    error_->setObjectName(objectName() + QStringLiteral("Error"));
     stack_->addWidget(placeholder_);
     stack_->addWidget(list_);
     stack_->addWidget(empty_);
+    stack_->addWidget(error_);
     column->addLayout(stack_, 1);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -170,7 +177,7 @@ void LocationAttendancePanel::build(QListView* list, QWidget* placeholder) {
     paging_ = new AppPaginationScrollController([this] { askNextPage(); }, pagingOptions_, this);
     paging_->attach(list_);
     connect(&bloc_, &BlocBase::stateChanged, this, [this] {
-        toast_.follow(part(), this);
+        if (!failedBare()) toast_.follow(part(), this);
         render();
     });
     ThemeFollower::install(this, [this] { retranslate(); });
@@ -181,13 +188,17 @@ void LocationAttendancePanel::retranslate() {
     title_->setText(ctx::tr2(this, texts_.titleEn, texts_.titleAr));
     subtitle_->setText(ctx::tr2(this, texts_.subtitleEn, texts_.subtitleAr));
     empty_->setText(ctx::tr2(this, texts_.emptyEn, texts_.emptyAr));
+    if (shows() == Shows::error) render();
     list_->viewport()->update();
 }
 
 LocationAttendancePanel::Shows LocationAttendancePanel::shows() const {
     if (stack_->currentWidget() == placeholder_) return Shows::placeholder;
+    if (stack_->currentWidget() == error_) return Shows::error;
     return stack_->currentWidget() == empty_ ? Shows::empty : Shows::list;
 }
+
+bool LocationAttendancePanel::failedBare() const { return errorOf(part()) && kept().isEmpty(); }
 
 void LocationAttendancePanel::render() {
     const AttendanceState& s = part();
@@ -208,6 +219,13 @@ void LocationAttendancePanel::render() {
     }
     records = ordered(std::move(records));
     model_->setRecords(records, trailing && !records.isEmpty());
+    if (const AttendanceError* error = errorOf(s); error && records.isEmpty()) {
+        error_->messageText()->setText(AttendanceErrorToast::messageFor(*error, ctx::locale(this))
+                                           .value_or(ctx::tr2(this, QStringLiteral("Something went wrong!"),
+                                                              QStringLiteral("حدث خطأ ما !"))));
+        stack_->setCurrentWidget(error_);
+        return;
+    }
     stack_->setCurrentWidget(placeholder ? placeholder_ : records.isEmpty() ? static_cast<QWidget*>(empty_) : list_);
     if (loadedOf(s)) QMetaObject::invokeMethod(this, [this] { checkFits(); }, Qt::QueuedConnection);
 }

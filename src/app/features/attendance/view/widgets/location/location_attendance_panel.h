@@ -7,6 +7,7 @@
 #include "features/attendance/view/widgets/attendance_error_toast.h"
 #include "ui_kit/widgets/app_pagination_scroll_controller.h"
 
+class AppFeedbackState;
 class AttendanceBloc;
 class AttendanceRecordsModel;
 class Clock;
@@ -17,19 +18,21 @@ class QStackedLayout;
 // One panel of the location view: the title and subtitle over the list of one part of the
 // attendance state, its loading placeholder or its empty text. It pages through the state
 // holder when scrolled near its end (and once while a shown page cannot scroll and pages
-// remain), and shows each new error of its part as a toast.
+// remain), and shows each new error of its part as a toast, or, when nothing has loaded, as the
+// kit's error state with its retry.
 class LocationAttendancePanel : public QWidget {
 public:
     struct Texts {
         QString titleEn, titleAr, subtitleEn, subtitleAr, emptyEn, emptyAr;
     };
-    enum class Shows { placeholder, list, empty };
+    enum class Shows { placeholder, list, empty, error };
 
     Shows shows() const;
     QListView* list() const { return list_; }
     AttendanceRecordsModel* model() const { return model_; }
     AppPaginationScrollController* paging() const { return paging_; }
     int toastsShown() const { return toast_.shown(); }
+    AppFeedbackState* errorState() const { return error_; }
 
 protected:
     LocationAttendancePanel(AttendanceBloc& bloc, Texts texts, AppPaginationScrollController::Options paging,
@@ -53,6 +56,8 @@ protected:
 private:
     void retranslate();
     void checkFits();
+    // An error with nothing loaded: the panel shows it instead of the empty text.
+    bool failedBare() const;
 
     Texts texts_;
     AppPaginationScrollController::Options pagingOptions_;
@@ -61,6 +66,7 @@ private:
     KitText* title_ = nullptr;
     KitText* subtitle_ = nullptr;
     KitText* empty_ = nullptr;
+    AppFeedbackState* error_ = nullptr;
     QListView* list_ = nullptr;
     AttendanceRecordsModel* model_ = nullptr;
     QStackedLayout* stack_ = nullptr;

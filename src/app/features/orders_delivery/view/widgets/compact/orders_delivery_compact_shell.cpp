@@ -244,15 +244,18 @@ void OrdersDeliveryCompactShell::render(const OrdersDeliveryState& state) {
 }
 
 void OrdersDeliveryCompactShell::renderChips(const OrdersDeliveryState& state) {
-    if (chipsRendered_ && state.statuses == chipStatuses_ && state.filteredStatus == chipSelected_) return;
+    const bool failed = state.activeOrders.asError() != nullptr;
+    if (chipsRendered_ && state.statuses == chipStatuses_ && state.filteredStatus == chipSelected_ && failed == chipsFailed_)
+        return;
     chipsRendered_ = true;
+    chipsFailed_ = failed;
     chipStatuses_ = state.statuses;
     chipSelected_ = state.filteredStatus;
     auto* row = new QWidget;
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(8);
-    if (chipStatuses_.isEmpty()) {
+    if (chipStatuses_.isEmpty() && !chipsFailed_) {  // no skeletons beside a failure
         for (int i = 0; i < 3; ++i) l->addWidget(AppSkeleton::chip(84));
     } else {
         const QString lang = ctx::locale(this);

@@ -86,6 +86,7 @@ private:
     QList<StatusEntry> chipStatuses_;
     StatusEntry chipSelected_;
     bool chipsRendered_ = false;
+    bool chipsFailed_ = false;
     OrderFilters filters_;
     bool pressed_ = false;
     double pressX_ = 0;

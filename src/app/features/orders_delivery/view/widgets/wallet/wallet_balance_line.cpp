@@ -3,11 +3,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "features/orders_delivery/view/state/orders_delivery_state.h"
 #include "features/orders_delivery/view/widgets/shared/wallet_shimmer_line.h"
 #include "features/orders_delivery/view/widgets/wallet/wallet_amount_tile.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/display/missing_value.h"
 #include "ui_kit/widgets/display/sar_price.h"
 
 namespace delivery {
@@ -28,9 +30,9 @@ WalletBalanceLine::WalletBalanceLine(QWidget* context, const QString& name, QWid
     balance_->setObjectName(name);
     balance_->setWeight(700);
     amountRow->addWidget(balance_);
-    auto* riyal = new SarIcon(20);
-    riyal->setObjectName(name + QStringLiteral("Riyal"));
-    amountRow->addWidget(riyal);
+    riyal_ = new SarIcon(20);
+    riyal_->setObjectName(name + QStringLiteral("Riyal"));
+    amountRow->addWidget(riyal_);
     amountRow->addStretch(1);
     column->addWidget(row_);
     shimmer_ = new WalletShimmerLine(context);
@@ -41,7 +43,28 @@ WalletBalanceLine::WalletBalanceLine(QWidget* context, const QString& name, QWid
 void WalletBalanceLine::setBalance(const std::optional<QString>& balance) {
     balance_->setText(balance ? bidi::ltr(*balance) : QString());
     row_->setVisible(balance.has_value());
+    riyal_->show();
     shimmer_->setVisible(!balance.has_value());
+}
+
+void WalletBalanceLine::showMissing() {
+    balance_->setText(missing_value::text());
+    row_->show();
+    riyal_->hide();
+    shimmer_->hide();
+}
+
+void showWalletFigures(const WalletSection& wallet, WalletBalanceLine* balance, WalletAmountTile* card, WalletAmountTile* cash) {
+    if (wallet.transactions.asError()) {
+        balance->showMissing();
+        card->setValue(missing_value::text());
+        cash->setValue(missing_value::text());
+        return;
+    }
+    const bool loaded = wallet.transactions.isLoaded();
+    balance->setBalance(loaded ? std::optional<QString>(wallet.balance) : std::nullopt);
+    card->setValue(loaded ? std::optional<QString>(wallet.credit.text(2)) : std::nullopt);
+    cash->setValue(loaded ? std::optional<QString>(wallet.cash.text(2)) : std::nullopt);
 }
 
 WalletAmountTile* walletCardTile(QWidget* context) {

@@ -115,10 +115,8 @@ void WalletHeader::retranslate() {
 
 void WalletHeader::render() {
     fold_ = std::clamp(offset_ / (kExtras * windowHeight()), 0.0, 1.0);
-    const bool loaded = wallet_.transactions.isLoaded();
-    balance_->setBalance(loaded ? std::optional<QString>(wallet_.balance) : std::nullopt);
-    card_->setValue(loaded ? std::optional<QString>(wallet_.credit.text(2)) : std::nullopt);
-    cash_->setValue(loaded ? std::optional<QString>(wallet_.cash.text(2)) : std::nullopt);
+    showWalletFigures(wallet_, balance_, card_, cash_);
+    transfer_->setEnabled(!wallet_.holdsNothing());
     const int extras = extrasHeight();
     extras_->setFixedHeight(extras);
     extras_->setVisible(extras > 0);

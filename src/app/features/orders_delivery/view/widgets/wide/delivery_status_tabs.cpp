@@ -99,10 +99,12 @@ void DeliveryStatusTabs::retranslate() {
 }
 
 void DeliveryStatusTabs::render(const OrdersDeliveryState& state) {
+    const bool failed = state.activeOrders.asError() != nullptr;
     if (rendered_ && state.statuses == statuses_ && state.filteredStatus == selected_ &&
-        state.ordersWithAction == withAction_ && state.ordersWithoutAction == withoutAction_)
+        state.ordersWithAction == withAction_ && state.ordersWithoutAction == withoutAction_ && failed == failed_)
         return;
     rendered_ = true;
+    failed_ = failed;
     statuses_ = state.statuses;
     selected_ = state.filteredStatus;
     withAction_ = state.ordersWithAction;
@@ -119,7 +121,7 @@ void DeliveryStatusTabs::rebuild() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 0);
     layout->setSpacing(4);
-    if (statuses_.isEmpty()) {
+    if (statuses_.isEmpty() && !failed_) {
         auto* blocks = new QWidget;
         auto* l = new QHBoxLayout(blocks);
         l->setContentsMargins(12, 6, 12, 6);
@@ -128,7 +130,7 @@ void DeliveryStatusTabs::rebuild() {
         skeletons_ = AppSkeleton::wrap(blocks);
         skeletons_->setObjectName(QStringLiteral("deliveryTabSkeletons"));
         layout->addWidget(skeletons_);
-    } else {
+    } else if (!statuses_.isEmpty()) {
         const QHash<QString, int> counts = DeliveryStatusTabs::counts(withAction_, withoutAction_);
         const QString lang = ctx::locale(this);
         const QString selectedKey = selected_.value(QStringLiteral("en")).toString();

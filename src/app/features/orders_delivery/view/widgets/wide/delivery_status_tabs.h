@@ -41,8 +41,9 @@ private:
 
 // The desktop status tabs, one per status of the last load in a row that scrolls sideways,
 // each with the count of its status over both full lists (search and filters leave them as
-// they are); six shimmering blocks before the first load. It rebuilds only when the statuses,
-// the selected tab or the full lists change.
+// they are); six shimmering blocks before the first load, none once the load has failed (the
+// list shows the failure). It rebuilds only when the statuses, the selected tab, the full lists
+// or the failure change.
 class DeliveryStatusTabs : public QWidget {
 public:
     explicit DeliveryStatusTabs(OrdersDeliveryBloc& bloc, QWidget* parent = nullptr);
@@ -74,6 +75,7 @@ private:
     QList<BaseOrder> withAction_;
     QList<BaseOrder> withoutAction_;
     bool rendered_ = false;
+    bool failed_ = false;
     int builds_ = 0;
 };
 

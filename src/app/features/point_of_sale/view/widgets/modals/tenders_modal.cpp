@@ -11,8 +11,8 @@
 #include "core/helpers/detached.h"
 #include "features/point_of_sale/view/widgets/modals/pos_dialog_modal_sheet.h"
 #include "ui_kit/widgets/modals/modal_route.h"
-#include "features/point_of_sale/view/widgets/table/pos_order_texts.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/sar_price.h"
 
 QString localizedTenderStatus(const QWidget* c, TenderStatus status, bool isCard) {
     if (!isCard) return ctx::tr2(c, "Completed", "مكتمل");
@@ -47,7 +47,9 @@ QWidget* tenderTile(QWidget* context, const TenderEntity& tender, QWidget* paren
     method->setFont(ctx::font(context, TextRole::labelLarge, QFont::Bold));
     head->addWidget(method);
     head->addStretch(1);
-    head->addWidget(new QLabel(pos_order_texts::amount(tender.amount.toDouble()) + QStringLiteral(" SAR"), tile));
+    auto* amount = new SarPrice(tender.amount.text(2), SarPrice::Style{TextRole::bodyMedium, {}, 0, {}}, {}, tile);
+    amount->setObjectName(QStringLiteral("tenderAmount"));
+    head->addWidget(amount);
     column->addLayout(head);
     column->addWidget(new QLabel(ctx::tr2(context, "Status", "الحالة") + QStringLiteral(": ") +
                                      localizedTenderStatus(context, tender.status, tender.isCard()),
@@ -77,11 +79,18 @@ void showTenderDetailsModal(QWidget* context, std::vector<TenderEntity> tenders)
         auto* title = new QLabel(ctx::tr2(context, "Tender Details", "تفاصيل المدفوعات"), page);
         title->setFont(ctx::font(context, TextRole::titleMedium, QFont::Bold));
         titles->addWidget(title);
-        auto* sum = new QLabel(ctx::tr2(context, "Total", "المجموع") + QStringLiteral(": ") +
-                                   pos_order_texts::amount(total.toDouble()) + QStringLiteral(" SAR"),
-                               page);
+        const QColor variant = ctx::colorScheme(context).onSurfaceVariant;
+        auto* sumRow = new QHBoxLayout;
+        sumRow->setSpacing(0);
+        auto* sumLabel = new QLabel(ctx::tr2(context, "Total", "المجموع") + QStringLiteral(": "), page);
+        sumLabel->setFont(ctx::font(context, TextRole::labelMedium));
+        sumLabel->setStyleSheet(QStringLiteral("color: %1;").arg(variant.name()));
+        sumRow->addWidget(sumLabel);
+        auto* sum = new SarPrice(total.text(2), SarPrice::Style{TextRole::labelMedium, {}, 0, variant}, {}, page);
         sum->setObjectName(QStringLiteral("tendersTotal"));
-        titles->addWidget(sum);
+        sumRow->addWidget(sum);
+        sumRow->addStretch(1);
+        titles->addLayout(sumRow);
         header->addLayout(titles, 1);
         auto* close = new QPushButton(QStringLiteral("✕"), page);
         close->setObjectName(QStringLiteral("closeTenders"));

@@ -40,7 +40,7 @@ public:
         subtitle->hide();
         column->addSpacing(4);
         column->addWidget(subtitle);
-        column->addSpacing(8);
+        column->addSpacing(12);
         column->addWidget(content);
     }
     KitText* title;
