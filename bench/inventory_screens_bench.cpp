@@ -91,7 +91,9 @@ void BM_Append15CardsTo10000(benchmark::State& state) {
     state.counters["rowsInserted"] = double(inserted) / double(state.iterations());
     state.counters["resets"] = double(resets);
 }
-BENCHMARK(BM_Append15CardsTo10000)->Unit(benchmark::kMillisecond);
+// Each run's setup (a view of 10,000 cards made and shown, about 250 ms) is not timed, so the number of
+// runs is fixed: left to the default time, about 1,600 runs of 0.3 ms would take some seven minutes.
+BENCHMARK(BM_Append15CardsTo10000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_Paint500TilesOneOpen(benchmark::State& state) {
     InventoryBloc bloc(InventoryBloc::UseCases{}, nullptr);

@@ -10,6 +10,9 @@
 //   2. the term inside a word: read through the full-text table's cursor -> a scan bounded to the first
 //      10,000 rows of the index's own text table, which reads about twice as fast;
 //   3. the join to the items for every scanned row -> only for rows that match.
+//   Then the word index and the bounded scan gave way to an index of every character and pair of
+//   characters (a term inside a word beyond the first 10,000 rows was not found): the absent two-letter
+//   term "qz" 4.37 ms -> 0.078 ms, back to back at a load of 21; the other searches unchanged.
 // The all-items list is the query and the mapping of 100,000 rows (about 14,000 instructions a row);
 // it is unchanged here.
 //

@@ -2,6 +2,10 @@
 // sequence among 50,000 orders, and the history of 20,000 orders (re-delivery, keystroke, one more row).
 // The last sequence (37.1 ms -> 2.8 ms in one busy run): the reference-number half of its query read
 // every order; an index on orders(reference_number), made when the file opens, makes it a key range.
+// Then by size (orders of 20 days), back to back at a load of 11.5 to 13: 0.21, 1.50, 4.55 ms at 10k,
+// 100k, 300k -> 0.036, 0.036, 0.039 ms. The key range still read every order of the day (the highest
+// sequence is the highest number, not the last text) -> indexes on the day and code and the sequence as
+// an integer, in the very expressions the query reads, so the maximum is one index read.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -92,12 +96,14 @@ void BM_CreateCustomerAmong100k(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateCustomerAmong100k)->Unit(benchmark::kMillisecond);
 
-void BM_LastSequenceOver50kOrders(benchmark::State& state) {
+// Today's last sequence among orders of 20 days (the size argument: all orders).
+void BM_LastSequence(benchmark::State& state) {
     Store store;
     const QDateTime today = QDateTime::currentDateTime();
-    QCoro::waitFor(store.database->run([today](db::DbConnection& c) {
-        c.transaction([today](db::DbConnection& t) {
-            for (int i = 1; i <= 50'000; ++i) {
+    const int orders = int(state.range(0));
+    QCoro::waitFor(store.database->run([today, orders](db::DbConnection& c) {
+        c.transaction([today, orders](db::DbConnection& t) {
+            for (int i = 1; i <= orders; ++i) {
                 const QString ref = ReferenceNumberGenerator::fromSequence(i, today.addDays(-(i % 20)), QStringLiteral("RIY01"));
                 auto order = db::OrdersCompanion::insert(ref, QStringLiteral("completed"));
                 order.id = -i;
@@ -106,11 +112,15 @@ void BM_LastSequenceOver50kOrders(benchmark::State& state) {
             }
         });
     }));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QCoro::waitFor(ReferenceNumberGenerator::lastSequence(*store.database, today, QStringLiteral("RIY01"))));
-    state.SetLabel("target: < 2 ms");
+    qint64 last = 0;
+    for (auto _ : state) {
+        last = QCoro::waitFor(ReferenceNumberGenerator::lastSequence(*store.database, today, QStringLiteral("RIY01")));
+        benchmark::DoNotOptimize(last);
+    }
+    if (last != orders - orders % 20) state.SkipWithError("wrong last sequence");
+    state.SetLabel("target: < 1 ms");
 }
-BENCHMARK(BM_LastSequenceOver50kOrders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LastSequence)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
 
 std::vector<OrderWithCustomer> historyRows(int count) {
     std::vector<OrderWithCustomer> rows;

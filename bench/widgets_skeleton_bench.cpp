@@ -20,8 +20,10 @@ QWidget* rows() {
     return content;
 }
 
-// The process CPU of the frames, as the share of one core they take at the ticker's frame rate.
+// The process CPU of the frames, as the share of one core they take at the ticker's frame rate; none
+// when no frame ran (a skipped run), which would be a NaN that no JSON reader takes.
 void reportCore(benchmark::State& state, std::clock_t start) {
+    if (state.iterations() == 0) return;
     const double cpuPerFrame = double(std::clock() - start) / CLOCKS_PER_SEC / double(state.iterations());
     const double framesPerSecond = 1000.0 / double(SkeletonTicker::kFrame.count());
     state.counters["core_percent"] = cpuPerFrame * framesPerSecond * 100.0;

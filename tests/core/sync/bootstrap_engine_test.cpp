@@ -77,7 +77,7 @@ TEST_F(Bootstrap, DownloadsEveryDatasetPageByPageAndSeedsTheCursor) {
     EXPECT_TRUE(items->isComplete);
     // Both search indexes hold every item, kept by their triggers from here on; the build's file is gone.
     EXPECT_EQ(count("SELECT count(*) FROM items_search WHERE items_search MATCH '\"Item 7\"'"), 1 + 10);
-    EXPECT_EQ(count("SELECT count(*) FROM items_words WHERE items_words MATCH 'صنف'"), 450);
+    EXPECT_EQ(count("SELECT count(*) FROM items_grams WHERE items_grams MATCH '\"صن\"'"), 450);
     EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'items_search_%'"), 3);
     EXPECT_FALSE(QFile::exists(searchBuildFile()));
     EXPECT_FALSE(await(engine->run([] { return false; })));  // nothing left to do: no request

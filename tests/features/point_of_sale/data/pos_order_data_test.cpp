@@ -71,6 +71,16 @@ TEST_F(PosOrderDataTest, LastSequenceCountsTodaysReferenceNumbersAlsoAfterReconc
     EXPECT_EQ(await(ReferenceNumberGenerator::lastSequence(temp.db(), today, std::nullopt)), 0);
 }
 
+// The highest number, not the last text: a seventh digit counts, and text after the digits does not.
+TEST_F(PosOrderDataTest, LastSequenceIsTheHighestNumberOfTheDay) {
+    const QDateTime today(QDate(2026, 3, 16), QTime(9, 0));
+    const auto code = std::optional<QString>(QStringLiteral("RIY01"));
+    storeOrder(-1, QStringLiteral("20260316-RIY01-999999"), QStringLiteral("20260316-RIY01-999999"));
+    storeOrder(-2, QStringLiteral("0e0f5d6c-7a55-4c52-9e59-2b8e6d6f1a12"), QStringLiteral("20260316-RIY01-1000000"));
+    storeOrder(-3, QStringLiteral("20260316-RIY01-1000001x"), std::nullopt);
+    EXPECT_EQ(await(ReferenceNumberGenerator::lastSequence(temp.db(), today, code)), 1000001);
+}
+
 TEST_F(PosOrderDataTest, EachDeviceHasItsOwnCodeAndItsSequenceReadsTheEarlierFormToo) {
     // Ids that share their last run of digits still give two codes.
     const std::vector<std::pair<std::optional<QString>, std::optional<QString>>> codes{

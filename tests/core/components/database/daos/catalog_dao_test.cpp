@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <map>
+#include <numeric>
 #include <variant>
 
 using namespace dao_test;
@@ -59,9 +60,9 @@ protected:
         }));
     }
 
-    // The word index took the same texts as the trigram index: a row changed later leaves it with its
-    // old words.
-    void expectWordsFollowALaterChange() {
+    // The index of characters and pairs took the same texts as the trigram index: a row changed later
+    // leaves it with its old text.
+    void expectShortTermsFollowALaterChange() {
         await(dao.upsertItemsWithCategories({{item(20, "{\"en\":\"Kettle\"}", "SKU-20", "6281000000020"), {}}}));
         EXPECT_EQ(search(QStringLiteral("gr")), std::vector<qint64>{10});
         EXPECT_EQ(search(QStringLiteral("ke")), std::vector<qint64>{20});
@@ -117,6 +118,32 @@ TEST_F(CatalogDaoTest, SearchMatchesNameSkuAndBarcodeWithWildcardsTakenLiterally
         {"%", {14}},
         {"\\", {15}},                // so is "\"
         {"", {10, 11, 12, 14, 15}},  // an empty text matches every active item
+    };
+    for (const auto& c : cases) EXPECT_EQ(search(c.query), c.expected) << c.query.toStdString();
+}
+
+// Terms of one and two characters: anywhere in a word, across a space, at the very end of the text,
+// case folded in every script, wildcards taken literally.
+TEST_F(CatalogDaoTest, ShortTermsMatchAnywhereInTheText) {
+    await(dao.upsertItemsWithCategories({{item(16, "{\"en\":\"\u00c9clair\",\"ar\":\"\u0625\u0643\u0644\u064a\u0631\"}"), {}}}));
+    struct Case {
+        QString query;
+        std::vector<qint64> expected;
+    };
+    const std::vector<Case> cases{
+        {"ea", {10, 11}},  // inside a word; the inactive item is left out
+        {"EA", {10, 11}},
+        {"k ", {11}},      // across a space
+        {"BC", {12}},      // the barcode's end, the end of the text
+        {"c", {11, 12, 14, 15, 16}},
+        {"_1", {12}},
+        {"0%", {14}},
+        {"11", {11}},
+        {"\u00e9", {16}},   // "é" finds "É"
+        {"\u00c9C", {16}},
+        {"\u0643\u0644", {16}},
+        {"q", {}},
+        {"\"", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(search(c.query), c.expected) << c.query.toStdString();
 }
@@ -246,7 +273,7 @@ TEST_F(CatalogDaoTest, SearchTextsMadeAheadFillTheIndexAsSqlWould) {
     EXPECT_EQ(indexedTexts(temp.db()), fromSql);
     EXPECT_EQ(search(QStringLiteral("stale")), std::vector<qint64>{});
 
-    expectWordsFollowALaterChange();
+    expectShortTermsFollowALaterChange();
 }
 
 // The same texts built on a thread of their own beside the download, with a text listed twice and one
@@ -278,15 +305,15 @@ TEST_F(CatalogDaoTest, AnIndexBuiltBesideTheDownloadEndsAsTheFillWould) {
         EXPECT_FALSE(QFile::exists(path + QStringLiteral("-search")));
     }
     EXPECT_EQ(indexedTexts(temp.db()), fromSql);
-    for (const char* table : {"items_search", "items_words"}) {
+    for (const char* table : {"items_search", "items_grams"}) {
         EXPECT_NO_THROW(exec(temp.db(), QStringLiteral("INSERT INTO %1 (%1) VALUES ('integrity-check')").arg(QLatin1String(table))))
             << table;
     }
     EXPECT_EQ(search(QStringLiteral("stale")), std::vector<qint64>{});
     EXPECT_EQ(search(QStringLiteral("gone")), std::vector<qint64>{});
     EXPECT_EQ(search(QStringLiteral("earlier")), std::vector<qint64>{});
-    EXPECT_EQ(search(QStringLiteral("zu")), std::vector<qint64>{}) << "the word index keeps no earlier text";
-    expectWordsFollowALaterChange();
+    EXPECT_EQ(search(QStringLiteral("zu")), std::vector<qint64>{}) << "the index of characters and pairs keeps no earlier text";
+    expectShortTermsFollowALaterChange();
 
     // A build with nowhere to go writes nothing and says so.
     for (const QString& nowhere : {QString(), temp.directory() + QStringLiteral("/missing/db.sqlite")}) {
@@ -294,6 +321,82 @@ TEST_F(CatalogDaoTest, AnIndexBuiltBesideTheDownloadEndsAsTheFillWould) {
         build.add({{20, QByteArrayLiteral("Text")}});
         EXPECT_FALSE(build.adopt()) << nowhere.toStdString();
     }
+}
+
+// The ids a search delivers first, in the order delivered.
+std::vector<qint64> searchInOrder(CatalogDao& dao, const QString& query, std::optional<qint64> category = std::nullopt) {
+    Seen<std::vector<db::Item>> seen;
+    auto watch = category ? dao.searchItemsInCategory(query, *category, nullptr, seen.sink())
+                          : dao.searchItems(query, nullptr, seen.sink());
+    EXPECT_TRUE(seen.waitFor(1));
+    std::vector<qint64> result;
+    if (!seen.values.empty())
+        for (const auto& row : seen.last()) result.push_back(row.id);
+    return result;
+}
+
+// Over 100,000 items a short term finds its match in the last item, a common one the first 50 in id
+// order, and the index follows a rename and a delete.
+TEST(CatalogDaoLargeTest, ShortTermsSearchTheWholeCatalog) {
+    ManualClock clock{currentSecond()};
+    test_support::TempDatabase temp{clock};
+    CatalogDao& dao = temp.db().catalogDao();
+    constexpr qint64 kItems = 100'000;
+    exec(temp.db(), QStringLiteral(
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                        "INSERT INTO items (id, name, sku, barcode, price, is_active, quantity) "
+                        "SELECT i, CASE WHEN i = ?1 THEN '{\"en\":\"Last ajxb\"}' ELSE '{\"en\":\"Item ' || i || '\"}' END, "
+                        "'SKU-' || i, printf('628%010d', i), 1.0, 1, 0 FROM n"),
+         {kItems});
+    exec(temp.db(), QStringLiteral("INSERT INTO category_items (category_id, item_id) VALUES (1, ?1)"), {kItems});
+    std::vector<qint64> firstWithSeven;
+    for (qint64 id = 1; firstWithSeven.size() < 50; ++id)
+        if (QString::number(id).contains(QLatin1Char('7'))) firstWithSeven.push_back(id);
+    std::vector<qint64> firstFifty(50);
+    std::iota(firstFifty.begin(), firstFifty.end(), 1);
+
+    struct Case {
+        QString query;
+        std::vector<qint64> expected;
+    };
+    for (const auto& c : std::vector<Case>{{"jx", {kItems}}, {"x", {kItems}}, {"JXB", {kItems}}, {"em", firstFifty},
+                                           {"7", firstWithSeven}}) {
+        EXPECT_EQ(searchInOrder(dao, c.query), c.expected) << c.query.toStdString();
+    }
+    EXPECT_EQ(searchInOrder(dao, QStringLiteral("jx"), 1), std::vector<qint64>{kItems});
+
+    await(dao.upsertItemsWithCategories({{item(kItems, "{\"en\":\"Renamed aqzb\"}"), {1}}}));
+    EXPECT_EQ(searchInOrder(dao, QStringLiteral("jx")), std::vector<qint64>{});
+    EXPECT_EQ(searchInOrder(dao, QStringLiteral("qz")), std::vector<qint64>{kItems});
+    exec(temp.db(), QStringLiteral("DELETE FROM items WHERE id = ?1"), {kItems});
+    EXPECT_EQ(searchInOrder(dao, QStringLiteral("qz")), std::vector<qint64>{});
+}
+
+// A file whose search indexes an older build made (with a word index in place of the index of
+// characters and pairs) is indexed again on first use, and its items are written through the new
+// triggers from then on.
+TEST(CatalogDaoUpgradeTest, AFileIndexedByAnOlderBuildIsIndexedAgain) {
+    ManualClock clock{currentSecond()};
+    test_support::TempDatabase temp{clock};
+    for (const char* sql : {
+             "CREATE VIRTUAL TABLE items_search USING fts5(body, tokenize = 'trigram')",
+             "CREATE VIRTUAL TABLE items_words USING fts5(body, tokenize = \"unicode61 remove_diacritics 0 categories "
+             "'L* N* Co M*'\", prefix = '1 2', detail = none, content = '')",
+             "CREATE TRIGGER items_search_insert AFTER INSERT ON items BEGIN "
+             "INSERT INTO items_search (rowid, body) VALUES (new.id, new.name); "
+             "INSERT INTO items_words (rowid, body) VALUES (new.id, new.name); END",
+         }) {
+        exec(temp.db(), QString::fromUtf8(sql));
+    }
+    CatalogDao& dao = temp.db().catalogDao();
+    await(dao.upsertItemsWithCategories({{item(1, "{\"en\":\"Green tea\"}"), {}}, {item(2, "{\"en\":\"Coffee\"}"), {}}}));
+
+    EXPECT_EQ(searchInOrder(dao, QStringLiteral("ff")), std::vector<qint64>{2});
+    EXPECT_EQ(count(temp.db(), QStringLiteral("sqlite_master WHERE name = 'items_words'")), 0);
+    await(dao.upsertItemsWithCategories({{item(1, "{\"en\":\"Black tea\"}"), {}}}));
+    EXPECT_EQ(searchInOrder(dao, QStringLiteral("ck")), std::vector<qint64>{1});
+    EXPECT_EQ(searchInOrder(dao, QStringLiteral("gr")), std::vector<qint64>{});
+    EXPECT_EQ(searchInOrder(dao, QStringLiteral("green")), std::vector<qint64>{});
 }
 
 }  // namespace

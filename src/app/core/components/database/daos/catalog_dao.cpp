@@ -19,30 +19,21 @@ const QString kItemsOfCategorySql = QStringLiteral(
     "WHERE ") + kSellable + QStringLiteral(" AND \"category_items\".\"category_id\" = ?1");
 
 // The search runs over the search index's text (the names' values, sku and barcode): a trigram
-// phrase for three characters and more. A shorter term is answered by the word index (words that
-// start with it) and then by a scan of the first kShortScanRows index rows for the term inside a word
-// (read from the index's own text table, which scans faster than the index itself).
-const QString kFromSearch = QStringLiteral(
+// phrase for three characters and more, and a shorter term is one token of the index of single
+// characters and pairs. Both give the items in id order, as a scan of the items would.
+const QString kFromTrigrams = QStringLiteral(
     "SELECT \"items\".* FROM \"items_search\" INNER JOIN \"items\" ON \"items\".\"id\" = \"items_search\".\"rowid\" ");
+const QString kFromGrams = QStringLiteral(
+    "SELECT \"items\".* FROM \"items_grams\" INNER JOIN \"items\" ON \"items\".\"id\" = \"items_grams\".\"rowid\" ");
 const QString kInCategory = QStringLiteral(
     "INNER JOIN \"category_items\" ON \"category_items\".\"item_id\" = \"items\".\"id\" AND "
     "\"category_items\".\"category_id\" = ?2 ");
-const QString kTrigramMatch = QStringLiteral("\"items_search\" MATCH ?1");
-const QString kShortMatch = QStringLiteral("\"items_search\".\"body\" LIKE ?1 ESCAPE '\\'");
 
 QString searchSql(bool shortTerm, bool inCategory) {
-    return kFromSearch + (inCategory ? kInCategory : QString()) + QStringLiteral("WHERE ") +
-           (shortTerm ? kShortMatch : kTrigramMatch) + QStringLiteral(" AND ") + kSellable +
-           (inCategory ? QString() : QStringLiteral(" LIMIT 50"));
+    return (shortTerm ? kFromGrams : kFromTrigrams) + (inCategory ? kInCategory : QString()) + QStringLiteral("WHERE ") +
+           (shortTerm ? QStringLiteral("\"items_grams\" MATCH ?1") : QStringLiteral("\"items_search\" MATCH ?1")) +
+           QStringLiteral(" AND ") + kSellable + (inCategory ? QString() : QStringLiteral(" LIMIT 50"));
 }
-
-const QString kWordPrefixSql = QStringLiteral(
-    "SELECT \"items\".* FROM \"items_words\" INNER JOIN \"items\" ON \"items\".\"id\" = \"items_words\".\"rowid\" "
-    "WHERE \"items_words\" MATCH ?1 AND ") + kSellable + QStringLiteral(" LIMIT 50");
-const QString kBoundedScanSql = QStringLiteral(
-    "SELECT \"items\".* FROM (SELECT \"id\" AS \"rowid\", \"c0\" AS \"body\" FROM \"items_search_content\" LIMIT ?2) AS \"s\" "
-    "INNER JOIN \"items\" ON \"items\".\"id\" = \"s\".\"rowid\" WHERE \"s\".\"body\" LIKE ?1 ESCAPE '\\' AND ") +
-    kSellable + QStringLiteral(" LIMIT 50");
 
 // While the index is being refilled (a first download), the same text straight from the items.
 QString unindexedSql(bool inCategory);
@@ -66,16 +57,6 @@ QString unindexedSql(bool inCategory) {
     return QStringLiteral("SELECT \"items\".* FROM \"items\" ") + (inCategory ? kInCategory : QString()) +
            QStringLiteral("WHERE (") + searchBody(QStringLiteral("\"items\"")) +
            QStringLiteral(") LIKE ?1 ESCAPE '\\' AND ") + kSellable + (inCategory ? QString() : QStringLiteral(" LIMIT 50"));
-}
-
-// A word-index query for a short term: the term as the start of a word. Only terms of letters,
-// digits and marks qualify (a separator would make it a phrase, which the word index cannot answer).
-std::optional<QString> wordPrefix(const QString& query) {
-    if (query.isEmpty()) return std::nullopt;
-    for (const QChar ch : query) {
-        if (!ch.isLetterOrNumber() && !ch.isMark() && !ch.isSurrogate()) return std::nullopt;
-    }
-    return QLatin1Char('"') + query + QStringLiteral("\"*");
 }
 
 CatalogDao::ItemQuery itemQuery(QString sql, db::DbValues params, bool readsLinks) {
@@ -102,7 +83,7 @@ namespace {
 const QString kTriggerCheckSql =
     QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type = 'trigger' AND name = 'items_search_insert'");
 
-const QString kClearWords = QStringLiteral("INSERT INTO items_words (items_words) VALUES ('delete-all')");
+const QString kClearGrams = QStringLiteral("INSERT INTO items_grams (items_grams) VALUES ('delete-all')");
 
 // The searched text made ahead for an item id, or NULL: SQL makes it then.
 void stagedBody(sqlite3_context* context, int, sqlite3_value** arguments) {
@@ -157,12 +138,12 @@ private:
 
 void fill(DbConnection& c, const CatalogDao::SearchIndex::Bodies* bodies = nullptr) {
     c.execute(QStringLiteral("DELETE FROM items_search"));
-    c.execute(kClearWords);
+    c.execute(kClearGrams);
     const StagedBodies staged(c, bodies);
     c.execute(QStringLiteral("INSERT INTO items_search (rowid, body) SELECT id, %1 FROM items")
                   .arg(staged.bodyOf(QStringLiteral("items"))));
-    // The words from the text just made, read from the trigram index's own text table.
-    c.execute(QStringLiteral("INSERT INTO items_words (rowid, body) SELECT id, c0 FROM items_search_content"));
+    // The characters and pairs of the text just made, read from the trigram index's own text table.
+    c.execute(QStringLiteral("INSERT INTO items_grams (rowid, body) SELECT id, c0 FROM items_search_content"));
 }
 
 // After an adopted build: the rows whose text was not made ahead or no longer matches, and the ids
@@ -176,35 +157,45 @@ void redoUnmatched(DbConnection& c, const CatalogDao::SearchIndex::Bodies& bodie
     c.execute(QStringLiteral("INSERT OR IGNORE INTO temp.search_redo (id) SELECT id FROM items_search_content "
                              "WHERE id NOT IN (SELECT id FROM items)"));
     const QString redo = QStringLiteral("(SELECT id FROM temp.search_redo)");
-    c.execute(QStringLiteral("INSERT INTO items_words (items_words, rowid, body) SELECT 'delete', id, c0 "
+    c.execute(QStringLiteral("INSERT INTO items_grams (items_grams, rowid, body) SELECT 'delete', id, c0 "
                              "FROM items_search_content WHERE id IN ") + redo);
     c.execute(QStringLiteral("DELETE FROM items_search WHERE rowid IN ") + redo);
     c.execute(QStringLiteral("INSERT INTO items_search (rowid, body) SELECT id, %1 FROM items WHERE id IN ")
                   .arg(searchBody(QStringLiteral("items"))) + redo);
-    c.execute(QStringLiteral("INSERT INTO items_words (rowid, body) SELECT id, c0 FROM items_search_content "
+    c.execute(QStringLiteral("INSERT INTO items_grams (rowid, body) SELECT id, c0 FROM items_search_content "
                              "WHERE id IN ") + redo);
     c.execute(QStringLiteral("DROP TABLE temp.search_redo"));
+}
+
+// A file made by an older build has no index of characters and pairs; its word index, if any, and the
+// triggers that fed the older indexes go, so the indexes are made and filled again. Whether it was one.
+bool dropOlderIndex(DbConnection& c) {
+    if (!c.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'items_grams'")).empty()) return false;
+    for (const char* trigger : {"items_search_insert", "items_search_update", "items_search_delete"})
+        c.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(trigger));
+    c.execute(QStringLiteral("DROP TABLE IF EXISTS items_words"));
+    return true;
 }
 
 }  // namespace
 
 const QStringList& CatalogDao::SearchIndex::tables() {
-    // The word index keeps no text of its own: a row leaves it by the "delete" command with the text it
-    // was added with, which the triggers make again from the old row.
+    // The index of characters and pairs keeps no text of its own: a row leaves it by the "delete"
+    // command with the text it was added with, which the triggers make again from the old row.
     static const QStringList list{
         QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS items_search USING fts5(body, tokenize = 'trigram')"),
-        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS items_words USING fts5(body, tokenize = \"unicode61 "
-                       "remove_diacritics 0 categories 'L* N* Co M*'\", prefix = '1 2', detail = none, content = '')"),
+        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS items_grams USING fts5(body, tokenize = 'grams', "
+                       "detail = none, content = '', columnsize = 0)"),
     };
     return list;
 }
 
 const QStringList& CatalogDao::SearchIndex::statements() {
     const QString added = QStringLiteral("INSERT OR REPLACE INTO items_search (rowid, body) VALUES (new.id, %1); "
-                                         "INSERT INTO items_words (rowid, body) VALUES (new.id, %1); ")
+                                         "INSERT INTO items_grams (rowid, body) VALUES (new.id, %1); ")
                               .arg(searchBody(QStringLiteral("new")));
     const QString removed = QStringLiteral("DELETE FROM items_search WHERE rowid = old.id; "
-                                           "INSERT INTO items_words (items_words, rowid, body) VALUES ('delete', old.id, %1); ")
+                                           "INSERT INTO items_grams (items_grams, rowid, body) VALUES ('delete', old.id, %1); ")
                                 .arg(searchBody(QStringLiteral("old")));
     static const QStringList list = tables() + QStringList{
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS items_search_insert AFTER INSERT ON items BEGIN ") + added +
@@ -220,36 +211,34 @@ const QStringList& CatalogDao::SearchIndex::statements() {
 void CatalogDao::SearchIndex::ensure(DbConnection& c) const {
     if (done_->load() || c.inTransaction()) return;
     c.transaction([](DbConnection& t) {
-        // Made by an older build without the word index: made again, with its triggers.
-        if (t.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'items_words'")).empty()) {
-            for (const char* trigger : {"items_search_insert", "items_search_update", "items_search_delete"})
-                t.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(trigger));
-        }
+        const bool older = dropOlderIndex(t);
         for (const auto& statement : statements()) t.execute(statement);
         // A file whose items changed while the triggers were missing (an older build, a rebuilt table, a
         // first download cut short).
-        // The word index is filled and emptied with the trigram index, so its count follows.
+        // The index of characters and pairs is filled and emptied with the trigram index, so its count follows.
         const auto counts = t.query(QStringLiteral(
             "SELECT (SELECT count(*) FROM items) AS items, (SELECT count(*) FROM items_search) AS indexed"));
         const auto& row = counts.front();
-        if (row.integer(QStringLiteral("items")) != row.integer(QStringLiteral("indexed"))) fill(t);
+        if (older || row.integer(QStringLiteral("items")) != row.integer(QStringLiteral("indexed"))) fill(t);
     });
     done_->store(true);
 }
 
 void CatalogDao::SearchIndex::suspend(DbConnection& c) {
     c.transaction([](DbConnection& t) {
+        dropOlderIndex(t);
         for (const auto& statement : tables()) t.execute(statement);
         for (const char* trigger : {"items_search_insert", "items_search_update", "items_search_delete"})
             t.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(trigger));
         // Emptied with the triggers: a run cut short leaves a count that makes the next start refill it.
         t.execute(QStringLiteral("DELETE FROM items_search"));
-        t.execute(kClearWords);
+        t.execute(kClearGrams);
     });
 }
 
 void CatalogDao::SearchIndex::rebuild(DbConnection& c, const Bodies* bodies) {
     c.transaction([bodies](DbConnection& t) {
+        dropOlderIndex(t);
         for (const auto& statement : statements()) t.execute(statement);
         fill(t, bodies);
     });
@@ -304,59 +293,45 @@ CatalogDao::ItemQuery CatalogDao::itemsByCategory(std::optional<qint64> category
     return itemQuery(QStringLiteral("SELECT \"items\".* FROM \"items\" WHERE ") + kSellable, {}, false);
 }
 
+namespace {
+
+// The index query of a search text: the text as one phrase (a trigram phrase, or the one token of a
+// shorter term), or none for an empty text, which every item matches.
+std::optional<QString> searchPhrase(const QString& query) {
+    if (query.isEmpty()) return std::nullopt;
+    return QLatin1Char('"') + QString(query).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+}  // namespace
+
 CatalogDao::ItemQuery CatalogDao::search(const QString& query) {
-    const bool shortTerm = characterCount(query) < 3;
-    const QString pattern = searchPattern(query);
-    if (shortTerm) {
-        ItemQuery selection = itemQuery(searchSql(true, false), {pattern}, false);
-        selection.unindexedSql = unindexedSql(false);
-        selection.wordPrefix = wordPrefix(query);
-        selection.shortTerm = true;
-        return selection;
+    const auto phrase = searchPhrase(query);
+    if (!phrase) {
+        return itemQuery(QStringLiteral("SELECT \"items\".* FROM \"items\" WHERE ") + kSellable +
+                             QStringLiteral(" LIMIT 50"),
+                         {}, false);
     }
-    const QString phrase = QLatin1Char('"') + QString(query).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    ItemQuery selection = itemQuery(searchSql(false, false), {phrase}, false);
+    ItemQuery selection = itemQuery(searchSql(characterCount(query) < 3, false), {*phrase}, false);
     selection.unindexedSql = unindexedSql(false);
-    selection.unindexedParams = {pattern};
+    selection.unindexedParams = {searchPattern(query)};
     return selection;
 }
 
 CatalogDao::ItemQuery CatalogDao::searchInCategory(const QString& query, qint64 categoryId) {
-    const bool shortTerm = characterCount(query) < 3;
-    const QString pattern = searchPattern(query);
-    ItemQuery selection = search(query);
-    ItemQuery inCategory = itemQuery(searchSql(shortTerm, true), {selection.params.front(), categoryId}, true);
-    inCategory.unindexedSql = unindexedSql(true);
-    inCategory.unindexedParams = {pattern, categoryId};
-    return inCategory;
+    const auto phrase = searchPhrase(query);
+    if (!phrase) return itemsByCategory(categoryId);
+    ItemQuery selection = itemQuery(searchSql(characterCount(query) < 3, true), {*phrase, categoryId}, true);
+    selection.unindexedSql = unindexedSql(true);
+    selection.unindexedParams = {searchPattern(query), categoryId};
+    return selection;
 }
 
 void CatalogDao::forEachItem(DbConnection& c, const ItemQuery& query, const std::function<void(const db::ResultCursor&)>& body) {
     if (!query.unindexedSql.isEmpty() && !SearchIndex::isLive(c)) {
-        c.forEachRow(query.unindexedSql, query.unindexedParams.empty() ? query.params : query.unindexedParams, body);
+        c.forEachRow(query.unindexedSql, query.unindexedParams, body);
         return;
     }
-    if (!query.shortTerm) {
-        c.forEachRow(query.sql, query.params, body);
-        return;
-    }
-    // Words that start with the term, then the term inside a word among the first rows of the index.
-    QSet<qint64> seen;
-    if (query.wordPrefix) {
-        c.forEachRow(kWordPrefixSql, {*query.wordPrefix}, [&](const db::ResultCursor& row) {
-            seen.insert(row.value(0).index() == 1 ? std::get<qint64>(row.value(0)) : 0);
-            body(row);
-        });
-    }
-    if (seen.size() >= kSearchLimit) return;
-    c.forEachRow(kBoundedScanSql, {query.params.front(), qint64{kShortScanRows}}, [&](const db::ResultCursor& row) {
-        if (seen.size() >= kSearchLimit) return;
-        const db::DbValue id = row.value(0);
-        const qint64 key = id.index() == 1 ? std::get<qint64>(id) : 0;
-        if (seen.contains(key)) return;
-        seen.insert(key);
-        body(row);
-    });
+    c.forEachRow(query.sql, query.params, body);
 }
 
 CatalogDao::CatalogDao(AppDatabase& database, Clock& clock) : database_(database), clock_(clock) {}

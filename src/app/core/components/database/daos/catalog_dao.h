@@ -54,21 +54,16 @@ public:
         bool readsLinks = false;
         // A search: what runs while the search index is being refilled, over the items themselves.
         QString unindexedSql;
-        db::DbValues unindexedParams;  // the params above when empty
-        // A short search: answered by the word index, then by a bounded scan.
-        bool shortTerm = false;
-        std::optional<QString> wordPrefix;
+        db::DbValues unindexedParams;
     };
-    // How many index rows a short term's scan reads for the term inside a word.
-    static constexpr int kShortScanRows = 10'000;
     // Runs an item query and calls the body for each row.
     static void forEachItem(db::DbConnection& c, const ItemQuery& query,
                             const std::function<void(const db::ResultCursor&)>& body);
     // Sellable items (active, not deleted); of one category (direct links only) when an id is given.
     static ItemQuery itemsByCategory(std::optional<qint64> categoryId);
     // Sellable items whose name (any language's value of a JSON name, or the whole plain text), sku or
-    // barcode contains the text, case folded; "%", "_" and "\" match themselves. At most kSearchLimit
-    // in the global search.
+    // barcode contains the text, case folded; "%", "_" and "\" match themselves. In id order, at most
+    // kSearchLimit in the global search.
     static ItemQuery search(const QString& query);
     static ItemQuery searchInCategory(const QString& query, qint64 categoryId);
 
@@ -102,9 +97,10 @@ public:
     static void upsertItemsWithCategories(db::DbConnection& c, const ItemsWithCategories& items);
     static void clearCatalog(db::DbConnection& c);
 
-    // The full-text indexes of the item search (trigrams, and words for short terms), kept beside the
-    // declared tables by triggers on items; made and filled on first use outside a transaction, and
-    // refilled when they lost step. A first download suspends them (no triggers, empty) and rebuilds
+    // The full-text indexes of the item search (trigrams, and single characters and pairs for shorter
+    // terms, see db::installGramTokenizer), kept beside the declared tables by triggers on items; made
+    // and filled on first use outside a transaction, and refilled when they lost step or an older build
+    // made them. A first download suspends them (no triggers, empty) and rebuilds
     // them once at its end; meanwhile searches read the items themselves.
     class SearchIndex {
     public:

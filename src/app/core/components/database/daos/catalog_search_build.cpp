@@ -4,13 +4,13 @@
 #include <sqlite3.h>
 
 #include "core/components/database/daos/catalog_dao.h"
+#include "core/components/database/engine/gram_tokenizer.h"
 
 namespace {
 
 // The search tables' own storage, copied whole; their settings rows stay as the database made them.
-const char* const kStoredTables[] = {"items_search_data",    "items_search_idx",  "items_search_content",
-                                     "items_search_docsize", "items_words_data",  "items_words_idx",
-                                     "items_words_docsize"};
+const char* const kStoredTables[] = {"items_search_data", "items_search_idx", "items_search_content",
+                                     "items_search_docsize", "items_grams_data", "items_grams_idx"};
 
 bool run(sqlite3* db, const QString& sql) { return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -41,9 +41,9 @@ struct CatalogSearchBuild::State {
     bool failed = false;
     bool adopted = false;  // once only
     std::unique_ptr<Statement> addText;
-    std::unique_ptr<Statement> addWords;
+    std::unique_ptr<Statement> addGrams;
     std::unique_ptr<Statement> dropText;
-    std::unique_ptr<Statement> dropWords;
+    std::unique_ptr<Statement> dropGrams;
 
     ~State() { close(); }
 
@@ -54,9 +54,9 @@ struct CatalogSearchBuild::State {
 
     void close() {
         addText.reset();
-        addWords.reset();
+        addGrams.reset();
         dropText.reset();
-        dropWords.reset();
+        dropGrams.reset();
         if (db) sqlite3_close(db);
         db = nullptr;
     }
@@ -65,6 +65,7 @@ struct CatalogSearchBuild::State {
         if (db) return true;
         if (failed || adopted || databasePath.isEmpty()) return false;
         removeFile();
+        db::installGramTokenizer();
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) return fail();
         // A scratch file: nothing in it needs to survive a crash.
@@ -73,10 +74,10 @@ struct CatalogSearchBuild::State {
         ok = ok && run(db, QStringLiteral("BEGIN"));
         if (!ok) return fail();
         addText = std::make_unique<Statement>(db, "INSERT INTO items_search (rowid, body) VALUES (?1, ?2)");
-        addWords = std::make_unique<Statement>(db, "INSERT INTO items_words (rowid, body) VALUES (?1, ?2)");
+        addGrams = std::make_unique<Statement>(db, "INSERT INTO items_grams (rowid, body) VALUES (?1, ?2)");
         dropText = std::make_unique<Statement>(db, "DELETE FROM items_search WHERE rowid = ?1");
-        dropWords = std::make_unique<Statement>(
-            db, "INSERT INTO items_words (items_words, rowid, body) "
+        dropGrams = std::make_unique<Statement>(
+            db, "INSERT INTO items_grams (items_grams, rowid, body) "
                 "SELECT 'delete', id, c0 FROM items_search_content WHERE id = ?1");
         return true;
     }
@@ -94,13 +95,13 @@ struct CatalogSearchBuild::State {
             int rc = addText->step(id, &text);
             if (rc == SQLITE_CONSTRAINT) {
                 // Listed before: its earlier text leaves both indexes first.
-                if (dropWords->step(id) != SQLITE_DONE || dropText->step(id) != SQLITE_DONE) {
+                if (dropGrams->step(id) != SQLITE_DONE || dropText->step(id) != SQLITE_DONE) {
                     fail();
                     return;
                 }
                 rc = addText->step(id, &text);
             }
-            if (rc != SQLITE_DONE || addWords->step(id, &text) != SQLITE_DONE) {
+            if (rc != SQLITE_DONE || addGrams->step(id, &text) != SQLITE_DONE) {
                 fail();
                 return;
             }

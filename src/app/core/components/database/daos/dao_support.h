@@ -26,6 +26,12 @@ inline db::SelectSpec where(db::Expr filter) {
 // The stored form of a time: whole seconds since the epoch.
 inline db::DbValue seconds(const QDateTime& time) { return db::dateTimeValue(time); }
 
+// The parts of an order reference "yyyyMMdd-CODE-sequence" held in a text column: the day and code with
+// both "-" (the text up to the first "-" after the ninth character), and the sequence after them as an
+// integer. Indexed (below) in this very form, so the day's highest sequence is one index read.
+QString referenceDayAndCode(const QString& column);
+QString referenceSequence(const QString& column);
+
 // Secondary indexes that the schema does not declare and the point of sale's queries need (barcode
 // lookup, bulk link rewrites, per-session and per-order reads, the day's reference sequence, server ids
 // in the id map). Made at every opening of the file (and once more on first use), outside any

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "core/components/database/engine/credential_reseal.h"
+#include "core/components/database/engine/gram_tokenizer.h"
 
 namespace db {
 
@@ -81,6 +82,7 @@ void DbExecutor::open() {
     // Only possible before SQLite's first use in the process (later it is refused and changes nothing).
     static const int countersOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     Q_UNUSED(countersOff);
+    installGramTokenizer();
     const QString directory = options_.directory ? options_.directory() : QString();
     if (directory.isEmpty()) {
         throw DatabaseError(DatabaseError::Kind::OpenFailed, QStringLiteral("No application data directory"));

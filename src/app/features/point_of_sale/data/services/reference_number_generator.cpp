@@ -3,6 +3,7 @@
 #include "core/app_session/domain/session_snapshot_source.h"
 
 #include "core/components/database/app_database.h"
+#include "core/components/database/daos/dao_support.h"
 
 std::optional<QString> ReferenceNumberGenerator::locationCodeOf(const SessionSnapshotSource* snapshots) {
     const AppSessionSnapshotPtr snapshot = snapshots ? snapshots->currentSnapshot() : nullptr;
@@ -58,18 +59,34 @@ QString ReferenceNumberGenerator::fromSequence(qint64 sequence, const QDateTime&
 }
 
 qint64 ReferenceNumberGenerator::lastSequence(db::DbConnection& c, const QString& prefix) {
-    // Key ranges instead of LIKE: the uuid range is read from its unique index. The prefix (which
-    // ends in "-") and the position are bound, never spliced into the text.
+    // The prefix (which ends in "-") and the position are bound, never spliced into the text.
+    const auto highest = [&c](const QString& sql, const db::DbValues& params) {
+        const auto rows = c.query(sql, params);
+        return rows.empty() ? 0 : rows.front().integer(QStringLiteral("max_seq")).value_or(0);
+    };
+    // A day and a code without "-": the highest sequence is the last entry of the reference indexes'
+    // range for that day and code.
+    if (prefix.size() > 10 && prefix.at(8) == u'-' && prefix.indexOf(u'-', 9) == prefix.size() - 1) {
+        static const QString kIndexedSql = [] {
+            const auto one = [](const char* column) {
+                const QString quoted = db::quoteIdentifier(QLatin1String(column));
+                return QStringLiteral("SELECT MAX(%1) AS s FROM \"orders\" WHERE %2 = ?1")
+                    .arg(dao::referenceSequence(quoted), dao::referenceDayAndCode(quoted));
+            };
+            return QStringLiteral("SELECT MAX(s) AS max_seq FROM (%1 UNION ALL %2)").arg(one("uuid"), one("reference_number"));
+        }();
+        return highest(kIndexedSql, {prefix});
+    }
+    // Any other prefix: key ranges of the uuid's unique index and the reference number's index.
     QString upper = prefix;
     upper[upper.size() - 1] = QChar(upper.back().unicode() + 1);
     const qint64 start = prefix.size() + 1;
-    static const QString kSql = QStringLiteral(
+    static const QString kRangeSql = QStringLiteral(
         "SELECT MAX(s) AS max_seq FROM ("
         "SELECT MAX(CAST(SUBSTR(\"uuid\", ?3) AS INTEGER)) AS s FROM \"orders\" WHERE \"uuid\" >= ?1 AND \"uuid\" < ?2 "
         "UNION ALL SELECT MAX(CAST(SUBSTR(\"reference_number\", ?3) AS INTEGER)) FROM \"orders\" "
         "WHERE \"reference_number\" >= ?1 AND \"reference_number\" < ?2)");
-    const auto rows = c.query(kSql, {prefix, upper, start});
-    return rows.empty() ? 0 : rows.front().integer(QStringLiteral("max_seq")).value_or(0);
+    return highest(kRangeSql, {prefix, upper, start});
 }
 
 QCoro::Task<qint64> ReferenceNumberGenerator::lastSequence(AppDatabase& database, QDateTime now,
