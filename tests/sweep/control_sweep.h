@@ -342,9 +342,14 @@ private:
         }
         return found;
     }
+    // A name that stays when the data it carries changes: the bell's carries the unread count,
+    // which the bell's first press loads.
+    static QString stableName(const QString& name) {
+        return name.startsWith(u"notification-") ? QStringLiteral("notification") : name;
+    }
     // The object name, or the nearest named ancestor's with the class and text.
     static QString stemOf(QWidget* w) {
-        if (!w->objectName().isEmpty()) return w->objectName();
+        if (!w->objectName().isEmpty()) return stableName(w->objectName());
         QString anchor;
         for (QWidget* p = w->parentWidget(); p && anchor.isEmpty(); p = p->parentWidget())
             if (!p->objectName().startsWith(u"qt_")) anchor = p->objectName();
