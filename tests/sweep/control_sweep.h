@@ -309,7 +309,9 @@ private:
                 continue;
             }
             first = false;
-            QWidget* control = controlOf(key);
+            // The overlay opened again may still be building its content.
+            QWidget* control = nullptr;
+            test_support::waitUntil([&] { return (control = controlOf(key)) != nullptr; }, milliseconds(3000));
             if (!control) {
                 result.missing << opener + QStringLiteral(" > ") + key;
                 continue;
