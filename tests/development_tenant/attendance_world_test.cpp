@@ -23,7 +23,7 @@ protected:
     AttendanceTenantTest()
         : tenant(smallTenant()),
           device(tenant),
-          source(std::make_shared<AttendanceRemoteDataSource>(device.client)),
+          source(std::make_shared<AttendanceRemoteDataSource>(device.client, device.snapshots)),
           repository(source),
           world(dynamic_cast<AttendanceWorld*>(tenant.module("attendance"))) {}
 

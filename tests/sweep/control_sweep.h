@@ -309,7 +309,9 @@ private:
                 continue;
             }
             first = false;
-            QWidget* control = controlOf(key);
+            // The overlay opened again may still be building its content.
+            QWidget* control = nullptr;
+            test_support::waitUntil([&] { return (control = controlOf(key)) != nullptr; }, milliseconds(3000));
             if (!control) {
                 result.missing << opener + QStringLiteral(" > ") + key;
                 continue;
@@ -342,9 +344,14 @@ private:
         }
         return found;
     }
+    // A name that stays when the data it carries changes: the bell's carries the unread count,
+    // which the bell's first press loads.
+    static QString stableName(const QString& name) {
+        return name.startsWith(u"notification-") ? QStringLiteral("notification") : name;
+    }
     // The object name, or the nearest named ancestor's with the class and text.
     static QString stemOf(QWidget* w) {
-        if (!w->objectName().isEmpty()) return w->objectName();
+        if (!w->objectName().isEmpty()) return stableName(w->objectName());
         QString anchor;
         for (QWidget* p = w->parentWidget(); p && anchor.isEmpty(); p = p->parentWidget())
             if (!p->objectName().startsWith(u"qt_")) anchor = p->objectName();

@@ -78,15 +78,15 @@ inline QJsonObject monthJson(const QJsonObject& days, const QJsonObject& counts 
                        {"pagination", QJsonObject{{"next_page_url", QJsonValue::Null}}}};
 }
 
-// The attendance stack over the real session and REST client: signed in to "acme" with a
-// location token.
+// The attendance stack over the real session and REST client: signed in to "acme", by default on
+// a store device bound to location 4.
 class AttendanceWorld {
 public:
     static inline const QString kHistoryPath = u'/' + Env::AttendanceHist();
     static inline const QString kMonthPath = u'/' + Env::EmployeeAttendanceHistory();
 
     AttendanceWorld() {
-        remote = std::make_shared<AttendanceRemoteDataSource>(world.client);
+        remote = std::make_shared<AttendanceRemoteDataSource>(world.client, world.snapshots);
         repository = std::make_shared<AttendanceRepoistoryImpl>(remote);
         history = std::make_shared<AttendanceHistoryUseCase>(repository);
         month = std::make_shared<EmployeeAttendanceHistoryUseCase>(repository);
@@ -95,13 +95,28 @@ public:
         if (bloc) bloc->close();
     }
 
-    void signIn() {
+    // Signs in on a device in the mode; a bound one (store or location personal) holds the
+    // location token "loc-4" of location 4.
+    void signIn(DeviceMode mode = DeviceMode::store) {
         if (!world.session) world.startSession();
         const TenantEntity acme = toEntity(TenantMapper::fromJson(test_support::tenantJson("acme", "Acme")));
-        world.session->add(AppSessionSignedIn{UserInfo{5, "Sara", {}, {}}, {acme}});
+        const UserInfo user{5, "Sara", {}, {}};
+        world.session->add(AppSessionSignedIn{user, {acme}});
         EXPECT_TRUE(test_support::waitUntil([&] { return world.session->currentSnapshot() != nullptr; }));
         EXPECT_TRUE(world.settle());
-        world.http->setLocationToken(QStringLiteral("loc-4"));
+        if (device_mode::isBound(mode)) {
+            LocationEntity branch;
+            branch.id = 4;
+            test_support::await(world.tokens->setLocationToken(QStringLiteral("loc-4")));
+            world.session->add(AppSessionBindDevice{user, acme, branch, mode == DeviceMode::store, "dev-1", "Till 1", false});
+        } else if (mode == DeviceMode::personal) {
+            world.session->add(AppSessionChoosePersonalMode{acme, true});
+        }
+        EXPECT_TRUE(test_support::waitUntil([&] {
+            const AppSessionSnapshotPtr snapshot = world.session->currentSnapshot();
+            return snapshot && snapshot->deviceMode == mode;
+        }));
+        EXPECT_TRUE(world.settle());
     }
 
     AttendanceBloc& start() {

@@ -11,8 +11,9 @@
 #include "features/attendance/view/state/attendance_bloc.h"
 
 void registerAttendance(ServiceLocator& l) {
-    l.registerLazySingleton<AttendanceDataSource>(
-        [&l] { return std::make_shared<AttendanceRemoteDataSource>(l.get<RestClientHttp>()); });
+    l.registerLazySingleton<AttendanceDataSource>([&l] {
+        return std::make_shared<AttendanceRemoteDataSource>(l.get<RestClientHttp>(), l.get<SessionSnapshotSource>());
+    });
     l.registerLazySingleton<AttendanceRepository>(
         [&l] { return std::make_shared<AttendanceRepoistoryImpl>(l.get<AttendanceDataSource>()); });
     l.registerLazySingleton<AttendanceHistoryUseCase>(

@@ -141,6 +141,30 @@ TEST_F(AttendanceSourceTest, PagesPostTheirQueryToTheRightAddressWithTheLocation
     EXPECT_EQ(sent[2].query, "per_page=10&today=1");
 }
 
+// The location lists carry the location token on a bound device. A personal device has none: its
+// lists go with the user's token, never without a token (the tenant's 401 would sign the user out).
+TEST(AttendanceSourceModesTest, TheLocationListsGoWithTheTokenTheDeviceHolds) {
+    struct Case {
+        DeviceMode mode;
+        QString bearer;
+    };
+    for (const Case& c : {Case{DeviceMode::store, "Bearer loc-4"}, Case{DeviceMode::locationPersonal, "Bearer loc-4"},
+                          Case{DeviceMode::personal, "Bearer user-5"}}) {
+        SCOPED_TRACE(device_mode::name(c.mode).toStdString());
+        AttendanceWorld w;
+        w.signIn(c.mode);
+        w.world.http->setUserToken(QStringLiteral("user-5"));
+        for (const char* query : {"?per_page=10&today=1", "?per_page=12&today=0"}) {
+            w.world.server.onNext("POST", AttendanceWorld::kHistoryPath, answer(200, listPage({})));
+            const auto page = test_support::await(w.repository->getAttendanceHistory({std::nullopt, query}));
+            EXPECT_TRUE(page.has_value());
+        }
+        const auto sent = w.requestsTo(AttendanceWorld::kHistoryPath);
+        ASSERT_EQ(sent.size(), 2u);
+        for (const auto& request : sent) EXPECT_EQ(request.header("Authorization"), c.bearer);
+    }
+}
+
 TEST_F(AttendanceSourceTest, TheMonthPostsItsQueryWithTheVersion) {
     for (int i = 0; i < 3; ++i)
         w.world.server.onNext("POST", AttendanceWorld::kMonthPath, answer(200, json(monthJson({}))));

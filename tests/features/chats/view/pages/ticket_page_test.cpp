@@ -17,6 +17,7 @@
 #include "features/chats/view/widgets/tickets_list_model.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
+#include "ui_kit/widgets/inputs/input_field.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/modals/floating_side_sheet_type.h"
 #include "ui_kit/widgets/pickers/drop_down_custom.h"
@@ -197,6 +198,42 @@ TEST_F(TicketPageTest, TypedDescriptionShowsInItsField) {
         EXPECT_GE(editor->viewport()->height(), editor->fontMetrics().height()) << c.language << (c.dark ? " dark" : " light");
         themed.scope().setChild(nullptr);
         delete page;
+    }
+}
+
+// Submit pressed on an incomplete form sends nothing and each missing field says so.
+TEST_F(TicketPageTest, SubmitOnAnIncompleteFormSaysWhatIsMissing) {
+    struct Case {
+        const char* name;
+        bool title, description, category, type;
+        QStringList shown;  // title, description, category, type
+    };
+    const std::vector<Case> cases{
+        {"empty", false, false, false, false, {"input  Title", "input  Description", "Select  category", "Select  type"}},
+        {"a title only", true, false, false, false, {"", "input  Description", "Select  category", "Select  type"}},
+        {"all but the type", true, true, true, false, {"", "", "", "Select  type"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TicketPageContent page(services());
+        page.resize(1000, 700);
+        page.show();
+        CreateTicketForm* form = page.form();
+        ASSERT_NE(form, nullptr);
+        if (c.title) form->titleText()->setText(QStringLiteral("Printer"));
+        if (c.description) form->descriptionText()->setText(QStringLiteral("Jammed"));
+        if (c.category) form->category()->setSelected(QStringLiteral("IT"));
+        if (c.type) form->type()->setSelected(QVariantMap{{"name", "Bug"}, {"id", 4}});
+        ASSERT_TRUE(form->submit()->isVisible());
+        form->submit()->click();
+        auto* title = page.findChild<InputField*>(QStringLiteral("createTicketTitle"));
+        auto* description = page.findChild<InputField*>(QStringLiteral("createTicketDescription"));
+        ASSERT_TRUE(title && description);
+        EXPECT_EQ((QStringList{title->shownError(), description->shownError(), form->category()->shownError(),
+                               form->type()->shownError()}),
+                  c.shown);
+        w.settle();
+        EXPECT_EQ(w.proxyCalls("post", ""), 0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "features/attendance/data/datasources/attendance_remote_data_source.h"
 
+#include "core/app_session/domain/session_snapshot_source.h"
 #include "core/env/env.h"
 #include "core/networking/http_delegate.h"
 
@@ -14,8 +15,9 @@ EmployeeAttendanceHistoryModel decodeMonth(const QJsonObject& json) {
 
 QCoro::Task<AttendanceHistoryResponse> AttendanceRemoteDataSource::getAttendanceHistory(ApiPaginationParams params) {
     const std::shared_ptr<RestClient> client = client_;
+    const AppSessionSnapshotPtr snapshot = snapshots_ ? snapshots_->currentSnapshot() : nullptr;
     PostRequestOptions options;
-    options.useLocationToken = true;
+    options.useLocationToken = snapshot && snapshot->isDeviceBound();
     QString path;
     if (params.nextUrl) {
         path = params.nextUrlWithQuery();

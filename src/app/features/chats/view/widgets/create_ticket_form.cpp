@@ -279,7 +279,9 @@ void CreateTicketForm::clearForm() {
 void CreateTicketForm::pressSubmit() {
     const TicketChatState& create = services_.bloc->state().createTicket;
     if (isLoading(create) || isLoaded(create) || resetting_) return;  // one creation at a time
-    if (!isFormValid() || !AppForm::validate(fieldsBox_)) return;
+    // The button looks disabled on an incomplete form but still takes the press: the fields say what is missing.
+    const bool fieldsValid = AppForm::validate(fieldsBox_);
+    if (!fieldsValid || !isFormValid()) return;
     const QVariantMap type = type_->selected().toMap();
     std::optional<qint64> reporter;
     if (reporter_ && reporter_->selected().isValid())

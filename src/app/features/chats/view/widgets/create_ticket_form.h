@@ -22,8 +22,9 @@ struct TicketChatFeatureState;
 
 // The creation form of the end pane: title, description, category and type from the ticket
 // metadata, and (on a device that is not personal) the reporter among today's attendees. Submit
-// is enabled once title, description, category and type are given, and not while a creation
-// runs; after one the check mark shows for 500 ms and the form empties.
+// looks enabled once title, description, category and type are given, and not while a creation
+// runs; pressed on an incomplete form it shows each missing field's message. After a creation the
+// check mark shows for 500 ms and the form empties.
 class CreateTicketForm : public QWidget {
 public:
     static constexpr std::chrono::milliseconds kResetDelay{500};
