@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTest>
 #include <cstdio>
 #include <map>
@@ -46,6 +47,7 @@
 #include "core/routing/app_router.h"
 #include "support/tenant/delivery_world.h"
 #include "features/orders_delivery/view/widgets/list/delivery_list_model.h"
+#include "features/orders_delivery/view/widgets/wallet/wallet_transaction_list.h"
 #include "features/point_of_sale/view/widgets/pos_keypad.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -387,18 +389,25 @@ bool clickRow(StoreDay& day, const QString& listName, const QString& text) {
 // The item whose stock the day adds to.
 constexpr qint64 kStockedItem = 1;
 
-// The stock the till's catalog shows for the item; none when the catalog does not show it.
-std::optional<qint64> posStock(StoreDay& day, qint64 itemId) {
-    auto* pane = dynamic_cast<CatalogPane*>(day.find(QStringLiteral("catalogPane")));
-    if (!pane || !pane->itemModel()) return std::nullopt;
-    for (int row = 0; row < pane->itemModel()->rowCount(); ++row)
-        if (pane->itemModel()->item(row).id == itemId) return pane->itemModel()->item(row).stock;
+// The stock a till's catalog pane shows for the item; none when it does not show it.
+std::optional<qint64> stockOn(const CatalogPane& pane, qint64 itemId) {
+    if (!pane.itemModel()) return std::nullopt;
+    for (int row = 0; row < pane.itemModel()->rowCount(); ++row)
+        if (pane.itemModel()->item(row).id == itemId) return pane.itemModel()->item(row).stock;
     return std::nullopt;
 }
 
-// Takes the program's route directly.
-void go(StoreDay& day, AppRoute route) {
-    if (AppRouter* router = AppRouter::maybeOf(day.find(QStringLiteral("appRouter")))) router->go(route);
+// The stock the shown till's catalog shows for the item.
+std::optional<qint64> posStock(StoreDay& day, qint64 itemId) {
+    auto* pane = dynamic_cast<CatalogPane*>(day.find(QStringLiteral("catalogPane")));
+    return pane ? stockOn(*pane, itemId) : std::nullopt;
+}
+
+// The change-feed pages the tenant has answered.
+int feedPulls(DevelopmentTenant& tenant) {
+    const std::vector<QString> queries = tenant.sync().readQueries();
+    return int(std::count_if(queries.begin(), queries.end(),
+                             [](const QString& q) { return q == u"/sync" || q.startsWith(QStringLiteral("/sync?")); }));
 }
 
 // The driver's card of the order, clicked; false when the list does not show it.
@@ -465,14 +474,20 @@ TEST(StoreDayTest, TheStoresWholeDay) {
         ASSERT_TRUE(waitUntil([&] { return figure(tenant, "orders", "advanced") == 3; })) << day.describe().toStdString();
         picture(day, "day_04_order_assigned");
 
-        // Inventory: stock added at the location reaches the till's catalog.
+        // Inventory: stock added at the location reaches the open till live, by the broadcast: the
+        // till's catalog pane stays the same widget beneath the inventory page and no pull is made.
         ASSERT_TRUE(day.click(QStringLiteral("appBarBack"))) << day.describe().toStdString();
         ASSERT_TRUE(day.waitFor(QStringLiteral("storeModeLandingScreen"))) << day.describe().toStdString();
         ASSERT_TRUE(day.openPosWithCatalog()) << day.describe().toStdString();
-        const std::optional<qint64> before = posStock(day, kStockedItem);
+        const QPointer<CatalogPane> till = dynamic_cast<CatalogPane*>(day.find(QStringLiteral("catalogPane")));
+        ASSERT_TRUE(till);
+        const std::optional<qint64> before = stockOn(*till, kStockedItem);
         ASSERT_TRUE(before.has_value()) << day.describe().toStdString();
-        // The till has no way back to the landing but the end of its session: the route is taken directly.
-        go(day, AppRoute::inventory);
+        // The till has no way to the landing but the end of its session: the inventory page is
+        // opened over it directly.
+        AppRouter* router = AppRouter::maybeOf(day.find(QStringLiteral("appRouter")));
+        ASSERT_NE(router, nullptr);
+        QCoro::Task<std::any> inventoryShown = router->push(AppRoute::inventory);
         ASSERT_TRUE(day.waitFor(QStringLiteral("inventoryScreen"))) << day.describe().toStdString();
         ASSERT_TRUE(day.click(QStringLiteral("inventoryAddItem"))) << day.describe().toStdString();
         ASSERT_TRUE(day.type(QStringLiteral("addProductSearchBar"), QStringLiteral("Item 00001"))) << day.describe().toStdString();
@@ -480,13 +495,26 @@ TEST(StoreDayTest, TheStoresWholeDay) {
         ASSERT_TRUE(clickRow(day, QStringLiteral("addProductResults"), QStringLiteral("Item 00001"))) << day.describe().toStdString();
         ASSERT_TRUE(day.type(QStringLiteral("addProductQuantity"), QStringLiteral("5"))) << day.describe().toStdString();
         PICTURES(day, "day_10_add_stock");
+        const int pullsBefore = feedPulls(tenant);
+        const int broadcastsBefore = tenant.broadcastsSent();
         ASSERT_TRUE(day.click(QStringLiteral("addProductSubmit"))) << day.describe().toStdString();
         ASSERT_TRUE(waitUntil([&] { return figure(tenant, "inventory", "added") == 1; })) << day.describe().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return till && stockOn(*till, kStockedItem) == *before + 5; }))
+            << (till ? stockOn(*till, kStockedItem).value_or(-1) : -2) << " " << day.describe().toStdString();
+        EXPECT_GT(tenant.broadcastsSent(), broadcastsBefore);
+        EXPECT_EQ(feedPulls(tenant), pullsBefore) << "the till's new quantity came by a pull";
         ASSERT_TRUE(day.click(QStringLiteral("modalShellClose")));
         ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("inventoryAddProductPage")); })) << day.describe().toStdString();
-        go(day, AppRoute::posLanding);
-        ASSERT_TRUE(waitUntil([&] { return posStock(day, kStockedItem) == *before + 5; }))
+        ASSERT_TRUE(router->maybePop());
+        ASSERT_TRUE(waitUntil([&] { return inventoryShown.isReady(); }));
+        ASSERT_TRUE(waitUntil([&] { return day.find(QStringLiteral("catalogPane")) == till.data(); })) << day.describe().toStdString();
+        EXPECT_EQ(posStock(day, kStockedItem), *before + 5);
+        // A change made on the server while the till shows: its card follows at once.
+        ASSERT_EQ(controlled(tenant, "inventory", "stock", {{"item_id", kStockedItem}, {"quantity", *before + 2}})
+                      .value("status").toString(), QStringLiteral("success"));
+        ASSERT_TRUE(waitUntil([&] { return posStock(day, kStockedItem) == *before + 2; }))
             << posStock(day, kStockedItem).value_or(-1) << " " << day.describe().toStdString();
+        EXPECT_EQ(feedPulls(tenant), pullsBefore) << "the till's new quantity came by a pull";
         picture(day, "day_11_pos_stock");
 
     }
@@ -541,8 +569,14 @@ TEST(StoreDayTest, TheStoresWholeDay) {
         ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("completeFlow")); })) << day.describe().toStdString();
         ASSERT_TRUE(day.click(QStringLiteral("deliveryWalletButton"))) << day.describe().toStdString();
         ASSERT_TRUE(day.waitFor(QStringLiteral("walletPage"))) << day.describe().toStdString();
+        // The order's payment heads the wallet's history.
         const QString cashText = QLocale(QLocale::English).toString(cash, 'f', 2);
-        ASSERT_TRUE(day.shows(cashText)) << cashText.toStdString() << " " << day.describe().toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            auto* history = dynamic_cast<delivery::WalletTransactionList*>(day.find(QStringLiteral("walletTransactions")));
+            auto* rows = history ? dynamic_cast<delivery::WalletTransactionModel*>(history->model()) : nullptr;
+            return rows && rows->transactionCount() > 0 && rows->rowText(0).title.contains(orderReference) &&
+                   rows->rowText(0).amount.contains(cashText);
+        })) << cashText.toStdString() << " " << day.describe().toStdString();
         PICTURES(day, "day_08_wallet");
         ASSERT_TRUE(day.click(QStringLiteral("walletTransfer"))) << day.describe().toStdString();
         ASSERT_TRUE(day.click(QStringLiteral("transferManualEntry"))) << day.describe().toStdString();
