@@ -39,6 +39,7 @@
 #include "injection_container/injection_container.h"
 #include "support/await.h"
 #include "support/development_tenant.h"
+#include "support/file_dialog_answer.h"
 #include "support/pdf_probe.h"
 #include "support/qr_reader.h"
 #include "support/store_day.h"
@@ -210,7 +211,10 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
 
     // A sale of three lines: one twice, one with a discount of 10 %, paid in cash with change.
     ASSERT_TRUE(day.tapCard(0) && day.tapCard(0) && day.tapCard(1) && day.tapCard(2));
-    test_support::spin(300ms);
+    ASSERT_TRUE(waitUntil([&] {
+        auto* cart = qobject_cast<QListView*>(day.find(QStringLiteral("orderLines")));
+        return cart && cart->model()->rowCount() == 3;
+    })) << day.describe().toStdString();
     day.screenshot(QStringLiteral("09_cart"));
     ASSERT_TRUE(day.tapKey(QStringLiteral("posKeypad"), QStringLiteral("%")));
     EXPECT_TRUE(day.shows(QStringLiteral("0")));
@@ -315,7 +319,11 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
     ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("closeSessionSheet")); }, 10s));
     ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("posCashierPill")); }, 10s))
         << "the till leaves the point of sale: " << day.describe().toStdString();
-    QTest::qWait(400);  // the route's fade
+    // The route's fade ends.
+    ASSERT_TRUE(waitUntil([&] {
+        AppRouter* router = AppRouter::maybeOf(day.find(QStringLiteral("appRouter")));
+        return router && router->currentPage() && !router->currentPage()->graphicsEffect();
+    }));
     day.screenshot(QStringLiteral("15_session_closed"));
 
     // Nothing the run wrote holds a password or token in clear.
@@ -804,16 +812,7 @@ TEST(StoreDayTest, TheStoresWholeDay) {
                         if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) dialog = d;
                     return dialog != nullptr;
                 })) << day.describe().toStdString();
-                // The path typed as the file's name, then Open, until the dialog takes it (it reads
-                // the folder in the background).
-                ASSERT_TRUE(waitUntil([&] {
-                    if (!dialog || !dialog->isVisible()) return true;
-                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                    if (!name) return false;
-                    name->setText(note);
-                    QTest::keyClick(name, Qt::Key_Return);
-                    return !dialog || !dialog->isVisible();
-                })) << day.describe().toStdString();
+                ASSERT_TRUE(test_support::openInFileDialog(dialog, note)) << day.describe().toStdString();
                 ASSERT_TRUE(day.waitFor(QStringLiteral("deleteFile"))) << day.describe().toStdString();  // the picked file's row
                 PICTURES(day, "day_19_notification_upload");
                 ASSERT_TRUE(day.click(QStringLiteral("sendFiles"))) << day.describe().toStdString();

@@ -3,14 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QTest>
 #include <optional>
 
 #include "features/notifications/notification_screens.h"
 #include "support/await.h"
+#include "support/file_dialog_answer.h"
 
 namespace {
 
@@ -42,15 +41,7 @@ TEST(NotificationScreensTest, TheFileDialogsAnswerReachesTheCaller) {
         QPointer<QFileDialog> dialog;
         ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<QFileDialog*>()) && dialog->isVisible(); }));
         if (open) {
-            // The folder is read in the background: the typed path is taken once it is.
-            ASSERT_TRUE(waitUntil([&] {
-                if (!dialog || !dialog->isVisible()) return true;
-                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                if (!name) return false;
-                name->setText(note);
-                QTest::keyClick(name, Qt::Key_Return);
-                return !dialog || !dialog->isVisible();
-            }));
+            ASSERT_TRUE(test_support::openInFileDialog(dialog, note));
         } else {
             dialog->reject();
         }
