@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,7 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <cstdio>
 #include <map>
@@ -34,7 +39,9 @@
 #include "injection_container/injection_container.h"
 #include "support/await.h"
 #include "support/development_tenant.h"
+#include "support/file_dialog_answer.h"
 #include "support/pdf_probe.h"
+#include "support/qr_reader.h"
 #include "support/store_day.h"
 #include "support/temp_profile.h"
 #include "support/test_transport.h"
@@ -45,7 +52,11 @@
 #include "support/loopback_http_server.h"
 #include "core/routing/app_router.h"
 #include "support/tenant/delivery_world.h"
+#include "support/tenant/tickets_world.h"
+#include "ui_kit/widgets/pickers/drop_down_custom.h"
+#include "ui_kit/widgets/app_bar/notification_bell.h"
 #include "features/orders_delivery/view/widgets/list/delivery_list_model.h"
+#include "features/orders_delivery/view/widgets/wallet/wallet_transaction_list.h"
 #include "features/point_of_sale/view/widgets/pos_keypad.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -200,7 +211,10 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
 
     // A sale of three lines: one twice, one with a discount of 10 %, paid in cash with change.
     ASSERT_TRUE(day.tapCard(0) && day.tapCard(0) && day.tapCard(1) && day.tapCard(2));
-    test_support::spin(300ms);
+    ASSERT_TRUE(waitUntil([&] {
+        auto* cart = qobject_cast<QListView*>(day.find(QStringLiteral("orderLines")));
+        return cart && cart->model()->rowCount() == 3;
+    })) << day.describe().toStdString();
     day.screenshot(QStringLiteral("09_cart"));
     ASSERT_TRUE(day.tapKey(QStringLiteral("posKeypad"), QStringLiteral("%")));
     EXPECT_TRUE(day.shows(QStringLiteral("0")));
@@ -305,7 +319,11 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
     ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("closeSessionSheet")); }, 10s));
     ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("posCashierPill")); }, 10s))
         << "the till leaves the point of sale: " << day.describe().toStdString();
-    QTest::qWait(400);  // the route's fade
+    // The route's fade ends.
+    ASSERT_TRUE(waitUntil([&] {
+        AppRouter* router = AppRouter::maybeOf(day.find(QStringLiteral("appRouter")));
+        return router && router->currentPage() && !router->currentPage()->graphicsEffect();
+    }));
     day.screenshot(QStringLiteral("15_session_closed"));
 
     // Nothing the run wrote holds a password or token in clear.
@@ -330,7 +348,8 @@ int figure(const DevelopmentTenant& tenant, const char* module, const char* key)
 int pictureProblems = 0;
 // The texts that come as the tenant sends them: people, roles, products, the day's task.
 const QStringList kDataTexts{"Sara Admin", "Noura Employee", "Khalid Driver", "Lama Al-Zahrani", "employee", "driver",
-                             "Item 00001", "Count the dairy shelf", "cod"};
+                             "Item 00001", "Count the dairy shelf", "cod", "The card reader is offline", "Since the morning",
+                             "Technical Support", "POS device", "A technician is on the way."};
 void picture(StoreDay& day, const char* name, const QString& root = {}) {
     const QStringList problems = day.picture(QString::fromLatin1(name), kDataTexts, root);
     pictureProblems += int(problems.size());
@@ -366,15 +385,16 @@ bool openOrder(StoreDay& day, int id) {
     return true;
 }
 
-// Clicks the row of the list view whose text is `text`; false when it does not show.
-bool clickRow(StoreDay& day, const QString& listName, const QString& text) {
+// Clicks the row of the list view whose text is `text` (the last such row, or the first);
+// false when it does not show.
+bool clickRow(StoreDay& day, const QString& listName, const QString& text, bool first = false) {
     QListView* list = nullptr;
     int row = -1;
     if (!waitUntil([&] {
             list = qobject_cast<QListView*>(day.find(listName));
             if (!list) return false;
             for (int r = 0; r < list->model()->rowCount(); ++r)
-                if (list->model()->index(r, 0).data().toString() == text) row = r;
+                if (list->model()->index(r, 0).data().toString() == text && (row < 0 || !first)) row = r;
             return row >= 0;
         }))
         return false;
@@ -387,18 +407,25 @@ bool clickRow(StoreDay& day, const QString& listName, const QString& text) {
 // The item whose stock the day adds to.
 constexpr qint64 kStockedItem = 1;
 
-// The stock the till's catalog shows for the item; none when the catalog does not show it.
-std::optional<qint64> posStock(StoreDay& day, qint64 itemId) {
-    auto* pane = dynamic_cast<CatalogPane*>(day.find(QStringLiteral("catalogPane")));
-    if (!pane || !pane->itemModel()) return std::nullopt;
-    for (int row = 0; row < pane->itemModel()->rowCount(); ++row)
-        if (pane->itemModel()->item(row).id == itemId) return pane->itemModel()->item(row).stock;
+// The stock a till's catalog pane shows for the item; none when it does not show it.
+std::optional<qint64> stockOn(const CatalogPane& pane, qint64 itemId) {
+    if (!pane.itemModel()) return std::nullopt;
+    for (int row = 0; row < pane.itemModel()->rowCount(); ++row)
+        if (pane.itemModel()->item(row).id == itemId) return pane.itemModel()->item(row).stock;
     return std::nullopt;
 }
 
-// Takes the program's route directly.
-void go(StoreDay& day, AppRoute route) {
-    if (AppRouter* router = AppRouter::maybeOf(day.find(QStringLiteral("appRouter")))) router->go(route);
+// The stock the shown till's catalog shows for the item.
+std::optional<qint64> posStock(StoreDay& day, qint64 itemId) {
+    auto* pane = dynamic_cast<CatalogPane*>(day.find(QStringLiteral("catalogPane")));
+    return pane ? stockOn(*pane, itemId) : std::nullopt;
+}
+
+// The change-feed pages the tenant has answered.
+int feedPulls(DevelopmentTenant& tenant) {
+    const std::vector<QString> queries = tenant.sync().readQueries();
+    return int(std::count_if(queries.begin(), queries.end(),
+                             [](const QString& q) { return q == u"/sync" || q.startsWith(QStringLiteral("/sync?")); }));
 }
 
 // The driver's card of the order, clicked; false when the list does not show it.
@@ -417,11 +444,66 @@ bool openDelivery(StoreDay& day, int id) {
     return true;
 }
 
+// Types into the first text editor inside the widget named `name` (a line or a text box).
+bool typeInto(StoreDay& day, const QString& name, const QString& text) {
+    if (day.type(name, text)) return true;
+    QWidget* field = day.find(name);
+    if (!field) return false;
+    for (QWidget* editor : field->findChildren<QWidget*>())
+        if (editor->isVisible() && (qobject_cast<QPlainTextEdit*>(editor) || qobject_cast<QTextEdit*>(editor))) {
+            editor->setFocus();
+            QTest::keyClicks(editor, text);
+            return true;
+        }
+    return false;
+}
+
+// Opens the drop-down named `name` and clicks its choice at `row`; false when it offers none.
+bool choose(StoreDay& day, const QString& name, int row) {
+    auto* dropDown = dynamic_cast<DropDownCustom*>(day.find(name));
+    if (!dropDown) return false;
+    dropDown->open();
+    QListWidget* list = nullptr;
+    if (!waitUntil([&] { return (list = dropDown->menuList()) && list->isVisible() && list->count() > row; })) return false;
+    QListWidgetItem* item = list->item(row);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    QCoreApplication::processEvents();  // the click's own posted work; callers wait for what it shows
+    return dropDown->selected().isValid();
+}
+
+// The rows of the list view named `name`, one a line.
+QString rowsOf(StoreDay& day, const QString& name) {
+    auto* list = qobject_cast<QAbstractItemView*>(day.find(name));
+    QStringList rows;
+    if (list && list->model())
+        for (int r = 0; r < list->model()->rowCount(); ++r) rows << list->model()->index(r, 0).data().toString();
+    return rows.join(u'\n');
+}
+
+// The text of the first row of the list view named `name`.
+QString firstRow(StoreDay& day, const QString& name) {
+    auto* list = qobject_cast<QAbstractItemView*>(day.find(name));
+    return list && list->model() && list->model()->rowCount() > 0 ? list->model()->index(0, 0).data().toString() : QString();
+}
+
+// Whether a row of the list view named `name` shows `text`.
+bool listShows(StoreDay& day, const QString& name, const QString& text) {
+    auto* list = qobject_cast<QAbstractItemView*>(day.find(name));
+    if (!list || !list->model()) return false;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        if (list->model()->index(r, 0).data().toString().contains(text)) return true;
+    return false;
+}
+
 TEST(StoreDayTest, TheStoresWholeDay) {
     DevelopmentTenant tenant(dayTenant());
     const DevelopmentTenant::Account admin = DevelopmentTenant::administrator();
     QString orderReference;
     int orderId = 0;
+    QObject::connect(&LoggerLogging::root(), &Logger::logs, [](const LogMessage& m) {
+        if (qEnvironmentVariableIsSet("ACCEPTANCE_LOG")) std::cout << "LOG " << m.message.toStdString() << std::endl;
+    });
     {
         TempProfile profile;
         StoreDay day(tenant);
@@ -465,14 +547,20 @@ TEST(StoreDayTest, TheStoresWholeDay) {
         ASSERT_TRUE(waitUntil([&] { return figure(tenant, "orders", "advanced") == 3; })) << day.describe().toStdString();
         picture(day, "day_04_order_assigned");
 
-        // Inventory: stock added at the location reaches the till's catalog.
+        // Inventory: stock added at the location reaches the open till live, by the broadcast: the
+        // till's catalog pane stays the same widget beneath the inventory page and no pull is made.
         ASSERT_TRUE(day.click(QStringLiteral("appBarBack"))) << day.describe().toStdString();
         ASSERT_TRUE(day.waitFor(QStringLiteral("storeModeLandingScreen"))) << day.describe().toStdString();
         ASSERT_TRUE(day.openPosWithCatalog()) << day.describe().toStdString();
-        const std::optional<qint64> before = posStock(day, kStockedItem);
+        const QPointer<CatalogPane> till = dynamic_cast<CatalogPane*>(day.find(QStringLiteral("catalogPane")));
+        ASSERT_TRUE(till);
+        const std::optional<qint64> before = stockOn(*till, kStockedItem);
         ASSERT_TRUE(before.has_value()) << day.describe().toStdString();
-        // The till has no way back to the landing but the end of its session: the route is taken directly.
-        go(day, AppRoute::inventory);
+        // The till has no way to the landing but the end of its session: the inventory page is
+        // opened over it directly.
+        AppRouter* router = AppRouter::maybeOf(day.find(QStringLiteral("appRouter")));
+        ASSERT_NE(router, nullptr);
+        QCoro::Task<std::any> inventoryShown = router->push(AppRoute::inventory);
         ASSERT_TRUE(day.waitFor(QStringLiteral("inventoryScreen"))) << day.describe().toStdString();
         ASSERT_TRUE(day.click(QStringLiteral("inventoryAddItem"))) << day.describe().toStdString();
         ASSERT_TRUE(day.type(QStringLiteral("addProductSearchBar"), QStringLiteral("Item 00001"))) << day.describe().toStdString();
@@ -480,13 +568,26 @@ TEST(StoreDayTest, TheStoresWholeDay) {
         ASSERT_TRUE(clickRow(day, QStringLiteral("addProductResults"), QStringLiteral("Item 00001"))) << day.describe().toStdString();
         ASSERT_TRUE(day.type(QStringLiteral("addProductQuantity"), QStringLiteral("5"))) << day.describe().toStdString();
         PICTURES(day, "day_10_add_stock");
+        const int pullsBefore = feedPulls(tenant);
+        const int broadcastsBefore = tenant.broadcastsSent();
         ASSERT_TRUE(day.click(QStringLiteral("addProductSubmit"))) << day.describe().toStdString();
         ASSERT_TRUE(waitUntil([&] { return figure(tenant, "inventory", "added") == 1; })) << day.describe().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return till && stockOn(*till, kStockedItem) == *before + 5; }))
+            << (till ? stockOn(*till, kStockedItem).value_or(-1) : -2) << " " << day.describe().toStdString();
+        EXPECT_GT(tenant.broadcastsSent(), broadcastsBefore);
+        EXPECT_EQ(feedPulls(tenant), pullsBefore) << "the till's new quantity came by a pull";
         ASSERT_TRUE(day.click(QStringLiteral("modalShellClose")));
         ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("inventoryAddProductPage")); })) << day.describe().toStdString();
-        go(day, AppRoute::posLanding);
-        ASSERT_TRUE(waitUntil([&] { return posStock(day, kStockedItem) == *before + 5; }))
+        ASSERT_TRUE(router->maybePop());
+        ASSERT_TRUE(waitUntil([&] { return inventoryShown.isReady(); }));
+        ASSERT_TRUE(waitUntil([&] { return day.find(QStringLiteral("catalogPane")) == till.data(); })) << day.describe().toStdString();
+        EXPECT_EQ(posStock(day, kStockedItem), *before + 5);
+        // A change made on the server while the till shows: its card follows at once.
+        ASSERT_EQ(controlled(tenant, "inventory", "stock", {{"item_id", kStockedItem}, {"quantity", *before + 2}})
+                      .value("status").toString(), QStringLiteral("success"));
+        ASSERT_TRUE(waitUntil([&] { return posStock(day, kStockedItem) == *before + 2; }))
             << posStock(day, kStockedItem).value_or(-1) << " " << day.describe().toStdString();
+        EXPECT_EQ(feedPulls(tenant), pullsBefore) << "the till's new quantity came by a pull";
         picture(day, "day_11_pos_stock");
 
     }
@@ -541,8 +642,14 @@ TEST(StoreDayTest, TheStoresWholeDay) {
         ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("completeFlow")); })) << day.describe().toStdString();
         ASSERT_TRUE(day.click(QStringLiteral("deliveryWalletButton"))) << day.describe().toStdString();
         ASSERT_TRUE(day.waitFor(QStringLiteral("walletPage"))) << day.describe().toStdString();
+        // The order's payment heads the wallet's history.
         const QString cashText = QLocale(QLocale::English).toString(cash, 'f', 2);
-        ASSERT_TRUE(day.shows(cashText)) << cashText.toStdString() << " " << day.describe().toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            auto* history = dynamic_cast<delivery::WalletTransactionList*>(day.find(QStringLiteral("walletTransactions")));
+            auto* rows = history ? dynamic_cast<delivery::WalletTransactionModel*>(history->model()) : nullptr;
+            return rows && rows->transactionCount() > 0 && rows->rowText(0).title.contains(orderReference) &&
+                   rows->rowText(0).amount.contains(cashText);
+        })) << cashText.toStdString() << " " << day.describe().toStdString();
         PICTURES(day, "day_08_wallet");
         ASSERT_TRUE(day.click(QStringLiteral("walletTransfer"))) << day.describe().toStdString();
         ASSERT_TRUE(day.click(QStringLiteral("transferManualEntry"))) << day.describe().toStdString();
@@ -555,14 +662,34 @@ TEST(StoreDayTest, TheStoresWholeDay) {
         picture(day, "day_09_wallet_handed_over");
     }
 
-    // The employee's own device: a task given live, commented, moved on and approved.
+    // The employee's own phone, activated at the store by the administrator and handed over: a
+    // task given live, commented, moved on and approved; the attendance QR; a support ticket;
+    // the notifications answered.
     {
         TempProfile profile;
         StoreDay day(tenant);
         day.start();
-        ASSERT_TRUE(day.fillSignIn(DevelopmentTenant::employee())) << day.describe().toStdString();
+        ASSERT_TRUE(day.fillSignIn(admin)) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("signIn")));
+        ASSERT_TRUE(day.waitFor(QStringLiteral("ModeChoicePage"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.bindPersonalDevice(QStringLiteral("Noura's phone"))) << day.describe().toStdString();
+        // Signed out from the settings menu. A press may come before the menu takes it: it is
+        // pressed again until the sign-in screen shows.
+        int presses = 0;
+        ASSERT_TRUE(waitUntil([&] {
+            if (!day.find(QStringLiteral("logOutButton"))) day.tap(QStringLiteral("appBarSettings"));
+            if (day.waitFor(QStringLiteral("logOutButton"), std::chrono::milliseconds(1000))) {
+                day.tap(QStringLiteral("logOutButton"));
+                ++presses;
+            }
+            return day.waitFor(QStringLiteral("LoginScreen"), std::chrono::milliseconds(2000));
+        })) << day.describe().toStdString();
+        if (presses > 1) std::cout << "log out: " << presses << " presses" << std::endl;
+        const DevelopmentTenant::Account employee = DevelopmentTenant::employee();
+        ASSERT_TRUE(day.fillSignIn(employee)) << day.describe().toStdString();
         ASSERT_TRUE(day.click(QStringLiteral("signIn")));
         ASSERT_TRUE(day.waitFor(QStringLiteral("landingModule_tasks"))) << day.describe().toStdString();
+        picture(day, "day_12_employee_landing");
         ASSERT_TRUE(day.click(QStringLiteral("landingModule_tasks")));
         ASSERT_TRUE(day.waitFor(QStringLiteral("tasksList"))) << day.describe().toStdString();
         const QString taskName = QStringLiteral("Count the dairy shelf");
@@ -591,6 +718,115 @@ TEST(StoreDayTest, TheStoresWholeDay) {
         ASSERT_TRUE(waitUntil([&] { return figure(tenant, "tasks", "approved") == 1; })) << day.describe().toStdString();
         ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("approvalModal")); })) << day.describe().toStdString();
         picture(day, "day_14_task_approved");
+
+        // Attendance: the QR card's code, read as the store's scanner reads it, holds the bound
+        // location and a time of the last minute.
+        AppRouter* router = AppRouter::maybeOf(day.find(QStringLiteral("appRouter")));
+        ASSERT_NE(router, nullptr);
+        router->go(AppRoute::attendance);
+        ASSERT_TRUE(day.waitFor(QStringLiteral("attendanceQrCard"))) << day.describe().toStdString();
+        QString qrText;
+        ASSERT_TRUE(waitUntil([&] {
+            QWidget* code = day.find(QStringLiteral("qrCanvasFrame"));
+            qrText = code ? scannedQr(code->grab().toImage()) : QString();
+            return !qrText.isEmpty();
+        })) << day.describe().toStdString();
+        const QJsonObject reading = controlled(tenant, "attendance", "decode_attendance_qr", {{"token", qrText}});
+        EXPECT_EQ(reading.value("location_id").toInteger(), DevelopmentTenant::kLocationId) << qrText.toStdString();
+        EXPECT_TRUE(reading.value("valid").toBool());
+        EXPECT_LE(std::abs(reading.value("age_seconds").toDouble()), 60.0);
+        PICTURES(day, "day_15_attendance_qr");
+
+        // A support ticket opened from the chat button; the support team's reply comes live into its chat.
+        ASSERT_TRUE(day.click(QStringLiteral("fabChat"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.waitFor(QStringLiteral("createTicketForm"))) << day.describe().toStdString();
+        const QString ticketTitle = QStringLiteral("The card reader is offline");
+        ASSERT_TRUE(day.type(QStringLiteral("createTicketTitle"), ticketTitle)) << day.describe().toStdString();
+        ASSERT_TRUE(typeInto(day, QStringLiteral("createTicketDescription"), QStringLiteral("Since the morning"))) << day.describe().toStdString();
+        ASSERT_TRUE(choose(day, QStringLiteral("createTicketCategory"), 0)) << day.describe().toStdString();
+        ASSERT_TRUE(choose(day, QStringLiteral("createTicketType"), 0)) << day.describe().toStdString();
+        PICTURES(day, "day_16_ticket_form", QStringLiteral("ticketPage"));
+        ASSERT_TRUE(day.click(QStringLiteral("createTicketSubmit"))) << day.describe().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return figure(tenant, "tickets", "opened") == 1; })) << day.describe().toStdString();
+        auto* tickets = static_cast<TicketsWorld*>(tenant.module(QStringLiteral("tickets")));
+        qint64 ticketId = 0;
+        for (const TicketsWorld::Ticket& t : tickets->ticketsOf(employee.userId))
+            if (t.title == ticketTitle) ticketId = t.id;
+        ASSERT_GT(ticketId, 0);
+        // The list shows the new ticket once read again.
+        ASSERT_TRUE(day.click(QStringLiteral("ticketsRefresh"))) << day.describe().toStdString();
+        ASSERT_TRUE(clickRow(day, QStringLiteral("ticketsListView"), ticketTitle)) << rowsOf(day, QStringLiteral("ticketsListView")).toStdString();
+        ASSERT_TRUE(day.waitFor(QStringLiteral("ticketChat"))) << day.describe().toStdString();
+        const QString replyText = QStringLiteral("A technician is on the way.");
+        ASSERT_EQ(controlled(tenant, "tickets", "ticket_reply", {{"ticket_id", ticketId}, {"text", replyText}}).value("status").toString(),
+                  QStringLiteral("success"));
+        ASSERT_TRUE(waitUntil([&] { return listShows(day, QStringLiteral("chatMessages"), replyText); })) << day.describe().toStdString();
+        PICTURES(day, "day_17_ticket_reply", QStringLiteral("ticketPage"));
+        QTest::keyClick(day.find(QStringLiteral("ticketPage")), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("ticketPage")); })) << day.describe().toStdString();
+
+        // Notifications: with the bell's list open, a request to confirm quantities arrives live
+        // and is answered by its selection; then one asking for a file, answered by an upload.
+        ASSERT_TRUE(day.click(QStringLiteral("appBarBack"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.waitFor(QStringLiteral("notificationBell"))) << day.describe().toStdString();
+        // The bar (and its bell) is built again on a change of look.
+        auto unread = [&] {
+            auto* bell = dynamic_cast<NotificationBell*>(day.find(QStringLiteral("notificationBell")));
+            return bell ? bell->count() : -1;
+        };
+        ASSERT_TRUE(day.click(QStringLiteral("notification-%1").arg(unread()))) << day.describe().toStdString();
+        ASSERT_TRUE(day.waitFor(QStringLiteral("inboxList"))) << day.describe().toStdString();
+        struct Asked {
+            const char* kind;
+            QString title;
+        };
+        for (const Asked& asked : {Asked{"selection", QStringLiteral("Confirm the received quantities")},
+                                   Asked{"upload", QStringLiteral("Upload the signed delivery note")}}) {
+            const int before = unread();
+            ASSERT_EQ(controlled(tenant, "notifications", "new_notification", {{"kind", asked.kind}, {"user_id", employee.userId}})
+                          .value("status").toString(), QStringLiteral("success"));
+            ASSERT_TRUE(waitUntil([&] { return unread() == before + 1; })) << unread() << " " << day.describe().toStdString();
+            ASSERT_TRUE(waitUntil([&] { return firstRow(day, QStringLiteral("inboxList")) == asked.title; }))
+                << rowsOf(day, QStringLiteral("inboxList")).toStdString();
+            ASSERT_TRUE(clickRow(day, QStringLiteral("inboxList"), asked.title, true)) << day.describe().toStdString();
+            if (QString::fromLatin1(asked.kind) == u"selection") {
+                ASSERT_TRUE(day.click(QStringLiteral("selectAvailability"))) << day.describe().toStdString();
+                ASSERT_TRUE(day.waitFor(QStringLiteral("selectionTable"))) << day.describe().toStdString();
+                PICTURES(day, "day_18_notification_selection");
+                ASSERT_TRUE(day.click(QStringLiteral("confirmSelection"))) << day.describe().toStdString();
+                ASSERT_TRUE(waitUntil([&] { return figure(tenant, "notifications", "selection_answers") == 1; }))
+                    << day.describe().toStdString();
+            } else {
+                ASSERT_TRUE(day.click(QStringLiteral("uploadFiles"))) << day.describe().toStdString();
+                ASSERT_TRUE(day.waitFor(QStringLiteral("uploadFilePage"))) << day.describe().toStdString();
+                const QString note = QDir(profile.path()).filePath(QStringLiteral("delivery-note.pdf"));
+                {
+                    QFile file(note);
+                    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                    file.write("%PDF-1.4\n% the supplier's signed note\n%%EOF\n");
+                }
+                ASSERT_TRUE(day.click(QStringLiteral("browseFiles"))) << day.describe().toStdString();
+                QPointer<QFileDialog> dialog;
+                ASSERT_TRUE(waitUntil([&] {
+                    for (QWidget* top : QApplication::topLevelWidgets())
+                        if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) dialog = d;
+                    return dialog != nullptr;
+                })) << day.describe().toStdString();
+                ASSERT_TRUE(test_support::openInFileDialog(dialog, note)) << day.describe().toStdString();
+                ASSERT_TRUE(day.waitFor(QStringLiteral("deleteFile"))) << day.describe().toStdString();  // the picked file's row
+                PICTURES(day, "day_19_notification_upload");
+                ASSERT_TRUE(day.click(QStringLiteral("sendFiles"))) << day.describe().toStdString();
+                if (day.waitFor(QStringLiteral("confirmSending"), std::chrono::milliseconds(2000))) {
+                    ASSERT_TRUE(day.click(QStringLiteral("confirmSending"))) << day.describe().toStdString();
+                }
+                ASSERT_TRUE(waitUntil([&] { return figure(tenant, "notifications", "upload_answers") == 1; }))
+                    << day.describe().toStdString();
+            }
+            // Answered, it is no longer unread.
+            ASSERT_TRUE(waitUntil([&] { return unread() == before; })) << unread() << " " << day.describe().toStdString();
+            ASSERT_TRUE(day.waitFor(QStringLiteral("inboxList"))) << day.describe().toStdString();
+        }
+        picture(day, "day_20_notifications_answered");
     }
 
     // The tenant's figures of the day, one line a module; every one as the day made it.
@@ -599,6 +835,11 @@ TEST(StoreDayTest, TheStoresWholeDay) {
         {"delivery", {{"picked_up", 1}, {"completed", 1}, {"transfers", 1}, {"duplicated", 0}, {"refused", 0}}},
         {"inventory", {{"added", 1}, {"units_added", 5}, {"duplicated", 0}, {"refused", 0}}},
         {"tasks", {{"created", 1}, {"commented", 1}, {"moved", 1}, {"approved", 1}, {"rejected", 0}, {"duplicated", 0}, {"refused", 0}}},
+        {"attendance", {{"qr_decoded", 1}, {"ended", 0}}},
+        {"tickets", {{"opened", 1}, {"replies", 1}, {"messages", 0}, {"duplicated", 0}}},
+        // Each answer also sends its word to the one who asked.
+        {"notifications", {{"sent", 4}, {"answered", 2}, {"selection_answers", 1}, {"upload_answers", 1}, {"uploads", 1},
+                           {"duplicated", 0}}},
     };
     for (const auto& [module, figures] : expected) {
         const QJsonObject records = tenant.module(module)->records();

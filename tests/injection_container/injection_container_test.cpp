@@ -26,6 +26,7 @@
 #include "core/components/database/daos/tenant_dao.h"
 #include "core/components/database/daos/user_dao.h"
 #include "core/networking/http_client_manager.h"
+#include "core/networking/network_transport.h"
 #include "core/networking/rest_client_http.h"
 #include "core/services/audio/audio_player_singleton_notification.h"
 #include "core/services/error_tracking/sentry_client.h"
@@ -291,6 +292,25 @@ TEST_F(InjectionContainerTest, BearerTokensReachTheRegisteredHttpClientManager) 
               QStringLiteral("user-token-7"));
     test_support::await(locator.get<BearerTokens>()->setUserToken(std::nullopt));
     EXPECT_EQ(locator.get<HttpClientManager>()->userToken(), std::nullopt);
+}
+
+// Trusted time asks the public NTP servers unless the registered transport names others (a
+// development build or a test on loopback).
+TEST_F(InjectionContainerTest, TrustedTimeAsksTheTransportsTimeServersWhenItNamesAny) {
+    struct Case {
+        std::vector<std::pair<QString, quint16>> named;
+        std::vector<NtpServer> asked;
+    };
+    for (const Case& c : {Case{{}, UtcTimeHelper::defaultServers()},
+                          Case{{{QStringLiteral("127.0.0.1"), 50123}}, {NtpServer{QStringLiteral("127.0.0.1"), 50123}}}}) {
+        ServiceLocator registry;
+        NetworkTransport transport{[] { return std::make_unique<QNetworkAccessManager>(); }};
+        transport.timeServers = c.named;
+        registry.registerSingleton<NetworkTransport>(std::make_shared<NetworkTransport>(transport));
+        test_support::await(injection_container::init(registry));
+        EXPECT_EQ(registry.get<UtcTimeHelper>()->servers(), c.asked);
+        registry.reset();
+    }
 }
 
 TEST_F(InjectionContainerTest, TheRestSideReadsTheSessionStateHoldersSnapshot) {

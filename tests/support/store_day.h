@@ -26,6 +26,7 @@
 #include "support/await.h"
 #include "support/development_tenant.h"
 #include "support/gallery_check.h"
+#include "support/sntp_test_responder.h"
 #include "support/test_transport.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -49,7 +50,9 @@ public:
         const int port = tenant_.port();
         const std::optional<QSslCertificate> certificate = tenant_.certificate();
         const QUrl socket(tenant_.socketUrl());
-        sl.registerLazySingleton<NetworkTransport>([port, certificate, socket] {
+        // Trusted time from a loopback NTP server: the public ones are not reached from here.
+        const std::vector<std::pair<QString, quint16>> timeServers{{QStringLiteral("127.0.0.1"), time_.port()}};
+        sl.registerLazySingleton<NetworkTransport>([port, certificate, socket, timeServers] {
             return std::make_shared<NetworkTransport>(NetworkTransport{[port, certificate] {
                 auto transport = std::make_unique<TestTransport>();
                 for (const QString& host : {QUrl(Env::central_host()).host(),
@@ -58,7 +61,7 @@ public:
                     else transport->mapHost(host, port);
                 }
                 return transport;
-            }, [socket](const QUrl&) { return socket; }});
+            }, [socket](const QUrl&) { return socket; }, timeServers});
         });
         window_.resize(WindowManagerHandler::initialSize);
         runner_ = std::make_unique<AppRunner>(QStringList{}, report_, PlatformServices{&window_, &updater_, checkForUpdates_});
@@ -182,9 +185,12 @@ public:
     }
 
     // From the mode choice to the store's landing: the set-up wizard binds a new device name.
-    bool bindStoreDevice(const QString& deviceName) {
+    bool bindStoreDevice(const QString& deviceName) { return bindDevice(deviceName, QStringLiteral("sharedCard")); }
+    // The same for a device one person uses at the location.
+    bool bindPersonalDevice(const QString& deviceName) { return bindDevice(deviceName, QStringLiteral("personalCard")); }
+    bool bindDevice(const QString& deviceName, const QString& userTypeCard) {
         if (!click(QStringLiteral("locationChoice")) || !click(QStringLiteral("continueButton"))) return false;
-        if (!waitFor(QStringLiteral("setupPage")) || !next() || !click(QStringLiteral("sharedCard")) || !next()) return false;
+        if (!waitFor(QStringLiteral("setupPage")) || !next() || !click(userTypeCard) || !next()) return false;
         if (!waitFor(QStringLiteral("setupLocationCards"))) return false;
         auto* cards = dynamic_cast<SetupLocationCards*>(find(QStringLiteral("setupLocationCards")));
         const QString location = QString::number(DevelopmentTenant::kLocationId);
@@ -276,6 +282,7 @@ public:
 
 private:
     DevelopmentTenant& tenant_;
+    SntpTestResponder time_;
     QMainWindow window_;
     UpdateChecker updater_{QStringLiteral(VANTO_VERSION), Clock::system()};
     BootReport report_;

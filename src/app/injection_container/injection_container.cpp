@@ -230,7 +230,11 @@ void registerCore(ServiceLocator& l) {
     l.registerLazySingleton<UtcTimeHelper>([&l] {
         auto snapshots = l.get<SessionSnapshotSource>();
         auto sentry = l.get<SentryClient>();
-        return std::make_shared<UtcTimeHelper>(*l.get<Clock>(), UtcTimeHelper::defaultServers(),
+        std::vector<NtpServer> servers;
+        if (l.isRegistered<NetworkTransport>())
+            for (const auto& [host, port] : l.get<NetworkTransport>()->timeServers) servers.push_back(NtpServer{host, port});
+        if (servers.empty()) servers = UtcTimeHelper::defaultServers();
+        return std::make_shared<UtcTimeHelper>(*l.get<Clock>(), std::move(servers),
                                                UtcTimeHelper::errorTrackingReporter(*sentry, snapshots.get()));
     });
     l.registerLazySingleton<TrustedTimeService>([&l] {

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -177,10 +178,13 @@ TEST_F(RootChromeTest, LogOutInTheSettingsMenuSignsOutThroughTheRootsAuthBloc) {
         auto* logOut = menu->findChild<QPushButton*>(QStringLiteral("logOutButton"));
         ASSERT_NE(logOut, nullptr);
         auth.world.central.clearRequests();
+        const QPointer<SettingMenuContent> shown(menu);
         logOut->click();
         ASSERT_TRUE(auth.world.central.waitForRequests(1));
         EXPECT_EQ(auth.world.central.lastRequest().path, QStringLiteral("/api/auth/logout"));
         EXPECT_TRUE(test_support::waitUntil([&] { return auth.bloc->status() == AuthStatus::guest; }));
+        // The menu goes with the session instead of staying over the sign-in screen.
+        EXPECT_TRUE(test_support::waitUntil([&] { return !shown || !shown->isVisible(); }));
     }
     themed_.reset();  // the root lets go of the holder before its world goes
 }

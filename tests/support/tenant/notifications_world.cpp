@@ -402,6 +402,8 @@ TenantModule::Response NotificationsWorld::answerOf(const QString& id, const Req
                 if (action.toObject().value("value").toVariant().toString() == n->answer.toString())
                     what = action.toObject().value("display").toObject();
         }
+        QString kind = n->type;
+        ++answersByKind_[kind.remove(QStringLiteral("flutter-")).remove(QStringLiteral("file"))];
         live = answered(*n, what);
     }
     deliver(live);
@@ -464,5 +466,7 @@ std::optional<TenantModule::Response> NotificationsWorld::control(const QString&
 
 QJsonObject NotificationsWorld::records() const {
     std::lock_guard lock(mutex_);
-    return QJsonObject{{"sent", sent_}, {"answered", answered_}, {"uploads", uploads_}, {"duplicated", duplicated_}};
+    QJsonObject records{{"sent", sent_}, {"answered", answered_}, {"uploads", uploads_}, {"duplicated", duplicated_}};
+    for (const auto& [kind, count] : answersByKind_) records.insert(kind + QStringLiteral("_answers"), count);
+    return records;
 }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QJsonValue>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -72,6 +73,7 @@ private:
     int nextId_ = 1;
     int sent_ = 0;
     int answered_ = 0;
+    std::map<QString, int> answersByKind_;  // "selection", "upload", "option": answers taken
     int uploads_ = 0;
     int duplicated_ = 0;
 };

@@ -376,8 +376,10 @@ void SettingMenuContent::build(QWidget* blocks) {
         logOut->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; color: %2; background: transparent; }"
                                              "QPushButton:hover { border-color: %3; color: %3; }")
                                   .arg(css(scheme.outlineVariant), css(scheme.onSurfaceVariant), css(scheme.error)));
+        // The menu goes with the session: it is not left over the sign-in screen.
         connect(logOut, &QPushButton::clicked, this, [this] {
             if (AuthBloc* auth = Scope::maybeOf<AuthBloc>(this)) auth->add(AuthLogoutRequest{false});
+            closeMenu();
         });
         column->addWidget(logOut);
     }

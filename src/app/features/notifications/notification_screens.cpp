@@ -22,18 +22,21 @@ namespace notification_screens {
 
 namespace {
 
-// The platform's file-open dialog, without a nested event loop.
+// The platform's file-open dialog, without a nested event loop. The dialog is deleted once its
+// answer is read: one deleted on close would be gone before the queued resumption, which then
+// never comes.
 QCoro::Task<QStringList> chooseFiles(QWidget* context, QStringList extensions, bool multiple) {
     QPointer<QFileDialog> dialog = new QFileDialog(context ? context->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     QStringList patterns;
     for (const QString& e : extensions) patterns.append(QStringLiteral("*.") + e);
     if (!patterns.isEmpty()) dialog->setNameFilter(patterns.join(u' '));
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog || result != QDialog::Accepted) co_return QStringList();
-    co_return dialog->selectedFiles();
+    if (!dialog) co_return QStringList();
+    const QStringList chosen = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+    dialog->deleteLater();
+    co_return chosen;
 }
 
 QCoro::Task<NotificationScreenDeps::Picks> readPicks(QStringList paths) {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <ZXing/ReadBarcode.h>
 
 #include "core/helpers/clock.h"
 #include "features/orders_management/data/services/order_document_fetcher.h"
@@ -14,6 +13,7 @@
 #include "support/await.h"
 #include "support/kit_settings_guard.h"
 #include "support/loopback_http_server.h"
+#include "support/qr_reader.h"
 #include "support/test_transport.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
@@ -34,15 +34,7 @@ QString decodeQr(const QrCodeView& view) {
         QPainter p(&canvas);
         QrCodeView::paint(p, QRectF(30, 30, 240, 240), view.matrix());
     }
-    const QImage image = canvas.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    for (const ZXing::Result& result :
-         ZXing::ReadBarcodes(ZXing::ImageView(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
-                                              int(image.bytesPerLine())),
-                             hints))
-        if (result.isValid()) return QString::fromStdWString(result.text());
-    return QString();
+    return scannedQr(canvas);
 }
 
 Failure englishOnly() { return Failure::of(QStringLiteral("Out of stock"), QString()); }
