@@ -9,6 +9,7 @@
 #include "core/env/env.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
+#include "core/helpers/secret_mask.h"
 #include "core/services/error_tracking/error_tracking_setup.h"
 #include "core/services/error_tracking/sentry_client.h"
 #include "core/services/logging/app_bloc_observer.h"
@@ -52,7 +53,12 @@ std::unique_ptr<ErrorTrackingManager> enableErrorTracking(ServiceLocator& servic
     injection_container::registerClock(services);
     provideApplicationClock(services.get<Clock>());
     injection_container::registerErrorTracking(services);
-    return ::enableErrorTracking(LoggerLogging::root(), Env::sentryDSN(), *services.get<Clock>(), *services.get<SentryClient>());
+    QByteArray bytes = Env::sentryDSN();
+    QString dsn = QString::fromUtf8(bytes);
+    wipeSecret(bytes);
+    auto manager = ::enableErrorTracking(LoggerLogging::root(), dsn, *services.get<Clock>(), *services.get<SentryClient>());
+    wipeSecret(dsn);  // the client keeps only the parsed form
+    return manager;
 }
 
 void installBlocRuntime() { BlocObserver::setGlobal(std::make_shared<AppBlocObserver>(LoggerLogging::root())); }

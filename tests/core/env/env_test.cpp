@@ -79,7 +79,7 @@ TEST(EnvTest, TheTablesHoldTwentySixAndFortyFourValues) {
     int env = 0, routes = 0;
     for (const Getter& getter : getters()) (getter.section == QLatin1String("env") ? env : routes)++;
     env += int(secrets().size());
-    EXPECT_EQ(secrets().size(), 1u);
+    EXPECT_EQ(secrets().size(), 2u);
     EXPECT_EQ(env, 26);
     EXPECT_EQ(routes, 44);
 }
@@ -99,8 +99,10 @@ TEST(EnvTest, EveryValueReadsBackAsConfiguredAndStaysTheSame) {
         QByteArray second = secret.read();
         EXPECT_EQ(first, config.value(QStringLiteral("env")).toObject().value(secret.name).toString().toUtf8());
         EXPECT_EQ(first, second);
-        EXPECT_TRUE(first.isDetached());  // each call its own buffer, which its caller can overwrite
-        EXPECT_NE(first.constData(), second.constData());
+        if (!first.isEmpty()) {  // an empty one holds nothing to overwrite
+            EXPECT_TRUE(first.isDetached());  // each call its own buffer, which its caller can overwrite
+            EXPECT_NE(first.constData(), second.constData());
+        }
         wipeSecret(first);
         wipeSecret(second);
     }

@@ -1,5 +1,6 @@
 #include "sync_fixture.h"
 
+#include "core/helpers/detached.h"
 #include "core/services/realtime/web_socket_notification_service.h"
 #include "core/sync/engine/item_quantity_realtime.h"
 #include "core/sync/engine/pull_engine.h"
@@ -120,6 +121,20 @@ TEST_F(Pull, AnErrorPageOrASecondPullEndsQuietly) {
     await(pull().pull());  // returns at once
     await(std::move(running));
     EXPECT_EQ(tenant.readQueries().size(), 2u);
+}
+
+// An engine dropped while its pull and a realtime change wait for the database: when the calls
+// answer, neither touches the engine (the sanitizer build sees a touch) and the change is stored.
+TEST_F(Pull, AnEngineGoneWhileItsCallsWaitTouchesNothingWhenTheyAnswer) {
+    seedCursor("4711");
+    storeItem(5);
+    detached(pull().pull());
+    detached(pull().applyRealtimeChange(ChangeEntryMapper::fromMap(
+        parse(R"({"entity_type": "item", "operation": "deleted", "entity_id": 5, "timestamp": "t"})"))));
+    engine_.reset();
+    EXPECT_EQ(cursor(), QStringLiteral("4711"));  // answered after the two calls above
+    EXPECT_EQ(count("SELECT count(*) FROM items WHERE id = 5 AND deleted_at IS NOT NULL"), 1);
+    EXPECT_EQ(tenant.server().requestCount(), 0);
 }
 
 TEST_F(Pull, RealtimeAndSingleChangesApply) {

@@ -259,6 +259,17 @@ TEST_F(SyncFixture, AnEngineGoneMidPushLeavesTheEntryToTheNext) {
     EXPECT_EQ(tenant.pushes().front().idempotencyKey, tenant.pushes().back().idempotencyKey);
 }
 
+// An engine dropped while its drain waits for the database, which then closes: the failed call
+// resumes the drain, which touches nothing of the engine (the sanitizer build sees a touch).
+TEST_F(SyncFixture, AnEngineGoneWhileItsDrainWaitsOnAClosingDatabaseTouchesNothing) {
+    writeSale(-1, QStringLiteral("R-0001"));
+    detached(engine().pushEngine().drain());
+    engine_.reset();
+    temp.close();  // runs the queued call first; its answer is posted here
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(tenant.pushes().empty());
+}
+
 // A drain that ends on a failing write of its own leaves its entry "sending"; the same engine's next
 // drain sends it again under its key instead of leaving it for the next start of the program.
 TEST_F(SyncFixture, AnEntryADrainLeftSendingGoesOutWithTheNextDrain) {

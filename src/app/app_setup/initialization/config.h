@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/env/env.h"
+#include "core/helpers/secret_mask.h"
 
 // The build environments; only `dev` is used.
 enum class Environment { dev };
@@ -19,5 +20,10 @@ struct Config {
     Environment environment = Environment::dev;
 
     // True when an error-tracking DSN is configured.
-    bool enableSentry() const { return !Env::sentryDSN().isEmpty(); }
+    bool enableSentry() const {
+        QByteArray dsn = Env::sentryDSN();
+        const bool configured = !dsn.isEmpty();
+        wipeSecret(dsn);
+        return configured;
+    }
 };

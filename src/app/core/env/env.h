@@ -4,9 +4,9 @@
 #include <QString>
 
 // Build-time values of the deployment. Each getter decodes its value once, at first use, but a
-// secret's (qrKey): its UTF-8 bytes are unmasked on every call into a new buffer that the caller
-// overwrites once used (wipeSecret), so no plain copy outlives its use. qrKey and sentryDSN are
-// secrets: never log or show them.
+// secret's (qrKey, sentryDSN): its UTF-8 bytes are unmasked on every call into a new buffer that
+// the caller overwrites once used (wipeSecret), so no plain copy outlives its use. Never log or
+// show a secret.
 struct Env {
 #define VANTO_ENV(name) static const QString& name();
 #define VANTO_SECRET(name) static QByteArray name();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/helpers/clock.h"
+#include "core/helpers/secret_mask.h"
 #include "core/services/error_tracking/error_tracking_setup.h"
 #include "core/services/logging/error_plumbing.h"
 #include "core/services/logging/logger_logging.h"
@@ -369,6 +370,19 @@ TEST_F(SentryTrackingManagerTest, ConfiguredDsnEnablesTheOneManager) {
     manager.reset();
     EXPECT_FALSE(probe.hasSubscribers());
     EXPECT_FALSE(client.isEnabled());
+}
+
+// The DSN is a credential read once: neither the manager nor the client keeps a share of its text,
+// so the caller's overwrite leaves none behind, and reports still go out.
+TEST_F(SentryTrackingManagerTest, EnablingKeepsNoCopyOfTheDsnText) {
+    QString text = dsn();
+    ASSERT_TRUE(text.isDetached());
+    auto manager = enableErrorTracking(logger, text, clock, client);
+    EXPECT_TRUE(manager->isReporting());
+    EXPECT_TRUE(text.isDetached()) << "a copy of the DSN text is kept";
+    wipeSecret(text);
+    logger.error(QStringLiteral("reported after the DSN text is gone"));
+    EXPECT_EQ(sentCount(), 1);
 }
 
 TEST_F(SentryTrackingManagerTest, LastInitialisedHookFiltersEveryCapture) {

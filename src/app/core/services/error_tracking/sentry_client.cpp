@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include "core/helpers/clock.h"
+#include "core/helpers/secret_mask.h"
 
 namespace {
 constexpr int transferTimeoutMs = 15000;
@@ -27,7 +28,7 @@ SentryInitResult SentryClient::init(SentryOptions options) {
     ++generation_;
     const bool hasDsn = !options.dsn.trimmed().isEmpty();
     dsn_ = hasDsn ? SentryDsn::parse(options.dsn) : std::nullopt;
-    options.dsn.clear();  // only the parsed form is kept
+    wipeSecret(options.dsn);  // only the parsed form is kept
     options_ = std::move(options);
     if (dsn_) return SentryInitResult::enabled;
     options_.beforeSend = nullptr;

@@ -1,6 +1,7 @@
 #include "core/services/error_tracking/sentry_tracking_manager.h"
 
 #include "core/helpers/clock.h"
+#include "core/helpers/secret_mask.h"
 #include "core/services/logging/logger_logging.h"
 
 namespace {
@@ -34,6 +35,7 @@ void SentryTrackingManager::enableReporting() {
         .beforeSend = [this](SentryEvent event) { return beforeSend(std::move(event)); },
     });
     clientGeneration_ = client_.generation();
+    wipeSecret(dsn_);  // read once: the client keeps the parsed form
     if (result == SentryInitResult::disabledMalformedDsn) {
         logger().warning(QStringLiteral("Error tracking is off: the Sentry DSN is malformed"));
         return;

@@ -32,7 +32,7 @@ protected:
     QCoro::Task<> report(LogMessage message) override;
 
 private:
-    QString dsn_;  // a credential: never logged
+    QString dsn_;  // a credential: never logged, overwritten once the client has it
     QString environment_;
     SentryRateLimiter rateLimiter_;
     Clock& clock_;

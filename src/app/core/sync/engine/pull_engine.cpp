@@ -186,9 +186,9 @@ QCoro::Task<bool> PullEngine::refreshSessions() {
 }
 
 QCoro::Task<> PullEngine::pullPages() {
-    std::optional<QString> cursor = co_await syncDao_.getLastCursor();
-    if (!cursor) co_return;
     std::shared_ptr<bool> alive = alive_;
+    std::optional<QString> cursor = co_await syncDao_.getLastCursor();
+    if (!*alive || !cursor) co_return;
     for (;;) {
         const QJsonObject page = co_await remote_->fetchChanges(cursor);
         if (!*alive) co_return;
@@ -238,12 +238,14 @@ void PullEngine::preWarmItemImages(const QJsonArray& items) {
 
 QCoro::Task<> PullEngine::applyRealtimeChange(ChangeEntry change) {
     const QDateTime now = clock_.now();
+    // Held here: the engine may be gone when a write resumes.
+    const std::shared_ptr<ImagePreWarmQueue> images = images_;
     if (change.operation == QLatin1String("deleted")) {
         const QString type = change.entityType;
         const qint64 id = change.entityId;
         auto work = [type, id, now](DbConnection& c) { applyDelete(c, type, id, now); };
         co_await database_.transaction(std::move(work));
-        if (type == QLatin1String("item") && images_) images_->evict(id);
+        if (type == QLatin1String("item") && images) images->evict(id);
         co_return;
     }
     if (!change.data) co_return;
@@ -258,13 +260,13 @@ QCoro::Task<> PullEngine::applyRealtimeChange(ChangeEntry change) {
         items.push_back(record_store::item(data, true));
         const qint64 id = items.front().first.id.value();
         co_await catalogDao_.upsertItemsWithCategories(std::move(items));
-        if (images_) {
-            images_->evict(id);
+        if (images) {
+            images->evict(id);
             const QJsonValue url = data.value(QStringLiteral("image_view_url"));
             if (url.isString() && !url.toString().isEmpty()) {
                 ImagePreWarmQueue::Batch one;
                 one.emplace_back(id, url.toString());
-                images_->enqueue(std::move(one));
+                images->enqueue(std::move(one));
             }
         }
     } else if (type == QLatin1String("customer")) {

@@ -126,7 +126,8 @@ QCoro::Task<> PushEngine::drain() {
         }
         if (processed > 0) co_await syncDao_.updateLastPushAt();
     } catch (const std::exception& e) {
-        if (*alive) trace()(QStringLiteral("drain ended early"), QString::fromUtf8(e.what()));
+        if (!*alive) co_return;
+        trace()(QStringLiteral("drain ended early"), QString::fromUtf8(e.what()));
         // An entry made ready ahead may be left "sending": the next drain turns it back into "pending".
         requeued_ = false;
     }
@@ -236,7 +237,7 @@ QCoro::Task<PushEngine::Outcome> PushEngine::processOp(db::OutboxOp entry, std::
             std::rethrow_exception(settled.failure);
         } catch (const RestClientException& e) {
             failure = std::current_exception();
-            if (prepared.token && e.statusCode == 401) sessionRefused_ = true;  // the POS session's token refused
+            if (*alive && prepared.token && e.statusCode == 401) sessionRefused_ = true;  // the POS session's token refused
         } catch (...) {
             failure = std::current_exception();
         }
