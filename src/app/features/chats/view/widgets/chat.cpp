@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "ui_kit/widgets/inputs/text_scroll_fit.h"
 #include "core/helpers/clock.h"
 #include "features/chats/api/status_chip.h"
 #include "features/chats/data/models/ticket_to_entity.h"
@@ -167,7 +168,7 @@ Chat::Chat(TicketPanelServices services, qint64 ticketId, QWidget* parent)
     composer_->setObjectName(QStringLiteral("chatComposer"));
     composer_->setFrameShape(QFrame::NoFrame);
     composer_->setTabChangesFocus(true);
-    composer_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    fitScrollBarToText(composer_);
     const int line = QFontMetrics(ctx::font(this, TextRole::bodyMedium)).lineSpacing();
     composer_->setMinimumHeight(line + 14);
     composer_->setMaximumHeight(3 * line + 14);
