@@ -88,7 +88,7 @@ void BM_LiveMessageInAChatOfFiveThousand(benchmark::State& state) {
     view.setModel(model);
     view.setItemDelegate(new MsgBubble({}, &view));
     view.setUniformItemSizes(false);
-    model->setRows(ChatMessagesModel::rowsOf(base.msgs, 5));
+    model->setRows(ChatMessagesModel::rowsOf(base.msgs, 5, false));
     view.show();
     view.scrollToBottom();
     view.viewport()->repaint();
@@ -101,7 +101,7 @@ void BM_LiveMessageInAChatOfFiveThousand(benchmark::State& state) {
         chats::Chat live = sample;
         live.id = next++;
         const Ticket changed = TicketReducers::upsertChat(live, true, base);
-        model->setRows(ChatMessagesModel::rowsOf(changed.msgs, 5));
+        model->setRows(ChatMessagesModel::rowsOf(changed.msgs, 5, false));
         view.viewport()->repaint();
         state.PauseTiming();
         base = changed;

@@ -109,13 +109,13 @@ NotificationsWorld::Notification NotificationsWorld::make(const QString& kind, q
     if (kind == u"information") {
         static const std::vector<std::pair<QJsonObject, QJsonObject>> notes{
             {texts("Store closes early on Thursday", "يغلق المتجر مبكرًا يوم الخميس"),
-             texts("The store closes at 10 PM this Thursday for the stock count.", "يغلق المتجر الساعة ١٠ مساءً هذا الخميس لأجل الجرد.")},
+             texts("The store closes at 10 PM this Thursday for the stock count.", "يغلق المتجر الساعة 10 مساءً هذا الخميس لأجل الجرد.")},
             {texts("New price list from Sunday", "قائمة أسعار جديدة من يوم الأحد"),
              texts("Shelf labels for beverages change on Sunday morning.", "تتغير ملصقات أسعار المشروبات صباح يوم الأحد.")},
             {texts("Your payslip is ready", "كشف راتبك جاهز"),
              texts("This month's payslip is available in the HR portal.", "كشف راتب هذا الشهر متاح في بوابة الموارد البشرية.")},
             {texts("Training on the new card terminal", "تدريب على جهاز الدفع الجديد"),
-             texts("The training starts at 8 AM on Monday in the back office.", "يبدأ التدريب الساعة ٨ صباحًا يوم الإثنين في المكتب الخلفي.")}};
+             texts("The training starts at 8 AM on Monday in the back office.", "يبدأ التدريب الساعة 8 صباحًا يوم الإثنين في المكتب الخلفي.")}};
         const auto& [title, message] = notes[std::size_t(variant) % notes.size()];
         n.priority = variant % 2 ? QStringLiteral("low") : QStringLiteral("medium");
         n.fields = QJsonObject{{"title", title}, {"message", message}, {"icon", "info"}};
@@ -167,7 +167,7 @@ NotificationsWorld::Notification NotificationsWorld::make(const QString& kind, q
     } else {
         n.priority = QStringLiteral("high");
         n.fields = QJsonObject{{"title", texts("New task assigned", "مهمة جديدة")},
-                               {"message", texts("Count the dairy fridge before 6 PM.", "اجرد ثلاجة الألبان قبل الساعة ٦ مساءً.")}};
+                               {"message", texts("Count the dairy fridge before 6 PM.", "اجرد ثلاجة الألبان قبل الساعة 6 مساءً.")}};
     }
     return n;
 }

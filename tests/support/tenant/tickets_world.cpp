@@ -97,9 +97,9 @@ void TicketsWorld::seed() {
           {cashier, "Restarted it, still nothing. The light is blinking red."},
           {support, "We will send a technician today between 2 and 4 PM."}},
          true);
-    open(employee, employee, "طلب تصحيح الحضور", "نسيت تسجيل الخروج يوم الأحد، أرجو التصحيح إلى الساعة ٥ مساءً.", "HR & Attendance", 9,
+    open(employee, employee, "طلب تصحيح الحضور", "نسيت تسجيل الخروج يوم الأحد، أرجو التصحيح إلى الساعة 5 مساءً.", "HR & Attendance", 9,
          "in_progress", "medium", 2,
-         {{employee, "نسيت تسجيل الخروج يوم الأحد، أرجو التصحيح إلى الساعة ٥ مساءً."},
+         {{employee, "نسيت تسجيل الخروج يوم الأحد، أرجو التصحيح إلى الساعة 5 مساءً."},
           {support, "تم استلام طلبك وسيتم مراجعته من قبل الموارد البشرية."},
           {support, "تم تصحيح وقت الخروج. هل هناك شيء آخر؟"}},
          true);
@@ -331,7 +331,7 @@ void TicketsWorld::deliver(const std::vector<Live>& live) const {
 TenantModule::Response TicketsWorld::send(qint64 ticketId, const QJsonObject& body, qint64 userId) {
     const QString text = body.value("message").toString().trimmed();
     if (text.isEmpty()) return refused("The message field is required.", "حقل الرسالة مطلوب.");
-    if (text.size() > 2000) return refused("The message may not be greater than 2000 characters.", "يجب ألا تزيد الرسالة عن ٢٠٠٠ حرف.");
+    if (text.size() > 2000) return refused("The message may not be greater than 2000 characters.", "يجب ألا تزيد الرسالة عن 2000 حرف.");
     if (body.contains("ticket_id") && body.value("ticket_id").toVariant().toLongLong() != ticketId)
         return refused("The ticket of the message does not match.", "تذكرة الرسالة غير مطابقة.");
     std::vector<Live> live;
@@ -364,7 +364,7 @@ TenantModule::Response TicketsWorld::create(const QJsonObject& body, qint64 user
     const QString category = body.value("category").toString();
     const qint64 typeId = body.value("ticket_type_id").toVariant().toLongLong();
     if (title.isEmpty()) return refused("The title field is required.", "حقل العنوان مطلوب.");
-    if (title.size() > 255) return refused("The title may not be greater than 255 characters.", "يجب ألا يزيد العنوان عن ٢٥٥ حرفًا.");
+    if (title.size() > 255) return refused("The title may not be greater than 255 characters.", "يجب ألا يزيد العنوان عن 255 حرفًا.");
     if (description.isEmpty()) return refused("The description field is required.", "حقل الوصف مطلوب.");
     const TicketType* type = typeOf(category, typeId);
     if (!type) return refused("The selected ticket type is invalid.", "نوع التذكرة المختار غير صالح.");

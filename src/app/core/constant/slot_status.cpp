@@ -1,16 +1,11 @@
 #include "core/constant/slot_status.h"
 
 #include "core/constant/app_localizations.h"
+#include "core/constant/wire_label.h"
 
 namespace {
 
-struct Row {
-    const char16_t* wire;
-    const char16_t* en;
-    const char16_t* ar;
-};
-
-constexpr std::array<Row, SlotStatusEnum::count> rows = {{
+constexpr std::array<WireLabel, SlotStatusEnum::count> rows = {{
     {u"on-time", u"On Time", u"في الوقت"},
     {u"time-off", u"Day Off", u"يوم عطلة"},
     {u"late", u"Late", u"متأخر"},

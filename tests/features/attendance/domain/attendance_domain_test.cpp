@@ -52,10 +52,40 @@ TEST(AttendanceTimeTest, OneParserForZonedAndUnzonedTexts) {
     EXPECT_FALSE(parseDayKey(QStringLiteral("٢٠٢٦-٠١-٠١")));
 }
 
+TEST(AttendanceStatusLabelTest, EveryKnownStatusHasBothLabelsAndAnUnknownOneShowsAsItCame) {
+    struct Case {
+        const char* wire;
+        const char* en;
+        const char* ar;
+    };
+    const Case cases[] = {
+        {"complete", "Complete", "مكتمل"},
+        {"full", "Complete", "مكتمل"},
+        {"incomplete", "Incomplete", "غير مكتمل"},
+        {"partially_attended", "Incomplete", "غير مكتمل"},
+        {"absent", "Absent", "غياب"},
+        {"missing-checkout", "Missing Checkout", "تسجيل خروج مفقود"},
+        {"holiday", "Holiday", "إجازة رسمية"},
+        {"time-off", "Day Off", "يوم عطلة"},
+        {"late", "Late", "متأخر"},
+        {"on time", "On Time", "في الوقت"},
+        {"on-time", "On Time", "في الوقت"},
+        {"attended", "Attended", "حاضر"},
+        {"overtime", "overtime", "overtime"},
+    };
+    for (const Case& c : cases) {
+        const QString wire = QString::fromUtf8(c.wire);
+        EXPECT_EQ(attendanceStatusLabel(wire, false, wire), QString::fromUtf8(c.en)) << c.wire;
+        EXPECT_EQ(attendanceStatusLabel(wire, true, wire), QString::fromUtf8(c.ar)) << c.wire;
+    }
+}
+
 TEST(AttendanceTimeTest, DisplayHelpers) {
     const std::pair<const char*, const char*> amPm[] = {
         {"00:15", "12:15 AM"}, {"08:05:00", "8:05 AM"}, {"13:30", "1:30 PM"}, {"12:00", "12:00 PM"}, {"late", "late"}};
-    for (const auto& [in, out] : amPm) EXPECT_EQ(formatToAmPm(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+    for (const auto& [in, out] : amPm) EXPECT_EQ(formatToAmPm(QString::fromLatin1(in), false), QString::fromLatin1(out)) << in;
+    EXPECT_EQ(formatToAmPm(QStringLiteral("13:30"), true), QStringLiteral("1:30 م"));
+    EXPECT_EQ(localizedMonthName(QLocale(QLocale::Arabic), 3), QStringLiteral("مارس"));
     EXPECT_EQ(formatLtrTimeRange("8:00 AM", "4:00 PM"), QStringLiteral("\u202A8:00 AM \u2192 4:00 PM\u202C"));
     EXPECT_EQ(localizedMonthName(QLocale(QLocale::English), 3), QStringLiteral("March"));
     EXPECT_THROW(localizedMonthName(QLocale(QLocale::English), 13), std::invalid_argument);
@@ -63,7 +93,6 @@ TEST(AttendanceTimeTest, DisplayHelpers) {
 
     EXPECT_EQ(attendanceStatusLabel(QStringLiteral("full"), false, "x"), "Complete");
     EXPECT_EQ(attendanceStatusLabel(QStringLiteral("partially_attended"), true, "x"), QStringLiteral("غير مكتمل"));
-    EXPECT_EQ(attendanceStatusLabel(QStringLiteral("late"), false, "late"), "late");
     EXPECT_EQ(attendanceStatusLabel(std::nullopt, false, "-"), "-");
     EXPECT_EQ(attendanceStatusColor(QStringLiteral("on-time"), false), QColor::fromRgba(0xFF067A53));
     EXPECT_EQ(attendanceStatusColor(QStringLiteral("late"), true), QColor::fromRgba(0xFFF5C518));

@@ -6,14 +6,6 @@
 
 using namespace chats_test;
 
-namespace {
-
-QString localMessageTime(const QString& iso) {
-    return ticket_display::messageTime(QDateTime::fromString(iso, Qt::ISODate).toLocalTime());
-}
-
-}  // namespace
-
 TEST(TicketModelsTest, AnEmbeddedEmptyPageHasNoMessagesNoCursorsAndNoMorePages) {
     TicketFields fields;
     const Ticket t = ticketEntity(fields);
@@ -54,15 +46,16 @@ TEST(TicketModelsTest, AWrappedAndABareMessageDecodeAlikeAndTakeTheOriginalText)
     EXPECT_EQ(toEntity(a).text, "<b>hi</b>");
 }
 
-TEST(TicketModelsTest, TimesShowInLocalTimeInTheirTwoPatterns) {
-    const QString expected = localMessageTime(kCreated);
-    EXPECT_EQ(toEntity(ChatModelMapper::fromMap(chatJson(1, 1))).createdAt, expected);
-    EXPECT_EQ(ticketEntity(TicketFields{}).createdAt,
-              ticket_display::ticketTime(QDateTime::fromString(kCreated, Qt::ISODate).toLocalTime()));
-    // In UTC both read as the expected English texts.
-    const QDateTime utc(QDate(2024, 3, 5), QTime(14, 7), Qt::UTC);
-    EXPECT_EQ(ticket_display::messageTime(utc), "Mar 5,2:07 PM");
-    EXPECT_EQ(ticket_display::ticketTime(utc), "Mar 5, 2:07 PM");
+TEST(TicketModelsTest, TimesAreKeptInLocalTimeAndReadInTheLanguage) {
+    const QDateTime created = QDateTime::fromString(kCreated, Qt::ISODate);
+    EXPECT_EQ(toEntity(ChatModelMapper::fromMap(chatJson(1, 1))).createdAt, created.toLocalTime());
+    EXPECT_EQ(ticketEntity(TicketFields{}).createdAt, created.toLocalTime());
+    EXPECT_EQ(toEntity(ChatModelMapper::fromMap(chatJson(1, 1))).createdAt.timeSpec(), Qt::LocalTime);
+    // Messages and tickets read alike, with a blank after the comma.
+    const QDateTime local(QDate(2024, 3, 5), QTime(14, 7));
+    EXPECT_EQ(ticket_display::timeText(local, false), "Mar 5, 2:07 PM");
+    EXPECT_EQ(ticket_display::timeText(local, true), u"5 مارس، 2:07 م"_qs);
+    EXPECT_EQ(ticket_display::timeText(QDateTime(), true), QString());
 }
 
 TEST(TicketModelsTest, ABrokenTicketOrPageFailsToDecode) {
@@ -109,7 +102,7 @@ TEST(TicketModelsTest, ParticipantsJoinAndGrowOnlyByNewIds) {
 
 TEST(TicketModelsTest, DescriptionsCarryLengthsNotTexts) {
     const QString secret = QStringLiteral("my private words");
-    chats::LocalMessage local{"id", secret, "t", true, chats::MessageStatus::pending};
+    chats::LocalMessage local{"id", secret, {}, true, chats::MessageStatus::pending};
     EXPECT_FALSE(local.describe().contains(secret));
     EXPECT_FALSE(SendChatParams({secret, 1}).describe().contains(secret));
     EXPECT_FALSE((CreateTicketParams{secret, secret, "c", "t", 1, {}}).describe().contains(secret));

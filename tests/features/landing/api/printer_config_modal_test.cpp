@@ -379,7 +379,7 @@ TEST_F(PrinterModalTest, Gallery) {
                 QWidget& window = themed->window();
                 window.grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), stem));
                 const QStringList problems = test_support::galleryProblems(
-                    window, c.picture({"Front Desk HP", "Kitchen Epson", "Network Printer (10.0.0.7)", "No printer configured",
+                    window, c.picture({"Front Desk HP", "Kitchen Epson", "Network Printer (10.0.0.7)",
                                        "USB", "IP", "PDF File (receipt.pdf)", "PDF", "receipt.pdf"}));
                 EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << (c.dark ? " dark" : " light")
                                                 << "\n" << problems.join('\n').toStdString();

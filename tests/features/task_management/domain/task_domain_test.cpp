@@ -110,8 +110,7 @@ TEST(TaskEntityTest, PresentationFollowsSchemeAndLanguage) {
 
     t.dueDate = QDateTime(QDate(2026, 5, 5), QTime(9, 0));
     EXPECT_EQ(t.dueDateLocalized(QLocale(QLocale::English)), "May 5, 2026");
-    EXPECT_EQ(t.dueDateLocalized(QLocale(QLocale::Arabic)), QLocale(QLocale::Arabic).toString(QDate(2026, 5, 5), "MMM d, yyyy"));
-    EXPECT_TRUE(t.dueDateLocalized(QLocale(QLocale::Arabic)).contains(QStringLiteral("مايو")));
+    EXPECT_EQ(t.dueDateLocalized(QLocale(QLocale::Arabic)), QStringLiteral("5 مايو 2026"));
 
     // Equality leaves out the edit right.
     TaskEntity other = t;

@@ -42,7 +42,8 @@ struct DropFixture {
     QVariantList picked;
     DropDownCustom* drop = nullptr;
 
-    explicit DropFixture(bool required = true, DropDownMode mode = DropDownMode::form) {
+    explicit DropFixture(bool required = true, DropDownMode mode = DropDownMode::form,
+                         QString label = QStringLiteral("Category")) {
         DropDownCustom::Options o;
         o.isSameItem = [](const QVariant& a, const QVariant& b) { return a == b; };
         o.loadItems = [this]() -> QCoro::Task<Result<QVariantList>> {
@@ -61,7 +62,7 @@ struct DropFixture {
         };
         o.emptyString = QStringLiteral("No data found");
         o.itemLabel = [](const QVariant& v) { return v.toString(); };
-        o.label = QStringLiteral("Category");
+        o.label = label;
         o.mode = mode;
         o.onChanged = [this](const QVariant& v) { picked << v; };
         o.isRequired = required;
@@ -77,6 +78,10 @@ TEST(DropDownCustomTest, RequiredAndEmptyFailsWithSelectAndTheLabel) {
     DropFixture f;
     EXPECT_FALSE(AppForm::validate(&f.window));
     EXPECT_EQ(f.drop->shownError(), QStringLiteral("Select Category"));
+    // A label that brings its own leading blank reads with one blank after "Select".
+    DropFixture spaced(true, DropDownMode::form, QStringLiteral(" category"));
+    EXPECT_FALSE(AppForm::validate(&spaced.window));
+    EXPECT_EQ(spaced.drop->shownError(), QStringLiteral("Select category"));
     DropFixture optional(false);
     EXPECT_TRUE(AppForm::validate(&optional.window));
 }

@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "features/point_of_sale/api/print_message.h"
 #include "core/helpers/clock.h"
 #include "core/state/root_holders.h"
 #include "features/landing/application/printer_config_controller.h"
@@ -560,7 +561,8 @@ void PrinterConfigModal::render() {
     test_->update();
     const bool failedNote = st.testMessage.has_value() || st.testFailedWithoutMessage;
     testNote_->setVisible(failedNote);
-    testNote_->setText(st.testMessage ? *st.testMessage : tr2("Print failed", QStringLiteral("فشلت الطباعة")));
+    testNote_->setText(st.testMessage ? printMessageText(*st.testMessage, ctx::isAr(this))
+                                      : tr2("Print failed", QStringLiteral("فشلت الطباعة")));
     saveNote_->setVisible(st.saveFailed);
     refit();
 }

@@ -10,6 +10,7 @@
 #include "ui_kit/theme/text_theme.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/inputs/outlined_box.h"
+#include "ui_kit/widgets/pickers/bare_combo_box.h"
 
 AppLabeledDropdown::AppLabeledDropdown(const QString& label, QVariant value, QList<AppDropdownOption> options,
                                        std::function<void(const QVariant&)> onChanged, QWidget* parent)
@@ -33,7 +34,7 @@ AppLabeledDropdown::AppLabeledDropdown(const QString& label, QVariant value, QLi
     column->addWidget(box_);
     auto* row = new QHBoxLayout(box_);
     row->setContentsMargins(12, 0, 12 + 16, 0);
-    combo_ = new QComboBox(box_);
+    combo_ = new BareComboBox(box_);
     combo_->setObjectName(QStringLiteral("dropdownCombo"));
     for (const AppDropdownOption& o : options_) combo_->addItem(o.label);
     row->addWidget(combo_);
@@ -59,16 +60,9 @@ QString AppLabeledDropdown::selectedLabel() const {
 void AppLabeledDropdown::restyle() {
     if (restyling_) return;
     restyling_ = true;
-    const ColorScheme& s = ctx::colorScheme(this);
     QFont f = ctx::textTheme(this)[TextRole::bodyMedium].toFont();
     f.setWeight(fontWeightOf(600));
     combo_->setFont(f);
-    combo_->setStyleSheet(
-        QStringLiteral("QComboBox { border: none; background: transparent; color: %1; padding: 0; }"
-                       "QComboBox::drop-down { width: 0; border: none; }"
-                       "QComboBox QAbstractItemView { background: %2; color: %1; border: none; outline: none; }"
-                       "QComboBox QAbstractItemView::item { padding: 8px 12px; }")
-            .arg(s.onSurface.name(), s.surfaceContainerHigh.name()));
     restyling_ = false;
 }
 

@@ -61,7 +61,8 @@ void DropDownCustom::buildTrigger() {
 }
 
 QString DropDownCustom::caption() const {
-    return ctx::tr2(this, QStringLiteral("Select "), QStringLiteral("اختر ")) + options_.label;
+    // A label given with its own leading blank ("  Category") still reads with one.
+    return ctx::tr2(this, QStringLiteral("Select "), QStringLiteral("اختر ")) + options_.label.trimmed();
 }
 
 QString DropDownCustom::shownText() const {

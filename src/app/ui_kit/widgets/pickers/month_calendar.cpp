@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "core/constant/display_date.h"
 #include "core/constant/app_localizations.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/theme/color_blend.h"
@@ -37,7 +38,9 @@ void MonthCalendar::setMarks(Marks marks) {
 
 QLocale MonthCalendar::locale() const { return QLocale(ctx::locale(this)); }
 
-QString MonthCalendar::title() const { return locale().toString(focused_, QStringLiteral("MMMM yyyy")); }
+QString MonthCalendar::title() const {
+    return display_date::format(focused_, QStringLiteral("MMMM yyyy"), locale().language() == QLocale::Arabic);
+}
 
 bool MonthCalendar::isSelectable(const QDate& day) const {
     return day.isValid() && day >= options_.firstDay && day <= options_.lastDay;
@@ -141,7 +144,7 @@ void MonthCalendar::paintEvent(QPaintEvent*) {
             text = s.primary;
         }
         p.setPen(text);
-        p.drawText(r, Qt::AlignCenter, locale().toString(day.day()));
+        p.drawText(r, Qt::AlignCenter, QString::number(day.day()));
     }
 }
 

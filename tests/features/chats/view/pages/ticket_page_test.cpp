@@ -249,10 +249,9 @@ TEST_P(TicketPageGalleryTest, EveryState) {
     ThemedWindow themed(c);
     ASSERT_TRUE(themed.ready());
     QWidget& window = themed.window();
-    const Ticket sample = ticketEntity({});
-    const QStringList data{"Ticket 1", "Ticket 2", "Ticket 3", "Ticket 42", "open", "processing", "complete", "medium",
+    const QStringList data{"Ticket 1", "Ticket 2", "Ticket 3", "Ticket 42",
                            "About 42", "Omar", "Sara", "Person 9", "Author 9", "Person 5", "Person 9, Person 5", "Hello", "Printer", "My own words", "IT", "--",
-                           sample.createdAt, toEntity(ChatModelMapper::fromMap(chatJson(1, 1))).createdAt, "PS"};
+                           "PS"};
     struct Scene {
         QString name;
         std::function<void()> prepare;

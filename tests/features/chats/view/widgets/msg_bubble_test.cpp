@@ -45,7 +45,7 @@ TEST_F(MsgBubbleTest, LocalMessagesStandApartByAScreenShareAndTextLinesAre17High
         m.status = chats::MessageStatus::sending;
         msgs.localeMsg.append(m);
     }
-    const QList<MessageRow> rows = ChatMessagesModel::rowsOf(msgs, 1);
+    const QList<MessageRow> rows = ChatMessagesModel::rowsOf(msgs, 1, false);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_FALSE(rows[0].followsLocal);
     EXPECT_TRUE(rows[1].followsLocal);

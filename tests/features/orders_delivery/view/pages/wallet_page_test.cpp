@@ -74,6 +74,10 @@ TEST(TransactionRowTextTest, CreditsAndHandOversInBothLanguages) {
     withOrder.orderId = QStringLiteral("57");
     Transaction handOver = credit;
     handOver.type = QStringLiteral("debit");
+    Transaction byCard = withOrder;
+    byCard.accountType = QStringLiteral("card");
+    Transaction byOther = withOrder;
+    byOther.accountType = QStringLiteral("voucher");
     struct Case {
         Transaction t;
         bool arabic;
@@ -81,11 +85,15 @@ TEST(TransactionRowTextTest, CreditsAndHandOversInBothLanguages) {
         bool credit;
     };
     const QList<Case> cases{
-        {credit, false, "Order # payment", "cash payment", "+ 25.00", true},
-        {withOrder, false, "Order #57 payment", "cash payment", "+ 25.00", true},
-        {withOrder, true, "دفعة الطلب #57", "الدفع عبر cash", "+ 25.00", true},
-        {handOver, false, "Transfered to Store 3", "Collected from cash", " 25.00", false},
-        {handOver, true, "التحويل إلى Store 3", "محصّل من cash", " 25.00", false},
+        {credit, false, "Order payment", "Cash payment", "+ 25.00", true},
+        {credit, true, "دفعة الطلب", "الدفع عبر نقدا", "+ 25.00", true},
+        {withOrder, false, "Order #57 payment", "Cash payment", "+ 25.00", true},
+        {withOrder, true, "دفعة الطلب #57", "الدفع عبر نقدا", "+ 25.00", true},
+        {byCard, false, "Order #57 payment", "Card payment", "+ 25.00", true},
+        {byCard, true, "دفعة الطلب #57", "الدفع عبر بطاقة", "+ 25.00", true},
+        {byOther, true, "دفعة الطلب #57", "الدفع عبر voucher", "+ 25.00", true},
+        {handOver, false, "Transfered to Store 3", "Collected from Cash", " 25.00", false},
+        {handOver, true, "التحويل إلى Store 3", "محصّل من نقدا", " 25.00", false},
     };
     for (const Case& c : cases) {
         const TransactionRowText row = TransactionRowText::of(c.t, c.arabic);
@@ -133,7 +141,7 @@ TEST_F(WalletPageTest, OpeningLoadsTheFirstPageAndShowsBalanceTilesAndRows) {
     EXPECT_EQ(plain(*view->cashTile()->value()), QStringLiteral("12.50"));
     EXPECT_EQ(plain(*view->cardTile()->value()), QStringLiteral("50.00"));
     const WalletTransactionModel* model = view->list()->rows();
-    EXPECT_EQ(plain(model->rowText(0).title), QStringLiteral("Order # payment"));
+    EXPECT_EQ(plain(model->rowText(0).title), QStringLiteral("Order payment"));
     EXPECT_EQ(plain(model->rowText(0).amount), QStringLiteral("+ 25.00"));
     EXPECT_EQ(plain(model->rowText(2).amount), QStringLiteral(" 40.00"));
     EXPECT_FALSE(model->hasMoreRow());

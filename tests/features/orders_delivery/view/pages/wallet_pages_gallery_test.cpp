@@ -17,7 +17,7 @@ using namespace delivery_view;
 namespace p = driver_payloads;
 
 // The texts the tenant sends, in either script.
-const QStringList kData{"Store 3", "Store 4", "cash", "card", "Server down", "150.10"};
+const QStringList kData{"Store 3", "Store 4", "150.10"};
 
 QJsonArray rows(int count) {
     QJsonArray list;
@@ -78,7 +78,7 @@ TEST_P(WalletPagesGalleryTest, WalletPageInEachState) {
         ASSERT_TRUE(test_support::waitUntil([&] { return view->feedback() != nullptr; }));
         shoot(stage.window(), QStringLiteral("delivery_wallet_empty_%1").arg(width));
 
-        world.tenant.answer(ApiRoutes::driver_wallet(), 500, R"({"message":"Server down"})");
+        world.tenant.answer(ApiRoutes::driver_wallet(), 500, R"({"message":{"en":"Server down","ar":"الخادم متوقف"}})");
         view = wallet(stage);
         ASSERT_TRUE(test_support::waitUntil([&] { return world.state().wallet.transactions.asError() && view->feedback(); }));
         shoot(stage.window(), QStringLiteral("delivery_wallet_error_%1").arg(width));

@@ -37,7 +37,7 @@ std::vector<FormatCase> formatCases() {
         {"orderDateTime", false, "two days later", [](bool ar) { return orderDateTime(ar, kOrdered, local(7, 10, 0)); },
          QStringLiteral("5-3-2026 2:05 PM")},
         {"orderDateTime", true, "two days later", [](bool ar) { return orderDateTime(ar, kOrdered, local(7, 10, 0)); },
-         QStringLiteral("٥-٣-٢٠٢٦ ٢:٠٥ م")},
+         QStringLiteral("5-3-2026 2:05 م")},
         {"orderDateTime", false, "same day", [](bool ar) { return orderDateTime(ar, kOrdered, local(5, 20, 0)); },
          QStringLiteral("Today 2:05 PM")},
         {"orderDateTime", false, "23:50 seen at 00:05", [](bool ar) { return orderDateTime(ar, local(4, 23, 50), local(5, 0, 5)); },
@@ -93,6 +93,41 @@ std::vector<FormatCase> formatCases() {
 TEST(OrderFormatTest, FormatsReadAsTheTableSays) {
     for (const FormatCase& c : formatCases()) {
         EXPECT_EQ(c.run(c.arabic), c.expected) << c.function << " " << (c.arabic ? "ar " : "en ") << c.input;
+    }
+}
+
+TEST(OrderMethodLabelsTest, WireCodesOnTheChipsHaveBothLabelsAndUnknownOnesShowAsTheyCame) {
+    struct Case {
+        const char* kind;
+        QString wire;
+        bool isShort;
+        QString en, ar;
+    };
+    const QList<Case> cases{
+        {"payment", "cod", true, "Cash On Del.", u"دفع عند الاستلام"_qs},
+        {"payment", "cod", false, "Cash On Delivery", u"الدفع عند الاستلام"_qs},
+        {"payment", "prepaid", true, "Prepaid", u"مدفوع مسبقاً"_qs},
+        {"payment", "online", true, "Online", u"إلكتروني"_qs},
+        {"payment", "Cash On Delivery", true, "Cash On Del.", u"دفع عند الاستلام"_qs},
+        {"payment", "wallet", true, "wallet", "wallet"},
+        {"shipping", "home_delivery", true, "Home Del.", u"توصيل منزلي"_qs},
+        {"shipping", "store_pickup", false, "Store Pickup", u"استلام من المتجر"_qs},
+        {"shipping", "on_site_delivery", true, "On site del.", u"داخل الموقع"_qs},
+        {"shipping", "drone", true, "drone", "drone"},
+        {"item", "simple", true, "Simple", u"بسيط"_qs},
+        {"item", "configurable", true, "Configurable", u"قابل للتخصيص"_qs},
+        {"item", "bundle", true, "Bundle", u"حزمة"_qs},
+        {"item", "Drinks", true, "Drinks", "Drinks"},
+    };
+    using namespace order_method_labels;
+    for (const Case& c : cases) {
+        const auto label = [&](bool ar) {
+            if (QByteArray(c.kind) == "payment") return paymentMethodLabel(ar, c.wire, c.isShort);
+            if (QByteArray(c.kind) == "shipping") return shippingMethodLabel(ar, c.wire, c.isShort);
+            return itemTypeLabel(ar, c.wire);
+        };
+        EXPECT_EQ(label(false), c.en) << c.kind << " " << c.wire.toStdString();
+        EXPECT_EQ(label(true), c.ar) << c.kind << " " << c.wire.toStdString();
     }
 }
 

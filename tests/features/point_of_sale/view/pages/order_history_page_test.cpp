@@ -163,6 +163,6 @@ TEST_F(OrderHistoryPageTest, Gallery) {
 namespace {
 TEST(OrderCreationTimeText, ArabicUsesTheDayMonthYearPattern) {
     const QDateTime at(QDate(2026, 3, 15), QTime(21, 5));
-    EXPECT_EQ(pos_order_texts::creationTime(at, false), QStringLiteral("١٥ مارس ٢٠٢٦ ٩:٠٥ م"));
+    EXPECT_EQ(pos_order_texts::creationTime(at, false), QStringLiteral("15 مارس 2026 9:05 م"));
 }
 }  // namespace

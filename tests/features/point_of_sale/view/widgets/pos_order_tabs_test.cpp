@@ -156,7 +156,7 @@ TEST_F(PosOrderDrawerTest, TextsFollowALanguageSwitch) {
     window.setLocale(QLocale(QLocale::Arabic));
     window.setLayoutDirection(Qt::RightToLeft);
     settle();
-    EXPECT_EQ(drawer->badgeText(), QStringLiteral("0 العناصر"));
+    EXPECT_EQ(drawer->badgeText(), QStringLiteral("0 عنصر"));
     const auto texts = drawer->findChildren<QWidget*>();  // KitText has no meta-object of its own
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QWidget* w) {
         const auto* t = dynamic_cast<const KitText*>(w);

@@ -45,8 +45,8 @@ protected:
     void shoot(const QString& stem) {
         TaskScreensWorld::spin(80);
         const GalleryCase c = GetParam();
-        const QStringList data{"Task 1", "Someone", "Ali", "Badr", "Hello", "high", "low", "General", "Sara", "May 1, 2026",
-                               "photo.png", "report.pdf", "Jan 1, 2026"};
+        const QStringList data{"Task 1", "Someone", "Ali", "Badr", "Hello", "high", "low", "General", "Sara",
+                               "photo.png", "report.pdf"};
         const QStringList problems = test_support::galleryProblems(themed->window(), c.picture(data));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
         const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/tasks"), stem);

@@ -1,5 +1,6 @@
 #include "features/attendance/domain/entities/attendance_history_entity.h"
 
+#include "core/constant/display_date.h"
 #include "features/attendance/domain/entities/attendance_time.h"
 
 namespace {
@@ -9,8 +10,8 @@ QString slotTime(const QString& timeOfDay, const QDate& date, const QLocale& loc
     if (!hm) return timeOfDay;
     const QDateTime at = attendance_time::atHM(date, hm->hour, hm->minute);
     const bool arabic = locale.language() == QLocale::Arabic;
-    const QString day = locale.toString(at.date(), arabic ? QStringLiteral("d MMM") : QStringLiteral("MMM d"));
-    return day + u' ' + locale.toString(at.time(), QStringLiteral("h:mm AP"));
+    const QString day = display_date::format(at.date(), arabic ? QStringLiteral("d MMM") : QStringLiteral("MMM d"), arabic);
+    return day + u' ' + display_date::clock(at.time(), arabic);
 }
 
 }  // namespace

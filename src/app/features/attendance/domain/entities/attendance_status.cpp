@@ -1,5 +1,7 @@
 #include "features/attendance/domain/entities/attendance_status.h"
 
+#include "core/constant/wire_label.h"
+
 namespace attendance_status {
 
 bool isInactive(const std::optional<QString>& status) {
@@ -29,10 +31,19 @@ Group colorGroup(const QString& s) {
     return labelGroup(s);
 }
 
+// Statuses that tell how a shift was kept, with the labels of the slot statuses.
+constexpr WireLabel kPunctuality[] = {
+    {u"late", u"Late", u"متأخر"},
+    {u"on-time", u"On Time", u"في الوقت"},
+    {u"on time", u"On Time", u"في الوقت"},
+    {u"attended", u"Attended", u"حاضر"},
+};
+
 }  // namespace
 
 QString attendanceStatusLabel(const std::optional<QString>& status, bool arabic, const QString& fallback) {
     if (!status) return fallback;
+    if (isKnownWire(kPunctuality, *status)) return wireLabel(kPunctuality, *status, arabic);
     switch (labelGroup(*status)) {
         case Group::complete: return arabic ? QStringLiteral("مكتمل") : QStringLiteral("Complete");
         case Group::absent: return arabic ? QStringLiteral("غياب") : QStringLiteral("Absent");

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "core/constant/display_date.h"
+
 namespace attendance_time {
 
 namespace {
@@ -78,51 +80,35 @@ QString formatTime(const QDateTime& value) {
 namespace {
 
 QString clockText(const QTime& t, bool padded, bool arabic) {
-    const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    const bool am = t.hour() < 12;
-    const QString marker = arabic ? (am ? QStringLiteral("ص") : QStringLiteral("م"))
-                                  : (am ? QStringLiteral("AM") : QStringLiteral("PM"));
-    return QStringLiteral("%1:%2 %3")
-        .arg(hour12, padded ? 2 : 1, 10, QLatin1Char('0'))
-        .arg(t.minute(), 2, 10, QLatin1Char('0'))
-        .arg(marker);
+    return display_date::format(t, padded ? QStringLiteral("hh:mm AP") : QStringLiteral("h:mm AP"), arabic);
 }
 
 }  // namespace
 
 QString formatClock(const QDateTime& value, bool arabic) { return clockText(value.toLocalTime().time(), false, arabic); }
 
-QString fmtTime(const std::optional<QString>& text) {
+QString fmtTime(const std::optional<QString>& text, bool arabic) {
     if (!text) return QStringLiteral("—");
     const std::optional<QDateTime> parsed = tryParseDateTime(*text);
-    return parsed ? formatClock(*parsed) : QStringLiteral("—");
+    return parsed ? formatClock(*parsed, arabic) : QStringLiteral("—");
 }
 
 QString formatClockPadded(const QDateTime& value, bool arabic) {
     return clockText(value.toLocalTime().time(), true, arabic);
 }
 
-QString formatDayMonthYear(const QDateTime& value, const QLocale& locale) {
-    const QDate d = value.toLocalTime().date();
-    return QStringLiteral("%1 %2 %3").arg(d.day()).arg(locale.monthName(d.month(), QLocale::ShortFormat)).arg(d.year());
+QString formatDayMonthYear(const QDateTime& value, bool arabic) {
+    return display_date::format(value.toLocalTime().date(), QStringLiteral("d MMM yyyy"), arabic);
 }
 
-QString formatMonthDayClock(const QDateTime& value, const QLocale& locale) {
-    const QDateTime local = value.toLocalTime();
-    return QStringLiteral("%1 %2, %3")
-        .arg(locale.monthName(local.date().month(), QLocale::ShortFormat))
-        .arg(local.date().day())
-        .arg(clockText(local.time(), false, locale.language() == QLocale::Arabic));
+QString formatMonthDayClock(const QDateTime& value, bool arabic) {
+    return display_date::monthDayClock(value.toLocalTime(), arabic);
 }
 
-QString formatToAmPm(const QString& timeOfDay) {
+QString formatToAmPm(const QString& timeOfDay, bool arabic) {
     const std::optional<HourMinute> hm = parseTimeOfDay(timeOfDay);
     if (!hm) return timeOfDay;
-    const int hour12 = hm->hour % 12 == 0 ? 12 : hm->hour % 12;
-    return QStringLiteral("%1:%2 %3")
-        .arg(hour12)
-        .arg(hm->minute, 2, 10, QLatin1Char('0'))
-        .arg(hm->hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+    return display_date::clock(QTime(hm->hour, hm->minute), arabic);
 }
 
 QString formatLtrTimeRange(const QString& from, const QString& to) {
@@ -131,7 +117,7 @@ QString formatLtrTimeRange(const QString& from, const QString& to) {
 
 QString localizedMonthName(const QLocale& locale, int month) {
     if (month < 1 || month > 12) throw std::invalid_argument("month: must be between 1 and 12 inclusive");
-    return locale.toString(QDate(2024, month, 1), QStringLiteral("MMMM"));
+    return display_date::format(QDate(2024, month, 1), QStringLiteral("MMMM"), locale.language() == QLocale::Arabic);
 }
 
 QString capitalizeWords(const QString& text) {

@@ -44,17 +44,17 @@ QDateTime dateOnly(const QDateTime& value);
 QString formatTime(const QDateTime& value);
 // "h:mm AM" of the value's local time: no leading zero, hours 0 and 12 give 12; the markers
 // are "ص" and "م" in Arabic.
-QString formatClock(const QDateTime& value, bool arabic = false);
+QString formatClock(const QDateTime& value, bool arabic);
 // formatClock of a date-time text; "—" when there is none or it does not parse.
-QString fmtTime(const std::optional<QString>& text);
+QString fmtTime(const std::optional<QString>& text, bool arabic);
 // "hh:mm AM" of the value's local time; the markers are "ص" and "م" in Arabic.
 QString formatClockPadded(const QDateTime& value, bool arabic);
-// "d MMM yyyy" of the value's local day, the month's short name in the locale's language.
-QString formatDayMonthYear(const QDateTime& value, const QLocale& locale);
-// "MMM d, h:mm AM" of the value's local time, the month's short name in the locale's language.
-QString formatMonthDayClock(const QDateTime& value, const QLocale& locale);
-// "h:mm AM" of a time-of-day text, in English; the text itself when it does not parse.
-QString formatToAmPm(const QString& timeOfDay);
+// "d MMM yyyy" of the value's local day, the month's short name in the language.
+QString formatDayMonthYear(const QDateTime& value, bool arabic);
+// "MMM d, h:mm AM" of the value's local time ("d MMM، h:mm م" in Arabic).
+QString formatMonthDayClock(const QDateTime& value, bool arabic);
+// "h:mm AM" of a time-of-day text ("ص"/"م" in Arabic); the text itself when it does not parse.
+QString formatToAmPm(const QString& timeOfDay, bool arabic);
 // U+202A from " → " to U+202C: a range kept left to right inside Arabic text.
 QString formatLtrTimeRange(const QString& from, const QString& to);
 // The full name of a month (1 to 12) in the locale's language; std::invalid_argument otherwise.

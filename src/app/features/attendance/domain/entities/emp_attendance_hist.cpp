@@ -50,15 +50,15 @@ QString FixedAttendanceRecord::shiftStatus(const QDateTime& now) const {
     return s;
 }
 
-QString FixedAttendanceRecord::shiftSlotString() const {
+QString FixedAttendanceRecord::shiftSlotString(bool arabic) const {
     if (!slot) return {};
-    return QChar(0x202A) + attendance_time::formatToAmPm(slot->start) + QStringLiteral(" - ") +
-           attendance_time::formatToAmPm(slot->end) + QChar(0x202C);
+    return QChar(0x202A) + attendance_time::formatToAmPm(slot->start, arabic) + QStringLiteral(" - ") +
+           attendance_time::formatToAmPm(slot->end, arabic) + QChar(0x202C);
 }
 
 QString FixedAttendanceRecord::shiftDuration() const {
     const QString period = slot ? attendance_time::capitalizeWords(slot->period) : QString();
-    return u' ' + period + QStringLiteral(" shift ") + QChar(0x202A) + u'(' + shiftSlotString() + u')' + QChar(0x202C);
+    return u' ' + period + QStringLiteral(" shift ") + QChar(0x202A) + u'(' + shiftSlotString(false) + u')' + QChar(0x202C);
 }
 
 bool FlexibleAttendanceRecord::currentTimePassed(const QDateTime& now) const {

@@ -112,7 +112,7 @@ struct FixedAttendanceRecord : RecordCommon {
     bool currentTimePassed(const QDateTime& now) const;
     QString shiftStatus(const QDateTime& now) const;
     // U+202A "8:00 AM - 4:00 PM" U+202C; empty without a slot.
-    QString shiftSlotString() const;
+    QString shiftSlotString(bool arabic) const;
     // " Morning shift (…)".
     QString shiftDuration() const;
     bool operator==(const FixedAttendanceRecord&) const = default;

@@ -1,7 +1,6 @@
 #include "features/chats/data/models/ticket_to_entity.h"
 
-#include <QLocale>
-
+#include "core/constant/display_date.h"
 #include "core/helpers/json_read.h"
 #include "core/helpers/json_read_record.h"
 
@@ -13,24 +12,15 @@ QDateTime localTimeOf(const QString& text) {
     return parsed->toLocalTime();
 }
 
-const QLocale& english() {
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    return locale;
-}
-
 }  // namespace
 
-QString ticket_display::messageTime(const QDateTime& local) {
-    return english().toString(local, QStringLiteral("MMM d,h:mm AP"));
-}
-
-QString ticket_display::ticketTime(const QDateTime& local) {
-    return english().toString(local, QStringLiteral("MMM d, h:mm AP"));
+QString ticket_display::timeText(const QDateTime& local, bool arabic) {
+    return local.isValid() ? display_date::monthDayClock(local, arabic) : QString();
 }
 
 chats::Chat toEntity(const ChatModel& model) {
     return chats::Chat{model.id,        model.originalText, model.commentableId,
-                       ticket_display::messageTime(localTimeOf(model.createdAt)), model.isReadApp,
+                       localTimeOf(model.createdAt), model.isReadApp,
                        toEntity(model.commentator)};
 }
 
@@ -51,7 +41,7 @@ Ticket toEntity(const TicketModel& model) {
     t.severity = model.severity;
     t.category = model.category;
     t.ticketType = model.ticketType.value_or(QStringLiteral("--"));
-    t.createdAt = ticket_display::ticketTime(localTimeOf(model.createdAt));
+    t.createdAt = localTimeOf(model.createdAt);
     t.creatorUser = toEntity(model.creatorUser);
     if (model.responsibleUser) t.responsibleUser = toEntity(*model.responsibleUser);
     t.unreadComments = model.unreadTicketComment;

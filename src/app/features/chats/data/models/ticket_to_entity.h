@@ -11,10 +11,8 @@
 // Wire records to the entities the screens hold. A "created_at" that does not parse raises
 // JsonReadError. Times are shown in local time.
 namespace ticket_display {
-// "MMM d,h:mm a" (messages) of a local time, in the English date locale.
-QString messageTime(const QDateTime& local);
-// "MMM d, h:mm a" (tickets, messages typed here).
-QString ticketTime(const QDateTime& local);
+// "MMM d, h:mm a" of a local time in the language, as every date of the program reads.
+QString timeText(const QDateTime& local, bool arabic);
 }  // namespace ticket_display
 
 chats::Chat toEntity(const ChatModel& model);

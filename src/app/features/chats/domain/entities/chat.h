@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -14,7 +15,7 @@ struct Chat {
     qint64 id = 0;
     QString text;
     qint64 commentableId = 0;
-    QString createdAt;  // display text
+    QDateTime createdAt;  // local time
     qint64 isReadApp = 0;
     UserRef user;
     bool operator==(const Chat& other) const { return id == other.id; }
@@ -30,7 +31,7 @@ QString describeMessageStatus(MessageStatus status);
 struct LocalMessage {
     QString id;  // a version-4 UUID text
     QString message;
-    QString createdAt;  // display text of the local time it was made
+    QDateTime createdAt;  // the local time it was made
     bool isSender = true;
     MessageStatus status = MessageStatus::pending;
 

@@ -20,7 +20,7 @@ struct Ticket {
     QString severity;
     QString category;
     QString ticketType;  // "--" when the server has none
-    QString createdAt;   // display text
+    QDateTime createdAt;  // local time
     UserRef creatorUser;
     UserRef responsibleUser;  // may be none
     qint64 unreadComments = 0;

@@ -8,8 +8,11 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "ui_kit/widgets/inputs/text_scroll_fit.h"
 #include "core/helpers/clock.h"
 #include "features/chats/api/status_chip.h"
+#include "features/chats/data/models/ticket_to_entity.h"
+#include "features/chats/domain/entities/ticket_labels.h"
 #include "features/chats/view/state/tickets_and_chats_bloc/ticket_chat_bloc.h"
 #include "features/chats/view/widgets/avatar_stack.h"
 #include "features/chats/view/widgets/chat_messages_model.h"
@@ -165,7 +168,7 @@ Chat::Chat(TicketPanelServices services, qint64 ticketId, QWidget* parent)
     composer_->setObjectName(QStringLiteral("chatComposer"));
     composer_->setFrameShape(QFrame::NoFrame);
     composer_->setTabChangesFocus(true);
-    composer_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    fitScrollBarToText(composer_);
     const int line = QFontMetrics(ctx::font(this, TextRole::bodyMedium)).lineSpacing();
     composer_->setMinimumHeight(line + 14);
     composer_->setMaximumHeight(3 * line + 14);
@@ -226,24 +229,25 @@ void Chat::render(const TicketChatFeatureState& state) {
     if (ticket->unreadComments != 0) services_.bloc->add(TicketChatMarkAsRead{*ticket});
     const AppSessionSnapshotPtr snapshot = chrome::snapshotOf(this);
     const std::optional<qint64> me = snapshot ? std::optional<qint64>(snapshot->user.id) : services_.bloc->currentUserId();
-    model_->setRows(ChatMessagesModel::rowsOf(ticket->msgs, me));
+    model_->setRows(ChatMessagesModel::rowsOf(ticket->msgs, me, ctx::isAr(this)));
     body_->setCurrentWidget(model_->rowCount() == 0 ? empty_ : static_cast<QWidget*>(list_));
 }
 
 void Chat::renderTopBar(const Ticket& ticket) {
     title_->setText(ticket.title);
-    created_->setText(bidi::ltr(ticket.createdAt));
+    created_->setText(bidi::isolated(ticket_display::timeText(ticket.createdAt, ctx::isAr(this))));
     QStringList initials;
     for (const UserRef& user : ticket.participants) initials.append(StringUtils::getNameInitials(user ? user->name : QString()));
     avatars_->setLabels(initials);
     participantsRow_->setVisible(!ticket.participants.isEmpty());
     topBar_->setMinimumHeight(int((ticket.participants.isEmpty() ? 0.08 : 0.095) * ctx::deviceSizeHeight(this)));
-    if (chipStatus_ != ticket.status || !chip_) {
+    const QString status = ticketStatusLabel(ticket.status, ctx::isAr(this));
+    if (chipStatus_ != status || !chip_) {
         delete chip_;
-        chip_ = StatusChip::make(StatusChip::ticketStatusColor(ticket.status), ticket.status, true, topBar_);
+        chip_ = StatusChip::make(StatusChip::ticketStatusColor(ticket.status), status, true, topBar_);
         chip_->setObjectName(QStringLiteral("chatStatusChip"));
         chipSlot_->addWidget(chip_);
-        chipStatus_ = ticket.status;
+        chipStatus_ = status;
     }
 }
 

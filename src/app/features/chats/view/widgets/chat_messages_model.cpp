@@ -1,6 +1,8 @@
 #include "features/chats/view/widgets/chat_messages_model.h"
 
-QList<MessageRow> ChatMessagesModel::rowsOf(const chats::ChatList& msgs, std::optional<qint64> me) {
+#include "features/chats/data/models/ticket_to_entity.h"
+
+QList<MessageRow> ChatMessagesModel::rowsOf(const chats::ChatList& msgs, std::optional<qint64> me, bool arabic) {
     QList<MessageRow> rows;
     rows.reserve(msgs.comments.size() + msgs.localeMsg.size() + 1);
     if (msgs.pagination.hasMorePages) {
@@ -15,7 +17,7 @@ QList<MessageRow> ChatMessagesModel::rowsOf(const chats::ChatList& msgs, std::op
         row.kind = MessageRow::Kind::comment;
         row.key = QStringLiteral("c%1").arg(it->id);
         row.text = it->text;
-        row.time = it->createdAt;
+        row.time = ticket_display::timeText(it->createdAt, arabic);
         row.senderName = it->user ? it->user->name : QString();
         row.isMine = mine;
         row.delivered = mine;
@@ -27,7 +29,7 @@ QList<MessageRow> ChatMessagesModel::rowsOf(const chats::ChatList& msgs, std::op
         row.kind = MessageRow::Kind::local;
         row.key = QStringLiteral("l") + local.id;
         row.text = local.message;
-        row.time = local.createdAt;
+        row.time = ticket_display::timeText(local.createdAt, arabic);
         row.localId = local.id;
         row.isMine = true;
         row.failure = local.status == chats::MessageStatus::failed;

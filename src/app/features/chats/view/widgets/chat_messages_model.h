@@ -32,7 +32,7 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     // The rows of a ticket's messages; `me` is the signed-in user's id.
-    static QList<MessageRow> rowsOf(const chats::ChatList& msgs, std::optional<qint64> me);
+    static QList<MessageRow> rowsOf(const chats::ChatList& msgs, std::optional<qint64> me, bool arabic);
 
     // Changes the rows in place: a change at one end inserts or removes only those rows.
     void setRows(QList<MessageRow> rows);

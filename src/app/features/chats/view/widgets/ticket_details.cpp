@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "features/chats/domain/entities/ticket_labels.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -125,8 +126,8 @@ void TicketDetails::fill() {
         ticket_.description,
         ticket_.responsibleUser ? ticket_.responsibleUser->name : QStringLiteral("--"),
         ticket_.createdForUser ? ticket_.createdForUser->name : QStringLiteral("--"),
-        ticket_.severity,
-        ticket_.status,
+        ticketSeverityLabel(ticket_.severity, ctx::isAr(this)),
+        ticketStatusLabel(ticket_.status, ctx::isAr(this)),
         ticket_.getParticipants(),
     };
     for (int i = 0; i < fieldCount; ++i) entries_[i].value->setText(values[i]);

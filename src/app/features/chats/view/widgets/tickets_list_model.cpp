@@ -4,6 +4,8 @@
 #include <QPainterPath>
 
 #include "features/chats/api/status_chip.h"
+#include "features/chats/data/models/ticket_to_entity.h"
+#include "features/chats/domain/entities/ticket_labels.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
@@ -72,7 +74,8 @@ void TicketTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     // The status chip at the end.
     const QFont chipFont = ctx::font(w, TextRole::labelMedium);
     const QFontMetrics chipMetrics(chipFont);
-    const int chipWidth = std::max(int(0.055 * ctx::deviceSizeWidth(w)), chipMetrics.horizontalAdvance(t.status) + 16);
+    const QString status = ticketStatusLabel(t.status, ctx::isAr(w));
+    const int chipWidth = std::max(int(0.055 * ctx::deviceSizeWidth(w)), chipMetrics.horizontalAdvance(status) + 16);
     const QRect chip(rtl ? r.left() + pad : r.right() - pad - chipWidth, r.center().y() - 12, chipWidth, 24);
     const QColor tone = StatusChip::ticketStatusColor(t.status);
     QColor fill = tone;
@@ -84,7 +87,7 @@ void TicketTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->drawRoundedRect(chip, 12, 12);
     p->setFont(chipFont);
     p->setPen(tone);
-    p->drawText(chip, Qt::AlignCenter, chipMetrics.elidedText(t.status, Qt::ElideRight, chip.width() - 8));
+    p->drawText(chip, Qt::AlignCenter, chipMetrics.elidedText(status, Qt::ElideRight, chip.width() - 8));
     // The texts between them.
     const int textLeft = rtl ? chip.right() + pad : circle.right() + 12;
     const int textRight = rtl ? circle.left() - 12 : chip.left() - pad;
@@ -108,6 +111,6 @@ void TicketTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     y += smallHeight;
     p->setPen(scheme.outlineVariant);
     p->drawText(QRect(textLeft, y, textWidth, smallHeight), align | Qt::TextSingleLine,
-                small.elidedText(bidi::ltr(t.createdAt), Qt::ElideRight, textWidth));
+                small.elidedText(bidi::isolated(ticket_display::timeText(t.createdAt, ctx::isAr(w))), Qt::ElideRight, textWidth));
     p->restore();
 }

@@ -9,12 +9,16 @@
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/pickers/bare_combo_box.h"
 #include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/toolbar/app_toolbar_icon_button.h"
 
 namespace {
 
 QFont numberFont(const QWidget* c, int weight) { return ctx::font(c, TextRole::bodySmall, weight); }
+
+constexpr double kChevron = 14;
 
 }  // namespace
 
@@ -71,10 +75,10 @@ InventoryPerPageDropdown::InventoryPerPageDropdown(int value, QList<int> options
     : QWidget(parent), value_(value), onChanged_(std::move(onChanged)) {
     setObjectName(QStringLiteral("perPageDropdown"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 2, 6, 2);
-    combo_ = new QComboBox(this);
+    // The box and its chevron are painted here; the combo box draws only its text.
+    row->setContentsMargins(8, 2, 8 + kChevron + 4, 2);
+    combo_ = new BareComboBox(this);
     combo_->setObjectName(QStringLiteral("perPageCombo"));
-    combo_->setFrame(false);
     combo_->setFixedHeight(26);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     combo_->setLayoutDirection(Qt::LeftToRight);
@@ -98,6 +102,9 @@ void InventoryPerPageDropdown::paintEvent(QPaintEvent*) {
     p.fillPath(path, ctx::colorScheme(this).surfaceContainerLow);
     p.setPen(QPen(ctx::colorScheme(this).outlineVariant, 1));
     p.drawPath(path);
+    const double x = layoutDirection() == Qt::RightToLeft ? 8 : width() - 8 - kChevron;
+    KitIcons::paint(p, QRectF(x, (height() - kChevron) / 2.0, kChevron, kChevron), QStringLiteral("chevron-down"),
+                    ctx::colorScheme(this).onSurfaceVariant);
 }
 
 // ---- InventoryTablePaginator ----

@@ -112,6 +112,10 @@ NotificationTabView::NotificationTabView(bool inbox, NotificationScreenDeps deps
     list_->setItemDelegate(delegate_);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Tiles take the viewport's width: an opened one is laid out again when the width changes
+    // (the vertical bar showing) rather than scrolling sideways.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setResizeMode(QListView::Adjust);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSpacing(2);

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/constant/display_date.h"
 #include "core/helpers/json_read_record.h"
 #include "features/notifications/view/widgets/notification_actions.h"
 #include "ui_kit/widgets/bidi_text.h"
@@ -24,15 +25,15 @@ std::optional<QDateTime> localOf(const QString& text) {
     if (!at) return std::nullopt;
     return at->toLocalTime();
 }
-QLocale localeOf(const QString& language) { return QLocale(language == u"ar" ? QLocale::Arabic : QLocale::English); }
 }  // namespace
 QString dateOf(const QString& updatedAt, const QString& language) {
     const auto at = localOf(updatedAt);
-    return at ? localeOf(language).toString(*at, QStringLiteral("MMM d")) : QString();
+    const bool arabic = language == u"ar";
+    return at ? display_date::format(at->date(), arabic ? QStringLiteral("d MMM") : QStringLiteral("MMM d"), arabic) : QString();
 }
 QString timeOf(const QString& updatedAt, const QString& language) {
     const auto at = localOf(updatedAt);
-    return at ? localeOf(language).toString(*at, QStringLiteral("h:mm ap")) : QString();
+    return at ? display_date::clock(at->time(), language == u"ar") : QString();
 }
 }  // namespace notification_tile_text
 

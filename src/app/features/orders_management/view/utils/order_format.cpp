@@ -1,21 +1,17 @@
 #include "features/orders_management/view/utils/order_format.h"
 
-#include <QLocale>
 #include <algorithm>
+
+#include "core/constant/display_date.h"
+#include "core/constant/wire_label.h"
 
 namespace order_format {
 namespace {
 
 QString pick(bool arabic, const char16_t* en, const char16_t* ar) { return QString::fromUtf16(arabic ? ar : en); }
 
-const QLocale& localeOf(bool arabic) {
-    static const QLocale en(QLocale::English, QLocale::UnitedStates);
-    static const QLocale ar(QLocale::Arabic, QLocale::Egypt);  // Arabic-Indic digits, "ص" / "م"
-    return arabic ? ar : en;
-}
-
-QString clockOf(bool arabic, const QDateTime& local) { return localeOf(arabic).toString(local.time(), QStringLiteral("h:mm AP")); }
-QString dmyOf(bool arabic, const QDateTime& local) { return localeOf(arabic).toString(local.date(), QStringLiteral("d-M-yyyy")); }
+QString clockOf(bool arabic, const QDateTime& local) { return display_date::clock(local.time(), arabic); }
+QString dmyOf(bool arabic, const QDateTime& local) { return display_date::format(local.date(), QStringLiteral("d-M-yyyy"), arabic); }
 
 enum class Day { today, yesterday, other };
 
@@ -71,7 +67,7 @@ QString orderDayLabel(bool arabic, const QDateTime& time, const QDateTime& now) 
     case Day::yesterday: return pick(arabic, u"Yesterday", u"أمس");
     case Day::other: break;
     }
-    return localeOf(arabic).toString(local.date(), QStringLiteral("ddd")) + QLatin1Char(' ') + dmyOf(arabic, local);
+    return display_date::format(local.date(), QStringLiteral("ddd"), arabic) + QLatin1Char(' ') + dmyOf(arabic, local);
 }
 
 QString orderElapsedSince(bool arabic, const QDateTime& time, const QDateTime& now) {
@@ -122,12 +118,7 @@ QString orderTabLabel(bool arabic, const OrderTabDef& tab) {
         const QString own = arabic ? tab.names->ar : tab.names->en;
         if (!own.trimmed().isEmpty()) return own;
     }
-    struct Builtin {
-        const char16_t* key;
-        const char16_t* en;
-        const char16_t* ar;
-    };
-    static constexpr Builtin kBuiltins[] = {
+    static constexpr WireLabel kBuiltins[] = {
         {u"all", u"All", u"الكل"},
         {u"pending", u"Pending", u"قيد الانتظار"},
         {u"processing", u"Processing", u"جارٍ المعالجة"},
@@ -139,8 +130,8 @@ QString orderTabLabel(bool arabic, const OrderTabDef& tab) {
         {u"issue", u"Issue", u"مشكلة"},
     };
     const QString key = orderTabKeyForStatus(tab.key);
-    for (const Builtin& builtin : kBuiltins)
-        if (key == QStringView(builtin.key)) return pick(arabic, builtin.en, builtin.ar);
+    for (const WireLabel& builtin : kBuiltins)
+        if (key == QStringView(builtin.wire)) return pick(arabic, builtin.en, builtin.ar);
     if (tab.names) {
         if (!tab.names->en.isEmpty()) return tab.names->en;
         if (!tab.names->ar.isEmpty()) return tab.names->ar;

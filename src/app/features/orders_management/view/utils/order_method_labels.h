@@ -10,5 +10,7 @@ namespace order_method_labels {
 // Compared trimmed; no method gives an empty text.
 QString shippingMethodLabel(bool arabic, const std::optional<QString>& method, bool isShort = false);
 QString paymentMethodLabel(bool arabic, const QString& method, bool isShort = false);
+// An item's type ("simple"...); colours stay keyed on the type as it came.
+QString itemTypeLabel(bool arabic, const QString& type);
 
 }  // namespace order_method_labels

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "core/state/scope.h"
-#include "features/point_of_sale/data/services/thermal_printer_service_impl.h"
+#include "features/point_of_sale/api/print_message.h"
 #include "features/point_of_sale/api/thermal_printer_service_contract.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
@@ -18,7 +18,9 @@ QCoro::Task<> PosReceiptActions::printReceipt(QWidget* context, ThermalPrinterSe
                                               std::optional<PrintableDocument> receipt) {
     QPointer<QWidget> screen(context);
     if (!service || !service->config() || !receipt) {
-        if (screen) showCustomSnackBarOverlay(screen, QStringLiteral("Printer not configured"), true);
+        if (screen)
+            showCustomSnackBarOverlay(screen, ctx::tr2(screen, QStringLiteral("Printer not configured"), QStringLiteral("الطابعة غير مهيأة")),
+                                      true);
         co_return;
     }
     const PrintResult result = co_await service->printReceipt(std::move(*receipt));
@@ -28,8 +30,7 @@ QCoro::Task<> PosReceiptActions::printReceipt(QWidget* context, ThermalPrinterSe
         showCustomSnackBarOverlay(screen, english ? QStringLiteral("Print Receipt") : QStringLiteral("طباعة إيصال"));
         co_return;
     }
-    QString message = result.message.value_or(QStringLiteral("Print failed"));
-    if (message == ThermalPrinterServiceImpl::timedOutText())
-        message = ctx::tr2(screen, message, QStringLiteral("لم تستجب الطابعة خلال 10 ثوانٍ؛ قد يُطبع الإيصال لاحقًا."));
+    const QString message = result.message ? printMessageText(*result.message, ctx::isAr(screen))
+                                           : ctx::tr2(screen, QStringLiteral("Print failed"), QStringLiteral("فشلت الطباعة"));
     showCustomSnackBarOverlay(screen, message, true);
 }

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <coroutine>
 
+#include "core/constant/count_text.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "core/helpers/first_of.h"
@@ -537,7 +538,7 @@ private:
         orderColumn->setSpacing(2);
         auto* orderTitle = new KitText(tr2(this, "Order", "الطلب"), TextRole::titleSmall, card);
         orderTitle->setWeight(700);
-        auto* items = new KitText(QString::number(snapshot_.itemCount) + tr2(this, " items", " أصناف"), TextRole::bodySmall, card);
+        auto* items = new KitText(countText(snapshot_.itemCount, count_nouns::lowerItems, ctx::isAr(this)), TextRole::bodySmall, card);
         items->setObjectName(QStringLiteral("cancelItemCount"));
         items->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
         orderColumn->addWidget(orderTitle);

@@ -9,6 +9,7 @@
 #include <QVariantAnimation>
 #include <algorithm>
 
+#include "core/constant/count_text.h"
 #include "features/point_of_sale/view/order_pane.h"
 #include "features/point_of_sale/view/widgets/pos_icon_view.h"
 #include "features/point_of_sale/view/widgets/price_slot.h"
@@ -143,7 +144,7 @@ void PosOrderDrawer::render() {
     setLayoutDirection(ctx::isRtl(this) ? Qt::RightToLeft : Qt::LeftToRight);
     title_->setText(ctx::tr2(this, QStringLiteral("Order Details"), QStringLiteral("تفاصيل الطلب")));
     const int lines = tab ? tab->lineCount() : 0;
-    badge_->setText(QString::number(lines) + QLatin1Char(' ') + ctx::tr2(this, QStringLiteral("Items"), QStringLiteral("العناصر")));
+    badge_->setText(countText(lines, count_nouns::items, ctx::isAr(this)));
     total_->setAmount(tab ? tab->total() : Money());
     const std::optional<PosCustomerEntity>& customer = tab ? tab->order.selectedCustomer : std::nullopt;
     hasCustomer_ = customer.has_value();

@@ -2,6 +2,8 @@
 
 #include <QUuid>
 
+#include "core/constant/display_date.h"
+
 QString describeMessageStatus(MessageStatus status) {
     switch (status) {
     case MessageStatus::pending: return QStringLiteral("MessageStatus.pending");
@@ -26,7 +28,7 @@ QString LocalMessage::newCommentStamp(const QDateTime& localNow) {
 }
 
 QString LocalMessage::receivedStamp(const QDateTime& localNow, const QLocale& locale) {
-    return locale.toString(localNow, QStringLiteral("MMM d, h:mm AP"));  // Qt writes the AM/PM marker as "AP"
+    return display_date::monthDayClock(localNow, locale.language() == QLocale::Arabic);
 }
 
 QString LocalMessage::describe() const {

@@ -1,5 +1,6 @@
 #include "features/task_management/domain/entities/task_entity.h"
 
+#include "core/constant/display_date.h"
 #include "core/helpers/json_read.h"
 #include "ui_kit/theme/color_scheme.h"
 
@@ -83,7 +84,7 @@ QString TaskEntity::getLocalizedValue(const QString& value, const QList<QJsonObj
 
 QString TaskEntity::dueDateLocalized(const QLocale& locale) const {
     if (!dueDate) return {};
-    return locale.toString(dueDate->toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+    return display_date::date(dueDate->toLocalTime().date(), locale.language() == QLocale::Arabic);
 }
 
 QString TaskEntity::describe() const {

@@ -1,12 +1,12 @@
 #include "features/task_management/view/widget/task_view_text.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QPainter>
 #include <QPointer>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
+#include "core/constant/display_date.h"
 #include "core/networking/bilingual_message.h"
 #include "ui_kit/theme/color_scheme.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -62,8 +62,7 @@ QColor withAlpha(QColor color, double alpha) {
 }
 
 QString shortDate(const QWidget* widget, const QDateTime& when) {
-    const QLocale locale(ctx::isAr(widget) ? QLocale::Arabic : QLocale::English);
-    return locale.toString(when.toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+    return display_date::date(when.toLocalTime().date(), ctx::isAr(widget));
 }
 
 void paintStatusSlot(QPainter& painter, const QRectF& slot, bool busy, const QColor& color) {

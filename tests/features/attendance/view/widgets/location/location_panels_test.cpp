@@ -187,7 +187,7 @@ TEST(AttendanceRecordCardsTest, StatusColumnsAndTimes) {
     // Both the date line and the times are the local time of the instant.
     const QDateTime local = r.start.toLocalTime();
     EXPECT_EQ(AttendanceHistoryCard::checkInText(r, false), attendance_time::formatClockPadded(local, false));
-    EXPECT_TRUE(AttendanceHistoryCard::dateText(r, QLocale(QLocale::English)).endsWith(attendance_time::formatClock(local)));
+    EXPECT_TRUE(AttendanceHistoryCard::dateText(r, QLocale(QLocale::English)).endsWith(attendance_time::formatClock(local, false)));
     EXPECT_EQ(AttendanceHistoryCard::checkOutText(r, false), "--");
     r.end = QDateTime(QDate(2026, 3, 5), QTime(16, 30));
     EXPECT_EQ(AttendanceHistoryCard::checkOutText(r, false), "04:30 PM");

@@ -47,7 +47,7 @@ TEST(LocAttendanceModalContentTest, WhatARecordShows) {
         EXPECT_EQ(content.valueText("modalSchedule"), "N/A");
         EXPECT_EQ(content.valueText("modalNotes"), "N/A");
         EXPECT_EQ(content.valueText("modalCheckOut"), "--");
-        EXPECT_EQ(content.valueText("modalStatus"), "late");  // as it came
+        EXPECT_EQ(content.valueText("modalStatus"), "Late");
         EXPECT_EQ(plain(content.valueText("modalCheckIn")), "Mar 5, 8:05 AM");
         EXPECT_EQ(content.valueText("modalName"), "Sara Ahmed");
         EXPECT_EQ(content.height(), int(ctx::deviceSizeHeight(&host) * 0.45));
@@ -101,7 +101,7 @@ TEST_P(LocAttendanceModalGalleryTest, TheModal) {
             << edge.name().toStdString() << " " << variant.name().toStdString();
         const QString stem = QStringLiteral("loc_attendance_modal_%1").arg(width);
         const QStringList problems = test_support::galleryProblems(
-            window, c.picture({"Sara Ahmed", "sara@example.com", "+966 50 123 4567", "Front desk", "late"}));
+            window, c.picture({"Sara Ahmed", "sara@example.com", "+966 50 123 4567", "Front desk"}));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/attendance"), stem)));
         ASSERT_TRUE(ModalHost::of(page).pop());

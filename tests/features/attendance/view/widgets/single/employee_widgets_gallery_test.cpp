@@ -57,7 +57,7 @@ protected:
     void shoot(QWidget& window, const GalleryCase& c, const QString& stem, QStringList data = {}) {
         test_support::spin(std::chrono::milliseconds(30));
         QApplication::processEvents();
-        data << "Person 1" << "Person 2" << "Person 3" << "Cashier" << "on time" << "late" << "Main Store";
+        data << "Person 1" << "Person 2" << "Person 3" << "Cashier" << "Main Store";
         const QStringList problems = test_support::galleryProblems(window, c.picture(data));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/attendance"), stem)));

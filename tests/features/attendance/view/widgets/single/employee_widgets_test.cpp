@@ -136,10 +136,10 @@ TEST(ColleagueRowTest, InitialsTimesAndColours) {
     AttendanceRecordEntity r;
     r.start = QDateTime(QDate(2026, 3, 15), QTime(9, 5));
     EXPECT_EQ(plain(ColleagueRow::timeRange(r, false)), "9:05 AM → Attended");
-    EXPECT_EQ(plain(ColleagueRow::timeRange(r, true)), "9:05 AM → حاضر");
+    EXPECT_EQ(plain(ColleagueRow::timeRange(r, true)), "9:05 ص → حاضر");
     r.end = QDateTime(QDate(2026, 3, 15), QTime(0, 30));
     EXPECT_EQ(plain(ColleagueRow::timeRange(r, false)), "9:05 AM → 12:30 AM");
-    EXPECT_EQ(ColleagueRow::formatTime(std::nullopt), "—");
+    EXPECT_EQ(ColleagueRow::formatTime(std::nullopt, false), "—");
     QWidget w;
     r.status = QStringLiteral("on time");  // no colour of its own: the outline
     EXPECT_EQ(ColleagueRow::statusColor(r, &w), ctx::colorScheme(&w).outline);

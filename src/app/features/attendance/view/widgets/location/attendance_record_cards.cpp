@@ -103,8 +103,9 @@ QColor AttendanceHistoryCard::statusColor(const AttendanceRecordEntity& record) 
 }
 
 QString AttendanceHistoryCard::dateText(const AttendanceRecordEntity& record, const QLocale& locale) {
-    return attendance_time::formatDayMonthYear(record.start, locale) + QStringLiteral(",\n") +
-           attendance_time::formatClock(record.start, locale.language() == QLocale::Arabic);
+    const bool arabic = locale.language() == QLocale::Arabic;
+    return attendance_time::formatDayMonthYear(record.start, arabic) + (arabic ? QStringLiteral("،\n") : QStringLiteral(",\n")) +
+           attendance_time::formatClock(record.start, arabic);
 }
 
 QString AttendanceHistoryCard::checkInText(const AttendanceRecordEntity& record, bool arabic) {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "features/attendance/domain/entities/attendance_status.h"
 #include "features/attendance/domain/entities/attendance_time.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/bidi_text.h"
@@ -270,7 +271,7 @@ LocAttendanceModalContent::LocAttendanceModalContent(AttendanceRecordEntity reco
 LocAttendanceModalContent::~LocAttendanceModalContent() = default;
 
 QString LocAttendanceModalContent::statusText(const AttendanceRecordEntity& record, bool arabic) {
-    if (!record.status.isEmpty()) return record.status;
+    if (!record.status.isEmpty()) return attendanceStatusLabel(record.status, arabic, record.status);
     return arabic ? QStringLiteral("حاضر") : QStringLiteral("Attended");
 }
 
@@ -299,8 +300,8 @@ void LocAttendanceModalContent::retranslate() {
     const QLocale locale(ctx::locale(this));
     if (record_.slot) {
         const QDate day = record_.date.toLocalTime().date();
-        p.slotStart->setText(bidi::ltr(record_.slot->startTime(day, locale)));
-        p.slotEnd->setText(bidi::ltr(record_.slot->endTime(day, locale)));
+        p.slotStart->setText(bidi::isolated(record_.slot->startTime(day, locale)));
+        p.slotEnd->setText(bidi::isolated(record_.slot->endTime(day, locale)));
     } else {
         p.scheduleNone->setText(na);
     }
@@ -308,9 +309,9 @@ void LocAttendanceModalContent::retranslate() {
     const std::optional<QString> notes = record_.slot ? record_.slot->notes : std::nullopt;
     p.notes->setText(notes && !notes->isEmpty() ? *notes : na);
     p.inLabel->setText(t("Checked in at", "وقت الدخول"));
-    p.checkIn->setText(bidi::ltr(attendance_time::formatMonthDayClock(record_.start, locale)));
+    p.checkIn->setText(bidi::isolated(attendance_time::formatMonthDayClock(record_.start, arabic)));
     p.outLabel->setText(t("Checked out at", "وقت الخروج"));
-    p.checkOut->setText(record_.end ? bidi::ltr(attendance_time::formatMonthDayClock(*record_.end, locale))
+    p.checkOut->setText(record_.end ? bidi::isolated(attendance_time::formatMonthDayClock(*record_.end, arabic))
                                     : QStringLiteral("--"));
     p.statusLabel->setText(t("Attendance Status", "حالة الحضور").trimmed());
     p.status->setText(statusText(record_, arabic));

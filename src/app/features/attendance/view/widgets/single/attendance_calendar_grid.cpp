@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include "core/constant/display_date.h"
 #include "core/helpers/clock.h"
 #include "features/attendance/domain/entities/attendance_status.h"
 #include "features/attendance/domain/entities/attendance_time.h"
@@ -399,7 +400,7 @@ void AttendanceCalendarGrid::retranslate() {
                        bidi::ltr(QString::number(recordedDays())) + u' ' +
                        ctx::tr2(this, QStringLiteral("recorded"), QStringLiteral("مسجل")));
     const QDate sunday(2023, 12, 31);
-    for (int i = 0; i < 7; ++i) weekdays_[i]->setText(locale.toString(sunday.addDays(i), QStringLiteral("ddd")).toUpper());
+    for (int i = 0; i < 7; ++i) weekdays_[i]->setText(display_date::format(sunday.addDays(i), QStringLiteral("ddd"), arabic).toUpper());
     for (std::size_t i = 0; i < legend_.size(); ++i)
         legend_[i]->setText(QString::fromUtf8(arabic ? kLegend[i].ar : kLegend[i].en));
     updateNav();

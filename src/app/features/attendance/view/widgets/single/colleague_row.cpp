@@ -18,14 +18,14 @@ QString ColleagueRow::initials(const QString& name) {
     return QStringLiteral("?");
 }
 
-QString ColleagueRow::formatTime(const std::optional<QDateTime>& value) {
-    return value && value->isValid() ? attendance_time::formatClock(*value) : QStringLiteral("—");
+QString ColleagueRow::formatTime(const std::optional<QDateTime>& value, bool arabic) {
+    return value && value->isValid() ? attendance_time::formatClock(*value, arabic) : QStringLiteral("—");
 }
 
 QString ColleagueRow::timeRange(const AttendanceRecordEntity& record, bool arabic) {
-    const QString end = record.end ? formatTime(record.end)
+    const QString end = record.end ? formatTime(record.end, arabic)
                                    : (arabic ? QStringLiteral("حاضر") : QStringLiteral("Attended"));
-    return attendance_time::formatLtrTimeRange(formatTime(record.start), end);
+    return attendance_time::formatLtrTimeRange(formatTime(record.start, arabic), end);
 }
 
 QColor ColleagueRow::statusColor(const AttendanceRecordEntity& record, const QWidget* widget) {

@@ -14,7 +14,7 @@ public:
     // First letters of the first and last words split at single spaces; "?" for an empty name.
     static QString initials(const QString& name);
     // "—" for no time; "9:05 AM" of the local time otherwise.
-    static QString formatTime(const std::optional<QDateTime>& value);
+    static QString formatTime(const std::optional<QDateTime>& value, bool arabic);
     // "9:05 AM → Attended" (the end's place says "Attended" while there is no end).
     static QString timeRange(const AttendanceRecordEntity& record, bool arabic);
     static QColor statusColor(const AttendanceRecordEntity& record, const QWidget* widget);

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/constant/display_date.h"
 #include "core/constant/slot_status.h"
 #include "core/helpers/clock.h"
 #include "features/attendance/domain/entities/attendance_status.h"
@@ -230,7 +231,7 @@ void DayDetailPanel::build(QWidget* into) {
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    KitText* weekday = text(date ? QLocale(code).toString(*date, QStringLiteral("dddd")) : QString(), TextRole::titleMedium,
+    KitText* weekday = text(date ? display_date::format(*date, QStringLiteral("dddd"), code == u"ar") : QString(), TextRole::titleMedium,
                             {}, into, 700);
     weekday->setObjectName(QStringLiteral("dayDetailWeekday"));
     titles->addWidget(weekday);
@@ -417,7 +418,7 @@ void DayDetailPanel::build(QWidget* into) {
             row->addWidget(icon(QStringLiteral("alarm"), 18, mutedColor, card));
             // The server's period with the fixed word of each language.
             const QString shiftText = arabic ? QStringLiteral("وردية ") + attendance_time::capitalizeWords(fixed->slot->period) +
-                                                   u' ' + bidi::ltr(u'(' + fixed->shiftSlotString() + u')')
+                                                   u' ' + bidi::ltr(u'(' + fixed->shiftSlotString(arabic) + u')')
                                              : fixed->shiftDuration().trimmed().toUpper();
             KitText* shift = text(shiftText, TextRole::labelSmall, mutedColor, card);
             shift->setObjectName(QStringLiteral("recordShift"));
@@ -433,9 +434,9 @@ void DayDetailPanel::build(QWidget* into) {
             box->setObjectName(name);
             boxes->addWidget(box, 1);
         };
-        ckBox(QStringLiteral("login"), t("CHECK IN", "الحضور"), attendance_time::fmtTime(att.start), false,
+        ckBox(QStringLiteral("login"), t("CHECK IN", "الحضور"), attendance_time::fmtTime(att.start, arabic), false,
               QStringLiteral("checkIn"));
-        ckBox(QStringLiteral("logout"), t("CHECK OUT", "الإنصراف"), attendance_time::fmtTime(att.end), open,
+        ckBox(QStringLiteral("logout"), t("CHECK OUT", "الإنصراف"), attendance_time::fmtTime(att.end, arabic), open,
               QStringLiteral("checkOut"));
         v->addLayout(boxes);
         if (!att.scannedFrom.isEmpty()) {
@@ -463,8 +464,8 @@ void DayDetailPanel::build(QWidget* into) {
             int n = 0;
             for (const Break& br : flexible->breaks) {
                 auto* row = new QHBoxLayout;
-                const QString end = br.end ? attendance_time::fmtTime(br.end) : QStringLiteral("…");
-                KitText* range = text(attendance_time::formatLtrTimeRange(attendance_time::fmtTime(br.start), end),
+                const QString end = br.end ? attendance_time::fmtTime(br.end, arabic) : QStringLiteral("…");
+                KitText* range = text(attendance_time::formatLtrTimeRange(attendance_time::fmtTime(br.start, arabic), end),
                                       TextRole::labelSmall, [](const QWidget* w) { return ctx::colorScheme(w).onSurface; }, breaks);
                 range->setObjectName(QStringLiteral("breakRange%1").arg(n));
                 row->addWidget(range, 1);

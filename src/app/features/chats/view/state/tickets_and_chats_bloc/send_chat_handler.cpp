@@ -79,7 +79,7 @@ QCoro::Task<> TicketChatBloc::onSendChat(TicketChatSendChat event, Emitter emit)
     SendChatParams request;
     if (const auto* params = std::get_if<SendChatParams>(&event.params)) {
         local = chats::LocalMessage{QUuid::createUuid().toString(QUuid::WithoutBraces), params->message,
-                                    ticket_display::ticketTime(clock_.now().toLocalTime()), true,
+                                    clock_.now().toLocalTime(), true,
                                     chats::MessageStatus::pending};
         request = *params;
     } else {

@@ -31,7 +31,9 @@ void SheetTopBar::retranslate() {
     const ColorScheme& s = ctx::colorScheme(this);
     close_->setIcon(QIcon(KitIcons::pixmap(QStringLiteral("x"), 20, s.primary, devicePixelRatioF())));
     close_->setToolTip(ctx::tr2(this, QStringLiteral("Close"), QStringLiteral("إغلاق")));
-    close_->setStyleSheet(QStringLiteral("QToolButton { background: rgba(%1,%2,%3,0.10); border: none; border-radius: %4px; }")
+    // The theme's tap-target minimum and padding would flatten the 30 x 30 button.
+    close_->setStyleSheet(QStringLiteral("QToolButton { background: rgba(%1,%2,%3,0.10); border: none; border-radius: %4px; "
+                                         "min-width: 30px; min-height: 30px; padding: 0; }")
                               .arg(s.primary.red())
                               .arg(s.primary.green())
                               .arg(s.primary.blue())

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "core/constant/wire_label.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_text.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
@@ -102,20 +103,26 @@ private:
     QWidget* child_;
 };
 
+// How the money was taken, with the labels of the order's payment fields.
+constexpr WireLabel kAccountTypes[] = {{u"cash", u"Cash", u"نقدا"}, {u"card", u"Card", u"بطاقة"}};
+
 }  // namespace
 
 TransactionRowText TransactionRowText::of(const Transaction& t, bool arabic) {
     TransactionRowText row;
     row.credit = t.type == QLatin1String("credit");
-    const QString orderRef = bidi::ltr(u'#' + t.orderId.value_or(QString()));
+    const QString orderId = t.orderId.value_or(QString()).trimmed();
+    // Without an order id the title names no reference rather than a bare "#".
+    const QString orderRef = orderId.isEmpty() ? QString() : bidi::ltr(u'#' + orderId);
+    const QString account = wireLabel(kAccountTypes, t.accountType, arabic);
     if (row.credit) {
-        row.title = arabic ? QStringLiteral("دفعة الطلب ") + orderRef : QStringLiteral("Order ") + orderRef + QStringLiteral(" payment");
-        row.subtitle = arabic ? QStringLiteral("الدفع عبر ") + bidi::isolated(t.accountType)
-                              : t.accountType + QStringLiteral(" payment");
+        if (arabic) row.title = orderRef.isEmpty() ? QStringLiteral("دفعة الطلب") : QStringLiteral("دفعة الطلب ") + orderRef;
+        else row.title = orderRef.isEmpty() ? QStringLiteral("Order payment") : QStringLiteral("Order ") + orderRef + QStringLiteral(" payment");
+        row.subtitle = arabic ? QStringLiteral("الدفع عبر ") + bidi::isolated(account) : account + QStringLiteral(" payment");
         row.amount = bidi::ltr(QStringLiteral("+ ") + t.amount);
     } else {
         row.title = (arabic ? QStringLiteral("التحويل إلى ") : QStringLiteral("Transfered to ")) + bidi::isolated(t.facilitatedBy);
-        row.subtitle = (arabic ? QStringLiteral("محصّل من ") : QStringLiteral("Collected from ")) + bidi::isolated(t.accountType);
+        row.subtitle = (arabic ? QStringLiteral("محصّل من ") : QStringLiteral("Collected from ")) + bidi::isolated(account);
         row.amount = bidi::ltr(u' ' + t.amount);
     }
     row.date = t.date.isValid() ? bidi::ltr(t.date.toString(QStringLiteral("MM-dd-yyyy"))) : QString();

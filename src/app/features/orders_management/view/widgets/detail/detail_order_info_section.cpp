@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "core/constant/count_text.h"
 #include "features/orders_management/view/utils/order_chip_styles.h"
 #include "features/orders_management/view/utils/order_format.h"
 #include "features/orders_management/view/utils/order_method_labels.h"
@@ -79,7 +80,7 @@ QWidget* DetailOrderInfoSection::build(bool wide, bool ar) {
     };
     const auto items = [&]() -> QWidget* {
         return text(tr2(ar, u"Order Items", u"عناصر الطلب"),
-                    QString::number(order.items.size()) + QLatin1Char(' ') + tr2(ar, u"Items", u"العناصر"));
+                    countText(order.items.size(), count_nouns::items, ar));
     };
     const auto createdBy = [&]() -> QWidget* {
         const QString name = main ? main->customer.fullName.trimmed() : QString();

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "core/constant/count_text.h"
 #include "core/helpers/clock.h"
 #include "features/orders_management/view/utils/order_chip_styles.h"
 #include "features/orders_management/view/utils/order_format.h"
@@ -286,7 +287,7 @@ CompactSubOrderTile::CompactSubOrderTile(OrderPtr order, const std::optional<Ord
     second->addWidget(cellText(order_format::orderDate(ar, o.createdAt, now), TextRole::labelSmall), 0, Qt::AlignVCenter);
     second->addSpacing(11);
     second->addWidget(glyph(QStringLiteral("box")), 0, Qt::AlignVCenter);
-    second->addWidget(cellText(bidi::isolated(QString::number(o.items.size())) + QLatin1Char(' ') + tr2(ar, u"Items", u"العناصر"),
+    second->addWidget(cellText(countText(o.items.size(), count_nouns::items, ar),
                                TextRole::labelSmall),
                       0, Qt::AlignVCenter);
     second->addStretch(1);

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "features/orders_management/view/utils/order_method_labels.h"
 #include "features/orders_management/view/utils/order_chip_styles.h"
 #include "features/orders_management/view/widgets/detail/item_parts.h"
 #include "features/orders_management/view/widgets/shared/order_chip.h"
@@ -77,7 +78,7 @@ OrderDetailItemCard::OrderDetailItemCard(const OrderItemEntity& item, bool ar, Q
     skuText->setObjectName(QStringLiteral("detailItemSku"));
     texts->addWidget(skuText, 0, Qt::AlignLeading);
     top->addLayout(texts, 1);
-    if (!item.type.isEmpty()) top->addWidget(new OrderChip(chip(item.type, order_chip_styles::itemTypeColors(item.type))), 0, Qt::AlignTop);
+    if (!item.type.isEmpty()) top->addWidget(new OrderChip(chip(order_method_labels::itemTypeLabel(ar, item.type), order_chip_styles::itemTypeColors(item.type))), 0, Qt::AlignTop);
     column->addLayout(top);
 
     auto* bottom = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "features/orders_management/view/utils/order_method_labels.h"
 #include "features/orders_management/view/utils/order_chip_styles.h"
 #include "features/orders_management/view/widgets/detail/item_parts.h"
 #include "features/orders_management/view/widgets/shared/order_chip.h"
@@ -50,7 +51,7 @@ OrderItemCard::OrderItemCard(const OrderItemEntity& item, bool editable, bool ch
     texts->addWidget(skuText, 0, Qt::AlignLeading);
     top->addLayout(texts, 1);
     if (!item.type.isEmpty())
-        top->addWidget(new OrderChip({item.type, order_chip_styles::itemTypeColors(item.type), {}, std::nullopt,
+        top->addWidget(new OrderChip({order_method_labels::itemTypeLabel(arabic, item.type), order_chip_styles::itemTypeColors(item.type), {}, std::nullopt,
                                       QMarginsF(8, 4, 8, 4), 13}),
                        0, Qt::AlignTop);
     column->addLayout(top);

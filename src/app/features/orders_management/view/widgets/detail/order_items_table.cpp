@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "features/orders_management/view/utils/order_method_labels.h"
 #include "features/orders_management/view/utils/order_chip_styles.h"
 #include "features/orders_management/view/widgets/detail/detail_section.h"
 #include "features/orders_management/view/widgets/detail/item_parts.h"
@@ -129,7 +130,7 @@ public:
         }
         case OrderItemsTableModel::type: {
             if (item.type.isEmpty()) break;
-            const OrderChipLook look{item.type, order_chip_styles::itemTypeColors(item.type), {}, std::nullopt,
+            const OrderChipLook look{order_method_labels::itemTypeLabel(ctx::isAr(table_), item.type), order_chip_styles::itemTypeColors(item.type), {}, std::nullopt,
                                      QMarginsF(8, 3, 8, 3), 13};
             const QFont font = order_chip_paint::font(table_);
             QSizeF size = order_chip_paint::size(look, font);

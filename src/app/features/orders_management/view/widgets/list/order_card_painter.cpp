@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/constant/count_text.h"
 #include "features/orders_management/view/utils/order_format.h"
 #include "features/orders_management/view/utils/order_method_labels.h"
 #include "ui_kit/widgets/bidi_text.h"
@@ -67,7 +68,7 @@ QString OrderCardPainter::viewDetailsLabel(bool arabic) {
 
 QString OrderCardPainter::itemsLabel(bool arabic, int count, Form form) {
     if (form == Form::compact) return QString::number(count);
-    return QString::number(count) + QLatin1Char(' ') + (arabic ? QStringLiteral("العناصر") : QStringLiteral("Items"));
+    return countText(count, count_nouns::items, arabic);
 }
 
 std::vector<OrderChipLook> OrderCardPainter::chipsOf(const OrderEntity& order, Form form, const QWidget* c) {

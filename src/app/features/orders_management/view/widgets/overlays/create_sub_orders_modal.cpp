@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/constant/count_text.h"
 #include "core/dynamic_form/widgets/paginated_select_field.h"
 #include "core/env/env.h"
 #include "features/orders_management/view/state/orders_bloc.h"
@@ -626,7 +627,7 @@ void CreateSubOrdersModal::renderDrafts(bool arabic) {
         if (const std::optional<Money> total = state_.draftTotal(d))
             where->addWidget(new SarPrice(total->text(), SarPrice::Style{TextRole::labelLarge, {}, 700, {}}, {}, card));
         card->column()->addLayout(where);
-        auto* lines = new KitText(QString::number(draft.lines.size()) + pick(arabic, u" items", u" أصناف") + QStringLiteral(" · ") +
+        auto* lines = new KitText(countText(draft.lines.size(), count_nouns::lowerItems, arabic) + QStringLiteral(" · ") +
                                       state_.draftItemNames(arabic, d),
                                   TextRole::bodySmall, card);
         lines->setMaxLines(2);
@@ -648,7 +649,7 @@ void CreateSubOrdersModal::render() {
     const int selected = int(state_.selection().size());
     selectAll_->setChecked(state_.allSelectableSelected());
     selectAll_->setEnabled(!sent && !state_.selectableLines().isEmpty());
-    poolCount_->setText(selected == 0 ? bidi::isolated(QString::number(state_.items().size())) + pick(arabic, u" items", u" أصناف")
+    poolCount_->setText(selected == 0 ? countText(state_.items().size(), count_nouns::lowerItems, arabic)
                         : arabic    ? QStringLiteral("تم تحديد ") + bidi::isolated(QString::number(selected))
                                     : QString::number(selected) + QStringLiteral(" selected"));
     renderPool(arabic);

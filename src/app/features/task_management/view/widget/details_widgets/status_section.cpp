@@ -1,7 +1,6 @@
 #include "features/task_management/view/widget/details_widgets/status_section.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QStandardItemModel>
 
 #include "features/task_management/domain/entities/task_enums.h"
@@ -9,25 +8,10 @@
 #include "features/task_management/view/widget/task_view_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/inputs/outlined_box.h"
+#include "ui_kit/widgets/pickers/bare_combo_box.h"
 #include "ui_kit/widgets/theme_follower.h"
 
-namespace {
-
-class OutlinedBox final : public QWidget {
-public:
-    explicit OutlinedBox(QWidget* parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(ctx::colorScheme(this).outlineVariant, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
-
-}  // namespace
 
 StatusSection::StatusSection(TasksBloc& bloc, bool isActionNeeded, bool embedded, QWidget* parent)
     : QWidget(parent), bloc_(bloc), actionNeeded_(isActionNeeded), embedded_(embedded) {
@@ -40,15 +24,24 @@ StatusSection::StatusSection(TasksBloc& bloc, bool isActionNeeded, bool embedded
     label_->setWeight(600);
     row->addWidget(label_);
     row->addStretch(1);
-    selector_ = new QComboBox(this);
+    // The selector: an outlined box with the kit's chevron around a combo box of its own drawing.
+    selectorBox_ = new OutlinedBox({.border = [](const QWidget* w) { return ctx::colorScheme(w).outlineVariant; },
+                                      .radius = 8,
+                                      .chevron = true},
+                                     this);
+    selectorBox_->setFixedHeight(36);
+    auto* selectorRow = new QHBoxLayout(selectorBox_);
+    selectorRow->setContentsMargins(12, 0, 12 + 16 + 4, 0);
+    selector_ = new BareComboBox(selectorBox_);
     selector_->setObjectName(QStringLiteral("statusSelector"));
-    selector_->setFixedHeight(36);
     connect(selector_, &QComboBox::activated, this, [this](int index) {
         if (filling_ || index < 0) return;
         choose(TaskStatus(TaskStatus::Value(selector_->itemData(index).toInt())));
     });
-    row->addWidget(selector_);
-    readOnlyBox_ = new OutlinedBox(this);
+    selectorRow->addWidget(selector_);
+    row->addWidget(selectorBox_);
+    readOnlyBox_ = new OutlinedBox({.border = [](const QWidget* w) { return ctx::colorScheme(w).outlineVariant; }, .radius = 8},
+                                   this);
     readOnlyBox_->setObjectName(QStringLiteral("statusReadOnly"));
     auto* inner = new QHBoxLayout(readOnlyBox_);
     inner->setContentsMargins(12, 6, 12, 6);
@@ -122,13 +115,13 @@ void StatusSection::retranslate() {
 
 void StatusSection::rebuild() {
     const bool selector = showsSelector();
-    selector_->setVisible(selector);
+    selectorBox_->setVisible(selector);
     readOnlyBox_->setVisible(!selector);
-    readOnly_->setText(current_ ? taskStatusValue(*current_) : QString());
+    const bool arabic = ctx::isAr(this);
+    readOnly_->setText(current_ ? (arabic ? current_->labelAr() : current_->labelEn()) : QString());
     readOnly_->setVisible(current_.has_value());
     filling_ = true;
     selector_->clear();
-    const bool arabic = ctx::isAr(this);
     const bool enabled = choicesEnabled();
     for (TaskStatus status : choices()) {
         selector_->addItem(arabic ? status.labelAr() : status.labelEn(), int(TaskStatus::Value(status)));
@@ -140,6 +133,6 @@ void StatusSection::rebuild() {
         for (int i = 0; i < selector_->count(); ++i)
             if (selector_->itemData(i).toInt() == int(TaskStatus::Value(*current_))) index = i;
     selector_->setCurrentIndex(index);
-    selector_->setFixedWidth(embedded_ ? 140 : std::max(140, int(ctx::deviceSizeWidth(this) * 0.35)));
+    selectorBox_->setFixedWidth(embedded_ ? 140 : std::max(140, int(ctx::deviceSizeWidth(this) * 0.35)));
     filling_ = false;
 }

@@ -43,6 +43,7 @@ private:
     std::optional<TaskStatus> tempSelected_;
     std::optional<TaskParams> ownEdit_;
     KitText* label_;
+    QWidget* selectorBox_;
     QComboBox* selector_;
     QWidget* readOnlyBox_;
     KitText* readOnly_;

@@ -1,10 +1,10 @@
 #include "features/task_management/view/widget/details_widgets/comment/comment_card.h"
 
-#include <QLocale>
 #include <QPainter>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
+#include "core/constant/display_date.h"
 #include "features/task_management/view/widget/task_view_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
@@ -49,8 +49,8 @@ QString CommentCard::initials(const QString& name) {
     return out;
 }
 
-QString CommentCard::dateText(const QDateTime& time) {
-    return QLocale(QLocale::English).toString(time.toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+QString CommentCard::dateText(const QDateTime& time, bool arabic) {
+    return display_date::date(time.toLocalTime().date(), arabic);
 }
 
 CommentCard::Geometry CommentCard::geometry(const CommentRow& row, const QRect& rect) const {
@@ -73,7 +73,7 @@ CommentCard::Geometry CommentCard::geometry(const CommentRow& row, const QRect& 
     const QRectF textBox = QFontMetricsF(bodyFont).boundingRect(QRectF(0, 0, inner, 100000), Qt::TextWordWrap, row.text);
     const double textH = std::max(std::ceil(QFontMetricsF(bodyFont).height()), std::ceil(textBox.height()));
     g.bubble = QRectF(bubbleLeft, area.top(), bubbleWidth, 10 + lineH + 6 + textH + 10);
-    const QString date = row.time ? dateText(*row.time) : QString();
+    const QString date = row.time ? dateText(*row.time, ctx::isAr(view_)) : QString();
     const double dateW = std::ceil(QFontMetricsF(small).horizontalAdvance(date)) + 2;
     g.date = QRectF(g.bubble.right() - 12 - dateW, g.bubble.top() + 10, dateW, lineH);
     g.name = QRectF(g.bubble.left() + 12, g.bubble.top() + 10, std::max(0.0, g.date.left() - 8 - g.bubble.left() - 12), lineH);
@@ -148,7 +148,7 @@ void CommentCard::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     const QFont small = ctx::font(view_, TextRole::labelSmall);
     painter->setFont(small);
     painter->setPen(s.outline);
-    if (row.time) painter->drawText(g.date, Qt::AlignCenter, dateText(*row.time));
+    if (row.time) painter->drawText(g.date, Qt::AlignCenter, dateText(*row.time, ctx::isAr(view_)));
     painter->setFont(ctx::font(view_, TextRole::bodyMedium));
     painter->setPen(s.onSurface);
     painter->drawText(g.text, start | Qt::AlignTop | Qt::TextWordWrap, row.text);

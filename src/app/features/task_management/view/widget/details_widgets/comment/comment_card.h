@@ -48,7 +48,7 @@ public:
     // The first character of the first word and of the last, as written.
     static QString initials(const QString& name);
     // "MMM d, yyyy" with English months in both languages.
-    static QString dateText(const QDateTime& time);
+    static QString dateText(const QDateTime& time, bool arabic);
     Geometry geometry(const CommentRow& row, const QRect& rect) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "ui_kit/widgets/inputs/text_scroll_fit.h"
 #include "features/task_management/view/state/tasks_bloc.h"
 #include "features/task_management/view/widget/details_widgets/comment/comment_card.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -33,6 +34,7 @@ CommentField::CommentField(TasksBloc& bloc, qint64 taskId, Mentionable mentionab
     const int line = editor_->fontMetrics().lineSpacing();
     editor_->setFixedHeight(std::min(100, line * 2 + 28));
     editor_->setTabChangesFocus(true);
+    fitScrollBarToText(editor_);
     editor_->installEventFilter(this);
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] { onTextChanged(); });
     bar->addWidget(editor_, 1);
