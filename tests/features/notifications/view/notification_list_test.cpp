@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>
@@ -19,6 +21,8 @@
 #include "features/notifications/view/widgets/notification_list_model.h"
 #include "features/notifications/view/widgets/notification_tab_view.h"
 #include "features/notifications/view/widgets/notification_tile.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
+#include "ui_kit/widgets/display/kit_text.h"
 #include "support/gallery_check.h"
 #include "ui_kit/widgets/app_bar/adaptive_app_bar.h"
 #include "ui_kit/widgets/app_bar/notification_bell.h"
@@ -59,6 +63,16 @@ public:
     NotificationsWorld w;
     NotificationScreenDeps deps;
 };
+
+// The list page in a light English window 480 by 800, on the world's clock.
+NotificationListPageContent* showListPage(ListWorld& lw, ThemedWindow& themed) {
+    Scope::provide<Clock>(&themed.scope(), &lw.w.clock);
+    auto* page = new NotificationListPageContent(lw.deps, &themed.scope());
+    themed.scope().setChild(page);
+    themed.window().resize(480, 800);
+    themed.window().show();
+    return page;
+}
 
 class NotificationListGalleryTest : public ::testing::TestWithParam<GalleryCase> {
 protected:
@@ -113,14 +127,9 @@ TEST(NotificationListTest, PagingTriggersAtEachTabsEndOncePerHalfSecond) {
 TEST(NotificationListTest, TheListFollowsTheHolderAndItsCardsAnswerOnce) {
     ListWorld lw;
     lw.answerHistory({}, 12);
-    GalleryCase c{false, "en"};
-    ThemedWindow themed(c);
+    ThemedWindow themed(GalleryCase{false, "en"});
     ASSERT_TRUE(themed.ready());
-    Scope::provide<Clock>(&themed.scope(), &lw.w.clock);
-    auto* page = new NotificationListPageContent(lw.deps, &themed.scope());
-    themed.scope().setChild(page);
-    themed.window().resize(480, 800);
-    themed.window().show();
+    auto* page = showListPage(lw, themed);
     ASSERT_TRUE(lw.w.waitFor([](const NotificationsFeatureState& s) {
         return std::holds_alternative<NotificationsStreamLoaded>(s.historyNotifications);
     }));
@@ -249,6 +258,30 @@ TEST(NotificationListTest, AFailedPageKeepsTheShownListAndSaysItOnce) {
     QApplication::processEvents();
     EXPECT_EQ(page->inboxTab()->shown(), NotificationTabView::Shown::list);
     EXPECT_EQ(page->inboxTab()->model()->rowCount(), 3);
+    themed.scope().setChild(nullptr);
+    delete page;
+}
+
+TEST(NotificationListTest, AFailedFirstPageShowsTheKitsErrorStateWhoseRetryReloads) {
+    ListWorld lw;
+    lw.w.world.server.on("POST", "/api/notifications", answer(500, json(QJsonObject{{"message", texts("Server down")}})));
+    ThemedWindow themed(GalleryCase{false, "en"});
+    ASSERT_TRUE(themed.ready());
+    auto* page = showListPage(lw, themed);
+    ASSERT_TRUE(lw.w.waitFor([](const NotificationsFeatureState& s) {
+        return std::holds_alternative<NotificationsStreamError>(s.historyNotifications);
+    }));
+    QApplication::processEvents();
+    // Not the empty envelope with the server's words, not placeholders for ever: the error state.
+    ASSERT_EQ(page->historyTab()->shown(), NotificationTabView::Shown::error);
+    AppFeedbackState* error = page->historyTab()->errorState();
+    EXPECT_EQ(error->messageText()->text(), "Server down");
+    ASSERT_NE(error->retryLink(), nullptr);
+    lw.answerHistory({}, 0);
+    const auto asked = lw.w.requestsTo("/api/notifications").size();
+    QTest::mouseClick(error->retryLink(), Qt::LeftButton, {}, error->retryLink()->rect().center());
+    ASSERT_TRUE(test_support::waitUntil([&] { return page->historyTab()->shown() == NotificationTabView::Shown::empty; }));
+    EXPECT_GT(lw.w.requestsTo("/api/notifications").size(), asked);
     themed.scope().setChild(nullptr);
     delete page;
 }

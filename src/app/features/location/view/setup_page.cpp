@@ -33,10 +33,11 @@
 #include "ui_kit/widgets/footers/app_powered_by_footer.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/modals/app_modal.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace {
 
-const QString kDash = QStringLiteral("—");
+const QString kDash = missing_value::text();
 
 // The failure's message in the language, empty when it has none.
 QString failureText(const Failure& failure, const QString& language) {

@@ -20,6 +20,7 @@
 #include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace {
 
@@ -343,7 +344,7 @@ void OrderPane::render() {
     total_->setAmount(tab ? tab->total() : Money());
     inputRow_->setVisible(!shown.empty());
     modeLabel_->setText(modeLabel(this, mode));
-    input_->setText(input.isEmpty() ? QStringLiteral("—") : input);
+    input_->setText(input.isEmpty() ? missing_value::text() : input);
     keypad_->setActiveField(mode);
     continue_->setEnabled(!shown.empty());
     focusSelectedLine(selectedItem, selected);

@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "features/chats/chats_world.h"
 #include "features/chats/view/pages/chat_modal.h"
@@ -16,6 +17,9 @@
 #include "features/chats/view/widgets/tickets_list.h"
 #include "features/chats/view/widgets/tickets_list_model.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
+#include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/input_field.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
@@ -84,6 +88,27 @@ TEST_F(TicketPageTest, TheListLoadsOnceShowsUnreadCountsAndABlankSearchSendsNoth
     ASSERT_TRUE(waitUntil([&] { return page.ticketsList() && page.ticketsList()->model()->rowCount() == 2; }));
     w.settle();
     EXPECT_EQ(w.proxyCalls("get", "?per_page=10"), 1);
+}
+
+TEST_F(TicketPageTest, AFailedListShowsTheKitsErrorStateAloneAndItsRetryLoadsAgain) {
+    w.proxy.next("get", "?per_page=10", answer(500, json(QJsonObject{{"message", QJsonObject{{"en", "Server down"}, {"ar", "الخادم متوقف"}}}})));
+    QWidget window;
+    window.resize(700, 650);
+    auto* page = new TicketPageContent(services(), &window);
+    page->resize(640, 600);
+    window.show();
+    auto list = [&] { return page->ticketsList(); };
+    ASSERT_TRUE(waitUntil([&] { return list() && list()->shownBody()->objectName() == "ticketsError"; }));
+    auto* error = dynamic_cast<AppFeedbackState*>(list()->shownBody());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->messageText()->text(), "Server down");
+    ASSERT_NE(error->retryLink(), nullptr);
+    for (QWidget* child : window.findChildren<QWidget*>())  // said once, by the error state
+        EXPECT_EQ(dynamic_cast<ToastOverlay*>(child), nullptr);
+    w.proxy.next("get", "?per_page=10", answer(200, ticketsPage({{.id = 1}})));
+    QTest::mouseClick(error->retryLink(), Qt::LeftButton, {}, error->retryLink()->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return list() && list()->model()->rowCount() == 1 && list()->shownBody() == list()->list(); }));
+    EXPECT_EQ(w.proxyCalls("get", "?per_page=10"), 2);
 }
 
 TEST_F(TicketPageTest, TheComposerSendsTrimmedTextAndAFailedMessageOffersResend) {

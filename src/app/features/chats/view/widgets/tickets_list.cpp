@@ -11,13 +11,11 @@
 #include "features/chats/view/state/tickets_and_chats_bloc/ticket_chat_bloc.h"
 #include "features/chats/view/widgets/tickets_list_model.h"
 #include "ui_kit/widgets/app_pagination_scroll_controller.h"
-#include "ui_kit/widgets/buttons/app_text_link.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/display/kit_text.h"
-#include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
-#include "ui_kit/widgets/lottie_view.h"
 #include "ui_kit/widgets/search/search_component.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include "ui_kit/widgets/theme_follower.h"
@@ -53,24 +51,6 @@ private:
     QList<SkeletonBox*> rows_;
 };
 
-QWidget* animatedMessage(const QString& path, bool error, KitText** text, QWidget* parent) {
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->addStretch();
-    const int size = std::max(48, int(0.1 * ctx::deviceSizeHeight(parent)));
-    auto* lottie = new LottieView(path, QSize(size, size), LottieColors([error](const QWidget* v) {
-                                      const ColorScheme& s = ctx::colorScheme(v);
-                                      return ColorLottieDelegates{error ? s.error : s.primary, s.secondary};
-                                  }),
-                                  box);
-    column->addWidget(lottie, 0, Qt::AlignHCenter);
-    *text = new KitText(QString(), TextRole::bodyMedium, box);
-    (*text)->setAlignment(Qt::AlignHCenter);
-    (*text)->setMaxLines(3);
-    column->addWidget(*text, 0, Qt::AlignHCenter);
-    return box;
-}
-
 }  // namespace
 
 TicketsList::TicketsList(TicketPanelServices services, TextController* search, QWidget* parent)
@@ -102,9 +82,15 @@ TicketsList::TicketsList(TicketPanelServices services, TextController* search, Q
     body_ = new QStackedWidget(this);
     loading_ = AppSkeleton::wrap(new LoadingRows);
     loading_->setObjectName(QStringLiteral("ticketsLoading"));
-    empty_ = animatedMessage(QStringLiteral(":/widgets/animations/empty_tickets.json"), false, &emptyText_, body_);
+    // The kit's empty and error states, their animations 10 % of the window's height.
+    AppFeedbackState::Options emptyLook;
+    emptyLook.animationHeight = std::max(48, int(0.1 * ctx::deviceSizeHeight(this)));
+    empty_ = new AppFeedbackState(QString(), QStringLiteral(":/widgets/animations/empty_tickets.json"), emptyLook, body_);
     empty_->setObjectName(QStringLiteral("ticketsEmpty"));
-    error_ = animatedMessage(QStringLiteral(":/widgets/animations/fail.json"), true, &errorText_, body_);
+    AppFeedbackState::Options errorLook = emptyLook;
+    errorLook.isError = true;
+    errorLook.onRetry = [this] { refresh(); };
+    error_ = new AppFeedbackState(QString(), QStringLiteral(":/widgets/animations/fail.json"), errorLook, body_);
     error_->setObjectName(QStringLiteral("ticketsError"));
     list_ = new QListView(body_);
     list_->setObjectName(QStringLiteral("ticketsListView"));
@@ -167,20 +153,8 @@ void TicketsList::onScrolled() {
 
 void TicketsList::apply() {
     const ColorScheme& scheme = ctx::colorScheme(this);
-    QColor dim = scheme.primary;
-    dim.setAlphaF(0.7);
-    emptyText_->setColor(dim);
-    QColor errorDim = scheme.error;
-    errorDim.setAlphaF(0.7);
-    errorText_->setColor(errorDim);
-    emptyText_->setText(ctx::tr2(this, QStringLiteral("No items to display"), QStringLiteral("القائمة فارغة حاليا")));
+    empty_->messageText()->setText(ctx::tr2(this, QStringLiteral("No items to display"), QStringLiteral("القائمة فارغة حاليا")));
     tiles_->setIdLabel(ctx::tr2(this, QStringLiteral(" ID: "), QStringLiteral(" المعرف: ")));
-    delete retry_;
-    retry_ = new AppTextLink(ctx::tr2(this, QStringLiteral("Re-try"), QStringLiteral("إعادة المحاولة")), [this] { refresh(); },
-                             AppTextLink::Options{scheme.error, {}, AppTextLinkSize::small, AppTextLinkWeight::tight}, error_);
-    retry_->setObjectName(QStringLiteral("ticketsRetry"));
-    auto* column = static_cast<QVBoxLayout*>(error_->layout());
-    column->insertWidget(column->count() - 1, retry_, 0, Qt::AlignHCenter);
     QColor refreshFill = scheme.primaryFixedDim.isValid() ? scheme.primaryFixedDim : scheme.primary;
     refreshFill.setAlphaF(0.3);
     refresh_->setStyleSheet(QStringLiteral("QAbstractButton{background:%1;border-radius:20px;}").arg(refreshFill.name(QColor::HexArgb)));
@@ -191,10 +165,12 @@ void TicketsList::apply() {
 void TicketsList::render(const TicketChatFeatureState& state) {
     refresh_->setVisible(!state.isSearch());
     if (const TicketChatError* error = errorOf(state.streaming)) {
-        const QString message = error->failure.message(ctx::isAr(this));
-        errorText_->setText(message);
+        // One error state with its retry; no toast saying it again.
+        const QString message = error->failure.message(ctx::isAr(this)).trimmed();
+        error_->messageText()->setText(message.isEmpty() ? ctx::tr2(this, QStringLiteral("Something went wrong!"),
+                                                                    QStringLiteral("حدث خطأ ما !"))
+                                                         : message);
         body_->setCurrentWidget(error_);
-        showCustomSnackBarOverlay(this, message, true);
         return;
     }
     if (isInitial(state.streaming)) return;  // what was shown stays until the next list comes

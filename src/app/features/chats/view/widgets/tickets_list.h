@@ -5,7 +5,7 @@
 #include "features/chats/view/pages/ticket_panel_services.h"
 
 class AppPaginationScrollController;
-class AppTextLink;
+class AppFeedbackState;
 class KitIconButton;
 class KitText;
 class QListView;
@@ -46,11 +46,8 @@ private:
     KitIconButton* refresh_ = nullptr;
     QStackedWidget* body_ = nullptr;
     QWidget* loading_ = nullptr;
-    QWidget* empty_ = nullptr;
-    KitText* emptyText_ = nullptr;
-    QWidget* error_ = nullptr;
-    KitText* errorText_ = nullptr;
-    AppTextLink* retry_ = nullptr;
+    AppFeedbackState* empty_ = nullptr;
+    AppFeedbackState* error_ = nullptr;
     QListView* list_ = nullptr;
     TicketsListModel* model_ = nullptr;
     TicketTileDelegate* tiles_ = nullptr;

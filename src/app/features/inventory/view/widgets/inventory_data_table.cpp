@@ -21,6 +21,7 @@
 #include "ui_kit/widgets/table/custom_data_column.h"
 #include "ui_kit/widgets/table/grid_row_model.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ const QString kImage = QStringLiteral("image");
 const QString kActive = QStringLiteral("active");
 const QString kStock = QStringLiteral("stock");
 const QString kPrice = QStringLiteral("price");
-const QString kDash = QStringLiteral("—");
+const QString kDash = missing_value::text();
 const QString kSign = QStringLiteral(":/widgets/images/sar.svg");
 
 // The item id of a shown row: the grid keeps it under "_key" in its source rows.

@@ -82,11 +82,14 @@ NotificationListPageContent::NotificationListPageContent(NotificationScreenDeps 
     }
     connect(inboxButton_, &QPushButton::clicked, this, [this] { setCurrentTab(0); });
     connect(historyButton_, &QPushButton::clicked, this, [this] { setCurrentTab(1); });
-    connect(refresh_, &QToolButton::clicked, this, [this] {
+    auto reload = [this] {
         inbox_->forgetCache();
         history_->forgetCache();
         if (deps_.stream) deps_.stream->add(NotificationsInitialize{});
-    });
+    };
+    connect(refresh_, &QToolButton::clicked, this, reload);
+    inbox_->setOnRetry(reload);
+    history_->setOnRetry(reload);
     if (deps_.stream) {
         connect(deps_.stream.get(), &BlocBase::stateChanged, this, [this] { render(); });
         deps_.stream->add(GetHistNotifications{});

@@ -12,6 +12,7 @@
 #include "features/notifications/view/widgets/notification_tile_delegate.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 #include "ui_kit/widgets/lottie_view.h"
@@ -142,6 +143,14 @@ NotificationTabView::NotificationTabView(bool inbox, NotificationScreenDeps deps
     emptyColumn->addWidget(emptyText_);
     emptyColumn->addStretch(1);
     stack_->addWidget(emptyPage_);
+    AppFeedbackState::Options failed;
+    failed.isError = true;
+    failed.onRetry = [this] {
+        if (onRetry_) onRetry_();
+    };
+    error_ = new AppFeedbackState(QString(), QStringLiteral(":/widgets/animations/error.json"), failed, this);
+    error_->setObjectName(inbox ? QStringLiteral("inboxError") : QStringLiteral("historyError"));
+    stack_->addWidget(error_);
 
     connect(list_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (const NotificationRef n = model_->at(index.row()); n && !open_.contains(n->notificationId)) openCard(n->notificationId);
@@ -177,24 +186,37 @@ AppPaginationScrollController::Options NotificationTabView::pagingOptions(bool i
 
 void NotificationTabView::retranslate() {
     const QString lang = ctx::locale(this);
-    if (emptyFailure_) emptyText_->setText(emptyFailure_->message(lang == u"ar"));
-    else if (inbox_) emptyText_->setText(ctx::tr2(this, QStringLiteral("Notification inBox is Empty"), QStringLiteral("لا توجد إشعارات واردة")));
+    if (failure_) {
+        const QString message = failure_->message(lang == u"ar").trimmed();
+        error_->messageText()->setText(message.isEmpty() ? ctx::tr2(this, QStringLiteral("Something went wrong!"),
+                                                                    QStringLiteral("حدث خطأ ما !"))
+                                                         : message);
+    }
+    if (inbox_) emptyText_->setText(ctx::tr2(this, QStringLiteral("Notification inBox is Empty"), QStringLiteral("لا توجد إشعارات واردة")));
     else emptyText_->setText(ctx::tr2(this, QStringLiteral("Notification history is Empty"), QStringLiteral("لا يوجد سجل الاشعارا")));
     list_->viewport()->update();
 }
 
 void NotificationTabView::show(Shown shown) {
     shown_ = shown;
-    stack_->setCurrentWidget(shown == Shown::placeholder ? placeholder_ : shown == Shown::list ? listPage_ : emptyPage_);
+    QWidget* page = shown == Shown::placeholder ? placeholder_
+                    : shown == Shown::list      ? listPage_
+                    : shown == Shown::error     ? static_cast<QWidget*>(error_)
+                                                : emptyPage_;
+    stack_->setCurrentWidget(page);
 }
 
 bool NotificationTabView::showsIndicator() const { return shown_ == Shown::list && !indicator_->isHidden(); }
 
-void NotificationTabView::showEmpty(const std::optional<Failure>& failure) {
-    emptyFailure_ = failure;
-    envelope_->setVisible(!failure);
-    retranslate();
+void NotificationTabView::showEmpty() {
+    failure_.reset();
     show(Shown::empty);
+}
+
+void NotificationTabView::showError(const Failure& failure) {
+    failure_ = failure;
+    retranslate();
+    show(Shown::error);
 }
 
 void NotificationTabView::forgetCache() {
@@ -217,7 +239,7 @@ void NotificationTabView::render(const NotificationsStreamState& state) {
         indicator_->hide();
         if (loaded->notifications.isEmpty()) {
             model_->setList({}, false);
-            showEmpty(std::nullopt);
+            showEmpty();
             return;
         }
         model_->setList(loaded->notifications, !loaded->hasReachedMax);
@@ -233,7 +255,7 @@ void NotificationTabView::render(const NotificationsStreamState& state) {
             toastedError_ = true;
             return;
         }
-        showEmpty(error->failure);
+        showError(error->failure);
         return;
     }
     if (listIn(state) && cache_) {

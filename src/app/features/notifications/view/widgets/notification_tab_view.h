@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "features/notifications/view/state/notifications_stream_state.h"
 #include "ui_kit/widgets/app_pagination_scroll_controller.h"
 
+class AppFeedbackState;
 class KitText;
 class LinearProgressLine;
 class LottieView;
@@ -19,10 +21,11 @@ class QStackedLayout;
 
 // One tab of the notification list: placeholders while nothing is shown, the list (with a line
 // over it while a change is under way), or the empty state. A failed page keeps the list last
-// shown and says so once in a toast; with nothing shown its text stands in the empty state's place.
+// shown and says so once in a toast; with nothing shown the kit's error state takes its place,
+// its retry the page's refresh.
 class NotificationTabView : public QWidget {
 public:
-    enum class Shown { placeholder, list, empty };
+    enum class Shown { placeholder, list, empty, error };
 
     NotificationTabView(bool inbox, NotificationScreenDeps deps, QWidget* parent = nullptr);
     ~NotificationTabView() override;
@@ -30,6 +33,9 @@ public:
     void render(const NotificationsStreamState& state);
     // The refresh button: the cached list is forgotten.
     void forgetCache();
+    // What the error state's retry runs (the page's refresh).
+    void setOnRetry(std::function<void()> onRetry) { onRetry_ = std::move(onRetry); }
+    AppFeedbackState* errorState() const { return error_; }
     Shown shown() const { return shown_; }
     bool showsIndicator() const;
     QListView* listView() const { return list_; }
@@ -45,7 +51,8 @@ public:
 private:
     void retranslate();
     void show(Shown shown);
-    void showEmpty(const std::optional<Failure>& failure);
+    void showEmpty();
+    void showError(const Failure& failure);
 
     bool inbox_;
     NotificationScreenDeps deps_;
@@ -61,7 +68,9 @@ private:
     KitText* emptyText_ = nullptr;
     AppPaginationScrollController* pager_ = nullptr;
     std::optional<NotificationList> cache_;
-    std::optional<Failure> emptyFailure_;
+    AppFeedbackState* error_ = nullptr;
+    std::optional<Failure> failure_;
+    std::function<void()> onRetry_;
     QSet<QString> open_;
     Shown shown_ = Shown::placeholder;
     bool toastedError_ = false;

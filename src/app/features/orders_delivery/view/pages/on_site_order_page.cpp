@@ -31,6 +31,7 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/app_pull_to_refresh.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace delivery {
 
@@ -156,11 +157,11 @@ void OnSiteOrderView::redraw() {
     column->addWidget(fieldPair(
         DeliveryDetailField::amount(t(u"Total Amount", u"الإجمالي"), bidi::ltr(main.totalPrice.text())),
         DeliveryDetailField::text(t(u"Payment Method", u"طريقة الدفع"),
-                                  payment.isString() && !payment.toString().isEmpty() ? payment.toString() : QStringLiteral("—"))));
+                                  payment.isString() && !payment.toString().isEmpty() ? payment.toString() : missing_value::text())));
     if (past) {
         const bool held = main.wireStatus() == OrderStatus::holded;
         const Details* latest = main.latestStatus.get();
-        const QString reason = latest && !latest->reason.isEmpty() ? latest->reason : QStringLiteral("—");
+        const QString reason = latest && !latest->reason.isEmpty() ? latest->reason : missing_value::text();
         const QString when = deliveryDateText(latest ? latest->updatedAt : std::nullopt, ar);
         auto* outcome = fieldPair(
             DeliveryDetailField::text(held ? t(u"Reported Issue", u"الشكوى المُقدمة") : t(u"Delivery Proof", u"توثيق التوصيل"), reason),

@@ -5,6 +5,7 @@
 
 
 #include "core/helpers/json_read.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace close_session_figures {
 
@@ -35,7 +36,7 @@ QString cashierText(const QString& name, const QString& employeeId) {
     if (!name.isEmpty() && !employeeId.isEmpty()) return name + QStringLiteral(" (") + employeeId + u')';
     if (!name.isEmpty()) return name;
     if (!employeeId.isEmpty()) return employeeId;
-    return QStringLiteral("—");
+    return missing_value::text();
 }
 
 CloseSessionData fill(const db::PosSession& row, const std::optional<QJsonObject>& summary,

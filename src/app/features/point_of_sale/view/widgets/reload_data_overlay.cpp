@@ -23,6 +23,7 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/bidi_text.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 ReloadDataSource ReloadDataSource::of(std::shared_ptr<DataReloadUseCase> reload) {
     ReloadDataSource s;
@@ -212,7 +213,7 @@ public:
         spinner_->setVisible(status == ReloadItemStatus::active);
         // Isolated left to right, so a right-to-left row keeps "count / total" in order.
         const QString counted = total ? QStringLiteral("\u2066%1 / %2\u2069").arg(count).arg(*total) : QString::number(count);
-        badge_->setText(status == ReloadItemStatus::waiting ? QStringLiteral("—") : counted);
+        badge_->setText(status == ReloadItemStatus::waiting ? missing_value::text() : counted);
         switch (status) {
             case ReloadItemStatus::done:
                 statusIcon_->setIcon(QStringLiteral("check"));

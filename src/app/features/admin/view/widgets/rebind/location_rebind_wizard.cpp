@@ -27,10 +27,11 @@
 #include "ui_kit/widgets/cards/app_surface_card.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace {
 
-const QString kDash = QStringLiteral("—");
+const QString kDash = missing_value::text();
 constexpr int kLoadMoreReach = 320;
 
 // What a paged list gives the step views.

@@ -1,6 +1,7 @@
 #include "features/admin/view/widgets/rebind/rebind_texts.h"
 
 #include "core/helpers/clock.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace rebind_texts {
 
@@ -10,7 +11,7 @@ QString pick(bool arabic, const char* en, const char* ar) { return QString::from
 
 QString deviceLabel(const QString& name, bool arabic) {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) return QStringLiteral("—");
+    if (trimmed.isEmpty()) return missing_value::text();
     return trimmed + QLatin1Char(' ') + pick(arabic, "(new registration)", "(تسجيل جديد)");
 }
 

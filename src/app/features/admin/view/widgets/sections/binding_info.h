@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/app_session/domain/app_session_snapshot.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 // What the location binding section shows of the session: names by the language code ("ar"
 // the Arabic ones), "—" where there is nothing.
@@ -17,7 +18,7 @@ struct BindingInfo {
 };
 
 namespace admin_naming {
-inline const QString kNone = QStringLiteral("—");
+inline const QString kNone = missing_value::text();
 inline const QString kProductName = QStringLiteral("VANTO Dudedev");
 // The snapshot's device name, "—" without one.
 QString currentName(const AppSessionSnapshotPtr& snapshot);

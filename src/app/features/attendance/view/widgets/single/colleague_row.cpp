@@ -10,6 +10,7 @@
 #include "ui_kit/theme/color_blend.h"
 #include "core/constant/app_localizations.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 QString ColleagueRow::initials(const QString& name) {
     const QStringList parts = name.trimmed().split(u' ');
@@ -19,7 +20,7 @@ QString ColleagueRow::initials(const QString& name) {
 }
 
 QString ColleagueRow::formatTime(const std::optional<QDateTime>& value, bool arabic) {
-    return value && value->isValid() ? attendance_time::formatClock(*value, arabic) : QStringLiteral("—");
+    return value && value->isValid() ? attendance_time::formatClock(*value, arabic) : missing_value::text();
 }
 
 QString ColleagueRow::timeRange(const AttendanceRecordEntity& record, bool arabic) {

@@ -23,6 +23,7 @@
 #include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ void DayDetailPanel::build(QWidget* into) {
     column->setSpacing(10);
 
     // Status pill.
-    const QString label = dayStatus ? attendanceStatusLabel(dayStatus, arabic, *dayStatus) : QStringLiteral("—");
+    const QString label = dayStatus ? attendanceStatusLabel(dayStatus, arabic, *dayStatus) : missing_value::text();
     Painted* pill = new Painted([tone](QPainter& p, const QWidget* w) {
         const QColor c = tone(w);
         p.setPen(QPen(withAlpha(c, 0.33), 1));
@@ -298,7 +299,7 @@ void DayDetailPanel::build(QWidget* into) {
         const ScheduleCommon& schedule = std::visit([](const auto& s) -> const ScheduleCommon& { return s; }, *day_.schedule);
         auto* row = new QHBoxLayout;
         const QString name = nameFor(schedule.name, code);
-        KitText* scheduleName = text(name.isEmpty() ? QStringLiteral("—") : name, TextRole::bodySmall, mutedColor, content);
+        KitText* scheduleName = text(name.isEmpty() ? missing_value::text() : name, TextRole::bodySmall, mutedColor, content);
         scheduleName->setObjectName(QStringLiteral("dayDetailSchedule"));
         row->addWidget(scheduleName, 1);
         Painted* chip = roundedBox([](const QWidget* w) { return ctx::colorScheme(w).surface; }, borderColor, 8, content);

@@ -16,6 +16,7 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace live_shift {
 
@@ -219,7 +220,7 @@ QString LiveShiftBlock::attendedText() const {
     const std::optional<QString>& start = commonOf(*open_).att().start;
     if (!start) return shift_math::hm(schedule_->totalAttendedSec);
     const std::optional<qint64> since = shift_math::secondsSince(start, clock_.now());
-    if (!since) return QStringLiteral("—");
+    if (!since) return missing_value::text();
     return shift_math::hms(schedule_->totalAttendedSec + *since);
 }
 

@@ -1,4 +1,5 @@
 #include "features/orders_delivery/view/widgets/detail/delivery_dates.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace delivery {
 
@@ -32,11 +33,11 @@ QString deliveryDateText(const std::optional<QDateTime>& time, bool arabic) {
 
 QString formatDate(const std::optional<QDateTime>& time, bool arabic) {
     const QString text = deliveryDateText(time, arabic);
-    return text.isEmpty() ? QStringLiteral("—") : text;
+    return text.isEmpty() ? missing_value::text() : text;
 }
 
 QString dateTime(const std::optional<QDateTime>& time, bool arabic) {
-    if (!time || !time->isValid()) return QStringLiteral("—");
+    if (!time || !time->isValid()) return missing_value::text();
     const QDateTime local = time->toLocalTime();
     return dayMonthYear(local.date(), arabic) + QStringLiteral(" • ") + local.time().toString(QStringLiteral("HH:mm"));
 }

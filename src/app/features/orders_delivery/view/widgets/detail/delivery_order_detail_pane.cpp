@@ -38,6 +38,7 @@
 #include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/lottie_view.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace delivery {
 
@@ -49,12 +50,12 @@ QColor mutedOf(const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; 
 
 QString localizedOrDash(const QJsonObject& map, bool arabic) {
     const QJsonValue value = map.value(arabic ? QLatin1String("ar") : QLatin1String("en"));
-    return value.isString() && !value.toString().isEmpty() ? value.toString() : QStringLiteral("—");
+    return value.isString() && !value.toString().isEmpty() ? value.toString() : missing_value::text();
 }
 
 QString statusOrDash(const LocalizedStatus& status, bool arabic) {
     const std::optional<QString> text = statusTextIn(status, arabic);
-    return text && !text->isEmpty() ? *text : QStringLiteral("—");
+    return text && !text->isEmpty() ? *text : missing_value::text();
 }
 
 // Fields in pairs, one row per pair, each half the width.
@@ -183,7 +184,7 @@ QWidget* routePoint(bool source, const QString& name, const QString& address, co
     caption->setColor(mutedOf);
     head->addWidget(caption, 1);
     column->addLayout(head);
-    auto* nameText = new KitText(name.isEmpty() ? QStringLiteral("—") : name, TextRole::titleSmall);
+    auto* nameText = new KitText(name.isEmpty() ? missing_value::text() : name, TextRole::titleSmall);
     nameText->setObjectName(QStringLiteral("routePointName"));
     nameText->setMaxLines(2);
     column->addWidget(nameText);
@@ -531,7 +532,7 @@ void DeliveryOrderDetailPane::rebuild() {
         } else {
             const bool held = wire == OrderStatus::holded;
             const Details* latest = main->latestStatus.get();
-            const QString reason = latest && !latest->reason.isEmpty() ? latest->reason : QStringLiteral("—");
+            const QString reason = latest && !latest->reason.isEmpty() ? latest->reason : missing_value::text();
             const QString when = formatDate(latest ? latest->updatedAt : std::nullopt, ar);
             QList<QWidget*> outcome{
                 textField(held ? t(u"Reported Issue", u"الشكوى المُقدمة") : t(u"Delivery Proof", u"توثيق التوصيل"), reason),
@@ -586,7 +587,7 @@ void DeliveryOrderDetailPane::rebuild() {
                 timer->setObjectName(QStringLiteral("paneTimeLeft"));
                 fields << new DeliveryDetailField(t(u"Time Left", u"الوقت المتبقي"), startAligned(timer));
                 fields << textField(t(u"Delivery Period", u"فترة التوصيل"),
-                                    period.display.isEmpty() ? QStringLiteral("—") : bidi::isolated(period.display));
+                                    period.display.isEmpty() ? missing_value::text() : bidi::isolated(period.display));
             }
         }
         fields << textField(t(u"Created At", u"تاريخ الإنشاء"), dateTimeOfText(createdAt, ar));

@@ -10,6 +10,7 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/lottie_view.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace delivery {
 
@@ -62,7 +63,7 @@ DeliveryTimer::DeliveryTimer(std::shared_ptr<const DeliveryPeriod> period, Deliv
 }
 
 QString DeliveryTimer::text() const {
-    if (!period_ || !ticker_) return QStringLiteral("—");
+    if (!period_ || !ticker_) return missing_value::text();
     return detailTimerText(*period_, ticker_->clock());
 }
 

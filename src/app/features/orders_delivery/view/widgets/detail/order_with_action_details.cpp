@@ -30,6 +30,7 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/lottie_view.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace delivery {
 
@@ -213,12 +214,12 @@ void OrderWithActionDetails::rebuild() {
         }
         factColumn->addWidget(fieldPair(
             DeliveryDetailField::text(t(u"Payment Method", u"طريقة الدفع"),
-                                      payment.isString() && !payment.toString().isEmpty() ? payment.toString() : QStringLiteral("—")),
+                                      payment.isString() && !payment.toString().isEmpty() ? payment.toString() : missing_value::text()),
             timeLeft));
         if (order->deliveryPeriod)
             factColumn->addWidget(DeliveryDetailField::text(
                 t(u"Delivery Period", u"فترة التوصيل"),
-                order->deliveryPeriod->display.isEmpty() ? QStringLiteral("—") : bidi::isolated(order->deliveryPeriod->display)));
+                order->deliveryPeriod->display.isEmpty() ? missing_value::text() : bidi::isolated(order->deliveryPeriod->display)));
     }
     column->addWidget(facts);
 

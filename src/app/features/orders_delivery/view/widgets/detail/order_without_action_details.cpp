@@ -12,12 +12,13 @@
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace delivery {
 
 QString paymentLabelOf(const Order& order, bool arabic) {
     const QJsonValue name = order.localizedPaymentMethod.value(arabic ? QLatin1String("ar") : QLatin1String("en"));
-    QString label = name.isString() && !name.toString().isEmpty() ? name.toString() : QStringLiteral("—");
+    QString label = name.isString() && !name.toString().isEmpty() ? name.toString() : missing_value::text();
     if (order.customerPaymentMethod) {
         const bool cash = *order.customerPaymentMethod == QLatin1String("cash");
         label += QStringLiteral(" (") +
@@ -133,7 +134,7 @@ void OrderWithoutActionDetails::retranslate() {
                                           DeliveryShippingMethodLabel::localized(ShippingMethod::fromWire(order->shippingMethod), ar));
         if (order->deliveryPeriod)
             shippingRows << new DetailInfoRow(t(u"Delivery Period", u"فترة التوصيل"),
-                                              order->deliveryPeriod->display.isEmpty() ? QStringLiteral("—")
+                                              order->deliveryPeriod->display.isEmpty() ? missing_value::text()
                                                                                        : bidi::isolated(order->deliveryPeriod->display));
         auto* caption = new KitText(t(u"Delivery Points", u"محطات التوصيل"), TextRole::labelLarge);
         shippingRows << caption;

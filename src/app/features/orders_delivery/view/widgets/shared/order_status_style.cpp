@@ -8,6 +8,7 @@
 #include "features/orders_delivery/view/widgets/shared/delivery_text.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace delivery {
 
@@ -56,7 +57,7 @@ OrderStatusStyle OrderStatusStyle::fromStatus(bool arabic, const std::optional<Q
         return {QColor::fromRgba(row->tone), QColor::fromRgba(row->tint), QString::fromLatin1(row->icon),
                 localizedStatus.value_or(fixed)};
     }
-    QString label = localizedStatus ? *localizedStatus : status ? *status : QStringLiteral("—");
+    QString label = localizedStatus ? *localizedStatus : status ? *status : missing_value::text();
     return {QColor::fromRgba(kSlate), QColor::fromRgba(kSlateTint), QStringLiteral("dots"), label};
 }
 
@@ -111,7 +112,7 @@ TimerPillReading timerPillReading(std::chrono::seconds left, bool arabic) {
 }
 
 QString detailTimerText(const DeliveryPeriod& period, const Clock& clock) {
-    if (!hasReadableEnd(period)) return QStringLiteral("—");
+    if (!hasReadableEnd(period)) return missing_value::text();
     return period.formatDuration(clock);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include "ui_kit/widgets/display/missing_value.h"
 
 class AppSectionCard;
 class QVBoxLayout;
@@ -59,4 +60,4 @@ T* childWidgetOf(const QWidget* parent) {
 // Texts of the sections for a language.
 inline QString tr2(bool arabic, const char16_t* en, const char16_t* ar) { return QString::fromUtf16(arabic ? ar : en); }
 // The em dash of every missing value.
-inline QString missingValue() { return QStringLiteral("—"); }
+inline QString missingValue() { return missing_value::text(); }

@@ -16,6 +16,7 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/inputs/quantity_stepper.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ OrderItemCard::OrderItemCard(const OrderItemEntity& item, bool editable, bool ch
     texts->addWidget(name);
     const QString sku = item.sku ? item.sku->trimmed() : QString();
     auto* skuText = new AppCopyableText(sku, (arabic ? QStringLiteral("رمز المنتج") : QStringLiteral("SKU")) + QStringLiteral(": ") +
-                                                 bidi::ltr(sku.isEmpty() ? QStringLiteral("—") : sku));
+                                                 bidi::ltr(sku.isEmpty() ? missing_value::text() : sku));
     skuText->setObjectName(QStringLiteral("orderItemSku"));
     texts->addWidget(skuText, 0, Qt::AlignLeading);
     top->addLayout(texts, 1);
@@ -71,7 +72,7 @@ OrderItemCard::OrderItemCard(const OrderItemEntity& item, bool editable, bool ch
         quantityChip_ = new OrderChip(quantitySpec(arabic, quantity));
         bottom->addWidget(quantityChip_);
     }
-    bottom->addWidget(new OrderChip({QStringLiteral(" ") + bidi::ltr(item.price.value_or(QStringLiteral("—"))), ChipColors::violet(),
+    bottom->addWidget(new OrderChip({QStringLiteral(" ") + bidi::ltr(item.price.value_or(missing_value::text())), ChipColors::violet(),
                                      QStringLiteral("coins"), std::nullopt, QMarginsF(8, 4, 8, 4), 13}));
     bottom->addStretch(1);
     auto* total = new QWidget;

@@ -15,6 +15,7 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ QVariant OrderItemsTableModel::data(const QModelIndex& index, int role) const {
     const OrderItemEntity& item = items_.at(index.row());
     switch (index.column()) {
     case name: return item_parts::itemName(item, languageCode_);
-    case sku: return item.sku && !item.sku->trimmed().isEmpty() ? item.sku->trimmed() : QStringLiteral("—");
+    case sku: return item.sku && !item.sku->trimmed().isEmpty() ? item.sku->trimmed() : missing_value::text();
     case type: return item.type;
     case quantity: return QString::number(selection_.quantities.at(std::size_t(index.row())));
     case unitPrice: return item.price.value_or(QString());

@@ -1,12 +1,13 @@
 #include "features/orders_management/view/widgets/detail/order_pricing_summary.h"
 
 #include "ui_kit/widgets/bidi_text.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 #include <QLocale>
 #include <cmath>
 
 namespace {
-QString orDash(const std::optional<QString>& text) { return text ? *text : QStringLiteral("—"); }
+QString orDash(const std::optional<QString>& text) { return text ? *text : missing_value::text(); }
 }  // namespace
 
 std::optional<QString> OrderPricingSummary::percentText(double percent) {

@@ -38,6 +38,7 @@
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
 #include "ui_kit/widgets/lottie_view.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ void DetailActionHeader::retranslate() {
     }
     const auto add = [this, row](OrderChipLook look) { row->addWidget(new OrderChip(std::move(look), chips_)); };
     const QString status = order_format::localizedStatusLabel(ar, std::nullopt, order.localizedStatus, order.status);
-    add(chipLook(status.isEmpty() ? QStringLiteral("—") : status,
+    add(chipLook(status.isEmpty() ? missing_value::text() : status,
                  order_chip_styles::chipColorsForTone(chipToneForStatus(order.status)), {}));
     const MainOrderDetails* main = order.mainDetails();
     const SubOrderDetails* sub = order.subDetails();

@@ -27,6 +27,7 @@
 #include "ui_kit/widgets/modals/modal_route.h"
 #include "ui_kit/widgets/scopes/widget_clock.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace {
 
@@ -653,7 +654,7 @@ void CreateSubOrdersModal::render() {
                         : arabic    ? QStringLiteral("تم تحديد ") + bidi::isolated(QString::number(selected))
                                     : QString::number(selected) + QStringLiteral(" selected"));
     renderPool(arabic);
-    receiver_->setText(state_.receiver() ? state_.locationLabel(*state_.receiver()) : QStringLiteral("—"));
+    receiver_->setText(state_.receiver() ? state_.locationLabel(*state_.receiver()) : missing_value::text());
     add_->setLabel(pick(arabic, u"Add sub order", u"إضافة طلب فرعي") +
                    (selected > 0 ? QStringLiteral(" (%1)").arg(selected) : QString()));
     add_->setActionEnabled(!sent);

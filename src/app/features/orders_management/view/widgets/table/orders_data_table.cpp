@@ -12,10 +12,11 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/table/grid_row_model.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 namespace {
 
-const QString kDash = QStringLiteral("—");
+const QString kDash = missing_value::text();
 const QString kSign = QStringLiteral(":/widgets/images/sar.svg");
 constexpr double kCellPad = 8;
 

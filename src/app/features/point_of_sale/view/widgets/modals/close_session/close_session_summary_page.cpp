@@ -28,6 +28,7 @@
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/framed_field_box.h"
 #include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/display/missing_value.h"
 
 using namespace close_session_figures;
 
@@ -315,7 +316,7 @@ QWidget* CloseSessionSummaryPage::buildBody() {
     QString opened = data_.openedAt.isValid()
                          ? QLocale(QLocale::English).toString(data_.openedAt.toLocalTime(),
                                                               QStringLiteral("dd/MM/yyyy  hh:mm AP"))
-                         : QStringLiteral("—");
+                         : missing_value::text();
     // The stamp is a left-to-right run, so in Arabic too it reads date, time, AM/PM.
     if (data_.openedAt.isValid()) opened = bidi::ltr(opened);
     infoRow->addWidget(infoCell(ctx::tr2(this, QStringLiteral("SESSION"), QStringLiteral("الجلسة")),
@@ -398,7 +399,7 @@ QWidget* CloseSessionSummaryPage::buildBody() {
     auto* detailRow = new QHBoxLayout(cashInOutDetail_);
     detailRow->setContentsMargins(32, 2, 12, 2);
     detailRow->setSpacing(8);
-    auto* dash = new KitText(QStringLiteral("—"), TextRole::bodySmall, cashInOutDetail_);
+    auto* dash = new KitText(missing_value::text(), TextRole::bodySmall, cashInOutDetail_);
     dash->setColor(neutral());
     detailRow->addWidget(dash);
     auto* none = new KitText(ctx::tr2(this, QStringLiteral("No cash in/out operations"),
