@@ -234,9 +234,9 @@ TEST_F(TicketPageTest, SubmitOnAnIncompleteFormSaysWhatIsMissing) {
         QStringList shown;  // title, description, category, type
     };
     const std::vector<Case> cases{
-        {"empty", false, false, false, false, {"input  Title", "input  Description", "Select  category", "Select  type"}},
-        {"a title only", true, false, false, false, {"", "input  Description", "Select  category", "Select  type"}},
-        {"all but the type", true, true, true, false, {"", "", "", "Select  type"}},
+        {"empty", false, false, false, false, {"input  Title", "input  Description", "Select category", "Select type"}},
+        {"a title only", true, false, false, false, {"", "input  Description", "Select category", "Select type"}},
+        {"all but the type", true, true, true, false, {"", "", "", "Select type"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
