@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -762,7 +763,9 @@ TEST(StoreDayTest, TheStoresWholeDay) {
                   QStringLiteral("success"));
         ASSERT_TRUE(waitUntil([&] { return listShows(day, QStringLiteral("chatMessages"), replyText); })) << day.describe().toStdString();
         PICTURES(day, "day_17_ticket_reply", QStringLiteral("ticketPage"));
-        QTest::keyClick(day.find(QStringLiteral("ticketPage")), Qt::Key_Escape);
+        // Escape closes the panel; posted, so the release is dropped once the panel has gone.
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(day.find(QStringLiteral("ticketPage")), new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier));
         ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("ticketPage")); })) << day.describe().toStdString();
 
         // Notifications: with the bell's list open, a request to confirm quantities arrives live
