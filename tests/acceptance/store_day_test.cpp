@@ -690,7 +690,7 @@ TEST(StoreDayTest, TheStoresWholeDay) {
         ASSERT_TRUE(day.fillSignIn(employee)) << day.describe().toStdString();
         ASSERT_TRUE(day.click(QStringLiteral("signIn")));
         ASSERT_TRUE(day.waitFor(QStringLiteral("landingModule_tasks"))) << day.describe().toStdString();
-        picture(day, "day_12_employee_landing");
+        PICTURES(day, "day_12_employee_landing");
         ASSERT_TRUE(day.click(QStringLiteral("landingModule_tasks")));
         ASSERT_TRUE(day.waitFor(QStringLiteral("tasksList"))) << day.describe().toStdString();
         const QString taskName = QStringLiteral("Count the dairy shelf");
@@ -829,7 +829,7 @@ TEST(StoreDayTest, TheStoresWholeDay) {
             ASSERT_TRUE(waitUntil([&] { return unread() == before; })) << unread() << " " << day.describe().toStdString();
             ASSERT_TRUE(day.waitFor(QStringLiteral("inboxList"))) << day.describe().toStdString();
         }
-        picture(day, "day_20_notifications_answered");
+        PICTURES(day, "day_20_notifications_answered");
     }
 
     // The tenant's figures of the day, one line a module; every one as the day made it.
