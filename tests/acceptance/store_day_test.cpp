@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -689,7 +690,7 @@ TEST(StoreDayTest, TheStoresWholeDay) {
         ASSERT_TRUE(day.fillSignIn(employee)) << day.describe().toStdString();
         ASSERT_TRUE(day.click(QStringLiteral("signIn")));
         ASSERT_TRUE(day.waitFor(QStringLiteral("landingModule_tasks"))) << day.describe().toStdString();
-        picture(day, "day_12_employee_landing");
+        PICTURES(day, "day_12_employee_landing");
         ASSERT_TRUE(day.click(QStringLiteral("landingModule_tasks")));
         ASSERT_TRUE(day.waitFor(QStringLiteral("tasksList"))) << day.describe().toStdString();
         const QString taskName = QStringLiteral("Count the dairy shelf");
@@ -762,7 +763,9 @@ TEST(StoreDayTest, TheStoresWholeDay) {
                   QStringLiteral("success"));
         ASSERT_TRUE(waitUntil([&] { return listShows(day, QStringLiteral("chatMessages"), replyText); })) << day.describe().toStdString();
         PICTURES(day, "day_17_ticket_reply", QStringLiteral("ticketPage"));
-        QTest::keyClick(day.find(QStringLiteral("ticketPage")), Qt::Key_Escape);
+        // Escape closes the panel; posted, so the release is dropped once the panel has gone.
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(day.find(QStringLiteral("ticketPage")), new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier));
         ASSERT_TRUE(waitUntil([&] { return !day.find(QStringLiteral("ticketPage")); })) << day.describe().toStdString();
 
         // Notifications: with the bell's list open, a request to confirm quantities arrives live
@@ -826,7 +829,7 @@ TEST(StoreDayTest, TheStoresWholeDay) {
             ASSERT_TRUE(waitUntil([&] { return unread() == before; })) << unread() << " " << day.describe().toStdString();
             ASSERT_TRUE(day.waitFor(QStringLiteral("inboxList"))) << day.describe().toStdString();
         }
-        picture(day, "day_20_notifications_answered");
+        PICTURES(day, "day_20_notifications_answered");
     }
 
     // The tenant's figures of the day, one line a module; every one as the day made it.

@@ -18,6 +18,8 @@
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
+#include "ui_kit/widgets/bidi_text.h"
+#include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
 #include "ui_kit/widgets/frame/app_page_frame.h"
 
@@ -104,6 +106,32 @@ TEST_F(AttendanceScreenTest, TheDeviceModeChoosesTheViewAndEachViewLoadsWhenItAp
     // The header's button is enabled and does nothing.
     EXPECT_TRUE(screen->startAttendanceButton()->isEnabled());
     screen->startAttendanceButton()->click();
+}
+
+// On a device bound to no location the employee view asks for no colleagues: the location's
+// list needs the location's token, and the refused request would end the session.
+TEST_F(AttendanceScreenTest, APersonalDeviceBoundToNoLocationAsksForNoColleagues) {
+    ASSERT_NE(w.world.session->currentSnapshot(), nullptr);
+    w.world.session->add(AppSessionChoosePersonalMode{*w.world.session->currentSnapshot()->activeTenant});
+    ASSERT_TRUE(test_support::waitUntil([&] { return w.world.session->currentSnapshot()->deviceMode == DeviceMode::personal; }));
+    QWidget window;
+    auto* scope = new AppSessionScope(w.world.session.get(), nullptr, &window);
+    auto screen = make();
+    screen->setParent(scope);
+    window.resize(1300, 800);
+    screen->resize(1300, 800);
+    window.show();
+    screen->show();
+    ASSERT_TRUE(test_support::waitUntil([&] { return screen->employeeView() != nullptr; }));
+    EmployeeAttendanceView* employee = screen->employeeView();
+    ASSERT_TRUE(test_support::waitUntil([&] { return employee->shows() == EmployeeAttendanceView::Shows::panels; }));
+    test_support::await(screen->refresh());
+    ASSERT_TRUE(test_support::waitUntil([&] { return posted(AttendanceWorld::kMonthPath).size() == 2u; }));
+    EXPECT_EQ(queries(), QStringList{});
+    AttendanceSidebar* sidebar = employee->sidebar();
+    ASSERT_NE(sidebar, nullptr);
+    EXPECT_FALSE(sidebar->showsColleaguesPlaceholder());
+    EXPECT_TRUE(sidebar->activeCountText().startsWith(bidi::ltr(QStringLiteral("0")))) << sidebar->activeCountText().toStdString();
 }
 
 TEST_F(AttendanceScreenTest, AnEmptyMonthLeavesTheAreaBlank) {

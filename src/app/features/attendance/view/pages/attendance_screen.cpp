@@ -9,6 +9,7 @@
 
 #include "core/helpers/clock.h"
 #include "features/attendance/view/pages/employee_attendance_view.h"
+#include "features/attendance/view/widgets/single/attendance_sidebar.h"
 #include "features/attendance/view/pages/location_attendance_view.h"
 #include "features/attendance/view/state/attendance_bloc.h"
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
@@ -160,7 +161,7 @@ QCoro::Task<> AttendanceScreen::refresh() {
     bloc.add(AttendanceResetBloc{});
     if (view_ == View::employee) bloc.add(AttendanceGetEmployeeHistory{});
     else bloc.add(AttendanceGetHistory{});
-    bloc.add(AttendanceGetActive{});
+    if (view_ != View::employee || AttendanceSidebar::asksColleagues(this)) bloc.add(AttendanceGetActive{});
     co_return;
 }
 

@@ -20,6 +20,7 @@
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/holder_layout.h"
+#include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include "ui_kit/widgets/theme_follower.h"
@@ -119,8 +120,11 @@ AttendanceSidebar::AttendanceSidebar(AttendanceBloc& bloc, std::shared_ptr<Atten
     column->addStretch();
     outer->addWidget(scroll_);
 
+    const bool asks = asksColleagues(this);
     paging_ = new AppPaginationScrollController(
-        [this] { bloc_.add(AttendanceGetActive{}); },
+        [this, asks] {
+            if (asks) bloc_.add(AttendanceGetActive{});
+        },
         {.triggerFraction = 0.8, .minMovement = std::nullopt, .delay = std::chrono::milliseconds(500), .clock = &clock},
         this);
     paging_->attach(scroll_);
@@ -129,7 +133,15 @@ AttendanceSidebar::AttendanceSidebar(AttendanceBloc& bloc, std::shared_ptr<Atten
         renderColleagues();
     });
     ThemeFollower::install(this, [this] { retranslate(); });
-    bloc_.add(AttendanceGetActive{});
+    asksColleagues_ = asks;
+    if (asks) bloc_.add(AttendanceGetActive{});
+    else renderColleagues();
+}
+
+bool AttendanceSidebar::asksColleagues(const QWidget* context) {
+    const AppSessionScope* scope = AppSessionScope::maybeOf(context);
+    const AppSessionSnapshotPtr snapshot = scope ? scope->snapshot() : nullptr;
+    return !snapshot || snapshot->isDeviceBound();
 }
 
 AttendanceSidebar::~AttendanceSidebar() = default;
@@ -153,7 +165,9 @@ void AttendanceSidebar::retranslate() {
 void AttendanceSidebar::renderColleagues() {
     const AttendanceState& part = bloc_.state().activeState;
     QList<AttendanceRecordEntity> records;
-    if (const AttendanceLoaded* loaded = loadedOf(part)) {
+    if (!asksColleagues_) {
+        // No location to list: the section says no one is active.
+    } else if (const AttendanceLoaded* loaded = loadedOf(part)) {
         records = loaded->history.value_or(QList<AttendanceRecordEntity>{});
         std::stable_partition(records.begin(), records.end(), [](const AttendanceRecordEntity& r) { return !r.end; });
     } else {

@@ -41,6 +41,10 @@ public:
     AppPaginationScrollController* paging() const { return paging_; }
     bool showsColleaguesPlaceholder() const;
     QString activeCountText() const;
+    // Whether today's colleagues are asked for from here: not on a device whose session is bound
+    // to no location, which holds no token for the location's list (the request would be refused
+    // and end the session).
+    static bool asksColleagues(const QWidget* context);
 
 private:
     void retranslate();
@@ -50,6 +54,7 @@ private:
 
     AttendanceBloc& bloc_;
     AttendanceErrorToast toast_;
+    bool asksColleagues_ = true;
     QScrollArea* scroll_ = nullptr;
     AttendanceQrCard* qr_ = nullptr;
     LiveShiftBlock* live_ = nullptr;
