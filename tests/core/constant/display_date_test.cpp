@@ -66,6 +66,11 @@ TEST(CountTextTest, NounTakesTheFormOfItsCount) {
     EXPECT_EQ(countText(1, count_nouns::lowerItems, false), u"1 item"_qs);
     EXPECT_EQ(countText(1, count_nouns::lowerItems, true), u"1 صنف"_qs);
     EXPECT_EQ(countText(4, count_nouns::lowerItems, true), u"4 أصناف"_qs);
+    EXPECT_EQ(countText(1, count_nouns::orders, false), u"1 Order"_qs);
+    EXPECT_EQ(countText(7, count_nouns::orders, true), u"7 طلبات"_qs);
+    EXPECT_EQ(countText(2, count_nouns::subOrders, false), u"2 Sub Orders"_qs);
+    EXPECT_EQ(countText(2, count_nouns::subOrders, true), u"2 طلبان فرعيان"_qs);
+    EXPECT_EQ(countText(12, count_nouns::subOrders, true), u"12 طلبًا فرعيًا"_qs);
 }
 
 TEST(WireLabelTest, KnownValuesHaveBothLabelsAndUnknownOnesShowAsTheyCame) {
