@@ -3,7 +3,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
+#include <utility>
 
 // Delivery server payloads for tests and benchmarks: driver orders, sub-orders, groups, the
 // active-orders reply, action replies and wallet pages.
@@ -11,6 +13,19 @@ namespace driver_payloads {
 
 inline QJsonObject names(const QString& en, const QString& ar) {
     return QJsonObject{{QStringLiteral("en"), en}, {QStringLiteral("ar"), ar}};
+}
+
+// The Arabic name the server gives a status of the seeded orders.
+inline QString arabicStatus(const QString& status) {
+    static const QList<std::pair<QString, QString>> names{
+        {QStringLiteral("on the way"), QStringLiteral("في الطريق")},  {QStringLiteral("complete"), QStringLiteral("مكتمل")},
+        {QStringLiteral("processing"), QStringLiteral("قيد المعالجة")}, {QStringLiteral("holded"), QStringLiteral("معلق")},
+        {QStringLiteral("ready for pickup"), QStringLiteral("جاهز للاستلام")},
+        {QStringLiteral("picked up"), QStringLiteral("تم الاستلام")},   {QStringLiteral("pending"), QStringLiteral("قيد الانتظار")},
+    };
+    for (const auto& [wire, ar] : names)
+        if (wire == status) return ar;
+    return QStringLiteral("حالة");
 }
 
 inline QJsonObject localizedNames(const QString& en, const QString& ar) {
@@ -55,7 +70,7 @@ inline QJsonObject order(int id, const QString& status = QStringLiteral("on the 
         {QStringLiteral("order_type"), QStringLiteral("order")},
         {QStringLiteral("reference_number"), QStringLiteral("ORD-%1").arg(id)},
         {QStringLiteral("id"), id},
-        {QStringLiteral("localized_status"), names(status, QStringLiteral("حالة"))},
+        {QStringLiteral("localized_status"), names(status, arabicStatus(status))},
         {QStringLiteral("localized_payment_method"), names(payment, QStringLiteral("الدفع"))},
         {QStringLiteral("payment_method"), payment},
         {QStringLiteral("customer_payment_method"), QJsonValue::Null},
@@ -88,7 +103,7 @@ inline QJsonObject order(int id, const QString& status = QStringLiteral("on the 
 inline QJsonObject subOrder(int id, int parentId = 500, const QString& status = QStringLiteral("ready for pickup"),
                             int itemCount = 2) {
     return QJsonObject{{QStringLiteral("id"), id},
-                       {QStringLiteral("localized_status"), names(status, QStringLiteral("حالة"))},
+                       {QStringLiteral("localized_status"), names(status, arabicStatus(status))},
                        {QStringLiteral("order_reference_number"), QStringLiteral("ORD-%1").arg(parentId)},
                        {QStringLiteral("order_id"), parentId},
                        {QStringLiteral("shipping"), shipping()},

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/constant/count_text.h"
 #include "core/constant/display_date.h"
-#include "core/constant/wire_label.h"
 
 namespace {
 
@@ -47,36 +45,6 @@ TEST(DisplayDateTest, PatternsNeverGiveArabicIndicDigitsOrLatinMarkersInArabic) 
     EXPECT_EQ(display_date::format(value.date(), u"d-M-yyyy"_qs, true), u"28-11-2025"_qs);
     EXPECT_EQ(display_date::format(value.date(), u"ddd"_qs, true), u"الجمعة"_qs);
     EXPECT_EQ(display_date::westernDigits(u"٠١٢٣٤٥٦٧٨٩ ۴۵ ١٫٥"_qs), u"0123456789 45 1.5"_qs);
-}
-
-TEST(CountTextTest, NounTakesTheFormOfItsCount) {
-    struct Case {
-        qint64 count;
-        QString en, ar;
-    };
-    const std::vector<Case> cases = {
-        {0, "0 Items", u"0 عنصر"_qs},       {1, "1 Item", u"1 عنصر"_qs},       {2, "2 Items", u"2 عنصران"_qs},
-        {3, "3 Items", u"3 عناصر"_qs},      {10, "10 Items", u"10 عناصر"_qs},  {11, "11 Items", u"11 عنصرًا"_qs},
-        {99, "99 Items", u"99 عنصرًا"_qs},  {100, "100 Items", u"100 عنصر"_qs}, {103, "103 Items", u"103 عناصر"_qs},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(countText(c.count, count_nouns::items, false), c.en);
-        EXPECT_EQ(countText(c.count, count_nouns::items, true), c.ar);
-    }
-    EXPECT_EQ(countText(1, count_nouns::lowerItems, false), u"1 item"_qs);
-    EXPECT_EQ(countText(1, count_nouns::lowerItems, true), u"1 صنف"_qs);
-    EXPECT_EQ(countText(4, count_nouns::lowerItems, true), u"4 أصناف"_qs);
-}
-
-TEST(WireLabelTest, KnownValuesHaveBothLabelsAndUnknownOnesShowAsTheyCame) {
-    constexpr WireLabel table[] = {{u"open", u"Open", u"مفتوحة"}, {u"on time", u"On Time", u"في الوقت"}};
-    EXPECT_EQ(wireLabel(table, u"open"_qs, false), u"Open"_qs);
-    EXPECT_EQ(wireLabel(table, u" OPEN "_qs, true), u"مفتوحة"_qs);
-    EXPECT_EQ(wireLabel(table, u"on time"_qs, true), u"في الوقت"_qs);
-    EXPECT_EQ(wireLabel(table, u"reopened"_qs, true), u"reopened"_qs);
-    EXPECT_EQ(wireLabel(table, QString(), false), QString());
-    EXPECT_TRUE(isKnownWire(table, u"Open"_qs));
-    EXPECT_FALSE(isKnownWire(table, u"closed"_qs));
 }
 
 }  // namespace

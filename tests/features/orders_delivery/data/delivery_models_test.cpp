@@ -329,7 +329,7 @@ TEST_F(DeliveryModelsTest, ModelsPrintTheirClassAndEveryField) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(text, expected);
 
     const QString order = OrderModelMapper::fromMap(p::order(42)).describe();
-    EXPECT_TRUE(order.startsWith("OrderModel(referenceNumber: ORD-42, id: 42, localizedStatus: {ar: حالة, en: on the way}, "))
+    EXPECT_TRUE(order.startsWith("OrderModel(referenceNumber: ORD-42, id: 42, localizedStatus: {ar: في الطريق, en: on the way}, "))
         << order.toStdString();
     for (const char* part : {"customerPaymentMethod: null", "shipping: ShippingModel(pickupLocation: ShippingLocationModel(id: 3, ",
                              "customer: CustomerModel(name: 14 chars, phoneNumber: 13 chars)",

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
@@ -16,9 +18,29 @@
 #include "ui_kit/widgets/inputs/input_decoration.h"
 #include "ui_kit/widgets/inputs/input_field.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
+#include "ui_kit/widgets/inputs/text_scroll_fit.h"
 #include "ui_kit/widgets/inputs/validators.h"
 
 namespace {
+
+TEST(FitScrollBarToTextTest, AFieldShowsItsScrollBarOnlyWhileItsTextIsTallerThanIt) {
+    QWidget window;
+    auto* editor = new QPlainTextEdit(&window);
+    editor->setFixedSize(300, editor->fontMetrics().lineSpacing() * 2 + 28);
+    fitScrollBarToText(editor);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->verticalScrollBar()->isVisible());  // empty
+    editor->setPlainText(QStringLiteral("one line"));
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->verticalScrollBar()->isVisible());
+    editor->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8"));
+    QApplication::processEvents();
+    EXPECT_TRUE(editor->verticalScrollBar()->isVisible());
+    editor->clear();
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->verticalScrollBar()->isVisible());
+}
 
 // One window per language for the whole program: a themed window torn down while its
 // preferences are still being written does not survive (see the report).

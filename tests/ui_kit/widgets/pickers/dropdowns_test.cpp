@@ -14,11 +14,29 @@
 #include "ui_kit/widgets/inputs/app_form.h"
 #include "ui_kit/widgets/pickers/anchored_popup.h"
 #include "ui_kit/widgets/pickers/app_labeled_dropdown.h"
+#include "ui_kit/widgets/pickers/bare_combo_box.h"
 #include "ui_kit/widgets/pickers/drop_down_custom.h"
 
 using namespace std::chrono_literals;
 
 namespace {
+
+TEST(BareComboBoxTest, ItsWidthHoldsItsLongestTextWithNoRoomForANativeArrow) {
+    QWidget window;
+    auto* combo = new BareComboBox(&window);
+    for (const QString& label : {QStringLiteral("To Do"), QStringLiteral("In Progress"), QStringLiteral("قيد التنفيذ")})
+        combo->addItem(label);
+    combo->setCurrentIndex(1);
+    window.show();
+    QApplication::processEvents();
+    const QFontMetrics metrics(combo->font());
+    int longest = 0;
+    for (int i = 0; i < combo->count(); ++i) longest = std::max(longest, metrics.horizontalAdvance(combo->itemText(i)));
+    EXPECT_GE(combo->sizeHint().width(), longest);
+    // Without a frame or an arrow the hint is the text and a little margin, not a native control's.
+    EXPECT_LE(combo->sizeHint().width(), longest + 40);
+    EXPECT_FALSE(combo->hasFrame());
+}
 
 TEST(AppLabeledDropdownTest, AnAbsentValueIsTheAllOption) {
     QList<QVariant> reports;

@@ -201,7 +201,7 @@ TEST(OrdersDeliveryPageTest, DesktopSearchWaits400MsTrimsAndAnEmptiedFieldReturn
     w.world.clock.advance(std::chrono::milliseconds(400));
     ASSERT_TRUE(w.world.waitFor([](const auto& s) { return s.activeSearch && s.activeOrders.asLoaded(); }));
     QApplication::processEvents();
-    EXPECT_EQ(pane->resultCount()->text(), bidi::ltr(QStringLiteral("1")) + QStringLiteral(" Orders"));
+    EXPECT_EQ(pane->resultCount()->text(), QStringLiteral("1 Order"));
     w.log->events.clear();
     pane->searchBar()->clear();
     QApplication::processEvents();
@@ -239,7 +239,7 @@ TEST(OrdersDeliveryPageTest, AFailedReloadKeepsTheRowsAFirstFailureOffersRetry) 
     QApplication::processEvents();
     EXPECT_EQ(list->shown(), OrdersListView::Shown::list);
     EXPECT_EQ(list->model()->cardCount(), 2);
-    EXPECT_EQ(shell->listPane()->resultCount()->text(), bidi::ltr(QStringLiteral("2")) + QStringLiteral(" Orders"));
+    EXPECT_EQ(shell->listPane()->resultCount()->text(), QStringLiteral("2 Orders"));
     // A refresh empties the state: its failure is a first load's, in the error style with "Re-try".
     const int reloads = w.loads();
     shell->footer()->reloadButton()->click();

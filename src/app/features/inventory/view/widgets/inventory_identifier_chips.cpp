@@ -80,6 +80,8 @@ InventoryIdentifierChipsWidget::InventoryIdentifierChipsWidget(const InventoryIt
     : QWidget(parent), chips_(InventoryIdentifierChips::of(item)) {
     setObjectName(QStringLiteral("inventoryIdentifierChips"));
     setAttribute(Qt::WA_TranslucentBackground);
+    // Both lines always show: a tight header may not squeeze the barcode line away.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     ThemeFollower::install(this, [this] {
         updateGeometry();
         update();

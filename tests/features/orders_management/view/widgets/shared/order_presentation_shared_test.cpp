@@ -11,12 +11,14 @@
 #include "features/orders_management/view/widgets/shared/document_viewer.h"
 #include "features/orders_management/view/widgets/shared/order_detail_actions.h"
 #include "support/await.h"
+#include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/loopback_http_server.h"
 #include "support/qr_reader.h"
 #include "support/test_transport.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/qr_code_view.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/widgets/feedback/app_success_sheet.h"
@@ -157,6 +159,45 @@ TEST_F(FeedbackTest, SuccessesFlashWideAndSheetNarrowExceptCompletion) {
     EXPECT_EQ(AppFlash::items(page).size(), 1u);
     themed.scope().setChild(nullptr);
     delete page;
+}
+
+TEST_F(FeedbackTest, TheSuccessSheetsOnlyButtonIsAPrimaryOneInEveryLook) {
+    const ApiResponse message{{}, QJsonObject{{QStringLiteral("en"), QStringLiteral("Ready for the courier")},
+                                              {QStringLiteral("ar"), QStringLiteral("جاهز للمندوب")}}};
+    for (const GalleryCase& c : allGalleryCases()) {
+        ThemedWindow themed(c);
+        ASSERT_TRUE(themed.ready());
+        auto* page = new QWidget;
+        themed.scope().setChild(page);
+        QWidget& window = themed.window();
+        window.resize(800, 800);
+        window.show();
+        showOrderOperationFeedback(page, OperationFlow::loaded(message, nullptr, QStringLiteral("ready_for_pickup")), [] {});
+        ModalHost& host = ModalHost::of(page);
+        ASSERT_TRUE(test_support::waitUntil([&] { return host.top() && host.top()->content()->isVisible(); }));
+        auto* sheet = host.top()->content()->objectName() == u"orderSuccessSheet"
+                          ? qobject_cast<QWidget*>(host.top()->content())
+                          : host.top()->content()->findChild<QWidget*>(QStringLiteral("orderSuccessSheet"));
+        ASSERT_NE(sheet, nullptr);
+        AppActionButton* button = static_cast<AppSuccessSheet*>(sheet)->button();
+        ASSERT_TRUE(test_support::waitUntil([&] { return button->isVisible() && button->width() > 0; }));
+        QApplication::processEvents();
+        const QImage shot = window.grab().toImage();
+        shot.save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/orders"), QStringLiteral("order_success_sheet_800")));
+        EXPECT_TRUE(button->isEnabled()) << c.language << (c.dark ? " dark" : " light");
+        // The fill beside the label is the scheme's primary colour, not a disabled grey.
+        const QPoint inside = button->mapTo(&window, QPoint(8, button->height() / 2)) * shot.devicePixelRatio();
+        const QColor fill = shot.pixelColor(inside);
+        const QColor primary = ctx::colorScheme(button).primary;
+        EXPECT_LE(std::abs(fill.red() - primary.red()) + std::abs(fill.green() - primary.green()) +
+                      std::abs(fill.blue() - primary.blue()),
+                  24)
+            << fill.name().toStdString() << " vs " << primary.name().toStdString() << " " << c.language << (c.dark ? " dark" : " light");
+        const QStringList problems = test_support::galleryProblems(window, c.picture({QStringLiteral("Ready for the courier")}));
+        EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+        themed.scope().setChild(nullptr);
+        delete page;
+    }
 }
 
 TEST_F(FeedbackTest, AFailureWithoutItsArabicTextShowsTheEnglishOne) {

@@ -166,6 +166,7 @@ void SelectionTable::buildEditors() {
             QWidget* editor = nullptr;
             if (*n > kLargestList) {
                 auto* spin = new QSpinBox(viewport());
+                spin->setLocale(QLocale::c());  // Western digits in both languages, as every figure
                 spin->setRange(1, int(std::min<qint64>(*n, std::numeric_limits<int>::max())));
                 spin->setValue(spin->maximum());
                 connect(spin, &QSpinBox::valueChanged, this, [working, key](int v) { working->values.insert(key, v); });

@@ -1,34 +1,21 @@
 #include "features/orders_delivery/view/widgets/detail/delivery_dates.h"
 #include "ui_kit/widgets/display/missing_value.h"
 
+#include "core/constant/display_date.h"
+
 namespace delivery {
 
 namespace {
 
-QString weekdayName(int dayOfWeek, bool arabic) {
-    static const char16_t* const en[] = {u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat", u"Sun"};
-    static const char16_t* const ar[] = {u"الاثنين", u"الثلاثاء", u"الأربعاء", u"الخميس", u"الجمعة", u"السبت", u"الأحد"};
-    return QString::fromUtf16((arabic ? ar : en)[dayOfWeek - 1]);
-}
-
-QString monthName(int month, bool arabic) {
-    static const char16_t* const en[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
-                                         u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
-    static const char16_t* const ar[] = {u"يناير", u"فبراير", u"مارس", u"أبريل", u"مايو", u"يونيو",
-                                         u"يوليو", u"أغسطس", u"سبتمبر", u"أكتوبر", u"نوفمبر", u"ديسمبر"};
-    return QString::fromUtf16((arabic ? ar : en)[month - 1]);
-}
-
-QString dayMonthYear(const QDate& date, bool arabic) {
-    return QString::number(date.day()) + u' ' + monthName(date.month(), arabic) + u' ' + QString::number(date.year());
-}
+// "5 Jan 2026" / "5 يناير 2026": the day, the month's name and the year, Western digits.
+QString dayMonthYear(const QDate& date, bool arabic) { return display_date::format(date, QStringLiteral("d MMM yyyy"), arabic); }
 
 }  // namespace
 
 QString deliveryDateText(const std::optional<QDateTime>& time, bool arabic) {
     if (!time || !time->isValid()) return {};
     const QDate date = time->toLocalTime().date();
-    return weekdayName(date.dayOfWeek(), arabic) + u' ' + dayMonthYear(date, arabic);
+    return display_date::format(date, QStringLiteral("ddd"), arabic) + u' ' + dayMonthYear(date, arabic);
 }
 
 QString formatDate(const std::optional<QDateTime>& time, bool arabic) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "core/constant/count_text.h"
 #include "core/constant/shipping_method.h"
 #include "core/helpers/clock.h"
 #include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
@@ -699,8 +700,7 @@ void paintGroupInside(QPainter& p, const QRect& rect, const OrderCardPainter::Gr
              bidi::ltr(elided(u'#' + g.referenceNumber, look.title, w)), look.title,
              look.onSurface, look.rtl);
     const QString kind = DeliveryShippingMethodLabel::localized(ShippingMethod::subOrder, look.arabic);
-    const QString count = bidi::ltr(QString::number(g.subOrders.size())) + u' ' +
-                          (look.arabic ? QStringLiteral("الطلبات الفرعية") : QStringLiteral("Sub Orders"));
+    const QString count = countText(g.subOrders.size(), count_nouns::subOrders, look.arabic);
     const int kindW = int(advanceOf(kind, look.small)) + 4;
     drawText(p, place(rect, x, kPad + 20, kindW, 20, look.rtl), kind, look.small, accent, look.rtl);
     p.setPen(Qt::NoPen);
@@ -757,8 +757,7 @@ void paintGroupInside(QPainter& p, const QRect& rect, const OrderCardPainter::Gr
                  elided(dest, look.body, inner - 22), look.body, look.onSurface, look.rtl);
         row += bodyLine + 6;
         drawIcon(p, place(rect, sx, row, 14, 14, look.rtl), QStringLiteral("package"), look.muted);
-        const QString items = bidi::ltr(QString::number(s.items.size())) + u' ' +
-                              (look.arabic ? QStringLiteral("عناصر الطلب") : QStringLiteral("Order Items"));
+        const QString items = countText(s.items.size(), count_nouns::items, look.arabic);
         drawText(p, place(rect, sx + 20, row, inner - 20, smallLine, look.rtl), items, look.small, look.muted, look.rtl);
         if (i + 1 < g.subOrders.size()) {
             p.setPen(QPen(withAlpha(look.outline, 0.2), 1));
@@ -853,11 +852,10 @@ QStringList OrderCardPainter::texts(const GroupInput& in, const CardLook& look) 
     if (!in.group) return out;
     const QString kind = DeliveryShippingMethodLabel::localized(ShippingMethod::subOrder, look.arabic);
     out << u'#' + in.group->referenceNumber << kind
-        << QString::number(in.group->subOrders.size()) + u' ' +
-               (look.arabic ? QStringLiteral("الطلبات الفرعية") : QStringLiteral("Sub Orders"));
+        << countText(in.group->subOrders.size(), count_nouns::subOrders, look.arabic);
     for (const SubOrder& s : in.group->subOrders) {
         out << kind + QStringLiteral(" #") + QString::number(s.id) << styleOf(s.localizedStatus, look).label
-            << QString::number(s.items.size()) + u' ' + (look.arabic ? QStringLiteral("عناصر الطلب") : QStringLiteral("Order Items"));
+            << countText(s.items.size(), count_nouns::items, look.arabic);
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/constant/count_text.h"
 #include "core/helpers/clock.h"
 #include "features/orders_delivery/view/state/orders_delivery_bloc.h"
 #include "features/orders_delivery/view/widgets/overlays/order_filters_modal.h"
@@ -169,8 +170,7 @@ void DeliveryListPane::renderCount() {
     const std::optional<int> n = rows ? std::optional<int>(countOf(*rows)) : std::nullopt;
     if (n == shownCount_ && shownCount_) return;
     shownCount_ = n;
-    count_->setText(n ? bidi::ltr(QString::number(*n)) + u' ' + ctx::tr2(this, QStringLiteral("Orders"), QStringLiteral("الطلبات"))
-                      : QString());
+    count_->setText(n ? countText(*n, count_nouns::orders, ctx::isAr(this)) : QString());
     count_->setVisible(n.has_value());
 }
 
