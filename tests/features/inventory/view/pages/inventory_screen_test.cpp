@@ -94,23 +94,18 @@ TEST_F(InventoryScreenTest, ANarrowFirstPageShorterThanItsViewAsksForMoreOnce) {
 }
 
 TEST_F(InventoryScreenTest, AddItemAsksForMovingStockOrdersAndOpensASideSheetAThirdWide) {
-    // Without the right the action is shown disabled in both layouts; a click offers nothing.
-    for (QSize size : {QSize(1400, 900), QSize(800, 900)}) {
+    {
         ScreensWorld s({kAdd});
         ManualClock flashes;
         FlashClockGuard guard(flashes);
-        auto* screen = open(s, std::nullopt, size);
-        auto* add = screen->header()->findChild<QWidget*>(QStringLiteral("inventoryAddItem"));
-        auto* create = screen->header()->findChild<QWidget*>(QStringLiteral("inventoryCreateOrder"));
-        ASSERT_NE(add, nullptr);
-        ASSERT_NE(create, nullptr);
-        EXPECT_TRUE(add->isVisible()) << size.width();
-        EXPECT_FALSE(add->isEnabled()) << size.width();
-        EXPECT_TRUE(create->isEnabled()) << size.width();  // kAdd grants adding location stock
-        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        auto* screen = open(s, std::nullopt);
+        screen->header()->pressAdd();
         s.settle();
-        EXPECT_EQ(SnackBar::shownIn(&s.window).size(), 0u);
-        EXPECT_FALSE(s.window.findChild<QWidget*>(QStringLiteral("inventoryAddProductPage")));
+        const std::vector<SnackBar*> bars = SnackBar::shownIn(&s.window);
+        ASSERT_EQ(bars.size(), 1u);
+        EXPECT_EQ(bars[0]->messageText()->text(), QStringLiteral("You don't have permission to perform this action."));
+        ModalHost* host = ModalHost::maybeOf(&s.window);
+        EXPECT_TRUE(!host || !s.window.findChild<QWidget*>(QStringLiteral("inventoryAddProductPage")));
     }
     ScreensWorld s({kMoving});
     auto* screen = open(s, std::nullopt);

@@ -26,9 +26,6 @@ InventoryHeaderRow::InventoryHeaderRow(Options options, QWidget* parent) : QWidg
         filled.icon = QStringLiteral("box");
         create_ = new AppActionButton(QString(), [this] { pressCreateOrder(); }, filled, this);
         create_->setObjectName(QStringLiteral("inventoryCreateOrder"));
-        // An action the user may not take is shown disabled, not offered and then refused.
-        add_->setEnabled(options_.canAddProduct);
-        create_->setEnabled(options_.canCreateOrder);
         row->addWidget(title_, 1);
         row->addWidget(add_);
         row->addWidget(create_);
@@ -58,11 +55,9 @@ void InventoryHeaderRow::retranslate() {
     createCircle_ = new AppCircleAction(QStringLiteral("box"), createText, [this] { pressCreateOrder(); },
                                         options_.canCreateOrder, 35, this);
     createCircle_->setObjectName(QStringLiteral("inventoryCreateOrder"));
-    createCircle_->setEnabled(options_.canCreateOrder);
     addCircle_ = new AppCircleAction(QStringLiteral("building-store"), addText, [this] { pressAdd(); }, options_.canAddProduct, 35,
                                      this);
     addCircle_->setObjectName(QStringLiteral("inventoryAddItem"));
-    addCircle_->setEnabled(options_.canAddProduct);
     row->addStretch();
     row->addWidget(createCircle_);
     row->addStretch();
