@@ -26,7 +26,6 @@
 #include "ui_kit/widgets/modals/setting_modal.h"
 #include "ui_kit/widgets/painters/box_shadow.h"
 #include "ui_kit/widgets/search/app_search_bar.h"
-#include "ui_kit/widgets/search/search_hint.h"
 
 namespace {
 
@@ -430,7 +429,7 @@ QWidget* WideAppBar::buildSearch() {
 
     AppSearchBar::Options so;
     so.semanticLabel = ctx::tr2(this, QStringLiteral("search"), QStringLiteral("بحث"));
-    so.hintText = searchHint(this);
+    so.hintText = ctx::tr2(this, QStringLiteral("Search…"), QStringLiteral("بحث…"));
     so.height = 40;
 #ifdef Q_OS_MACOS
     so.shortcutHint = QStringLiteral("⌘K");

@@ -125,7 +125,6 @@ TEST_F(InventoryScreenTest, InlineListeningClearsTheSearchFillsScannedCodesAndDi
     ScreensWorld s;
     auto* screen = open(s, QStringLiteral("tea"));
     s.settle();
-    EXPECT_EQ(screen->searchBar()->field()->placeholderText(), QStringLiteral("Search…"));  // the kit's, as on every list
     s.clearEvents();
     screen->scanBarcode();
     EXPECT_TRUE(screen->isListening());

@@ -33,7 +33,6 @@
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/toolbar/app_toolbar_icon_button.h"
-#include "ui_kit/widgets/search/search_hint.h"
 
 namespace {
 
@@ -184,7 +183,7 @@ void InventoryScreen::buildSearchBar() {
     scanButton_->setObjectName(QStringLiteral("inventoryScanButton"));
     scanButton_->setVisible(searchIsEmpty_ || listening);
     AppSearchBar::Options options;
-    options.semanticLabel = searchHint(this);
+    options.semanticLabel = ctx::tr2(this, QStringLiteral("search"), QStringLiteral("بحث"));
     options.hintText = options.semanticLabel;
     options.debounce = std::chrono::milliseconds(250);
     options.onChanged = [self](const QString& text) {

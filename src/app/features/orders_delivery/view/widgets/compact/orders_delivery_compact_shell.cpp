@@ -28,7 +28,6 @@
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include <QListView>
 #include "ui_kit/widgets/theme_follower.h"
-#include "ui_kit/widgets/search/search_hint.h"
 
 namespace delivery {
 
@@ -215,7 +214,7 @@ void OrdersDeliveryCompactShell::retranslate() {
                                    QStringLiteral("ابحث برقم الطلب أو اسم العميل"));
     search_->field()->setAccessibleName(label);
     search_->setToolTip(label);
-    search_->field()->setPlaceholderText(searchHint(this));
+    search_->field()->setPlaceholderText(ctx::tr2(this, QStringLiteral("Search…"), QStringLiteral("بحث…")));
     filter_->setToolTip(ctx::tr2(this, QStringLiteral("Filter"), QStringLiteral("تصفية")));
     searchLabel_->setText(ctx::tr2(this, QStringLiteral("Search result"), QStringLiteral("نتائج البحث")));
     chipsRendered_ = false;

@@ -16,7 +16,6 @@
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/search/app_search_bar.h"
 #include "ui_kit/widgets/theme_follower.h"
-#include "ui_kit/widgets/search/search_hint.h"
 
 namespace delivery {
 
@@ -155,7 +154,7 @@ void DeliveryListPane::retranslate() {
                                    QStringLiteral("ابحث برقم الطلب أو اسم العميل"));
     search_->setToolTip(label);
     search_->field()->setAccessibleName(label);
-    search_->field()->setPlaceholderText(searchHint(this));
+    search_->field()->setPlaceholderText(ctx::tr2(this, QStringLiteral("Search…"), QStringLiteral("بحث…")));
     shownCount_.reset();
     renderCount();
 }

@@ -14,7 +14,6 @@
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/search/app_search_bar.h"
 #include "ui_kit/widgets/theme_follower.h"
-#include "ui_kit/widgets/search/search_hint.h"
 
 namespace {
 
@@ -150,7 +149,7 @@ void OrdersSearchBar::render(const OrdersState& state) {
 }
 
 void OrdersSearchBar::retranslate() {
-    bar_->field()->setPlaceholderText(searchHint(this));
+    bar_->field()->setPlaceholderText(ctx::tr2(this, QStringLiteral("Search…"), QStringLiteral("بحث…")));
     bar_->field()->setAccessibleName(
         ctx::tr2(this, QStringLiteral("Search by order ID or customer name"), QStringLiteral("البحث برقم الطلب أو اسم العميل")));
 }

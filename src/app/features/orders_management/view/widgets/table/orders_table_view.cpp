@@ -30,7 +30,6 @@
 #include "ui_kit/widgets/table/app_data_table_card.h"
 #include "ui_kit/widgets/table/grid_controller.h"
 #include "ui_kit/widgets/theme_follower.h"
-#include "ui_kit/widgets/search/search_hint.h"
 
 namespace {
 
@@ -214,7 +213,7 @@ void OrdersTableView::retranslate() {
     QPalette palette = empty->palette();
     palette.setColor(QPalette::WindowText, ctx::colorScheme(this).outline);
     empty->setPalette(palette);
-    card_->searchBar()->field()->setPlaceholderText(searchHint(this));
+    card_->searchBar()->field()->setPlaceholderText(ctx::tr2(this, QStringLiteral("Search…"), QStringLiteral("بحث…")));
     shown_.reset();
     onState();
 }
