@@ -84,14 +84,6 @@ QString WalletSection::describe() const {
              transferError ? transferError->describe() : QStringLiteral("null"));
 }
 
-bool WalletSection::holdsNothing() const {
-    if (!transactions.isLoaded()) return false;
-    QString text = balance;
-    text.remove(u',');
-    if (const std::optional<Money> amount = Money::parse(text)) return amount->round().isZero();
-    return (cash + credit).round().isZero();
-}
-
 QString destinationKeyOf(const ShippingLocation& point) {
     return point.address->city->englishName + u'|' + point.address->district->englishName;
 }

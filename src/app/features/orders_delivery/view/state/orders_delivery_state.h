@@ -149,9 +149,6 @@ struct WalletSection {
 
     bool operator==(const WalletSection&) const = default;
     QString describe() const;
-    // Loaded with a balance of zero (read from the server's text, else cash and card together):
-    // nothing to hand over.
-    bool holdsNothing() const;
 };
 
 // One destination choice of the filter sheet; its key is "English city|English district".

@@ -54,7 +54,22 @@ void WalletBalanceLine::showMissing() {
     shimmer_->hide();
 }
 
-void showWalletFigures(const WalletSection& wallet, WalletBalanceLine* balance, WalletAmountTile* card, WalletAmountTile* cash) {
+namespace {
+
+// The amount in its shortest plain form with at least one decimal (12.5, 0.0).
+QString shortestText(Money amount) {
+    QString text = amount.text(Money::kMaxDecimals);
+    while (text.endsWith(u'0') && !text.endsWith(QLatin1String(".0"))) text.chop(1);
+    return text;
+}
+
+}  // namespace
+
+void showWalletFigures(const WalletSection& wallet, WalletBalanceLine* balance, WalletAmountTile* card, WalletAmountTile* cash,
+                       WalletFigures form) {
+    const auto text = [form](Money amount) {
+        return form == WalletFigures::shortest ? bidi::ltr(shortestText(amount)) : amount.text(2);
+    };
     if (wallet.transactions.asError()) {
         balance->showMissing();
         card->setValue(missing_value::text());
@@ -63,8 +78,8 @@ void showWalletFigures(const WalletSection& wallet, WalletBalanceLine* balance, 
     }
     const bool loaded = wallet.transactions.isLoaded();
     balance->setBalance(loaded ? std::optional<QString>(wallet.balance) : std::nullopt);
-    card->setValue(loaded ? std::optional<QString>(wallet.credit.text(2)) : std::nullopt);
-    cash->setValue(loaded ? std::optional<QString>(wallet.cash.text(2)) : std::nullopt);
+    card->setValue(loaded ? std::optional<QString>(text(wallet.credit)) : std::nullopt);
+    cash->setValue(loaded ? std::optional<QString>(text(wallet.cash)) : std::nullopt);
 }
 
 WalletAmountTile* walletCardTile(QWidget* context) {

@@ -34,6 +34,10 @@ WalletAmountTile* walletCashTile(QWidget* context);
 
 // The balance and the two tiles for the wallet's state: the shimmer while it loads, the
 // missing-value mark after a failure, the figures once loaded (the tiles with two decimals).
-void showWalletFigures(const WalletSection& wallet, WalletBalanceLine* balance, WalletAmountTile* card, WalletAmountTile* cash);
+// How the card and cash tiles write their amounts: the wide page's shortest form (12.5), the
+// compact header's two decimals.
+enum class WalletFigures { shortest, twoDecimals };
+void showWalletFigures(const WalletSection& wallet, WalletBalanceLine* balance, WalletAmountTile* card, WalletAmountTile* cash,
+                       WalletFigures form);
 
 }  // namespace delivery

@@ -115,8 +115,7 @@ void WalletHeader::retranslate() {
 
 void WalletHeader::render() {
     fold_ = std::clamp(offset_ / (kExtras * windowHeight()), 0.0, 1.0);
-    showWalletFigures(wallet_, balance_, card_, cash_);
-    transfer_->setEnabled(!wallet_.holdsNothing());
+    showWalletFigures(wallet_, balance_, card_, cash_, WalletFigures::twoDecimals);
     const int extras = extrasHeight();
     extras_->setFixedHeight(extras);
     extras_->setVisible(extras > 0);
