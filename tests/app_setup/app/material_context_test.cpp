@@ -208,8 +208,10 @@ TEST_F(RootChromeTest, CheckForUpdateInTheMenuAndTheDrawerRunsTheProgramsCheck) 
     frame_->findChild<QAbstractButton*>(QStringLiteral("appBarSettings"))->click();
     ASSERT_TRUE(frame_->isDrawerOpen());
     DrawerActionTile* tile = nullptr;
-    for (DrawerActionTile* t : frame_->findChildren<DrawerActionTile*>())
-        if (t->action().title == QStringLiteral("Check for Update")) tile = t;
+    // The tile has no meta-object of its own: findChildren<DrawerActionTile*> would match any widget.
+    for (QWidget* widget : frame_->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<DrawerActionTile*>(widget); t && t->action().title == QStringLiteral("Check for Update"))
+            tile = t;
     ASSERT_NE(tile, nullptr);
     const int before = updateChecks_;
     QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());

@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "support/sanitizer.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -40,6 +42,7 @@ TEST(AllocatorTuningTest, SizesTheEnvironmentNamesAreLeftAsSet) {
 void* volatile escaped = nullptr;  // keeps the compiler from dropping an allocation
 
 TEST(AllocatorTuningTest, BlocksUnderTheMappingSizeComeFromTheHeapAndStayForReuse) {
+    SKIP_UNDER_ADDRESS_SANITIZER("its allocator takes the place of glibc's, which this measures");
     if (environmentSetsAllocatorSizes([](const char* name) { return std::getenv(name); }))
         GTEST_SKIP() << "the environment sets the allocator";
     const AllocatorSizes sizes;

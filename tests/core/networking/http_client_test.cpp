@@ -8,6 +8,7 @@
 #include "core/networking/http_breadcrumb.h"
 #include "rest_test_fixture.h"
 #include "support/rss_sampler.h"
+#include "support/sanitizer.h"
 
 namespace {
 
@@ -62,9 +63,12 @@ TEST_F(HttpClientLimitsTest, AnEndlessAnswerIsCutOffAtTheLimitWithTheInternetTex
     const ServerException* e = serverFailure(client_->get(QStringLiteral("api/endless")));
     const qint64 peak = memory.peakBytes();
     // The refused answer costs a small multiple of the limit (the network thread's buffers and the
-    // allocator's slack included), where an unbounded read grows until the deadline.
-    EXPECT_LT(peak - before, 4 * limit) << "resident before: " << before / 1024 / 1024 << " MiB, at the peak: "
-                                        << peak / 1024 / 1024 << " MiB";
+    // allocator's slack included), where an unbounded read grows until the deadline. Not measured
+    // under AddressSanitizer, whose quarantine keeps freed blocks resident.
+    if (!test_support::underAddressSanitizer) {
+        EXPECT_LT(peak - before, 4 * limit) << "resident before: " << before / 1024 / 1024 << " MiB, at the peak: "
+                                            << peak / 1024 / 1024 << " MiB";
+    }
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->message.en, kInternetEn);
     EXPECT_EQ(e->statusCode, std::nullopt);

@@ -20,6 +20,7 @@
 #include "core/sync/engine/push_engine.h"
 #include "core/sync/engine/sync_engine.h"
 #include "support/await.h"
+#include "support/sanitizer.h"
 #include "support/sync_tenant.h"
 
 using test_support::await;
@@ -123,6 +124,7 @@ TEST(SyncCrashChild, SellsAndDrainsUntilKilled) {
 // Sells and drains in a child killed at seeded random row writes, restarts over the same file and drains:
 // every sale ends on the server exactly once.
 TEST(SyncCrashSuite, NoSaleIsLostOrDuplicatedWhateverWriteTheProcessDiesAt) {
+    SKIP_UNDER_ADDRESS_SANITIZER("its children, started by the dozen, outlast the suite's waits for them");
     ScriptedSyncTenant tenant;
     tenant.setFullOrderAnswers(true);
     QRandomGenerator random(20261226);
