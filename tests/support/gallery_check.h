@@ -9,11 +9,15 @@ namespace test_support {
 
 // What a reader sees wrong in a rendered window, one line per problem naming the widget:
 // - a label, painted text or button that does not show its whole text (elided, cut by its own
-//   box, or clipped by a parent);
-// - two texts whose boxes overlap;
+//   box, a word longer than its wrapped line, or clipped by a parent); a table's header title
+//   wider than its section;
+// - two texts whose boxes overlap, or a widget placed over a text (a later sibling of the text
+//   or of one of its parents, layers over a whole parent aside);
 // - in Arabic, a widget laid out left to right or a row whose first item is not at the right
 //   (a subtree deliberately set left to right, such as code boxes, is left out);
 // - a scroll bar shown while its view has nothing to scroll (unless the bar is set always on);
+// - in Arabic, a view that scrolls sideways where the same window laid out left to right does
+//   not (the check lays the root out left to right for a moment and back);
 // - an open sheet or dialog that shows no text, control or picture below its header.
 // Hidden widgets and text scrolled out of a scroll area's view are not checked.
 QStringList galleryProblems(const QWidget& root, bool arabic);
@@ -43,6 +47,11 @@ struct PictureCase {
 // - in a right-to-left text, a sign, "#", "%" or "x" next to digits outside a left-to-right run
 //   (an isolate, or a widget set left to right): it reads "30+" for "+30";
 // - in a dark picture, a widget area much lighter than the theme's surface (images aside);
+// - a text of an enabled widget below 3:1 contrast on what is drawn behind it in the picture
+//   (texts dimmed under an open sheet's scrim or an overlay over their parent aside);
+// - in a right-to-left widget, a back arrow or chevron of the kit that points left, or any other
+//   (forward, disclosure) that points right; a back control is named so ("backButton",
+//   "previousPage") or is the kit's back button;
 // - a character drawn as the missing-glyph box.
 // The picture is the root's own rendering (root.grab()).
 QStringList pictureProblems(const QWidget& root, const QImage& picture, const PictureCase& picture_case);

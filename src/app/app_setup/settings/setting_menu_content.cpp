@@ -29,6 +29,7 @@
 #include "ui_kit/widgets/random_light_color.h"
 #include "ui_kit/widgets/scopes/widget_clock.h"
 #include "ui_kit/theme/kit_theme_holder.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/string_utils.h"
@@ -259,11 +260,12 @@ void SettingMenuContent::build(QWidget* blocks) {
                                                                        : notDefined;
     auto* profileRow = new QHBoxLayout;
     const QString initials = StringUtils::getNameInitials(name);
-    auto* avatar = text(initials, blocks, ctx::font(here, TextRole::labelLarge, 700), QColor(30, 30, 30), "profileAvatar");
+    const QColor avatarFill = getRandomLightColor(here, initials);  // dark in the dark theme: the initials follow it
+    auto* avatar = text(initials, blocks, ctx::font(here, TextRole::labelLarge, 700),
+                        WcagContrast::readableOn(QColor(30, 30, 30), avatarFill, 4.5), "profileAvatar");
     avatar->setFixedSize(40, 40);
     avatar->setAlignment(Qt::AlignCenter);
-    avatar->setStyleSheet(avatar->styleSheet() +
-                          QStringLiteral("background: %1; border-radius: 20px;").arg(css(getRandomLightColor(here, initials))));
+    avatar->setStyleSheet(avatar->styleSheet() + QStringLiteral("background: %1; border-radius: 20px;").arg(css(avatarFill)));
     profileRow->addWidget(avatar);
     auto* who = new QVBoxLayout;
     who->addWidget(text(name, blocks, ctx::font(here, TextRole::titleSmall, 700), scheme.onSurface, "profileName"));

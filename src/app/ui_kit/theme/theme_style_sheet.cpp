@@ -43,8 +43,9 @@ QString generateStyleSheet(const AppThemeData& theme) {
     rules << QStringLiteral("QPushButton:hover, QPushButton:pressed { background: %1; }").arg(css(s.primary));
     rules << QStringLiteral("QPushButton:disabled { background: %1; color: %2; }").arg(disabledBg, disabledFg);
     rules << QStringLiteral(
-                 "QPushButton[variant=\"filled\"] { min-height: 56px; padding: 0px %1px; color: white; }")
-                 .arg(px(d.buttonPadding.left()));
+                 "QPushButton[variant=\"filled\"] { min-height: 56px; padding: 0px %1px; color: %2; }")
+                 .arg(px(d.buttonPadding.left()))
+                 .arg(theme.isDark() ? css(s.onPrimary) : QStringLiteral("white"));  // white is unreadable on the dark primary
     rules << QStringLiteral(
                  "QPushButton[variant=\"outlined\"], QPushButton[variant=\"outlined\"]:hover, "
                  "QPushButton[variant=\"outlined\"]:pressed { background: transparent; border: 1px solid %1; color: %2; }")

@@ -6,8 +6,11 @@
 #include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QThread>
 #include <cmath>
 #include <memory>
+
+#include "ui_kit/widgets/kit_icon_paint_watcher.h"
 
 namespace {
 QString iconResource(const QString& name) { return QStringLiteral(":/icons/tabler/%1.svg").arg(name); }
@@ -74,12 +77,22 @@ void paintFile(QPainter& painter, const QRectF& rect, const QString& resource, c
     image.setDevicePixelRatio(dpr);
     painter.drawImage(rect, image);
 }
+
+KitIconPaintWatcher& paintWatcher() {
+    static KitIconPaintWatcher watcher;
+    return watcher;
+}
+
+bool onUiThread() { return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread(); }
 }  // namespace
 
 void KitIcons::paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color,
                      double strokeWidth) {
+    if (onUiThread() && paintWatcher()) paintWatcher()(painter, rect, name);
     paintFile(painter, rect, iconResource(name), color, strokeWidth);
 }
+
+void setKitIconPaintWatcher(KitIconPaintWatcher watcher) { paintWatcher() = std::move(watcher); }
 
 QPixmap KitIcons::pixmap(const QString& name, double size, const QColor& color, qreal devicePixelRatio) {
     const QSize pixels(int(std::ceil(size * devicePixelRatio)), int(std::ceil(size * devicePixelRatio)));

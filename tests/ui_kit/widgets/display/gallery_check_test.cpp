@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFrame>
 #include <QGraphicsOpacityEffect>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,13 +11,16 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "support/await.h"
 #include "support/gallery_check.h"
 #include "support/themed_window.h"
 #include "ui_kit/layout/app_fonts.h"
 #include "ui_kit/theme/app_theme_data.h"
 #include "ui_kit/theme/kit_theme_holder.h"
+#include "ui_kit/widgets/display/kit_glyph.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/modals/app_modal.h"
 #include "ui_kit/widgets/modals/dialog_presentation.h"
@@ -356,6 +361,157 @@ TEST(GalleryPictureCheckTest, InArabicTheEnglishFormOfANameWithAnArabicFormFails
     const QStringList only = pictureOf(page.window, {.arabic = true, .dark = false, .dataTexts = {QStringLiteral("A"), QStringLiteral("B")},
                                                      .names = {{QStringLiteral("Riyadh Olaya"), QString()}}});
     EXPECT_TRUE(only.isEmpty()) << lines(only);
+}
+
+}  // namespace
+
+namespace {
+
+// Content whose width depends on the direction it is laid out in, as a mirrored row that wraps
+// differently.
+class DirectionalWidth : public QWidget {
+public:
+    DirectionalWidth(int leftToRight, int rightToLeft) : ltr_(leftToRight), rtl_(rightToLeft) {}
+    QSize minimumSizeHint() const override { return {layoutDirection() == Qt::RightToLeft ? rtl_ : ltr_, 40}; }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::LayoutDirectionChange) updateGeometry();
+        QWidget::changeEvent(event);
+    }
+
+private:
+    int ltr_, rtl_;
+};
+
+TEST(GalleryCheckTest, InArabicAViewThatScrollsSidewaysOnlyRightToLeftFails) {
+    const struct {
+        int ltr, rtl;
+        bool fails;
+    } cases[] = {{200, 700, true}, {700, 700, false}, {200, 200, false}};
+    for (const auto& c : cases) {
+        Page page(true);
+        auto* area = new QScrollArea;
+        area->setObjectName(QStringLiteral("cardsArea"));
+        area->setWidgetResizable(true);
+        area->setWidget(new DirectionalWidth(c.ltr, c.rtl));
+        static_cast<QBoxLayout*>(page.window.layout())->insertWidget(3, area);
+        ASSERT_TRUE(test_support::waitUntil([&] { return area->horizontalScrollBar()->isVisible() == (c.rtl > area->width()); }));
+        const QStringList problems = galleryProblems(page.window, true);
+        EXPECT_EQ(mentions(problems, QStringLiteral("cardsArea \"\": scrolls sideways in Arabic only")), c.fails)
+            << c.ltr << " / " << c.rtl << "\n" << problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(page.window.layoutDirection(), Qt::RightToLeft);  // put back
+        EXPECT_EQ(area->widget()->layoutDirection(), Qt::RightToLeft);
+    }
+}
+
+// A table's header titles cut by narrow sections, and a wrapped label whose one word is longer
+// than its line: their ends are cut.
+TEST(GalleryCheckTest, AHeaderOrWrappedLabelWhoseTextRunsPastItsEndsFails) {
+    for (const int section : {40, 160}) {
+        Page page(false);
+        auto* table = new QTableWidget(2, 2);
+        table->setObjectName(QStringLiteral("itemsTable"));
+        table->setHorizontalHeaderLabels({QStringLiteral("Total Price"), QStringLiteral("Qty")});
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table->horizontalHeader()->resizeSection(0, section);
+        table->horizontalHeader()->resizeSection(1, 60);
+        table->verticalHeader()->hide();
+        static_cast<QBoxLayout*>(page.window.layout())->insertWidget(3, table);
+        QApplication::processEvents();
+        const QStringList problems = galleryProblems(page.window, false);
+        EXPECT_EQ(mentions(problems, QStringLiteral("the header \"Total Price\" needs")), section < 100)
+            << section << "\n" << problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(mentions(problems, QStringLiteral("the header \"Qty\"")));
+    }
+    Page page(false);
+    page.label->setWordWrap(true);
+    page.label->setText(QStringLiteral("Notifications"));
+    page.label->setFixedWidth(40);
+    QApplication::processEvents();
+    const QStringList problems = galleryProblems(page.window, false);
+    EXPECT_TRUE(mentions(problems, QStringLiteral("savedLabel \"Notifications\": a word needs"))) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// Floating buttons placed on a page over its texts, against a frame beneath a text (an earlier
+// sibling) and a layer over the whole window.
+TEST(GalleryCheckTest, AWidgetDrawnOverATextFails) {
+    enum class Place { over, beneath, layer };
+    for (const Place place : {Place::over, Place::beneath, Place::layer}) {
+        Page page(false);
+        auto* extra = new QFrame(&page.window);
+        extra->setObjectName(QStringLiteral("floatingButton"));
+        if (place == Place::beneath) extra->lower();
+        extra->setGeometry(place == Place::layer ? page.window.rect() : QRect(page.label->pos() + QPoint(4, 2), QSize(40, 40)));
+        extra->show();
+        QApplication::processEvents();
+        const QStringList problems = galleryProblems(page.window, false);
+        EXPECT_EQ(mentions(problems, QStringLiteral("floatingButton \"\" is drawn over savedLabel")), place == Place::over)
+            << int(place) << "\n" << problems.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Texts in colours of little and enough contrast on the page's ground, as the picture shows them.
+TEST(GalleryPictureCheckTest, ATextBelowThreeToOneContrastOnWhatIsBehindItFails) {
+    const struct {
+        QColor ink, ground;
+        bool enabled, fails;
+    } cases[] = {
+        {QColor(0xB0, 0xC4, 0xFF), Qt::white, true, true},       // pale blue on white, 1.7:1
+        {QColor(Qt::white), QColor(0x9F, 0xB8, 0xF5), true, true},  // white on light blue
+        {QColor(0x55, 0x55, 0x55), Qt::white, true, false},
+        {QColor(0x10, 0x10, 0x10), QColor(0x20, 0x20, 0x24), true, true},  // black on near-black
+        {QColor(0xB0, 0xC4, 0xFF), Qt::white, false, false},  // a disabled control's text
+    };
+    for (const auto& c : cases) {
+        Page page(false);
+        page.window.setAutoFillBackground(true);
+        QPalette palette = page.window.palette();
+        palette.setColor(QPalette::Window, c.ground);
+        palette.setColor(QPalette::WindowText, c.ink);
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, c.ink);
+        page.label->setPalette(palette);
+        page.window.setPalette(palette);
+        page.label->setEnabled(c.enabled);
+        QApplication::processEvents();
+        const QStringList problems = pictureOf(page.window, {.arabic = false, .dark = false, .dataTexts = {QStringLiteral("A"), QStringLiteral("B")}});
+        EXPECT_EQ(mentions(problems, QStringLiteral("savedLabel \"Order saved\": text at")), c.fails)
+            << c.ink.name().toStdString() << " on " << c.ground.name().toStdString() << "\n" << lines(problems);
+    }
+}
+
+// The kit's arrows in a right-to-left page: a back arrow points right, a forward chevron left;
+// mirrored glyphs count as drawn.
+TEST(GalleryPictureCheckTest, InArabicABackOrForwardArrowPointingTheLeftToRightWayFails) {
+    const struct {
+        const char* name;
+        const char* objectName;
+        bool mirrored, fails;
+    } cases[] = {
+        {"arrow-left", "backButton", false, true},  {"arrow-right", "backButton", false, false},
+        {"arrow-left", "backButton", true, false},  {"chevron-left", "pagesPrevious", false, true},
+        {"chevron-right", "rowChevron", false, true}, {"chevron-left", "rowChevron", false, false},
+        {"chevron-right", "rowChevron", true, false}, {"chevron-down", "rowChevron", false, false},
+    };
+    for (const auto& c : cases) {
+        Page page(true);
+        auto* glyph = new KitGlyph(QString::fromLatin1(c.name), 20, [](const QWidget*) { return QColor(Qt::black); });
+        glyph->setObjectName(QString::fromLatin1(c.objectName));
+        glyph->setMirroredInRtl(c.mirrored);
+        static_cast<QBoxLayout*>(page.row->layout())->addWidget(glyph);
+        QApplication::processEvents();
+        const QStringList problems = pictureOf(page.window, {.arabic = true, .dark = false, .dataTexts = {QStringLiteral("A"), QStringLiteral("B")}});
+        EXPECT_EQ(mentions(problems, QStringLiteral("points")), c.fails) << c.name << " " << c.objectName << " mirrored " << c.mirrored << "\n"
+                                                                          << lines(problems);
+    }
+    // The same arrows in a left-to-right page are not checked against the Arabic rule.
+    Page english(false);
+    auto* glyph = new KitGlyph(QStringLiteral("chevron-right"), 20, [](const QWidget*) { return QColor(Qt::black); });
+    static_cast<QBoxLayout*>(english.row->layout())->addWidget(glyph);
+    QApplication::processEvents();
+    EXPECT_FALSE(mentions(pictureOf(english.window, {.arabic = false, .dark = false, .dataTexts = {QStringLiteral("A"), QStringLiteral("B")}}),
+                          QStringLiteral("points")));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TitleWithBadge::TitleWithBadge(const QString& title, std::optional<int> count, s
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     title_ = new KitText(title, TextRole::bodySmall);
-    title_->setColor([](const QWidget* w) { return withAlpha(ctx::colorScheme(w).outline, 0.8); });
+    title_->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });  // 3:1 and more on the card
     row->addWidget(title_, 0);
     if (count) {
         row->addSpacing(8);

@@ -132,6 +132,7 @@ void AttendanceScreen::retranslate() {
     start_->setFont(ctx::font(this, TextRole::titleSmall, 500));
     start_->setText(ctx::tr2(this, QStringLiteral("Start Attendance"), QStringLiteral("تسجيل الحضور")));
     start_->updateGeometry();
+    placeFloatingButtons();  // the gutter follows the direction
 }
 
 void AttendanceScreen::applySnapshot(const AppSessionSnapshotPtr& snapshot) {
@@ -208,4 +209,7 @@ void AttendanceScreen::placeFloatingButtons() {
     const int x = rtl ? 24 : width() - size.width() - 24;
     fab_->setGeometry(x, height() - size.height() - 24, size.width(), size.height());
     fab_->raise();
+    // The buttons float in a gutter of their own at the end side, never over the page's texts.
+    const int gutter = 24 + size.width() + 16;
+    column_->setContentsMargins(rtl ? gutter : 24, 16, rtl ? 24 : gutter, 16);
 }

@@ -11,6 +11,8 @@
 #include "core/constant/display_date.h"
 #include "core/helpers/json_read_record.h"
 #include "features/notifications/view/widgets/notification_actions.h"
+#include "ui_kit/theme/color_blend.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_glyph.h"
@@ -105,7 +107,7 @@ void NotificationTile::retranslate() {
     chip_->setFont(ctx::font(this, TextRole::labelSmall, 600));
     chip_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2,%3,%4,0.10); border: 1px solid rgba(%2,%3,%4,0.40);"
                                         " border-radius: 8px; padding: 1px 8px; }")
-                             .arg(urgency.name())
+                             .arg(WcagContrast::readableOn(urgency, blendOver(withAlpha(urgency, 0.10), s.surface), 3.5).name())
                              .arg(urgency.red())
                              .arg(urgency.green())
                              .arg(urgency.blue()));

@@ -16,6 +16,7 @@
 #include "features/point_of_sale/view/widgets/payment_success_pane.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/color_blend.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -48,7 +49,8 @@ ButtonStyleFn filledStyle(std::function<QColor(const QWidget*)> color, double he
     return [color = std::move(color), height](const QWidget* w) {
         AppButtonStyles::ResolveOptions options;
         options.minHeight = height;
-        return AppButtonStyles::resolve(w, color(w), Qt::white, options);
+        const QColor fill = color(w);  // white on it, or dark on a light fill (the dark theme's primary)
+        return AppButtonStyles::resolve(w, fill, WcagContrast::readableOn(Qt::white, fill, 3.5), options);
     };
 }
 
@@ -59,7 +61,7 @@ ButtonStyleFn greenStyle(double height) {
         AppButtonStyles::ResolveOptions options;
         options.minHeight = height;
         const bool dark = ctx::isDark(w);
-        return AppButtonStyles::resolve(w, dark ? ctx::colors(w).successContainer : kGreen,
+        return AppButtonStyles::resolve(w, dark ? ctx::colors(w).successContainer : WcagContrast::readableOn(kGreen, Qt::white, 3.5),
                                         dark ? ctx::colors(w).onSuccessContainer : QColor(Qt::white),
                                         options);
     };
@@ -432,7 +434,7 @@ public:
         auto* text = new KitText(label, TextRole::titleSmall, this);
         text->setObjectName(QStringLiteral("collectionBottomLabel"));
         text->setWeight(600);
-        text->setColor(color);
+        text->setColor([color](const QWidget* w) { return WcagContrast::readableOn(color, ctx::colorScheme(w).surface, 3.5); });
         bottom_->addWidget(text);
         bottom_->addStretch();
         auto* price = new SarPrice(amountText(amount), SarPrice::Style{TextRole::titleLarge, {}, 700, color}, {}, this);

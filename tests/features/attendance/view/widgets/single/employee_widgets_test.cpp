@@ -123,7 +123,7 @@ TEST(MonthlySummaryBlockTest, CountsInTwoDigitsDimmedBelowOne) {
     EXPECT_EQ(MonthlySummaryBlock::countText(7), "07");
     const bool dark = ctx::isDark(&block);
     EXPECT_EQ(block.countColorAt(0), attendanceStatusColor(QStringLiteral("complete"), dark));
-    EXPECT_EQ(block.countColorAt(1), ctx::colorScheme(&block).outlineVariant);
+    EXPECT_EQ(block.countColorAt(1), ctx::colorScheme(&block).outline);
     EXPECT_EQ(block.titleText(), "MONTHLY SUMMARY March");
 }
 

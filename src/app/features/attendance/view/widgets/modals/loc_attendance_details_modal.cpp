@@ -81,8 +81,11 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QColor ink = ctx::colorScheme(this).onSurface;
         p.setPen(QPen(ink, 0.7));
-        p.drawLine(QPointF(0, 10), QPointF(rule_, 10));
-        KitIcons::paint(p, QRectF(rule_ + 1, 0, 20, 20), QStringLiteral("arrow-right"), ink);
+        // From the start to the end of the slot: towards the end of the line.
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const double arrow = rtl ? 1 : rule_ + 1;
+        p.drawLine(QPointF(rtl ? 22 : 0, 10), QPointF(rtl ? width() : rule_, 10));
+        KitIcons::paint(p, QRectF(arrow, 0, 20, 20), rtl ? QStringLiteral("arrow-left") : QStringLiteral("arrow-right"), ink);
     }
 
 private:

@@ -16,6 +16,7 @@
 #include "features/attendance/view/widgets/single/employee_text.h"
 #include "features/attendance/view/widgets/single/shift_math.h"
 #include "ui_kit/theme/color_blend.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "core/constant/app_localizations.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -264,7 +265,10 @@ void DayDetailPanel::build(QWidget* into) {
     pillRow->setContentsMargins(10, 4, 12, 4);
     pillRow->setSpacing(6);
     pillRow->addWidget(dot(7, tone, pill));
-    KitText* pillText = text(label, TextRole::labelMedium, tone, pill, 600);
+    const auto readableTone = [tone](const QWidget* w) {
+        return WcagContrast::readableOn(tone(w), blendOver(withAlpha(tone(w), 0.08), ctx::colorScheme(w).surface), 3.5);
+    };
+    KitText* pillText = text(label, TextRole::labelMedium, readableTone, pill, 600);
     pillText->setObjectName(QStringLiteral("dayDetailStatus"));
     pillRow->addWidget(pillText);
     column->addWidget(pill, 0, Qt::AlignLeading);

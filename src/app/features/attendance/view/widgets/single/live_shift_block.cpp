@@ -10,6 +10,7 @@
 #include "features/attendance/view/widgets/pulsing_dot.h"
 #include "features/attendance/view/widgets/single/employee_text.h"
 #include "features/attendance/view/widgets/single/shift_math.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -105,7 +106,7 @@ LiveShiftBlock::LiveShiftBlock(Clock& clock, QWidget* parent) : QWidget(parent),
     header->setSpacing(8);
     header->addWidget(new PulsingDot(8, [](const QWidget*) { return QColor::fromRgba(kAmber); }, this));
     title_ = employee_text::text(TextRole::labelLarge, this, 700);
-    title_->setColor(QColor::fromRgba(kAmber));
+    title_->setColor([](const QWidget* w) { return WcagContrast::readableOn(QColor::fromRgba(kAmber), ctx::colorScheme(w).surface, 3.5); });
     header->addWidget(title_, 1);
     outer->addLayout(header);
     elapsed_ = employee_text::text(TextRole::headlineSmall, this, 700);

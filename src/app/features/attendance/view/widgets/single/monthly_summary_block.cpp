@@ -97,6 +97,6 @@ void MonthlySummaryBlock::retranslate() {
         counts_[i]->setText(bidi::ltr(countText(count)));
         const QString status = QString::fromLatin1(row.status);
         if (count >= 1) counts_[i]->setColor([status](const QWidget* w) { return attendanceStatusColor(status, ctx::isDark(w)); });
-        else counts_[i]->setColor([](const QWidget* w) { return ctx::colorScheme(w).outlineVariant; });
+        else counts_[i]->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });  // muted, still 3:1
     }
 }

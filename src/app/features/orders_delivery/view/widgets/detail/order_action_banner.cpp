@@ -5,6 +5,7 @@
 
 #include "features/orders_delivery/view/widgets/shared/delivery_ticker.h"
 #include "features/orders_delivery/view/widgets/shared/order_status_style.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/buttons/app_text_link.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -56,7 +57,7 @@ DeliveryTimer::DeliveryTimer(std::shared_ptr<const DeliveryPeriod> period, Deliv
     text_ = new KitText({}, TextRole::titleMedium);
     text_->setMaxLines(0);
     text_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    text_->setColor(color);
+    text_->setColor([color](const QWidget* w) { return WcagContrast::readableOn(color, ctx::colorScheme(w).surface, 3.5); });
     column->addWidget(text_);
     connect(&ticker, &DeliveryTicker::ticked, this, &DeliveryTimer::refresh);
     refresh();

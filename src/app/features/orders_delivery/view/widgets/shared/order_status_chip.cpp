@@ -7,6 +7,7 @@
 #include "features/orders_delivery/view/widgets/shared/delivery_text.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_ticker.h"
 #include "ui_kit/theme/color_blend.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -31,7 +32,9 @@ OrderStatusChip::OrderStatusChip(std::optional<QString> status, std::optional<QS
     label_ = new KitText({}, dense ? TextRole::labelSmall : TextRole::labelMedium);
     label_->setObjectName(QStringLiteral("orderStatusLabel"));
     label_->setWeight(600);
-    label_->setColor([this](const QWidget*) { return style().color; });
+    label_->setColor([this](const QWidget* w) {
+        return WcagContrast::readableOn(style().color, blendOver(tintFor(style(), w), ctx::colorScheme(w).surface), 3.5);
+    });
     row->addWidget(label_);
     ThemeFollower::install(this, [this] { retranslate(); });
 }
@@ -67,9 +70,11 @@ TimerPill::TimerPill(std::shared_ptr<const DeliveryPeriod> period, DeliveryTicke
     text_ = new KitText({}, TextRole::labelSmall);
     text_->setObjectName(QStringLiteral("timerPillText"));
     text_->setWeight(600);
-    text_->setColor([this](const QWidget*) {
+    text_->setColor([this](const QWidget* w) {
         const auto r = reading();
-        return TimerUrgencyColors::fg(r ? r->urgency : TimerUrgency::normal, this);
+        const TimerUrgency urgency = r ? r->urgency : TimerUrgency::normal;
+        return WcagContrast::readableOn(TimerUrgencyColors::fg(urgency, this),
+                                        blendOver(TimerUrgencyColors::bg(urgency, this), ctx::colorScheme(w).surface), 3.5);
     });
     row->addWidget(text_);
     connect(&ticker, &DeliveryTicker::ticked, this, &TimerPill::refresh);

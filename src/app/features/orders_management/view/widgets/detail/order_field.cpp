@@ -25,11 +25,7 @@ OrderField::OrderField(const QString& label, QWidget* value, QWidget* parent) : 
     label_ = new KitText(label, TextRole::labelMedium, this);
     label_->setObjectName(QStringLiteral("orderFieldLabel"));
     label_->setMaxLines(0);
-    label_->setColor([](const QWidget* w) {
-        QColor color = ctx::colorScheme(w).outline;
-        color.setAlphaF(0.7f);
-        return color;
-    });
+    label_->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
     column->addWidget(label_);
     column->addWidget(value, 0, Qt::AlignLeading | Qt::AlignTop);
 }

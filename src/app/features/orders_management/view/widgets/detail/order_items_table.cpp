@@ -56,6 +56,17 @@ public:
     }
 
 protected:
+    // What a title needs as painted: its longest word (a narrow column wraps it onto two lines),
+    // with the cell's padding on both sides.
+    QSize sectionSizeFromContents(int section) const override {
+        if (section == OrderItemsTableModel::check) return {kCheckWidth, height()};
+        const QFontMetrics fm(ctx::font(this, TextRole::labelMedium));
+        int widest = 0;
+        for (const QString& word : model_->headerData(section, Qt::Horizontal).toString().split(u' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, fm.horizontalAdvance(word));
+        return {widest + 2 * kCellPadding + 1, height()};
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(viewport());
         p.fillRect(viewport()->rect(), tint(this, 0.05));
@@ -73,8 +84,10 @@ protected:
             const Qt::Alignment align = section == OrderItemsTableModel::quantity || section == OrderItemsTableModel::unitPrice
                                             ? Qt::AlignHCenter
                                             : (section == OrderItemsTableModel::total ? endOf(rtl) : startOf(rtl));
+            QTextOption option = cellOption(align, rtl);
+            option.setWrapMode(QTextOption::WordWrap);
             p.drawText(QRectF(cell.adjusted(kCellPadding, 0, -kCellPadding, 0)),
-                       model_->headerData(section, Qt::Horizontal).toString(), cellOption(align, rtl));
+                       model_->headerData(section, Qt::Horizontal).toString(), option);
         }
     }
 
@@ -300,12 +313,17 @@ void OrderItemsTable::layoutColumns() {
     double sum = 0;
     for (double share : shares) sum += share;
     setColumnWidth(OrderItemsTableModel::check, editing ? kCheckWidth : 0);
+    // Each shown column takes its share but never less than its title; the name column gives way.
+    int widths[OrderItemsTableModel::columnCount_] = {};
     int used = 0;
-    for (int column = OrderItemsTableModel::name; column < OrderItemsTableModel::columnCount_; ++column) {
-        const int width = column == OrderItemsTableModel::total ? available - used : int(available * shares[column] / sum);
-        setColumnWidth(column, std::max(0, width));
-        if (shares[column] > 0) used += width;
+    for (int column = OrderItemsTableModel::sku; column < OrderItemsTableModel::columnCount_; ++column) {
+        if (shares[column] <= 0) continue;
+        widths[column] = std::max(int(available * shares[column] / sum), horizontalHeader()->sectionSizeHint(column));
+        used += widths[column];
     }
+    widths[OrderItemsTableModel::name] = std::max(available - used, horizontalHeader()->sectionSizeHint(OrderItemsTableModel::name));
+    for (int column = OrderItemsTableModel::name; column < OrderItemsTableModel::columnCount_; ++column)
+        setColumnWidth(column, widths[column]);
 }
 
 int OrderItemsTable::fullHeight() const {

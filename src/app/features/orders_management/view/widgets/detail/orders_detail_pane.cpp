@@ -162,11 +162,7 @@ DetailActionHeader::DetailActionHeader(OrderPtr order, OrderActionDeps deps, std
     }, identity));
     created_ = new KitText(QString(), TextRole::bodySmall, identity);
     created_->setMaxLines(1);
-    created_->setColor([](const QWidget* w) {
-        QColor c = ctx::colorScheme(w).outline;
-        c.setAlphaF(0.8);
-        return c;
-    });
+    created_->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
     when->addWidget(created_, 1);
     idColumn->addLayout(when);
     top->addWidget(identity, 0, Qt::AlignTop);

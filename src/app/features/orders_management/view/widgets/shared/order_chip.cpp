@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "ui_kit/layout/responsive_info.h"
+#include "ui_kit/theme/color_blend.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_glyph.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -34,6 +36,10 @@ QColor OrderChipLook::fill(bool dark) const {
         return color;
     }
     return colors.background;
+}
+
+QColor OrderChipLook::ink(bool dark, const QColor& surface) const {
+    return WcagContrast::readableOn(colors.foreground, blendOver(fill(dark), surface), 3.5);
 }
 
 namespace order_chip_paint {
@@ -72,7 +78,8 @@ void paint(QPainter& p, const QRectF& rect, const OrderChipLook& look, const QFo
     }
     const QFontMetricsF metrics(font);
     p.setFont(font);
-    p.setPen(look.colors.foreground);
+    const auto* surface = dynamic_cast<const QWidget*>(p.device());
+    p.setPen(look.ink(dark, surface ? ctx::colorScheme(surface).surface : (dark ? QColor(Qt::black) : QColor(Qt::white))));
     QTextOption option(Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft));
     option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
@@ -115,7 +122,7 @@ void OrderChip::restyle() {
     glyph_->setGlyph(look_.icon, [colors](const QWidget*) { return colors.foreground; });
     text_->setRole(responsive(this).isWide() ? TextRole::labelMedium : TextRole::labelSmall);
     text_->setFontSize(0);
-    text_->setColor(colors.foreground);
+    text_->setColor(look_.ink(ctx::isDark(this), ctx::colorScheme(this).surface));
     text_->setText(look_.label);
     updateGeometry();
     fitLabel();

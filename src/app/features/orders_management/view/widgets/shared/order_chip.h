@@ -26,6 +26,9 @@ struct OrderChipLook {
     QMarginsF paddingOrDefault() const { return padding.value_or(QMarginsF(7, 7, 7, 7)); }
     // The given alpha, else in dark the foreground at 0.22, else the light background.
     QColor fill(bool dark) const;
+    // The label's colour: the foreground, darkened or lightened where it would read below 3.5:1
+    // on the fill laid over the surface beneath.
+    QColor ink(bool dark, const QColor& surface) const;
 };
 
 // The chip as painted inside list cards: the same metrics as the widget.

@@ -15,6 +15,7 @@
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "features/point_of_sale/application/watch_catalog_use_case.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/scanner/camera_preview.h"
 #include "ui_kit/widgets/scanner/camera_scanner_controller.h"
 #include "features/point_of_sale/data/services/qt_camera_scanner_controller.h"
@@ -40,7 +41,10 @@ const QColor kGreen(0xFF10B981u);
 
 // The confirm button's and quantity badge's green: the fixed one in light, the theme's success
 // token in dark (the fixed green is a light block there), each with its readable text colour.
-QColor fillGreen(const QWidget* w) { return ctx::isDark(w) ? ctx::colors(w).success : kGreen; }
+// The brand green, deepened where white on it would read below 3.5:1.
+QColor fillGreen(const QWidget* w) {
+    return ctx::isDark(w) ? ctx::colors(w).success : WcagContrast::readableOn(kGreen, Qt::white, 3.5);
+}
 QColor onGreen(const QWidget* w) { return ctx::isDark(w) ? ctx::colors(w).onSuccess : QColor(Qt::white); }
 constexpr int kStripHeight = 150;
 
@@ -325,7 +329,8 @@ public:
         header->addLayout(info, 1);
         const bool inStock = !item->stock || *item->stock > 0;
         auto* badge = plainLabel(inStock ? tr2(this, "In Stock", "متوفر") : tr2(this, "Out", "نفذ"),
-                                 ctx::font(this, TextRole::labelMedium, 700), inStock ? kGreen : scheme.error, body_);
+                                 ctx::font(this, TextRole::labelMedium, 700),
+                                 WcagContrast::readableOn(inStock ? kGreen : scheme.error, scheme.surface, 3.5), body_);
         badge->setObjectName(QStringLiteral("stockBadge"));
         badge->setStyleSheet(badge->styleSheet() + QStringLiteral("padding: 4px 10px;"));
         header->addWidget(badge, 0, Qt::AlignTop);

@@ -141,17 +141,20 @@ ShowFile::ShowFile(TaskScreenServices services, QString viewUrl, QString fileNam
         pdf_->setPageMode(QPdfView::PageMode::MultiPage);
         pdf_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
         grid->addWidget(pdf_, 0, 0);
-        counter_ = new KitText(QString(), TextRole::labelMedium, holder);
+        // White on a dark pill over the page (a painted text fills no background of its own).
+        auto* pill = new QWidget(holder);
+        pill->setObjectName(QStringLiteral("pageCounterPill"));
+        pill->setAttribute(Qt::WA_StyledBackground, true);
+        pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+        pill->setStyleSheet(QStringLiteral("QWidget#pageCounterPill { background: rgba(0, 0, 0, 153); border-radius: 12px; }"));
+        auto* pillRow = new QHBoxLayout(pill);
+        pillRow->setContentsMargins(10, 4, 10, 4);
+        counter_ = new KitText(QString(), TextRole::labelMedium, pill);
         counter_->setObjectName(QStringLiteral("pageCounter"));
-        counter_->setAttribute(Qt::WA_TransparentForMouseEvents);
         counter_->setColor(QColor(Qt::white));
-        counter_->setAutoFillBackground(true);
-        QPalette palette = counter_->palette();
-        palette.setColor(QPalette::Window, QColor(0, 0, 0, 153));
-        counter_->setPalette(palette);
-        counter_->setContentsMargins(10, 4, 10, 4);
-        grid->addWidget(counter_, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
-        counter_->raise();
+        pillRow->addWidget(counter_);
+        grid->addWidget(pill, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+        pill->raise();
         pdfHolder_ = holder;
         connect(document_, &QPdfDocument::statusChanged, this, [this](QPdfDocument::Status status) {
             if (status == QPdfDocument::Status::Ready) {
