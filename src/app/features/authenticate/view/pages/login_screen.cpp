@@ -102,6 +102,7 @@ LoginScreen::LoginScreen(AuthBloc* auth, Services services, QWidget* parent)
 LoginScreen::~LoginScreen() = default;
 
 LogInForm* LoginScreen::form() const { return form_; }
+PasswordResetFlow* LoginScreen::resetFlow() const { return reset_; }
 
 std::optional<QString> LoginScreen::deviceAwaitingActivation() const {
     const AppSessionSnapshotPtr snapshot = services_.session ? services_.session->currentSnapshot() : nullptr;
@@ -124,7 +125,6 @@ QWidget* LoginScreen::activationNotice() {
     notice->setObjectName(QStringLiteral("deviceActivationNotice"));
     return notice;
 }
-PasswordResetFlow* LoginScreen::resetFlow() const { return reset_; }
 
 QWidget* LoginScreen::buildCompact() {
     auto* content = new QWidget;
