@@ -62,7 +62,7 @@ BENCHMARK(BM_DashboardCardsFrame)->Unit(benchmark::kMillisecond);
 static void BM_SignInLayoutSwitch(benchmark::State& state) {
     ManualClock clock;
     QWidget window;
-    auto* screen = new LoginScreen(nullptr, {clock, nullptr, {}}, &window);
+    auto* screen = new LoginScreen(nullptr, {clock, nullptr, {}, nullptr, {}}, &window);
     window.resize(919, 760);
     screen->resize(919, 760);
     window.show();

@@ -28,6 +28,9 @@
 
 #include "app_setup/app/app_runner.h"
 #include "app_setup/app/window_manager_handler.h"
+#include "core/app_session/application/app_session_bloc.h"
+#include "core/app_session/data/app_session_prefs.h"
+#include "core/cache/secure_storage.h"
 #include "core/env/env.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/service_locator.h"
@@ -495,6 +498,57 @@ bool listShows(StoreDay& day, const QString& name, const QString& text) {
     for (int r = 0; r < list->model()->rowCount(); ++r)
         if (list->model()->index(r, 0).data().toString().contains(text)) return true;
     return false;
+}
+
+// A store device whose tokens the secure storage lost keeps its binding: after a restart the
+// sign-in screen names it and says why; an administrator's sign-in activates it again under the
+// same name and id, and the tenant holds no new device.
+TEST(StoreDayTest, AStoreDeviceThatLostItsTokensIsActivatedAgainUnderItsName) {
+    TempProfile profile;
+    DevelopmentTenant tenant;
+    const DevelopmentTenant::Account admin = DevelopmentTenant::administrator();
+    const QString name = QStringLiteral("Counter 5");
+    std::optional<QString> deviceId;
+    {
+        StoreDay day(tenant);
+        day.start();
+        ASSERT_TRUE(day.fillSignIn(admin)) << day.describe().toStdString();
+        ASSERT_TRUE(day.click(QStringLiteral("signIn")));
+        ASSERT_TRUE(day.waitFor(QStringLiteral("ModeChoicePage"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.bindStoreDevice(name)) << day.describe().toStdString();
+        deviceId = sl.get<AppSessionBloc>()->currentSnapshot()->deviceId;
+        ASSERT_TRUE(deviceId.has_value());
+        const std::shared_ptr<SecureStorage> storage = sl.get<SecureStorage>();
+        for (const QString& key : {AppSessionPrefs::tokenKey, AppSessionPrefs::locationTokenKey})
+            ASSERT_TRUE(test_support::await(storage->remove(key)));
+    }
+    const std::vector<QString> devices = tenant.boundDeviceNames();
+
+    StoreDay day(tenant);
+    day.start();
+    ASSERT_TRUE(day.waitFor(QStringLiteral("deviceActivationNotice"))) << day.describe().toStdString();
+    const QString notice = day.textOf(QStringLiteral("deviceActivationNotice"));
+    EXPECT_TRUE(notice.contains(name) && notice.contains(QStringLiteral("must be activated again"))) << notice.toStdString();
+    // The notice in English light and Arabic dark, the device's name as sent.
+    for (const bool arabic : {false, true}) {
+        ASSERT_TRUE(day.setLook(arabic, arabic));
+        ASSERT_TRUE(day.waitFor(QStringLiteral("deviceActivationNotice"))) << day.describe().toStdString();
+        const QStringList problems =
+            day.picture(QStringLiteral("activation_notice"), {name}, QStringLiteral("deviceActivationNotice"));
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+        EXPECT_TRUE(day.textOf(QStringLiteral("deviceActivationNotice")).contains(name));
+    }
+    ASSERT_TRUE(day.setLook(false, false));
+    ASSERT_TRUE(day.fillSignIn(admin)) << day.describe().toStdString();
+    ASSERT_TRUE(day.click(QStringLiteral("signIn")));
+    ASSERT_TRUE(day.waitFor(QStringLiteral("storeModeLandingScreen"))) << day.describe().toStdString();
+    const AppSessionSnapshotPtr snapshot = sl.get<AppSessionBloc>()->currentSnapshot();
+    EXPECT_EQ(snapshot->deviceMode, DeviceMode::store);
+    EXPECT_FALSE(snapshot->needsActivation());
+    EXPECT_EQ(snapshot->deviceName, name);
+    EXPECT_EQ(snapshot->deviceId, deviceId);
+    EXPECT_EQ(tenant.boundDeviceNames(), devices);
+    EXPECT_TRUE(day.waitFor(QStringLiteral("landingModule_orders"))) << day.describe().toStdString();
 }
 
 TEST(StoreDayTest, TheStoresWholeDay) {

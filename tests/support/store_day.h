@@ -161,8 +161,10 @@ public:
         if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
         if (auto* text = dynamic_cast<KitText*>(w)) return text->text();
         QStringList inside;
+        // KitText has no meta-object of its own: a qobject_cast would take any widget for one.
         if (w)
-            for (KitText* t : w->findChildren<KitText*>()) inside << t->text();
+            for (QWidget* child : w->findChildren<QWidget*>())
+                if (auto* t = dynamic_cast<KitText*>(child)) inside << t->text();
         return inside.join(u' ');
     }
 

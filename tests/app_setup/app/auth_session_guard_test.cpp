@@ -43,10 +43,12 @@ public:
     QCoro::Task<int> queuedSales() override { co_return queued; }
 };
 
-AppSessionSnapshotPtr inMode(std::optional<DeviceMode> mode) {
+// A bound device holds its location token unless told otherwise.
+AppSessionSnapshotPtr inMode(std::optional<DeviceMode> mode, bool locationToken = true) {
     if (!mode) return nullptr;
     auto s = std::make_shared<AppSessionSnapshot>();
     s->deviceMode = *mode;
+    if (locationToken && device_mode::isBound(*mode)) s->locationToken = QStringLiteral("loc");
     return s;
 }
 
@@ -74,6 +76,7 @@ TEST(AuthSessionGuardTest, ThePolicyByModeAndToken) {
         std::vector<QString> sent;
         std::optional<QString> flash;
         std::optional<QString> report;
+        bool locationToken = true;
     };
     const std::vector<Case> cases = {
         {"personal, user", M::personal, T::user, {QStringLiteral("signOut")}, kSession, {}},
@@ -81,6 +84,8 @@ TEST(AuthSessionGuardTest, ThePolicyByModeAndToken) {
         {"location personal, user", M::locationPersonal, T::user, {QStringLiteral("signOut")}, kSession, {}},
         {"location personal, location", M::locationPersonal, T::location, {QStringLiteral("downgrade")}, kDevice, {}},
         {"store, location", M::store, T::location, {QStringLiteral("unbind"), QStringLiteral("signOut")}, kStoreRefused, {}},
+        // A store that had no location token to send keeps its binding for its activation.
+        {"store, location, none held", M::store, T::location, {QStringLiteral("signOut")}, kStoreRefused, {}, false},
         {"store, user", M::store, T::user, {QStringLiteral("signOut")}, kSession,
          QStringLiteral("warning: Unexpected 401 mode/token combination mode=store")},
         {"location personal, none", M::locationPersonal, T::none, {QStringLiteral("signOut")}, kSession,
@@ -93,7 +98,7 @@ TEST(AuthSessionGuardTest, ThePolicyByModeAndToken) {
     };
     for (const Case& c : cases) {
         Fixture f;
-        f.targets->session = inMode(c.mode);
+        f.targets->session = inMode(c.mode, c.locationToken);
         f.fail(c.token);
         EXPECT_EQ(f.targets->sent, c.sent) << c.name;
         EXPECT_EQ(f.targets->flashes, c.flash ? std::vector<QString>{*c.flash} : std::vector<QString>{}) << c.name;

@@ -7,7 +7,7 @@ using namespace AppRouteNavigation;
 namespace {
 
 enum class A { unknown, authenticated, guest, admin };
-enum class Snap { none, unclaimedNoSetup, unclaimedSetupDone, unclaimedModeChoice, unclaimedNoPermission, claimed };
+enum class Snap { none, unclaimedNoSetup, unclaimedSetupDone, unclaimedModeChoice, unclaimedNoPermission, claimed, awaitingActivation };
 
 AppSessionSnapshotPtr snapshotOf(Snap kind) {
     if (kind == Snap::none) return nullptr;
@@ -17,9 +17,11 @@ AppSessionSnapshotPtr snapshotOf(Snap kind) {
     if (kind != Snap::unclaimedNoPermission) tenant.permissions = {QStringLiteral("change device location")};
     s->tenants = {tenant};
     s->activeTenant = tenant;
-    s->hasCompletedInitialSetup = kind == Snap::unclaimedSetupDone || kind == Snap::claimed;
+    const bool bound = kind == Snap::claimed || kind == Snap::awaitingActivation;
+    s->hasCompletedInitialSetup = kind == Snap::unclaimedSetupDone || bound;
     s->shouldShowModeChoiceAfterDeactivation = kind == Snap::unclaimedModeChoice;
-    s->deviceMode = kind == Snap::claimed ? DeviceMode::store : DeviceMode::unClaimed;
+    s->deviceMode = bound ? DeviceMode::store : DeviceMode::unClaimed;
+    if (kind == Snap::claimed) s->locationToken = QStringLiteral("loc");
     return s;
 }
 
@@ -67,6 +69,19 @@ TEST(ResolveAppRedirectTest, TheFirstRuleThatAppliesDecides) {
         {"claimed: details with query stay", A::authenticated, S::idle, Snap::claimed,
          "/landing/pos-landing/pos-order-details?id=12", std::nullopt},
         {"claimed: landing stays", A::authenticated, S::idle, Snap::claimed, "/landing", std::nullopt},
+        {"awaiting activation: landing to login", A::authenticated, S::idle, Snap::awaitingActivation, "/landing",
+         AppRoute::logIn},
+        {"awaiting activation: orders to login", A::authenticated, S::idle, Snap::awaitingActivation,
+         "/landing/orders", AppRoute::logIn},
+        {"awaiting activation: mode choice to login", A::authenticated, S::idle, Snap::awaitingActivation,
+         "/mode-choice", AppRoute::logIn},
+        {"awaiting activation: login stays", A::authenticated, S::idle, Snap::awaitingActivation, "/login",
+         std::nullopt},
+        {"awaiting activation: reset stays", A::authenticated, S::idle, Snap::awaitingActivation, "/reset-password",
+         std::nullopt},
+        {"awaiting activation, guest: login", A::guest, S::idle, Snap::awaitingActivation, "/landing", AppRoute::logIn},
+        {"awaiting activation, start stays", A::unknown, S::bootstrapping, Snap::awaitingActivation, "/splash",
+         std::nullopt},
     };
     for (const Case& c : cases) {
         RedirectInput input;

@@ -86,7 +86,8 @@ void AuthSessionGuard::applyPolicy(const UnauthorizedFailure& failure) {
         t.downgradeToPersonalMode();
         t.showError(kDeviceEn, kDeviceAr);
     } else if (mode == DeviceMode::store && failure.usedToken == TokenSource::location) {
-        t.unbindDevice();
+        // A device that had no location token to send keeps its binding for its activation.
+        if (!snapshot->needsActivation()) t.unbindDevice();
         t.signOutExpired();
         sayDeviceDeactivated();
     } else {

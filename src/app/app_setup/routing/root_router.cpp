@@ -96,6 +96,10 @@ LoginScreen::Services signInServices(AppRouter* router, Clock& clock) {
         .clock = clock,
         .biometrics = sl.isRegistered<BiometricService>() ? sl.get<BiometricService>() : nullptr,
         .startRealtime = startRealtime(router),
+        .session = sl.isRegistered<AppSessionBloc>() ? sl.get<AppSessionBloc>() : nullptr,
+        .binding = [navigator = QPointer<AppRouter>(router)] {
+            return navigator ? RootHolders::readIfRegistered<LocationBindingBloc>(navigator) : nullptr;
+        },
     };
 }
 

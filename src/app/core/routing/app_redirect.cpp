@@ -15,6 +15,7 @@ RedirectDecision resolveAppRedirect(const RedirectInput& input) {
     const bool setupDone = s && s->hasCompletedInitialSetup;
     const bool showModeChoice = s && s->shouldShowModeChoiceAfterDeactivation;
     const bool mayChangeLocation = s && s->canChangeDeviceLocation();
+    const bool awaitingActivation = s && s->needsActivation();
     const AppRoute r = *route;
 
     RedirectDecision decision;
@@ -30,6 +31,9 @@ RedirectDecision resolveAppRedirect(const RedirectInput& input) {
         decision.target = AppRoute::deviceSetup;
     } else if (input.authenticated && !claimed && (showModeChoice || !setupDone) && requiresMode(r)) {
         decision.target = AppRoute::modeChoice;
+    } else if (input.authenticated && awaitingActivation) {
+        // Signed in, but the device's own access is gone: an administrator signs in again.
+        if (!isPublic(r)) decision.target = AppRoute::logIn;
     } else if (input.authenticated && claimed && bouncesToLandingWhenReady(r)) {
         decision.target = AppRoute::landing;
     }

@@ -145,26 +145,41 @@ TEST(SessionLocalStore, NoUserRowReadsNothingAndWritesNothing) {
     EXPECT_EQ(f.keyring->reads, 0);
 }
 
-TEST(SessionLocalStore, BindingWithoutLocationTokenIsRepaired) {
+TEST(SessionLocalStore, BindingWithoutLocationToken) {
     SessionFixture f;
     await(f.source->persistLocationBinding(QStringLiteral("dev-1"), QStringLiteral("Till"), true, location(),
                                            tenant(QStringLiteral("acme")), kUser));
     await(f.prefs->hasCompletedInitialSetup().remove());
-    await(f.prefs->locationToken().set(QString()));
-    auto store = await(f.source->readSnapshot());
-    EXPECT_EQ(store->deviceMode, DeviceMode::unClaimed);
-    EXPECT_EQ(store->location, std::nullopt);
-    EXPECT_EQ(store->deviceName, std::nullopt);
-    EXPECT_FALSE(store->hasCompletedInitialSetup);
-    EXPECT_EQ(f.prefs->deviceMode().read(), std::nullopt);
-    EXPECT_EQ(await(f.database.db().locationDao().get()), std::nullopt);
-    EXPECT_FALSE(f.prefs->deviceUuid().read().value_or(QString()).isEmpty());
+    // A store device keeps its binding, name and id, and waits for activation.
+    for (const std::optional<QString>& lost : {std::optional<QString>(QString()), std::optional<QString>()}) {
+        if (lost) await(f.prefs->locationToken().set(*lost));
+        else await(f.prefs->locationToken().remove());
+        auto store = await(f.source->readSnapshot());
+        EXPECT_EQ(store->deviceMode, DeviceMode::store);
+        EXPECT_TRUE(store->needsActivation());
+        EXPECT_EQ(store->location, location());
+        EXPECT_EQ(store->deviceName, QStringLiteral("Till"));
+        EXPECT_EQ(store->deviceId, QStringLiteral("dev-1"));
+        EXPECT_TRUE(store->hasCompletedInitialSetup);
+        EXPECT_EQ(f.prefs->deviceMode().read(), QStringLiteral("store"));
+        EXPECT_EQ(await(f.database.db().locationDao().get())->locationId, 12);
+        EXPECT_FALSE(f.prefs->deviceUuid().read().value_or(QString()).isEmpty());
+    }
+    await(f.prefs->locationToken().set(QStringLiteral("loc-token")));
+    EXPECT_FALSE(await(f.source->readSnapshot())->needsActivation());
 
+    // A location-personal one falls back to personal use.
+    await(f.prefs->locationToken().remove());
+    await(f.prefs->hasCompletedInitialSetup().remove());
     await(f.prefs->deviceMode().set(QStringLiteral("locationPersonal")));
     auto personal = await(f.source->readSnapshot());
     EXPECT_EQ(personal->deviceMode, DeviceMode::personal);
+    EXPECT_FALSE(personal->needsActivation());
+    EXPECT_EQ(personal->location, std::nullopt);
+    EXPECT_EQ(personal->deviceName, std::nullopt);
     EXPECT_EQ(f.prefs->deviceMode().read(), QStringLiteral("personal"));
     EXPECT_EQ(f.prefs->shouldShowModeChoiceAfterDeactivation().read(), false);
+    EXPECT_EQ(await(f.database.db().locationDao().get()), std::nullopt);
     EXPECT_FALSE(personal->hasCompletedInitialSetup);  // no "change device location"
     EXPECT_FALSE(personal->canSeeAdminEntry());
 }

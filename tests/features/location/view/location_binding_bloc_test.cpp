@@ -110,6 +110,45 @@ TEST_F(LocationBindingBlocTest, AnEmptyTokenIsRefusedAtOnceAndTheDeviceStaysBoun
     EXPECT_EQ(w.world.session->currentSnapshot()->deviceMode, DeviceMode::store);
 }
 
+TEST_F(LocationBindingBlocTest, AStoreThatLostItsLocationTokenIsActivatedAgainUnderItsIdAndName) {
+    ASSERT_TRUE(bindSuccess(bind(answer(200, bindAnswer(4, "loc-first")))));
+    ASSERT_TRUE(w.world.settle());
+    // Nothing to do for a device that holds its token.
+    w.bloc->add(LocationBindingReset{});
+    w.bloc->add(LocationBindingReactivationRequested{});
+    w.settleBloc();
+    EXPECT_EQ(w.requestsTo("/api/set-location").size(), 1u);
+
+    // The secure storage lost the token: the session read next waits for activation.
+    await(w.world.tokens->setLocationToken(std::nullopt));
+    w.world.session->add(AppSessionSnapshotChanged{});
+    ASSERT_TRUE(waitUntil([&] {
+        const auto snapshot = w.world.session->currentSnapshot();
+        return snapshot && snapshot->needsActivation();
+    }));
+    ASSERT_TRUE(w.world.settle());
+    w.world.server.onNext("POST", "/api/set-location", answer(200, bindAnswer(4, "loc-again")));
+    ASSERT_TRUE(w.run(LocationBindingReactivationRequested{}, [](const auto& s) { return bindEnded(s); }));
+    ASSERT_TRUE(bindSuccess(w.bloc->state())) << w.bloc->state().describe().toStdString();
+    EXPECT_FALSE(bindSuccess(w.bloc->state())->requiresLogout);
+
+    // The kept id and name, and no token to show.
+    const auto request = w.requestsTo("/api/set-location").back();
+    const QJsonObject body = parse(request.body);
+    EXPECT_EQ(body.value("device_id"), QStringLiteral("dev-42")) << request.body.toStdString();
+    EXPECT_EQ(body.value("device_name"), QStringLiteral("Front Desk"));
+    EXPECT_EQ(body.value("id"), 4);
+    EXPECT_TRUE(body.value("token").isNull());
+    EXPECT_NE(request.headers.value("authorization"), "Bearer loc-first");
+    EXPECT_EQ(w.world.keyringItem(AppSessionPrefs::locationTokenKey), QStringLiteral("loc-again"));
+    const auto snapshot = w.world.session->currentSnapshot();
+    EXPECT_FALSE(snapshot->needsActivation());
+    EXPECT_EQ(snapshot->deviceMode, DeviceMode::store);
+    EXPECT_EQ(snapshot->deviceId, QStringLiteral("dev-42"));
+    EXPECT_EQ(snapshot->deviceName, QStringLiteral("Front Desk"));
+    EXPECT_EQ(snapshot->location->id, 4);
+}
+
 TEST_F(LocationBindingBlocTest, AFailedRequestEndsAtOnceWithItsFailureAndWritesNothing) {
     const LocationBindingState& s = bind(answer(422, R"({"message":{"en":"Location closed","ar":"مغلق"}})"));
     ASSERT_TRUE(bindFailure(s));

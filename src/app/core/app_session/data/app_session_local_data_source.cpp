@@ -101,19 +101,16 @@ QCoro::Task<AppSessionSnapshotPtr> AppSessionLocalDataSource::readSnapshot() {
     std::optional<QString> deviceId = prefs->deviceId().read();
     std::optional<QString> locationToken = co_await prefs->locationToken().read();
 
-    if (device_mode::isBound(mode) && (!locationToken || locationToken->isEmpty())) {
+    // A location-personal binding without its token falls back to personal use; a store device
+    // keeps its binding and name until it is activated again.
+    if (mode == DeviceMode::locationPersonal && (!locationToken || locationToken->isEmpty())) {
         co_await locationDao_->clear();
         co_await prefs->locationToken().remove();
         co_await prefs->deviceName().remove();
         co_await prefs->deviceId().remove();
-        if (mode == DeviceMode::locationPersonal) {
-            co_await prefs->deviceMode().set(device_mode::name(DeviceMode::personal));
-            co_await prefs->shouldShowModeChoiceAfterDeactivation().set(false);
-            mode = DeviceMode::personal;
-        } else {
-            co_await prefs->deviceMode().remove();
-            mode = DeviceMode::unClaimed;
-        }
+        co_await prefs->deviceMode().set(device_mode::name(DeviceMode::personal));
+        co_await prefs->shouldShowModeChoiceAfterDeactivation().set(false);
+        mode = DeviceMode::personal;
         stored.location.reset();
         deviceName.reset();
         deviceId.reset();

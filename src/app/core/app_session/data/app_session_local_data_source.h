@@ -30,8 +30,8 @@ public:
                               std::shared_ptr<AppSessionPrefs> prefs, Clock& clock);
     virtual ~AppSessionLocalDataSource() = default;
 
-    // The snapshot, none without a user row. Repairs a binding without location token and back-fills
-    // the setup flag on the way.
+    // The snapshot, none without a user row. Turns a location-personal binding without location
+    // token into personal use (a store device keeps its binding) and back-fills the setup flag.
     QCoro::Task<AppSessionSnapshotPtr> readSnapshot();
     QCoro::Task<QList<TenantEntity>> listTenants();
     QCoro::Task<> setActiveTenantId(QString tenantId);

@@ -44,6 +44,11 @@ struct AppSessionSnapshot {
 
     bool isDeviceBound() const { return device_mode::isBound(deviceMode); }
     bool isPersonalBounded() const { return deviceMode == DeviceMode::locationPersonal; }
+    // A store device without its location token (the secure storage lost it): it keeps its
+    // binding and waits for an administrator's sign-in to be activated again.
+    bool needsActivation() const {
+        return deviceMode == DeviceMode::store && (!locationToken || locationToken->isEmpty());
+    }
     bool canChangeDeviceLocation() const { return hasPermission(VantoPermission::changeDeviceLocation); }
     bool isAdminBySession() const;
     bool canSeeAdminEntry() const;

@@ -96,7 +96,8 @@ EventMode LocationBindingBloc::modeOf(std::size_t alternative) const {
     switch (alternative) {
     case laneOf<LocationBindingLocationsRequested>:
     case laneOf<LocationBindingRegisteredDevicesRequested>:
-    case laneOf<LocationBindingDeviceNameCheckRequested>: return EventMode::droppable;
+    case laneOf<LocationBindingDeviceNameCheckRequested>:
+    case laneOf<LocationBindingReactivationRequested>: return EventMode::droppable;
     case laneOf<LocationBindingSearchChanged>: return EventMode::restartable;
     default: return EventMode::sequential;
     }
@@ -152,6 +153,8 @@ QCoro::Task<> LocationBindingBloc::onEvent(LocationBindingEvent event, Emitter e
         co_await onSubmitted(std::move(*submitted), emit);
     } else if (auto* rename = std::get_if<LocationBindingRenameDeviceRequested>(&event)) {
         co_await onRenameRequested(std::move(*rename), emit);
+    } else if (std::holds_alternative<LocationBindingReactivationRequested>(event)) {
+        co_await onReactivationRequested(emit);
     }
 }
 
@@ -263,17 +266,8 @@ QCoro::Task<> LocationBindingBloc::onDeviceNameCheck(LocationBindingDeviceNameCh
 }
 
 QCoro::Task<> LocationBindingBloc::onSubmitted(LocationBindingSubmitted event, Emitter emit) {
-    QPointer<LocationBindingBloc> self(this);
     const WizardSelection selection = state().selection;
     if (!selection.isPersonalDevice || !selection.tenant || !selection.location) co_return;
-    const auto withStatus = [self](BindStatus status) {
-        LocationBindingState next = self->state();
-        next.status = std::move(status);
-        return next;
-    };
-    emit(withStatus(BindStatusSubmitting{}));
-
-    const bool personal = *selection.isPersonalDevice;
     const AppSessionSnapshotPtr snapshot = session_.appSession->currentSnapshot();
     const bool isNewDevice = !snapshot || !snapshot->deviceId.has_value();
     const bool formerStore = snapshot && snapshot->deviceMode == DeviceMode::store;
@@ -284,6 +278,36 @@ QCoro::Task<> LocationBindingBloc::onSubmitted(LocationBindingSubmitted event, E
                              snapshot ? snapshot->deviceId : std::nullopt,
                              snapshot ? snapshot->locationToken : std::nullopt,
                              adminToken()};
+    co_await bind(std::move(params), *selection.tenant, *selection.isPersonalDevice, formerStore, emit);
+}
+
+QCoro::Task<> LocationBindingBloc::onReactivationRequested(Emitter emit) {
+    const AppSessionSnapshotPtr snapshot = session_.appSession->currentSnapshot();
+    if (!snapshot || !snapshot->needsActivation() || !snapshot->activeTenant || !snapshot->location ||
+        !snapshot->deviceId || !snapshot->deviceName)
+        co_return;
+    SetLocationParams params{snapshot->activeTenant->id,
+                             snapshot->location->id,
+                             false,
+                             *snapshot->deviceName,
+                             snapshot->deviceId,
+                             std::nullopt,
+                             adminToken()};
+    co_await bind(std::move(params), *snapshot->activeTenant, false, true, emit);
+}
+
+QCoro::Task<> LocationBindingBloc::bind(SetLocationParams params, TenantEntity tenant, bool personal, bool formerStore,
+                                        Emitter emit) {
+    QPointer<LocationBindingBloc> self(this);
+    const auto withStatus = [self](BindStatus status) {
+        LocationBindingState next = self->state();
+        next.status = std::move(status);
+        return next;
+    };
+    emit(withStatus(BindStatusSubmitting{}));
+
+    const bool isNewDevice = params.isNewDevice;
+    const int locationId = params.id;
     const auto useCase = useCases_.setLocation;
     std::optional<Result<LocationSetResponse>> result;
     try {
@@ -310,21 +334,21 @@ QCoro::Task<> LocationBindingBloc::onSubmitted(LocationBindingSubmitted event, E
     co_await tokens->setLocationToken(response.token);
     if (!self) co_return;
 
-    appSession->add(AppSessionBindDevice{toEntity(response.user), *selection.tenant, response.location,
-                                         !personal, response.deviceId, response.deviceName, personal && formerStore});
-    const bool shown = co_await waitForBinding(selection.tenant->id, selection.location->id);
+    appSession->add(AppSessionBindDevice{toEntity(response.user), tenant, response.location, !personal,
+                                         response.deviceId, response.deviceName, personal && formerStore});
+    const bool shown = co_await waitForBinding(tenant.id, locationId, response.token);
     if (!self) co_return;
     if (shown) emit(withStatus(BindStatusSuccess{response.message, personal && (isNewDevice || formerStore)}));
     else emit(withStatus(BindStatusFailure{unexpectedFailure("the session bind", nullptr)}));
 }
 
-QCoro::Task<bool> LocationBindingBloc::waitForBinding(QString tenantId, int locationId) {
+QCoro::Task<bool> LocationBindingBloc::waitForBinding(QString tenantId, int locationId, QString token) {
     const auto appSession = session_.appSession;
     AppSessionBloc* session = appSession.get();
-    const std::function<bool()> done = [session, tenantId, locationId] {
+    const std::function<bool()> done = [session, tenantId, locationId, token] {
         const AppSessionState& s = session->state();
         return s.isIdle() && s.snapshot && s.snapshot->activeTenant && s.snapshot->activeTenant->id == tenantId &&
-               s.snapshot->location && s.snapshot->location->id == locationId;
+               s.snapshot->location && s.snapshot->location->id == locationId && s.snapshot->locationToken == token;
     };
     BindingAwaiter awaiter{session, &clock_, kBindWait, done};
     const bool shown = co_await awaiter;

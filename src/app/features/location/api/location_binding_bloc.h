@@ -16,13 +16,15 @@ class GetDevicesUsecase;
 class GetLocationListUseCase;
 class RenameDeviceUseCase;
 class SetLocationUseCase;
+struct SetLocationParams;
 
 // The one binding state holder of the run, behind the setup wizard, the rebind wizard and the
 // device naming section. Each event kind has its own queue: the list requests and the name check
 // are dropped while one of their kind runs, a search change restarts its handler. A bind
 // registers the device on the server, stores its location token, hands the binding to the session
 // and waits (at most kBindWait on the clock) until the session shows it. The session snapshot and
-// the admin token are read at each use, never kept. Running loads are not cancelled by a reset:
+// the admin token are read at each use, never kept. A store device that lost its location token
+// is activated again under its kept id and name. Running loads are not cancelled by a reset:
 // what they bring lands in the then-current state.
 class LocationBindingBloc final : public Bloc<LocationBindingEvent, LocationBindingState> {
 public:
@@ -55,10 +57,14 @@ private:
     QCoro::Task<> onSearchChanged(LocationBindingSearchChanged event, Emitter emit);
     QCoro::Task<> onDeviceNameCheck(LocationBindingDeviceNameCheckRequested event, Emitter emit);
     QCoro::Task<> onSubmitted(LocationBindingSubmitted event, Emitter emit);
+    QCoro::Task<> onReactivationRequested(Emitter emit);
+    // Sends the bind, stores the new location token, hands the binding to the session and waits
+    // for it there; the status follows each step.
+    QCoro::Task<> bind(SetLocationParams params, TenantEntity tenant, bool personal, bool formerStore, Emitter emit);
     QCoro::Task<> onRenameRequested(LocationBindingRenameDeviceRequested event, Emitter emit);
-    // Resolves when the session is idle with this tenant active and this location bound; false
-    // when the wait runs out first.
-    QCoro::Task<bool> waitForBinding(QString tenantId, int locationId);
+    // Resolves when the session is idle with this tenant active, this location bound and this
+    // location token; false when the wait runs out first.
+    QCoro::Task<bool> waitForBinding(QString tenantId, int locationId, QString token);
 
     std::optional<QString> adminToken() const;
     // The server-error failure, for a bind the session never shows and for errors that are not a

@@ -78,8 +78,16 @@ struct LocationBindingDeviceNameCheckRequested {
     QString describe() const;
 };
 
+// Activate again a store device whose location token was lost, under its kept id and name, with
+// the signed-in administrator's access.
+struct LocationBindingReactivationRequested {
+    bool operator==(const LocationBindingReactivationRequested&) const = default;
+    QString describe() const { return QStringLiteral("LocationBindingEvent.reactivationRequested()"); }
+};
+
 using LocationBindingEvent =
     std::variant<LocationBindingStarted, LocationBindingReset, LocationBindingUserTypeSelected,
                  LocationBindingTenantSelected, LocationBindingLocationsRequested, LocationBindingLocationSelected,
                  LocationBindingSearchChanged, LocationBindingRegisteredDevicesRequested, LocationBindingSubmitted,
-                 LocationBindingRenameDeviceRequested, LocationBindingDeviceNameCheckRequested>;
+                 LocationBindingRenameDeviceRequested, LocationBindingDeviceNameCheckRequested,
+                 LocationBindingReactivationRequested>;

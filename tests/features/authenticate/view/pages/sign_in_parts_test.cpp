@@ -156,7 +156,7 @@ TEST_F(SignInPartsTest, TheLinuxBuildShowsNoBiometricButton) {
     AuthBloc& bloc = auth.makeBloc();
     test_support::await(auth.cache->store(CachedCredentials{"sara@example.com", IdentifierType::email, "pw"}));
     window(919);
-    LoginScreen* screen = put(new LoginScreen(&bloc, {clock, std::make_shared<BiometricService>(), {}}));
+    LoginScreen* screen = put(new LoginScreen(&bloc, {clock, std::make_shared<BiometricService>(), {}, nullptr, {}}));
     ASSERT_TRUE(test_support::waitUntil([&] { return screen->formController()->hasCachedCredentials(); }));
     QApplication::processEvents();
     EXPECT_FALSE(screen->formController()->bioAvailable());
@@ -170,7 +170,7 @@ TEST_F(SignInPartsTest, WithBiometricsAndCachedCredentialsThePromptOpensOncePerF
     auth.biometrics.auth->passes = false;  // cancelled: nothing is sent
     test_support::await(auth.cache->store(CachedCredentials{"sara@example.com", IdentifierType::email, "pw"}));
     window(919);
-    LoginScreen* screen = put(new LoginScreen(&bloc, {clock, auth.biometrics.service, {}}));
+    LoginScreen* screen = put(new LoginScreen(&bloc, {clock, auth.biometrics.service, {}, nullptr, {}}));
     ASSERT_TRUE(test_support::waitUntil([&] { return auth.biometrics.auth->prompts == 1; }));
     EXPECT_TRUE(screen->form()->biometricButton()->isVisible());
     screen->formController()->setBio(true, QList<BiometricKind>{BiometricKind::face});  // another notification
@@ -202,7 +202,7 @@ TEST_F(SignInPartsTest, ForgotPasswordOpensTheResetRouteInACompactWindowAndBackR
     window(919, 820);
     auto* router = put(new AppRouter);
     router->setAnimated(false);
-    router->setPageBuilder(AppRoute::logIn, [&](const RouteMatch&) -> QWidget* { return new LoginScreen(&bloc, {clock, nullptr, {}}); });
+    router->setPageBuilder(AppRoute::logIn, [&](const RouteMatch&) -> QWidget* { return new LoginScreen(&bloc, {clock, nullptr, {}, nullptr, {}}); });
     router->setPageBuilder(AppRoute::resetPassword, [&](const RouteMatch&) -> QWidget* { return new ResetPasswordPage(&bloc, clock); });
     router->go(AppRoute::logIn);
     QApplication::processEvents();
@@ -224,7 +224,7 @@ TEST_F(SignInPartsTest, AWideCardSlidesToTheResetFlowAndBackWhichStartsAfreshAft
     AuthWorld auth;
     AuthBloc& bloc = auth.makeBloc();
     window(1200, 820);
-    LoginScreen* screen = put(new LoginScreen(&bloc, {clock, nullptr, {}}));
+    LoginScreen* screen = put(new LoginScreen(&bloc, {clock, nullptr, {}, nullptr, {}}));
     QTest::mouseClick(screen->form()->findChild<AppTextLink*>(QStringLiteral("forgotPassword")), Qt::LeftButton);
     EXPECT_EQ(screen->step(), AuthStep::resetPassword);
     ASSERT_NE(screen->resetFlow(), nullptr);
@@ -256,7 +256,7 @@ TEST_F(SignInPartsTest, ASuccessfulSignInReadsTheRealtimeProviderEachTime) {
     auth.world.central.on("POST", "/api/auth/login", answer(200, signInFor({})));
     int realtime = 0;
     window(919);
-    LoginScreen* screen = put(new LoginScreen(&bloc, {clock, nullptr, [&realtime] { ++realtime; }}));
+    LoginScreen* screen = put(new LoginScreen(&bloc, {clock, nullptr, [&realtime] { ++realtime; }, nullptr, {}}));
     screen->formController()->emailCtrl.setText(QStringLiteral("sara@example.com"));
     screen->formController()->passwordCtrl.setText(QStringLiteral("pw"));
     screen->form()->submit();

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/app_session/application/app_session_bloc.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
@@ -18,11 +19,13 @@
 #include "features/authenticate/view/pages/login_form_controller.h"
 #include "features/authenticate/view/pages/password_reset_flow.h"
 #include "features/authenticate/view/pages/slide_fade_transition.h"
+#include "features/location/api/location_binding_bloc.h"
 #include "ui_kit/layout/constrained_width.h"
 #include "ui_kit/widgets/buttons/tenant_logo_loader.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/app_gradient_background.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
+#include "ui_kit/widgets/feedback/vanto_banner.h"
 #include "ui_kit/widgets/footers/app_powered_by_footer.h"
 
 using namespace std::chrono_literals;
@@ -92,12 +95,36 @@ LoginScreen::LoginScreen(AuthBloc* auth, Services services, QWidget* parent)
         lastFlow_ = auth_->state().accessState.flow;
         connect(auth_, &BlocBase::stateChanged, this, [this] { onAuthState(); });
     }
+    shownNotice_ = deviceAwaitingActivation();
+    if (services_.session) connect(services_.session.get(), &BlocBase::stateChanged, this, [this] { onSessionState(); });
 }
 
 LoginScreen::~LoginScreen() = default;
 
 LogInForm* LoginScreen::form() const { return form_; }
 PasswordResetFlow* LoginScreen::resetFlow() const { return reset_; }
+
+std::optional<QString> LoginScreen::deviceAwaitingActivation() const {
+    const AppSessionSnapshotPtr snapshot = services_.session ? services_.session->currentSnapshot() : nullptr;
+    if (!snapshot || !snapshot->needsActivation()) return std::nullopt;
+    return snapshot->deviceName.value_or(QString());
+}
+
+QWidget* LoginScreen::activationNotice() {
+    if (!shownNotice_) return nullptr;
+    // The name is isolated so that either script keeps its own direction inside the sentence.
+    const QString name = QChar(0x2068) + *shownNotice_ + QChar(0x2069);
+    const QString text =
+        ctx::tr2(this,
+                 QStringLiteral("This device (%1) must be activated again: its saved access is missing. An "
+                                "administrator signs in here, and the device goes on under the same name."),
+                 QStringLiteral("يجب تفعيل هذا الجهاز (%1) مرة أخرى: صلاحيته المحفوظة مفقودة. يسجّل مشرف "
+                                "الدخول هنا، ويتابع الجهاز عمله بالاسم نفسه."))
+            .arg(name);
+    auto* notice = new VantoBanner(text, nullptr, VantoBannerTone::warning, this);
+    notice->setObjectName(QStringLiteral("deviceActivationNotice"));
+    return notice;
+}
 
 QWidget* LoginScreen::buildCompact() {
     auto* content = new QWidget;
@@ -106,6 +133,7 @@ QWidget* LoginScreen::buildCompact() {
     column->setSpacing(20);
     column->addWidget(new AuthHeader(true, true, this));
     column->addWidget(new AuthWelcomeBlock(this));
+    if (QWidget* notice = activationNotice()) column->addWidget(notice);
     form_ = new LogInForm(controller_, auth_, [this] { onForgotPassword(); }, services_.biometrics, this);
     column->addWidget(form_);
     column->addStretch(1);
@@ -125,6 +153,7 @@ QWidget* LoginScreen::signInContent() {
     innerColumn->setSpacing(20);
     innerColumn->addStretch(1);
     innerColumn->addWidget(new AuthWelcomeBlock(this));
+    if (QWidget* notice = activationNotice()) innerColumn->addWidget(notice);
     form_ = new LogInForm(controller_, auth_, [this] { onForgotPassword(); }, services_.biometrics, this);
     innerColumn->addWidget(form_);
     innerColumn->addStretch(1);
@@ -211,6 +240,37 @@ void LoginScreen::onAuthState() {
     }
     if (access.flow.isLoaded() && access.status == AuthStatus::authenticated && services_.startRealtime)
         services_.startRealtime();
+    if (access.flow.isLoaded() && access.status == AuthStatus::authenticated && services_.binding &&
+        deviceAwaitingActivation()) {
+        if (!binding_) {
+            binding_ = services_.binding();
+            if (!binding_) return;
+            connect(binding_.get(), &BlocBase::stateChanged, this, [this] { onBindingState(); });
+        }
+        activating_ = true;
+        overlay_->setVisible(true);
+        overlay_->raise();
+        binding_->add(LocationBindingReactivationRequested{});
+    }
+}
+
+void LoginScreen::onSessionState() {
+    std::optional<QString> notice = deviceAwaitingActivation();
+    if (notice == shownNotice_) return;
+    shownNotice_ = std::move(notice);
+    if (built_) rebuild();
+}
+
+void LoginScreen::onBindingState() {
+    if (!activating_) return;
+    const BindStatus& status = binding_->state().status;
+    if (std::holds_alternative<BindStatusSubmitting>(status)) return;
+    activating_ = false;
+    overlay_->setVisible(false);
+    if (const auto* failed = std::get_if<BindStatusFailure>(&status)) {
+        const QString text = ctx::isAr(this) ? failed->failure.ar : failed->failure.en;
+        if (!text.isEmpty()) AppFlash::show(this, AppFlashStatus::error, text);
+    }
 }
 
 void LoginScreen::onForgotPassword() {

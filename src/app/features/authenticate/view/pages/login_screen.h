@@ -4,15 +4,18 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "features/authenticate/api/auth_state.h"
 
+class AppSessionBloc;
 class AuthBloc;
 class AuthSlideSwitcher;
 class BiometricService;
 class Clock;
 class LogInForm;
 class LoginBanner;
+class LocationBindingBloc;
 class LoginFormController;
 class PasswordResetFlow;
 
@@ -25,11 +28,17 @@ struct LoginScreenServices {
     std::shared_ptr<BiometricService> biometrics;
     // Reads the realtime provider, which starts the connection the first time.
     std::function<void()> startRealtime;
+    // A store device that lost its location token: the session tells, the binding state holder
+    // (asked for at the first activation) activates it again after a sign-in. Either may be absent.
+    std::shared_ptr<AppSessionBloc> session;
+    std::function<std::shared_ptr<LocationBindingBloc>()> binding;
 };
 
 // The sign-in route's page: a compact layout below 920 px wide, a login card beside the brand
 // panel from 920 px; the loading overlay while a sign-in runs and the failure flash. The
-// controller lives as long as the screen, so typed text survives a switch of layout.
+// controller lives as long as the screen, so typed text survives a switch of layout. On a store
+// device waiting for activation it says so above the form, and a sign-in that works activates the
+// device again before the router moves on.
 class LoginScreen : public QWidget {
 public:
     using Services = LoginScreenServices;
@@ -46,6 +55,8 @@ public:
     AuthSlideSwitcher* cardSwitcher() const { return cardSwitcher_; }
     LoginBanner* banner() const { return banner_; }
     QWidget* loadingOverlay() const { return overlay_; }
+    // The name of the device waiting for activation, none when it does not wait.
+    std::optional<QString> deviceAwaitingActivation() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -57,6 +68,9 @@ private:
     QWidget* buildWide();
     QWidget* signInContent();
     QWidget* cardContent();
+    QWidget* activationNotice();
+    void onSessionState();
+    void onBindingState();
     void onAuthState();
     void onForgotPassword();
     void onResetClose();
@@ -75,4 +89,7 @@ private:
     bool built_ = false;
     AuthStep step_ = AuthStep::signIn;
     AuthFlow lastFlow_;
+    std::optional<QString> shownNotice_;
+    std::shared_ptr<LocationBindingBloc> binding_;
+    bool activating_ = false;
 };
