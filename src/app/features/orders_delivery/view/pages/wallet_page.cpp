@@ -305,7 +305,7 @@ void WalletView::renderCards() {
     const WalletSection& wallet = shownWallet_;
     if (header_) header_->setWallet(wallet);
     if (!wide_) return;
-    showWalletFigures(wallet, balance_, card_, cash_, WalletFigures::shortest);
+    showWalletFigures(wallet, balance_, card_, cash_, WalletTileForm::shortest);
     const WalletTrackerText tracker = WalletTrackerText::of(shownBalance_, arabicTexts(this));
     collected_->setText(tracker.collected);
     total_->setText(tracker.ofTotal);

@@ -66,9 +66,9 @@ QString shortestText(Money amount) {
 }  // namespace
 
 void showWalletFigures(const WalletSection& wallet, WalletBalanceLine* balance, WalletAmountTile* card, WalletAmountTile* cash,
-                       WalletFigures form) {
+                       WalletTileForm form) {
     const auto text = [form](Money amount) {
-        return form == WalletFigures::shortest ? bidi::ltr(shortestText(amount)) : amount.text(2);
+        return form == WalletTileForm::shortest ? bidi::ltr(shortestText(amount)) : amount.text(2);
     };
     if (wallet.transactions.asError()) {
         balance->showMissing();

@@ -36,8 +36,8 @@ WalletAmountTile* walletCashTile(QWidget* context);
 // missing-value mark after a failure, the figures once loaded (the tiles with two decimals).
 // How the card and cash tiles write their amounts: the wide page's shortest form (12.5), the
 // compact header's two decimals.
-enum class WalletFigures { shortest, twoDecimals };
+enum class WalletTileForm { shortest, twoDecimals };
 void showWalletFigures(const WalletSection& wallet, WalletBalanceLine* balance, WalletAmountTile* card, WalletAmountTile* cash,
-                       WalletFigures form);
+                       WalletTileForm form);
 
 }  // namespace delivery

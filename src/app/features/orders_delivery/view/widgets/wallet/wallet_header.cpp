@@ -115,7 +115,7 @@ void WalletHeader::retranslate() {
 
 void WalletHeader::render() {
     fold_ = std::clamp(offset_ / (kExtras * windowHeight()), 0.0, 1.0);
-    showWalletFigures(wallet_, balance_, card_, cash_, WalletFigures::twoDecimals);
+    showWalletFigures(wallet_, balance_, card_, cash_, WalletTileForm::twoDecimals);
     const int extras = extrasHeight();
     extras_->setFixedHeight(extras);
     extras_->setVisible(extras > 0);
