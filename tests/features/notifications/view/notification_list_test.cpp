@@ -21,6 +21,7 @@
 #include "features/notifications/view/widgets/notification_list_model.h"
 #include "features/notifications/view/widgets/notification_tab_view.h"
 #include "features/notifications/view/widgets/notification_tile.h"
+#include "ui_kit/widgets/modals/app_modal_header.h"
 #include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "support/gallery_check.h"
@@ -230,6 +231,14 @@ TEST(NotificationListTest, TheWideBarsBellShowsTheCountAndOpensTheList) {
     ASSERT_TRUE(test_support::waitUntil([&] { return themed.window().findChild<QWidget*>("notificationListPage") != nullptr; }));
     ASSERT_TRUE(test_support::waitUntil([&] { return bell->count() == 12; }));
     EXPECT_TRUE(bell->tab()->showsBadge());
+    // The open panel's title follows a language switch.
+    AppModalHeader* header = nullptr;  // no meta-object of its own: found by its type
+    for (QWidget* child : themed.window().findChildren<QWidget*>())
+        if (!header) header = dynamic_cast<AppModalHeader*>(child);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->titleText()->text(), QStringLiteral("Notifications"));
+    ASSERT_TRUE(themed.switchLanguage("ar"));
+    EXPECT_TRUE(test_support::waitUntil([&] { return header->titleText()->text() == QStringLiteral("الإشعارات"); }));
     if (ModalHost* modals = ModalHost::maybeOf(&themed.scope())) modals->pop();
     test_support::spin(std::chrono::milliseconds(400));
     themed.scope().setChild(nullptr);

@@ -4,6 +4,7 @@
 #include "features/notifications/view/pages/notification_list_page_content.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/modals/app_modal.h"
+#include "ui_kit/widgets/modals/modal_title.h"
 
 void NotificationListModal::show(QWidget* context, NotificationScreenDeps deps) {
     if (!context) return;
@@ -16,6 +17,7 @@ void NotificationListModal::show(QWidget* context, NotificationScreenDeps deps) 
     options.margin = 24;
     options.maxHeightFraction = 0.85;
     auto* page = new NotificationListPageContent(std::move(deps));
+    followModalTitle(page, u"Notifications", u"الإشعارات");
     // A bottom sheet takes its content's height: the list asks for the sheet's full height.
     page->setMinimumHeight(std::max(320, int(context->window()->height() * options.maxHeightFraction) - 120));
     detached([](QWidget* opener, QWidget* content, AppModal::AdaptiveOptions o) -> QCoro::Task<> {

@@ -12,7 +12,7 @@
 #include "ui_kit/layout/device_class.h"
 #include "ui_kit/widgets/cards/app_section_card.h"
 #include "ui_kit/widgets/context_extension.h"
-#include "features/orders_management/view/widgets/overlays/modal_title.h"
+#include "ui_kit/widgets/modals/modal_title.h"
 #include "ui_kit/widgets/modals/app_modal.h"
 #include "ui_kit/widgets/modals/modal_route.h"
 #include "ui_kit/widgets/table/linear_progress_line.h"

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "features/orders_management/view/state/orders_bloc.h"
-#include "features/orders_management/view/widgets/overlays/modal_title.h"
+#include "ui_kit/widgets/modals/modal_title.h"
 #include "features/orders_management/view/widgets/overlays/order_current_copy.h"
 #include "ui_kit/layout/responsive_info.h"
 #include "ui_kit/widgets/bidi_text.h"

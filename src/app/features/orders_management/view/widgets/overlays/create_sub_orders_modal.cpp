@@ -12,7 +12,7 @@
 #include "features/orders_management/view/state/orders_bloc.h"
 #include "features/orders_management/view/utils/order_format.h"
 #include "features/orders_management/view/widgets/detail/item_parts.h"
-#include "features/orders_management/view/widgets/overlays/modal_title.h"
+#include "ui_kit/widgets/modals/modal_title.h"
 #include "features/orders_management/view/widgets/overlays/order_current_copy.h"
 #include "features/orders_management/view/widgets/shared/order_chip.h"
 #include "ui_kit/layout/responsive_info.h"

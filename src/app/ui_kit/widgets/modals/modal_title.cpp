@@ -1,4 +1,4 @@
-#include "features/orders_management/view/widgets/overlays/modal_title.h"
+#include "ui_kit/widgets/modals/modal_title.h"
 
 #include <QWidget>
 
