@@ -13,6 +13,7 @@
 #include "core/helpers/local_time_zone.h"
 #include "app_setup/app/guarded_application.h"
 #include "core/services/update/update_checker.h"
+#include "injection_container/boot_steps.h"
 #include "injection_container/injection_container.h"
 #include "main_host_window.h"
 #ifdef VANTO_DEVELOPMENT_HOSTS
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
         if (const QString how = qEnvironmentVariable("VANTO_QUIT_WHEN_SHOWN"); !how.isEmpty())
             quitWhenShown.emplace(window, how, *clock);
         return runVantoApplication(QApplication::arguments(),
-                                   PlatformServices{&window, &updater, [&window] { return window.checkForUpdates(); }});
+                                   PlatformServices{&window, &updater, [&window] { return window.checkForUpdates(); }},
+                                   boot_steps::standard());
     }();
     // The shutdown has released the services and closed the database. The application object's own
     // teardown would wait for Qt's host-name lookups still in flight, as long as a slow resolver takes
