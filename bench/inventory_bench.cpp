@@ -47,7 +47,7 @@ QByteArray answer(int rows) {
 QList<InventoryItemEntity> entities(int first, int count) {
     QList<InventoryItemEntity> out;
     out.reserve(count);
-    for (int i = 0; i < count; ++i) out.append(toEntity(InventoryItemModel::fromValue(row(first + i))));
+    for (int i = 0; i < count; ++i) out.append(toEntity(InventoryItemModel::fromJson(row(first + i))));
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "core/services/update/update_checker.h"
+#include "injection_container/boot_steps.h"
 #include "injection_container/injection_container.h"
 
 namespace {
@@ -34,7 +35,7 @@ void useProfile(const QString& root) {
 
 // The standard start-up, without traffic to outside hosts (no NTP, feed on a closed port).
 BootSteps quietSteps() {
-    BootSteps steps = BootSteps::standard();
+    BootSteps steps = boot_steps::standard();
     steps.initDependencies = [] { return injection_container::init(); };
     steps.triggerUpdateCheck = [](UpdateChecker& checker) {
         boot_steps::triggerUpdateCheck(checker, QUrl(QString::fromLatin1(unreachableFeed)),

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "app_setup/app/app_runner.h"
@@ -12,11 +13,12 @@
 #include "core/helpers/local_time_zone.h"
 #include "app_setup/app/guarded_application.h"
 #include "core/services/update/update_checker.h"
+#include "injection_container/boot_steps.h"
+#include "injection_container/injection_container.h"
 #include "main_host_window.h"
 #ifdef VANTO_DEVELOPMENT_HOSTS
 #include "core/networking/network_transport.h"
 #include "development_hosts.h"
-#include "injection_container/injection_container.h"
 #endif
 
 namespace {
@@ -86,14 +88,18 @@ int main(int argc, char** argv) {
     }
 #endif
     const int code = [] {
-        UpdateChecker updater(QApplication::applicationVersion(), Clock::system());
+        // The registry's clock, which the boot keeps; held here past the registry's release at quit.
+        injection_container::registerClock(sl);
+        const std::shared_ptr<Clock> clock = sl.get<Clock>();
+        UpdateChecker updater(QApplication::applicationVersion(), *clock);
         MainHostWindow window(updater);
         window.resize(WindowManagerHandler::initialSize);
         std::optional<QuitWhenShown> quitWhenShown;
         if (const QString how = qEnvironmentVariable("VANTO_QUIT_WHEN_SHOWN"); !how.isEmpty())
-            quitWhenShown.emplace(window, how, Clock::system());
+            quitWhenShown.emplace(window, how, *clock);
         return runVantoApplication(QApplication::arguments(),
-                                   PlatformServices{&window, &updater, [&window] { return window.checkForUpdates(); }});
+                                   PlatformServices{&window, &updater, [&window] { return window.checkForUpdates(); }},
+                                   boot_steps::standard());
     }();
     // The shutdown has released the services and closed the database. The application object's own
     // teardown would wait for Qt's host-name lookups still in flight, as long as a slow resolver takes

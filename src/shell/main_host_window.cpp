@@ -6,7 +6,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
-#include "app_setup/app/boot_steps.h"
+#include "injection_container/boot_steps.h"
 #include "core/helpers/detached.h"
 #include "core/services/update/launch_update_helper.h"
 

@@ -328,7 +328,7 @@ TEST_F(DevelopmentTenantRealtimeTest, EachCallerIsAuthorisedOnlyForTheChannelsIt
 // What the landing offers a device in this mode whose active tenant has the access profile the
 // tenant answered to the token: its module table, store modules first.
 QStringList landingModules(const QJsonObject& profile, DeviceMode mode) {
-    const PermissionsPayload payload = AppSessionRemoteDataSourceImpl::parse(profile);
+    const PermissionsPayload payload = PermissionsPayload::fromJson(profile);
     TenantEntity tenant;
     tenant.id = QStringLiteral("demo");
     tenant.permissions = payload.permissions.value_or(QStringList{});

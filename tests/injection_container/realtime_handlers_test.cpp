@@ -70,6 +70,14 @@ protected:
     FakeRealtimeSession session;
 };
 
+// Every feature's messages have their handler in the registry's dispatch, before any root exists.
+TEST_F(RealtimeHandlersTest, EveryFeatureTypeHasItsHandler) {
+    const std::shared_ptr<WebSocketNotificationService> dispatch = locator.get<WebSocketNotificationService>();
+    for (const char* featureType : {"notifications", "item-quantity", "order-management", "suborder-management",
+                                    "task-info", "task-comment", "ticket-info", "ticket-comment"})
+        EXPECT_TRUE(dispatch->hasHandler(QString::fromLatin1(featureType))) << featureType;
+}
+
 TEST_F(RealtimeHandlersTest, AnItemQuantityBroadcastSetsTheStockTheCatalogShows) {
     auto manager = connect();
     broadcastStock({{QStringLiteral("id"), 5}, {QStringLiteral("quantity"), 7}});

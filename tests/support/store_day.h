@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app_setup/app/app_runner.h"
-#include "app_setup/app/boot_steps.h"
 #include "app_setup/app/window_manager_handler.h"
 #include "app_setup/settings/settings_scope.h"
 #include "core/env/env.h"
@@ -23,6 +22,7 @@
 #include "features/location/view/widgets/setup/shared/setup_location_cards.h"
 #include "features/point_of_sale/view/catalog_pane.h"
 #include "features/point_of_sale/view/widgets/pos_keypad.h"
+#include "injection_container/boot_steps.h"
 #include "support/await.h"
 #include "support/development_tenant.h"
 #include "support/gallery_check.h"
@@ -43,7 +43,7 @@ public:
     // does: a registry left to the process's exit waits for ever on the database's thread.
     ~StoreDay() {
         delete window_.takeCentralWidget();
-        if (std::function<void()> release = BootSteps::standard().releaseServices) release();
+        if (std::function<void()> release = boot_steps::standard().releaseServices) release();
     }
 
     void start() {
@@ -64,7 +64,8 @@ public:
             }, [socket](const QUrl&) { return socket; }, timeServers});
         });
         window_.resize(WindowManagerHandler::initialSize);
-        runner_ = std::make_unique<AppRunner>(QStringList{}, report_, PlatformServices{&window_, &updater_, checkForUpdates_});
+        runner_ = std::make_unique<AppRunner>(QStringList{}, report_, PlatformServices{&window_, &updater_, checkForUpdates_},
+                                              boot_steps::standard());
         test_support::await(runner_->run());
     }
 

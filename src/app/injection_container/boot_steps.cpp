@@ -1,4 +1,4 @@
-#include "app_setup/app/boot_steps.h"
+#include "injection_container/boot_steps.h"
 
 #include <QDate>
 #include <QLocale>
@@ -20,7 +20,7 @@
 #include "injection_container/injection_container.h"
 #include "ui_kit/widgets/scopes/widget_clock.h"
 
-BootSteps BootSteps::standard(ServiceLocator& services) {
+BootSteps boot_steps::standard(ServiceLocator& services) {
     return BootSteps{
         .installErrorPlumbing = boot_steps::installErrorPlumbing,
         .enableErrorTracking = [&services] { return boot_steps::enableErrorTracking(services); },

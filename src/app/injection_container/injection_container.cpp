@@ -65,6 +65,8 @@
 #include "features/point_of_sale/pos_printing_registration.h"
 #include "features/point_of_sale/pos_routes_registration.h"
 #include "features/task_management/task_management_registration.h"
+#include "features/task_management/view/state/tasks_bloc.h"
+#include "features/task_management/view/state/web_socket_task_service.h"
 #include "features/admin/admin_registration.h"
 #include "features/authenticate/authenticate_registration.h"
 #include "features/point_of_sale/pos_carts_registration.h"
@@ -348,14 +350,19 @@ void attachRealtimeHandlers(ServiceLocator& l, WebSocketNotificationService& dis
             return navigator ? RootHolders::readIfRegistered<NotificationsStramBloc>(navigator) : nullptr;
         });
     });
-    //  4. item quantities, to the sync engine's pull side.
+    //  4. item quantities, to the sync engine's pull side;
     std::shared_ptr<SyncEngine> sync = l.get<SyncEngine>();
     item_quantity_realtime::registerHandler(dispatch, std::shared_ptr<PullEngine>(sync, &sync->pullEngine()),
                                             *l.get<Clock>());
-    //  4. tickets and their messages, to the root's ticket state holder (none before a navigator).
+    //  5. tickets and their messages, to the root's ticket state holder (none before a navigator);
     WebSocketTicketChatsService::registerHandlers(dispatch, [root]() -> std::shared_ptr<TicketChatBloc> {
         AppRouter* navigator = root->router();
         return navigator ? RootHolders::read<TicketChatBloc>(navigator) : nullptr;
+    });
+    //  6. tasks and their comments, to the root's tasks state holder (none before a navigator).
+    WebSocketTaskService::registerHandlers(dispatch, [root]() -> std::shared_ptr<TasksBloc> {
+        AppRouter* navigator = root->router();
+        return navigator ? RootHolders::read<TasksBloc>(navigator) : nullptr;
     });
 }
 

@@ -34,7 +34,8 @@ void registerCoreBeforePreferences(ServiceLocator& locator);
 void registerCore(ServiceLocator& locator);
 
 // The realtime handlers of the features, registered once on the dispatch that the registry
-// builds, in the order each "feature_type" reaches them: store orders, delivery, notifications, item quantities.
+// builds, in the order each "feature_type" reaches them: store orders, delivery, notifications, item
+// quantities, tickets, tasks.
 void attachRealtimeHandlers(ServiceLocator& locator, WebSocketNotificationService& dispatch);
 
 // Starts the trusted-time synchronisation without waiting for it.

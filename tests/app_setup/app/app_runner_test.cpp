@@ -16,6 +16,7 @@
 #include "core/services/logging/error_plumbing.h"
 #include "core/services/logging/logger_logging.h"
 #include "core/services/update/launch_update_helper.h"
+#include "injection_container/boot_steps.h"
 #include "injection_container/injection_container.h"
 #include "support/await.h"
 #include "support/loopback_http_server.h"
@@ -43,7 +44,7 @@ protected:
                   LoopbackHttpServer::Response{200, "<rss><channel></channel></rss>", "application/rss+xml", 0ms, {}});
         connection = QObject::connect(&LoggerLogging::root(), &Logger::logs,
                                       [this](const LogMessage& message) { logs.push_back(message); });
-        steps = BootSteps::standard(services);
+        steps = boot_steps::standard(services);
         steps.triggerUpdateCheck = [this](UpdateChecker& checker) {
             ++updateChecks;
             boot_steps::triggerUpdateCheck(checker, QUrl(server.baseUrl() + QLatin1StringView(LaunchUpdateHelper::feedPath)),

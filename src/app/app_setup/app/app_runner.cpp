@@ -127,9 +127,8 @@ void AppRunner::runApp(QWidget* app) {
     binding_->runApp(app);
 }
 
-int runVantoApplication(QStringList arguments, PlatformServices services) {
+int runVantoApplication(QStringList arguments, PlatformServices services, BootSteps steps) {
     BootReport report;
-    BootSteps steps = BootSteps::standard();
     std::function<void()> releaseServices = steps.releaseServices;
     AppRunner runner(std::move(arguments), report, services, std::move(steps));
     std::unique_ptr<AppShutdown> shutdown;

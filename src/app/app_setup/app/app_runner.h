@@ -27,8 +27,7 @@ struct PlatformServices {
 // fallback screen. The window's first frame is held back until the launch ends.
 class AppRunner {
 public:
-    AppRunner(QStringList arguments, BootReport& report, PlatformServices services,
-              BootSteps steps = BootSteps::standard());
+    AppRunner(QStringList arguments, BootReport& report, PlatformServices services, BootSteps steps);
     ~AppRunner();
     AppRunner(const AppRunner&) = delete;
     AppRunner& operator=(const AppRunner&) = delete;
@@ -54,5 +53,5 @@ private:
     QString stage_;  // where the start-up is, for the failure's trace
 };
 
-// The program's start: the application object exists; runs the event loop to the end.
-int runVantoApplication(QStringList arguments, PlatformServices services);
+// The program's start with its boot steps: the application object exists; runs the event loop to the end.
+int runVantoApplication(QStringList arguments, PlatformServices services, BootSteps steps);

@@ -32,7 +32,6 @@
 #include "features/notifications/notification_screens.h"
 #include "features/notifications/view/state/notifications_stram_bloc.h"
 #include "features/task_management/view/state/tasks_bloc.h"
-#include "features/task_management/view/state/web_socket_task_service.h"
 #include "core/services/error_tracking/sentry_client.h"
 #include "core/services/logging/logger_logging.h"
 #include "features/admin/api/admin_session_bloc.h"
@@ -174,16 +173,10 @@ MaterialContext::MaterialContext(QWidget* parent, std::function<QCoro::Task<>()>
     if (auto session = app_globals::appSessionBloc())
         connect(session.get(), &BlocBase::stateChanged, this, &MaterialContext::applyTenantColors);
     provideChromeHooks(std::move(checkForUpdates));
-    attachTaskHandlers();
     QMetaObject::invokeMethod(this, &MaterialContext::applyTenantColors, Qt::QueuedConnection);
 }
 
-MaterialContext::~MaterialContext() {
-    if (dispatch_) {
-        dispatch_->unregisterHandler(taskHandlers_.first);
-        dispatch_->unregisterHandler(taskHandlers_.second);
-    }
-}
+MaterialContext::~MaterialContext() = default;
 
 void MaterialContext::sayWhenSecretsAreUnstored(AppRouter* router) {
     if (!sl.isRegistered<SecureStorage>()) return;
@@ -203,15 +196,6 @@ void MaterialContext::sayWhenSecretsAreUnstored(AppRouter* router) {
     };
     connect(storage, &CachingSecureStorage::storedChanged, this, say);
     if (!storage->allStored()) say(false);
-}
-
-void MaterialContext::attachTaskHandlers() {
-    if (!sl.isRegistered<WebSocketNotificationService>()) return;
-    dispatch_ = sl.get<WebSocketNotificationService>();
-    QPointer<MaterialContext> self = this;
-    taskHandlers_ = WebSocketTaskService::registerHandlers(*dispatch_, [self]() -> std::shared_ptr<TasksBloc> {
-        return self ? self->holders_->get<TasksBloc>() : nullptr;
-    });
 }
 
 void MaterialContext::relayResubscriptions(WebSocketManager& manager) {

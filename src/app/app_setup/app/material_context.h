@@ -5,10 +5,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <utility>
 
 #include "core/routing/app_router.h"
-#include "core/services/realtime/web_socket_notification_service.h"
 
 #include "ui_kit/layout/screen_scale.h"
 
@@ -56,11 +54,7 @@ private:
     QPointer<AppRouter> router_;
     OnscreenKeyboardHost* keyboard_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
-    std::shared_ptr<WebSocketNotificationService> dispatch_;
-    std::pair<WebSocketNotificationService::HandlerId, WebSocketNotificationService::HandlerId> taskHandlers_{};
     QPointer<WebSocketManager> relayed_;
-    // The live task messages go to the tasks state holder above the navigator.
-    void attachTaskHandlers();
     // A warning while a secret waits to be stored in the keyring, and a note once it is.
     void sayWhenSecretsAreUnstored(AppRouter* router);
     // While a field uses the on-screen keyboard the screens below leave its height free.

@@ -9,6 +9,7 @@
 #include "core/sync/engine/sync_engine.h"
 #include "features/point_of_sale/data/datasources/pos_session_layers.h"
 #include "features/point_of_sale/data/datasources/pos_session_remote_data_source.h"
+#include "features/point_of_sale/data/repositories/pos_session_gate_repository_impl.h"
 #include "features/point_of_sale/data/services/receipt_data_builder.h"
 #include "features/point_of_sale/data/services/receipt_pdf_service.h"
 #include "features/point_of_sale/data/services/x_report_data_builder.h"
@@ -21,7 +22,10 @@ namespace pos_sessions_registration {
 void registerAll(ServiceLocator& l) {
     // A new gate per request; the application root asks once.
     l.registerFactory<PosSessionGateBloc>(
-        [&l] { return std::make_shared<PosSessionGateBloc>(l.get<SessionDao>(), l.get<PosSessionRemoteDataSource>()); });
+        [&l] { return std::make_shared<PosSessionGateBloc>(l.get<PosSessionGateRepository>()); });
+    l.registerLazySingleton<PosSessionGateRepository>([&l] {
+        return std::make_shared<PosSessionGateRepositoryImpl>(l.get<SessionDao>(), l.get<PosSessionRemoteDataSource>());
+    });
     l.registerLazySingleton<PosSessionRemoteDataSource>(
         [&l] { return std::make_shared<PosSessionRemoteDataSource>(l.get<RestClientHttp>()); });
     l.registerLazySingleton<PosSessionLocalDataSource>(

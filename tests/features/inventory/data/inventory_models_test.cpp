@@ -17,12 +17,12 @@ QJsonObject item(QJsonObject extra) {
     return base;
 }
 
-InventoryItemEntity entityOf(const QJsonObject& json) { return toEntity(InventoryItemModel::fromValue(json)); }
+InventoryItemEntity entityOf(const QJsonObject& json) { return toEntity(InventoryItemModel::fromJson(json)); }
 
 // The message of the decoding error, empty when the record decodes.
 std::string decodeError(const QJsonObject& json) {
     try {
-        InventoryItemModel::fromValue(json);
+        InventoryItemModel::fromJson(json);
     } catch (const JsonReadError& e) {
         return e.what();
     }
@@ -45,7 +45,7 @@ TEST(InventoryItemModelTest, TheHookFillsTheIdAndPicksACleanImage) {
         {R"({"item_id": 1, "name": {}, "price": 1, "image_view_url": "", "image": "null"})", 1, std::nullopt},
     };
     for (const Case& c : cases) {
-        const InventoryItemModel m = InventoryItemModel::fromValue(parse(c.json));
+        const InventoryItemModel m = InventoryItemModel::fromJson(parse(c.json));
         EXPECT_EQ(m.itemId, c.itemId) << c.json;
         EXPECT_EQ(m.image, c.image) << c.json;
     }
@@ -122,15 +122,15 @@ TEST(InventoryItemModelTest, CopyWithChangesOnlyTheQuantity) {
 TEST(InventoryListModelTest, RowsDecodeFromEitherKeyAndAListWithoutRowsFails) {
     const QJsonObject pagination{{"total", 1}, {"per_page", 15}, {"current_page", 1}};
     const QJsonArray rows{item({})};
-    const InventoryListModel a = InventoryListModel::fromValue(QJsonObject{{"stock_list", rows}, {"pagination", pagination}});
-    const InventoryListModel b = InventoryListModel::fromValue(QJsonObject{{"items", rows}, {"pagination", pagination}});
+    const InventoryListModel a = InventoryListModel::fromJson(QJsonObject{{"stock_list", rows}, {"pagination", pagination}});
+    const InventoryListModel b = InventoryListModel::fromJson(QJsonObject{{"items", rows}, {"pagination", pagination}});
     EXPECT_EQ(a, b);
     ASSERT_EQ(a.items.size(), 1);
-    EXPECT_EQ(InventoryListModel::fromValue(
+    EXPECT_EQ(InventoryListModel::fromJson(
                   QJsonObject{{"stock_list", QJsonValue::Null}, {"items", rows}, {"pagination", pagination}}),
               a);
-    EXPECT_THROW(InventoryListModel::fromValue(QJsonObject{{"pagination", pagination}}), JsonReadError);
-    EXPECT_THROW(InventoryListModel::fromValue(QJsonArray{}), JsonReadError);
+    EXPECT_THROW(InventoryListModel::fromJson(QJsonObject{{"pagination", pagination}}), JsonReadError);
+    EXPECT_THROW(InventoryListModel::fromJson(QJsonArray{}), JsonReadError);
     EXPECT_THROW(InventoryResponse::fromMap(QJsonObject{{"status", "ok"}, {"message", "text"},
                                                         {"data", QJsonObject{{"items", rows}, {"pagination", pagination}}}}),
                  JsonReadError);

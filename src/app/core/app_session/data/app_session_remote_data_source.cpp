@@ -37,10 +37,10 @@ QCoro::Task<PermissionsPayload> AppSessionRemoteDataSourceImpl::getUserPermissio
     RestCallOptions options;
     options.injectLocationId = false;
     const HttpResponse response = co_await client_->get(ApiRoutes::user_permissions_v2(), std::move(options));
-    co_return parse(response.data);
+    co_return PermissionsPayload::fromJson(response.data);
 }
 
-PermissionsPayload AppSessionRemoteDataSourceImpl::parse(const QJsonValue& body) {
+PermissionsPayload PermissionsPayload::fromJson(const QJsonValue& body) {
     PermissionsPayload payload;
     if (!body.isObject()) {
         trace(QStringLiteral("unexpected payload type ") + jsonTypeName(body) + QStringLiteral(" → empty profile"));

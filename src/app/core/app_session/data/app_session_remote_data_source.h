@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QList>
 #include <QStringList>
 #include <memory>
@@ -17,6 +18,8 @@ struct PermissionsPayload {
     QList<TenantSolution> solutions;
     std::optional<FunctionTypeOption> functionTypeOption;
 
+    // An answer's body; one that is not an object gives the empty profile.
+    static PermissionsPayload fromJson(const QJsonValue& body);
     bool operator==(const PermissionsPayload&) const = default;
     QString describe() const;
 };
@@ -33,8 +36,6 @@ public:
     explicit AppSessionRemoteDataSourceImpl(std::shared_ptr<RestClient> client) : client_(std::move(client)) {}
 
     QCoro::Task<PermissionsPayload> getUserPermissions() override;
-    // The parsing of an answer's body, on its own.
-    static PermissionsPayload parse(const QJsonValue& body);
 
     const std::shared_ptr<RestClient>& client() const { return client_; }
 

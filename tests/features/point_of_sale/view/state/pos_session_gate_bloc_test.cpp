@@ -8,6 +8,7 @@
 #include "core/services/logging/app_bloc_observer.h"
 #include "core/services/logging/logger_logging.h"
 #include "features/point_of_sale/data/datasources/pos_session_remote_data_source.h"
+#include "features/point_of_sale/data/repositories/pos_session_gate_repository_impl.h"
 #include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
 #include "support/await.h"
 #include "support/log_capture.h"
@@ -32,7 +33,7 @@ protected:
         : owner(&temp.db(), [](AppDatabase*) {}),
           sessions(owner, &temp.db().sessionDao()),
           remote(std::make_shared<PosSessionRemoteDataSource>(tenant.client)),
-          gate(sessions, remote) {
+          gate(std::make_shared<PosSessionGateRepositoryImpl>(sessions, remote)) {
         QObject::connect(&gate, &BlocBase::stateChanged, [this] { seen.push_back(gate.state()); });
     }
 

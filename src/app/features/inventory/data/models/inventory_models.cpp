@@ -180,7 +180,7 @@ bool InventoryCategoryModel::operator==(const InventoryCategoryModel& other) con
 
 // InventoryItemModel
 
-InventoryItemModel InventoryItemModel::fromValue(const QJsonValue& value) {
+InventoryItemModel InventoryItemModel::fromJson(const QJsonValue& value) {
     if (!value.isObject()) fail(key("items"), "holds an entry that is not an object");
     // InventoryItemHook's two keys read in place, without a changed copy of the row.
     const QJsonObject json = value.toObject();
@@ -225,7 +225,7 @@ QJsonObject InventoryItemModel::toJson() const {
 
 // InventoryListModel
 
-InventoryListModel InventoryListModel::fromValue(const QJsonValue& value) {
+InventoryListModel InventoryListModel::fromJson(const QJsonValue& value) {
     const QJsonValue hooked = inventoryListHook(value);
     if (!hooked.isObject()) fail(key("data"), "is not an object");
     const QJsonObject json = hooked.toObject();
@@ -235,7 +235,7 @@ InventoryListModel InventoryListModel::fromValue(const QJsonValue& value) {
     InventoryListModel m;
     const QJsonArray array = items.toArray();
     m.items.reserve(array.size());
-    for (const QJsonValue& entry : array) m.items.append(InventoryItemModel::fromValue(entry));
+    for (const QJsonValue& entry : array) m.items.append(InventoryItemModel::fromJson(entry));
     m.pagination = PaginationModel::fromMap(object(json, "pagination"));
     return m;
 }
@@ -252,7 +252,7 @@ InventoryResponse InventoryResponse::fromMap(const QJsonObject& json) {
     r.message = object(json, "message");
     const QJsonValue data = json.value(key("data"));
     if (absent(data)) fail(key("data"), "is missing");
-    r.data = InventoryListModel::fromValue(data);
+    r.data = InventoryListModel::fromJson(data);
     return r;
 }
 

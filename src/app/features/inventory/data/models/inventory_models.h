@@ -47,7 +47,7 @@ struct InventoryItemModel {
     std::optional<qint64> minimumQuantity;
 
     // Decodes after InventoryItemHook; a value that is not an object raises.
-    static InventoryItemModel fromValue(const QJsonValue& value);
+    static InventoryItemModel fromJson(const QJsonValue& value);
     QJsonObject toJson() const;
     bool operator==(const InventoryItemModel&) const = default;
 };
@@ -57,7 +57,7 @@ struct InventoryListModel {
     PaginationModel pagination;
 
     // Decodes after InventoryListHook; a value that is not an object raises.
-    static InventoryListModel fromValue(const QJsonValue& value);
+    static InventoryListModel fromJson(const QJsonValue& value);
     QJsonObject toJson() const;
     bool operator==(const InventoryListModel&) const = default;
 };

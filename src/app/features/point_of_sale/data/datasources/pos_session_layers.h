@@ -6,7 +6,7 @@ class SessionDao;
 class SyncEngine;
 
 // The session layers the registry holds for the point of sale's later use; none has an operation
-// yet: the gate reaches the session table and the server directly.
+// yet: the gate reaches the session table and the server through its own repository.
 class PosSessionLocalDataSource {
 public:
     explicit PosSessionLocalDataSource(std::shared_ptr<SessionDao> sessions) : sessions_(std::move(sessions)) {}

@@ -1,34 +1,17 @@
 #include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
 
 #include <QPointer>
-#include <exception>
 
-#include "core/components/database/daos/session_dao.h"
-#include "core/networking/rest_exceptions.h"
-#include "features/point_of_sale/data/datasources/pos_session_remote_data_source.h"
+#include "features/point_of_sale/domain/repositories/pos_session_gate_repository.h"
 
 namespace {
 
-// The REST layer's own bilingual message, else the failure's text in both languages.
-BilingualMessage messageOf(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const RestClientException& e) {
-        return e.message;
-    } catch (const std::exception& e) {
-        const QString text = QString::fromUtf8(e.what());
-        return {text, text};
-    } catch (...) {
-        const QString text = QStringLiteral("Unknown error");
-        return {text, text};
-    }
-}
+BilingualMessage messageOf(const Failure& failure) { return {failure.en, failure.ar}; }
 
 }  // namespace
 
-PosSessionGateBloc::PosSessionGateBloc(std::shared_ptr<SessionDao> sessions,
-                                       std::shared_ptr<PosSessionRemoteDataSource> remote, QObject* parent)
-    : Bloc(PosSessionGateInitial{}, parent), sessions_(std::move(sessions)), remote_(std::move(remote)) {}
+PosSessionGateBloc::PosSessionGateBloc(std::shared_ptr<PosSessionGateRepository> repository, QObject* parent)
+    : Bloc(PosSessionGateInitial{}, parent), repository_(std::move(repository)) {}
 
 QCoro::Task<> PosSessionGateBloc::onEvent(PosSessionGateEvent event, Emitter emit) {
     if (std::holds_alternative<PosSessionGateCheckSession>(event)) co_await onCheck(emit);
@@ -37,45 +20,43 @@ QCoro::Task<> PosSessionGateBloc::onEvent(PosSessionGateEvent event, Emitter emi
 
 QCoro::Task<> PosSessionGateBloc::onCheck(Emitter emit) {
     QPointer<PosSessionGateBloc> self(this);
-    bool open = false;
-    try {
-        const std::optional<db::PosSession> session = co_await sessions_->getActiveSession();
-        if (!self) co_return;
-        open = session && session->id != closedOnServer_;
-    } catch (...) {
-        open = false;
-    }
+    const Result<std::optional<PosGateSession>> session = co_await repository_->activeSession();
     if (!self) co_return;
+    const bool open = session && *session && (*session)->id != closedOnServer_;
     emit(open ? PosSessionGateState(PosSessionGateHasSession{}) : PosSessionGateState(PosSessionGateNoSession{}));
 }
 
 QCoro::Task<> PosSessionGateBloc::onClose(PosSessionGateCloseSession event, Emitter emit) {
     QPointer<PosSessionGateBloc> self(this);
     emit(PosSessionGateLoading{});
-    std::exception_ptr failure;
-    try {
-        const std::optional<db::PosSession> session = co_await sessions_->getActiveSession();
+    const Result<std::optional<PosGateSession>> session = co_await repository_->activeSession();
+    if (!self) co_return;
+    if (!session) {
+        emit(PosSessionGateError{messageOf(session.error())});
+        co_return;
+    }
+    if (!*session) {
+        emit(PosSessionGateError{kNoActiveSession});
+        co_return;
+    }
+    const PosGateSession active = **session;
+    if (active.id != closedOnServer_) {
+        const Result<void> closed = co_await repository_->closeOnServer(active, event.userId, event.pin,
+                                                                        event.reasonOfCashDifference,
+                                                                        event.closingCashAmount);
         if (!self) co_return;
-        if (!session) {
-            emit(PosSessionGateError{kNoActiveSession});
+        if (!closed) {
+            emit(PosSessionGateError{messageOf(closed.error())});
             co_return;
         }
-        if (session->id != closedOnServer_) {
-            std::optional<QString> token = session->personalAccessToken;
-            if (token && token->isEmpty()) token.reset();
-            co_await remote_->closeSession(std::move(token), event.userId, event.pin, session->id,
-                                           event.reasonOfCashDifference, event.closingCashAmount);
-            if (!self) co_return;
-            closedOnServer_ = session->id;
-        }
-        co_await sessions_->deleteAllSessions();
-        if (!self) co_return;
-        closedOnServer_.reset();
-        emit(PosSessionGateNoSession{});
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
+        closedOnServer_ = active.id;
     }
+    const Result<void> deleted = co_await repository_->deleteAllSessions();
     if (!self) co_return;
-    emit(PosSessionGateError{messageOf(failure)});
+    if (!deleted) {
+        emit(PosSessionGateError{messageOf(deleted.error())});
+        co_return;
+    }
+    closedOnServer_.reset();
+    emit(PosSessionGateNoSession{});
 }

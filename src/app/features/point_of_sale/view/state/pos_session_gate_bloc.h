@@ -7,8 +7,7 @@
 #include "features/point_of_sale/view/state/pos_session_gate_event.h"
 #include "features/point_of_sale/view/state/pos_session_gate_state.h"
 
-class PosSessionRemoteDataSource;
-class SessionDao;
+class PosSessionGateRepository;
 
 // Checks for the active cash session and closes it: on the server first, then every local
 // session row. A session the server closed whose local rows could not be deleted is remembered,
@@ -18,8 +17,7 @@ public:
     static inline const BilingualMessage kNoActiveSession{QStringLiteral("No active session found."),
                                                           QStringLiteral("لا توجد جلسة متاحة")};
 
-    PosSessionGateBloc(std::shared_ptr<SessionDao> sessions, std::shared_ptr<PosSessionRemoteDataSource> remote,
-                       QObject* parent = nullptr);
+    explicit PosSessionGateBloc(std::shared_ptr<PosSessionGateRepository> repository, QObject* parent = nullptr);
 
     std::optional<qint64> closedOnServer() const { return closedOnServer_; }
 
@@ -30,7 +28,6 @@ private:
     QCoro::Task<> onCheck(Emitter emit);
     QCoro::Task<> onClose(PosSessionGateCloseSession event, Emitter emit);
 
-    std::shared_ptr<SessionDao> sessions_;
-    std::shared_ptr<PosSessionRemoteDataSource> remote_;
+    std::shared_ptr<PosSessionGateRepository> repository_;
     std::optional<qint64> closedOnServer_;
 };

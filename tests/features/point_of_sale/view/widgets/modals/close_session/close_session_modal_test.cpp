@@ -14,6 +14,7 @@
 #include "core/helpers/clock.h"
 #include "features/point_of_sale/application/close_session_use_case.h"
 #include "features/point_of_sale/data/datasources/pos_session_remote_data_source.h"
+#include "features/point_of_sale/data/repositories/pos_session_gate_repository_impl.h"
 #include "features/point_of_sale/data/services/x_report_data_builder.h"
 #include "features/point_of_sale/data/services/x_report_pdf_service.h"
 #include "features/point_of_sale/support/fake_print_platform.h"
@@ -96,7 +97,7 @@ public:
         sessions = std::shared_ptr<SessionDao>(&temp.db().sessionDao(), [](SessionDao*) {});
         orders = std::shared_ptr<OrdersDao>(&temp.db().ordersDao(), [](OrdersDao*) {});
         sync = std::shared_ptr<SyncDao>(&temp.db().syncDao(), [](SyncDao*) {});
-        gate = std::make_shared<PosSessionGateBloc>(sessions, remote);
+        gate = std::make_shared<PosSessionGateBloc>(std::make_shared<PosSessionGateRepositoryImpl>(sessions, remote));
         report = std::make_shared<DailySalesReport>(std::make_shared<XReportDataBuilder>(nullptr, nullptr, clock),
                                                     std::make_shared<XReportPdfService>(), orders, sessions, platform);
     }
