@@ -36,6 +36,7 @@
 #include "support/await.h"
 #include "support/fake_realtime_session.h"
 #include "support/kit_settings_guard.h"
+#include "support/posted_events.h"
 #include "support/sync_tenant.h"
 #include "support/temp_database.h"
 #include "support/themed_window.h"
@@ -112,12 +113,12 @@ protected:
     }
     void type(const QString& text) {
         QTest::keyClicks(field(), text);
-        test_support::spin(5ms);
+        ASSERT_TRUE(test_support::drainPostedEvents());  // the palette filters on posted events
     }
     void enter() {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(field(), &press);
-        test_support::spin(5ms);
+        ASSERT_TRUE(test_support::drainPostedEvents());
     }
     // Filters the list to the command and opens its input.
     void choose(const QString& label) {
@@ -196,7 +197,7 @@ TEST_F(PaletteOverTenantTest, ACustomersPhoneIsSentAsItsDigitKeyThenThePaletteGo
     GlobalSearchBloc& bloc = *holders->get<GlobalSearchBloc>();
     bloc.add(GlobalSearchReset{SearchCommandRegistry::forLocale(true, verifiers)});
     ASSERT_TRUE(waitUntil([this] { return view() && view()->listView(); }));
-    test_support::spin(20ms);
+    ASSERT_TRUE(test_support::drainPostedEvents());
     choose(QStringLiteral("Go to customer"));
     type(QStringLiteral("Sara"));
     enter();

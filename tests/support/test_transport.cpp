@@ -1,5 +1,6 @@
 #include "support/test_transport.h"
 
+#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QUrl>
@@ -30,7 +31,7 @@ void TestTransport::mapHost(const QString& host, int port, const QSslCertificate
 
 QNetworkReply* TestTransport::createRequest(Operation op, const QNetworkRequest& request, QIODevice* outgoingData) {
     const auto it = targets_.constFind(request.url().host().toLower());
-    if (it == targets_.constEnd()) return QNetworkAccessManager::createRequest(op, request, outgoingData);
+    if (it == targets_.constEnd()) return watched(QNetworkAccessManager::createRequest(op, request, outgoingData));
     QNetworkRequest mapped(request);
     QUrl url = request.url();
     if (it->certificate) {
@@ -46,5 +47,16 @@ QNetworkReply* TestTransport::createRequest(Operation op, const QNetworkRequest&
     url.setHost(QStringLiteral("127.0.0.1"));
     url.setPort(it->port);
     mapped.setUrl(url);
-    return QNetworkAccessManager::createRequest(op, mapped, outgoingData);
+    return watched(QNetworkAccessManager::createRequest(op, mapped, outgoingData));
+}
+
+QNetworkReply* TestTransport::watched(QNetworkReply* reply) {
+    ++traffic_.started;
+    connect(reply, &QNetworkReply::finished, this, [this] { ++traffic_.finished; });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        ++traffic_.reads;
+        traffic_.received += reply->bytesAvailable();
+    });
+    connect(reply, &QNetworkReply::uploadProgress, this, [this] { ++traffic_.uploads; });
+    return reply;
 }

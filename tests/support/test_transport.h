@@ -27,6 +27,20 @@ public:
     // Over HTTPS to a loopback server that presents `certificate`.
     void mapHost(const QString& host, int port, const QSslCertificate& certificate);
 
+    // What became of the replies made since it was built: how many were made and finished, how
+    // often one announced arrived data (readyRead) or upload progress, and the bytes waiting at
+    // each announcement, summed (all that arrived, for a receiver that reads all each time, as the
+    // HTTP client does). The counts rise before the reply's other receivers hear of it, so once a
+    // count has risen they have run.
+    struct Traffic {
+        int started = 0;
+        int finished = 0;
+        int reads = 0;
+        int uploads = 0;
+        qint64 received = 0;
+    };
+    Traffic traffic() const { return traffic_; }
+
     static QString tenantHost(const QString& tenant);
     static QString tenantBaseUrl(const QString& tenant);  // "https://<tenant>.<suffix>"
 
@@ -38,5 +52,8 @@ private:
         int port = 0;
         std::optional<QSslCertificate> certificate;
     };
+    QNetworkReply* watched(QNetworkReply* reply);
+
     QHash<QString, Target> targets_;
+    Traffic traffic_;
 };

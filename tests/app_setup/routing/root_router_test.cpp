@@ -17,6 +17,7 @@
 #include "features/orders_management/view/pages/orders_page.h"
 #include "features/orders_management/view/state/orders_bloc.h"
 #include "support/await.h"
+#include "support/posted_events.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ TEST(RootRouterTest, PagesNameTheirScreenAndReadTheirArgumentsIgnoringExtrasOfAn
     ASSERT_NE(qobject_cast<StoreModeLandingScreen*>(router->currentPage()), nullptr);
     router->resize(1400, 900);
     router->show();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(router.get()));
+    ASSERT_TRUE(test_support::drainPostedEvents());  // the screen's layout has run
     auto* link = router->currentPage()->findChild<QLabel*>(QStringLiteral("landingHub_pos-landing"));
     ASSERT_NE(link, nullptr);
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
@@ -121,7 +123,10 @@ TEST_F(RootRouterOrdersTest, TheOrdersRouteOpensTheOrdersPageWithThePalettesQuer
     ASSERT_TRUE(test_support::waitUntil([&] { return first->state().scope().search == QStringLiteral("ORD-7"); }));
     ASSERT_TRUE(test_support::waitUntil([&] { return first->state().scope().currentList().isLoaded(); }));
     EXPECT_EQ(first->state().scope().currentList().itemsOrEmpty().size(), 1);
-    QTest::qWait(20);
+    // The holder starts its requests from posted events; once those have run, every request the
+    // network was handed has arrived when the server holds as many.
+    ASSERT_TRUE(test_support::drainPostedEvents());
+    ASSERT_TRUE(test_support::waitUntil([&] { return server_.requestCount() >= transport_->traffic().started; }));
     for (const auto& r : server_.requests()) EXPECT_NE(r.path, u'/' + ApiRoutes::location_orders());
     // Another payload is no seed: the query is searched.
     router_->go(QStringLiteral("/landing/orders"), std::any(GlobalSearchPrefill{QStringLiteral("ORD-8"), std::any(42)}));

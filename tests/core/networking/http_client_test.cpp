@@ -138,15 +138,18 @@ TEST_F(HttpClientLimitsTest, ATrickledAnswerEndsAtTheRequestDeadline) {
     auto task = client_->get(QStringLiteral("api/trickle"));
     ASSERT_TRUE(server_.waitForRequests(1));
 
-    // Bytes keep coming between the steps, so the 30 s silence never runs out.
+    // Bytes keep coming between the steps, so the 30 s silence never runs out: before each step
+    // the client has read some at the current time.
+    auto readNow = [&] {
+        const int before = transport_->traffic().reads;
+        return test_support::waitUntil([&] { return transport_->traffic().reads > before; });
+    };
     for (int step = 0; step < 11; ++step) {
-        const int before = sent->load();
-        ASSERT_TRUE(test_support::waitUntil([&] { return sent->load() > before + 2; }));
-        test_support::spin(10ms);
+        ASSERT_TRUE(readNow());
         clock_.advance(10s);
         if (task.isReady()) FAIL() << "ended after " << (step + 1) * 10 << " s: " << describeFailure(failureOf(std::move(task)));
     }
-    test_support::spin(10ms);
+    ASSERT_TRUE(readNow());
     clock_.advance(9'999ms);
     EXPECT_FALSE(task.isReady());
     clock_.advance(1ms);  // 120 s since the request started
@@ -166,7 +169,8 @@ TEST_F(HttpClientLimitsTest, TheDeadlineCoversEveryRedirectHop) {
     auto task = client_->get(QStringLiteral("api/start"));
     ASSERT_TRUE(server_.waitForRequests(2));
     ASSERT_TRUE(test_support::waitUntil([&] { return sent->load() > 2; }));
-    test_support::spin(10ms);
+    const int reads = transport_->traffic().reads;
+    ASSERT_TRUE(test_support::waitUntil([&] { return transport_->traffic().reads > reads; }));
     clock_.advance(10s);
     ASSERT_TRUE(test_support::waitUntil([&] { return task.isReady(); }, 2s));
     const ServerException* e = serverFailure(std::move(task));

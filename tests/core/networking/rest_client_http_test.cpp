@@ -160,7 +160,8 @@ TEST_F(RestFixture, ASilentServerTimesOutAfterThirtySecondsWithTheInternetText) 
     auto task = client_->get(QStringLiteral("api/slow"));
     ASSERT_TRUE(server_.waitForRequests(1));
 
-    test_support::spin(std::chrono::milliseconds(20));  // the upload's progress counts as activity
+    // The request's upload progress counts as activity: it has been heard before the time moves.
+    ASSERT_TRUE(test_support::waitUntil([&] { return transport_->traffic().uploads > 0; }));
 
     clock_.advance(std::chrono::seconds(29));
     EXPECT_FALSE(task.isReady());
@@ -194,7 +195,7 @@ TEST_F(RestFixture, ACallWithoutAUsableTenantFailsBeforeSending) {
         ASSERT_NE(as(failureOf(client_->post(QStringLiteral("api/op"), options)), e), nullptr) << c.name;
         EXPECT_EQ(e->what(), c.message) << c.name;
     }
-    test_support::spin(std::chrono::milliseconds(20));
+    EXPECT_EQ(transport_->traffic().started, 0);  // nothing was even handed to the network
     EXPECT_EQ(server_.requestCount(), 0);
 }
 
@@ -216,7 +217,7 @@ TEST_F(RestFixture, AnAbsoluteUrlIsSentOnlyToTheSameOrigin) {
             EXPECT_EQ(e->message, RestClientHttp::kForeignAddress) << url;
         }
     }
-    test_support::spin(std::chrono::milliseconds(20));
+    EXPECT_EQ(transport_->traffic().started, 0);  // nothing was even handed to the network
     EXPECT_EQ(server_.requestCount(), 0);
 
     ok(client_->get(QStringLiteral("https://acme.vanto.test/api/items?page=2")));

@@ -194,7 +194,7 @@ TEST_F(SyncFixture, TheDrainTimerTicksEveryFifteenSecondsAndADrainRunningRefuses
     push.startPeriodicDrain();
     writeSale(-2, QStringLiteral("R-2"));
     clock.advance(std::chrono::seconds(14));
-    test_support::spin(std::chrono::milliseconds(50));
+    EXPECT_FALSE(push.isDraining());  // a tick would have started a drain within the advance
     EXPECT_EQ(tenant.pushes().size(), 1u);
     clock.advance(std::chrono::seconds(1));
     ASSERT_TRUE(test_support::waitUntil([&] { return outbox().empty(); }));
@@ -245,7 +245,9 @@ TEST_F(SyncFixture, AnEngineGoneMidPushLeavesTheEntryToTheNext) {
     detached(engine().pushEngine().drain());
     ASSERT_TRUE(test_support::waitUntil([&] { return !tenant.pushes().empty(); }));
     engine_.reset();
-    test_support::spin(std::chrono::milliseconds(700));  // the answer (or the time-out) arrives
+    // The late answer arrives: the dropped engine's request is finished.
+    const auto& transport = static_cast<const TestTransport&>(tenant.manager().network());
+    ASSERT_TRUE(test_support::waitUntil([&] { return transport.traffic().finished == transport.traffic().started; }));
 
     clock.advance(std::chrono::seconds(300));
     for (int round = 0; round < 4 && !outbox().empty(); ++round) {

@@ -54,9 +54,10 @@ TEST_F(Engine, TwoQuickReloadsRunOneKeepLocalCustomersAndStartTheTimersAtTheEnd)
     EXPECT_EQ(tenant.readQueries().front().left(28), QStringLiteral("/categories?per_page=1000&sy"));
     EXPECT_EQ(syncRequests(), 2);  // the catch-up pull after the bootstrap, then the sessions from the feed's start
 
-    // The pull timer ticks every 120 s, not before.
+    // The pull timer ticks every 120 s, not before. A tick starts its pull within the advance,
+    // and the pull stays running until its request is answered.
     clock.advance(std::chrono::seconds(119));
-    test_support::spin(std::chrono::milliseconds(30));
+    EXPECT_FALSE(sync.pullEngine().isPulling());
     EXPECT_EQ(syncRequests(), 2);
     clock.advance(std::chrono::seconds(1));
     ASSERT_TRUE(test_support::waitUntil([&] { return syncRequests() == 3; }));
@@ -81,7 +82,7 @@ TEST_F(Engine, NoPullRunsBeforeAReloadHowEverLongTheAppRuns) {
     await(syncDao->updateCursor("4711"));
     engine();
     clock.advance(std::chrono::hours(2));
-    test_support::spin(std::chrono::milliseconds(30));
+    EXPECT_FALSE(engine().pullEngine().isPulling());  // a tick would have started one within the advance
     EXPECT_EQ(tenant.server().requestCount(), 0);
     await(engine().triggerPull());
     EXPECT_EQ(syncRequests(), 1);

@@ -241,7 +241,9 @@ TEST_F(ImageFileCacheTest, ACacheThatGoesEndsItsBackgroundFetches) {
     const QString directory = cache->directory();
     cache.reset();
     EXPECT_TRUE(done.isFinished());
-    QThread::msleep(400);
+    // The cache joined its fetch thread and file pool as it went; once the server has sent the
+    // answers they waited for, nothing is left that could write one.
+    ASSERT_TRUE(test_support::waitUntil([&] { return http.traffic().requests >= http.requestCount(); }));
     EXPECT_TRUE(QDir(directory).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 }
 

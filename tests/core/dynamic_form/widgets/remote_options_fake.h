@@ -8,6 +8,7 @@
 
 #include "core/dynamic_form/models/remote_options.h"
 #include "support/await.h"
+#include "support/posted_events.h"
 
 // An options source that answers each page when the test says so.
 struct FakeOptionsSource {
@@ -36,7 +37,7 @@ struct FakeOptionsSource {
     void answer(std::size_t index, Result<RemoteOptionsPage> result) {
         calls.at(index)->result = std::move(result);
         calls.at(index)->promise.finish();
-        test_support::spin(std::chrono::milliseconds(5));
+        ASSERT_TRUE(test_support::drainPostedEvents());  // the awaited future reports by a posted event
     }
 };
 

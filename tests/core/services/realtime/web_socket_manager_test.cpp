@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <unistd.h>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QUrlQuery>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -19,10 +20,12 @@
 #include "support/fake_realtime_session.h"
 #include "support/log_capture.h"
 #include "support/loopback_http_server.h"
+#include "support/posted_events.h"
 #include "support/pusher_test_server.h"
+#include "support/test_transport.h"
 
 using namespace std::chrono_literals;
-using test_support::spin;
+using test_support::drainPostedEvents;
 using test_support::waitUntil;
 
 namespace {
@@ -58,6 +61,12 @@ protected:
             response.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
             return response;
         });
+        // The manager's own network, watched: it goes out unmapped, straight to the loopback server.
+        config.network = [this] {
+            auto network = std::make_unique<TestTransport>();
+            network_ = network.get();
+            return network;
+        };
         config.socketUrl = pusher.url();
         config.appUrlPattern = http.baseUrl();
         config.channels = {QStringLiteral("presence-tenant.{tenant}"), QStringLiteral("presence-device.{tenantId}"),
@@ -81,6 +90,23 @@ protected:
         return manager;
     }
 
+    // Proves the manager has finished what it was doing: every authorisation it asked for has
+    // finished (so whatever it does with the answer is done), and, while it is connected, two
+    // pings sent after that are answered on its link. Frames on one link keep their order, so
+    // the first pong arrives behind every frame the manager sent before it (subscriptions), and
+    // the second proves the manager has read what the server sent back to those (confirmations).
+    void settle(const WebSocketManager& manager) {
+        ASSERT_TRUE(waitUntil([&] { return traffic().started == traffic().finished; }));
+        for (int round = 0; round < 2 && manager.isConnected(); ++round) {
+            const qsizetype pongs = pusher.frames(QStringLiteral("pusher:pong")).size();
+            pusher.sendPing();
+            ASSERT_TRUE(waitUntil([&] { return pusher.frames(QStringLiteral("pusher:pong")).size() > pongs; }));
+        }
+    }
+
+    // The requests of the newest manager's network.
+    TestTransport::Traffic traffic() const { return network_ ? network_->traffic() : TestTransport::Traffic{}; }
+
     QStringList authorisedChannels() const {
         QStringList channels;
         for (const auto& request : http.requests()) channels << formValue(request, QStringLiteral("channel_name"));
@@ -103,6 +129,7 @@ protected:
     WebSocketNotificationService dispatch;
     WebSocketManagerConfig config;
     QList<QJsonObject> taskBroadcasts;
+    QPointer<TestTransport> network_;
 };
 
 TEST_F(WebSocketManagerTest, AStoreDeviceAuthorisesAndSubscribesItsChannelsWithTheLocationToken) {
@@ -161,7 +188,7 @@ TEST_F(WebSocketManagerTest, ChannelsAndTokensFollowTheDeviceMode) {
         session.locationToken = c.locationToken;
         auto manager = startManager(snapshotOf(c.mode));
         ASSERT_TRUE(pusher.waitForFrames(QStringLiteral("pusher:subscribe"), static_cast<int>(c.channels.size())));
-        spin(50ms);
+        settle(*manager);
         EXPECT_EQ(authorisedChannels(), c.channels);
         EXPECT_EQ(subscribedChannels(), c.channels);
         for (const auto& request : http.requests())
@@ -172,16 +199,18 @@ TEST_F(WebSocketManagerTest, ChannelsAndTokensFollowTheDeviceMode) {
 TEST_F(WebSocketManagerTest, AnUnclaimedDeviceOpensTheSocketButAuthorisesNothing) {
     auto manager = startManager(snapshotOf(DeviceMode::unClaimed));
     ASSERT_TRUE(waitUntil([&] { return !manager->socketId().value_or(QString()).isEmpty(); }));
-    spin(50ms);
+    settle(*manager);
     EXPECT_EQ(http.requestCount(), 0);
     EXPECT_TRUE(pusher.frames(QStringLiteral("pusher:subscribe")).isEmpty());
 }
 
 TEST_F(WebSocketManagerTest, NoTenantMeansNoConnectionUntilOneArrives) {
     auto manager = startManager(snapshotOf(DeviceMode::store, std::nullopt));
-    spin(50ms);
-    EXPECT_EQ(pusher.connectionCount(), 0);
+    // A link is opened synchronously or from posted work; either would show as connecting now.
+    ASSERT_TRUE(drainPostedEvents());
     EXPECT_FALSE(manager->isConnecting());
+    EXPECT_FALSE(manager->isConnected());
+    EXPECT_EQ(pusher.connectionCount(), 0);
 
     session.set(snapshotOf(DeviceMode::store));
     ASSERT_TRUE(pusher.waitForFrames(QStringLiteral("pusher:subscribe"), 3));
@@ -193,11 +222,12 @@ TEST_F(WebSocketManagerTest, ATenantIdThatIsNotAHostLabelIsRefused) {
                                   QStringLiteral("a/b"), QStringLiteral("-acme"), QString()}) {
         SCOPED_TRACE(tenant.toStdString());
         auto manager = startManager(snapshotOf(DeviceMode::store, tenant));
+        ASSERT_TRUE(drainPostedEvents());
         EXPECT_FALSE(manager->tenantId().has_value());
         EXPECT_FALSE(manager->isConnecting());
+        EXPECT_FALSE(manager->isConnected());
         EXPECT_FALSE(manager->appUrl().has_value());
     }
-    spin(50ms);
     EXPECT_EQ(pusher.connectionCount(), 0);
     EXPECT_EQ(http.requestCount(), 0);
 }
@@ -219,9 +249,14 @@ TEST_F(WebSocketManagerTest, ATenantChangeRebindsAndResubscribes) {
     EXPECT_EQ(subscribedChannels(), expected);
     EXPECT_EQ(authorisedChannels(), expected);
 
-    // The same identity again (a new snapshot object): nothing happens.
+    // The same identity again (a new snapshot object): nothing happens. A rebind would close the
+    // link, and the settling pings would go unanswered.
+    const std::optional<QString> socket = manager->socketId();
     session.set(snapshotOf(DeviceMode::store, QStringLiteral("globex")));
-    spin(50ms);
+    ASSERT_TRUE(drainPostedEvents());
+    settle(*manager);
+    EXPECT_TRUE(manager->isConnected());
+    EXPECT_EQ(manager->socketId(), socket);
     EXPECT_EQ(pusher.connectionCount(), 2);
 }
 
@@ -247,7 +282,7 @@ TEST_F(WebSocketManagerTest, ARefusedDeviceChannelUnbindsTheDeviceOncePerRun) {
     session.set(snapshotOf(DeviceMode::store, QStringLiteral("globex")));
     ASSERT_TRUE(pusher.waitForConnections(2));
     ASSERT_TRUE(http.waitForRequests(6));
-    spin(50ms);
+    settle(*manager);
     EXPECT_EQ(session.unbinds, 1);
 }
 
@@ -255,7 +290,7 @@ TEST_F(WebSocketManagerTest, ARefusedNotificationChannelIsOnlySkipped) {
     http.on(QStringLiteral("POST"), QStringLiteral("/api/broadcasting/auth"), answer(401, "{}"));
     auto manager = startManager(snapshotOf(DeviceMode::personal));
     ASSERT_TRUE(http.waitForRequests(2));
-    spin(50ms);
+    settle(*manager);
     EXPECT_EQ(session.unbinds, 0);
     EXPECT_TRUE(manager->isConnected());
     EXPECT_TRUE(pusher.frames(QStringLiteral("pusher:subscribe")).isEmpty());
@@ -270,7 +305,10 @@ TEST_F(WebSocketManagerTest, AnAuthorisationWithoutAnswerTimesOutAfterTwentySeco
     ASSERT_TRUE(http.waitForRequests(2));
     clock.advance(19'999ms);
     clock.advance(1ms);
-    spin(600ms);
+    // Unless the time-out ended them, both requests stay open until the late answers arrive,
+    // and settling waits for those and the subscriptions they bring.
+    settle(*manager);
+    EXPECT_EQ(traffic().finished, 2);
     EXPECT_TRUE(pusher.frames(QStringLiteral("pusher:subscribe")).isEmpty());
     EXPECT_TRUE(manager->isConnected());
 }
@@ -289,7 +327,7 @@ TEST_F(WebSocketManagerTest, AnEndlessAuthorisationAnswerIsCutOffAndTheChannelSk
     ASSERT_TRUE(http.waitForRequests(2));
     // Both answers are given up long before their 20 s: the client hangs up on them.
     ASSERT_TRUE(waitUntil([&] { return ended->load() == 2; }, 10s));
-    spin(50ms);
+    settle(*manager);
     EXPECT_TRUE(pusher.frames(QStringLiteral("pusher:subscribe")).isEmpty());
     EXPECT_TRUE(manager->isConnected());
 }
@@ -450,7 +488,7 @@ TEST_F(WebSocketManagerTest, ADroppedLinksChannelsReportTheirNewSubscription) {
     resubscribed.clear();
     session.set(snapshotOf(DeviceMode::store, QStringLiteral("globex")));
     ASSERT_TRUE(waitUntil([&] { return *joins == 12; }));
-    spin(20ms);
+    settle(*manager);
     EXPECT_TRUE(resubscribed.isEmpty());
     EXPECT_EQ(restored, 2);
 }
@@ -467,7 +505,7 @@ TEST_F(WebSocketManagerTest, AConfirmationForAChannelNotAskedForIsNoResubscripti
     clock.advance(2s);
     ASSERT_TRUE(waitUntil([&] { return manager->isConnected() && manager->socketId().has_value(); }));
     pusher.pushEvent(QString::fromLatin1(realtime_frames::kInternalSubscriptionSucceeded), QStringLiteral("private-x"), {});
-    spin(30ms);
+    settle(*manager);
     EXPECT_TRUE(resubscribed.isEmpty());
 }
 
@@ -511,7 +549,7 @@ TEST_F(WebSocketManagerTest, AFailedLinkIsAbortedAndAHealthyOneClosedNormally) {
     ASSERT_TRUE(waitUntil([&] { return manager->isConnected(); }));
     pusher.dropConnections();
     ASSERT_TRUE(waitUntil([&] { return manager->hasPendingReconnect(); }));
-    spin(30ms);
+    ASSERT_TRUE(drainPostedEvents());  // the dropped socket is deleted: nothing can write into it later
 
     // A rebind leaves a healthy link: closed with 1000.
     clock.advance(2s);
@@ -588,7 +626,7 @@ TEST_F(WebSocketManagerTest, NoTokenOrSignatureReachesTheLogsOrTraces) {
         auto manager = startManager(snapshotOf(DeviceMode::store));
         EXPECT_TRUE(pusher.waitForFrames(QStringLiteral("pusher:subscribe"), 1));
         EXPECT_TRUE(http.waitForRequests(3));
-        spin(50ms);
+        settle(*manager);
     }
     const QString traces = capture.finish();
     DevLog::enabled = false;

@@ -4,6 +4,7 @@
 
 #include "core/helpers/clock.h"
 #include "support/await.h"
+#include "support/posted_events.h"
 
 using test_support::waitUntil;
 using namespace std::chrono_literals;
@@ -42,18 +43,17 @@ SearchCommand command(const char* id, const char* label, SearchCommand::Verify v
 class GlobalSearchBlocTest : public ::testing::Test {
 protected:
     ~GlobalSearchBlocTest() override { bloc.close(); }
+    // The holder moves only by posted events and the manual clock: once the posts are drained,
+    // everything the event (or the time) set going has run.
     void send(GlobalSearchEvent e) {
-        const int before = emissions;
         bloc.add(std::move(e));
-        test_support::spin(5ms);
-        (void)before;
+        ASSERT_TRUE(test_support::drainPostedEvents());
     }
     void settle(std::chrono::milliseconds by) {
         for (auto t = 0ms; t < by; t += 50ms) {
             clock.advance(50ms);
-            test_support::spin(1ms);
+            ASSERT_TRUE(test_support::drainPostedEvents());
         }
-        test_support::spin(5ms);
     }
     const CommandListStep& list() { return *bloc.state().list(); }
     const CommandInputStep& input() { return *bloc.state().input(); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "support/fake_realtime_session.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
+#include "support/posted_events.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
@@ -97,8 +99,11 @@ protected:
         detached(GlobalSearchModal::show(router->currentPage()));
         ASSERT_TRUE(waitUntil([] { return GlobalSearchModal::isOpen(); }));
         ASSERT_TRUE(waitUntil([this] { return view() && view()->listView(); }));
-        test_support::spin(10ms);
+        ASSERT_TRUE(drain());
     }
+    // The palette and its holder move only by posted events and the manual clock (motion is
+    // reduced): once the posts are drained, what a key, a text or the time set going has run.
+    static bool drain() { return test_support::drainPostedEvents(); }
     GlobalSearchView* view() { return palette_probe::view(); }
     GlobalSearchBloc& bloc() { return *holders->get<GlobalSearchBloc>(); }
     QLineEdit* field() {
@@ -108,18 +113,17 @@ protected:
     void key(Qt::Key k, bool repeat = false) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(), repeat);
         QApplication::sendEvent(field(), &press);
-        test_support::spin(5ms);
+        ASSERT_TRUE(drain());
     }
     void type(const QString& text) {
         QTest::keyClicks(field(), text);
-        test_support::spin(5ms);
+        ASSERT_TRUE(drain());
     }
     void settle(std::chrono::milliseconds by) {
         for (auto t = 0ms; t < by; t += 50ms) {
             clock.advance(50ms);
-            test_support::spin(1ms);
+            ASSERT_TRUE(drain());
         }
-        test_support::spin(10ms);
     }
     QStringList toasts() { return palette_probe::toasts(); }
 
@@ -178,7 +182,7 @@ TEST_F(PaletteTest, AFilterShowsItsRowsInOrderAndEveryShownRowOpensItsCommand) {
                  {"", all}};
     for (const auto& c : cases) {
         field()->setText(QString::fromLatin1(c.filter));
-        test_support::spin(20ms);
+        ASSERT_TRUE(drain());
         EXPECT_EQ(shown(), c.rows) << c.filter;
         EXPECT_EQ(view()->listView()->findChild<QLabel*>("paletteNoCommands")->isVisible(), c.rows.isEmpty()) << c.filter;
     }
@@ -195,7 +199,7 @@ TEST_F(PaletteTest, TheInputStepChecksTheQueryAndKeepsItOnAFailure) {
     type("zz");
     EXPECT_TRUE(view()->listView()->findChild<QLabel*>("paletteNoCommands")->isVisible());
     field()->clear();
-    test_support::spin(5ms);
+    ASSERT_TRUE(drain());
     key(Qt::Key_Down, true);  // a held key moves nothing
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return view()->inputView() != nullptr; }));
@@ -325,7 +329,11 @@ TEST_F(PaletteTest, Gallery) {
                     key(Qt::Key_Return);
                     settle(150ms);
                     ASSERT_TRUE(waitUntil([this] { return !toasts().isEmpty(); }));
-                    test_support::spin(400ms);  // the toast's slide-in ends
+                    ASSERT_TRUE(waitUntil([] {  // the toast's slide-in, if any, has ended
+                        for (auto* a : GlobalSearchModal::current()->findChildren<QAbstractAnimation*>())
+                            if (a->state() == QAbstractAnimation::Running) return false;
+                        return true;
+                    }));
                 }
                 QDialog* dialog = GlobalSearchModal::current();
                 const QString stem = QStringLiteral("palette_%1_%2").arg(QString::fromLatin1(scene)).arg(width);

@@ -14,6 +14,7 @@
 #include "support/fake_realtime_session.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
+#include "support/posted_events.h"
 #include "support/sign_in_world.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
@@ -151,9 +152,13 @@ protected:
         themed->window().show();
         router->go(AppRoute::landing);
         auto* screen = qobject_cast<StoreModeLandingScreen*>(router->currentPage());
-        test_support::spin(30ms);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&themed->window()));
+        EXPECT_TRUE(settle());
         return screen;
     }
+    // The screen moves by posted events (layouts, queued signals) and the manual clock, with
+    // motion reduced: once the posts are drained it shows what it was given.
+    static bool settle() { return test_support::drainPostedEvents(); }
     template <class T = QWidget>
     T* find(const char* name) {
         return router->currentPage() ? router->currentPage()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
@@ -161,7 +166,7 @@ protected:
     void click(QWidget* w) {
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-        test_support::spin(10ms);
+        ASSERT_TRUE(settle());
     }
 
     ReduceMotionGuard motion{true};
@@ -281,7 +286,7 @@ TEST_F(LandingScreenTest, SkeletonGallery) {
         for (const GalleryCase& c : allGalleryCases()) {
             open(nullptr, width, c, 9, &sync.session());
             ASSERT_NE(find("landingSkeleton"), nullptr);
-            test_support::spin(50ms);
+            ASSERT_TRUE(settle());
             const QString stem = QStringLiteral("landing_skeleton_%1").arg(width);
             themed->window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), stem));
             const QStringList problems = test_support::galleryProblems(
@@ -301,7 +306,7 @@ TEST_F(LandingScreenTest, Gallery) {
         for (const GalleryCase& c : allGalleryCases())
             for (const Scene& scene : scenes) {
                 open(scene.snapshot(), width, c);
-                test_support::spin(50ms);
+                ASSERT_TRUE(settle());
                 const QString stem = QStringLiteral("landing_%1_%2").arg(QString::fromLatin1(scene.stem)).arg(width);
                 themed->window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), stem));
                 const QStringList problems = test_support::galleryProblems(

@@ -4,53 +4,85 @@
 
 #include <QFile>
 #include <atomic>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
 #include "core/helpers/clock.h"
 #include "support/await.h"
 #include "support/loopback_http_server.h"
+#include "support/posted_events.h"
+#include "support/test_transport.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Outcome = std::expected<QString, QString>;
 
-// A body sent as the test lets it: `allowed` bytes in all, then silence until the test ends.
-struct Paced {
-    std::atomic<int> allowed{0};
-    std::atomic<int> sent{0};
-    std::atomic<bool> over{false};
+// A body sent as the test lets it: one byte for each allow(), then silence until the test ends.
+class Paced {
+public:
+    // Lets one more byte go; returns how many are allowed in all.
+    int allow() {
+        std::lock_guard lock(mutex_);
+        ++allowed_;
+        changed_.notify_all();
+        return allowed_;
+    }
+    void end() {
+        std::lock_guard lock(mutex_);
+        over_ = true;
+        changed_.notify_all();
+    }
+    int sent() const { return sent_; }
+
+    // The server's side: sends each allowed byte, until the end or the client is gone.
+    void serve(const LoopbackHttpServer::Writer& write) {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            changed_.wait(lock, [this] { return over_ || sent_ < allowed_; });
+            if (over_) return;
+            lock.unlock();
+            const bool written = write("x");
+            lock.lock();
+            if (!written) return;
+            ++sent_;
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int allowed_ = 0;
+    std::atomic<int> sent_{0};
+    bool over_ = false;
 };
 
 LoopbackHttpServer::Response paced(std::shared_ptr<Paced> pace) {
     LoopbackHttpServer::Response response;
     response.contentType = "text/plain";
-    response.stream = [pace](const LoopbackHttpServer::Writer& write) {
-        while (!pace->over) {
-            if (pace->sent < pace->allowed) {
-                if (!write("x")) return;
-                ++pace->sent;
-            } else {
-                std::this_thread::sleep_for(1ms);
-            }
-        }
-    };
+    response.stream = [pace](const LoopbackHttpServer::Writer& write) { pace->serve(write); };
     return response;
 }
 
 class PreviewDownloaderTest : public ::testing::Test {
 protected:
-    ~PreviewDownloaderTest() override { pace->over = true; }
+    ~PreviewDownloaderTest() override { pace->end(); }
 
     QCoro::Task<Outcome> download(const char* path) { return previews.download(QUrl(server.baseUrl() + path)); }
     Outcome settle(QCoro::Task<Outcome>& task) {
         EXPECT_TRUE(test_support::waitUntil([&] { return task.isReady(); }, 2s));
         return test_support::await(std::move(task));
     }
+    // Until the downloader has read `bytes` of the answer's body, at the clock's present time.
+    bool readUpTo(qint64 bytes) {
+        return test_support::waitUntil([&] { return transport->traffic().received >= bytes; });
+    }
 
     LoopbackHttpServer server;
     ManualClock clock;
-    PreviewDownloader previews{clock};
+    // Unmapped: requests go straight to the loopback server, watched on the way.
+    TestTransport* transport = new TestTransport;
+    PreviewDownloader previews{clock, std::unique_ptr<QNetworkAccessManager>(transport)};
     std::shared_ptr<Paced> pace = std::make_shared<Paced>();
 };
 
@@ -75,14 +107,14 @@ TEST_F(PreviewDownloaderTest, AFileIsWrittenUnderItsPlainName) {
 
 // An answer that stops sending ends once it has been silent for the transfer time-out.
 TEST_F(PreviewDownloaderTest, AStalledAnswerEndsAtTheTransferTimeOut) {
-    pace->allowed = 3;
+    for (int i = 0; i < 3; ++i) pace->allow();
     server.on("GET", "/files/stalled.txt", paced(pace));
     auto task = download("/files/stalled.txt");
-    ASSERT_TRUE(test_support::waitUntil([&] { return pace->sent == 3; }));
-    test_support::spin(20ms);
+    ASSERT_TRUE(readUpTo(3));
     clock.advance(29'999ms);
-    test_support::spin(10ms);
+    ASSERT_TRUE(test_support::drainPostedEvents());
     EXPECT_FALSE(task.isReady());
+    EXPECT_EQ(pace->sent(), 3);
     clock.advance(1ms);
     const Outcome ended = settle(task);
     ASSERT_FALSE(ended.has_value());
@@ -94,16 +126,14 @@ TEST_F(PreviewDownloaderTest, ATrickledAnswerEndsAtTheWholeDeadline) {
     server.on("GET", "/files/trickle.txt", paced(pace));
     auto task = download("/files/trickle.txt");
     for (int step = 0; step < 11; ++step) {
-        const int next = ++pace->allowed;
-        ASSERT_TRUE(test_support::waitUntil([&] { return pace->sent == next; }));
-        test_support::spin(20ms);
+        ASSERT_TRUE(readUpTo(pace->allow()));
         clock.advance(10s);
+        ASSERT_TRUE(test_support::drainPostedEvents());
         ASSERT_FALSE(task.isReady()) << "ended after " << (step + 1) * 10 << " s";
     }
-    ++pace->allowed;
-    test_support::spin(20ms);
+    ASSERT_TRUE(readUpTo(pace->allow()));
     clock.advance(9'999ms);
-    test_support::spin(10ms);
+    ASSERT_TRUE(test_support::drainPostedEvents());
     EXPECT_FALSE(task.isReady());
     clock.advance(1ms);  // 120 s since the request
     const Outcome ended = settle(task);

@@ -13,6 +13,7 @@
 #include "features/orders_management/view/state/orders_fixtures.h"
 #include "core/helpers/clock.h"
 #include "support/await.h"
+#include "support/posted_events.h"
 
 // An orders server that answers each request when the test says so, in any order.
 namespace orders_fixtures {
@@ -162,22 +163,18 @@ struct OrdersWorld {
         bloc->add(std::move(event));
         settle();
     }
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    }
+    // The holder and the fake repository move only by posted events and awaited futures.
+    static void settle() { ASSERT_TRUE(test_support::drainPostedEvents()); }
     void answerFetch(std::size_t index, Result<OrderResponseEntity> result) {
         repo->fetches.at(index)->answer(std::move(result));
-        test_support::spin(std::chrono::milliseconds(5));
         settle();
     }
     void answerUpdate(std::size_t index, Result<OrderUpdateResponseEntity> result) {
         repo->updates.at(index)->answer(std::move(result));
-        test_support::spin(std::chrono::milliseconds(5));
         settle();
     }
     void answerDetail(std::size_t index, Result<OrderDetailEntity> result) {
         repo->details.at(index)->answer(std::move(result));
-        test_support::spin(std::chrono::milliseconds(5));
         settle();
     }
 };
