@@ -199,8 +199,8 @@ TEST(SettingMenuContentTest, APagesOwnMenuReopensWithItsEntriesInTheNewLanguage)
     SettingMenuContent* shown = openMenu(window, opener, first, {screen.menu});
     ASSERT_NE(shown, nullptr);
     ASSERT_NE(shown->findChild<QPushButton*>(QStringLiteral("languageArabic")), nullptr);
-    shown->findChild<QPushButton*>(QStringLiteral("languageArabic"))->click();
     QPointer<SettingMenuContent> old(shown);
+    shown->findChild<QPushButton*>(QStringLiteral("languageArabic"))->click();
     SettingMenuContent* reopened = shownMenu(window, {screen.menu, old.data()});
     ASSERT_NE(reopened, nullptr);
     QStringList texts;
@@ -330,9 +330,10 @@ TEST(SettingMenuContentTest, ArabicPillReopensTheMenuWhenTheScreenBuildsItsOpene
     });
     SettingMenuContent* first = openMenu(window, bar, {}, {screen.menu});
     ASSERT_NE(first, nullptr);
+    // Watched from before the tap: the closed menu may be gone by the time the language is in force.
+    QPointer<SettingMenuContent> old(first);
     first->findChild<QPushButton*>(QStringLiteral("languageArabic"))->click();
     ASSERT_TRUE(test_support::waitUntil([&] { return window.scope().languageCode() == QStringLiteral("ar"); }));
-    QPointer<SettingMenuContent> old(first);
     SettingMenuContent* reopened = shownMenu(window, {screen.menu, old.data()});
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->layoutDirection(), Qt::RightToLeft);
