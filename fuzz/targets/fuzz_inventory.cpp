@@ -5,8 +5,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QJsonValue value = fuzz::json(data, size);
-    fuzz::decodes([&] { (void)toEntity(InventoryListModel::fromValue(inventoryListHook(value))); });
-    fuzz::decodes([&] { (void)toEntity(InventoryItemModel::fromValue(inventoryItemHook(value))); });
+    fuzz::decodes([&] { (void)toEntity(InventoryListModel::fromJson(inventoryListHook(value))); });
+    fuzz::decodes([&] { (void)toEntity(InventoryItemModel::fromJson(inventoryItemHook(value))); });
     fuzz::forEachObject(value, [](const QJsonObject& o) {
         fuzz::decodes([&] { (void)toEntity(InventoryResponse::fromMap(o)); });
         fuzz::decodes([&] { (void)toEntity(StockFilterListsResponse::fromMap(o)); });
