@@ -190,6 +190,40 @@ TEST_F(TaskModalsTest, UsersSearchMatchesNamesAndTextNeedsAText) {
     EXPECT_TRUE(text->sendButton()->acceptsPress());
 }
 
+TEST_F(TaskModalsTest, MemberNamesKeepClearOfTheirAvatarsInBothDirections) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        const QList<UserRef> members{std::make_shared<const User>(User{1, "Ali"}), std::make_shared<const User>(User{2, "Badr"})};
+        auto* users = new UsersModalContent(*w.tasks.bloc, QStringLiteral("Assign to"), members, 1, {});
+        users->setLayoutDirection(direction);
+        w.place(users, 520, 520);
+        const bool rtl = direction == Qt::RightToLeft;
+        const QImage shot = users->window()->grab().toImage();
+        for (const QString& rowName : {QStringLiteral("member0"), QStringLiteral("member1")}) {
+            const auto* row = users->findChild<QWidget*>(rowName);
+            ASSERT_NE(row, nullptr);
+            const KitText* name = nullptr;
+            for (QObject* child : row->children())
+                if (auto* text = dynamic_cast<KitText*>(child)) name = text;
+            ASSERT_NE(name, nullptr);
+            const QPoint origin = row->mapTo(users->window(), QPoint(0, 0));
+            const int y = origin.y() + row->height() / 2;
+            const QRgb background = shot.pixel(origin.x() + row->width() / 2, origin.y() + 1);
+            // The avatar: the first painted run along the row's middle from its leading edge.
+            const int step = rtl ? -1 : 1;
+            int x = rtl ? row->width() - 1 : 0;
+            while (x >= 0 && x < row->width() && shot.pixel(origin.x() + x, y) == background) x += step;
+            ASSERT_TRUE(x >= 0 && x < row->width()) << rowName.toStdString();
+            while (x >= 0 && x < row->width() && shot.pixel(origin.x() + x, y) != background) x += step;
+            const QRect nameRect = name->geometry();
+            if (rtl)
+                EXPECT_LE(nameRect.right(), x - 8) << rowName.toStdString();
+            else
+                EXPECT_GE(nameRect.left(), x + 8) << rowName.toStdString();
+        }
+    }
+}
+
 TEST_F(TaskModalsTest, TheFilterPageCountsChoicesAndAppliesThem) {
     w.tasks.world.server.on("GET", "/api/tasks-info",
                             answer(200, json(QJsonObject{

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QVBoxLayout>
 
 #include "core/helpers/clock.h"
 #include "ui_kit/widgets/bidi_text.h"
@@ -17,6 +20,8 @@
 #include "features/orders_management/view/widgets/detail/quantity_editor.h"
 #include "features/orders_management/view/widgets/shared/order_detail_actions.h"
 #include "support/await.h"
+#include "support/kit_settings_guard.h"
+#include "support/themed_window.h"
 #include "ui_kit/widgets/buttons/app_copyable_text.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
@@ -63,6 +68,57 @@ TEST(OrderPricingSummaryTest, LineSumsAreExactAndRoundedOnce) {
     MainOrderDetails bare;
     bare.totalPrice = QStringLiteral("0.00");
     EXPECT_EQ(OrderPricingSummary::of(false, bare, {}), (OrderPricingSummary{"—", "—", "—", "0.00", "Tax"}));
+}
+
+TEST(DetailPricingFooterTest, EachAmountStandsUnderItsOwnLabelInBothDirections) {
+    ReduceMotionGuard still(true);
+    PrefersDarkGuard platformLight(false);
+    for (const GalleryCase& c : {GalleryCase{false, "en"}, GalleryCase{false, "ar"}}) {
+        SCOPED_TRACE(c.language);
+        ThemedWindow themed(c);
+        ASSERT_TRUE(themed.ready());
+        auto order = mainOrder(1042, QStringLiteral("processing"));
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        auto* footer = new DetailPricingFooter(mainOf(order), order->items);
+        column->addWidget(footer);
+        column->addStretch(1);
+        themed.scope().setChild(page);
+        QWidget& window = themed.window();
+        window.resize(1400, 600);
+        window.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(footer->isWideLayout());
+        const auto rectIn = [&](const QWidget* w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
+        const QList<QWidget*> cells = footer->content()->findChildren<QWidget*>(QStringLiteral("priceCell"));
+        ASSERT_EQ(cells.size(), 4);
+        int previousX = c.arabic() ? INT_MAX : INT_MIN;
+        for (const QWidget* cell : cells) {
+            const KitText* label = nullptr;
+            for (QObject* child : cell->children())
+                if (auto* text = dynamic_cast<KitText*>(child)) label = text;
+            const auto* amount = cell->findChild<QWidget*>(QStringLiteral("priceAmount"));
+            ASSERT_TRUE(label && amount);
+            const QRect cellRect = rectIn(cell);
+            const QRect labelRect = rectIn(label);
+            const QRect amountRect = rectIn(amount->parentWidget());
+            const QString name = label->text();
+            // The cells run in reading order, each label on its cell's leading side, its amount below it on that side.
+            EXPECT_EQ(label->layoutDirection(), c.arabic() ? Qt::RightToLeft : Qt::LeftToRight) << name.toStdString();
+            EXPECT_TRUE(cellRect.contains(amountRect)) << name.toStdString();
+            EXPECT_GT(amountRect.top(), labelRect.bottom() - 1) << name.toStdString();
+            if (c.arabic()) {
+                EXPECT_LT(cellRect.x(), previousX) << name.toStdString();
+                EXPECT_EQ(amountRect.right(), labelRect.right()) << name.toStdString();
+            } else {
+                EXPECT_GT(cellRect.x(), previousX) << name.toStdString();
+                EXPECT_EQ(amountRect.left(), labelRect.left()) << name.toStdString();
+            }
+            previousX = cellRect.x();
+        }
+        themed.scope().setChild(nullptr);
+        delete page;
+    }
 }
 
 class ItemsSectionTest : public ::testing::Test {

@@ -38,7 +38,7 @@ QWidget* amountWithSign(const QWidget* context, const QString& amount, TextRole 
     return holder;
 }
 
-QWidget* priceCell(const QWidget* context, const QString& label, const QString& amount, bool emphasised) {
+QWidget* priceCell(const QWidget* context, bool arabic, const QString& label, const QString& amount, bool emphasised) {
     auto* cell = new QWidget;
     cell->setObjectName(QStringLiteral("priceCell"));
     auto* column = new QVBoxLayout(cell);
@@ -50,8 +50,10 @@ QWidget* priceCell(const QWidget* context, const QString& label, const QString& 
         return emphasised ? ctx::colorScheme(w).primary : ctx::colorScheme(w).onSurface;
     });
     column->addWidget(title);
+    // The holder runs left to right, so a leading alignment would resolve against its direction,
+    // not the cell's: the amount takes the cell's leading side explicitly.
     column->addWidget(amountWithSign(context, amount, TextRole::titleSmall, 0, amountColor(emphasised, true), 15, 2), 0,
-                      Qt::AlignLeading);
+                      Qt::AlignAbsolute | (arabic ? Qt::AlignRight : Qt::AlignLeft));
     return cell;
 }
 
@@ -109,10 +111,10 @@ QWidget* DetailPricingFooter::build(bool wide, bool ar) {
     }
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(priceCell(this, subTotal, s.subTotal, false), 1);
-    row->addWidget(priceCell(this, discount, s.discount, false), 1);
-    row->addWidget(priceCell(this, s.taxLabel, s.tax, false), 1);
-    row->addWidget(priceCell(this, total, s.total, true), 1);
+    row->addWidget(priceCell(this, ar, subTotal, s.subTotal, false), 1);
+    row->addWidget(priceCell(this, ar, discount, s.discount, false), 1);
+    row->addWidget(priceCell(this, ar, s.taxLabel, s.tax, false), 1);
+    row->addWidget(priceCell(this, ar, total, s.total, true), 1);
     const QMarginsF padding(24, 10, 24, 10);
     if (AppSectionCollapseScope::collapsedOf(this)) {
         AppSectionCard::TitledOptions options;

@@ -27,7 +27,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 8, 12, 8);
         row->setSpacing(10);
-        row->addSpacing(36);
+        row->addSpacing(36 + 10);  // the avatar and its gap: a box layout adds no spacing beside a spacer
         name_ = new KitText(user.name, TextRole::bodyMedium, this);
         name_->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(name_, 1);
