@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <string>
 
 #include "support/themed_window.h"
+#include "ui_kit/theme/text_theme.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
 #include "ui_kit/widgets/inputs/app_form.h"
 #include "ui_kit/widgets/inputs/app_input.h"
@@ -180,6 +185,43 @@ TEST(AppInputTest, PaddingFollowsTheDirectionAndIconsAddNoHeight) {
         const QWidget* box = password->editor()->parentWidget();
         const int startGap = language == std::string("ar") ? box->width() - editor.right() - 1 : editor.left();
         EXPECT_EQ(startGap, int(look.contentPadding->left()));
+    }
+}
+
+// An empty outlined field shows its hint once, in the hint's own smaller role: the line edit's
+// own hint in the text's role is not drawn under it.
+TEST(AppInputTest, AnOutlinedFieldDrawsItsHintOnce) {
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        ThemedWindow& window = windowIn(language);
+        ASSERT_TRUE(window.ready());
+        TextController name;
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        const InputDecoration look = outlinedInputDecoration(column);
+        AppInput* input = AppInput::text(&name, QStringLiteral("Device Name"), {.label = QStringLiteral("Device Name"),
+                                                                                .decoration = look}, column);
+        layout->addWidget(input);
+        column->setFixedWidth(360);
+        window.scope().setChild(column);
+        window.window().show();
+        QApplication::processEvents();
+        BareLineEdit* edit = input->lineEdit();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->palette().color(QPalette::PlaceholderText).alpha(), 0);
+        QImage picture(edit->size(), QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        edit->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        int first = picture.width(), last = -1;
+        for (int x = 0; x < picture.width(); ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                if (qAlpha(picture.pixel(x, y)) > 64) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        ASSERT_GE(last, first);
+        const QFontMetrics hint(ctx::textTheme(edit)[*look.hintRole].toFont());
+        EXPECT_LE(last - first + 1, hint.horizontalAdvance(QStringLiteral("Device Name")) + 2);
     }
 }
 

@@ -45,6 +45,17 @@ void BareLineEdit::restyle() {
     restyling_ = false;
 }
 
+// A style sheet's text colour (this one's or an ancestor's) also colours the line edit's own hint
+// on each polish; with a hint painted here that one is made unseen again.
+void BareLineEdit::hideOwnHint() {
+    if (!hintRole_ || restyling_ || palette().color(QPalette::PlaceholderText).alpha() == 0) return;
+    restyling_ = true;
+    QPalette pal = palette();
+    pal.setColor(QPalette::PlaceholderText, Qt::transparent);
+    setPalette(pal);
+    restyling_ = false;
+}
+
 void BareLineEdit::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
     Q_EMIT tapped();
@@ -84,4 +95,5 @@ void BareLineEdit::changeEvent(QEvent* event) {
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::ParentChange ||
         event->type() == QEvent::LocaleChange)
         restyle();
+    if (event->type() == QEvent::PaletteChange) hideOwnHint();
 }

@@ -39,6 +39,7 @@ protected:
 
 private:
     void restyle();
+    void hideOwnHint();
     Look look_;
     std::optional<TextRole> hintRole_;
     bool restyling_ = false;

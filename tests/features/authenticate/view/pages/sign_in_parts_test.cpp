@@ -27,6 +27,8 @@
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_text_link.h"
 #include "ui_kit/widgets/buttons/biometric_button.h"
+#include "ui_kit/widgets/inputs/app_input.h"
+#include "ui_kit/widgets/inputs/identifier_input_field.h"
 
 using namespace std::chrono_literals;
 using test_support::answer;
@@ -162,6 +164,16 @@ TEST_F(SignInPartsTest, TheLinuxBuildShowsNoBiometricButton) {
     EXPECT_FALSE(screen->formController()->bioAvailable());
     EXPECT_FALSE(screen->form()->biometricButton()->isVisible());
     EXPECT_FALSE(screen->form()->hasAutoPrompted());
+}
+
+TEST_F(SignInPartsTest, ThePasswordFieldIsAsTallAsTheEmailField) {
+    AuthWorld auth(false);
+    AuthBloc& bloc = auth.makeBloc();
+    window(919);
+    LoginScreen* screen = put(new LoginScreen(&bloc, {clock, std::make_shared<BiometricService>(), {}, nullptr, {}}));
+    const auto* password = screen->form()->findChild<AppInput*>(QStringLiteral("passwordInput"));
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->height(), screen->form()->identifierField()->emailInput()->height());
 }
 
 TEST_F(SignInPartsTest, WithBiometricsAndCachedCredentialsThePromptOpensOncePerForm) {

@@ -58,6 +58,7 @@ LogInForm::LogInForm(LoginFormController* controller, AuthBloc* auth, std::funct
     pw.label = ctx::tr2(parent, QStringLiteral("Password"), QStringLiteral("كلمة المرور"));
     pw.hint = ctx::tr2(parent, QStringLiteral("Enter your password"), QStringLiteral("أدخل كلمة المرور"));
     pw.textInputAction = TextInputAction::done;
+    pw.decoration = outlinedInputDecoration(parent);
     pw.onSubmitted = [this](const QString&) { submit(); };
     auto* password = AppInput::password(&controller_->passwordCtrl, pw.label, pw, this);
     password->setObjectName(QStringLiteral("passwordInput"));
