@@ -298,6 +298,7 @@ TEST_F(CloseSessionSheetTest, AllPendingOrdersSentReadsTheFiguresAgainAndRefresh
     remote->summary = summaryOf(0, 25, 40, 3, 65);
     await(sync->markAcked(ops[0]));
     ASSERT_TRUE(waitUntil([&] { return sheet->values().pendingOrders() == 1; }));
+    EXPECT_EQ(page->syncBannerText(), QStringLiteral("Syncing 1 order..."));
     EXPECT_EQ(remote->summaryCalls, 1);
     await(sync->markAcked(ops[1]));
     ASSERT_TRUE(waitUntil([&] { return page->data().cardPaymentsTotal == m("40"); }));
