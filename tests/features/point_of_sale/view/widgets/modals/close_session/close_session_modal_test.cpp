@@ -471,6 +471,27 @@ TEST_F(CloseSessionSheetTest, NarrowWindowsStackTheButtonsAndTheNarrowestGetABot
     }
 }
 
+TEST_F(CloseSessionSheetTest, TheCashierNameAndIdFitBesideTheSessionAndOpeningTime) {
+    openSession(QStringLiteral(R"({"name":"Acme Cashier","employee_id":"EMP-1042"})"));
+    for (const int width : {1000, 600}) {
+        CloseSessionSheet* sheet = open(width, 1100);
+        ASSERT_NE(sheet, nullptr) << width;
+        top()->finishTransition();
+        QCoreApplication::processEvents();
+        auto* cashier = sheet->summaryPage()->findChild<KitText*>(QStringLiteral("closeSessionCashier"));
+        ASSERT_NE(cashier, nullptr);
+        EXPECT_EQ(cashier->text(), QStringLiteral("Acme Cashier (EMP-1042)"));
+        EXPECT_FALSE(cashier->isElidedAt(cashier->width())) << width << " wide: " << cashier->width();
+        for (const char* name : {"closeSessionId", "closeSessionOpenedAt"}) {
+            auto* other = sheet->summaryPage()->findChild<KitText*>(QString::fromLatin1(name));
+            ASSERT_NE(other, nullptr) << name;
+            EXPECT_FALSE(other->isElidedAt(other->width())) << name << " at " << width;
+        }
+        top()->pop();
+        ASSERT_TRUE(waitUntil([&] { return top() == nullptr; }));
+    }
+}
+
 // The summary (all matching, a difference, orders still syncing) and the PIN page.
 class CloseSessionGalleryTest : public ::testing::TestWithParam<GalleryCase>, protected CloseSessionWorld {};
 
