@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/components/database/app_database.h"
@@ -283,6 +285,34 @@ TEST_F(CloseSessionSheetTest, AnOrderThatFailsToSendIsListedWithItsErrorAndRetri
     page->retryButton()->click();
     ASSERT_TRUE(waitUntil([&] { return retryAt() < backedOff; })) << "made due now, before its long back-off";
     EXPECT_EQ(page->failedOrders().size(), 1u) << "still failed until the next answer";
+}
+
+TEST_F(CloseSessionSheetTest, RetryKeepsTheScrollPositionAndLeavesTheCashCountAlone) {
+    openSession();
+    remote->summary = summaryOf(0, 10, 0, 1, 10);
+    const std::vector<qint64> ops = pendingOrders(1);
+    CloseSessionSheet* sheet = open(1000, 520);
+    ASSERT_NE(sheet, nullptr);
+    top()->finishTransition();
+    CloseSessionSummaryPage* page = sheet->summaryPage();
+    await(sync->markStuck(ops[0], QStringLiteral("Timed out")));
+    ASSERT_TRUE(waitUntil([&] { return page->failedOrders().size() == 1u; }));
+    QCoreApplication::processEvents();
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("closeSessionBody"));
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the body scrolls at this height";
+    bar->setValue(bar->maximum());
+    page->retryButton()->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(page->retryButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_FALSE(page->cashCountField()->hasFocus());
+    EXPECT_TRUE(page->cashCountField()->selectedText().isEmpty());
+    await(sync->markStuck(ops[0], QStringLiteral("Timed out again")));
+    ASSERT_TRUE(waitUntil([&] { return page->retryButton()->isEnabled(); }));
+    EXPECT_TRUE(page->retryButton()->hasFocus()) << "focus comes back to Retry";
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(CloseSessionSheetTest, AllPendingOrdersSentReadsTheFiguresAgainAndRefreshesUneditedCounts) {
