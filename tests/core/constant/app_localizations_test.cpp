@@ -42,6 +42,8 @@ TEST(AppLocalizationsTest, FixedTextsInBothLanguages) {
 TEST(AppLocalizationsTest, TextsWithAValuePlaceIt) {
     EXPECT_EQ(english().cs_syncing_orders(3), QStringLiteral("Syncing 3 orders..."));
     EXPECT_EQ(arabic().cs_syncing_orders(3), QStringLiteral("جارٍ مزامنة 3 طلبات..."));
+    EXPECT_EQ(english().cs_syncing_orders(1), QStringLiteral("Syncing 1 order..."));
+    EXPECT_EQ(arabic().cs_syncing_orders(11), QStringLiteral("جارٍ مزامنة 11 طلبًا..."));
     EXPECT_EQ(english().cs_has_difference(QStringLiteral("12.50")), QStringLiteral("Difference of 12.50"));
     EXPECT_EQ(arabic().cs_has_difference(QStringLiteral("12.50")), QStringLiteral("يوجد فرق 12.50"));
     EXPECT_EQ(english().reload_overlay_status_loading_dataset(QStringLiteral("items")),

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QVariant>
 
+#include "core/constant/count_text.h"
+
 const AppLocalizations& AppLocalizations::forLocale(const QLocale& locale) {
     static const AppLocalizationsEn english;
     static const AppLocalizationsAr arabic;
@@ -29,7 +31,7 @@ QString AppLocalizationsEn::cs_has_difference(const QString& amount) const {
     return QStringLiteral("Difference of ") + amount;
 }
 QString AppLocalizationsEn::cs_syncing_orders(int count) const {
-    return QStringLiteral("Syncing ") + QString::number(count) + QStringLiteral(" orders...");
+    return QStringLiteral("Syncing ") + countText(count, count_nouns::lowerOrders, false) + QStringLiteral("...");
 }
 QString AppLocalizationsEn::reload_overlay_elapsed(const QString& value) const { return value; }
 QString AppLocalizationsEn::reload_overlay_status_loading_dataset(const QString& dataset) const {
@@ -40,7 +42,7 @@ QString AppLocalizationsAr::cs_has_difference(const QString& amount) const {
     return QStringLiteral("يوجد فرق ") + amount;
 }
 QString AppLocalizationsAr::cs_syncing_orders(int count) const {
-    return QStringLiteral("جارٍ مزامنة ") + QString::number(count) + QStringLiteral(" طلبات...");
+    return QStringLiteral("جارٍ مزامنة ") + countText(count, count_nouns::lowerOrders, true) + QStringLiteral("...");
 }
 QString AppLocalizationsAr::reload_overlay_elapsed(const QString& value) const { return value; }
 QString AppLocalizationsAr::reload_overlay_status_loading_dataset(const QString& dataset) const {

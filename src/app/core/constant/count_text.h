@@ -24,6 +24,7 @@ namespace count_nouns {
 inline constexpr CountNoun items{u"Item", u"Items", u"عنصر", u"عنصران", u"عناصر", u"عنصرًا", u"عنصر"};
 inline constexpr CountNoun lowerItems{u"item", u"items", u"صنف", u"صنفان", u"أصناف", u"صنفًا", u"صنف"};
 inline constexpr CountNoun orders{u"Order", u"Orders", u"طلب", u"طلبان", u"طلبات", u"طلبًا", u"طلب"};
+inline constexpr CountNoun lowerOrders{u"order", u"orders", u"طلب", u"طلبان", u"طلبات", u"طلبًا", u"طلب"};
 inline constexpr CountNoun subOrders{u"Sub Order", u"Sub Orders", u"طلب فرعي", u"طلبان فرعيان", u"طلبات فرعية",
                                      u"طلبًا فرعيًا", u"طلب فرعي"};
 }  // namespace count_nouns

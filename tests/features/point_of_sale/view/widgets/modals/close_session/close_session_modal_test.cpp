@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/components/database/app_database.h"
@@ -285,6 +287,34 @@ TEST_F(CloseSessionSheetTest, AnOrderThatFailsToSendIsListedWithItsErrorAndRetri
     EXPECT_EQ(page->failedOrders().size(), 1u) << "still failed until the next answer";
 }
 
+TEST_F(CloseSessionSheetTest, RetryKeepsTheScrollPositionAndLeavesTheCashCountAlone) {
+    openSession();
+    remote->summary = summaryOf(0, 10, 0, 1, 10);
+    const std::vector<qint64> ops = pendingOrders(1);
+    CloseSessionSheet* sheet = open(1000, 520);
+    ASSERT_NE(sheet, nullptr);
+    top()->finishTransition();
+    CloseSessionSummaryPage* page = sheet->summaryPage();
+    await(sync->markStuck(ops[0], QStringLiteral("Timed out")));
+    ASSERT_TRUE(waitUntil([&] { return page->failedOrders().size() == 1u; }));
+    QCoreApplication::processEvents();
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("closeSessionBody"));
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the body scrolls at this height";
+    bar->setValue(bar->maximum());
+    page->retryButton()->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(page->retryButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_FALSE(page->cashCountField()->hasFocus());
+    EXPECT_TRUE(page->cashCountField()->selectedText().isEmpty());
+    await(sync->markStuck(ops[0], QStringLiteral("Timed out again")));
+    ASSERT_TRUE(waitUntil([&] { return page->retryButton()->isEnabled(); }));
+    EXPECT_TRUE(page->retryButton()->hasFocus()) << "focus comes back to Retry";
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
 TEST_F(CloseSessionSheetTest, AllPendingOrdersSentReadsTheFiguresAgainAndRefreshesUneditedCounts) {
     openSession();
     remote->summary = summaryOf(0, 10, 20, 1, 30);
@@ -298,6 +328,7 @@ TEST_F(CloseSessionSheetTest, AllPendingOrdersSentReadsTheFiguresAgainAndRefresh
     remote->summary = summaryOf(0, 25, 40, 3, 65);
     await(sync->markAcked(ops[0]));
     ASSERT_TRUE(waitUntil([&] { return sheet->values().pendingOrders() == 1; }));
+    EXPECT_EQ(page->syncBannerText(), QStringLiteral("Syncing 1 order..."));
     EXPECT_EQ(remote->summaryCalls, 1);
     await(sync->markAcked(ops[1]));
     ASSERT_TRUE(waitUntil([&] { return page->data().cardPaymentsTotal == m("40"); }));
@@ -464,6 +495,27 @@ TEST_F(CloseSessionSheetTest, NarrowWindowsStackTheButtonsAndTheNarrowestGetABot
         if (!c.row) {  // full width, Close on top
             EXPECT_EQ(close.width(), daily.width()) << c.width;
             EXPECT_LT(close.top(), daily.top()) << c.width;
+        }
+        top()->pop();
+        ASSERT_TRUE(waitUntil([&] { return top() == nullptr; }));
+    }
+}
+
+TEST_F(CloseSessionSheetTest, TheCashierNameAndIdFitBesideTheSessionAndOpeningTime) {
+    openSession(QStringLiteral(R"({"name":"Acme Cashier","employee_id":"EMP-1042"})"));
+    for (const int width : {1000, 600}) {
+        CloseSessionSheet* sheet = open(width, 1100);
+        ASSERT_NE(sheet, nullptr) << width;
+        top()->finishTransition();
+        QCoreApplication::processEvents();
+        auto* cashier = sheet->summaryPage()->findChild<KitText*>(QStringLiteral("closeSessionCashier"));
+        ASSERT_NE(cashier, nullptr);
+        EXPECT_EQ(cashier->text(), QStringLiteral("Acme Cashier (EMP-1042)"));
+        EXPECT_FALSE(cashier->isElidedAt(cashier->width())) << width << " wide: " << cashier->width();
+        for (const char* name : {"closeSessionId", "closeSessionOpenedAt"}) {
+            auto* other = sheet->summaryPage()->findChild<KitText*>(QString::fromLatin1(name));
+            ASSERT_NE(other, nullptr) << name;
+            EXPECT_FALSE(other->isElidedAt(other->width())) << name << " at " << width;
         }
         top()->pop();
         ASSERT_TRUE(waitUntil([&] { return top() == nullptr; }));

@@ -320,15 +320,14 @@ QWidget* CloseSessionSummaryPage::buildBody() {
     // The stamp is a left-to-right run, so in Arabic too it reads date, time, AM/PM.
     if (data_.openedAt.isValid()) opened = bidi::ltr(opened);
     infoRow->addWidget(infoCell(ctx::tr2(this, QStringLiteral("SESSION"), QStringLiteral("الجلسة")),
-                                bidi::ltr(u'#' + QString::number(data_.sessionId)), QStringLiteral("closeSessionId"), info),
-                       1);
+                                bidi::ltr(u'#' + QString::number(data_.sessionId)), QStringLiteral("closeSessionId"), info));
     infoRow->addWidget(infoCell(ctx::tr2(this, QStringLiteral("CASHIER"), QStringLiteral("الكاشير")),
                                 cashierText(data_.cashierName, data_.cashierEmployeeId),
                                 QStringLiteral("closeSessionCashier"), info),
                        1);
     QWidget* openedCell = infoCell(ctx::tr2(this, QStringLiteral("OPENED"), QStringLiteral("وقت الفتح")), opened,
                                    QStringLiteral("closeSessionOpenedAt"), info);
-    // The opening time is never cut; the other two cells share what is left.
+    // The session id and the opening time keep their widths; the cashier's name takes the rest.
     if (auto* value = openedCell->findChild<KitText*>(QStringLiteral("closeSessionOpenedAt")))
         value->setMinimumWidth(value->sizeHint().width());
     infoRow->addWidget(openedCell);

@@ -1,5 +1,7 @@
 #include "features/point_of_sale/view/widgets/modals/close_session/close_session_widgets.h"
 
+#include <utility>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -114,7 +116,15 @@ void CloseSessionFooterButton::setBusy(bool busy) {
     if (busy_ == busy) return;
     busy_ = busy;
     spinner_->setVisible(busy);
+    // Disabling a focused button would hand focus to the next field (and scroll to it): the
+    // parent holds focus while the button is busy and gives it back afterwards.
+    QWidget* holder = parentWidget();
+    if (busy && hasFocus() && holder) {
+        holder->setFocus(Qt::OtherFocusReason);
+        focusHeld_ = true;
+    }
     setEnabled(!busy);
+    if (!busy && std::exchange(focusHeld_, false) && holder && holder->hasFocus()) setFocus(Qt::OtherFocusReason);
     fadeTo();
     update();
 }

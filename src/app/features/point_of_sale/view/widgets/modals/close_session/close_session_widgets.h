@@ -86,6 +86,7 @@ private:
     Look look_;
     QString icon_;
     bool busy_ = false;
+    bool focusHeld_ = false;  // the parent holds the focus this button had when it turned busy
     double opacity_ = 1.0;
     QVariantAnimation* fade_;
     AppButtonSpinner* spinner_;
