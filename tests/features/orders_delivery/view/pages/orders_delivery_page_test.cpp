@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QRegularExpression>
 
+#include "support/posted_events.h"
 #include "core/dynamic_form/widgets/dynamic_filter_sheet.h"
 #include "features/orders_delivery/view/pages/delivery_page_fixture.h"
 #include "features/orders_delivery/view/widgets/overlays/order_filters_modal.h"
@@ -80,7 +81,7 @@ TEST(OrdersDeliveryPageTest, WideLayoutTabsOverAThreeToFourSplitWithItsFooter) {
     w.world.tenant.setActiveOrders(p::activeOrders({p::order(1)}));
     OrdersDeliveryWideShell* shell = w.openLoaded()->wideShell();
     ASSERT_NE(shell, nullptr);
-    QTest::qWait(20);
+    test_support::drainPostedEvents();  // the layout's posted requests
     EXPECT_LT(shell->tabs()->geometry().bottom(), shell->split()->geometry().top());
     const double left = shell->split()->leftPane()->width();
     const double right = shell->split()->rightPane()->width();
@@ -269,7 +270,7 @@ TEST(OrdersDeliveryPageTest, A400OpensTheAttendanceDialogOnceOthersASnackBar) {
     EXPECT_TRUE(w.attendance->isModalVisible());
     w.world.bloc->add(DeliveryListActiveOrders{});
     ASSERT_TRUE(test_support::waitUntil([&] { return w.loads() == 2; }));
-    QTest::qWait(60);
+    test_support::drainPostedEvents();  // a second route would open from the reload's posted state
     EXPECT_EQ(delivery_view::openRoutes(w.stage), 1);
 }
 
@@ -391,7 +392,7 @@ TEST(OrdersDeliveryPageTest, FiltersPreSelectResetThenApplyClearsAndTheCloseIcon
     EXPECT_LT(sheet->mapTo(&w.stage.window(), QPoint()).x(), w.stage.window().width() / 2);  // from the start edge
     sheet->closeSheet();
     ASSERT_TRUE(test_support::waitUntil([&] { return delivery_view::openRoutes(w.stage) == 0; }));
-    QTest::qWait(30);
+    test_support::drainPostedEvents();
     EXPECT_EQ(w.world.state().filters, applied);
 
     pane->filterButton()->button()->click();

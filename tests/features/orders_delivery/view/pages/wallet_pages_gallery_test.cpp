@@ -4,6 +4,7 @@
 #include "features/orders_delivery/view/pages/transfer_wallet_page.h"
 #include "features/orders_delivery/view/pages/wallet_page.h"
 #include "features/orders_delivery/view/widgets/wallet/wallet_transaction_list.h"
+#include "support/posted_events.h"
 #include "support/fake_camera_controller.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
@@ -41,7 +42,7 @@ protected:
         const GalleryCase c = GetParam();
         QTest::mouseMove(&window, QPoint(window.width() - 2, window.height() - 2));  // no button hovered
         for (int i = 0; i < 4; ++i) QApplication::processEvents();
-        QTest::qWait(20);
+        test_support::drainPostedEvents();
         const QStringList problems = test_support::galleryProblems(window, c.picture(kData));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
         const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/orders_delivery"), stem);
@@ -101,7 +102,8 @@ TEST_P(WalletPagesGalleryTest, TransferPageAndItsSheet) {
             if (ModalHost* host = ModalHost::maybeOf(&stage.themed.scope()))
                 while (host->pop()) {
                 }
-            QTest::qWait(400);
+            ASSERT_TRUE(test_support::waitUntil([&] { return openRoutes(stage) == 0; }));
+            test_support::drainPostedEvents();
         }
     }
 }

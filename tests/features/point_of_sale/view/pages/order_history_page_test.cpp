@@ -10,6 +10,7 @@
 #include "features/point_of_sale/view/pages/order_history_table_page.h"
 #include "features/point_of_sale/api/pos_data_grid.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_texts.h"
+#include "support/posted_events.h"
 #include "support/gallery_check.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/table/app_data_grid.h"
@@ -147,7 +148,7 @@ TEST_F(OrderHistoryPageTest, Gallery) {
             if (QByteArray(stem) == "filtered") page->setFilter(OrderFilter::completed);
             if (QByteArray(stem) == "empty") page->setFilter(OrderFilter::currentSession);
             settle();
-            QTest::qWait(30);
+            test_support::drainPostedEvents();
             settle();
             const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts + kStoredMethods));
             EXPECT_TRUE(problems.isEmpty()) << stem << " " << c.language << (c.dark ? " dark" : " light") << ":\n"

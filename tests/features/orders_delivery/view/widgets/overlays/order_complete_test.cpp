@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "support/posted_events.h"
 #include "features/orders_delivery/view/delivery_view_world.h"
 #include "features/orders_delivery/view/widgets/overlays/order_complete_modal.h"
 #include "features/orders_delivery/view/widgets/overlays/proof_photo_source.h"
@@ -35,7 +36,8 @@ TEST_F(CompleteTest, PaidOnlineTheCodeGoesAtOnceWithCredit) {
     step->submit(QStringLiteral("1234"));
     step->submit(QStringLiteral("1234"));  // a second press while it runs
     ASSERT_TRUE(test_support::waitUntil([&] { return completions() == 1; }));
-    QTest::qWait(40);
+    // The second press reached the state holder before the first answer: drained, it was dropped.
+    test_support::drainPostedEvents();
     EXPECT_EQ(completions(), 1);
     const QJsonObject body = lastBodyTo(world, ApiRoutes::driver_order_complete());
     EXPECT_EQ(body.value("customer_payment_method").toString(), "credit");
@@ -59,7 +61,7 @@ TEST_F(CompleteTest, CashOnDeliveryWaitsForTheMethodAndSendsTheCode) {
         press(payment->sendButton());
         press(payment->sendButton());
         ASSERT_TRUE(test_support::waitUntil([&] { return completions() == 1; }));
-        QTest::qWait(40);
+        test_support::drainPostedEvents();
         EXPECT_EQ(completions(), 1);
         const QJsonObject body = lastBodyTo(world, ApiRoutes::driver_order_complete());
         EXPECT_EQ(body.value("customer_payment_method").toString(), method == 0 ? "cash" : "credit");
@@ -237,7 +239,7 @@ TEST_F(PhotoTest, ThePhotoIsACheckedCopyKeptOnCancelAndFailureAndRemovedAtTheEnd
     view->takePhoto();
     photos->next = {PhotoPick::Kind::file, notPicture};
     view->takePhoto();
-    QTest::qWait(100);
+    test_support::drainPostedEvents();  // the picker's answers are posted
     EXPECT_EQ(view->photoPath(), copy);  // the earlier photo stays
 
     world.tenant.answer(ApiRoutes::driver_sub_upload_pod(), 500,
@@ -245,7 +247,7 @@ TEST_F(PhotoTest, ThePhotoIsACheckedCopyKeptOnCancelAndFailureAndRemovedAtTheEnd
     view->send();
     view->send();
     ASSERT_TRUE(test_support::waitUntil([&] { return !view->errorText().isEmpty(); }));
-    QTest::qWait(40);
+    test_support::drainPostedEvents();
     EXPECT_EQ(uploads(), 1);
     EXPECT_EQ(view->errorText(), QStringLiteral("Upload failed"));
     EXPECT_EQ(view->photoPath(), copy);  // kept for another try
