@@ -99,7 +99,7 @@ protected:
         themed->window().show();
         router->go(AppRoute::landing);
         QApplication::setActiveWindow(&themed->window());
-        detached(GlobalSearchModal::show(router->currentPage()));
+        detached(GlobalSearchModal::show(router->currentPage(), {holders->get<GlobalSearchBloc>(), holders->get<SearchVerifiers>()}));
         ASSERT_TRUE(waitUntil([] { return GlobalSearchModal::isOpen(); }));
         GlobalSearchBloc& bloc = *holders->get<GlobalSearchBloc>();
         bloc.add(GlobalSearchReset{SearchCommandRegistry::forLocale(true, verifiers)});
@@ -192,7 +192,7 @@ TEST_F(PaletteOverTenantTest, ACustomersPhoneIsSentAsItsDigitKeyThenThePaletteGo
     EXPECT_EQ(sent.queryItemValue(QStringLiteral("search")), "501234");
 
     // Letters alone ask the tenant nothing.
-    detached(GlobalSearchModal::show(router->currentPage()));
+    detached(GlobalSearchModal::show(router->currentPage(), {holders->get<GlobalSearchBloc>(), holders->get<SearchVerifiers>()}));
     ASSERT_TRUE(waitUntil([] { return GlobalSearchModal::isOpen(); }));
     GlobalSearchBloc& bloc = *holders->get<GlobalSearchBloc>();
     bloc.add(GlobalSearchReset{SearchCommandRegistry::forLocale(true, verifiers)});

@@ -1,3 +1,5 @@
+#include "core/helpers/detached.h"
+#include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "app_setup/app/app_shortcuts.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,12 @@ TEST(AppShortcutsTest, EscapeClosesTheModalFirstThenPagesButNeverTheFirst) {
     locator.registerLazySingleton<GlobalSearchBloc>([&clock] { return std::make_shared<GlobalSearchBloc>(clock); });
     RootHolders holders(locator);
     Scope::provide<RootHolders>(&shortcuts, &holders);
+    // The shortcut opens the palette through the root's chrome hook, as the root provides it.
+    auto* hooks = new ChromeHooks(&shortcuts);
+    hooks->showGlobalSearch = [&holders](QWidget* context) {
+        detached(GlobalSearchModal::show(context, {holders.get<GlobalSearchBloc>(), nullptr}));
+    };
+    hooks->provideOn(&shortcuts);
     auto* field = new QLineEdit(&shortcuts);
     shortcuts.resize(600, 400);
     shortcuts.show();

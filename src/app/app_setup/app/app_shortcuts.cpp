@@ -7,7 +7,7 @@
 
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
-#include "features/global_search/view/global_search_modal.h"
+#include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 
 AppShortcuts::AppShortcuts(AppRouter* router, QWidget* child, QWidget* parent) : QWidget(parent), router_(router) {
@@ -29,7 +29,7 @@ AppShortcuts::AppShortcuts(AppRouter* router, QWidget* child, QWidget* parent) :
 void AppShortcuts::openCommandPalette() {
     QWidget* focused = QApplication::focusWidget();
     if (!focused) return;
-    detached(GlobalSearchModal::show(focused));
+    chrome::call(focused, &ChromeHooks::showGlobalSearch, focused);
 }
 
 void AppShortcuts::dismissRoute() {

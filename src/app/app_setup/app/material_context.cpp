@@ -11,6 +11,8 @@
 #include "app_setup/settings/setting_menu_content.h"
 #include "app_setup/settings/settings_scope.h"
 #include "features/admin/view/admin_access_guard.h"
+#include "features/global_search/domain/search_verifiers.h"
+#include "features/global_search/view/state/global_search_bloc.h"
 #include "features/global_search/view/global_search_modal.h"
 #include "features/landing/view/landing_bloc.h"
 #include "ui_kit/layout/device_type_detector.h"
@@ -213,6 +215,11 @@ void MaterialContext::keyboardVisibilityChanged(bool visible) {
     layout_->setContentsMargins(0, 0, 0, covered);
 }
 
+GlobalSearchServices MaterialContext::globalSearchServices() {
+    if (!sl.isRegistered<GlobalSearchBloc>()) return {};
+    return {holders_->get<GlobalSearchBloc>(), sl.isRegistered<SearchVerifiers>() ? holders_->get<SearchVerifiers>() : nullptr};
+}
+
 void MaterialContext::provideChromeHooks(std::function<QCoro::Task<>()> checkForUpdates) {
     auto* hooks = new ChromeHooks(this);
     hooks->checkForUpdate = std::move(checkForUpdates);
@@ -230,7 +237,9 @@ void MaterialContext::provideChromeHooks(std::function<QCoro::Task<>()> checkFor
     hooks->goLanding = [router = router_](QWidget*) {
         if (router) router->go(AppRoute::landing);
     };
-    hooks->showGlobalSearch = [](QWidget* context) { detached(GlobalSearchModal::show(context)); };
+    hooks->showGlobalSearch = [self = QPointer<MaterialContext>(this)](QWidget* context) {
+        if (self) detached(GlobalSearchModal::show(context, self->globalSearchServices()));
+    };
     QPointer<MaterialContext> self = this;
     hooks->setLocale = [self](const QLocale& locale) {
         if (SettingsScope* s = self ? SettingsScope::maybeOf(self) : nullptr) s->setLocale(locale);

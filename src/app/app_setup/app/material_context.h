@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/routing/app_router.h"
+#include "features/global_search/view/global_search_modal.h"
 
 #include "ui_kit/layout/screen_scale.h"
 
@@ -62,6 +63,8 @@ private:
     void applyTenantColors();
     // What the kit's chrome asks of the application: session, sign-out, settings, the menu.
     void provideChromeHooks(std::function<QCoro::Task<>()> checkForUpdates);
+    // The palette's state holder and verifiers, from this root's holders; none without the feature.
+    GlobalSearchServices globalSearchServices();
     // The bell's count and the inbox's next page, from the root's notifications holder.
     void provideNotificationHooks(ChromeHooks& hooks);
     // The ticket chat's hooks: the unread flag, its change, the started and fetch events, the panel.

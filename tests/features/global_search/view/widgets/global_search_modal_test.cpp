@@ -96,7 +96,7 @@ protected:
         themed->window().show();
         router->go(AppRoute::landing);
         QApplication::setActiveWindow(&themed->window());
-        detached(GlobalSearchModal::show(router->currentPage()));
+        detached(GlobalSearchModal::show(router->currentPage(), {holders->get<GlobalSearchBloc>(), holders->get<SearchVerifiers>()}));
         ASSERT_TRUE(waitUntil([] { return GlobalSearchModal::isOpen(); }));
         ASSERT_TRUE(waitUntil([this] { return view() && view()->listView(); }));
         ASSERT_TRUE(drain());

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <qcorosignal.h>
 
-#include "core/state/root_holders.h"
 #include "features/global_search/domain/search_command.h"
 #include "features/global_search/domain/search_verifiers.h"
 #include "features/global_search/view/state/global_search_bloc.h"
@@ -89,11 +88,10 @@ protected:
 bool GlobalSearchModal::isOpen() { return !openPalette.isNull() && openPalette->isVisible(); }
 QDialog* GlobalSearchModal::current() { return openPalette.data(); }
 
-QCoro::Task<> GlobalSearchModal::show(QWidget* context) {
-    if (isOpen() || !context) co_return;
-    std::shared_ptr<GlobalSearchBloc> bloc = RootHolders::readIfRegistered<GlobalSearchBloc>(context);
-    if (!bloc) co_return;
-    std::shared_ptr<const SearchVerifiers> verifiers = RootHolders::readIfRegistered<SearchVerifiers>(context);
+QCoro::Task<> GlobalSearchModal::show(QWidget* context, GlobalSearchServices services) {
+    if (isOpen() || !context || !services.bloc) co_return;
+    const std::shared_ptr<GlobalSearchBloc> bloc = std::move(services.bloc);
+    const std::shared_ptr<const SearchVerifiers> verifiers = std::move(services.verifiers);
     const AppSessionSnapshotPtr snapshot = chrome::snapshotOf(context);
     const std::optional<DeviceMode> mode = snapshot ? std::optional(snapshot->deviceMode) : std::nullopt;
     bloc->add(GlobalSearchReset{SearchCommandRegistry::forSession(!ctx::isAr(context), mode, verifiers)});

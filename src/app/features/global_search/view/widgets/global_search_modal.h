@@ -6,16 +6,23 @@
 #include <memory>
 
 class GlobalSearchBloc;
+class SearchVerifiers;
 class QStackedWidget;
 class QVariantAnimation;
 class CommandListView;
 class CommandInputView;
 
+// What the palette runs on, handed over by the root that holds them.
+struct GlobalSearchServices {
+    std::shared_ptr<GlobalSearchBloc> bloc;
+    std::shared_ptr<const SearchVerifiers> verifiers;  // none: no verified commands
+};
+
 // The command palette over the current screen: it resets the state holder with the commands the
 // session allows and completes when it closes.
 class GlobalSearchModal {
 public:
-    static QCoro::Task<> show(QWidget* context);
+    static QCoro::Task<> show(QWidget* context, GlobalSearchServices services);
     // Whether a palette is open (one at a time).
     static bool isOpen();
     // The open palette, if any.
