@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QDialog>
 #include <QLabel>
+#include <limits>
 
 #include "features/point_of_sale/support/pos_order_fixture.h"
 #include "features/point_of_sale/view/pages/order_details_page.h"
@@ -151,6 +152,17 @@ TEST_F(OrderDetailsPageTest, AReprintWhoseQrCannotBeEncodedShowsTheEncodersError
     EXPECT_TRUE(bars.front()->isError());
     EXPECT_EQ(bars.front()->messageText()->text(), QStringLiteral("E-invoice QR field 1 is 260 bytes; at most 255 fit."));
     SnackBar::clear(&page);
+}
+
+// A stored file can hold amounts whose difference Money cannot keep: the reprint is refused,
+// nothing throws.
+TEST_F(OrderDetailsPageTest, AReprintBeyondMoneysRangeIsRefused) {
+    PosOrderEntity order;
+    order.subtotal = Money::fromMicros(std::numeric_limits<qint64>::max() - 1);
+    order.discountAmount = Money::fromMicros(-(std::numeric_limits<qint64>::max() - 1));
+    const auto built = order_reprint::buildReceiptData(order, {}, {}, nullptr, QStringLiteral("Not Provided"));
+    ASSERT_FALSE(built.has_value());
+    EXPECT_EQ(built.error().en, QStringLiteral("This order's amounts are too large to print."));
 }
 
 TEST_F(OrderDetailsPageTest, AnOrderReconciledWhileOpenStaysOnScreen) {

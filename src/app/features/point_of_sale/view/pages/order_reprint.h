@@ -18,7 +18,8 @@ namespace order_reprint {
 std::vector<ReceiptTender> receiptTenders(const PosOrderEntity& order, const std::vector<TenderEntity>& tenders,
                                           const QString& notProvided);
 // An order stored without its QR payload gets one encoded anew; a payload the encoder refuses (a
-// field over 255 bytes) is the failure, never an empty code.
+// field over 255 bytes) is the failure, never an empty code; so is a subtotal less discount beyond
+// Money's range.
 Result<ReceiptData> buildReceiptData(const PosOrderEntity& order, const std::vector<PosOrderDetailsEntity>& lines,
                              const std::vector<TenderEntity>& tenders, const AppSessionSnapshot* session,
                              const QString& notProvided);
