@@ -24,31 +24,12 @@ QCoro::Task<> choose(NotificationScreenDeps deps, QWidget* context, std::optiona
 // The platform dialog's answer reaches the upload page: the files opened, or none when cancelled.
 TEST(NotificationScreensTest, TheFileDialogsAnswerReachesTheCaller) {
     QTemporaryDir dir;
-    const QString note = QDir(dir.path()).filePath(QStringLiteral("delivery-note.pdf"));
-    {
-        QFile file(note);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%PDF-1.4\n%%EOF\n");
-    }
-    for (const bool open : {true, false}) {
-        SCOPED_TRACE(open);
-        QWidget window;
-        window.show();
-        const NotificationScreenDeps deps = notification_screens::depsFor(&window);
-        ASSERT_TRUE(deps.chooseFiles);
-        std::optional<QStringList> chosen;
-        QCoro::Task<> running = choose(deps, &window, &chosen);
-        QPointer<QFileDialog> dialog;
-        ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<QFileDialog*>()) && dialog->isVisible(); }));
-        if (open) {
-            ASSERT_TRUE(test_support::openInFileDialog(dialog, note));
-        } else {
-            dialog->reject();
-        }
-        ASSERT_TRUE(waitUntil([&] { return chosen.has_value(); }));
-        EXPECT_EQ(*chosen, open ? QStringList{note} : QStringList{});
-        EXPECT_TRUE(waitUntil([&] { return !dialog; })) << "the dialog is deleted once read";
-    }
+    const QString note = test_support::fileToOpen(dir.path(), QStringLiteral("delivery-note.pdf"), "%PDF-1.4\n%%EOF\n");
+    QWidget window;
+    const NotificationScreenDeps deps = notification_screens::depsFor(&window);
+    ASSERT_TRUE(deps.chooseFiles);
+    test_support::expectFileDialogAnswersReachTheCaller(
+        [deps](QWidget* parent, std::optional<QStringList>* chosen) { return choose(deps, parent, chosen); }, note);
 }
 
 }  // namespace

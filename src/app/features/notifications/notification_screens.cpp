@@ -1,9 +1,6 @@
 #include "features/notifications/notification_screens.h"
 
-#include <QCoroSignal>
 #include <QDesktopServices>
-#include <QFileDialog>
-#include <QPointer>
 #include <QWidget>
 
 #include "core/helpers/clock.h"
@@ -17,26 +14,16 @@
 #include "features/notifications/view/state/notification_operations_bloc.h"
 #include "features/notifications/view/state/notifications_stram_bloc.h"
 #include "features/notifications/view/state/upload_notification_handler_bloc.h"
+#include "ui_kit/widgets/modals/file_open_dialog.h"
 
 namespace notification_screens {
 
 namespace {
 
-// The platform's file-open dialog, without a nested event loop. The dialog is deleted once its
-// answer is read: one deleted on close would be gone before the queued resumption, which then
-// never comes.
 QCoro::Task<QStringList> chooseFiles(QWidget* context, QStringList extensions, bool multiple) {
-    QPointer<QFileDialog> dialog = new QFileDialog(context ? context->window() : nullptr);
-    dialog->setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     QStringList patterns;
     for (const QString& e : extensions) patterns.append(QStringLiteral("*.") + e);
-    if (!patterns.isEmpty()) dialog->setNameFilter(patterns.join(u' '));
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog) co_return QStringList();
-    const QStringList chosen = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
-    dialog->deleteLater();
-    co_return chosen;
+    co_return co_await file_open_dialog::choose(context, patterns.join(u' '), multiple);
 }
 
 QCoro::Task<NotificationScreenDeps::Picks> readPicks(QStringList paths) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 
+#include "support/file_dialog_answer.h"
 #include "support/posted_events.h"
 #include "features/orders_delivery/view/delivery_view_world.h"
 #include "features/orders_delivery/view/widgets/overlays/order_complete_modal.h"
@@ -262,6 +265,20 @@ TEST_F(PhotoTest, ThePhotoIsACheckedCopyKeptOnCancelAndFailureAndRemovedAtTheEnd
     delete view;
     EXPECT_FALSE(QFile::exists(second));
     EXPECT_TRUE(QFile::exists(picture));  // the picked file is never touched
+}
+
+// The platform's file picker, as a machine without a camera offers it: the file chosen becomes the
+// sheet's photo (a picker deleted on close never answered).
+TEST_F(PhotoTest, TheFilePickersChoiceBecomesTheSheetsPhoto) {
+    view = stage.put(new OrderCompleteOTPModalPageContent(*world.bloc, subOrderOf(p::subOrder(9), world.clock),
+                                                          std::make_shared<FilePickerPhotoSource>(), cache.path()));
+    view->takePhoto();
+    QPointer<QFileDialog> dialog;
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] { return (dialog = stage.window().findChild<QFileDialog*>()) && dialog->isVisible(); }));
+    ASSERT_TRUE(test_support::openInFileDialog(dialog, picture));
+    ASSERT_TRUE(test_support::waitUntil([&] { return view->hasPhoto(); }));
+    EXPECT_TRUE(test_support::waitUntil([&] { return !dialog; }));
 }
 
 }  // namespace

@@ -2,30 +2,23 @@
 
 #include <QCameraDevice>
 #include <QCoroFuture>
-#include <QCoroSignal>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMediaDevices>
-#include <QPointer>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "features/orders_delivery/view/widgets/overlays/camera_photo_source.h"
+#include "ui_kit/widgets/modals/file_open_dialog.h"
 
 namespace delivery {
 
 QCoro::Task<PhotoPick> FilePickerPhotoSource::take(QWidget* parent) {
-    QPointer<QFileDialog> dialog = new QFileDialog(parent);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(QStringLiteral("Images (*.jpg *.jpeg *.png *.heic *.webp *.bmp)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) co_return PhotoPick{};
-    co_return PhotoPick{PhotoPick::Kind::file, dialog->selectedFiles().constFirst()};
+    const QStringList chosen = co_await file_open_dialog::choose(
+        parent, QStringLiteral("Images (*.jpg *.jpeg *.png *.heic *.webp *.bmp)"), false);
+    if (chosen.isEmpty()) co_return PhotoPick{};
+    co_return PhotoPick{PhotoPick::Kind::file, chosen.constFirst()};
 }
 
 std::shared_ptr<ProofPhotoSource> defaultProofPhotoSource() {

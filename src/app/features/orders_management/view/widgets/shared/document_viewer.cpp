@@ -1,7 +1,6 @@
 #include "features/orders_management/view/widgets/shared/document_viewer.h"
 
 #include <QBuffer>
-#include <QCoroSignal>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -25,6 +24,7 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/widgets/modals/app_modal.h"
+#include "ui_kit/widgets/modals/file_open_dialog.h"
 #include "ui_kit/widgets/theme_follower.h"
 
 namespace {
@@ -146,10 +146,9 @@ QCoro::Task<> DocumentPrintToolbar::printPdf() {
         if (document.status() == QPdfDocument::Status::Ready && document.pageCount() > 0) {
             QPrinter printer(QPrinter::HighResolution);
             printer.setDocName(QStringLiteral("Document"));
-            auto* dialog = new QPrintDialog(&printer, this);
-            dialog->setAttribute(Qt::WA_DeleteOnClose);
-            dialog->open();
-            const int result = co_await qCoro(dialog, &QDialog::finished);
+            QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, this);
+            const int result = co_await file_open_dialog::answer(dialog.data());
+            if (dialog) dialog->deleteLater();
             if (!self) co_return;
             // Cancelling the dialog is no failure.
             printed = result != QDialog::Accepted || printPages(document, printer);
