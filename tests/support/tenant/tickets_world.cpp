@@ -37,7 +37,7 @@ const std::vector<Category>& categories() {
     return all;
 }
 
-const QStringList kStatuses{"open", "in_progress", "resolved", "closed"};
+const QStringList kStatuses{"open", "processing", "complete", "closed"};
 const QStringList kSeverities{"low", "medium", "high", "critical"};
 constexpr int kEmbeddedComments = 10;
 constexpr qint64 kDuplicateSeconds = 60;
@@ -91,20 +91,20 @@ void TicketsWorld::seed() {
     };
     const qint64 employee = 9, cashier = 6, admin = 5, support = kSupportUserId;
     open(cashier, cashier, "Receipt printer not printing", "The receipt printer at counter 1 stopped printing this morning.",
-         "Technical Support", 2, "in_progress", "high", 1,
+         "Technical Support", 2, "processing", "high", 1,
          {{cashier, "The receipt printer at counter 1 stopped printing since this morning."},
           {support, "Thanks Omar. Please restart the printer and check the paper roll."},
           {cashier, "Restarted it, still nothing. The light is blinking red."},
           {support, "We will send a technician today between 2 and 4 PM."}},
          true);
     open(employee, employee, "طلب تصحيح الحضور", "نسيت تسجيل الخروج يوم الأحد، أرجو التصحيح إلى الساعة 5 مساءً.", "HR & Attendance", 9,
-         "in_progress", "medium", 2,
+         "processing", "medium", 2,
          {{employee, "نسيت تسجيل الخروج يوم الأحد، أرجو التصحيح إلى الساعة 5 مساءً."},
           {support, "تم استلام طلبك وسيتم مراجعته من قبل الموارد البشرية."},
           {support, "تم تصحيح وقت الخروج. هل هناك شيء آخر؟"}},
          true);
     open(employee, employee, "Customer order arrived with a missing item", "Order #ORD-1042 was delivered without the olive oil.",
-         "Orders & Delivery", 6, "resolved", "medium", 4,
+         "Orders & Delivery", 6, "complete", "medium", 4,
          {{employee, "Order #ORD-1042 was delivered without the olive oil."},
           {support, "Sorry about that. A replacement is on its way to the customer."},
           {employee, "Thank you, the customer received it."}},
@@ -125,7 +125,7 @@ void TicketsWorld::seed() {
     int day = 12;
     for (const auto& [title, category, typeId] : more) {
         const bool mine = day % 2 == 0;
-        open(mine ? employee : admin, employee, title, title + QStringLiteral("."), category, typeId, day % 3 ? "resolved" : "open",
+        open(mine ? employee : admin, employee, title, title + QStringLiteral("."), category, typeId, day % 3 ? "complete" : "open",
              kSeverities[day % 4], day, {{mine ? employee : admin, title + QStringLiteral(".")}, {support, "We are looking into it."}},
              false);
         ++day;
@@ -434,7 +434,7 @@ std::optional<qint64> TicketsWorld::reply(qint64 ticketId, const QString& text) 
         if (t->status == u"open") {
             // The first reply takes the ticket in hand; the change goes out before the message, so
             // the message alone raises the unread count.
-            t->status = QStringLiteral("in_progress");
+            t->status = QStringLiteral("processing");
             t->responsibleId = kSupportUserId;
             for (const Live& each : commentLive(*t, comment))
                 live.push_back({each.userId, "ticket-info", QJsonObject{{"opt", "update"}, {"ticket", ticketJson(*t, each.userId)}}});
