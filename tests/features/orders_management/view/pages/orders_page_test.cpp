@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QLabel>
+#include <QScrollBar>
 
 #include "features/orders_management/view/orders_page_world.h"
 #include "features/orders_management/view/widgets/detail/orders_detail_pane.h"
@@ -201,6 +203,24 @@ TEST_F(OrdersPageTest, AFailedLoadShowsTheServersMessageAsPlainTextRetriesAndThe
     ASSERT_TRUE(waitUntil([&] { return listShown(); }));
     close();
     EXPECT_TRUE(bloc_->isClosed());
+}
+
+// A list long enough to scroll up and down never scrolls sideways, in either direction: the cards
+// keep to the width the vertical scroll bar leaves.
+TEST_F(OrdersPageTest, ALongListNeverScrollsSideways) {
+    QJsonArray orders;
+    for (int id = 1001; id <= 1030; ++id) orders.append(order_payloads::mainOrder(id, 2, 0));
+    server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, bytes(order_payloads::flatPage(orders, {}))));
+    for (const GalleryCase& c : {GalleryCase{false, "en"}, GalleryCase{true, "ar"}}) {
+        SCOPED_TRACE(c.language);
+        open(std::nullopt, std::nullopt, QSize(1400, 900), c);
+        ASSERT_TRUE(waitUntil([&] { return listShown(); }));
+        OrdersList* list = listPane()->list();
+        ASSERT_TRUE(waitUntil([&] { return list->verticalScrollBar()->maximum() > 0; }));
+        EXPECT_TRUE(waitUntil([&] { return list->horizontalScrollBar()->maximum() == 0; }))
+            << list->horizontalScrollBar()->maximum();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    }
 }
 
 struct PageShot {

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QListView>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVariantAnimation>
@@ -38,6 +39,7 @@ void OrderCardDelegate::attach(QListView* view) {
     view->setMouseTracking(true);
     view->viewport()->setAutoFillBackground(false);
     view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
     const auto relisten = [this] {
         heights_.clear();
         updateListening();
@@ -63,6 +65,12 @@ OrderCardPainter::Form OrderCardDelegate::formFor(const QWidget* view) const {
 }
 
 bool OrderCardDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (view_ && watched == view_->viewport() && event->type() == QEvent::Resize) {
+        // The vertical scroll bar came or went: the cards take the width it leaves at once, so
+        // the list never scrolls sideways.
+        const auto* resize = static_cast<const QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width()) view_->doItemsLayout();
+    }
     if (watched == view_) {
         switch (event->type()) {
         case QEvent::Show:
