@@ -17,4 +17,7 @@ void registerAdmin(ServiceLocator& l) {
         auto useCase = l.get<AdminUseCase>();
         return std::make_shared<AdminSessionBloc>(std::move(useCase), l.get<AppSessionBloc>());
     });
+    // The binding requests read the admin's token through the same instance.
+    l.registerLazySingleton<AdminTokenSource>(
+        [&l] { return std::shared_ptr<AdminTokenSource>(l.get<AdminSessionBloc>()); });
 }
