@@ -1,2 +1,2 @@
-// Must not build: admin uses location, so location cannot see admin's api/ folder.
-#include "features/admin/api/admin_session_bloc.h"
+// Must not build: location uses authenticate, so authenticate cannot see location's api/ folder.
+#include "features/location/api/location_binding_bloc.h"

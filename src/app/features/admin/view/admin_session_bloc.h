@@ -5,8 +5,8 @@
 
 #include "core/app_session/domain/admin_token_source.h"
 #include "core/state/bloc.h"
-#include "features/admin/api/admin_session_event.h"
-#include "features/admin/api/admin_session_state.h"
+#include "features/admin/view/admin_session_event.h"
+#include "features/admin/view/admin_session_state.h"
 
 class AdminUseCase;
 class AppSessionBloc;
