@@ -7,7 +7,7 @@
 #include "core/state/root_holders.h"
 #include "features/admin/application/admin_use_case.h"
 #include "features/admin/view/admin_panel_page.h"
-#include "features/admin/api/admin_session_bloc.h"
+#include "features/admin/view/admin_session_bloc.h"
 #include "core/helpers/service_locator.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 

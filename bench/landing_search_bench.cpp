@@ -15,7 +15,7 @@
 #include "features/landing/api/printer_config_modal.h"
 #include "features/landing/application/printer_config_controller.h"
 #include "features/landing/view/pages/store_mode_landing_screen.h"
-#include "features/point_of_sale/api/thermal_printer_service_contract.h"
+#include "core/services/printing/thermal_printer_service_contract.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 
 namespace {

@@ -39,7 +39,7 @@
 #include "core/networking/network_transport.h"
 #include "core/services/logging/logger_logging.h"
 #include "core/services/update/update_checker.h"
-#include "features/point_of_sale/api/thermal_printer_service_contract.h"
+#include "core/services/printing/thermal_printer_service_contract.h"
 #include "injection_container/injection_container.h"
 #include "support/await.h"
 #include "support/development_tenant.h"

@@ -9,7 +9,7 @@
 #include "features/orders_management/data/services/orders_realtime_service.h"
 #include "core/networking/base_url_resolver.h"
 #include "features/orders_management/view/state/orders_bloc.h"
-#include "features/point_of_sale/api/thermal_printer_service_contract.h"
+#include "core/services/printing/thermal_printer_service_contract.h"
 #include "support/await.h"
 #include "support/temp_profile.h"
 

@@ -24,7 +24,7 @@
 #include "features/global_search/view/widgets/command_input_view.h"
 #include "features/global_search/view/widgets/command_list_view.h"
 #include "features/global_search/view/widgets/global_search_modal.h"
-#include "features/inventory/api/fetch_inventory_use_case.h"
+#include "features/inventory/application/fetch_inventory_use_case.h"
 #include "features/inventory/inventory_world.h"
 #include "features/inventory/data/datasources/inventory_remote_data_source.h"
 #include "features/inventory/data/repositories/inventory_repository_impl.h"

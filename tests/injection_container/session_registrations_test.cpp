@@ -3,7 +3,7 @@
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/networking/http_client_manager.h"
 #include "core/services/realtime/realtime_session.h"
-#include "features/admin/api/admin_session_bloc.h"
+#include "features/admin/view/admin_session_bloc.h"
 #include "features/authenticate/api/auth_bloc.h"
 #include "injection_container/injection_container.h"
 #include "support/await.h"

@@ -8,6 +8,8 @@ set(VANTO_LAYER_PROBES
   database_includes_session:vanto_database:core/app_session/application/app_session_bloc.h
   base_includes_widgets:vanto_base:QWidget
   feature_includes_feature:vanto_feature_admin:features/location/view/setup_page.h
+  feature_includes_undeclared_api:vanto_feature_landing:features/point_of_sale/api/pos_data_grid.h
+  feature_includes_api_in_a_cycle:vanto_feature_authenticate:features/location/api/location_binding_bloc.h
   feature_includes_app_setup:vanto_feature_point_of_sale:app_setup/app/material_context.h
   app_setup_includes_composition_root:vanto_app_setup:injection_container/injection_container.h)
 foreach(probe IN LISTS VANTO_LAYER_PROBES)
@@ -24,3 +26,10 @@ foreach(probe IN LISTS VANTO_LAYER_PROBES)
                        PASS_REGULAR_EXPRESSION "${header_pattern}: No such file or directory"
                        RESOURCE_LOCK build_tree TIMEOUT 120)
 endforeach()
+
+# The features' uses are checked when the build is configured: two features that name each other fail it.
+add_test(NAME LayerProbe.features_in_a_cycle
+         COMMAND ${CMAKE_COMMAND} -DVANTO_APP_DIR=${CMAKE_SOURCE_DIR}/src/app
+                 -P ${CMAKE_CURRENT_LIST_DIR}/features_in_a_cycle.cmake)
+set_tests_properties(LayerProbe.features_in_a_cycle PROPERTIES
+                     PASS_REGULAR_EXPRESSION "The features' uses form a cycle: chats -> task_management -> chats")

@@ -1,7 +1,7 @@
 #include "injection_container/search_sources.h"
 
 #include "core/helpers/service_locator.h"
-#include "features/inventory/api/fetch_inventory_use_case.h"
+#include "features/inventory/application/fetch_inventory_use_case.h"
 #include "features/orders_management/application/fetch_orders_use_case.h"
 #include "features/point_of_sale/application/pos_customer_use_case.h"
 

@@ -2,7 +2,7 @@
 #include "core/networking/rest_exceptions.h"
 #include "features/admin/application/admin_use_case.h"
 #include "features/admin/data/admin_access_repository_impl.h"
-#include "features/admin/api/admin_session_bloc.h"
+#include "features/admin/view/admin_session_bloc.h"
 #include "support/auth_world.h"
 
 using namespace test_support;

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "core/helpers/describe.h"
-#include "features/admin/api/admin_session_event.h"
-#include "features/admin/api/admin_session_state.h"
+#include "features/admin/view/admin_session_event.h"
+#include "features/admin/view/admin_session_state.h"
 #include "features/authenticate/domain/cached_credentials.h"
 #include "features/authenticate/api/otp_entity.h"
 #include "features/authenticate/api/user_entity.h"

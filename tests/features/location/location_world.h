@@ -8,7 +8,7 @@
 #include "features/admin/application/admin_use_case.h"
 #include "features/location/application/rename_device_use_case.h"
 #include "features/admin/data/admin_access_repository_impl.h"
-#include "features/admin/api/admin_session_bloc.h"
+#include "features/admin/view/admin_session_bloc.h"
 #include "features/authenticate/api/auth_conversions.h"
 #include "features/authenticate/api/auth_remote_data_source.h"
 #include "features/location/application/check_device_name_use_case.h"

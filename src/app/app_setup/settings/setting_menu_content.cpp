@@ -19,7 +19,7 @@
 #include "features/authenticate/api/auth_bloc.h"
 #include "features/landing/view/landing_bloc.h"
 #include "features/landing/api/printer_config_modal.h"
-#include "features/point_of_sale/api/thermal_printer_service_contract.h"
+#include "core/services/printing/thermal_printer_service_contract.h"
 #include "core/helpers/service_locator.h"
 #include "ui_kit/layout/platform_appearance.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"

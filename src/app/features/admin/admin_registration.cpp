@@ -3,7 +3,7 @@
 #include "core/app_session/application/app_session_bloc.h"
 #include "features/admin/application/admin_use_case.h"
 #include "features/admin/data/admin_access_repository_impl.h"
-#include "features/admin/api/admin_session_bloc.h"
+#include "features/admin/view/admin_session_bloc.h"
 #include "features/authenticate/api/auth_remote_data_source.h"
 #include "core/helpers/service_locator.h"
 
@@ -17,4 +17,7 @@ void registerAdmin(ServiceLocator& l) {
         auto useCase = l.get<AdminUseCase>();
         return std::make_shared<AdminSessionBloc>(std::move(useCase), l.get<AppSessionBloc>());
     });
+    // The binding requests read the admin's token through the same instance.
+    l.registerLazySingleton<AdminTokenSource>(
+        [&l] { return std::shared_ptr<AdminTokenSource>(l.get<AdminSessionBloc>()); });
 }

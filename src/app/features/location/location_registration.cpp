@@ -2,10 +2,10 @@
 
 #include "core/helpers/clock.h"
 #include "core/app_session/application/app_session_bloc.h"
+#include "core/app_session/domain/admin_token_source.h"
 #include "core/auth/bearer_tokens.h"
 #include "core/networking/rest_client_http.h"
 #include "features/location/application/rename_device_use_case.h"
-#include "features/admin/api/admin_session_bloc.h"
 #include "features/location/application/check_device_name_use_case.h"
 #include "features/location/application/get_devices_usecase.h"
 #include "features/location/application/get_location_list_use_case.h"
@@ -41,8 +41,8 @@ void registerLocation(ServiceLocator& l) {
         LocationBindingBloc::UseCases useCases{l.get<GetLocationListUseCase>(), l.get<GetDevicesUsecase>(),
                                                l.get<SetLocationUseCase>(), l.get<RenameDeviceUseCase>(),
                                                l.get<CheckDeviceNameUseCase>()};
-        std::shared_ptr<AdminSessionBloc> admin =
-            l.isRegistered<AdminSessionBloc>() ? l.get<AdminSessionBloc>() : nullptr;
+        std::shared_ptr<AdminTokenSource> admin =
+            l.isRegistered<AdminTokenSource>() ? l.get<AdminTokenSource>() : nullptr;
         LocationBindingBloc::Session session{l.get<AppSessionBloc>(), std::move(admin), l.get<BearerTokens>()};
         return std::make_shared<LocationBindingBloc>(std::move(useCases), std::move(session), *l.get<Clock>());
     });

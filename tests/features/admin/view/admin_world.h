@@ -11,7 +11,7 @@
 #include "features/admin/data/admin_access_repository_impl.h"
 #include "features/admin/view/admin_access_guard.h"
 #include "features/admin/view/admin_panel_page.h"
-#include "features/admin/api/admin_session_bloc.h"
+#include "features/admin/view/admin_session_bloc.h"
 #include "core/helpers/detached.h"
 #include "features/admin/view/widgets/modals/admin_credentials_modal.h"
 #include "core/helpers/service_locator.h"

@@ -17,7 +17,7 @@
 #include "core/helpers/detached.h"
 #include "core/services/printing/printer_config_datasource.h"
 #include "features/landing/application/printer_config_controller.h"
-#include "features/point_of_sale/api/thermal_printer_service_contract.h"
+#include "core/services/printing/thermal_printer_service_contract.h"
 #include "support/await.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"

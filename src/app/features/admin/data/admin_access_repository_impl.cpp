@@ -29,15 +29,12 @@ AdminAccessRepositoryImpl::AdminAccessRepositoryImpl(std::shared_ptr<AuthRemoteD
     : remote_(std::move(remote)), session_(std::move(session)) {}
 
 QCoro::Task<Result<UserEntity>> AdminAccessRepositoryImpl::adminLogin(LoginParams params) {
-    const auto remote = remote_;
-    const auto session = session_;
-    try {
-        UserEntity entity = toEntity(co_await remote->signIn(std::move(params)));
-        requireAdminOf(session ? session->currentSnapshot() : nullptr, entity.tenants);
-        co_return entity;
-    } catch (const RestClientException& e) {
-        co_return std::unexpected(authFailureFrom(e));
-    } catch (const std::exception& e) {
-        co_return std::unexpected(undecodableAnswer(QStringLiteral("adminLogin"), e));
-    }
+    return guardedAnswer<UserEntity>(
+        remote_, remote_->signIn(std::move(params)),
+        [session = session_](const UserResponse& response) {
+            UserEntity entity = toEntity(response);
+            requireAdminOf(session ? session->currentSnapshot() : nullptr, entity.tenants);
+            return entity;
+        },
+        QStringLiteral("adminLogin"), authFailureFrom);
 }

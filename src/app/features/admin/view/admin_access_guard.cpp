@@ -7,7 +7,7 @@
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
 #include "features/admin/view/admin_holders.h"
-#include "features/admin/api/admin_session_bloc.h"
+#include "features/admin/view/admin_session_bloc.h"
 #include "features/admin/view/widgets/modals/admin_credentials_modal.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/modals/app_modal.h"

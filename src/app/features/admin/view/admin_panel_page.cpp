@@ -12,7 +12,7 @@
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
 #include "features/admin/view/admin_access_guard.h"
-#include "features/admin/api/admin_session_bloc.h"
+#include "features/admin/view/admin_session_bloc.h"
 #include "features/admin/view/widgets/admin_section_detail.h"
 #include "features/admin/view/widgets/admin_section_list.h"
 #include "features/admin/view/widgets/shared/admin_breadcrumb.h"

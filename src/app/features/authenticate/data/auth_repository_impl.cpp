@@ -23,6 +23,10 @@ void requireDeviceTenant(const AppSessionSnapshotPtr& snapshot, const QList<Tena
                                              {QStringLiteral("ar"), ar}});
 }
 
+QJsonObject messageOf(const ApiResponse& response) {
+    return response.message;
+}
+
 }  // namespace
 
 AuthRepositoryImpl::AuthRepositoryImpl(std::shared_ptr<AuthRemoteDataSource> remote,
@@ -30,58 +34,33 @@ AuthRepositoryImpl::AuthRepositoryImpl(std::shared_ptr<AuthRemoteDataSource> rem
     : remote_(std::move(remote)), session_(std::move(session)) {}
 
 QCoro::Task<Result<UserEntity>> AuthRepositoryImpl::signIn(LoginParams params) {
-    const auto remote = remote_;
-    try {
-        UserEntity entity = toEntity(co_await remote->signIn(std::move(params)));
-        requireDeviceTenant(session_ ? session_->currentSnapshot() : nullptr, entity.tenants);
-        co_return entity;
-    } catch (const RestClientException& e) {
-        co_return std::unexpected(authFailureFrom(e));
-    } catch (const std::exception& e) {
-        co_return std::unexpected(undecodableAnswer(QStringLiteral("signIn"), e));
-    }
+    return guardedAnswer<UserEntity>(
+        remote_, remote_->signIn(std::move(params)),
+        [session = session_](const UserResponse& response) {
+            UserEntity entity = toEntity(response);
+            requireDeviceTenant(session ? session->currentSnapshot() : nullptr, entity.tenants);
+            return entity;
+        },
+        QStringLiteral("signIn"), authFailureFrom);
 }
 
 QCoro::Task<Result<OtpEntity>> AuthRepositoryImpl::otpRequest(SendOtpRequestParams params) {
-    const auto remote = remote_;
-    try {
-        co_return toEntity(co_await remote->sendOtpRequest(std::move(params)));
-    } catch (const RestClientException& e) {
-        co_return std::unexpected(authFailureFrom(e));
-    } catch (const std::exception& e) {
-        co_return std::unexpected(undecodableAnswer(QStringLiteral("otpRequest"), e));
-    }
+    return guardedAnswer<OtpEntity>(
+        remote_, remote_->sendOtpRequest(std::move(params)), [](const OtpResponse& response) { return toEntity(response); },
+        QStringLiteral("otpRequest"), authFailureFrom);
 }
 
 QCoro::Task<Result<QJsonObject>> AuthRepositoryImpl::verifyOtp(OtpVerifyParams params) {
-    const auto remote = remote_;
-    try {
-        co_return (co_await remote->verifyOtp(std::move(params))).message;
-    } catch (const RestClientException& e) {
-        co_return std::unexpected(authFailureFrom(e));
-    } catch (const std::exception& e) {
-        co_return std::unexpected(undecodableAnswer(QStringLiteral("verifyOtp"), e));
-    }
+    return guardedAnswer<QJsonObject>(remote_, remote_->verifyOtp(std::move(params)), messageOf,
+                                      QStringLiteral("verifyOtp"), authFailureFrom);
 }
 
 QCoro::Task<Result<QJsonObject>> AuthRepositoryImpl::setNewPassword(CreatePasswordParams params) {
-    const auto remote = remote_;
-    try {
-        co_return (co_await remote->setNewPassword(std::move(params))).message;
-    } catch (const RestClientException& e) {
-        co_return std::unexpected(authFailureFrom(e));
-    } catch (const std::exception& e) {
-        co_return std::unexpected(undecodableAnswer(QStringLiteral("setNewPassword"), e));
-    }
+    return guardedAnswer<QJsonObject>(remote_, remote_->setNewPassword(std::move(params)), messageOf,
+                                      QStringLiteral("setNewPassword"), authFailureFrom);
 }
 
 QCoro::Task<Result<ApiResponse>> AuthRepositoryImpl::signOut() {
-    const auto remote = remote_;
-    try {
-        co_return co_await remote->signOut();
-    } catch (const RestClientException& e) {
-        co_return std::unexpected(authFailureFrom(e));
-    } catch (const std::exception& e) {
-        co_return std::unexpected(undecodableAnswer(QStringLiteral("signOut"), e));
-    }
+    return guardedAnswer<ApiResponse>(remote_, remote_->signOut(), answerAsIs<ApiResponse>, QStringLiteral("signOut"),
+                                      authFailureFrom);
 }

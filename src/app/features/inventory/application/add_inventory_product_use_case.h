@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/helpers/base_use_case.h"
-#include "features/inventory/api/inventory_repository.h"
+#include "features/inventory/domain/repositories/inventory_repository.h"
 
 // Adds units of one item to the bound location's stock.
 class AddInventoryProductUseCase final : public BaseUseCase<ApiResponse, AddInventoryProductParams> {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/helpers/base_use_case.h"
-#include "features/inventory/api/inventory_repository.h"
+#include "features/inventory/domain/repositories/inventory_repository.h"
 
 // The lists the stock filter offers.
 class GetStockFilterListsUseCase final : public BaseUseCase<StockFilterListsEntity, NoParams> {

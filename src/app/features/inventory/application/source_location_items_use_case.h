@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/helpers/base_use_case.h"
-#include "features/inventory/api/inventory_repository.h"
+#include "features/inventory/domain/repositories/inventory_repository.h"
 
 // One page of the source location's items (the catalog stock is added from).
 class SourceLocationItemsUseCase final : public BaseUseCase<InventoryResponseEntity, ApiPaginationParams> {

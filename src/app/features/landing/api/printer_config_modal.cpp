@@ -13,12 +13,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "features/point_of_sale/api/print_message.h"
+#include "core/services/printing/print_message.h"
 #include "core/helpers/clock.h"
 #include "core/state/root_holders.h"
 #include "features/landing/application/printer_config_controller.h"
 #include "features/landing/view/widgets/printer_tiles.h"
-#include "features/point_of_sale/api/thermal_printer_service_contract.h"
+#include "core/services/printing/thermal_printer_service_contract.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"

@@ -8,7 +8,7 @@
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "core/services/printing/pdf_file_printer.h"
-#include "features/point_of_sale/api/thermal_printer_service_contract.h"
+#include "core/services/printing/thermal_printer_service_contract.h"
 
 PrinterConfigController::PrinterConfigController(std::shared_ptr<ThermalPrinterServiceContract> service, Clock& clock,
                                                  QObject* parent)

@@ -10,7 +10,7 @@
 
 #include "core/helpers/failure.h"
 #include "core/services/printing/printer_config.h"
-#include "features/point_of_sale/api/discovered_printer.h"
+#include "core/services/printing/discovered_printer.h"
 
 class Clock;
 class ClockTimer;

@@ -5,12 +5,12 @@
 #include <coroutine>
 
 #include "core/app_session/application/app_session_bloc.h"
+#include "core/app_session/domain/admin_token_source.h"
 #include "core/auth/bearer_tokens.h"
 #include "core/networking/failure_from_exception.h"
 #include "core/networking/paging/paged_flow.h"
 #include "core/networking/rest_exceptions.h"
 #include "features/location/application/rename_device_use_case.h"
-#include "features/admin/api/admin_session_bloc.h"
 #include "features/authenticate/api/auth_conversions.h"
 #include "features/location/application/check_device_name_use_case.h"
 #include "features/location/application/get_devices_usecase.h"
@@ -103,8 +103,23 @@ EventMode LocationBindingBloc::modeOf(std::size_t alternative) const {
     }
 }
 
+void LocationBindingBloc::requestReactivation() {
+    add(LocationBindingReactivationRequested{});
+}
+
+DeviceReactivation::Progress LocationBindingBloc::reactivationProgress() const {
+    const BindStatus& status = state().status;
+    Progress progress{.running = std::holds_alternative<BindStatusSubmitting>(status), .failure = std::nullopt};
+    if (const auto* failed = std::get_if<BindStatusFailure>(&status)) progress.failure = failed->failure;
+    return progress;
+}
+
+QMetaObject::Connection LocationBindingBloc::onReactivationChanged(QObject* context, std::function<void()> changed) {
+    return connect(this, &BlocBase::stateChanged, context, std::move(changed));
+}
+
 std::optional<QString> LocationBindingBloc::adminToken() const {
-    return session_.adminSession ? session_.adminSession->token() : std::nullopt;
+    return session_.admin ? session_.admin->adminToken() : std::nullopt;
 }
 
 Failure LocationBindingBloc::unexpectedFailure(const char* what, const std::exception* error) const {

@@ -3,12 +3,13 @@
 #include <chrono>
 #include <memory>
 
+#include "core/app_session/domain/device_reactivation.h"
 #include "core/helpers/clock.h"
 #include "core/state/bloc.h"
 #include "features/location/api/location_binding_event.h"
 #include "features/location/api/location_binding_state.h"
 
-class AdminSessionBloc;
+class AdminTokenSource;
 class AppSessionBloc;
 class BearerTokens;
 class CheckDeviceNameUseCase;
@@ -26,7 +27,7 @@ struct SetLocationParams;
 // the admin token are read at each use, never kept. A store device that lost its location token
 // is activated again under its kept id and name. Running loads are not cancelled by a reset:
 // what they bring lands in the then-current state.
-class LocationBindingBloc final : public Bloc<LocationBindingEvent, LocationBindingState> {
+class LocationBindingBloc final : public Bloc<LocationBindingEvent, LocationBindingState>, public DeviceReactivation {
 public:
     static constexpr std::chrono::milliseconds kSearchWait{300};
     static constexpr std::chrono::milliseconds kBindWait{8000};
@@ -40,12 +41,16 @@ public:
     };
     struct Session {
         std::shared_ptr<AppSessionBloc> appSession;
-        std::shared_ptr<AdminSessionBloc> adminSession;  // may be absent: no admin token then
+        std::shared_ptr<const AdminTokenSource> admin;  // may be absent: no admin token then
         std::shared_ptr<BearerTokens> tokens;            // where the new location token is stored
     };
 
     LocationBindingBloc(UseCases useCases, Session session, Clock& clock, QObject* parent = nullptr);
     ~LocationBindingBloc() override;
+
+    void requestReactivation() override;
+    Progress reactivationProgress() const override;
+    QMetaObject::Connection onReactivationChanged(QObject* context, std::function<void()> changed) override;
 
 protected:
     QCoro::Task<> onEvent(LocationBindingEvent event, Emitter emit) override;

@@ -7,8 +7,8 @@
 
 namespace {
 
-std::unexpected<Failure> outlined(const RestClientException& e) {
-    return std::unexpected(failureFromException(e, FailureIcons::errorOutlined));
+Failure outlined(const RestClientException& e) {
+    return failureFromException(e, FailureIcons::errorOutlined);
 }
 
 // A taken name: the server's own message map with status 422.
@@ -23,74 +23,52 @@ Failure nameTaken(const QJsonObject& message) {
 
 QCoro::Task<Result<Paginated<SelectLocationEntity>>> LocationRepositoryImpl::getLocationList(PageRequest request,
                                                                                              QString tenant) {
-    const auto remote = remote_;
-    try {
-        const LocationResponse response = co_await remote->getLocationList(std::move(request), std::move(tenant));
-        Paginated<SelectLocationEntity> page;
-        page.items.reserve(response.locations.size());
-        for (const location_models::Location& item : response.locations)
-            page.items.append(SelectLocationEntity::fromLocationResponse(item));
-        page.meta = PageMeta::of(response.pagination);
-        co_return page;
-    } catch (const RestClientException& e) {
-        co_return std::unexpected(failureFromException(e, FailureIcons::error));
-    } catch (const std::exception& e) {
-        co_return std::unexpected(undecodableAnswer(QStringLiteral("getLocationList"), e));
-    }
+    return guardedAnswer<Paginated<SelectLocationEntity>>(
+        remote_, remote_->getLocationList(std::move(request), std::move(tenant)),
+        [](const LocationResponse& response) {
+            Paginated<SelectLocationEntity> page;
+            page.items.reserve(response.locations.size());
+            for (const location_models::Location& item : response.locations)
+                page.items.append(SelectLocationEntity::fromLocationResponse(item));
+            page.meta = PageMeta::of(response.pagination);
+            return page;
+        },
+        QStringLiteral("getLocationList"));
 }
 
 QCoro::Task<Result<Paginated<Device>>> LocationRepositoryImpl::getLocationDevices(PageRequest request,
                                                                                   std::optional<QString> adminToken,
                                                                                   int locationId, QString tenant) {
-    const auto remote = remote_;
-    try {
-        const LocationDevicesResponse response =
-            co_await remote->getLocationDevices(std::move(request), std::move(adminToken), locationId, std::move(tenant));
-        Paginated<Device> page;
-        page.items.reserve(response.locationDevices.size());
-        for (const DeviceModel& item : response.locationDevices) page.items.append(toEntity(item));
-        page.meta = PageMeta::of(response.pagination);
-        co_return page;
-    } catch (const RestClientException& e) {
-        co_return outlined(e);
-    } catch (const std::exception& e) {
-        co_return std::unexpected(undecodableAnswer(QStringLiteral("getLocationDevices"), e));
-    }
+    return guardedAnswer<Paginated<Device>>(
+        remote_, remote_->getLocationDevices(std::move(request), std::move(adminToken), locationId, std::move(tenant)),
+        [](const LocationDevicesResponse& response) {
+            Paginated<Device> page;
+            page.items.reserve(response.locationDevices.size());
+            for (const DeviceModel& item : response.locationDevices) page.items.append(toEntity(item));
+            page.meta = PageMeta::of(response.pagination);
+            return page;
+        },
+        QStringLiteral("getLocationDevices"), outlined);
 }
 
 QCoro::Task<Result<LocationSetResponse>> LocationRepositoryImpl::setLocation(SetLocationParams params) {
-    const auto remote = remote_;
-    try {
-        co_return co_await remote->setLocation(std::move(params));
-    } catch (const RestClientException& e) {
-        co_return outlined(e);
-    } catch (const std::exception& e) {
-        co_return std::unexpected(undecodableAnswer(QStringLiteral("setLocation"), e));
-    }
+    return guardedAnswer<LocationSetResponse>(remote_, remote_->setLocation(std::move(params)),
+                                              answerAsIs<LocationSetResponse>, QStringLiteral("setLocation"), outlined);
 }
 
 QCoro::Task<Result<ApiResponse>> LocationRepositoryImpl::checkDeviceName(CheckDeviceNameParams params) {
-    const auto remote = remote_;
-    try {
-        const CheckDeviceNameResponse response = co_await remote->checkDeviceName(std::move(params));
-        if (!response.isAvailable()) co_return std::unexpected(nameTaken(response.message));
-        ApiResponse answer;
-        answer.message = response.message;
-        co_return answer;
-    } catch (const RestClientException& e) {
-        co_return outlined(e);
-    } catch (const std::exception& e) {
-        co_return std::unexpected(undecodableAnswer(QStringLiteral("checkDeviceName"), e));
-    }
+    return guardedAnswer<ApiResponse>(
+        remote_, remote_->checkDeviceName(std::move(params)),
+        [](const CheckDeviceNameResponse& response) -> Result<ApiResponse> {
+            if (!response.isAvailable()) return std::unexpected(nameTaken(response.message));
+            ApiResponse answer;
+            answer.message = response.message;
+            return answer;
+        },
+        QStringLiteral("checkDeviceName"), outlined);
 }
 
 QCoro::Task<Result<RenameDeviceResponse>> LocationRepositoryImpl::renameDevice(QString deviceName) {
-    const auto remote = remote_;
-    try {
-        co_return co_await remote->renameDevice(std::move(deviceName));
-    } catch (const RestClientException& e) {
-        co_return outlined(e);
-    } catch (const std::exception& e) {
-        co_return std::unexpected(undecodableAnswer(QStringLiteral("renameDevice"), e));
-    }
+    return guardedAnswer<RenameDeviceResponse>(remote_, remote_->renameDevice(std::move(deviceName)),
+                                               answerAsIs<RenameDeviceResponse>, QStringLiteral("renameDevice"), outlined);
 }

@@ -15,7 +15,7 @@
 #include "core/helpers/failure.h"
 #include "core/helpers/money.h"
 #include "features/point_of_sale/domain/entities/pos_orders_state.h"
-#include "features/point_of_sale/api/printable_document.h"
+#include "core/services/printing/printable_document.h"
 #include "features/point_of_sale/domain/entities/receipt_data.h"
 #include "features/point_of_sale/domain/entities/tender_entity.h"
 

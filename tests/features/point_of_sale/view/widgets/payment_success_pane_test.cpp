@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/state/bloc_observer.h"
-#include "features/point_of_sale/api/thermal_printer_service_contract.h"
+#include "core/services/printing/thermal_printer_service_contract.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/widgets/payment_success_pane.h"
 #include "features/point_of_sale/support/payment_items.h"

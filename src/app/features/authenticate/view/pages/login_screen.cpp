@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/app_session/application/app_session_bloc.h"
+#include "core/app_session/domain/device_reactivation.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
@@ -19,7 +20,6 @@
 #include "features/authenticate/view/pages/login_form_controller.h"
 #include "features/authenticate/view/pages/password_reset_flow.h"
 #include "features/authenticate/view/pages/slide_fade_transition.h"
-#include "features/location/api/location_binding_bloc.h"
 #include "ui_kit/layout/constrained_width.h"
 #include "ui_kit/widgets/buttons/tenant_logo_loader.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -245,12 +245,12 @@ void LoginScreen::onAuthState() {
         if (!binding_) {
             binding_ = services_.binding();
             if (!binding_) return;
-            connect(binding_.get(), &BlocBase::stateChanged, this, [this] { onBindingState(); });
+            binding_->onReactivationChanged(this, [this] { onBindingState(); });
         }
         activating_ = true;
         overlay_->setVisible(true);
         overlay_->raise();
-        binding_->add(LocationBindingReactivationRequested{});
+        binding_->requestReactivation();
     }
 }
 
@@ -263,12 +263,12 @@ void LoginScreen::onSessionState() {
 
 void LoginScreen::onBindingState() {
     if (!activating_) return;
-    const BindStatus& status = binding_->state().status;
-    if (std::holds_alternative<BindStatusSubmitting>(status)) return;
+    const DeviceReactivation::Progress progress = binding_->reactivationProgress();
+    if (progress.running) return;
     activating_ = false;
     overlay_->setVisible(false);
-    if (const auto* failed = std::get_if<BindStatusFailure>(&status)) {
-        const QString text = ctx::isAr(this) ? failed->failure.ar : failed->failure.en;
+    if (progress.failure) {
+        const QString text = ctx::isAr(this) ? progress.failure->ar : progress.failure->en;
         if (!text.isEmpty()) AppFlash::show(this, AppFlashStatus::error, text);
     }
 }

@@ -15,7 +15,7 @@ class BiometricService;
 class Clock;
 class LogInForm;
 class LoginBanner;
-class LocationBindingBloc;
+class DeviceReactivation;
 class LoginFormController;
 class PasswordResetFlow;
 
@@ -31,7 +31,7 @@ struct LoginScreenServices {
     // A store device that lost its location token: the session tells, the binding state holder
     // (asked for at the first activation) activates it again after a sign-in. Either may be absent.
     std::shared_ptr<AppSessionBloc> session;
-    std::function<std::shared_ptr<LocationBindingBloc>()> binding;
+    std::function<std::shared_ptr<DeviceReactivation>()> binding;
 };
 
 // The sign-in route's page: a compact layout below 920 px wide, a login card beside the brand
@@ -90,6 +90,6 @@ private:
     AuthStep step_ = AuthStep::signIn;
     AuthFlow lastFlow_;
     std::optional<QString> shownNotice_;
-    std::shared_ptr<LocationBindingBloc> binding_;
+    std::shared_ptr<DeviceReactivation> binding_;
     bool activating_ = false;
 };

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "features/chats/api/user_model.h"
-#include "features/task_management/api/cursor_pagination_model.h"
+#include "core/networking/paging/cursor_pagination_model.h"
 
 // One chat message of a ticket as the server sends it.
 struct ChatModel {

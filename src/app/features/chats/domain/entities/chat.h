@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "features/chats/api/user.h"
-#include "features/task_management/api/cursor_pagination_model.h"
+#include "core/networking/paging/cursor_pagination_model.h"
 
 namespace chats {
 

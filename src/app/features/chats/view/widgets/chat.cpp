@@ -10,7 +10,7 @@
 
 #include "ui_kit/widgets/inputs/text_scroll_fit.h"
 #include "core/helpers/clock.h"
-#include "features/chats/api/status_chip.h"
+#include "features/chats/view/widgets/status_chip.h"
 #include "features/chats/data/models/ticket_to_entity.h"
 #include "features/chats/domain/entities/ticket_labels.h"
 #include "features/chats/view/state/tickets_and_chats_bloc/ticket_chat_bloc.h"

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "features/chats/api/status_chip.h"
+#include "features/chats/view/widgets/status_chip.h"
 #include "features/chats/data/models/ticket_to_entity.h"
 #include "features/chats/domain/entities/ticket_labels.h"
 #include "ui_kit/widgets/bidi_text.h"

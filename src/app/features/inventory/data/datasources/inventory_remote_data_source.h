@@ -5,7 +5,7 @@
 
 #include "core/networking/api_response.h"
 #include "core/networking/paging/page_request.h"
-#include "features/inventory/api/add_inventory_product_params.h"
+#include "features/inventory/domain/entities/add_inventory_product_params.h"
 #include "features/inventory/data/models/inventory_models.h"
 
 class RestClient;

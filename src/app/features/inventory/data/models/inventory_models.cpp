@@ -7,7 +7,7 @@
 #include "core/helpers/json_convert.h"
 #include "core/helpers/json_read.h"
 #include "core/services/logging/logger_logging.h"
-#include "features/inventory/api/category_chain.h"
+#include "features/inventory/domain/entities/category_chain.h"
 
 using namespace json_convert;
 

@@ -9,8 +9,8 @@
 
 #include "core/helpers/money.h"
 #include "core/networking/paging/pagination_model.h"
-#include "features/inventory/api/inventory_item_entity.h"
-#include "features/inventory/api/inventory_response_entity.h"
+#include "features/inventory/domain/entities/inventory_item_entity.h"
+#include "features/inventory/domain/entities/inventory_response_entity.h"
 #include "ui_kit/widgets/localized_text_model.h"
 
 // The inventory's wire records. Each decodes with fromMap (a required key missing or null, or a

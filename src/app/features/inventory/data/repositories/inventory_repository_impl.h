@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "features/inventory/api/inventory_repository.h"
+#include "features/inventory/domain/repositories/inventory_repository.h"
 #include "features/inventory/data/datasources/inventory_remote_data_source.h"
 
 // REST exceptions become Failures (the network icon for a ServerException, the error icon for

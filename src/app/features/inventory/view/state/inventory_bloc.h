@@ -7,7 +7,7 @@
 
 #include "core/app_session/application/session_resettable.h"
 #include "core/state/bloc.h"
-#include "features/inventory/api/fetch_inventory_use_case.h"
+#include "features/inventory/application/fetch_inventory_use_case.h"
 #include "features/inventory/application/add_inventory_product_use_case.h"
 #include "features/inventory/application/get_stock_filter_lists_use_case.h"
 #include "features/inventory/application/source_location_items_use_case.h"

@@ -3,7 +3,7 @@
 #include <QString>
 #include <variant>
 
-#include "features/inventory/api/inventory_item_entity.h"
+#include "features/inventory/domain/entities/inventory_item_entity.h"
 #include "features/inventory/view/state/inventory_filter.h"
 
 // The events of the inventory state holder. Searches are described by their length only.

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "features/inventory/api/inventory_item_entity.h"
+#include "features/inventory/domain/entities/inventory_item_entity.h"
 
 enum class InventoryActiveFilter { all, active, inactive };
 

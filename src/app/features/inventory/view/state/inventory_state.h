@@ -10,7 +10,7 @@
 
 #include "core/helpers/failure.h"
 #include "core/networking/paging/pagination_model.h"
-#include "features/inventory/api/inventory_item_entity.h"
+#include "features/inventory/domain/entities/inventory_item_entity.h"
 #include "features/inventory/view/state/inventory_filter.h"
 
 // A listed row, shared: a page appended to a long list copies handles, not rows. Rows compare

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "features/inventory/view/state/inventory_bloc.h"
-#include "features/inventory/api/inventory_item_entity.h"
+#include "features/inventory/domain/entities/inventory_item_entity.h"
 #include "features/inventory/view/state/inventory_state.h"
 
 class AppActionButton;

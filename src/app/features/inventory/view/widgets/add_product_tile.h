@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "features/inventory/view/state/inventory_bloc.h"
-#include "features/inventory/api/inventory_item_entity.h"
+#include "features/inventory/domain/entities/inventory_item_entity.h"
 
 class AddProductInlinePanel;
 class AppDivider;

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "core/networking/paging/pagination_model.h"
-#include "features/inventory/api/inventory_item_entity.h"
+#include "features/inventory/domain/entities/inventory_item_entity.h"
 #include "ui_kit/widgets/table/grid_column.h"
 
 class GridController;

@@ -4,7 +4,7 @@
 #include <QRectF>
 #include <QWidget>
 
-#include "features/inventory/api/inventory_item_entity.h"
+#include "features/inventory/domain/entities/inventory_item_entity.h"
 
 class QPainter;
 class ImageThumb;

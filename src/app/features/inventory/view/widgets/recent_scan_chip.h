@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "features/inventory/api/inventory_item_entity.h"
+#include "features/inventory/domain/entities/inventory_item_entity.h"
 
 class KitText;
 class QLabel;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/point_of_sale/api/discovered_printer.h"
+#include "core/services/printing/discovered_printer.h"
 
 // The printer tiles' rows: name, kind label and whether it is the selected one.
 class PrinterListModel : public QAbstractListModel {

@@ -22,7 +22,7 @@
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
-#include "features/point_of_sale/api/printable_document.h"
+#include "core/services/printing/printable_document.h"
 #include "ui_kit/layout/app_fonts.h"
 
 namespace {

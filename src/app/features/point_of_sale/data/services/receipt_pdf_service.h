@@ -4,7 +4,7 @@
 #include <QPaintDevice>
 #include <QSizeF>
 
-#include "features/point_of_sale/api/printable_document.h"
+#include "core/services/printing/printable_document.h"
 #include "features/point_of_sale/domain/entities/receipt_data.h"
 
 class DocumentCanvas;

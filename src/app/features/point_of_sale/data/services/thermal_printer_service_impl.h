@@ -7,7 +7,7 @@
 
 #include "core/services/printing/print_platform.h"
 #include "core/services/printing/printer_config_datasource.h"
-#include "features/point_of_sale/api/thermal_printer_service_contract.h"
+#include "core/services/printing/thermal_printer_service_contract.h"
 
 class Clock;
 

@@ -2,7 +2,7 @@
 
 #include <QCoroTask>
 
-#include "features/point_of_sale/api/printable_document.h"
+#include "core/services/printing/printable_document.h"
 #include "features/point_of_sale/domain/entities/x_report_data.h"
 
 // The A4 daily sales report "Daily Sales Report X": bilingual labels, amounts after the riyal

@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "core/state/scope.h"
-#include "features/point_of_sale/api/print_message.h"
-#include "features/point_of_sale/api/thermal_printer_service_contract.h"
+#include "core/services/printing/print_message.h"
+#include "core/services/printing/thermal_printer_service_contract.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 

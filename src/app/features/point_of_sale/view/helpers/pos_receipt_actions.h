@@ -3,7 +3,7 @@
 #include <QCoroTask>
 #include <optional>
 
-#include "features/point_of_sale/api/printable_document.h"
+#include "core/services/printing/printable_document.h"
 
 class QWidget;
 class ThermalPrinterServiceContract;

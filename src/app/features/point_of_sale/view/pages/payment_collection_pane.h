@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "features/point_of_sale/application/order_finalization.h"
-#include "features/point_of_sale/api/printable_document.h"
+#include "core/services/printing/printable_document.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/widgets/cancel_payment_dialog.h"

@@ -6,7 +6,7 @@
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
 #include "features/point_of_sale/application/create_order_use_case.h"
-#include "features/point_of_sale/api/thermal_printer_service_contract.h"
+#include "core/services/printing/thermal_printer_service_contract.h"
 #include "features/point_of_sale/application/reprint_receipt_use_case.h"
 #include "features/point_of_sale/view/helpers/pos_receipt_actions.h"
 #include "features/point_of_sale/view/pages/order_details_page.h"

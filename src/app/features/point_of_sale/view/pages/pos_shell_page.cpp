@@ -11,7 +11,7 @@
 #include <exception>
 
 #include "core/helpers/detached.h"
-#include "features/point_of_sale/api/thermal_printer_service_contract.h"
+#include "core/services/printing/thermal_printer_service_contract.h"
 #include "features/point_of_sale/view/catalog_pane.h"
 #include "features/point_of_sale/view/order_pane.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"

@@ -17,7 +17,7 @@
 
 #include "core/helpers/detached.h"
 #include "core/state/scope.h"
-#include "features/point_of_sale/api/thermal_printer_service_contract.h"
+#include "core/services/printing/thermal_printer_service_contract.h"
 #include "features/point_of_sale/view/helpers/pos_receipt_actions.h"
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/widgets/pos_paint.h"

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "features/chats/api/user_model.h"
-#include "features/task_management/api/cursor_pagination_model.h"
+#include "core/networking/paging/cursor_pagination_model.h"
 
 // The records the server sends for tasks, comments, comment pages and the editing lists, each
 // with its mapper (fromMap decodes, toJson encodes with the same keys). Decoding follows the

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "features/admin/api/admin_session_bloc.h"
+#include "features/admin/view/admin_session_bloc.h"
 #include "features/admin/view/widgets/shared/admin_breadcrumb.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"

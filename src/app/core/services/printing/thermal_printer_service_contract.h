@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/services/printing/discovered_printer.h"
+#include "core/services/printing/print_result.h"
+#include "core/services/printing/printable_document.h"
 #include "core/services/printing/printer_config.h"
-#include "features/point_of_sale/api/discovered_printer.h"
-#include "features/point_of_sale/api/print_result.h"
-#include "features/point_of_sale/api/printable_document.h"
 
 // The POS receipt printer: the saved printer, kept as its current configuration, the system's
 // printers and prints on them. The printing operations never throw; their failures come back

@@ -1,4 +1,4 @@
-#include "features/admin/api/admin_session_bloc.h"
+#include "features/admin/view/admin_session_bloc.h"
 
 #include <QPointer>
 

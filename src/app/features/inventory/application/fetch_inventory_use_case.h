@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/helpers/base_use_case.h"
-#include "features/inventory/api/inventory_repository.h"
+#include "features/inventory/domain/repositories/inventory_repository.h"
 
 // One page of the bound location's stock: the params' URL (the server's next page) or the stock
 // path, joined with the params' query.

@@ -5,9 +5,9 @@
 #include "core/helpers/result.h"
 #include "core/networking/api_response.h"
 #include "core/networking/paging/page_request.h"
-#include "features/inventory/api/add_inventory_product_params.h"
-#include "features/inventory/api/inventory_item_entity.h"
-#include "features/inventory/api/inventory_response_entity.h"
+#include "features/inventory/domain/entities/add_inventory_product_params.h"
+#include "features/inventory/domain/entities/inventory_item_entity.h"
+#include "features/inventory/domain/entities/inventory_response_entity.h"
 
 // The inventory's four server calls; every failure (an answer that does not decode included)
 // comes back as a Failure.

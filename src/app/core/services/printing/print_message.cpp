@@ -1,4 +1,4 @@
-#include "features/point_of_sale/api/print_message.h"
+#include "core/services/printing/print_message.h"
 
 #include "core/constant/wire_label.h"
 

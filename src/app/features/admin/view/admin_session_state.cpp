@@ -1,4 +1,4 @@
-#include "features/admin/api/admin_session_state.h"
+#include "features/admin/view/admin_session_state.h"
 
 #include "core/helpers/secret_mask.h"
 

@@ -3,9 +3,10 @@
 #include <QMetaObject>
 #include <memory>
 
+#include "core/app_session/domain/admin_token_source.h"
 #include "core/state/bloc.h"
-#include "features/admin/api/admin_session_event.h"
-#include "features/admin/api/admin_session_state.h"
+#include "features/admin/view/admin_session_event.h"
+#include "features/admin/view/admin_session_state.h"
 
 class AdminUseCase;
 class AppSessionBloc;
@@ -14,7 +15,7 @@ class AppSessionBloc;
 // the whole run. Nothing of it is stored. It ends on endRequested, and by itself when the session
 // snapshot disappears while it is active. Its token goes out only as the personal-access-token
 // choice of the binding requests.
-class AdminSessionBloc final : public Bloc<AdminSessionEvent, AdminSessionState> {
+class AdminSessionBloc final : public Bloc<AdminSessionEvent, AdminSessionState>, public AdminTokenSource {
 public:
     AdminSessionBloc(std::shared_ptr<AdminUseCase> useCase, std::shared_ptr<AppSessionBloc> appSession,
                      QObject* parent = nullptr);
@@ -23,6 +24,7 @@ public:
     bool isActive() const { return admin_session::isActive(state()); }
     bool isAuthenticating() const { return admin_session::isAuthenticating(state()); }
     std::optional<QString> token() const { return admin_session::tokenOf(state()); }
+    std::optional<QString> adminToken() const override { return token(); }
 
     // Stops following the session, then closes.
     void close() override;

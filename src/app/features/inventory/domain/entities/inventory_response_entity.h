@@ -3,7 +3,7 @@
 #include <QList>
 
 #include "core/networking/paging/pagination_model.h"
-#include "features/inventory/api/inventory_item_entity.h"
+#include "features/inventory/domain/entities/inventory_item_entity.h"
 
 // One page of stock rows or source items, in server order.
 struct InventoryListEntity {

@@ -1,6 +1,6 @@
-#include "features/inventory/api/inventory_item_entity.h"
+#include "features/inventory/domain/entities/inventory_item_entity.h"
 
-#include "features/inventory/api/category_chain.h"
+#include "features/inventory/domain/entities/category_chain.h"
 
 bool InventoryCategoryEntity::operator==(const InventoryCategoryEntity& other) const {
     return category_chain::equal(*this, other, [](const InventoryCategoryEntity& a, const InventoryCategoryEntity& b) {
