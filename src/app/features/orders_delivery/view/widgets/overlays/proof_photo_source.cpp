@@ -10,8 +10,8 @@
 #include <QMediaDevices>
 #include <QPointer>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentRun>
 
+#include "core/helpers/work_pool.h"
 #include "features/orders_delivery/view/widgets/overlays/camera_photo_source.h"
 
 namespace delivery {
@@ -58,7 +58,7 @@ std::optional<ProofPhoto> prepareProofPhotoNow(const QString& picked, const QStr
 }
 
 QCoro::Task<std::optional<ProofPhoto>> prepareProofPhoto(QString picked, QString cacheDir, QSize previewSize) {
-    QFuture<std::optional<ProofPhoto>> work = QtConcurrent::run(
+    QFuture<std::optional<ProofPhoto>> work = work_pool::start(
         [picked, cacheDir, previewSize] { return prepareProofPhotoNow(picked, cacheDir, previewSize); });
     co_return co_await work;
 }
