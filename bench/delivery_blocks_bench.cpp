@@ -95,12 +95,12 @@
 #include "core/helpers/clock.h"
 #include "features/orders_delivery/data/models/delivery_models.h"
 #include "features/orders_delivery/data/models/to_entity_extension.h"
-#include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
 #include "features/orders_delivery/view/widgets/list/delivery_card_delegate.h"
 #include "features/orders_delivery/view/widgets/list/delivery_list_model.h"
 #include "features/orders_delivery/view/widgets/list/order_card.h"
 #include "features/orders_delivery/view/widgets/overlays/proof_photo_source.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_ticker.h"
+#include "ui_kit/widgets/painters/card_paint_cache.h"
 
 namespace {
 
@@ -124,21 +124,21 @@ void paint200OrderCards(benchmark::State& bench, bool forgetFirst, bool keepPict
     const std::vector<Order> orders = ordersOf(clock);
     QImage canvas(420, 260, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::white);
-    card_paint::forget();
+    card_paint::CardPaintCache kept;
     for (auto _ : bench) {
         if (forgetFirst) {
             bench.PauseTiming();
-            card_paint::forget();
+            kept.forget();
             bench.ResumeTiming();
         }
         QPainter painter(&canvas);
         for (const Order& o : orders) {
             const OrderCardPainter::OrderInput input{&o, nullptr, false};
-            const int h = OrderCardPainter::height(input, 420, look);
-            OrderCardPainter::paint(painter, QRect(0, 0, 420, h), input, look, clock, keepPictures);
+            const int h = OrderCardPainter::height(kept, input, 420, look);
+            OrderCardPainter::paint(kept, painter, QRect(0, 0, 420, h), input, look, clock, keepPictures);
         }
     }
-    bench.counters["kept_MiB"] = double(card_paint::kept().pictureBytes) / (1024.0 * 1024.0);
+    bench.counters["kept_MiB"] = double(kept.kept().pictureBytes) / (1024.0 * 1024.0);
 }
 
 // What a user waits for when the list gets its rows: from the rows reaching the list's model to
@@ -164,7 +164,7 @@ void BM_Paint200OrderCards_FirstPaint(benchmark::State& bench) {
     canvas.fill(Qt::white);
     for (auto _ : bench) {
         bench.PauseTiming();
-        card_paint::forget();
+        delegate->paintCache().forget();
         model.setEntries({});
         bench.ResumeTiming();
         model.setEntries(DeliveryListModel::entriesOf(rows, rows, {}));
@@ -176,9 +176,9 @@ void BM_Paint200OrderCards_FirstPaint(benchmark::State& bench) {
             delegate->paint(&painter, option, index);
         }
         painter.end();
-        if (card_paint::picturesAhead() != 0) bench.SkipWithError("a card did not take its picture painted ahead");
+        if (delegate->paintCache().picturesAhead() != 0) bench.SkipWithError("a card did not take its picture painted ahead");
     }
-    bench.counters["kept_MiB"] = double(card_paint::kept().pictureBytes) / (1024.0 * 1024.0);
+    bench.counters["kept_MiB"] = double(delegate->paintCache().kept().pictureBytes) / (1024.0 * 1024.0);
     bench.SetLabel("rows set to 200 cards painted, pictures painted ahead; target 8 ms");
 }
 BENCHMARK(BM_Paint200OrderCards_FirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QtConcurrent>
 #include <cmath>
 
 #include "core/helpers/clock.h"
@@ -132,9 +131,8 @@ QString PreferencesStore::defaultPath() {
 
 QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open(Clock& clock, QString path) {
     if (path.isEmpty()) path = defaultPath();
-    auto writer = std::make_unique<QThreadPool>();
-    writer->setMaxThreadCount(1);
-    QFuture<Loaded> loading = QtConcurrent::run(writer.get(), [path, now = clock.now()] { return load(path, now); });
+    auto writer = std::make_unique<work_pool::Lane>();
+    QFuture<Loaded> loading = writer->start([path, now = clock.now()] { return load(path, now); });
     Loaded loaded = co_await loading;
     for (const QString& warning : loaded.warnings) LoggerLogging::root().warning(warning);
     std::shared_ptr<PreferencesStore> store(new PreferencesStore(path, std::move(loaded.values)));
@@ -191,7 +189,7 @@ QCoro::Task<bool> PreferencesStore::clear() {
 QCoro::Task<bool> PreferencesStore::persist() {
     const QString path = path_;
     const QByteArray bytes = serialize(values_);
-    QFuture<bool> writing = QtConcurrent::run(writer_.get(), [path, bytes] { return writeFile(path, bytes); });
+    QFuture<bool> writing = writer_->start([path, bytes] { return writeFile(path, bytes); });
     const bool written = co_await writing;
     if (!written)
         LoggerLogging::root().warning(QStringLiteral("The preferences file %1 could not be written.").arg(path));

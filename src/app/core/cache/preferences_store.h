@@ -5,12 +5,12 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <memory>
 #include <optional>
 #include <variant>
 
 #include "core/helpers/clock.h"
+#include "core/helpers/work_pool.h"
 
 // One stored preference value; the store keeps each value's type.
 using PreferenceValue = std::variant<QString, bool, qint64, double, QStringList>;
@@ -61,5 +61,5 @@ private:
 
     QString path_;
     QHash<QString, PreferenceValue> values_;
-    std::unique_ptr<QThreadPool> writer_;  // one thread: writes land in the order they were made
+    std::unique_ptr<work_pool::Lane> writer_;  // writes land in the order they were made
 };

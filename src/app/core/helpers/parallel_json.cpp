@@ -3,11 +3,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtConcurrent/QtConcurrentMap>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "core/helpers/work_pool.h"
 
 namespace parallel_json {
 namespace {
@@ -225,7 +226,7 @@ std::optional<QJsonValue> parse(const QByteArray& text, qsizetype sliceBytes) {
     Node root;
     if (!planner.plan(begin, end, 0, root)) return std::nullopt;
     std::vector<Slice>& slices = planner.slices;
-    QtConcurrent::blockingMap(slices, [](Slice& slice) {
+    work_pool::forEach(slices, [](Slice& slice) {
         QJsonParseError error{};
         slice.doc = QJsonDocument::fromJson(slice.text, &error);
         slice.ok = error.error == QJsonParseError::NoError;

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <exception>
 #include <iterator>
 #include <vector>
 
+#include "core/helpers/work_pool.h"
+
 // Maps the positions 0 .. count - 1 through `mapOne` into a container, in order, in slices run on
-// the worker threads (the calling thread takes its share and waits for the rest). When a position
+// the work pool (the calling thread takes its share and waits for the rest). When a position
 // throws, the first one that does (in order) throws its own error once every slice has ended.
 // A count within one slice is mapped on the calling thread alone. `mapOne` must be safe to run
 // on several threads at once.
@@ -29,7 +30,7 @@ Container mapInSlices(qsizetype count, MapOne mapOne, qsizetype sliceSize = 25) 
     slices.reserve(static_cast<std::size_t>((count + sliceSize - 1) / sliceSize));
     for (qsizetype begin = 0; begin < count; begin += sliceSize)
         slices.push_back({begin, std::min(count, begin + sliceSize), {}, nullptr});
-    QtConcurrent::blockingMap(slices, [&mapOne](Slice& slice) {
+    work_pool::forEach(slices, [&mapOne](Slice& slice) {
         try {
             slice.values.reserve(slice.end - slice.begin);
             for (qsizetype i = slice.begin; i < slice.end; ++i) slice.values.push_back(mapOne(i));

@@ -4,10 +4,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrlQuery>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "core/helpers/json_read.h"
 #include "core/helpers/parallel_json.h"
+#include "core/helpers/work_pool.h"
 
 void setParam(QueryParams& params, const QString& key, const QJsonValue& value) {
     for (auto& param : params) {
@@ -102,7 +102,7 @@ void decodeBody(const QByteArray& body, HttpResponse& into) {
 }
 
 QCoro::Task<HttpResponse> decodeBodyOnWorker(QByteArray body) {
-    QFuture<HttpResponse> decoding = QtConcurrent::run([body] {
+    QFuture<HttpResponse> decoding = work_pool::start([body] {
         HttpResponse decoded;
         decodeBody(body, decoded);
         return decoded;

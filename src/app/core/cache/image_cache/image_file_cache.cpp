@@ -14,7 +14,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 #include <deque>
 
 #include <QCoroFuture>
@@ -146,7 +145,6 @@ ImageFileCache::ImageFileCache(ImageCacheConfig config, Clock& clock, NetworkFac
     std::unique_ptr<QNetworkAccessManager> own = makeNetwork_ ? makeNetwork_() : nullptr;
     network_ = own ? own.release() : new QNetworkAccessManager;
     network_->setParent(this);
-    files_.setMaxThreadCount(1);
     QString root = config_.rootDirectory;
     if (root.isEmpty())
         root = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/image_cache");
@@ -155,6 +153,7 @@ ImageFileCache::ImageFileCache(ImageCacheConfig config, Clock& clock, NetworkFac
 }
 
 ImageFileCache::~ImageFileCache() {
+    files_.waitForDone();
     if (!fetcherThread_) return;
     ImageBackgroundFetcher* fetcher = fetcher_;
     QMetaObject::invokeMethod(fetcher, [fetcher] { fetcher->stop(); }, Qt::BlockingQueuedConnection);
@@ -289,7 +288,7 @@ QCoro::Task<bool> ImageFileCache::store(QString fileName, QByteArray bytes) {
     const QDateTime now = clock_.now();
     QPointer<ImageFileCache> self(this);
     QFuture<bool> writing =
-        QtConcurrent::run(&files_, [directory, fileName, bytes, now] { return writeFile(directory, fileName, bytes, now); });
+        files_.start([directory, fileName, bytes, now] { return writeFile(directory, fileName, bytes, now); });
     const bool written = co_await writing;
     if (!self || !written) co_return false;
     index(fileName, now.toMSecsSinceEpoch());

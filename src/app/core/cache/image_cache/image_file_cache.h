@@ -5,7 +5,6 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 #include <QUrl>
 #include <chrono>
 #include <memory>
@@ -16,6 +15,8 @@
 #include <vector>
 
 #include <QCoroTask>
+
+#include "core/helpers/work_pool.h"
 
 class Clock;
 class QNetworkAccessManager;
@@ -73,7 +74,7 @@ public:
 private:
     friend class ImageBackgroundFetcher;
     void loadIndex();
-    // Writes the file on the cache's own file thread (in order, off the UI thread), then indexes it.
+    // Writes the file on the work pool (in order, off the UI thread), then indexes it.
     QCoro::Task<bool> store(QString fileName, QByteArray bytes);
     // Writes a file and its modification time where the caller runs.
     static bool writeFile(const QString& directory, const QString& fileName, const QByteArray& bytes, const QDateTime& at);
@@ -88,7 +89,7 @@ private:
     QString directory_;
     NetworkFactory makeNetwork_;
     QNetworkAccessManager* network_;
-    QThreadPool files_;
+    work_pool::Lane files_;
     QThread* fetcherThread_ = nullptr;
     ImageBackgroundFetcher* fetcher_ = nullptr;
     QMutex indexLock_;  // the index below

@@ -2,10 +2,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 #include <qcorosignal.h>
 
+#include "core/helpers/work_pool.h"
 #include "core/services/printing/pdf_file_printer.h"
 #include "core/services/printing/print_platform.h"
 #include "core/services/printing/thermal_receipt_document.h"
@@ -16,7 +16,7 @@ QCoro::Task<PrintingInfo> QtPrintPlatform::info() {
 
 QCoro::Task<std::vector<PlatformPrinter>> QtPrintPlatform::listPrinters() {
     // The system's printer list may wait on the spooler: read it off the UI thread.
-    QFuture<std::vector<PlatformPrinter>> reading = QtConcurrent::run([] {
+    QFuture<std::vector<PlatformPrinter>> reading = work_pool::start([] {
         std::vector<PlatformPrinter> printers;
         const QString defaultName = QPrinterInfo::defaultPrinterName();
         for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
@@ -41,7 +41,7 @@ QCoro::Task<std::optional<PlatformPrinter>> QtPrintPlatform::pickPrinter(QWidget
 QCoro::Task<bool> QtPrintPlatform::printDirect(PlatformPrinter printer, ThermalReceiptDocument document) {
     if (const std::optional<QString> path = PdfFilePrinter::pathOf(printer.url)) {
         const PagePainter paint = [document](QPagedPaintDevice& device) { document.render(device); };
-        QFuture<DirectPrintOutcome> job = QtConcurrent::run([path = *path, paint] {
+        QFuture<DirectPrintOutcome> job = work_pool::start([path = *path, paint] {
             return PdfFilePrinter::write(path, paint, QStringLiteral("Document"));
         });
         co_return co_await job == DirectPrintOutcome::printed;
@@ -67,7 +67,7 @@ QCoro::Task<> QtPrintPlatform::printWithDialog(QWidget* parent, ThermalReceiptDo
 QCoro::Task<DirectPrintOutcome> QtPrintPlatform::printPages(PlatformPrinter printer, PagePainter paint,
                                                             QString jobName) {
     // QPainter on a QPrinter is allowed off the UI thread; the spooler may be slow to answer.
-    QFuture<DirectPrintOutcome> job = QtConcurrent::run([printer, paint = std::move(paint), jobName] {
+    QFuture<DirectPrintOutcome> job = work_pool::start([printer, paint = std::move(paint), jobName] {
         if (const std::optional<QString> path = PdfFilePrinter::pathOf(printer.url))
             return PdfFilePrinter::write(*path, paint, jobName);
         const QPrinterInfo info = QPrinterInfo::printerInfo(printer.url);

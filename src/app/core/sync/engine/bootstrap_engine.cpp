@@ -1,13 +1,13 @@
 #include "core/sync/engine/bootstrap_engine.h"
 
 #include <QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/catalog_dao.h"
 #include "core/components/database/daos/catalog_search_build.h"
 #include "core/components/database/daos/sync_dao.h"
 #include "core/helpers/sliced_map.h"
+#include "core/helpers/work_pool.h"
 #include "core/services/logging/dev_log.h"
 #include "core/sync/data_sources/sync_remote_data_source.h"
 #include "core/sync/dtos/category_dto.h"
@@ -159,8 +159,8 @@ QCoro::Task<QJsonObject> BootstrapEngine::fetchPage(Dataset dataset, std::option
 }
 
 QCoro::Task<std::shared_ptr<BootstrapEngine::PageRows>> BootstrapEngine::decoded(Dataset dataset, QJsonObject page) {
-    QFuture<std::shared_ptr<PageRows>> decoding =
-        QtConcurrent::run(decodePage, dataset.name, dataset.recordsKey, std::move(page));
+    QFuture<std::shared_ptr<PageRows>> decoding = work_pool::start(
+        [name = dataset.name, key = dataset.recordsKey, page = std::move(page)] { return decodePage(name, key, page); });
     std::shared_ptr<PageRows> rows = co_await decoding;
     co_return rows;
 }

@@ -1,9 +1,9 @@
 #include "core/components/database/engine/watch_hub.h"
 
-#include <QThreadPool>
 #include <QTimer>
 
 #include "core/components/database/engine/db_connection.h"
+#include "core/helpers/work_pool.h"
 
 namespace db {
 
@@ -32,11 +32,11 @@ void WatchSubscription::resume() {
 
 namespace {
 
-// A result let go is freed on a worker thread: the rows of a whole catalog held the UI thread for
+// A result let go is freed on the work pool: the rows of a whole catalog held the UI thread for
 // tens of milliseconds when freed there.
 void releaseElsewhere(std::any& value) {
     if (!value.has_value()) return;
-    QThreadPool::globalInstance()->start([held = std::make_shared<std::any>(std::move(value))] { held->reset(); });
+    work_pool::pool().start([held = std::make_shared<std::any>(std::move(value))] { held->reset(); });
     value.reset();
 }
 

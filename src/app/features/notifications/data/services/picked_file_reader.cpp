@@ -4,7 +4,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
+
+#include "core/helpers/work_pool.h"
 
 std::optional<QString> PickedFileReader::digestOf(const QString& path) {
     QFile file(path);
@@ -27,7 +28,7 @@ QCoro::Task<PickedFileReader::Picks> PickedFileReader::read(QStringList paths) {
         qint64 size = 0;
         std::optional<QString> digest;
     };
-    QFuture<QList<One>> work = QtConcurrent::run([paths] {
+    QFuture<QList<One>> work = work_pool::start([paths] {
         QList<One> out;
         for (const QString& path : paths) {
             const QFileInfo info(path);

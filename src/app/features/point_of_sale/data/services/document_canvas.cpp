@@ -15,13 +15,13 @@
 #include <QGlyphRun>
 #include <QTextLayout>
 #include <QTextOption>
-#include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 #include <qrencode.h>
 #include <stdexcept>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
+#include "core/helpers/work_pool.h"
 #include "core/services/printing/printable_document.h"
 #include "ui_kit/layout/app_fonts.h"
 
@@ -283,7 +283,7 @@ double DocumentCanvas::riyal(double x, double centreY, double height, const QCol
 
 QCoro::Task<PrintableDocument> renderDocument(std::function<void(QPagedPaintDevice& device)> routine, QString title) {
     if (!DocumentCanvas::ensureFonts()) throw std::runtime_error("The document fonts could not be loaded");
-    QFuture<QByteArray> rendering = QtConcurrent::run([routine, title] {
+    QFuture<QByteArray> rendering = work_pool::start([routine, title] {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);

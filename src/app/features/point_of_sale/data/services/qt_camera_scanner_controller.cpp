@@ -6,9 +6,9 @@
 #include <QMediaDevices>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "core/helpers/clock.h"
+#include "core/helpers/work_pool.h"
 #include "features/point_of_sale/data/services/barcode_frame_reader.h"
 
 QtCameraScannerController::QtCameraScannerController(Clock& clock, QObject* parent)
@@ -78,7 +78,7 @@ void QtCameraScannerController::frameArrived(const QVideoFrame& frame) {
         grey = grey.copy(part);
     }
     inFlight_ = true;
-    reading_.setFuture(QtConcurrent::run([grey = std::move(grey)] {
+    reading_.setFuture(work_pool::start([grey = std::move(grey)] {
         Reading reading;
         reading.codes = barcode_frame_reader::read(grey, &reading.error);
         return reading;

@@ -5,11 +5,12 @@
 #include <QPainter>
 
 #include "features/orders_delivery/view/delivery_view_world.h"
-#include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
 #include "features/orders_delivery/view/widgets/list/delivery_list_model.h"
 #include "features/orders_delivery/view/widgets/list/order_card_painter.h"
 #include "features/orders_delivery/view/widgets/list/orders_list_view.h"
+#include "core/helpers/work_pool.h"
 #include "ui_kit/widgets/bidi_text.h"
+#include "ui_kit/widgets/painters/card_paint_cache.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ TEST(CardPaintCacheTest, AKeptTextPaintsWhatDrawTextPaints) {
         {"a trailing space", QStringLiteral("Total "), QRect(10, 10, 100, 20), true, true},
         {"a tab and a return", QStringLiteral("a\tb\rc"), QRect(10, 10, 100, 20), false, false},
     };
+    card_paint::CardPaintCache cache;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int flags = Qt::AlignAbsolute | (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
@@ -63,7 +65,7 @@ TEST(CardPaintCacheTest, AKeptTextPaintsWhatDrawTextPaints) {
             QPainter q(&kept);
             q.setLayoutDirection(c.rtl ? Qt::RightToLeft : Qt::LeftToRight);
             q.setPen(QColor(30, 30, 60));
-            card_paint::drawText(q, c.box, flags, c.text, font);
+            cache.drawText(q, c.box, flags, c.text, font);
             q.end();
             EXPECT_EQ(kept, direct) << "pass " << pass;
         }
@@ -77,6 +79,7 @@ TEST(CardPaintCacheTest, TheStoresStayBoundedAndALanguageOrFontChangeEmptiesThem
     options.clock = &world.clock;
     auto* view = stage.put(new OrdersListView(*world.bloc, options));
     const CardLook look = CardLook::of(view);
+    card_paint::CardPaintCache& cache = view->paintCache();
     QImage image(420, 400, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     // More distinct names and sizes than any store keeps.
@@ -88,28 +91,28 @@ TEST(CardPaintCacheTest, TheStoresStayBoundedAndALanguageOrFontChangeEmptiesThem
         order.referenceNumber = QStringLiteral("ORD-%1").arg(i);
         const OrderCardPainter::OrderInput input{&order, nullptr, false};
         const int width = 300 + i % 120;
-        OrderCardPainter::paint(painter, QRect(0, 0, width, OrderCardPainter::height(input, width, look)), input, look,
+        OrderCardPainter::paint(cache, painter, QRect(0, 0, width, OrderCardPainter::height(cache, input, width, look)), input, look,
                                 world.clock);
-        const card_paint::Kept kept = card_paint::kept();
+        const card_paint::Kept kept = cache.kept();
         ASSERT_LE(kept.shapedTexts, card_paint::kMaxShapedTexts);
         ASSERT_LE(kept.measures, card_paint::kMaxMeasures);
         ASSERT_LE(kept.imageBytes, card_paint::kMaxImageBytes);
         ASSERT_LE(kept.pictureBytes, card_paint::kMaxPictureBytes);
     }
     painter.end();
-    const auto emptied = [] {
-        const card_paint::Kept kept = card_paint::kept();
+    const auto emptied = [&cache] {
+        const card_paint::Kept kept = cache.kept();
         return kept.shapedTexts == 0 && kept.measures == 0 && kept.imageBytes == 0 && kept.pictureBytes == 0;
     };
-    EXPECT_GT(card_paint::kept().shapedTexts, 0);
-    EXPECT_GT(card_paint::kept().pictureBytes, 0);
+    EXPECT_GT(cache.kept().shapedTexts, 0);
+    EXPECT_GT(cache.kept().pictureBytes, 0);
     ASSERT_TRUE(stage.themed.switchLanguage("ar"));
     QApplication::processEvents();
     EXPECT_TRUE(emptied()) << "a language switch";
 
     QPainter again(&image);
     OrderCardPainter::OrderInput input{&order, nullptr, false};
-    OrderCardPainter::paint(again, QRect(0, 0, 420, OrderCardPainter::height(input, 420, look)), input, look, world.clock);
+    OrderCardPainter::paint(cache, again, QRect(0, 0, 420, OrderCardPainter::height(cache, input, 420, look)), input, look, world.clock);
     again.end();
     ASSERT_FALSE(emptied());
     QFont font = view->list()->font();
@@ -132,7 +135,7 @@ struct LoadedList {
         OrdersListView::Options options;
         options.clock = &world.clock;
         view = stage.put(new OrdersListView(*world.bloc, options));
-        card_paint::forget();
+        view->paintCache().forget();
         world.load();
         view->render(world.state());
     }
@@ -151,14 +154,14 @@ TEST(CardPaintCacheTest, TheListsCardsTakeThePicturesPaintedAheadForThem) {
         ASSERT_EQ(loaded.view->shown(), OrdersListView::Shown::list);
         QListView* list = loaded.view->list();
         list->viewport()->repaint();
-        EXPECT_GT(card_paint::picturesAhead(), 0) << "the cards below the first screen, painted ahead";
-        EXPECT_GT(card_paint::kept().pictureBytes, 0) << "the cards shown took theirs";
-        card_paint::finishAhead();
+        EXPECT_GT(loaded.view->paintCache().picturesAhead(), 0) << "the cards below the first screen, painted ahead";
+        EXPECT_GT(loaded.view->paintCache().kept().pictureBytes, 0) << "the cards shown took theirs";
+        loaded.view->paintCache().finishAhead();
         for (int y = 0; y <= list->verticalScrollBar()->maximum() + list->viewport()->height(); y += list->viewport()->height() / 2) {
             list->verticalScrollBar()->setValue(y);
             list->viewport()->repaint();
         }
-        EXPECT_EQ(card_paint::picturesAhead(), 0) << "every card scrolled to took its picture";
+        EXPECT_EQ(loaded.view->paintCache().picturesAhead(), 0) << "every card scrolled to took its picture";
     }
 }
 
@@ -178,19 +181,19 @@ TEST(CardPaintCacheTest, ARowChangedInItsPlaceShowsItsChange) {
     loaded.view->model()->setEntries(entries);
     list->viewport()->repaint();
     const QImage changed = list->viewport()->grab().toImage();
-    card_paint::forget();
+    loaded.view->paintCache().forget();
     list->viewport()->repaint();
     EXPECT_NE(changed, before);
     EXPECT_EQ(changed, list->viewport()->grab().toImage()) << "as painted afresh";
 }
 
-// No worker paints for a list that has gone.
+// No worker paints for a list that has gone: its workers end with it.
 TEST(CardPaintCacheTest, AListThatGoesStopsThePicturesAheadForIt) {
     LoadedList loaded("en");
     loaded.view->list()->viewport()->repaint();
-    ASSERT_GT(card_paint::picturesAhead(), 0);
+    ASSERT_GT(loaded.view->paintCache().picturesAhead(), 0);
     delete loaded.view;
-    EXPECT_EQ(card_paint::picturesAhead(), 0);
+    EXPECT_TRUE(work_pool::pool().waitForDone(5000));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "features/orders_delivery/view/delivery_view_world.h"
-#include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
 #include "features/orders_delivery/view/widgets/list/order_card_painter.h"
+#include "ui_kit/widgets/painters/card_paint_cache.h"
 
 namespace {
 
@@ -51,17 +51,17 @@ struct Shown {
     std::function<QList<card_paint::AheadPicture>(const QRect&, const CardLook&, const card_paint::PictureTarget&)> ahead;
 };
 
-QList<std::pair<QString, Shown>> shownCards(const Cards& cards, const Clock& clock) {
+QList<std::pair<QString, Shown>> shownCards(const Cards& cards, const Clock& clock, card_paint::CardPaintCache& kept) {
     QList<std::pair<QString, Shown>> out;
     const auto order = [&](QString name, const Order* o, const QList<SubOrder>* sections, bool selected) {
         const OrderCardPainter::OrderInput input{o, sections, selected};
         out.append({std::move(name),
-                    Shown{[input](const CardLook& look, int w) { return OrderCardPainter::height(input, w, look); },
-                          [input, &clock](QPainter& q, const QRect& r, const CardLook& look, bool keep) {
-                              OrderCardPainter::paint(q, r, input, look, clock, keep);
+                    Shown{[input, &kept](const CardLook& look, int w) { return OrderCardPainter::height(kept, input, w, look); },
+                          [input, &clock, &kept](QPainter& q, const QRect& r, const CardLook& look, bool keep) {
+                              OrderCardPainter::paint(kept, q, r, input, look, clock, keep);
                           },
-                          [input, &clock](const QRect& r, const CardLook& look, const card_paint::PictureTarget& target) {
-                              return OrderCardPainter::picturesAhead(r, input, OrderCardPainter::AheadContext::of(look, target), clock);
+                          [input, &clock, &kept](const QRect& r, const CardLook& look, const card_paint::PictureTarget& target) {
+                              return OrderCardPainter::picturesAhead(kept, r, input, OrderCardPainter::AheadContext::of(kept, look, target), clock);
                           }}});
     };
     for (const Order& o : cards.orders) order(QStringLiteral("order %1").arg(o.id), &o, nullptr, false);
@@ -71,12 +71,12 @@ QList<std::pair<QString, Shown>> shownCards(const Cards& cards, const Clock& clo
     for (const std::optional<qint64> selected : {std::optional<qint64>(), std::optional<qint64>(11), std::optional<qint64>(13)}) {
         const OrderCardPainter::GroupInput input{&cards.group, selected, false};
         out.append({QStringLiteral("group, selected %1").arg(selected.value_or(0)),
-                    Shown{[input](const CardLook& look, int w) { return OrderCardPainter::height(input, w, look); },
-                          [input](QPainter& q, const QRect& r, const CardLook& look, bool keep) {
-                              OrderCardPainter::paint(q, r, input, look, keep);
+                    Shown{[input, &kept](const CardLook& look, int w) { return OrderCardPainter::height(kept, input, w, look); },
+                          [input, &kept](QPainter& q, const QRect& r, const CardLook& look, bool keep) {
+                              OrderCardPainter::paint(kept, q, r, input, look, keep);
                           },
-                          [input](const QRect& r, const CardLook& look, const card_paint::PictureTarget& target) {
-                              return OrderCardPainter::picturesAhead(r, input, OrderCardPainter::AheadContext::of(look, target));
+                          [input, &kept](const QRect& r, const CardLook& look, const card_paint::PictureTarget& target) {
+                              return OrderCardPainter::picturesAhead(r, input, OrderCardPainter::AheadContext::of(kept, look, target));
                           }}});
     }
     return out;
@@ -108,6 +108,7 @@ public:
     }
     DeliveryWorld world;
     const Cards cards{world.clock};
+    card_paint::CardPaintCache kept;
 };
 
 // Runs `check` for every card in each look, at two widths and pixel ratios, with `paint`, which
@@ -116,7 +117,7 @@ template <class Check>
 void eachCardWidthAndRatio(OrderCardPictureTest& test, Check&& check) {
     test.inEachLook([&](const GalleryCase& c, Stage& stage, QWidget*, const CardLook& look) {
         const QColor behind = stage.window().palette().window().color();
-        for (const auto& [name, shown] : shownCards(test.cards, test.world.clock)) {
+        for (const auto& [name, shown] : shownCards(test.cards, test.world.clock, test.kept)) {
             for (const int width : {360, 520}) {
                 for (const qreal dpr : {1.0, 2.0}) {
                     SCOPED_TRACE(QStringLiteral("%1 %2 %3, %4 wide at pixel ratio %5").arg(c.language, c.dark ? "dark" : "light", name).arg(width).arg(dpr).toStdString());
@@ -140,28 +141,28 @@ void eachCardWidthAndRatio(OrderCardPictureTest& test, Check&& check) {
 // painted afresh shows, on an image of each pixel ratio over the list's background.
 TEST_F(OrderCardPictureTest, AKeptPictureShowsWhatPaintingAfreshShows) {
     eachCardWidthAndRatio(*this, [&](const Shown&, const CardLook&, const QRect&, qreal, const auto& paint) {
-        card_paint::forget();
+        kept.forget();
         const QImage afresh = paint(false);
-        EXPECT_EQ(card_paint::kept().pictureBytes, 0);
+        EXPECT_EQ(kept.kept().pictureBytes, 0);
         EXPECT_EQ(differences(paint(true), afresh), "") << "first paint";
-        EXPECT_GT(card_paint::kept().pictureBytes, 0);  // the picture was kept
+        EXPECT_GT(kept.kept().pictureBytes, 0);  // the picture was kept
         EXPECT_EQ(differences(paint(true), afresh), "") << "from the kept picture";
     });
 }
 
-// The pictures painted ahead on worker threads (with their own stores and fonts) are the pictures
+// The pictures painted ahead on the work pool (with their own caches and fonts) are the pictures
 // the UI thread paints: the first paint only copies them.
 TEST_F(OrderCardPictureTest, APicturePaintedAheadOnAWorkerShowsWhatPaintingAfreshShows) {
     eachCardWidthAndRatio(*this, [&](const Shown& shown, const CardLook& look, const QRect& card, qreal dpr, const auto& paint) {
-        card_paint::forget();
+        kept.forget();
         const QImage afresh = paint(false);
         const QList<card_paint::AheadPicture> ahead = shown.ahead(QRect(QPoint(0, 0), card.size()), look, {dpr, 96, 96, false});
         ASSERT_FALSE(ahead.isEmpty());
-        card_paint::paintAhead(ahead);
-        card_paint::finishAhead();
-        EXPECT_EQ(card_paint::kept().pictureBytes, 0) << "painted by the workers, not kept yet";
+        kept.paintAhead(ahead);
+        kept.finishAhead();
+        EXPECT_EQ(kept.kept().pictureBytes, 0) << "painted by the workers, not kept yet";
         EXPECT_EQ(differences(paint(true), afresh), "") << "first paint";
-        EXPECT_EQ(card_paint::picturesAhead(), 0) << "every picture ahead taken";
+        EXPECT_EQ(kept.picturesAhead(), 0) << "every picture ahead taken";
         EXPECT_EQ(differences(paint(true), afresh), "") << "from the kept picture";
     });
 }
@@ -171,8 +172,8 @@ TEST_F(OrderCardPictureTest, APicturePaintedAheadOnAWorkerShowsWhatPaintingAfres
 TEST_F(OrderCardPictureTest, CardsPaintedWhileWorkersPaintThemShowWhatPaintingAfreshShows) {
     Stage stage(GalleryCase{true, "ar"}, {700, 900});
     const CardLook look = CardLook::of(stage.put(new QWidget));
-    const auto context = OrderCardPainter::AheadContext::of(look, {1, 96, 96, false});
-    const QList<std::pair<QString, Shown>> shown = shownCards(cards, world.clock);
+    const auto context = OrderCardPainter::AheadContext::of(kept, look, {1, 96, 96, false});
+    const QList<std::pair<QString, Shown>> shown = shownCards(cards, world.clock, kept);
     const auto paint = [&](const Shown& card, bool keep) {
         QImage image(QSize(440, card.height(look, 420) + 20), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::black);
@@ -184,15 +185,15 @@ TEST_F(OrderCardPictureTest, CardsPaintedWhileWorkersPaintThemShowWhatPaintingAf
     for (const auto& [name, card] : shown) afresh << paint(card, false);
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
-        card_paint::forget();
+        kept.forget();
         QList<card_paint::AheadPicture> ahead;
         for (const auto& [name, card] : shown) ahead << card.ahead(QRect(0, 0, 420, card.height(look, 420)), look, context->target);
-        card_paint::paintAhead(ahead);
+        kept.paintAhead(ahead);
         for (qsizetype i = 0; i < shown.size(); ++i) EXPECT_EQ(differences(paint(shown[i].second, true), afresh[i]), "") << shown[i].first.toStdString();
-        EXPECT_EQ(card_paint::picturesAhead(), 0);
-        if (round % 3 == 2) card_paint::paintAhead(ahead);  // replaced while nothing is left to paint
+        EXPECT_EQ(kept.picturesAhead(), 0);
+        if (round % 3 == 2) kept.paintAhead(ahead);  // replaced while nothing is left to paint
     }
-    card_paint::forget();
+    kept.forget();
 }
 
 // New pictures ahead replace those not begun; those finished are kept, and a theme or language
@@ -201,20 +202,20 @@ TEST_F(OrderCardPictureTest, PicturesAheadAreReplacedOrDropped) {
     Stage stage(GalleryCase{false, "en"}, {700, 900});
     const CardLook look = CardLook::of(stage.put(new QWidget));
     const OrderCardPainter::OrderInput first{&cards.orders[0], nullptr, false}, second{&cards.orders[1], nullptr, false};
-    const QRect card(0, 0, 420, OrderCardPainter::height(first, 420, look));
-    const auto context = OrderCardPainter::AheadContext::of(look, {1, 96, 96, false});
-    card_paint::forget();
-    card_paint::paintAhead(OrderCardPainter::picturesAhead(card, first, context, world.clock));
-    card_paint::finishAhead();
-    EXPECT_EQ(card_paint::picturesAhead(), 2) << "the inside and the pill";
-    card_paint::paintAhead(OrderCardPainter::picturesAhead(card, second, context, world.clock));
-    EXPECT_GT(card_paint::kept().pictureBytes, 0) << "the first card's, finished, are kept";
-    card_paint::paintAhead(OrderCardPainter::picturesAhead(card, first, context, world.clock));
-    EXPECT_EQ(card_paint::picturesAhead(), 0) << "kept pictures are not painted again";
-    card_paint::paintAhead(OrderCardPainter::picturesAhead(card, second, context, world.clock));
-    card_paint::forget();
-    EXPECT_EQ(card_paint::picturesAhead(), 0);
-    EXPECT_EQ(card_paint::kept().pictureBytes, 0);
+    const QRect card(0, 0, 420, OrderCardPainter::height(kept, first, 420, look));
+    const auto context = OrderCardPainter::AheadContext::of(kept, look, {1, 96, 96, false});
+    kept.forget();
+    kept.paintAhead(OrderCardPainter::picturesAhead(kept, card, first, context, world.clock));
+    kept.finishAhead();
+    EXPECT_EQ(kept.picturesAhead(), 2) << "the inside and the pill";
+    kept.paintAhead(OrderCardPainter::picturesAhead(kept, card, second, context, world.clock));
+    EXPECT_GT(kept.kept().pictureBytes, 0) << "the first card's, finished, are kept";
+    kept.paintAhead(OrderCardPainter::picturesAhead(kept, card, first, context, world.clock));
+    EXPECT_EQ(kept.picturesAhead(), 0) << "kept pictures are not painted again";
+    kept.paintAhead(OrderCardPainter::picturesAhead(kept, card, second, context, world.clock));
+    kept.forget();
+    EXPECT_EQ(kept.picturesAhead(), 0);
+    EXPECT_EQ(kept.kept().pictureBytes, 0);
 }
 
 // A pill reads the time left at each paint: the next second reads one second less, and a card
@@ -232,13 +233,13 @@ TEST_F(OrderCardPictureTest, ThePillReadsTheTimeLeftAtEachPaint) {
     const Order first = endingAt("2026-01-06T12:10:00Z"), later = endingAt("2026-01-06T12:10:01Z");
     const auto pill = [&](const Order& order) {
         const OrderCardPainter::OrderInput input{&order, nullptr, false};
-        const QRect card(0, 0, 420, OrderCardPainter::height(input, 420, look));
+        const QRect card(0, 0, 420, OrderCardPainter::height(kept, input, 420, look));
         QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter q(&image);
-        OrderCardPainter::paintPill(q, card, input, look, world.clock);
+        OrderCardPainter::paintPill(kept, q, card, input, look, world.clock);
         q.end();
-        return image.copy(OrderCardPainter::pillRect(card, input, look, world.clock));
+        return image.copy(OrderCardPainter::pillRect(kept, card, input, look, world.clock));
     };
     const QImage before = pill(first);
     world.clock.advance(std::chrono::seconds(1));
@@ -270,11 +271,11 @@ TEST_F(OrderCardPictureTest, OnAWidgetAKeptPictureShowsWhatPaintingAfreshShows) 
         if (qEnvironmentVariableIsSet("VANTO_SUBPIXEL_TEXT")) {
             QFont bold = look.body;
             bold.setWeight(QFont::DemiBold);
-            EXPECT_FALSE(card_paint::imageTextMatchesWidgetText({look.title, look.body, bold, look.small, look.label}));
+            EXPECT_FALSE(kept.imageTextMatchesWidgetText({look.title, look.body, bold, look.small, look.label}));
             // A worker paints through an image's painter only: nothing is painted ahead for a widget.
-            EXPECT_EQ(OrderCardPainter::AheadContext::of(look, card_paint::PictureTarget::of(*host)), nullptr);
+            EXPECT_EQ(OrderCardPainter::AheadContext::of(kept, look, card_paint::PictureTarget::of(*host)), nullptr);
         }
-        for (const auto& [name, shown] : shownCards(cards, world.clock)) {
+        for (const auto& [name, shown] : shownCards(cards, world.clock, kept)) {
             SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.language, c.dark ? "dark" : "light", name).toStdString());
             const QSize size(480, shown.height(look, 468) + 8);
             const auto grab = [&](bool keep) {
@@ -283,7 +284,7 @@ TEST_F(OrderCardPictureTest, OnAWidgetAKeptPictureShowsWhatPaintingAfreshShows) 
                 surface.resize(size);
                 return surface.grab().toImage();
             };
-            card_paint::forget();
+            kept.forget();
             const QImage afresh = grab(false);
             EXPECT_EQ(differences(grab(true), afresh), "") << "first paint";
             EXPECT_EQ(differences(grab(true), afresh), "") << "from the kept picture";
@@ -322,13 +323,13 @@ TEST_F(OrderCardPictureTest, AChangedCardIsPaintedAfresh) {
         QImage image(width, 260, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter q(&image);
-        OrderCardPainter::paint(q, QRect(0, 0, width, OrderCardPainter::height(input, width, look)), input, look,
+        OrderCardPainter::paint(kept, q, QRect(0, 0, width, OrderCardPainter::height(kept, input, width, look)), input, look,
                                 world.clock, keep);
         return image;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        card_paint::forget();
+        kept.forget();
         paint(base, false, 420, true);  // keeps the first card's picture
         EXPECT_EQ(differences(paint(*c.order, c.selected, c.width, true), paint(*c.order, c.selected, c.width, false)),
                   "");

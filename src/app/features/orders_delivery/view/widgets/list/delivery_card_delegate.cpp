@@ -3,7 +3,6 @@
 #include <QListView>
 #include <QPainter>
 
-#include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
 #include "features/orders_delivery/view/widgets/list/delivery_list_model.h"
 #include "ui_kit/widgets/context_extension.h"
 
@@ -17,9 +16,7 @@ DeliveryCardDelegate::DeliveryCardDelegate(DeliveryListModel& model, bool deskto
     });
 }
 
-DeliveryCardDelegate::~DeliveryCardDelegate() {
-    card_paint::stopAhead();
-}
+DeliveryCardDelegate::~DeliveryCardDelegate() = default;
 
 void DeliveryCardDelegate::forget() {
     heights_.clear();
@@ -61,18 +58,18 @@ void DeliveryCardDelegate::paintAheadFrom(int from, int width) const {
     // The workers read the rows of this list (its copy shares them until the model changes).
     const auto rows = std::make_shared<const QList<DeliveryListEntry>>(model_.entries());
     const auto context =
-        OrderCardPainter::AheadContext::of(look(), card_paint::PictureTarget::of(*view_->viewport()), rows);
+        OrderCardPainter::AheadContext::of(kept_, look(), card_paint::PictureTarget::of(*view_->viewport()), rows);
     if (!context) return;
     // Each card's pictures are handed to the workers as soon as its height is known, so they
     // begin with the first cards while the others are measured.
     const QStyleOptionViewItem option;
-    card_paint::paintAhead(to - from, OrderCardPainter::kMostPicturesAhead, [&](int i) -> QList<card_paint::AheadPicture> {
+    kept_.paintAhead(to - from, OrderCardPainter::kMostPicturesAhead, [&](int i) -> QList<card_paint::AheadPicture> {
         const int row = from + i;
         const DeliveryListEntry& e = (*rows)[row];
         if (e.kind == DeliveryListEntry::Kind::space) return {};
         const QRect card = cardRect(QRect(QPoint(0, 0), sizeHint(option, model_.index(row))));
         if (e.kind == DeliveryListEntry::Kind::order)
-            return OrderCardPainter::picturesAhead(card, orderInput(row, e), context, clock_);
+            return OrderCardPainter::picturesAhead(kept_, card, orderInput(row, e), context, clock_);
         return OrderCardPainter::picturesAhead(card, groupInput(e), context);
     });
 }
@@ -87,14 +84,14 @@ void DeliveryCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->translate(card.topLeft());
     const QRect local(0, 0, card.width(), card.height());
     if (e->kind == DeliveryListEntry::Kind::order)
-        OrderCardPainter::paint(*painter, local, orderInput(index.row(), *e), look(), clock_);
-    else OrderCardPainter::paint(*painter, local, groupInput(*e), look());
+        OrderCardPainter::paint(kept_, *painter, local, orderInput(index.row(), *e), look(), clock_);
+    else OrderCardPainter::paint(kept_, *painter, local, groupInput(*e), look());
     painter->restore();
 }
 
 int DeliveryCardDelegate::cardHeight(const DeliveryListEntry& e, int width) const {
-    return e.kind == DeliveryListEntry::Kind::order ? OrderCardPainter::height(orderInput(e), width, look())
-                                                    : OrderCardPainter::height(groupInput(e), width, look());
+    return e.kind == DeliveryListEntry::Kind::order ? OrderCardPainter::height(kept_, orderInput(e), width, look())
+                                                    : OrderCardPainter::height(kept_, groupInput(e), width, look());
 }
 
 QSize DeliveryCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {

@@ -14,8 +14,8 @@ namespace delivery {
 class DeliveryListModel;
 struct DeliveryListEntry;
 
-// Paints the rows of a DeliveryListModel as the delivery cards, 12 apart; new rows or a changed
-// row forget what was worked out for them.
+// Paints the rows of a DeliveryListModel as the delivery cards, 12 apart, through a paint cache
+// of its own; new rows or a changed row forget what was worked out for them.
 class DeliveryCardDelegate : public QStyledItemDelegate {
 public:
     static constexpr int kGap = 12;
@@ -25,6 +25,9 @@ public:
     DeliveryCardDelegate(DeliveryListModel& model, bool desktop, Clock& clock, QListView* view);
     // Stops the pictures painted ahead for it (no worker paints once the list has gone).
     ~DeliveryCardDelegate() override;
+
+    // What the cards measured and painted; forgotten on a theme, language or font change.
+    card_paint::CardPaintCache& paintCache() const { return kept_; }
 
     // Forgets the heights, the look and the cards painted ahead (after new rows or a theme,
     // language or font change).
@@ -46,7 +49,7 @@ public:
 
 private:
     int cardHeight(const DeliveryListEntry& e, int width) const;
-    // Has the pictures of the cards from this row on painted on worker threads (where an image
+    // Has the pictures of the cards from this row on painted on the work pool (where an image
     // painter rasterises text as the list's viewport does), so the cards painted next copy them.
     void paintAheadFrom(int row, int width) const;
 
@@ -54,6 +57,7 @@ private:
     bool desktop_;
     Clock& clock_;
     QListView* view_;
+    mutable card_paint::CardPaintCache kept_;
     mutable QHash<int, std::pair<int, int>> heights_;  // row -> (width, height)
     mutable QHash<int, card_paint::Key> contents_;      // row -> what its order card shows
     mutable std::optional<CardLook> look_;

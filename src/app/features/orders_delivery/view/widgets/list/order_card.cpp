@@ -20,6 +20,8 @@ OrderCard::OrderCard(Order order, Options options, DeliveryTicker& ticker, QWidg
     });
 }
 
+card_paint::CardPaintCache& OrderCard::cache() const { return ticker_ ? ticker_->paintCache() : kept_; }
+
 OrderCardPainter::OrderInput OrderCard::input() const {
     return {&order_, options_.sections ? &*options_.sections : nullptr, options_.isSelected};
 }
@@ -29,12 +31,12 @@ QStringList OrderCard::texts() const {
 }
 
 QRect OrderCard::pillRect() const {
-    return ticker_ ? OrderCardPainter::pillRect(rect(), input(), CardLook::of(this), ticker_->clock()) : QRect();
+    return ticker_ ? OrderCardPainter::pillRect(cache(), rect(), input(), CardLook::of(this), ticker_->clock()) : QRect();
 }
 
 QSize OrderCard::sizeHint() const { return {360, heightForWidth(360)}; }
 
-int OrderCard::heightForWidth(int width) const { return OrderCardPainter::height(input(), width, CardLook::of(this)); }
+int OrderCard::heightForWidth(int width) const { return OrderCardPainter::height(cache(), input(), width, CardLook::of(this)); }
 
 void OrderCard::tap() {
     if (options_.onTap) options_.onTap();
@@ -46,12 +48,12 @@ void OrderCard::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const CardLook look = CardLook::of(this);
     // A beat repaints the pill alone.
-    const QRect pill = OrderCardPainter::pillRect(rect(), input(), look, ticker_->clock());
+    const QRect pill = OrderCardPainter::pillRect(cache(), rect(), input(), look, ticker_->clock());
     if (!pill.isEmpty() && pill.contains(event->rect())) {
-        OrderCardPainter::paintPill(p, rect(), input(), look, ticker_->clock());
+        OrderCardPainter::paintPill(cache(), p, rect(), input(), look, ticker_->clock());
         return;
     }
-    OrderCardPainter::paint(p, rect(), input(), look, ticker_->clock());
+    OrderCardPainter::paint(cache(), p, rect(), input(), look, ticker_->clock());
 }
 
 void OrderCard::mouseReleaseEvent(QMouseEvent* event) {
@@ -86,13 +88,13 @@ QStringList PartialOrderCard::texts() const { return OrderCardPainter::texts(inp
 QSize PartialOrderCard::sizeHint() const { return {360, heightForWidth(360)}; }
 
 int PartialOrderCard::heightForWidth(int width) const {
-    return OrderCardPainter::height(input(), width, CardLook::of(this));
+    return OrderCardPainter::height(kept_, input(), width, CardLook::of(this));
 }
 
 QPoint PartialOrderCard::pointOf(qint64 subOrderId) const {
     const CardLook look = CardLook::of(this);
     for (int y = 0; y < height(); y += 4) {
-        const CardHit hit = OrderCardPainter::hit(rect(), input(), QPoint(width() / 2, y), look);
+        const CardHit hit = OrderCardPainter::hit(kept_, rect(), input(), QPoint(width() / 2, y), look);
         if (hit.kind == CardHit::Kind::subOrder && hit.subOrderId == subOrderId) return {width() / 2, y + 8};
     }
     return {};
@@ -118,12 +120,12 @@ void PartialOrderCard::tapAt(const CardHit& hit) {
 
 void PartialOrderCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    OrderCardPainter::paint(p, rect(), input(), CardLook::of(this));
+    OrderCardPainter::paint(kept_, p, rect(), input(), CardLook::of(this));
 }
 
 void PartialOrderCard::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    tapAt(OrderCardPainter::hit(rect(), input(), event->position().toPoint(), CardLook::of(this)));
+    tapAt(OrderCardPainter::hit(kept_, rect(), input(), event->position().toPoint(), CardLook::of(this)));
 }
 
 }  // namespace delivery

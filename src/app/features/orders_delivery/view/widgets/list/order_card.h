@@ -44,10 +44,13 @@ protected:
 
 private:
     OrderCardPainter::OrderInput input() const;
+    // The ticker's, shared by the cards of its view; the card's own once the ticker has gone.
+    card_paint::CardPaintCache& cache() const;
 
     Order order_;
     Options options_;
     QPointer<DeliveryTicker> ticker_;
+    mutable card_paint::CardPaintCache kept_;
 };
 
 // A parent order's sub-orders: a header and one sub-card per sub-order. A sub-card's tap runs
@@ -84,6 +87,7 @@ private:
     SubGroup group_;
     Options options_;
     QPointer<OrdersDeliveryBloc> bloc_;
+    mutable card_paint::CardPaintCache kept_;
 };
 
 }  // namespace delivery

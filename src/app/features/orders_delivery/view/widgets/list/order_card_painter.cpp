@@ -7,7 +7,6 @@
 #include "core/constant/count_text.h"
 #include "core/constant/shipping_method.h"
 #include "core/helpers/clock.h"
-#include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_text.h"
 #include "features/orders_delivery/view/widgets/shared/order_status_style.h"
 #include "ui_kit/theme/color_blend.h"
@@ -19,10 +18,7 @@ namespace delivery {
 
 namespace {
 
-using card_paint::advanceOf;
-using card_paint::elided;
-using card_paint::fitted;
-using card_paint::lineOf;
+using card_paint::CardPaintCache;
 
 constexpr int kPad = 14, kStripe = 4, kGap = 8, kHeader = 24, kFooter = 26, kSubHeader = 22;
 constexpr int kFrameEdge = 13;  // the rounded corners, the outline and the stripe lie within it
@@ -47,7 +43,7 @@ bool onWholePixels(const QPainter& p, QPoint point, qreal* ratio = nullptr) {
 enum class Inside { drawn, filled, left };
 
 template <class Draw>
-void drawKept(QPainter& p, const QRect& r, card_paint::KeptKey key, Draw&& draw, int inset = 0, QColor inside = {},
+void drawKept(CardPaintCache& kept, QPainter& p, const QRect& r, card_paint::KeptKey key, Draw&& draw, int inset = 0, QColor inside = {},
               Inside what = Inside::filled) {
     qreal dpr = 1;
     const bool whole = onWholePixels(p, r.topLeft(), &dpr);
@@ -60,7 +56,7 @@ void drawKept(QPainter& p, const QRect& r, card_paint::KeptKey key, Draw&& draw,
     if (!whole || r.isEmpty()) return direct();
     constexpr int kMargin = 1;
     key << r.width() << r.height() << double(dpr);
-    const QImage* image = card_paint::keptImage(key.key());
+    const QImage* image = kept.keptImage(key.key());
     if (!image) {
         QImage made((r.size() + QSize(2 * kMargin, 2 * kMargin)) * dpr, QImage::Format_ARGB32_Premultiplied);
         made.setDevicePixelRatio(dpr);
@@ -72,7 +68,7 @@ void drawKept(QPainter& p, const QRect& r, card_paint::KeptKey key, Draw&& draw,
             q.translate(kMargin, kMargin);
             draw(q, QRect(QPoint(0, 0), r.size()));
         }
-        image = card_paint::keepImage(key.key(), std::move(made));
+        image = kept.keepImage(key.key(), std::move(made));
         if (!image) return direct();
     }
     const QPoint origin = r.topLeft() - QPoint(kMargin, kMargin);
@@ -93,8 +89,8 @@ void drawKept(QPainter& p, const QRect& r, card_paint::KeptKey key, Draw&& draw,
 }
 
 // An icon of the kit (or a picture of its resources), kept as the shapes are.
-void drawIcon(QPainter& p, const QRect& r, const QString& name, const QColor& color, bool picture = false) {
-    drawKept(p, r, card_paint::KeptKey(u'i') << QStringView(name) << color << picture, [&](QPainter& q, const QRect& box) {
+void drawIcon(CardPaintCache& kept, QPainter& p, const QRect& r, const QString& name, const QColor& color, bool picture = false) {
+    drawKept(kept, p, r, card_paint::KeptKey(u'i') << QStringView(name) << color << picture, [&](QPainter& q, const QRect& box) {
         if (picture) KitIcons::paintPicture(q, QRectF(box), name, color);
         else KitIcons::paint(q, QRectF(box), name, color);
     });
@@ -111,19 +107,19 @@ int textFlags(bool rtl, bool wrap = false) {
            (wrap ? Qt::TextWordWrap : 0);
 }
 
-void drawText(QPainter& p, const QRect& r, const QString& text, const QFont& font, const QColor& color, bool rtl) {
+void drawText(CardPaintCache& kept, QPainter& p, const QRect& r, const QString& text, const QFont& font, const QColor& color, bool rtl) {
     p.setPen(color);
-    card_paint::drawText(p, r, textFlags(rtl), text, font);
+    kept.drawText(p, r, textFlags(rtl), text, font);
 }
 
 // A pill of a label in a tone; returns its width.
-int pillWidth(const QString& label, const QFont& font, bool icon) {
-    return int(std::ceil(advanceOf(label, font))) + (icon ? 34 : 26);
+int pillWidth(CardPaintCache& kept, const QString& label, const QFont& font, bool icon) {
+    return int(std::ceil(kept.advanceOf(label, font))) + (icon ? 34 : 26);
 }
 
-void drawPill(QPainter& p, const QRect& r, const QString& label, const QFont& font, const QColor& fg, const QColor& bg,
+void drawPill(CardPaintCache& kept, QPainter& p, const QRect& r, const QString& label, const QFont& font, const QColor& fg, const QColor& bg,
               const QString& icon, bool rtl) {
-    drawKept(p, r, card_paint::KeptKey(u'p') << fg << bg << QStringView(icon) << rtl, [&](QPainter& q, const QRect& box) {
+    drawKept(kept, p, r, card_paint::KeptKey(u'p') << fg << bg << QStringView(icon) << rtl, [&](QPainter& q, const QRect& box) {
         q.setPen(QPen(withAlpha(fg, 0.22), 1));
         q.setBrush(bg);
         q.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), box.height() / 2.0, box.height() / 2.0);
@@ -139,7 +135,7 @@ void drawPill(QPainter& p, const QRect& r, const QString& label, const QFont& fo
     });
     const int lead = icon.isEmpty() ? 16 : 24;
     const QRect text = rtl ? r.adjusted(8, 0, -lead, 0) : r.adjusted(lead, 0, -8, 0);
-    drawText(p, text, label, font, fg, rtl);
+    drawText(kept, p, text, label, font, fg, rtl);
 }
 
 QColor tintOf(const OrderStatusStyle& style, const CardLook& look) {
@@ -147,10 +143,10 @@ QColor tintOf(const OrderStatusStyle& style, const CardLook& look) {
 }
 
 // The card's frame; with `leaveInside`, only what lies within kFrameEdge of its edges.
-void drawFrame(QPainter& p, const QRect& r, const QColor& stripe, bool selected, const CardLook& look, bool leaveInside) {
+void drawFrame(CardPaintCache& kept, QPainter& p, const QRect& r, const QColor& stripe, bool selected, const CardLook& look, bool leaveInside) {
     const card_paint::KeptKey key =
         card_paint::KeptKey(u'f') << look.surface << stripe << (selected ? look.primary : look.outline) << selected << look.rtl;
-    drawKept(p, r, key, [&](QPainter& q, const QRect& card) {
+    drawKept(kept, p, r, key, [&](QPainter& q, const QRect& card) {
         const QRectF box = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath path;
         path.addRoundedRect(box, 12, 12);
@@ -185,28 +181,28 @@ struct OrderRows {
     QString destinationText;
 };
 
-OrderRows orderRows(const OrderCardPainter::OrderInput& in, int width, const CardLook& look) {
+OrderRows orderRows(CardPaintCache& kept, const OrderCardPainter::OrderInput& in, int width, const CardLook& look) {
     OrderRows r;
     const int inner = width - 2 * kPad - kStripe - 22;
     int y = kPad;
     r.header = y;
     y += kHeader + kGap;
     r.customer = y;
-    y += lineOf(look.body) + kGap;
+    y += kept.lineOf(look.body) + kGap;
     r.source = y;
-    y += lineOf(look.small) + 4;
+    y += kept.lineOf(look.small) + 4;
     r.destination = y;
-    r.destinationText = fitted(destinationOf(*in.order, look.arabic), look.body, inner, 2, &r.destinationLines);
-    y += r.destinationLines * lineOf(look.body) + kGap;
+    r.destinationText = kept.fitted(destinationOf(*in.order, look.arabic), look.body, inner, 2, &r.destinationLines);
+    y += r.destinationLines * kept.lineOf(look.body) + kGap;
     if (in.sections && !in.sections->isEmpty()) {
         const OrderCardPainter::Tracker t = OrderCardPainter::trackerOf(*in.sections);
         r.tracker = y;
         y += 20 + 4;
         r.sectionRows = y;
-        y += t.rows * (lineOf(look.small) + 2);
+        y += t.rows * (kept.lineOf(look.small) + 2);
         if (t.more > 0) {
             r.more = y;
-            y += lineOf(look.small) + 2;
+            y += kept.lineOf(look.small) + 2;
         }
         y += kGap;
     }
@@ -252,8 +248,8 @@ bool OrderCardPainter::showsPill(const Order& order) {
     return order.deliveryPeriod && hasReadableEnd(*order.deliveryPeriod) && !isFinishedStatus(order.wireStatus());
 }
 
-int OrderCardPainter::height(const OrderInput& input, int width, const CardLook& look) {
-    return input.order ? orderRows(input, width, look).height : 0;
+int OrderCardPainter::height(CardPaintCache& kept, const OrderInput& input, int width, const CardLook& look) {
+    return input.order ? orderRows(kept, input, width, look).height : 0;
 }
 
 namespace {
@@ -271,47 +267,37 @@ std::chrono::seconds timeLeft(const DeliveryPeriod& period, const Clock& clock) 
     return end ? std::chrono::seconds(clock.now().secsTo(*end)) : std::chrono::seconds(0);
 }
 
-// What a pill reads with `left` remaining, formatted once per reading (a list's pills read
-// alike, and a card is asked for its pictures ahead and then painted within one second).
-const TimerPillReading& readingOf(std::chrono::seconds left, bool arabic) {
-    thread_local QHash<qint64, TimerPillReading> readings;
-    const qint64 key = left.count() * 2 + (arabic ? 1 : 0);
-    if (auto it = readings.constFind(key); it != readings.constEnd()) return *it;
-    if (readings.size() >= 1024) readings.clear();
-    return *readings.insert(key, timerPillReading(left, arabic));
-}
-
-PillPlace pillOf(const QRect& rect, const Order* order, const CardLook& look, const Clock& clock) {
+PillPlace pillOf(CardPaintCache& kept, const QRect& rect, const Order* order, const CardLook& look, const Clock& clock) {
     if (!order || !OrderCardPainter::showsPill(*order)) return {};
-    PillPlace pill{{}, readingOf(timeLeft(*order->deliveryPeriod, clock), look.arabic)};
+    PillPlace pill{{}, timerPillReading(timeLeft(*order->deliveryPeriod, clock), look.arabic)};
     // The widest text a pill shows on this card, so a beat never moves it.
-    const int w = std::max(pillWidth(QStringLiteral("00d:00h:00m:00s"), look.label, true),
-                           pillWidth(pill.reading ? pill.reading->text : QString(), look.label, true));
+    const int w = std::max(pillWidth(kept, QStringLiteral("00d:00h:00m:00s"), look.label, true),
+                           pillWidth(kept, pill.reading ? pill.reading->text : QString(), look.label, true));
     pill.rect = place(rect, rect.width() - kPad - w, kPad + 2, w, 20, look.rtl);
     return pill;
 }
 
-void paintPillAt(QPainter& p, const PillPlace& pill, const CardLook& look) {
+void paintPillAt(CardPaintCache& kept, QPainter& p, const PillPlace& pill, const CardLook& look) {
     if (pill.rect.isEmpty() || !pill.reading) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(pill.rect, look.surface);
     const QColor fg = TimerUrgencyColors::fg(pill.reading->urgency, look.dark, look.muted);
-    drawPill(p, pill.rect, bidi::ltr(pill.reading->text), look.label, fg,
+    drawPill(kept, p, pill.rect, bidi::ltr(pill.reading->text), look.label, fg,
              TimerUrgencyColors::bg(pill.reading->urgency, look.dark, look.muted), QStringLiteral("history"), look.rtl);
     p.restore();
 }
 
 }  // namespace
 
-QRect OrderCardPainter::pillRect(const QRect& rect, const OrderInput& input, const CardLook& look, const Clock& clock) {
-    return pillOf(rect, input.order, look, clock).rect;
+QRect OrderCardPainter::pillRect(CardPaintCache& kept, const QRect& rect, const OrderInput& input, const CardLook& look, const Clock& clock) {
+    return pillOf(kept, rect, input.order, look, clock).rect;
 }
 
 namespace {
 
 // Everything of an order's card but its frame and its count-down pill (at `pill`).
-void paintOrderInside(QPainter& p, const QRect& rect, const OrderCardPainter::OrderInput& in, const CardLook& look,
+void paintOrderInside(CardPaintCache& kept, QPainter& p, const QRect& rect, const OrderCardPainter::OrderInput& in, const CardLook& look,
                       const OrderRows& rows, const OrderStatusStyle& style, const QRect& pill) {
     using Tracker = OrderCardPainter::Tracker;
     const Order& order = *in.order;
@@ -319,33 +305,33 @@ void paintOrderInside(QPainter& p, const QRect& rect, const OrderCardPainter::Or
     const int inner = rect.width() - x0 - kPad;
 
     // Header: icon, "#reference", the status chip and the pill.
-    drawIcon(p, place(rect, x0, rows.header + 2, 20, 20, look.rtl), style.icon, style.color);
-    const int chipW = pillWidth(style.label, look.label, false);
+    drawIcon(kept, p, place(rect, x0, rows.header + 2, 20, 20, look.rtl), style.icon, style.color);
+    const int chipW = pillWidth(kept, style.label, look.label, false);
     const int chipX = (pill.isEmpty() ? rect.width() - kPad : (look.rtl ? rect.right() + 1 - pill.right() - 1 : pill.left() - rect.left()) - 6) - chipW;
-    drawPill(p, place(rect, chipX, rows.header + 2, chipW, 20, look.rtl), style.label, look.label, style.color, tintOf(style, look),
+    drawPill(kept, p, place(rect, chipX, rows.header + 2, chipW, 20, look.rtl), style.label, look.label, style.color, tintOf(style, look),
              {}, look.rtl);
     const int refW = std::max(0, chipX - 8 - (x0 + 26));
-    const QString ref = elided(u'#' + order.referenceNumber, look.title, refW);
-    drawText(p, place(rect, x0 + 26, rows.header, refW, kHeader, look.rtl), bidi::ltr(ref), look.title, look.onSurface,
+    const QString ref = kept.elided(u'#' + order.referenceNumber, look.title, refW);
+    drawText(kept, p, place(rect, x0 + 26, rows.header, refW, kHeader, look.rtl), bidi::ltr(ref), look.title, look.onSurface,
              look.rtl);
 
     // Customer.
-    const int bodyLine = lineOf(look.body);
-    drawIcon(p, place(rect, x0, rows.customer + (bodyLine - 16) / 2, 16, 16, look.rtl), QStringLiteral("user"),
+    const int bodyLine = kept.lineOf(look.body);
+    drawIcon(kept, p, place(rect, x0, rows.customer + (bodyLine - 16) / 2, 16, 16, look.rtl), QStringLiteral("user"),
                     look.muted);
     const QString name = order.customer ? order.customer->name : QString();
-    drawText(p, place(rect, x0 + 24, rows.customer, inner - 24, bodyLine, look.rtl),
-             elided(name, look.body, inner - 24), look.body, look.onSurface, look.rtl);
+    drawText(kept, p, place(rect, x0 + 24, rows.customer, inner - 24, bodyLine, look.rtl),
+             kept.elided(name, look.body, inner - 24), look.body, look.onSurface, look.rtl);
 
     // Route.
-    const int smallLine = lineOf(look.small);
+    const int smallLine = kept.lineOf(look.small);
     const double dotX = place(rect, x0 + 5, 0, 1, 1, look.rtl).left();
     const double sourceY = rect.top() + rows.source + smallLine / 2.0;
     const double destY = rect.top() + rows.destination + bodyLine / 2.0;
     const QRect route(int(std::floor(dotX)) - 6, int(std::floor(sourceY)) - 6, 12,
                       int(std::ceil(destY)) - int(std::floor(sourceY)) + 12);
     const QPointF from(dotX - route.left(), sourceY - route.top()), to(dotX - route.left(), destY - route.top());
-    drawKept(p, route,
+    drawKept(kept, p, route,
              card_paint::KeptKey(u'r') << look.outline << style.color << from.x() << from.y() << to.y(),
              [&](QPainter& q, const QRect&) {
                  q.setPen(QPen(withAlpha(look.outline, 0.6), 1.2));
@@ -358,22 +344,22 @@ void paintOrderInside(QPainter& p, const QRect& rect, const OrderCardPainter::Or
                  q.drawEllipse(to, 4, 4);
              });
     const QString source = order.shipping ? order.shipping->sourceText(look.arabic) : QString();
-    drawText(p, place(rect, x0 + 22, rows.source, inner - 22, smallLine, look.rtl),
-             elided(source, look.small, inner - 22), look.small, look.muted, look.rtl);
+    drawText(kept, p, place(rect, x0 + 22, rows.source, inner - 22, smallLine, look.rtl),
+             kept.elided(source, look.small, inner - 22), look.small, look.muted, look.rtl);
     QFont destFont = look.body;
     destFont.setWeight(QFont::DemiBold);
-    drawText(p, place(rect, x0 + 22, rows.destination, inner - 22, rows.destinationLines * bodyLine, look.rtl),
+    drawText(kept, p, place(rect, x0 + 22, rows.destination, inner - 22, rows.destinationLines * bodyLine, look.rtl),
              rows.destinationText, destFont, look.onSurface, look.rtl);
 
     // Sub-order tracker and rows.
     if (in.sections && !in.sections->isEmpty()) {
         const Tracker t = OrderCardPainter::trackerOf(*in.sections);
         const QString caption = look.arabic ? QStringLiteral("الطلبات الفرعية") : QStringLiteral("Sub Orders");
-        const int captionW = int(advanceOf(caption, look.small)) + 8;
-        drawText(p, place(rect, x0, rows.tracker, captionW, 20, look.rtl), caption, look.small, look.muted, look.rtl);
+        const int captionW = int(kept.advanceOf(caption, look.small)) + 8;
+        drawText(kept, p, place(rect, x0, rows.tracker, captionW, 20, look.rtl), caption, look.small, look.muted, look.rtl);
         const QString count = bidi::ltr(QStringLiteral("%1/%2").arg(t.done).arg(t.total));
-        const int countW = int(advanceOf(QStringLiteral("%1/%2").arg(t.done).arg(t.total), look.label)) + 6;
-        drawText(p, place(rect, rect.width() - kPad - countW, rows.tracker, countW, 20, look.rtl), count, look.label,
+        const int countW = int(kept.advanceOf(QStringLiteral("%1/%2").arg(t.done).arg(t.total), look.label)) + 6;
+        drawText(kept, p, place(rect, rect.width() - kPad - countW, rows.tracker, countW, 20, look.rtl), count, look.label,
                  look.onSurface, look.rtl);
         const int trackX = x0 + captionW + 4, trackW = std::max(10, inner - captionW - countW - 12);
         const double seg = (trackW - 3.0 * (t.total - 1)) / t.total;
@@ -387,41 +373,41 @@ void paintOrderInside(QPainter& p, const QRect& rect, const OrderCardPainter::Or
             const SubOrder& s = (*in.sections)[i];
             const OrderStatusStyle ss = styleOf(s.localizedStatus, look);
             const QString statusText = statusIn(s.localizedStatus, look.arabic);
-            const int statusW = int(advanceOf(statusText, look.small)) + 4;
+            const int statusW = int(kept.advanceOf(statusText, look.small)) + 4;
             const int y = rows.sectionRows + i * (smallLine + 2);
-            drawText(p, place(rect, rect.width() - kPad - statusW, y, statusW, smallLine, look.rtl), statusText, look.small,
+            drawText(kept, p, place(rect, rect.width() - kPad - statusW, y, statusW, smallLine, look.rtl), statusText, look.small,
                      ss.color, look.rtl);
             const QString pickup = s.shipping ? s.shipping->pickupName(look.arabic) : QString();
             const QString row = bidi::ltr(u'#' + QString::number(s.id)) + QStringLiteral(" · ") + pickup;
             const int rowW = std::max(0, inner - statusW - 8);
-            drawText(p, place(rect, x0, y, rowW, smallLine, look.rtl),
-                     elided(row, look.small, rowW), look.small, look.onSurface, look.rtl);
+            drawText(kept, p, place(rect, x0, y, rowW, smallLine, look.rtl),
+                     kept.elided(row, look.small, rowW), look.small, look.onSurface, look.rtl);
         }
         if (t.more > 0)
-            drawText(p, place(rect, x0, rows.more, inner, smallLine, look.rtl), bidi::ltr(u'+' + QString::number(t.more)),
+            drawText(kept, p, place(rect, x0, rows.more, inner, smallLine, look.rtl), bidi::ltr(u'+' + QString::number(t.more)),
                      look.small, look.muted, look.rtl);
     }
 
     // Divider and footer.
     const int dividerY = rect.top() + rows.footer - kGap - 1;
     const int dividerW = rect.right() - kPad - (rect.left() + x0);
-    drawKept(p, QRect(rect.left() + x0 - 1, dividerY - 1, dividerW + 3, 3), card_paint::KeptKey(u'd') << look.outline,
+    drawKept(kept, p, QRect(rect.left() + x0 - 1, dividerY - 1, dividerW + 3, 3), card_paint::KeptKey(u'd') << look.outline,
              [&](QPainter& q, const QRect&) {
                  q.setPen(QPen(withAlpha(look.outline, 0.2), 1));
                  q.drawLine(QPoint(1, 1), QPoint(1 + dividerW, 1));
              });
     const QString method = DeliveryShippingMethodLabel::localized(ShippingMethod::fromWire(order.shippingMethod), look.arabic).trimmed();
-    const int methodW = pillWidth(method, look.label, true);
-    drawPill(p, place(rect, x0, rows.footer + 3, methodW, 20, look.rtl), method, look.label, look.primary,
+    const int methodW = pillWidth(kept, method, look.label, true);
+    drawPill(kept, p, place(rect, x0, rows.footer + 3, methodW, 20, look.rtl), method, look.label, look.primary,
              withAlpha(look.primary, 0.12), order.isOnSiteDelivery() ? QStringLiteral("map-pin") : QStringLiteral("truck"),
              look.rtl);
     const QString total = order.totalPrice.text();
-    const int totalW = int(std::ceil(advanceOf(total, look.title))) + 2;
+    const int totalW = int(std::ceil(kept.advanceOf(total, look.title))) + 2;
     const int riyal = 14;
     const QRect totalRect = place(rect, rect.width() - kPad - riyal - 4 - totalW, rows.footer, totalW, kFooter, look.rtl);
-    drawText(p, totalRect, bidi::ltr(total), look.title, look.onSurface, look.rtl);
+    drawText(kept, p, totalRect, bidi::ltr(total), look.title, look.onSurface, look.rtl);
     const QRect riyalRect = place(rect, rect.width() - kPad - riyal, rows.footer + (kFooter - riyal) / 2, riyal, riyal, look.rtl);
-    drawIcon(p, riyalRect, QStringLiteral(":/widgets/images/sar.svg"), look.onSurface, true);
+    drawIcon(kept, p, riyalRect, QStringLiteral(":/widgets/images/sar.svg"), look.onSurface, true);
 }
 
 QList<QFont> fontsOf(const CardLook& look) {
@@ -431,18 +417,12 @@ QList<QFont> fontsOf(const CardLook& look) {
 }
 
 // What a card's picture shows besides its content: the look, the size and the device.
-// The look's part of it, worked out again only when the look changes (every card asks).
 card_paint::Key lookKey(const CardLook& look) {
-    thread_local std::optional<CardLook> last;
-    thread_local card_paint::Key key;
-    if (last && *last == look) return key;
     card_paint::KeptKey made(u'L');
     made << look.surface << look.onSurface << look.muted << look.outline << look.primary << look.onPrimary
          << quint64(qHash(look.title)) << quint64(qHash(look.body)) << quint64(qHash(look.small))
          << quint64(qHash(look.label)) << look.arabic << look.rtl << look.dark;
-    last = look;
-    key = made.key();
-    return key;
+    return made.key();
 }
 
 card_paint::KeptKey pictureKey(char16_t kind, const card_paint::PictureTarget& target, const QRect& rect,
@@ -464,9 +444,9 @@ bool keepsPicture(const QRect& part, const CardLook& look) { return !part.isEmpt
 
 // The picture of a part of a card (in the card's coordinates) for the target, painted by `draw`.
 template <class Draw>
-card_paint::Picture paintPart(const card_paint::PictureTarget& target, const QRect& part, const CardLook& look,
+card_paint::Picture paintPart(CardPaintCache& kept, const card_paint::PictureTarget& target, const QRect& part, const CardLook& look,
                               Draw&& draw) {
-    return card_paint::paintPicture(target, part.size(), look.surface, fontsOf(look), [&](QPainter& q) {
+    return kept.paintPicture(target, part.size(), look.surface, fontsOf(look), [&](QPainter& q) {
         q.setRenderHint(QPainter::Antialiasing);
         q.setLayoutDirection(look.rtl ? Qt::RightToLeft : Qt::LeftToRight);
         q.translate(-part.topLeft());
@@ -477,17 +457,17 @@ card_paint::Picture paintPart(const card_paint::PictureTarget& target, const QRe
 // A card's picture from the store, painted and kept when it is not there; null where the painter
 // does not land on whole device pixels or the picture is too large to keep.
 template <class Draw>
-const card_paint::Picture* pictureOf(QPainter& p, const QRect& part, const card_paint::PictureTarget& target,
+const card_paint::Picture* pictureOf(CardPaintCache& kept, QPainter& p, const QRect& part, const card_paint::PictureTarget& target,
                                      const card_paint::KeptKey& key, const CardLook& look, Draw&& draw) {
     if (!keepsPicture(part, look) || !onWholePixels(p, part.topLeft())) return nullptr;
-    if (const card_paint::Picture* kept = card_paint::keptPicture(key.key())) return kept;
-    return card_paint::keepPicture(key.key(), paintPart(target, part, look, std::forward<Draw>(draw)));
+    if (const card_paint::Picture* picture = kept.keptPicture(key.key())) return picture;
+    return kept.keepPicture(key.key(), paintPart(kept, target, part, look, std::forward<Draw>(draw)));
 }
 
 // The look with the fonts as this thread's painting uses them.
-CardLook lookHere(const CardLook& look) {
+CardLook lookHere(CardPaintCache& kept, const CardLook& look) {
     CardLook here = look;
-    for (QFont* font : {&here.title, &here.body, &here.small, &here.label}) *font = card_paint::ownFont(*font);
+    for (QFont* font : {&here.title, &here.body, &here.small, &here.label}) *font = kept.ownFont(*font);
     return here;
 }
 
@@ -498,13 +478,13 @@ card_paint::KeptKey pillKey(const card_paint::PictureTarget& target, const PillP
 }
 
 // The pill from a kept picture of what it reads now: the repaints within its second copy it.
-void paintKeptPill(QPainter& p, const PillPlace& pill, const CardLook& look) {
+void paintKeptPill(CardPaintCache& kept, QPainter& p, const PillPlace& pill, const CardLook& look) {
     if (pill.rect.isEmpty() || !pill.reading) return;
     const card_paint::PictureTarget target = card_paint::PictureTarget::of(*p.device());
     const card_paint::Picture* picture =
-        pictureOf(p, pill.rect, target, pillKey(target, pill, look), look, [&](QPainter& q) { paintPillAt(q, pill, look); });
+        pictureOf(kept, p, pill.rect, target, pillKey(target, pill, look), look, [&](QPainter& q) { paintPillAt(kept, q, pill, look); });
     if (picture) picture->draw(p, pill.rect.topLeft());
-    else paintPillAt(p, pill, look);
+    else paintPillAt(kept, p, pill, look);
 }
 
 QRect insideOf(const QRect& rect) { return rect.adjusted(kFrameEdge, kFrameEdge, -kFrameEdge, -kFrameEdge); }
@@ -539,7 +519,7 @@ card_paint::Key OrderCardPainter::contentKey(const OrderInput& in, const CardLoo
     return key.key();
 }
 
-void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& in, const CardLook& look,
+void OrderCardPainter::paint(CardPaintCache& kept, QPainter& p, const QRect& rect, const OrderInput& in, const CardLook& look,
                              const Clock& clock, bool keepPicture) {
     if (!in.order) return;
     const Order& order = *in.order;
@@ -547,34 +527,34 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const OrderInput& i
     p.setRenderHint(QPainter::Antialiasing);
     p.setLayoutDirection(look.rtl ? Qt::RightToLeft : Qt::LeftToRight);
     const OrderStatusStyle style = styleOf(order.localizedStatus, look);
-    const PillPlace pill = pillOf(rect, in.order, look, clock);
+    const PillPlace pill = pillOf(kept, rect, in.order, look, clock);
     const QRect inside = insideOf(rect);
     // The rows are laid out only where the inside is painted.
     const auto paintInside = [&](QPainter& q) {
-        paintOrderInside(q, rect, in, look, orderRows(in, rect.width(), look), style, pill.rect);
+        paintOrderInside(kept, q, rect, in, look, orderRows(kept, in, rect.width(), look), style, pill.rect);
     };
     const card_paint::Picture* picture = nullptr;
     if (keepPicture && p.device()) {
         const card_paint::PictureTarget target = card_paint::PictureTarget::of(*p.device());
-        picture = pictureOf(p, inside, target, orderKey(target, rect, in, look, pill.rect), look, paintInside);
+        picture = pictureOf(kept, p, inside, target, orderKey(target, rect, in, look, pill.rect), look, paintInside);
     }
-    drawFrame(p, rect, style.color, in.selected, look, picture != nullptr);
+    drawFrame(kept, p, rect, style.color, in.selected, look, picture != nullptr);
     if (picture) picture->draw(p, inside.topLeft());
     else paintInside(p);
-    if (keepPicture) paintKeptPill(p, pill, look);
-    else paintPillAt(p, pill, look);
+    if (keepPicture) paintKeptPill(kept, p, pill, look);
+    else paintPillAt(kept, p, pill, look);
     p.restore();
 }
 
 std::shared_ptr<const OrderCardPainter::AheadContext> OrderCardPainter::AheadContext::of(
-    const CardLook& look, const card_paint::PictureTarget& target, std::shared_ptr<const void> owner) {
+    CardPaintCache& kept, const CardLook& look, const card_paint::PictureTarget& target, std::shared_ptr<const void> owner) {
     if (look.surface.alpha() != 255 || target.dpr != std::round(target.dpr) ||
-        !card_paint::paintsOffThread(target, fontsOf(look)))
+        !kept.paintsOffThread(target, fontsOf(look)))
         return nullptr;
     return std::make_shared<const AheadContext>(AheadContext{look, target, std::move(owner)});
 }
 
-QList<card_paint::AheadPicture> OrderCardPainter::picturesAhead(const QRect& rect, const OrderInput& in,
+QList<card_paint::AheadPicture> OrderCardPainter::picturesAhead(CardPaintCache& kept, const QRect& rect, const OrderInput& in,
                                                                 const std::shared_ptr<const AheadContext>& context,
                                                                 const Clock& clock) {
     const QRect inside = insideOf(rect);
@@ -593,26 +573,26 @@ QList<card_paint::AheadPicture> OrderCardPainter::picturesAhead(const QRect& rec
         input = {&owned->order, in.sections ? &owned->sections : nullptr, in.selected};
         owner = std::move(owned);
     }
-    const PillPlace pill = pillOf(rect, in.order, look, clock);
+    const PillPlace pill = pillOf(kept, rect, in.order, look, clock);
     QList<card_paint::AheadPicture> out;
-    out.append({orderKey(target, rect, in, look, pill.rect).key(), [owner, context, input, rect, inside, pill = pill.rect] {
-                    const CardLook look = lookHere(context->look);
-                    const OrderRows rows = orderRows(input, rect.width(), look);
+    out.append({orderKey(target, rect, in, look, pill.rect).key(), [owner, context, input, rect, inside, pill = pill.rect](CardPaintCache& worker) {
+                    const CardLook look = lookHere(worker, context->look);
+                    const OrderRows rows = orderRows(worker, input, rect.width(), look);
                     const OrderStatusStyle style = styleOf(input.order->localizedStatus, look);
-                    return paintPart(context->target, inside, look,
-                                     [&](QPainter& q) { paintOrderInside(q, rect, input, look, rows, style, pill); });
+                    return paintPart(worker, context->target, inside, look,
+                                     [&](QPainter& q) { paintOrderInside(worker, q, rect, input, look, rows, style, pill); });
                 }});
     if (keepsPicture(pill.rect, look) && pill.reading)
-        out.append({pillKey(target, pill, look).key(), [context, pill] {
-                        const CardLook look = lookHere(context->look);
-                        return paintPart(context->target, pill.rect, look, [&](QPainter& q) { paintPillAt(q, pill, look); });
+        out.append({pillKey(target, pill, look).key(), [context, pill](CardPaintCache& worker) {
+                        const CardLook look = lookHere(worker, context->look);
+                        return paintPart(worker, context->target, pill.rect, look, [&](QPainter& q) { paintPillAt(worker, q, pill, look); });
                     }});
     return out;
 }
 
-void OrderCardPainter::paintPill(QPainter& p, const QRect& rect, const OrderInput& in, const CardLook& look,
+void OrderCardPainter::paintPill(CardPaintCache& kept, QPainter& p, const QRect& rect, const OrderInput& in, const CardLook& look,
                                  const Clock& clock) {
-    paintPillAt(p, pillOf(rect, in.order, look, clock), look);
+    paintPillAt(kept, p, pillOf(kept, rect, in.order, look, clock), look);
 }
 
 CardHit OrderCardPainter::hit(const QRect& rect, const OrderInput& input, const QPoint& point) {
@@ -648,14 +628,14 @@ QStringList OrderCardPainter::texts(const OrderInput& in, const CardLook& look, 
 
 namespace {
 
-int subCardHeight(const CardLook& look) { return 10 + kSubHeader + 6 + lineOf(look.small) + 4 + lineOf(look.body) + 6 + lineOf(look.small) + 10; }
+int subCardHeight(CardPaintCache& kept, const CardLook& look) { return 10 + kSubHeader + 6 + kept.lineOf(look.small) + 4 + kept.lineOf(look.body) + 6 + kept.lineOf(look.small) + 10; }
 int groupHeaderHeight() { return kPad + 40 + 8; }
 
 }  // namespace
 
-int OrderCardPainter::height(const GroupInput& in, int, const CardLook& look) {
+int OrderCardPainter::height(CardPaintCache& kept, const GroupInput& in, int, const CardLook& look) {
     if (!in.group) return 0;
-    return groupHeaderHeight() + int(in.group->subOrders.size()) * subCardHeight(look) + 6;
+    return groupHeaderHeight() + int(in.group->subOrders.size()) * subCardHeight(kept, look) + 6;
 }
 
 namespace {
@@ -663,8 +643,8 @@ namespace {
 QRect subCardArea(const QRect& rect, int y, int height) { return QRect(rect.left() + 1, rect.top() + y, rect.width() - 2, height); }
 
 // The sub-cards' backs (a selected one's tint) and status stripes, which reach the card's edges.
-void paintSubCardBacks(QPainter& p, const QRect& rect, const OrderCardPainter::GroupInput& in, const CardLook& look) {
-    const int sub = subCardHeight(look);
+void paintSubCardBacks(CardPaintCache& kept, QPainter& p, const QRect& rect, const OrderCardPainter::GroupInput& in, const CardLook& look) {
+    const int sub = subCardHeight(kept, look);
     int y = groupHeaderHeight();
     for (const SubOrder& s : in.group->subOrders) {
         const QRect area = subCardArea(rect, y, sub);
@@ -685,33 +665,33 @@ void paintGroupFrame(QPainter& q, const QRect& card, const CardLook& look) {
 }
 
 // Everything of a group's card but its frame.
-void paintGroupInside(QPainter& p, const QRect& rect, const OrderCardPainter::GroupInput& in, const CardLook& look) {
+void paintGroupInside(CardPaintCache& kept, QPainter& p, const QRect& rect, const OrderCardPainter::GroupInput& in, const CardLook& look) {
     const SubGroup& g = *in.group;
     const QColor accent = g.subOrders.isEmpty() ? look.primary : kOrange;
-    paintSubCardBacks(p, rect, in, look);
+    paintSubCardBacks(kept, p, rect, in, look);
     // Header: parcel tile, "#reference", "Sub-Order · n Sub Orders".
     const QRect tile = place(rect, kPad, kPad, 40, 40, look.rtl);
     p.setPen(Qt::NoPen);
     p.setBrush(withAlpha(accent, 0.14));
     p.drawRoundedRect(QRectF(tile), 10, 10);
-    drawIcon(p, tile.adjusted(10, 10, -10, -10), QStringLiteral("package"), accent);
+    drawIcon(kept, p, tile.adjusted(10, 10, -10, -10), QStringLiteral("package"), accent);
     const int x = kPad + 50, w = rect.width() - x - kPad;
-    drawText(p, place(rect, x, kPad, w, 20, look.rtl),
-             bidi::ltr(elided(u'#' + g.referenceNumber, look.title, w)), look.title,
+    drawText(kept, p, place(rect, x, kPad, w, 20, look.rtl),
+             bidi::ltr(kept.elided(u'#' + g.referenceNumber, look.title, w)), look.title,
              look.onSurface, look.rtl);
     const QString kind = DeliveryShippingMethodLabel::localized(ShippingMethod::subOrder, look.arabic);
     const QString count = countText(g.subOrders.size(), count_nouns::subOrders, look.arabic);
-    const int kindW = int(advanceOf(kind, look.small)) + 4;
-    drawText(p, place(rect, x, kPad + 20, kindW, 20, look.rtl), kind, look.small, accent, look.rtl);
+    const int kindW = int(kept.advanceOf(kind, look.small)) + 4;
+    drawText(kept, p, place(rect, x, kPad + 20, kindW, 20, look.rtl), kind, look.small, accent, look.rtl);
     p.setPen(Qt::NoPen);
     p.setBrush(look.muted);
     p.drawEllipse(QRectF(place(rect, x + kindW + 4, kPad + 28, 4, 4, look.rtl)));
-    drawText(p, place(rect, x + kindW + 14, kPad + 20, std::max(0, w - kindW - 14), 20, look.rtl), count, look.small,
+    drawText(kept, p, place(rect, x + kindW + 14, kPad + 20, std::max(0, w - kindW - 14), 20, look.rtl), count, look.small,
              look.muted, look.rtl);
 
     // One sub-card per sub-order.
     int y = groupHeaderHeight();
-    const int sub = subCardHeight(look);
+    const int sub = subCardHeight(kept, look);
     for (int i = 0; i < g.subOrders.size(); ++i, y += sub) {
         const SubOrder& s = g.subOrders[i];
         const OrderStatusStyle style = styleOf(s.localizedStatus, look);
@@ -728,19 +708,19 @@ void paintGroupInside(QPainter& p, const QRect& rect, const OrderCardPainter::Gr
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(style.color, 0.14));
         p.drawEllipse(QRectF(badge));
-        drawIcon(p, badge.adjusted(4, 4, -4, -4), trailing, style.color);
-        const int chipW = pillWidth(style.label, look.label, false);
+        drawIcon(kept, p, badge.adjusted(4, 4, -4, -4), trailing, style.color);
+        const int chipW = pillWidth(kept, style.label, look.label, false);
         const int chipX = rect.width() - kPad - 22 - 6 - chipW;
-        drawPill(p, place(rect, chipX, row + 1, chipW, 20, look.rtl), style.label, look.label, style.color, tintOf(style, look), {},
+        drawPill(kept, p, place(rect, chipX, row + 1, chipW, 20, look.rtl), style.label, look.label, style.color, tintOf(style, look), {},
                  look.rtl);
         const QString title = kind + u' ' + bidi::ltr(u'#' + QString::number(s.id));
         const int titleW = std::max(0, chipX - sx - 8);
-        drawText(p, place(rect, sx, row, titleW, kSubHeader, look.rtl),
-                 elided(title, look.title, titleW), look.title, look.onSurface, look.rtl);
+        drawText(kept, p, place(rect, sx, row, titleW, kSubHeader, look.rtl),
+                 kept.elided(title, look.title, titleW), look.title, look.onSurface, look.rtl);
         row += kSubHeader + 6;
         const QString source = s.shipping ? s.shipping->sourceText(look.arabic) : QString();
         const QString dest = s.shipping ? s.shipping->destText(look.arabic, false, true) : QString();
-        const int smallLine = lineOf(look.small), bodyLine = lineOf(look.body);
+        const int smallLine = kept.lineOf(look.small), bodyLine = kept.lineOf(look.body);
         const double dotX = place(rect, sx + 5, 0, 1, 1, look.rtl).left();
         p.setPen(QPen(withAlpha(look.outline, 0.6), 1.2));
         p.drawLine(QPointF(dotX, rect.top() + row + smallLine / 2.0 + 5), QPointF(dotX, rect.top() + row + smallLine + 4 + bodyLine / 2.0 - 5));
@@ -750,15 +730,15 @@ void paintGroupInside(QPainter& p, const QRect& rect, const OrderCardPainter::Gr
         p.setPen(QPen(style.color, 1.5));
         p.setBrush(style.color);
         p.drawEllipse(QPointF(dotX, rect.top() + row + smallLine + 4 + bodyLine / 2.0), 4, 4);
-        drawText(p, place(rect, sx + 22, row, inner - 22, smallLine, look.rtl),
-                 elided(source, look.small, inner - 22), look.small, look.muted, look.rtl);
+        drawText(kept, p, place(rect, sx + 22, row, inner - 22, smallLine, look.rtl),
+                 kept.elided(source, look.small, inner - 22), look.small, look.muted, look.rtl);
         row += smallLine + 4;
-        drawText(p, place(rect, sx + 22, row, inner - 22, bodyLine, look.rtl),
-                 elided(dest, look.body, inner - 22), look.body, look.onSurface, look.rtl);
+        drawText(kept, p, place(rect, sx + 22, row, inner - 22, bodyLine, look.rtl),
+                 kept.elided(dest, look.body, inner - 22), look.body, look.onSurface, look.rtl);
         row += bodyLine + 6;
-        drawIcon(p, place(rect, sx, row, 14, 14, look.rtl), QStringLiteral("package"), look.muted);
+        drawIcon(kept, p, place(rect, sx, row, 14, 14, look.rtl), QStringLiteral("package"), look.muted);
         const QString items = countText(s.items.size(), count_nouns::items, look.arabic);
-        drawText(p, place(rect, sx + 20, row, inner - 20, smallLine, look.rtl), items, look.small, look.muted, look.rtl);
+        drawText(kept, p, place(rect, sx + 20, row, inner - 20, smallLine, look.rtl), items, look.small, look.muted, look.rtl);
         if (i + 1 < g.subOrders.size()) {
             p.setPen(QPen(withAlpha(look.outline, 0.2), 1));
             p.drawLine(QPoint(rect.left() + sx, area.bottom()), QPoint(rect.right() - kPad, area.bottom()));
@@ -797,13 +777,13 @@ QList<card_paint::AheadPicture> OrderCardPainter::picturesAhead(const QRect& rec
         input.group = owned.get();
         owner = std::move(owned);
     }
-    return {{groupKey(context->target, rect, in, context->look).key(), [owner, context, input, rect, inside] {
-                 const CardLook look = lookHere(context->look);
-                 return paintPart(context->target, inside, look, [&](QPainter& q) { paintGroupInside(q, rect, input, look); });
+    return {{groupKey(context->target, rect, in, context->look).key(), [owner, context, input, rect, inside](CardPaintCache& worker) {
+                 const CardLook look = lookHere(worker, context->look);
+                 return paintPart(worker, context->target, inside, look, [&](QPainter& q) { paintGroupInside(worker, q, rect, input, look); });
              }}};
 }
 
-void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& in, const CardLook& look, bool keepPicture) {
+void OrderCardPainter::paint(CardPaintCache& kept, QPainter& p, const QRect& rect, const GroupInput& in, const CardLook& look, bool keepPicture) {
     if (!in.group) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -812,8 +792,8 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& i
     const card_paint::Picture* picture = nullptr;
     if (keepPicture && p.device()) {
         const card_paint::PictureTarget target = card_paint::PictureTarget::of(*p.device());
-        picture = pictureOf(p, inside, target, groupKey(target, rect, in, look), look,
-                            [&](QPainter& q) { paintGroupInside(q, rect, in, look); });
+        picture = pictureOf(kept, p, inside, target, groupKey(target, rect, in, look), look,
+                            [&](QPainter& q) { paintGroupInside(kept, q, rect, in, look); });
     }
     if (picture) {
         // The frame's edges as the frame paints them (a kept image blended over what lies behind
@@ -829,20 +809,20 @@ void OrderCardPainter::paint(QPainter& p, const QRect& rect, const GroupInput& i
             paintGroupFrame(p, rect, look);
             p.restore();
         }
-        paintSubCardBacks(p, rect, in, look);
+        paintSubCardBacks(kept, p, rect, in, look);
         picture->draw(p, inside.topLeft());
     } else {
         paintGroupFrame(p, rect, look);
-        paintGroupInside(p, rect, in, look);
+        paintGroupInside(kept, p, rect, in, look);
     }
     p.restore();
 }
 
-CardHit OrderCardPainter::hit(const QRect& rect, const GroupInput& in, const QPoint& point, const CardLook& look) {
+CardHit OrderCardPainter::hit(CardPaintCache& kept, const QRect& rect, const GroupInput& in, const QPoint& point, const CardLook& look) {
     if (!in.group || !rect.contains(point)) return {};
     const int y = point.y() - rect.top();
     if (y < groupHeaderHeight()) return in.headerTappable ? CardHit{CardHit::Kind::header, 0} : CardHit{};
-    const int index = (y - groupHeaderHeight()) / subCardHeight(look);
+    const int index = (y - groupHeaderHeight()) / subCardHeight(kept, look);
     if (index < 0 || index >= in.group->subOrders.size()) return {};
     return {CardHit::Kind::subOrder, in.group->subOrders[index].id};
 }

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "features/orders_delivery/domain/entities/delivery_order.h"
-#include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
+#include "ui_kit/widgets/painters/card_paint_cache.h"
 
 class Clock;
 class QPainter;
@@ -37,7 +37,7 @@ struct CardHit {
 };
 
 // The delivery list's cards, each one painting routine over a rectangle with its hit regions,
-// for a widget or a list delegate alike. Texts from the server are painted as plain text.
+// for a widget or a list delegate alike, through the paint cache of the view that shows them. Texts from the server are painted as plain text.
 // A card's picture (all but its frame's edges and the count-down pill) is kept, opaque, by its
 // content, state, size, look and device, and copied on the next paint; `keepPicture` false paints
 // everything afresh.
@@ -52,14 +52,15 @@ public:
     };
     // The key of what an order's card shows in the look's language (its texts and statuses).
     static card_paint::Key contentKey(const OrderInput& input, const CardLook& look);
-    static int height(const OrderInput& input, int width, const CardLook& look);
-    static void paint(QPainter& painter, const QRect& rect, const OrderInput& input, const CardLook& look,
-                      const Clock& clock, bool keepPicture = true);
+    static int height(card_paint::CardPaintCache& kept, const OrderInput& input, int width, const CardLook& look);
+    static void paint(card_paint::CardPaintCache& kept, QPainter& painter, const QRect& rect, const OrderInput& input,
+                      const CardLook& look, const Clock& clock, bool keepPicture = true);
     // The count-down pill's place (empty without one), repainted on each beat.
-    static QRect pillRect(const QRect& rect, const OrderInput& input, const CardLook& look, const Clock& clock);
+    static QRect pillRect(card_paint::CardPaintCache& kept, const QRect& rect, const OrderInput& input,
+                          const CardLook& look, const Clock& clock);
     // The pill alone over the card's surface: what a beat repaints.
-    static void paintPill(QPainter& painter, const QRect& rect, const OrderInput& input, const CardLook& look,
-                          const Clock& clock);
+    static void paintPill(card_paint::CardPaintCache& kept, QPainter& painter, const QRect& rect,
+                          const OrderInput& input, const CardLook& look, const Clock& clock);
     static CardHit hit(const QRect& rect, const OrderInput& input, const QPoint& point);
     // What the pictures of cards painted ahead share: the look, the target, and what keeps the
     // data the inputs point to alive while workers read it (null: each card's data is copied).
@@ -68,13 +69,15 @@ public:
         card_paint::PictureTarget target;
         std::shared_ptr<const void> owner;
         // Null where pictures for the target can't be painted off the UI thread.
-        static std::shared_ptr<const AheadContext> of(const CardLook& look, const card_paint::PictureTarget& target,
+        static std::shared_ptr<const AheadContext> of(card_paint::CardPaintCache& kept, const CardLook& look,
+                                                      const card_paint::PictureTarget& target,
                                                       std::shared_ptr<const void> owner = {});
     };
     // The pictures the card's paint at `rect` would keep (its inside and its pill as it reads
     // now), to paint ahead: at most kMostPicturesAhead.
     static constexpr int kMostPicturesAhead = 2;
-    static QList<card_paint::AheadPicture> picturesAhead(const QRect& rect, const OrderInput& input,
+    static QList<card_paint::AheadPicture> picturesAhead(card_paint::CardPaintCache& kept, const QRect& rect,
+                                                         const OrderInput& input,
                                                          const std::shared_ptr<const AheadContext>& context,
                                                          const Clock& clock);
 
@@ -83,10 +86,11 @@ public:
         std::optional<qint64> selectedSubOrderId;
         bool headerTappable = false;
     };
-    static int height(const GroupInput& input, int width, const CardLook& look);
-    static void paint(QPainter& painter, const QRect& rect, const GroupInput& input, const CardLook& look,
-                      bool keepPicture = true);
-    static CardHit hit(const QRect& rect, const GroupInput& input, const QPoint& point, const CardLook& look);
+    static int height(card_paint::CardPaintCache& kept, const GroupInput& input, int width, const CardLook& look);
+    static void paint(card_paint::CardPaintCache& kept, QPainter& painter, const QRect& rect, const GroupInput& input,
+                      const CardLook& look, bool keepPicture = true);
+    static CardHit hit(card_paint::CardPaintCache& kept, const QRect& rect, const GroupInput& input, const QPoint& point,
+                       const CardLook& look);
     static QList<card_paint::AheadPicture> picturesAhead(const QRect& rect, const GroupInput& input,
                                                          const std::shared_ptr<const AheadContext>& context);
 

@@ -9,7 +9,6 @@
 
 #include "core/helpers/clock.h"
 #include "features/orders_delivery/view/state/orders_delivery_bloc.h"
-#include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
 #include "features/orders_delivery/view/widgets/list/delivery_card_delegate.h"
 #include "features/orders_delivery/view/widgets/list/delivery_list_model.h"
 #include "features/orders_delivery/view/widgets/list/order_card_painter.h"
@@ -74,8 +73,10 @@ OrdersListView::OrdersListView(OrdersDeliveryBloc& bloc, Options options, QWidge
 
 OrdersListView::~OrdersListView() = default;
 
+card_paint::CardPaintCache& OrdersListView::paintCache() const { return delegate_->paintCache(); }
+
 void OrdersListView::retranslate() {
-    card_paint::forget();  // what the cards kept was made in the old look
+    delegate_->paintCache().forget();  // what the cards kept was made in the old look
     delegate_->forget();
     list_->doItemsLayout();
     if (shown_ == Shown::empty || shown_ == Shown::error) showFeedback(shown_ == Shown::error);
@@ -191,7 +192,7 @@ void OrdersListView::tapAt(const QPoint& point) {
     if (entry.kind == DeliveryListEntry::Kind::order) {
         if (OrderCardPainter::hit(local, delegate_->orderInput(entry), at).kind != CardHit::Kind::none) tapOrder(entry);
     } else if (entry.kind == DeliveryListEntry::Kind::group) {
-        const CardHit hit = OrderCardPainter::hit(local, delegate_->groupInput(entry), at, delegate_->look());
+        const CardHit hit = OrderCardPainter::hit(delegate_->paintCache(), local, delegate_->groupInput(entry), at, delegate_->look());
         if (hit.kind != CardHit::Kind::none) tapGroup(entry, hit);
     }
 }
@@ -237,7 +238,7 @@ QPoint OrdersListView::pointOf(OrderKind kind, qint64 id) const {
     if (kind == OrderKind::order || !e->group) return card.center();
     const QRect local(0, 0, card.width(), card.height());
     for (int y = 0; y < card.height(); y += 4) {
-        const CardHit hit = OrderCardPainter::hit(local, delegate_->groupInput(*e), QPoint(card.width() / 2, y), delegate_->look());
+        const CardHit hit = OrderCardPainter::hit(delegate_->paintCache(), local, delegate_->groupInput(*e), QPoint(card.width() / 2, y), delegate_->look());
         if (hit.kind == CardHit::Kind::subOrder && hit.subOrderId == id) return card.topLeft() + QPoint(card.width() / 2, y + 8);
     }
     return {};
@@ -273,7 +274,7 @@ void OrdersListView::tick() {
         const DeliveryListEntry* e = model_->entryAt(index.row());
         if (!e || !e->order) continue;
         const QRect card = DeliveryCardDelegate::cardRect(item);
-        const QRect pill = OrderCardPainter::pillRect(QRect(0, 0, card.width(), card.height()), delegate_->orderInput(*e),
+        const QRect pill = OrderCardPainter::pillRect(delegate_->paintCache(), QRect(0, 0, card.width(), card.height()), delegate_->orderInput(*e),
                                                       delegate_->look(), ticker_->clock());
         if (!pill.isEmpty()) viewport->update(pill.translated(card.topLeft()));
     }

@@ -13,6 +13,10 @@ class Clock;
 class QListView;
 class QStackedLayout;
 
+namespace card_paint {
+class CardPaintCache;
+}
+
 namespace delivery {
 
 class DeliveryCardDelegate;
@@ -45,6 +49,8 @@ public:
     Shown shown() const { return shown_; }
     QListView* list() const { return list_; }
     DeliveryListModel* model() const { return model_; }
+    // What the cards measured and painted (its delegate's).
+    card_paint::CardPaintCache& paintCache() const;
     AppFeedbackState* feedback() const { return feedback_; }
     // The rows shown (kept through a failed reload); none before the first load.
     const std::optional<QList<BaseOrder>>& shownRows() const { return rows_; }

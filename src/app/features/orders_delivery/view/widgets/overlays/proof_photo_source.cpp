@@ -7,8 +7,8 @@
 #include <QImageReader>
 #include <QMediaDevices>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentRun>
 
+#include "core/helpers/work_pool.h"
 #include "features/orders_delivery/view/widgets/overlays/camera_photo_source.h"
 #include "ui_kit/widgets/modals/file_open_dialog.h"
 
@@ -51,7 +51,7 @@ std::optional<ProofPhoto> prepareProofPhotoNow(const QString& picked, const QStr
 }
 
 QCoro::Task<std::optional<ProofPhoto>> prepareProofPhoto(QString picked, QString cacheDir, QSize previewSize) {
-    QFuture<std::optional<ProofPhoto>> work = QtConcurrent::run(
+    QFuture<std::optional<ProofPhoto>> work = work_pool::start(
         [picked, cacheDir, previewSize] { return prepareProofPhotoNow(picked, cacheDir, previewSize); });
     co_return co_await work;
 }

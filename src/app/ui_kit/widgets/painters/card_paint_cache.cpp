@@ -1,4 +1,4 @@
-#include "features/orders_delivery/view/widgets/list/card_paint_cache.h"
+#include "ui_kit/widgets/painters/card_paint_cache.h"
 
 #include <QCache>
 #include <QFontMetricsF>
@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QSet>
 #include <QTextLayout>
-#include <QThreadPool>
 #include <QWidget>
 #include <atomic>
 #include <chrono>
@@ -19,7 +18,9 @@
 #include <utility>
 #include <vector>
 
-namespace delivery::card_paint {
+#include "core/helpers/work_pool.h"
+
+namespace card_paint {
 
 namespace {
 
@@ -53,7 +54,7 @@ size_t qHash(const ShapeKey& k, size_t seed = 0) {
     return qHashMulti(seed, k.text, k.font, k.box.width(), k.box.height(), k.flags, k.rtl, k.dpi);
 }
 
-struct Store {
+struct Stores {
     QHash<QFont, std::shared_ptr<FontMeasures>> measures;
     QFont lastFont;  // the font asked last and its measures: cards ask for one font many times in a row
     std::shared_ptr<FontMeasures> last;
@@ -66,19 +67,8 @@ struct Store {
     QImage scratch;                        // where pictures are painted
 };
 
-// The UI thread's store, or the store of the worker batch running on this thread.
-thread_local Store* workerStore = nullptr;
-
-Store& uiStore() {
-    static Store s;
-    return s;
-}
-
-Store& store() { return workerStore ? *workerStore : uiStore(); }
-
 // The font's measures; the measures of all fonts are dropped once they reach their bound.
-FontMeasures& measuresOf(const QFont& font) {
-    Store& s = store();
+FontMeasures& measuresOf(Stores& s, const QFont& font) {
     if (s.measureCount >= kMaxMeasures || s.measures.size() >= 64) {
         s.measures.clear();
         s.last.reset();
@@ -160,29 +150,37 @@ std::unique_ptr<Shaped> shape(const QPainter& p, const QRect& box, int flags, co
 
 }  // namespace
 
-int lineOf(const QFont& font) {
-    FontMeasures& m = measuresOf(font);
+struct CardPaintCache::Store : Stores {};
+
+CardPaintCache::CardPaintCache() : store_(std::make_unique<Store>()) {}
+
+CardPaintCache::CardPaintCache(Worker) : store_(std::make_unique<Store>()), worker_(true) {}
+
+CardPaintCache::~CardPaintCache() { stopAhead(false); }
+
+int CardPaintCache::lineOf(const QFont& font) {
+    FontMeasures& m = measuresOf(*store_, font);
     if (m.line < 0) m.line = int(std::ceil(QFontMetricsF(font).height()));
     return m.line;
 }
 
-qreal advanceOf(const QString& text, const QFont& font) {
-    FontMeasures& m = measuresOf(font);
+qreal CardPaintCache::advanceOf(const QString& text, const QFont& font) {
+    FontMeasures& m = measuresOf(*store_, font);
     if (auto it = m.advances.constFind(text); it != m.advances.constEnd()) return *it;
-    ++store().measureCount;
+    ++store_->measureCount;
     return *m.advances.insert(text, QFontMetricsF(font).horizontalAdvance(text));
 }
 
-QString elided(const QString& text, const QFont& font, int width) {
-    FontMeasures& m = measuresOf(font);
+QString CardPaintCache::elided(const QString& text, const QFont& font, int width) {
+    FontMeasures& m = measuresOf(*store_, font);
     const std::pair<QString, int> key{text, width};
     if (auto it = m.elided.constFind(key); it != m.elided.constEnd()) return *it;
-    ++store().measureCount;
+    ++store_->measureCount;
     return *m.elided.insert(key, QFontMetricsF(font).elidedText(text, Qt::ElideRight, width));
 }
 
-QString fitted(const QString& text, const QFont& font, int width, int lines, int* used) {
-    FontMeasures& m = measuresOf(font);
+QString CardPaintCache::fitted(const QString& text, const QFont& font, int width, int lines, int* used) {
+    FontMeasures& m = measuresOf(*store_, font);
     const std::pair<QString, int> key{text, width * 16 + lines};
     if (auto it = m.fits.constFind(key); it != m.fits.constEnd()) {
         if (used) *used = it->second;
@@ -190,16 +188,16 @@ QString fitted(const QString& text, const QFont& font, int width, int lines, int
     }
     int count = 1;
     const QString out = fitLines(text, font, width, lines, &count);
-    ++store().measureCount;
+    ++store_->measureCount;
     m.fits.insert(key, {out, count});
     if (used) *used = count;
     return out;
 }
 
-void drawText(QPainter& p, const QRect& box, int flags, const QString& text, const QFont& font) {
+void CardPaintCache::drawText(QPainter& p, const QRect& box, int flags, const QString& text, const QFont& font) {
     p.setFont(font);
     if (text.isEmpty()) return;
-    Store& s = store();
+    Store& s = *store_;
     ShapeKey key{text, p.font(), box.size(), flags, p.layoutDirection() == Qt::RightToLeft,
                  p.device() ? p.device()->logicalDpiY() : 0};
     const Shaped* shaped = s.shaped.object(key);
@@ -259,9 +257,11 @@ QImage opaqueImage(QSize size, qreal dpr, int dpiX, int dpiY, const QColor& fill
 
 }  // namespace
 
-const QImage* keptImage(const Key& key) { return store().images.object(key); }
+const QImage* CardPaintCache::keptImage(const Key& key) { return store_->images.object(key); }
 
-const QImage* keepImage(const Key& key, QImage image) { return keepIn(store().images, key, std::move(image)); }
+const QImage* CardPaintCache::keepImage(const Key& key, QImage image) {
+    return keepIn(store_->images, key, std::move(image));
+}
 
 namespace {
 
@@ -353,16 +353,16 @@ void Picture::draw(QPainter& p, const QPoint& at) const {
     for (const Part& part : parts_) p.drawImage(at + part.at, part.image);
 }
 
-const Picture* keepPicture(const Key& key, Picture picture) {
+const Picture* CardPaintCache::keepPicture(const Key& key, Picture picture) {
     const int cost = int(std::max<qint64>(1, picture.bytes() / 1024));
     auto* kept = new Picture(std::move(picture));
-    return store().pictures.insert(key, kept, cost) ? kept : nullptr;
+    return store_->pictures.insert(key, kept, cost) ? kept : nullptr;
 }
 
-bool imageTextMatchesWidgetText(const QList<QFont>& fonts) {
+bool CardPaintCache::imageTextMatchesWidgetText(const QList<QFont>& fonts) {
     size_t hash = 0;
     for (const QFont& f : fonts) hash = qHash(f, hash);
-    Store& s = store();
+    Store& s = *store_;
     if (auto it = s.imageTextMatches.constFind(hash); it != s.imageTextMatches.constEnd()) return *it;
     const int line = 28;
     const auto draw = [&](QPainter& q) {
@@ -383,9 +383,9 @@ bool imageTextMatchesWidgetText(const QList<QFont>& fonts) {
     return *s.imageTextMatches.insert(hash, onImage == onWidget);
 }
 
-QFont ownFont(const QFont& font) {
-    if (!workerStore) return font;
-    QFont& own = workerStore->ownFonts[font];
+QFont CardPaintCache::ownFont(const QFont& font) {
+    if (!worker_) return font;
+    QFont& own = store_->ownFonts[font];
     if (own == font && own.resolveMask() == font.resolveMask()) return own;
     // A change and its undoing give the copy data of its own; the resolve mask is put back.
     own = font;
@@ -400,16 +400,16 @@ PictureTarget PictureTarget::of(const QPaintDevice& device) {
             device.devType() == QInternal::Widget};
 }
 
-bool paintsOffThread(const PictureTarget& target, const QList<QFont>& fonts) {
+bool CardPaintCache::paintsOffThread(const PictureTarget& target, const QList<QFont>& fonts) {
     // A painter on an image (or pixmap) always gives greyscale text.
     return !target.widget || imageTextMatchesWidgetText(fonts);
 }
 
-Picture paintPicture(const PictureTarget& target, QSize size, const QColor& fill, const QList<QFont>& fonts,
-                     const std::function<void(QPainter&)>& draw) {
+Picture CardPaintCache::paintPicture(const PictureTarget& target, QSize size, const QColor& fill,
+                                     const QList<QFont>& fonts, const std::function<void(QPainter&)>& draw) {
     // Painted in one image kept for it (a new large image per picture costs more than painting
     // it); the picture copies what it keeps.
-    QImage& scratch = store().scratch;
+    QImage& scratch = store_->scratch;
     const QSize pixels = size * target.dpr;
     if (scratch.width() < pixels.width() || scratch.height() < pixels.height())
         scratch = QImage(pixels.expandedTo(scratch.size()), QImage::Format_RGB32);
@@ -419,7 +419,7 @@ Picture paintPicture(const PictureTarget& target, QSize size, const QColor& fill
     image.setDotsPerMeterY(int(std::lround(target.dpiY / 0.0254)));
     image.fill(fill);
     // Text as on the target; a worker only paints what an image painter paints as the target does.
-    if (workerStore || paintsOffThread(target, fonts)) {
+    if (worker_ || paintsOffThread(target, fonts)) {
         QPainter q(&image);
         draw(q);
     } else {
@@ -428,12 +428,10 @@ Picture paintPicture(const PictureTarget& target, QSize size, const QColor& fill
     return Picture(image, fill);
 }
 
-namespace {
-
 // Pictures painted ahead: each slot is claimed once, by a worker or by the UI thread asking for it.
 // The UI thread hands the pictures in one by one while the workers already paint the first ones;
 // a worker that runs out waits for more until the batch is closed.
-class AheadBatch {
+class CardPaintCache::AheadBatch {
 public:
     enum State : int { waiting, painting, done, dropped };
     // How long the UI thread waits for a worker's picture before it first paints others meanwhile:
@@ -459,12 +457,11 @@ public:
         wakeWorkers();
     }
 
-    // A worker's share: the next waiting slots in order, with a store of its own.
+    // A worker's share: the next waiting slots in order, with a cache of its own.
     void work() {
-        Store local;
-        workerStore = &local;
+        CardPaintCache local{Worker{}};
         while (!dropping_) {
-            if (runNext()) continue;
+            if (runNext(local)) continue;
             ++idle_;
             {
                 std::unique_lock locked(lock_);
@@ -473,21 +470,20 @@ public:
             --idle_;
             if (closed_ && next_.load() >= published_.load()) break;
         }
-        workerStore = nullptr;
     }
 
     // The picture of the key, once painted (here when no worker has begun it); null when the
     // batch has none for the key. While a worker paints it, the next slots nobody has begun are
     // painted here (a worker the machine leaves waiting holds the list up no longer than one);
     // until the UI thread first paints one it waits a little first.
-    std::optional<Picture> take(const Key& key) {
+    std::optional<Picture> take(const Key& key, CardPaintCache& here) {
         const auto it = index_.constFind(key);
         if (it == index_.constEnd()) return std::nullopt;
         Slot& slot = slots_[size_t(*it)];
         index_.erase(it);
-        if (run(slot)) helped_ = true;
+        if (run(slot, here)) helped_ = true;
         if (!helped_) waitFor(slot, kPatience);
-        while (slot.state.load() == painting && runNext()) helped_ = true;
+        while (slot.state.load() == painting && runNext(here)) helped_ = true;
         waitFor(slot);
         if (slot.state.load() != done) return std::nullopt;
         return std::move(slot.picture);
@@ -526,19 +522,19 @@ private:
         std::optional<Picture> picture;
     };
     // Paints the next slot handed in that nobody has begun; false when there is none.
-    bool runNext() {
+    bool runNext(CardPaintCache& here) {
         for (int i = next_.load(); i < published_.load();) {
             if (!next_.compare_exchange_weak(i, i + 1)) continue;  // i is now the next one
-            if (run(slots_[size_t(i)])) return true;
+            if (run(slots_[size_t(i)], here)) return true;
             i = next_.load();
         }
         return false;
     }
     // Paints the slot unless it was begun; whether it painted it.
-    bool run(Slot& slot) {
+    bool run(Slot& slot, CardPaintCache& here) {
         int expected = waiting;
         if (!slot.state.compare_exchange_strong(expected, painting)) return false;
-        slot.picture.emplace(slot.job.paint());
+        slot.picture.emplace(slot.job.paint(here));
         slot.job.paint = nullptr;  // what it owned goes with it
         slot.state.store(done);
         if (waiters_.load() > 0) {
@@ -587,17 +583,7 @@ private:
     std::condition_variable more_;
 };
 
-std::shared_ptr<AheadBatch>& aheadBatch() {
-    static std::shared_ptr<AheadBatch> batch;
-    return batch;
-}
-
-void stopAhead(bool keepFinished) {
-    std::shared_ptr<AheadBatch> batch = std::exchange(aheadBatch(), nullptr);
-    if (!batch) return;
-    for (auto& [key, picture] : batch->stop())
-        if (keepFinished) keepPicture(key, std::move(picture));
-}
+namespace {
 
 // More workers than this spend more on making what each keeps (each has its own store) than the
 // list waits for them.
@@ -605,8 +591,9 @@ constexpr int kMaxWorkers = 6;
 // The workers start once this many pictures are handed in.
 constexpr int kStartWith = 4;
 
-void startWorkers(const std::shared_ptr<AheadBatch>& batch, int expected) {
-    QThreadPool* pool = QThreadPool::globalInstance();
+template <class Batch>
+void startWorkers(const std::shared_ptr<Batch>& batch, int expected) {
+    QThreadPool* pool = &work_pool::pool();
     const int workers = std::min(expected, std::clamp(pool->maxThreadCount() - 1, 1, kMaxWorkers));
     // One start here; the first worker starts the others (waking a thread costs the UI thread more
     // than the start).
@@ -618,9 +605,16 @@ void startWorkers(const std::shared_ptr<AheadBatch>& batch, int expected) {
 
 }  // namespace
 
-void stopAhead() { stopAhead(true); }
+void CardPaintCache::stopAhead(bool keepFinished) {
+    std::shared_ptr<AheadBatch> batch = std::exchange(ahead_, nullptr);
+    if (!batch) return;
+    for (auto& [key, picture] : batch->stop())
+        if (keepFinished) keepPicture(key, std::move(picture));
+}
 
-void paintAhead(int count, int perItem, const std::function<QList<AheadPicture>(int)>& picturesOf) {
+void CardPaintCache::stopAhead() { stopAhead(true); }
+
+void CardPaintCache::paintAhead(int count, int perItem, const std::function<QList<AheadPicture>(int)>& picturesOf) {
     stopAhead(true);
     const int capacity = std::max(0, count) * std::max(0, perItem);
     if (capacity == 0) return;
@@ -628,39 +622,39 @@ void paintAhead(int count, int perItem, const std::function<QList<AheadPicture>(
     bool started = false;
     for (int i = 0; i < count; ++i) {
         for (AheadPicture& picture : picturesOf(i))
-            if (!uiStore().pictures.contains(picture.key)) batch->add(std::move(picture));
+            if (!store_->pictures.contains(picture.key)) batch->add(std::move(picture));
         if (!started && batch->size() >= kStartWith) {
-            aheadBatch() = batch;
+            ahead_ = batch;
             startWorkers(batch, capacity);
             started = true;
         }
     }
     batch->close();
     if (started || batch->size() == 0) return;
-    aheadBatch() = batch;
+    ahead_ = batch;
     startWorkers(batch, batch->size());
 }
 
-void paintAhead(QList<AheadPicture> pictures) {
+void CardPaintCache::paintAhead(QList<AheadPicture> pictures) {
     paintAhead(int(pictures.size()), 1, [&](int i) { return QList<AheadPicture>{std::move(pictures[i])}; });
 }
 
-int picturesAhead() { return aheadBatch() ? aheadBatch()->untaken() : 0; }
+int CardPaintCache::picturesAhead() const { return ahead_ ? ahead_->untaken() : 0; }
 
-void finishAhead() {
-    if (aheadBatch()) aheadBatch()->finish();
+void CardPaintCache::finishAhead() {
+    if (ahead_) ahead_->finish();
 }
 
-const Picture* keptPicture(const Key& key) {
-    if (const Picture* kept = store().pictures.object(key)) return kept;
-    if (const std::shared_ptr<AheadBatch> batch = aheadBatch())
-        if (std::optional<Picture> painted = batch->take(key)) return keepPicture(key, std::move(*painted));
+const Picture* CardPaintCache::keptPicture(const Key& key) {
+    if (const Picture* kept = store_->pictures.object(key)) return kept;
+    if (const std::shared_ptr<AheadBatch> batch = ahead_)
+        if (std::optional<Picture> painted = batch->take(key, *this)) return keepPicture(key, std::move(*painted));
     return nullptr;
 }
 
-void forget() {
+void CardPaintCache::forget() {
     stopAhead(false);
-    Store& s = store();
+    Store& s = *store_;
     s.measures.clear();
     s.last.reset();
     s.measureCount = 0;
@@ -670,10 +664,10 @@ void forget() {
     s.scratch = QImage();  // the probes stay: they are by the fonts
 }
 
-Kept kept() {
-    const Store& s = store();
+Kept CardPaintCache::kept() const {
+    const Store& s = *store_;
     return {s.measureCount, int(s.shaped.size()), qint64(s.images.totalCost()) * 1024,
             qint64(s.pictures.totalCost()) * 1024};
 }
 
-}  // namespace delivery::card_paint
+}  // namespace card_paint
