@@ -23,6 +23,7 @@
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/lottie_view.h"
+#include "ui_kit/widgets/search/app_search_bar.h"
 #include "ui_kit/widgets/search/search_field.h"
 #include "ui_kit/widgets/theme_follower.h"
 
@@ -138,7 +139,7 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
         if (!text.trimmed().isEmpty()) catalog_.add(PosCatalogSearched{text});
         else catalog_.add(PosCatalogSearchCleared{});
     };
-    searchField_ = new SearchField(search_, {tr2(this, "search", "بحث"), searchRule, searchRule,
+    searchField_ = new SearchField(search_, {AppSearchBar::standardHint(this), searchRule, searchRule,
                                             [this] { catalog_.add(PosCatalogSearchCleared{}); }, std::nullopt,
                                             options_.isNarrow ? 38.0 : 50.0,
                                             [](const QWidget* w) { return ctx::colorScheme(w).surface; }},
@@ -265,7 +266,7 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
     if (search_ && search_->text().isEmpty() && !catalog_.state().searchQuery.isEmpty()) catalog_.add(PosCatalogSearchCleared{});
     // Texts and token colours follow the language and theme where the pane stands.
     ThemeFollower::install(this, [this] {
-        searchField_->setHintText(tr2(this, "search", "بحث"));
+        searchField_->setHintText(AppSearchBar::standardHint(this));
         emptyLabel_->setText(tr2(this, "No Items Found", "لم بتم العثور على منتجات"));
         emptyLabel_->setFont(ctx::font(this, TextRole::labelLarge));
         emptyLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(ctx::colorScheme(this).outline.name()));

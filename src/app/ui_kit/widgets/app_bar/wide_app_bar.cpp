@@ -429,7 +429,7 @@ QWidget* WideAppBar::buildSearch() {
 
     AppSearchBar::Options so;
     so.semanticLabel = ctx::tr2(this, QStringLiteral("search"), QStringLiteral("بحث"));
-    so.hintText = ctx::tr2(this, QStringLiteral("Search…"), QStringLiteral("بحث…"));
+    so.hintText = AppSearchBar::standardHint(this);
     so.height = 40;
 #ifdef Q_OS_MACOS
     so.shortcutHint = QStringLiteral("⌘K");

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/layout/device_class.h"
+#include "ui_kit/widgets/buttons/app_close_button.h"
 #include "ui_kit/widgets/cards/app_divider.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
@@ -23,39 +24,6 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(ctx::colorScheme(this).primary);
         p.drawRoundedRect(QRectF(rect()), 1.5, 1.5);
-    }
-};
-
-// A 24 x 24 bordered circle with the close glyph, in a tap target of at least 44 wide.
-class CircleCloseButton : public QAbstractButton {
-public:
-    CircleCloseButton(bool compact, const QWidget* context) {
-        setObjectName(QStringLiteral("modalHeaderClose"));
-        setFixedSize(44, compact ? 24 : 44);
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(ctx::tr2(context, QStringLiteral("Close"), QStringLiteral("إغلاق")));
-        setAccessibleName(toolTip());
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const ColorScheme& s = ctx::colorScheme(this);
-        const QRectF circle(width() / 2.0 - 12, height() / 2.0 - 12, 24, 24);
-        p.setPen(QPen(s.outlineVariant, 1.4));
-        p.setBrush(underMouse() ? s.surfaceContainerHigh : Qt::transparent);
-        p.drawEllipse(circle.adjusted(0.7, 0.7, -0.7, -0.7));
-        KitIcons::paint(p, QRectF(circle.center().x() - 8, circle.center().y() - 8, 16, 16), QStringLiteral("x"),
-                        s.onSurfaceVariant);
-    }
-    void enterEvent(QEnterEvent* e) override {
-        update();
-        QAbstractButton::enterEvent(e);
-    }
-    void leaveEvent(QEvent* e) override {
-        update();
-        QAbstractButton::leaveEvent(e);
     }
 };
 
@@ -93,7 +61,8 @@ AppModalHeader::AppModalHeader(const QString& title, std::function<void()> onClo
         titleRow->setStretch(0, 0);
     }
     row->addLayout(titleRow, 1);
-    close_ = new CircleCloseButton(compact_, context);
+    close_ = new AppCloseButton(AppCloseButton::Look::circle, QSize(44, compact_ ? 24 : 44));
+    close_->setObjectName(QStringLiteral("modalHeaderClose"));
     connect(close_, &QAbstractButton::clicked, this, [onClose = std::move(onClose)] {
         if (onClose) onClose();
     });

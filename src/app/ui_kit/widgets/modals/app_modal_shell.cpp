@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/theme/color_blend.h"
+#include "ui_kit/widgets/buttons/app_close_button.h"
 #include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -30,28 +31,6 @@ protected:
 
 private:
     bool top_;
-};
-
-class ShellCloseButton : public QAbstractButton {
-public:
-    ShellCloseButton() {
-        setObjectName(QStringLiteral("modalShellClose"));
-        setFixedSize(34, 34);
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(QStringLiteral("Close"));
-        setAccessibleName(QStringLiteral("Close"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const ColorScheme& s = ctx::colorScheme(this);
-        p.setPen(QPen(withAlpha(s.outlineVariant, 0.5), 1.5));
-        p.setBrush(isDown() ? withAlpha(s.outline, 0.12) : QColor(Qt::transparent));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 10, 10);
-        KitIcons::paint(p, QRectF(9.5, 9.5, 15, 15), QStringLiteral("x"), s.outline);
-    }
 };
 
 // A scroller as tall as its content (up to what it is given).
@@ -122,7 +101,8 @@ AppModalShell::AppModalShell(QWidget* child, Options o, QWidget* parent)
         if (o.statusChip) {
             row->addWidget(o.statusChip, 0, Qt::AlignVCenter);
         } else if (o.showClose) {
-            close_ = new ShellCloseButton;
+            close_ = new AppCloseButton(AppCloseButton::Look::outlined, QSize(34, 34));
+            close_->setObjectName(QStringLiteral("modalShellClose"));
             auto onClose = o.onClose;
             connect(close_, &QAbstractButton::clicked, this, [this, onClose] {
                 if (onClose) onClose();

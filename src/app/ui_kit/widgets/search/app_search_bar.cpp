@@ -15,6 +15,10 @@
 #include "ui_kit/widgets/search/kbd_hint.h"
 #include "ui_kit/widgets/search/search_icon.h"
 
+QString AppSearchBar::standardHint(const QWidget* context) {
+    return ctx::tr2(context, QStringLiteral("Search…"), QStringLiteral("بحث…"));
+}
+
 AppSearchBar::AppSearchBar(TextController* controller, Options options, QWidget* parent)
     : QWidget(parent), controller_(controller), options_(std::move(options)) {
     setObjectName(QStringLiteral("appSearchBar"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include "ui_kit/widgets/search/app_search_bar.h"
 #include <QWidget>
 #include <chrono>
 #include <functional>
@@ -19,6 +20,9 @@ class TextController;
 // clock), an emptied one at once; a submit or a clear drops the pending report.
 class AppSearchBar : public QWidget {
 public:
+    // The placeholder of every search field that asks for no particular words: "Search…".
+    static QString standardHint(const QWidget* context);
+
     struct Options {
         QString semanticLabel{};
         QString hintText{};

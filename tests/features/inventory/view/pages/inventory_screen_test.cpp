@@ -131,6 +131,7 @@ TEST_F(InventoryScreenTest, InlineListeningClearsTheSearchFillsScannedCodesAndDi
     EXPECT_TRUE(screen->searchText()->isEmpty());
     EXPECT_TRUE(s.events().contains(QStringLiteral("clearSearch()")));
     EXPECT_FALSE(screen->searchBar()->field()->isEnabled());
+    EXPECT_EQ(screen->searchBar()->field()->placeholderText(), QStringLiteral("Search…"));  // the kit's one hint
     EXPECT_EQ(screen->scanButton()->toolTip(), QStringLiteral("Cancel"));
     EXPECT_NE(screen->findChild<QWidget*>(QStringLiteral("inventoryListeningBanner")), nullptr);
 

@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include <QRegularExpression>
+#include <QTextLayout>
+
 #include "features/orders_management/view/utils/order_chip_styles.h"
 #include "features/orders_management/view/utils/order_format.h"
 #include "features/orders_management/view/utils/order_method_labels.h"
@@ -93,6 +96,30 @@ std::vector<FormatCase> formatCases() {
 TEST(OrderFormatTest, FormatsReadAsTheTableSays) {
     for (const FormatCase& c : formatCases()) {
         EXPECT_EQ(c.run(c.arabic), c.expected) << c.function << " " << (c.arabic ? "ar " : "en ") << c.input;
+    }
+}
+
+// An Arabic reference shown in a right-to-left line keeps its number after (right of) its
+// prefix, as in "#طلب-1042"; the number must not join the prefix's right-to-left run.
+TEST(OrderFormatTest, AShownArabicReferenceKeepsItsNumberAfterThePrefix) {
+    const auto main = mainOrder(1042, QStringLiteral("processing"));
+    const auto sub = subOrder(77, QStringLiteral("pending"));
+    for (const QString& shown : {shownRef(true, *main), shownRef(true, *sub), shownParentRef(true, 90)}) {
+        const QString line = QStringLiteral("رقم الطلب ") + shown;
+        QTextLayout layout(line, QFont());
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine text = layout.createLine();
+        text.setLineWidth(1000);
+        layout.endLayout();
+        // Cursors between two letters of the prefix and between two digits (never at the edge
+        // of a run, where a cursor's place is ambiguous).
+        const int prefix = int(line.indexOf(u'#')) + 2;
+        const int digits = int(line.indexOf(QRegularExpression(QStringLiteral("[0-9]")))) + 1;
+        ASSERT_GT(digits, prefix);
+        EXPECT_LT(text.cursorToX(prefix), text.cursorToX(digits)) << shown.toStdString();
     }
 }
 

@@ -200,7 +200,7 @@ FilterOptionsPanel::FilterOptionsPanel(QWidget* window, bool multiple, bool sear
 
 void FilterOptionsPanel::retranslate() {
     const ColorScheme& scheme = ctx::colorScheme(this);
-    if (search_) search_->field()->setPlaceholderText(ctx::tr2(this, QStringLiteral("Search…"), QStringLiteral("بحث…")));
+    if (search_) search_->field()->setPlaceholderText(AppSearchBar::standardHint(this));
     errorText_->setText(ctx::tr2(this, QStringLiteral("Something went wrong!"), QStringLiteral("حدث خطأ ما !")));
     retry_->setLabel(ctx::tr2(this, QStringLiteral("Re-try"), QStringLiteral("إعادة المحاولة")));
     retryMore_->setLabel(ctx::tr2(this, QStringLiteral("Re-try"), QStringLiteral("إعادة المحاولة")));

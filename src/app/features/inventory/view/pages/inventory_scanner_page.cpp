@@ -8,33 +8,11 @@
 #include "core/routing/app_router.h"
 #include "features/inventory/view/widgets/inventory_camera_view.h"
 #include "features/inventory/view/widgets/inventory_texts.h"
+#include "ui_kit/widgets/buttons/app_close_button.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/theme_follower.h"
-
-namespace {
-
-// The round close control of the scanner's chrome: white on black at 40 %.
-class CloseControl final : public QAbstractButton {
-public:
-    explicit CloseControl(QWidget* parent) : QAbstractButton(parent) {
-        setFixedSize(40, 40);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 102));
-        p.drawEllipse(QRectF(rect()));
-        KitIcons::paint(p, QRectF(10, 10, 20, 20), QStringLiteral("x"), Qt::white);
-    }
-};
-
-}  // namespace
 
 InventoryScannerPage::InventoryScannerPage(InventoryPageServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
@@ -48,7 +26,7 @@ InventoryScannerPage::InventoryScannerPage(InventoryPageServices services, QWidg
     chrome_ = new QWidget(this);
     auto* column = new QVBoxLayout(chrome_);
     column->setContentsMargins(16, 16, 16, 24);
-    close_ = new CloseControl(chrome_);
+    close_ = new AppCloseButton(AppCloseButton::Look::overCamera, QSize(40, 40), chrome_);
     close_->setObjectName(QStringLiteral("scannerClose"));
     connect(close_, &QAbstractButton::clicked, this, [this] { close(); });
     column->addWidget(close_, 0, Qt::AlignLeading);

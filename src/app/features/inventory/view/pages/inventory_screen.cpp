@@ -184,7 +184,7 @@ void InventoryScreen::buildSearchBar() {
     scanButton_->setVisible(searchIsEmpty_ || listening);
     AppSearchBar::Options options;
     options.semanticLabel = ctx::tr2(this, QStringLiteral("search"), QStringLiteral("بحث"));
-    options.hintText = options.semanticLabel;
+    options.hintText = AppSearchBar::standardHint(this);
     options.debounce = std::chrono::milliseconds(250);
     options.onChanged = [self](const QString& text) {
         if (self && self->bloc_) self->bloc_->searchChanged(text);

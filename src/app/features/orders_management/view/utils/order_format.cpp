@@ -4,6 +4,7 @@
 
 #include "core/constant/display_date.h"
 #include "core/constant/wire_label.h"
+#include "ui_kit/widgets/bidi_text.h"
 
 namespace order_format {
 namespace {
@@ -27,12 +28,29 @@ qint64 wholeMinutes(const QDateTime& time, const QDateTime& now) { return time.s
 
 }  // namespace
 
-QString orderRef(bool arabic, const OrderEntity& order) {
-    const QString prefix = order.mainDetails() ? pick(arabic, u"ORD", u"طلب") : pick(arabic, u"SUB", u"فرعي");
-    return QStringLiteral("#%1-%2").arg(prefix).arg(order.id);
+namespace {
+
+QString prefixOf(bool arabic, bool main) { return main ? pick(arabic, u"ORD", u"طلب") : pick(arabic, u"SUB", u"فرعي"); }
+
+// A left-to-right run; the mark after an Arabic prefix keeps the number after it (the number
+// would otherwise join the prefix's right-to-left run and stand before it).
+QString shown(const QString& prefix, qint64 id, bool arabic) {
+    return bidi::ltr(u'#' + prefix + (arabic ? QString(QChar(0x200E)) : QString()) + u'-' + QString::number(id));
 }
 
-QString parentRef(bool arabic, int parentId) { return QStringLiteral("#%1-%2").arg(pick(arabic, u"ORD", u"طلب")).arg(parentId); }
+}  // namespace
+
+QString orderRef(bool arabic, const OrderEntity& order) {
+    return QStringLiteral("#%1-%2").arg(prefixOf(arabic, order.mainDetails() != nullptr)).arg(order.id);
+}
+
+QString parentRef(bool arabic, int parentId) { return QStringLiteral("#%1-%2").arg(prefixOf(arabic, true)).arg(parentId); }
+
+QString shownRef(bool arabic, const OrderEntity& order) {
+    return shown(prefixOf(arabic, order.mainDetails() != nullptr), order.id, arabic);
+}
+
+QString shownParentRef(bool arabic, int parentId) { return shown(prefixOf(arabic, true), parentId, arabic); }
 
 QString orderDateTime(bool arabic, const QDateTime& time, const QDateTime& now) {
     const QDateTime local = time.toLocalTime();

@@ -18,6 +18,10 @@ namespace order_format {
 QString orderRef(bool arabic, const OrderEntity& order);
 // "#ORD-9" (Arabic "#طلب-9").
 QString parentRef(bool arabic, int parentId);
+// The references as every screen shows them: one left-to-right run that reads "#طلب-1042" in a
+// right-to-left line too. The plain forms above are for copying, printing and reading aloud.
+QString shownRef(bool arabic, const OrderEntity& order);
+QString shownParentRef(bool arabic, int parentId);
 // "Today 2:05 PM", "Yesterday 2:05 PM" or "5-3-2026 2:05 PM"; Arabic with Arabic-Indic digits.
 QString orderDateTime(bool arabic, const QDateTime& time, const QDateTime& now);
 // As orderDateTime without the clock.

@@ -18,6 +18,7 @@
 #include "ui_kit/widgets/lottie_view.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
+#include "ui_kit/widgets/search/app_search_bar.h"
 #include "ui_kit/widgets/search/search_field.h"
 #include "ui_kit/widgets/table/app_data_grid.h"
 #include "ui_kit/widgets/table/custom_data_column.h"
@@ -104,7 +105,7 @@ OrderHistoryTablePage::OrderHistoryTablePage(CreateOrderUseCase& useCase, Active
     }
     filters->addStretch(1);
     SearchField::Options searchOptions;
-    searchOptions.hintText = ctx::tr2(this, "search", "بحث");
+    searchOptions.hintText = AppSearchBar::standardHint(this);
     searchOptions.onChanged = [this](const QString& text) { setSearch(text); };
     searchOptions.onSubmitted = [this](const QString& text) { setSearch(text); };
     searchOptions.onClear = [this] { setSearch(QString()); };
@@ -203,7 +204,7 @@ void OrderHistoryTablePage::rebuildTexts() {
                                 .arg((selected ? scheme.primary : scheme.surface).name(),
                                      (selected ? scheme.onPrimary : scheme.onSurface).name(), scheme.outlineVariant.name()));
     }
-    if (searchEdit_) searchEdit_->setPlaceholderText(ctx::tr2(this, "search", "بحث"));
+    if (searchEdit_) searchEdit_->setPlaceholderText(AppSearchBar::standardHint(this));
     emptyText_->setText(ctx::tr2(this, "No orders found", "لا توجد طلبات"));
     emptyText_->setFont(ctx::font(this, TextRole::labelLarge));
     QPalette palette = emptyText_->palette();

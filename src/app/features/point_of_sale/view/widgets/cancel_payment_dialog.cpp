@@ -30,6 +30,7 @@
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/bidi_text.h"
+#include "ui_kit/widgets/buttons/app_close_button.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/display/sar_price.h"
@@ -212,26 +213,6 @@ QPushButton* secondaryButton(const QString& icon, const QString& label, QWidget*
     button->setFixedHeight(44);  // after the style sheet, whose polish resets the minimum
     return button;
 }
-
-// The outlined square with a close mark at the header's end.
-class CloseButton : public QAbstractButton {
-public:
-    explicit CloseButton(QWidget* parent) : QAbstractButton(parent) {
-        setFixedSize(34, 34);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const ColorScheme& scheme = ctx::colorScheme(this);
-        p.setPen(QPen(scheme.outlineVariant, 1));
-        p.setBrush(underMouse() ? scheme.surfaceContainerHigh : Qt::transparent);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
-        KitIcons::paint(p, QRectF(rect()).adjusted(9, 9, -9, -9), QStringLiteral("x"), scheme.onSurface, 2);
-    }
-};
 
 // A round or square tile with a glyph.
 class Badge : public QWidget {
@@ -497,7 +478,7 @@ private:
         title->setObjectName(QStringLiteral("cancelPaymentTitle"));
         title->setWeight(700);
         row->addWidget(title, 1);
-        close_ = new CloseButton(header_);
+        close_ = new AppCloseButton(AppCloseButton::Look::outlined, QSize(34, 34), header_);
         close_->setObjectName(QStringLiteral("cancelPaymentClose"));
         connect(close_, &QAbstractButton::clicked, this, [this] { resolve(CancelDialogResult::continuePaying); });
         row->addWidget(close_);

@@ -10,6 +10,7 @@
 #include "features/orders_delivery/view/widgets/detail/sub_order_action_card.h"
 #include "features/orders_delivery/view/widgets/overlays/order_complete_modal.h"
 #include "features/orders_delivery/view/widgets/overlays/proof_photo_source.h"
+#include "features/orders_delivery/view/widgets/shared/order_status_chip.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/display/kit_glyph.h"
@@ -236,12 +237,54 @@ TEST_F(DetailPaneTest, OtherFieldsOfTheStateDoNotRebuildIt) {
     load({p::order(57)});
     show();
     select(*world.listedOrder(57));
-    const int before = pane->rebuilds();
+    const int before = pane->renders();
     world.bloc->add(DeliverySendOtp{QStringLiteral("1234")});
     world.bloc->add(DeliveryApplyFilters{OrderFilters{}});
     world.bloc->add(DeliveryLoadWallet{});
     world.waitIdle(150);
-    EXPECT_EQ(pane->rebuilds(), before);
+    EXPECT_EQ(pane->renders(), before);
+}
+
+TEST_F(DetailPaneTest, AChangeOfTheShownOrderUpdatesTheSameWidgetsInPlace) {
+    load({p::order(57, "picked up")});
+    show();
+    select(*world.listedOrder(57));
+    QWidget* body = named("paneBody");
+    QWidget* information = named("paneOrderInformation");
+    QWidget* route = named("paneDeliveryPoints");
+    const auto chipIn = [](QWidget* w) {
+        const auto chips = test_support::childrenOf<OrderStatusChip>(w);
+        return chips.empty() ? nullptr : chips.front();
+    };
+    OrderStatusChip* chip = information ? chipIn(information) : nullptr;
+    auto* complete = named("paneComplete");
+    ASSERT_TRUE(body && information && route && chip && complete);
+    ASSERT_NE(named("paneInfoAlert"), nullptr);
+    const QString pickedUp = chip->label();
+
+    const Order onTheWay = order(later(p::order(57, "on the way")));
+    world.bloc->add(DeliveryApplyOrderChange{onTheWay, OrderChangeType::updated, QStringLiteral("picked up"), true});
+    ASSERT_TRUE(test_support::waitUntil([&] { return pane->view() && pane->view()->main->statusKey() == onTheWay.statusKey(); }));
+    // The same widgets show the new status and time; the alert that no longer applies goes.
+    EXPECT_EQ(named("paneBody"), body);
+    EXPECT_EQ(named("paneOrderInformation"), information);
+    EXPECT_EQ(named("paneDeliveryPoints"), route);
+    EXPECT_EQ(named("paneComplete"), complete);
+    EXPECT_EQ(chipIn(information), chip);
+    EXPECT_NE(chip->label(), pickedUp);
+    EXPECT_TRUE(textsIn(information).contains(dateTime(onTheWay.updatedAt, false)));
+    EXPECT_EQ(named("paneInfoAlert"), nullptr);
+
+    // Closed: the body stays; the cards that differ in layout are built anew, the actions go.
+    world.bloc->add(DeliveryApplyOrderChange{order(later(p::order(57, "complete"), "2026-01-05T12:00:00Z")),
+                                             OrderChangeType::updated, QStringLiteral("on the way"), true});
+    ASSERT_TRUE(test_support::waitUntil([&] { return pane->view() && pane->view()->closed; }));
+    EXPECT_EQ(named("paneBody"), body);
+    EXPECT_EQ(named("paneOrderInformation"), nullptr);
+    EXPECT_NE(named("paneOrderDetails"), nullptr);
+    EXPECT_NE(named("paneOutcome"), nullptr);
+    EXPECT_EQ(named("paneDeliveryPoints"), route);
+    EXPECT_EQ(named("paneComplete"), nullptr);
 }
 
 TEST_F(DetailPaneTest, CompletingASubOrderSpinsItsCardUntilTheOutcome) {

@@ -57,7 +57,7 @@ TEST_F(OrderCardTest, ChipsSayMethodKindShippingAndItems) {
     EXPECT_EQ(wide[0], QStringLiteral("Sub Order"));
     EXPECT_TRUE(wide[1].contains(QStringLiteral("#ORD-9")));
     const QStringList compact = labels(OrderCardPainter::chipsOf(*sub, OrderCardPainter::Form::compact, &window));
-    EXPECT_TRUE(compact[1].contains(QStringLiteral("#9")) && !compact[1].contains(QStringLiteral("ORD")));
+    EXPECT_TRUE(compact[1].contains(QStringLiteral("#ORD-9")));  // the same reference in both forms
     EXPECT_EQ(compact[2], QStringLiteral("1"));
     EXPECT_EQ(labels(OrderCardPainter::chipsOf(*subOrder(5, QStringLiteral("pending"), std::nullopt), OrderCardPainter::Form::desktop, &window)).size(),
               2);

@@ -264,7 +264,7 @@ TEST_F(OrderFlowTitlesTest, TheSplitAndDriverTitlesFollowALanguageSwitch) {
     settle();
     const QStringList arabic = headerTexts(route);
     EXPECT_TRUE(arabic.contains(QStringLiteral("إنشاء الطلبات الفرعية"))) << arabic.join(u'|').toStdString();
-    EXPECT_TRUE(std::any_of(arabic.begin(), arabic.end(), [](const QString& t) { return t.contains(QStringLiteral("طلب-50")); }))
+    EXPECT_TRUE(std::any_of(arabic.begin(), arabic.end(), [](const QString& t) { return QString(t).remove(QChar(0x200E)).contains(QStringLiteral("طلب-50")); }))
         << arabic.join(u'|').toStdString();
     route->pop();
     settle();

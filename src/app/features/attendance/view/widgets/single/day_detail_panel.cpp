@@ -19,6 +19,7 @@
 #include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "core/constant/app_localizations.h"
+#include "ui_kit/widgets/buttons/app_close_button.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/holder_layout.h"
@@ -94,26 +95,6 @@ QString nameFor(const LocalizedNames& names, const QString& code) {
     if (names.contains(code)) return names.value(code);
     return names.value(QStringLiteral("en"));
 }
-
-// The close button: a 32 by 32 box with a cross.
-class CloseButton final : public QAbstractButton {
-public:
-    explicit CloseButton(QWidget* parent) : QAbstractButton(parent) {
-        setObjectName(QStringLiteral("dayDetailClose"));
-        setFixedSize(32, 32);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(borderColor(this), 1));
-        p.setBrush(cardSurface(this));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        KitIcons::paint(p, QRectF(9, 9, 14, 14), QStringLiteral("x"), ctx::colorScheme(this).onSurface);
-    }
-};
 
 // A check-in or check-out box, painted: the icon and the label (with the live dot), the time
 // below. Only a live box (an open record's check-out) is drawn in the primary colour.
@@ -241,7 +222,8 @@ void DayDetailPanel::build(QWidget* into) {
     key->setFamily(QStringLiteral("monospace"));
     titles->addWidget(key);
     header->addLayout(titles, 1);
-    auto* close = new CloseButton(into);
+    auto* close = new AppCloseButton(AppCloseButton::Look::outlined, QSize(32, 32), into);
+    close->setObjectName(QStringLiteral("dayDetailClose"));
     connect(close, &QAbstractButton::clicked, this, [this] {
         if (onClose_) onClose_();
     });

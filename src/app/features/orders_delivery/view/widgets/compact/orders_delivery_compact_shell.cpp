@@ -214,7 +214,7 @@ void OrdersDeliveryCompactShell::retranslate() {
                                    QStringLiteral("ابحث برقم الطلب أو اسم العميل"));
     search_->field()->setAccessibleName(label);
     search_->setToolTip(label);
-    search_->field()->setPlaceholderText(ctx::tr2(this, QStringLiteral("Search…"), QStringLiteral("بحث…")));
+    search_->field()->setPlaceholderText(AppSearchBar::standardHint(this));
     filter_->setToolTip(ctx::tr2(this, QStringLiteral("Filter"), QStringLiteral("تصفية")));
     searchLabel_->setText(ctx::tr2(this, QStringLiteral("Search result"), QStringLiteral("نتائج البحث")));
     chipsRendered_ = false;

@@ -1,6 +1,7 @@
 #include "features/orders_delivery/view/widgets/detail/delivery_order_detail_pane.h"
 
 #include <QGridLayout>
+#include <QJsonDocument>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -58,24 +59,93 @@ QString statusOrDash(const LocalizedStatus& status, bool arabic) {
     return text && !text->isEmpty() ? *text : missing_value::text();
 }
 
-// Fields in pairs, one row per pair, each half the width.
-QWidget* fieldGrid(const QList<QWidget*>& fields) {
-    auto* grid = new QWidget;
-    auto* layout = new QGridLayout(grid);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setHorizontalSpacing(16);
-    layout->setVerticalSpacing(14);
-    layout->setColumnStretch(0, 1);
-    layout->setColumnStretch(1, 1);
-    for (int i = 0; i < fields.size(); ++i) layout->addWidget(fields[i], i / 2, i % 2, Qt::AlignTop);
-    return grid;
-}
-
 AppSectionCard* sectionCard(QWidget* body, const QString& title, AppSectionCard::TitledOptions options = {}) {
     options.tinted = true;
     if (options.bodyPadding.isNull()) options.bodyPadding = QMarginsF(16, 6, 16, 16);
     return AppSectionCard::titled(body, title, options);
 }
+
+// One field of a grid: a text, an amount, a status chip, or a view of its own.
+struct FieldSpec {
+    enum class Kind { text, amount, status, view };
+    Kind kind = Kind::text;
+    QString label;
+    QString value;                     // the text; for a view, what it shows
+    std::optional<QString> statusKey;  // a status's key and localized text
+    std::optional<QString> statusText;
+    std::function<QWidget*()> make;    // a view's builder
+
+    static FieldSpec text(const QString& label, const QString& value) { return {Kind::text, label, value, {}, {}, {}}; }
+    static FieldSpec amount(const QString& label, const QString& value) { return {Kind::amount, label, value, {}, {}, {}}; }
+};
+
+constexpr QChar kSeparator(0x1F);
+
+// What decides a grid's layout: the kinds and labels, and what each view shows.
+QString shapeOf(const QList<FieldSpec>& fields) {
+    QStringList parts;
+    for (const FieldSpec& f : fields)
+        parts << QString::number(int(f.kind)) << f.label << (f.kind == FieldSpec::Kind::view ? f.value : QString());
+    return parts.join(kSeparator);
+}
+
+QString signatureOf(const QList<FieldSpec>& fields) {
+    QStringList parts;
+    for (const FieldSpec& f : fields)
+        parts << f.value << f.statusKey.value_or(QStringLiteral("\x01")) << f.statusText.value_or(QStringLiteral("\x01"));
+    return shapeOf(fields) + kSeparator + parts.join(kSeparator);
+}
+
+// Fields in pairs, one row per pair, each half the width; the values of the same fields are
+// set in place.
+class FieldGrid : public QWidget {
+public:
+    explicit FieldGrid(const QList<FieldSpec>& fields) : shape_(shapeOf(fields)) {
+        setObjectName(QStringLiteral("paneFieldGrid"));
+        auto* layout = new QGridLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setHorizontalSpacing(16);
+        layout->setVerticalSpacing(14);
+        layout->setColumnStretch(0, 1);
+        layout->setColumnStretch(1, 1);
+        for (int i = 0; i < fields.size(); ++i) {
+            const FieldSpec& f = fields[i];
+            OrderStatusChip* chip = nullptr;
+            DeliveryDetailField* field = nullptr;
+            switch (f.kind) {
+            case FieldSpec::Kind::text: field = DeliveryDetailField::text(f.label, f.value); break;
+            case FieldSpec::Kind::amount: field = DeliveryDetailField::amount(f.label, f.value); break;
+            case FieldSpec::Kind::status:
+                chip = new OrderStatusChip(f.statusKey, f.statusText, false);
+                field = new DeliveryDetailField(f.label, startAligned(chip));
+                break;
+            case FieldSpec::Kind::view: field = new DeliveryDetailField(f.label, startAligned(f.make())); break;
+            }
+            fields_.push_back({field, chip});
+            layout->addWidget(field, i / 2, i % 2, Qt::AlignTop);
+        }
+    }
+
+    // Sets the values of fields laid out as these; false for another layout.
+    bool update(const QList<FieldSpec>& fields) {
+        if (shapeOf(fields) != shape_) return false;
+        for (int i = 0; i < fields.size(); ++i) {
+            const FieldSpec& f = fields[i];
+            if (f.kind == FieldSpec::Kind::status) fields_[std::size_t(i)].chip->setStatus(f.statusKey, f.statusText);
+            else if (f.kind != FieldSpec::Kind::view) fields_[std::size_t(i)].field->setValue(f.value);
+        }
+        return true;
+    }
+
+private:
+    struct Field {
+        DeliveryDetailField* field;
+        OrderStatusChip* chip;
+    };
+    QString shape_;
+    std::vector<Field> fields_;
+};
+
 
 // The 44 x 44 parcel tile of the header.
 class ParcelTile : public QWidget {
@@ -95,21 +165,6 @@ protected:
         p.drawRoundedRect(QRectF(rect()), 10, 10);
     }
 };
-
-// An icon and a muted line of text.
-QWidget* metaLine(const QString& icon, const QString& text) {
-    auto* line = new QWidget;
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    row->addWidget(new KitGlyph(icon, 15, mutedOf));
-    auto* label = new KitText(text, TextRole::bodySmall);
-    label->setObjectName(QStringLiteral("paneCreatedAt"));
-    label->setMaxLines(1);
-    label->setColor(mutedOf);
-    row->addWidget(label, 1);
-    return line;
-}
 
 // An alert strip: the icon in the accent, the message, and a small filled action.
 class InfoAlert : public QWidget {
@@ -220,7 +275,7 @@ QWidget* horizontalRoute(const Shipping* shipping, bool arabic, const TextFn& t)
 
 }  // namespace
 
-// The fields a rebuild depends on, as last seen.
+// The fields a render depends on, as last seen.
 struct DeliveryOrderDetailPane::Gate {
     OrdersListState orderSelect;
     std::optional<ChangedOrder> selectedOrder;
@@ -259,7 +314,12 @@ DeliveryOrderDetailPane::DeliveryOrderDetailPane(DeliveryDetailServices services
                                             onSiteSignatureOf(state)});
         connect(bloc_, &BlocBase::stateChanged, this, [this] { onState(); });
     }
-    ThemeFollower::install(this, [this] { rebuild(); });
+    // Texts and colours are taken when a section is built: a theme or language change builds
+    // the body again.
+    ThemeFollower::install(this, [this] {
+        dropWidgets();
+        render();
+    });
 }
 
 DeliveryOrderDetailPane::~DeliveryOrderDetailPane() = default;
@@ -293,7 +353,7 @@ void DeliveryOrderDetailPane::onState() {
                          next.withAction != gate_->withAction || next.withoutAction != gate_->withoutAction;
     *gate_ = std::move(next);
     if (!changed) return;
-    rebuild();
+    render();
     if (listen) react(state);
 }
 
@@ -312,7 +372,7 @@ void DeliveryOrderDetailPane::react(const OrdersDeliveryState& state) {
         completingSubOrder_.reset();
         marksChanged = true;
     }
-    if (marksChanged) rebuild();
+    if (marksChanged) render();
 
     const std::optional<Order> main = resolveOnSiteMain(state);
     if (!main || main->hasNoAction() || lastPrompted_ == main->referenceNumber ||
@@ -369,42 +429,235 @@ void DeliveryOrderDetailPane::pickUpSubOrder(const SubOrder& subOrder) {
 void DeliveryOrderDetailPane::completeSubOrder(const SubOrder& shown) {
     // A repeat while the completion runs is dropped by the state holder.
     if (!bloc_) return;
-    const SubOrder subOrder = shown;  // the rebuild below replaces what `shown` refers to
+    const SubOrder subOrder = shown;  // the render below replaces what `shown` refers to
     completingSubOrder_ = subOrder.id;
-    rebuild();
+    render();
     completeSubOrderWithoutPhoto(*bloc_, subOrder);
 }
 
-void DeliveryOrderDetailPane::rebuild() {
+struct DeliveryOrderDetailPane::SectionSpec {
+    QString name;
+    QString shape;
+    QString signature;
+    std::function<QWidget*()> make;
+    std::function<bool(QWidget*)> update;  // in place; none or false: built again
+};
+
+struct DeliveryOrderDetailPane::ButtonSpec {
+    QString name;
+    QString label;
+    QString icon;
+    bool primary = false;
+    bool enabled = true;
+    std::function<void()> press;
+};
+
+namespace {
+
+// A section built from what it shows, built again when that changes.
+DeliveryOrderDetailPane::SectionSpec rebuiltSection(QString name, QString signature, std::function<QWidget*()> make) {
+    return {name, signature, signature, std::move(make), {}};
+}
+
+// A titled card of fields whose values are set in place.
+DeliveryOrderDetailPane::SectionSpec fieldsSection(QString name, QString title, QList<FieldSpec> fields) {
+    const QString shape = title + kSeparator + shapeOf(fields);
+    const QString signature = title + kSeparator + signatureOf(fields);
+    return {name, shape, signature,
+            [name, title, fields] {
+                AppSectionCard* card = sectionCard(new FieldGrid(fields), title);
+                card->setObjectName(name);
+                return static_cast<QWidget*>(card);
+            },
+            [fields](QWidget* card) {
+                auto* grid = card->findChild<QWidget*>(QStringLiteral("paneFieldGrid"));
+                return grid && static_cast<FieldGrid*>(grid)->update(fields);
+            }};
+}
+
+QString itemsSignature(const ItemList& items) {
+    QStringList parts;
+    for (const auto& item : items)
+        if (item) parts << QString::number(item->id) << item->name << item->sku << item->quantity;
+    return parts.join(kSeparator);
+}
+
+QString shippingSignature(const Shipping* shipping, bool arabic) {
+    if (!shipping) return QString();
+    return QStringList{shipping->pickupName(arabic), shipping->pickupAddress(arabic), shipping->dropoffName(arabic),
+                       shipping->dropoffAddress(arabic)}
+        .join(kSeparator);
+}
+
+QString subOrdersSignature(const QList<SubOrder>& subs, std::optional<qint64> busy) {
+    QStringList parts;
+    for (const SubOrder& sub : subs)
+        parts << QString::number(sub.id) << sub.orderReferenceNumber << sub.statusKey().value_or(QString())
+              << QString::fromUtf8(QJsonDocument(sub.localizedStatus.map()).toJson(QJsonDocument::Compact))
+              << itemsSignature(sub.items)
+              << shippingSignature(sub.shipping.get(), false) << shippingSignature(sub.shipping.get(), true)
+              << sub.createdAt << sub.updatedAt.toString(Qt::ISODateWithMs)
+              << (busy == sub.id ? QStringLiteral("busy") : QString());
+    return parts.join(kSeparator);
+}
+
+void unparentLater(QWidget* widget) {
+    // A press inside may still be running: the widget goes once it has returned.
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
+}  // namespace
+
+void DeliveryOrderDetailPane::dropWidgets() {
+    for (QWidget* w : {empty_, body_})
+        if (w) unparentLater(w);
+    empty_ = body_ = nullptr;
+    title_ = createdAt_ = nullptr;
+    createdLine_ = nullptr;
+    headerRow_ = nullptr;
+    buttons_.clear();
+    buttonsShape_.clear();
+    scroll_ = nullptr;
+    sectionList_ = nullptr;
+    sections_.clear();
+}
+
+void DeliveryOrderDetailPane::ensureBody() {
+    if (body_) return;
+    body_ = new QWidget(this);
+    body_->setObjectName(QStringLiteral("paneBody"));
+    auto* column = new QVBoxLayout(body_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The header: parcel tile, "#" and the reference or id, the creation time, the actions.
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("paneActionHeader"));
+    headerRow_ = new QHBoxLayout(header);
+    headerRow_->setContentsMargins(20, 16, 20, 14);
+    headerRow_->setSpacing(12);
+    headerRow_->addWidget(new ParcelTile, 0, Qt::AlignTop);
+    auto* titleBox = new QWidget;
+    titleBox->setMaximumWidth(230);
+    auto* titleColumn = new QVBoxLayout(titleBox);
+    titleColumn->setContentsMargins(0, 0, 0, 0);
+    titleColumn->setSpacing(4);
+    title_ = new KitText(QString(), TextRole::titleMedium);
+    title_->setObjectName(QStringLiteral("paneTitle"));
+    title_->setWeight(700);
+    title_->setMaxLines(1);
+    titleColumn->addWidget(title_);
+    createdLine_ = new QWidget;
+    auto* created = new QHBoxLayout(createdLine_);
+    created->setContentsMargins(0, 0, 0, 0);
+    created->setSpacing(4);
+    created->addWidget(new KitGlyph(QStringLiteral("calendar"), 15, mutedOf));
+    createdAt_ = new KitText(QString(), TextRole::bodySmall);
+    createdAt_->setObjectName(QStringLiteral("paneCreatedAt"));
+    createdAt_->setMaxLines(1);
+    createdAt_->setColor(mutedOf);
+    created->addWidget(createdAt_, 1);
+    titleColumn->addWidget(createdLine_);
+    headerRow_->addWidget(titleBox, 0, Qt::AlignTop);
+    headerRow_->addStretch(1);
+    column->addWidget(header);
+    column->addWidget(AppDivider::hairline());
+
+    auto* sections = new QWidget;
+    sectionList_ = new QVBoxLayout(sections);
+    sectionList_->setContentsMargins(20, 16, 20, 20);
+    sectionList_->setSpacing(14);
+    sectionList_->addStretch(1);
+    scroll_ = seeThroughScrollArea(sections);
+    scroll_->setObjectName(QStringLiteral("paneScroll"));
+    column->addWidget(scroll_, 1);
+    column_->addWidget(body_);
+}
+
+void DeliveryOrderDetailPane::renderHeader(const QString& title, const QString& createdAt,
+                                           const std::vector<ButtonSpec>& buttons) {
+    title_->setText(title);
+    createdAt_->setText(createdAt);
+    createdLine_->setVisible(!createdAt.isEmpty());
+    QStringList shape;
+    for (const ButtonSpec& b : buttons) shape << b.name << b.label << b.icon << QString::number(int(b.primary));
+    if (shape.join(kSeparator) == buttonsShape_) {
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            buttons_[i]->setActionEnabled(buttons[i].enabled);
+            buttons_[i]->setOnPressed(buttons[i].press);
+        }
+        return;
+    }
+    for (AppActionButton* b : buttons_) unparentLater(b);
+    buttons_.clear();
+    buttonsShape_ = shape.join(kSeparator);
+    for (const ButtonSpec& spec : buttons) {
+        AppActionButton::Options options =
+            styledButton(spec.primary ? AppButtonStyles::primaryStyle() : AppButtonStyles::secondaryStyle(), spec.icon);
+        options.enabled = spec.enabled;
+        auto* b = new AppActionButton(spec.label, spec.press, options);
+        b->setObjectName(spec.name);
+        headerRow_->addWidget(b, 0, Qt::AlignTop);
+        buttons_.push_back(b);
+    }
+}
+
+void DeliveryOrderDetailPane::placeSections(const std::vector<SectionSpec>& specs) {
+    std::vector<Section> placed;
+    for (const SectionSpec& spec : specs) {
+        auto old = std::find_if(sections_.begin(), sections_.end(), [&](const Section& s) { return s.name == spec.name; });
+        Section section{spec.name, spec.shape, spec.signature, nullptr};
+        if (old != sections_.end()) {
+            if (old->signature == spec.signature ||
+                (old->shape == spec.shape && spec.update && spec.update(old->widget)))
+                section.widget = old->widget;
+            else
+                unparentLater(old->widget);
+            sections_.erase(old);
+        }
+        if (!section.widget) section.widget = spec.make();
+        placed.push_back(section);
+    }
+    for (const Section& gone : sections_) unparentLater(gone.widget);
+    sections_ = std::move(placed);
+    // The kept widgets in their new order, then the stretch.
+    while (QLayoutItem* item = sectionList_->takeAt(0)) delete item;
+    for (const Section& section : sections_) sectionList_->addWidget(section.widget);
+    sectionList_->addStretch(1);
+}
+
+void DeliveryOrderDetailPane::render() {
     if (!bloc_) return;
-    ++rebuilds_;
+    ++renders_;
     const OrdersDeliveryState& state = bloc_->state();
     view_ = resolve(state);
-    int scrolled = 0;
-    if (body_) {
-        if (auto* scroll = body_->findChild<QScrollArea*>(QStringLiteral("paneScroll"))) scrolled = scroll->verticalScrollBar()->value();
-        body_->hide();
-        body_->deleteLater();
-        body_ = nullptr;
-    }
     const bool ar = arabicTexts(this);
     const TextFn t = [ar](const char16_t* en, const char16_t* arText) { return QString::fromUtf16(ar ? arText : en); };
     if (!view_) {
         shownKey_.reset();
-        body_ = new DesktopEmptyPane(t(u"No Order Selected", u"لم يتم تحديد طلب"),
-                                     t(u"Select order from orders list to view the detailed information's",
-                                       u"حدد طلبًا من قائمة الطلبات لعرض المعلومات التفصيلية"),
-                                     deliveryAnimation(DeliveryAnimation::emptyOrderBox, 100), this);
-        body_->setObjectName(QStringLiteral("paneEmpty"));
-        column_->addWidget(body_);
+        if (body_) body_->hide();
+        if (!empty_) {
+            empty_ = new DesktopEmptyPane(t(u"No Order Selected", u"لم يتم تحديد طلب"),
+                                          t(u"Select order from orders list to view the detailed information's",
+                                            u"حدد طلبًا من قائمة الطلبات لعرض المعلومات التفصيلية"),
+                                          deliveryAnimation(DeliveryAnimation::emptyOrderBox, 100), this);
+            empty_->setObjectName(QStringLiteral("paneEmpty"));
+            column_->addWidget(empty_);
+        }
+        empty_->show();
         return;
     }
+    if (empty_) empty_->hide();
+    ensureBody();
+    body_->show();
     View& view = *view_;
     const ItemKey key = view.main ? ItemKey{false, view.main->id} : ItemKey{true, view.lone->id};
-    const bool sameKey = shownKey_ == key;
-    if (!sameKey) {
+    if (shownKey_ != key) {
         shownKey_ = key;
         notified_ = false;
+        scroll_->verticalScrollBar()->setValue(0);
     }
     view.needsNotify = !notified_;
     view.completing = completingSubOrder_;
@@ -419,196 +672,161 @@ void DeliveryOrderDetailPane::rebuild() {
     const QDateTime updatedAt = main ? main->updatedAt : lone->updatedAt;
     const QList<SubOrder> subs = view.subOrders.value_or(QList<SubOrder>());
 
-    auto* body = new QWidget(this);
-    body->setObjectName(QStringLiteral("paneBody"));
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    // The header: parcel tile, "#" and the reference or id, the creation time, the actions.
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("paneActionHeader"));
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 16, 20, 14);
-    headerRow->setSpacing(12);
-    headerRow->addWidget(new ParcelTile, 0, Qt::AlignTop);
-    auto* titleBox = new QWidget;
-    titleBox->setMaximumWidth(230);
-    auto* titleColumn = new QVBoxLayout(titleBox);
-    titleColumn->setContentsMargins(0, 0, 0, 0);
-    titleColumn->setSpacing(4);
-    auto* title = new KitText(bidi::ltr(u'#' + (main ? main->referenceNumber : QString::number(lone->id))), TextRole::titleMedium);
-    title->setObjectName(QStringLiteral("paneTitle"));
-    title->setWeight(700);
-    title->setMaxLines(1);
-    titleColumn->addWidget(title);
-    if (!createdAt.isEmpty()) titleColumn->addWidget(metaLine(QStringLiteral("calendar"), formatCreatedAt(createdAt, ar)));
-    headerRow->addWidget(titleBox, 0, Qt::AlignTop);
-    headerRow->addStretch(1);
+    std::vector<ButtonSpec> buttons;
     if (!view.closed) {
-        auto button = [&](const QString& label, const char* name, std::function<void()> press, bool primary,
-                          bool enabled, const QString& icon = {}) {
-            AppActionButton::Options options =
-                styledButton(primary ? AppButtonStyles::primaryStyle() : AppButtonStyles::secondaryStyle(), icon);
-            options.enabled = enabled;
-            auto* b = new AppActionButton(label, std::move(press), options);
-            b->setObjectName(QString::fromLatin1(name));
-            headerRow->addWidget(b, 0, Qt::AlignTop);
-        };
         if (main) {
-            button(t(u"Report", u"إبلاغ"), "paneReport", [this] { reportIssue(); }, false, true,
-                   QStringLiteral("alert-triangle"));
-            button(t(u"Complete Order", u"إكمال الطلب"), "paneComplete", [this] { completeOrder(); }, true,
-                   !view.subOrders || allComplete(subs));
+            buttons.push_back({QStringLiteral("paneReport"), t(u"Report", u"إبلاغ"), QStringLiteral("alert-triangle"),
+                               false, true, [this] { reportIssue(); }});
+            buttons.push_back({QStringLiteral("paneComplete"), t(u"Complete Order", u"إكمال الطلب"), QString(), true,
+                               !view.subOrders || allComplete(subs), [this] { completeOrder(); }});
         } else if (wire == OrderStatus::readyForPickup || wire == OrderStatus::processing) {
-            button(t(u"Pickup order", u"استلام الطلب"), "panePickup",
-                   [this] { if (services_.openSubOrderScan) services_.openSubOrderScan(); }, true,
-                   wire == OrderStatus::readyForPickup);
+            buttons.push_back({QStringLiteral("panePickup"), t(u"Pickup order", u"استلام الطلب"), QString(), true,
+                               wire == OrderStatus::readyForPickup,
+                               [this] { if (services_.openSubOrderScan) services_.openSubOrderScan(); }});
         } else {
-            button(t(u"Complete Order", u"إكمال الطلب"), "paneComplete", [this] { completeOrder(); }, true, true);
+            buttons.push_back({QStringLiteral("paneComplete"), t(u"Complete Order", u"إكمال الطلب"), QString(), true, true,
+                               [this] { completeOrder(); }});
         }
     }
-    column->addWidget(header);
-    column->addWidget(AppDivider::hairline());
+    renderHeader(bidi::ltr(u'#' + (main ? main->referenceNumber : QString::number(lone->id))),
+                 createdAt.isEmpty() ? QString() : formatCreatedAt(createdAt, ar), buttons);
 
-    auto* sections = new QWidget;
-    auto* list = new QVBoxLayout(sections);
-    list->setContentsMargins(20, 16, 20, 20);
-    list->setSpacing(14);
-
-    auto routeCard = [&] {
-        AppSectionCard* card = sectionCard(horizontalRoute(shipping, ar, t), t(u"Delivery Points", u"محطات التوصيل"));
-        card->setObjectName(QStringLiteral("paneDeliveryPoints"));
-        list->addWidget(card);
+    std::vector<SectionSpec> specs;
+    auto routeSection = [&] {
+        const QString signature = shippingSignature(shipping, ar) + kSeparator + QString::number(int(ar));
+        specs.push_back(rebuiltSection(QStringLiteral("paneDeliveryPoints"), signature, [shipping = view_->main ? view_->main->shipping : view_->lone->shipping, ar, t] {
+            AppSectionCard* card = sectionCard(horizontalRoute(shipping.get(), ar, t), t(u"Delivery Points", u"محطات التوصيل"));
+            card->setObjectName(QStringLiteral("paneDeliveryPoints"));
+            return static_cast<QWidget*>(card);
+        }));
     };
-    auto itemsCard = [&] {
-        AppSectionCard::TitledOptions options;
-        options.count = int(items.size());
-        options.showHeaderDivider = false;
-        options.bodyPadding = QMarginsF(8, 0, 8, 10);
-        AppSectionCard* card = sectionCard(new DeliveryItemsTable(items), t(u"Order Items", u"عناصر الطلب"), options);
-        card->setObjectName(QStringLiteral("paneItems"));
-        list->addWidget(card);
+    auto itemsSection = [&] {
+        specs.push_back(rebuiltSection(QStringLiteral("paneItems"), itemsSignature(items), [items, t] {
+            AppSectionCard::TitledOptions options;
+            options.count = int(items.size());
+            options.showHeaderDivider = false;
+            options.bodyPadding = QMarginsF(8, 0, 8, 10);
+            AppSectionCard* card = sectionCard(new DeliveryItemsTable(items), t(u"Order Items", u"عناصر الطلب"), options);
+            card->setObjectName(QStringLiteral("paneItems"));
+            return static_cast<QWidget*>(card);
+        }));
     };
-    auto subOrdersCard = [&] {
+    auto subOrdersSection = [&] {
         if (subs.isEmpty()) return;
-        auto* cards = new QWidget;
-        auto* cardColumn = new QVBoxLayout(cards);
-        cardColumn->setContentsMargins(0, 0, 0, 0);
-        cardColumn->setSpacing(10);
-        for (const SubOrder& sub : subs) {
-            const bool busy = view.completing == sub.id && view.loading;
-            cardColumn->addWidget(new SubOrderActionCard(sub, [this, sub] { pickUpSubOrder(sub); },
-                                                         [this, sub] { completeSubOrder(sub); }, busy));
-        }
-        AppSectionCard::TitledOptions options;
-        options.count = int(subs.size());
-        options.trailing = new SubOrderProgress(completeCount(subs), int(subs.size()), true);
-        AppSectionCard* card = sectionCard(cards, t(u"Sub Orders", u"الطلبات الفرعية"), options);
-        card->setObjectName(QStringLiteral("paneSubOrders"));
-        list->addWidget(card);
+        const std::optional<qint64> busy = view.loading ? view.completing : std::nullopt;
+        specs.push_back(rebuiltSection(QStringLiteral("paneSubOrders"), subOrdersSignature(subs, busy), [this, subs, busy, t] {
+            auto* cards = new QWidget;
+            auto* cardColumn = new QVBoxLayout(cards);
+            cardColumn->setContentsMargins(0, 0, 0, 0);
+            cardColumn->setSpacing(10);
+            for (const SubOrder& sub : subs)
+                cardColumn->addWidget(new SubOrderActionCard(sub, [this, sub] { pickUpSubOrder(sub); },
+                                                             [this, sub] { completeSubOrder(sub); }, busy == sub.id));
+            AppSectionCard::TitledOptions options;
+            options.count = int(subs.size());
+            options.trailing = new SubOrderProgress(completeCount(subs), int(subs.size()), true);
+            AppSectionCard* card = sectionCard(cards, t(u"Sub Orders", u"الطلبات الفرعية"), options);
+            card->setObjectName(QStringLiteral("paneSubOrders"));
+            return static_cast<QWidget*>(card);
+        }));
     };
-    auto textField = [](const QString& label, const QString& value) { return DeliveryDetailField::text(label, value); };
+    auto alertSection = [&](InfoAlert::Kind kind, const QString& message, const QString& action) {
+        const QString name = kind == InfoAlert::Kind::info ? QStringLiteral("paneInfoAlert") : QStringLiteral("paneWarningAlert");
+        specs.push_back(rebuiltSection(name, message + kSeparator + action, [this, kind, message, action] {
+            std::function<void()> press;
+            if (!action.isEmpty()) press = [this] { notifyCustomer(); };
+            return static_cast<QWidget*>(new InfoAlert(kind, message, action, std::move(press)));
+        }));
+    };
 
     if (view.closed) {
-        routeCard();
-        QList<QWidget*> fields;
-        fields << textField(t(u"Status", u"الحالة"), statusOrDash(status, ar));
-        fields << textField(t(u"Reference No.", u"الرقم المرجعي"),
-                            bidi::ltr(main ? main->referenceNumber : lone->orderReferenceNumber));
+        routeSection();
+        QList<FieldSpec> fields;
+        fields << FieldSpec::text(t(u"Status", u"الحالة"), statusOrDash(status, ar));
+        fields << FieldSpec::text(t(u"Reference No.", u"الرقم المرجعي"),
+                                  bidi::ltr(main ? main->referenceNumber : lone->orderReferenceNumber));
         if (lone) {
-            fields << textField(t(u"Delivery Date", u"تاريخ التوصيل"), formatDate(lone->shippingDetailsUpdatedAt, ar));
+            fields << FieldSpec::text(t(u"Delivery Date", u"تاريخ التوصيل"), formatDate(lone->shippingDetailsUpdatedAt, ar));
         } else {
-            fields << textField(t(u"Payment Method", u"طريقة الدفع"), localizedOrDash(main->localizedPaymentMethod, ar));
-            fields << DeliveryDetailField::amount(t(u"Total Amount", u"الإجمالي"), bidi::ltr(main->totalPrice.text()));
+            fields << FieldSpec::text(t(u"Payment Method", u"طريقة الدفع"), localizedOrDash(main->localizedPaymentMethod, ar));
+            fields << FieldSpec::amount(t(u"Total Amount", u"الإجمالي"), bidi::ltr(main->totalPrice.text()));
         }
-        fields << textField(t(u"Created At", u"تاريخ الإنشاء"), dateTimeOfText(createdAt, ar));
-        fields << textField(t(u"Updated At", u"تاريخ التحديث"), dateTime(updatedAt, ar));
-        AppSectionCard* details = sectionCard(fieldGrid(fields), t(u"Order Details", u"تفاصيل الطلب"));
-        details->setObjectName(QStringLiteral("paneOrderDetails"));
-        list->addWidget(details);
+        fields << FieldSpec::text(t(u"Created At", u"تاريخ الإنشاء"), dateTimeOfText(createdAt, ar));
+        fields << FieldSpec::text(t(u"Updated At", u"تاريخ التحديث"), dateTime(updatedAt, ar));
+        specs.push_back(fieldsSection(QStringLiteral("paneOrderDetails"), t(u"Order Details", u"تفاصيل الطلب"), fields));
         if (lone) {
-            itemsCard();
+            itemsSection();
         } else {
             const bool held = wire == OrderStatus::holded;
             const Details* latest = main->latestStatus.get();
             const QString reason = latest && !latest->reason.isEmpty() ? latest->reason : missing_value::text();
             const QString when = formatDate(latest ? latest->updatedAt : std::nullopt, ar);
-            QList<QWidget*> outcome{
-                textField(held ? t(u"Reported Issue", u"الشكوى المُقدمة") : t(u"Delivery Proof", u"توثيق التوصيل"), reason),
-                textField(held ? t(u"Issued On", u"تاريخ البلاغ") : t(u"Delivered on", u"التسليم في"), when)};
-            AppSectionCard* card = sectionCard(fieldGrid(outcome), held ? t(u"Order Issue", u"تفاصيل المشكلة")
-                                                                       : t(u"Delivery Info", u"معلومات التوصيل"));
-            card->setObjectName(QStringLiteral("paneOutcome"));
-            list->addWidget(card);
-            subOrdersCard();
-            if (!items.isEmpty()) itemsCard();
+            const QList<FieldSpec> outcome{
+                FieldSpec::text(held ? t(u"Reported Issue", u"الشكوى المُقدمة") : t(u"Delivery Proof", u"توثيق التوصيل"), reason),
+                FieldSpec::text(held ? t(u"Issued On", u"تاريخ البلاغ") : t(u"Delivered on", u"التسليم في"), when)};
+            specs.push_back(fieldsSection(QStringLiteral("paneOutcome"),
+                                          held ? t(u"Order Issue", u"تفاصيل المشكلة") : t(u"Delivery Info", u"معلومات التوصيل"),
+                                          outcome));
+            subOrdersSection();
+            if (!items.isEmpty()) itemsSection();
         }
     } else {
         if (main && !view.subOrders && view.needsNotify && wire != OrderStatus::onTheWay)
-            list->addWidget(new InfoAlert(InfoAlert::Kind::info,
-                                          t(u"Heading out? Notify the customer.", u"في طريقك؟ قم بإشعار العميل."),
-                                          t(u"Notify", u"إشعار"), [this] { notifyCustomer(); }));
+            alertSection(InfoAlert::Kind::info, t(u"Heading out? Notify the customer.", u"في طريقك؟ قم بإشعار العميل."),
+                         t(u"Notify", u"إشعار"));
         if (lone && wire == OrderStatus::processing)
-            list->addWidget(new InfoAlert(InfoAlert::Kind::warning,
-                                          t(u"Waiting for the pickup location to prepare the order",
-                                            u"جارٍ تجهيز الطلب في موقع الاستلام"),
-                                          QString(), {}));
-        routeCard();
+            alertSection(InfoAlert::Kind::warning,
+                         t(u"Waiting for the pickup location to prepare the order", u"جارٍ تجهيز الطلب في موقع الاستلام"),
+                         QString());
+        routeSection();
         if (main) {
             const Customer* customer = main->customer.get();
-            auto* contact = new CustomerContactCard(customer ? customer->name : QString(),
-                                                    customer ? customer->phoneNumber : QString(), true,
-                                                    main->isOnSiteDelivery(), services_.links);
-            AppSectionCard* card = sectionCard(contact, t(u"Client Information", u"بيانات العميل"));
-            card->setObjectName(QStringLiteral("paneClient"));
-            list->addWidget(card);
+            const QString name = customer ? customer->name : QString();
+            const QString phone = customer ? customer->phoneNumber : QString();
+            const bool onSite = main->isOnSiteDelivery();
+            const QString signature = QStringList{name, phone, QString::number(int(onSite))}.join(kSeparator);
+            specs.push_back(rebuiltSection(QStringLiteral("paneClient"), signature, [this, name, phone, onSite, t] {
+                auto* contact = new CustomerContactCard(name, phone, true, onSite, services_.links);
+                AppSectionCard* card = sectionCard(contact, t(u"Client Information", u"بيانات العميل"));
+                card->setObjectName(QStringLiteral("paneClient"));
+                return static_cast<QWidget*>(card);
+            }));
         }
-        QList<QWidget*> fields;
-        fields << new DeliveryDetailField(t(u"Status", u"الحالة"),
-                                          startAligned(new OrderStatusChip(status.key(), statusTextIn(status, ar), false)));
+        QList<FieldSpec> fields;
+        fields << FieldSpec{FieldSpec::Kind::status, t(u"Status", u"الحالة"), QString(), status.key(), statusTextIn(status, ar), {}};
         const ShippingMethod method = lone ? ShippingMethod(ShippingMethod::subOrder) : ShippingMethod::fromWire(main->shippingMethod);
         const QColor chipColor = lone ? QColor(0xFF9800) : ctx::colorScheme(this).primary;
-        fields << new DeliveryDetailField(t(u"Order Type", u"نوع الطلب"),
-                                          startAligned(new AppStatusChip(DeliveryShippingMethodLabel::localized(method, ar).trimmed(),
-                                                                    chipColor)));
+        const QString methodText = DeliveryShippingMethodLabel::localized(method, ar).trimmed();
+        fields << FieldSpec{FieldSpec::Kind::view, t(u"Order Type", u"نوع الطلب"), methodText + kSeparator + chipColor.name(), {}, {},
+                            [methodText, chipColor] { return static_cast<QWidget*>(new AppStatusChip(methodText, chipColor)); }};
         if (lone) {
-            fields << textField(t(u"Items", u"العناصر"), bidi::ltr(QString::number(items.size())));
+            fields << FieldSpec::text(t(u"Items", u"العناصر"), bidi::ltr(QString::number(items.size())));
         } else {
-            fields << DeliveryDetailField::amount(t(u"Total Amount", u"الإجمالي"), bidi::ltr(main->totalPrice.text()));
-            fields << textField(t(u"Payment Method", u"طريقة الدفع"), localizedOrDash(main->localizedPaymentMethod, ar));
+            fields << FieldSpec::amount(t(u"Total Amount", u"الإجمالي"), bidi::ltr(main->totalPrice.text()));
+            fields << FieldSpec::text(t(u"Payment Method", u"طريقة الدفع"), localizedOrDash(main->localizedPaymentMethod, ar));
             if (main->deliveryPeriod) {
-                const DeliveryPeriod& period = *main->deliveryPeriod;
+                const std::shared_ptr<const DeliveryPeriod> period = main->deliveryPeriod;
                 const ColorScheme& scheme = ctx::colorScheme(this);
-                const bool urgent = !hasReadableEnd(period) ||
-                                    period.getDeliveryDifference(*services_.clock) < std::chrono::minutes(30);
+                const bool urgent = !hasReadableEnd(*period) ||
+                                    period->getDeliveryDifference(*services_.clock) < std::chrono::minutes(30);
                 const QColor color = urgent ? withAlpha(scheme.error, 0.7) : scheme.secondary;
-                auto* timer = new DeliveryTimer(main->deliveryPeriod, *ticker_, color);
-                timer->setObjectName(QStringLiteral("paneTimeLeft"));
-                fields << new DeliveryDetailField(t(u"Time Left", u"الوقت المتبقي"), startAligned(timer));
-                fields << textField(t(u"Delivery Period", u"فترة التوصيل"),
-                                    period.display.isEmpty() ? missing_value::text() : bidi::isolated(period.display));
+                fields << FieldSpec{FieldSpec::Kind::view, t(u"Time Left", u"الوقت المتبقي"),
+                                    period->end + kSeparator + color.name(QColor::HexArgb), {}, {}, [this, period, color] {
+                                        auto* timer = new DeliveryTimer(period, *ticker_, color);
+                                        timer->setObjectName(QStringLiteral("paneTimeLeft"));
+                                        return static_cast<QWidget*>(timer);
+                                    }};
+                fields << FieldSpec::text(t(u"Delivery Period", u"فترة التوصيل"),
+                                          period->display.isEmpty() ? missing_value::text() : bidi::isolated(period->display));
             }
         }
-        fields << textField(t(u"Created At", u"تاريخ الإنشاء"), dateTimeOfText(createdAt, ar));
-        fields << textField(t(u"Updated At", u"تاريخ التحديث"), dateTime(updatedAt, ar));
-        AppSectionCard* info = sectionCard(fieldGrid(fields), t(u"Order Information", u"معلومات الطلب"));
-        info->setObjectName(QStringLiteral("paneOrderInformation"));
-        list->addWidget(info);
-        subOrdersCard();
-        if (!items.isEmpty()) itemsCard();
+        fields << FieldSpec::text(t(u"Created At", u"تاريخ الإنشاء"), dateTimeOfText(createdAt, ar));
+        fields << FieldSpec::text(t(u"Updated At", u"تاريخ التحديث"), dateTime(updatedAt, ar));
+        specs.push_back(fieldsSection(QStringLiteral("paneOrderInformation"), t(u"Order Information", u"معلومات الطلب"), fields));
+        subOrdersSection();
+        if (!items.isEmpty()) itemsSection();
     }
-    list->addStretch(1);
-    auto* scroll = seeThroughScrollArea(sections);
-    scroll->setObjectName(QStringLiteral("paneScroll"));
-    column->addWidget(scroll, 1);
-    body_ = body;
-    column_->addWidget(body_);
-    if (sameKey && scrolled > 0) {
-        QPointer<QScrollArea> area(scroll);
-        QMetaObject::invokeMethod(
-            scroll, [area, scrolled] { if (area) area->verticalScrollBar()->setValue(scrolled); }, Qt::QueuedConnection);
-    }
+    placeSections(specs);
 }
 
 }  // namespace delivery

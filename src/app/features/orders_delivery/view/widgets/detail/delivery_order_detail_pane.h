@@ -4,11 +4,16 @@
 #include <QPointer>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include "features/orders_delivery/view/state/orders_delivery_state.h"
 #include "features/orders_delivery/view/widgets/detail/delivery_detail_services.h"
 #include "features/orders_delivery/view/widgets/detail/on_site_group.h"
 
+class AppActionButton;
+class KitText;
+class QHBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace delivery {
@@ -18,9 +23,10 @@ class OrdersDeliveryBloc;
 
 // The detail side of the wide delivery layout: the selected order, a single sub-order, or an
 // on-site order with all of its sub-orders, with the driver's actions; "No Order Selected"
-// without a selection. It rebuilds only when the selection, the lists or the running operation
-// change, and opens the completion of an on-site order by itself (without the code) once all of
-// its sub-orders are complete.
+// without a selection. When the selection, the lists or the running operation change, it updates
+// its children in place (a section whose layout differs is built again), and opens the
+// completion of an on-site order by itself (without the code) once all of its sub-orders are
+// complete.
 class DeliveryOrderDetailPane : public QWidget {
 public:
     // What the body shows, resolved from the state on every rebuild.
@@ -39,7 +45,8 @@ public:
 
     // None while nothing is selected (the empty state shows).
     const std::optional<View>& view() const { return view_; }
-    int rebuilds() const { return rebuilds_; }
+    // How many times the body was brought up to date.
+    int renders() const { return renders_; }
 
     // The driver's actions, as the pane's buttons run them.
     void notifyCustomer();
@@ -48,24 +55,49 @@ public:
     void pickUpSubOrder(const SubOrder& subOrder);
     void completeSubOrder(const SubOrder& subOrder);
 
-    // The view's parts of a state (what a rebuild shows), without the pane's own marks.
+    // The view's parts of a state (what the body shows), without the pane's own marks.
     static std::optional<View> resolve(const OrdersDeliveryState& state);
+
+    // One card or strip of the body, kept while what it shows stays the same.
+    struct SectionSpec;
+    // One of the header's actions.
+    struct ButtonSpec;
 
 private:
     struct Gate;
+    struct Section {
+        QString name;
+        QString shape;      // another shape builds the section again
+        QString signature;  // another signature with the same shape updates it in place
+        QWidget* widget = nullptr;
+    };
     void onState();
     void react(const OrdersDeliveryState& state);
-    void rebuild();
+    void render();
+    void ensureBody();
+    void dropWidgets();
+    void renderHeader(const QString& title, const QString& createdAt, const std::vector<ButtonSpec>& buttons);
+    void placeSections(const std::vector<SectionSpec>& specs);
     void promptCompletion(const QString& reference);
 
     DeliveryDetailServices services_;
     QPointer<OrdersDeliveryBloc> bloc_;
     DeliveryTicker* ticker_;
     QVBoxLayout* column_;
+    QWidget* empty_ = nullptr;
     QWidget* body_ = nullptr;
+    KitText* title_ = nullptr;
+    QWidget* createdLine_ = nullptr;
+    KitText* createdAt_ = nullptr;
+    QHBoxLayout* headerRow_ = nullptr;
+    std::vector<AppActionButton*> buttons_;
+    QString buttonsShape_;
+    QScrollArea* scroll_ = nullptr;
+    QVBoxLayout* sectionList_ = nullptr;
+    std::vector<Section> sections_;
     std::unique_ptr<Gate> gate_;
     std::optional<View> view_;
-    int rebuilds_ = 0;
+    int renders_ = 0;
     // The pane's own marks.
     bool notified_ = false;
     std::optional<ItemKey> shownKey_;

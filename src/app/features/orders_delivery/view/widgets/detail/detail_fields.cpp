@@ -61,7 +61,9 @@ DeliveryDetailField* DeliveryDetailField::text(const QString& label, const QStri
     auto* text = new KitText(value, TextRole::bodyMedium);
     text->setObjectName(QStringLiteral("detailFieldValue"));
     text->setMaxLines(0);
-    return new DeliveryDetailField(label, text, parent);
+    auto* field = new DeliveryDetailField(label, text, parent);
+    field->value_ = text;
+    return field;
 }
 
 DeliveryDetailField* DeliveryDetailField::amount(const QString& label, const QString& amount, QWidget* parent) {
@@ -76,10 +78,17 @@ DeliveryDetailField* DeliveryDetailField::amount(const QString& label, const QSt
     row->addWidget(text);
     row->addWidget(new SarIcon(14));
     row->addStretch(1);
-    return new DeliveryDetailField(label, box, parent);
+    auto* field = new DeliveryDetailField(label, box, parent);
+    field->value_ = text;
+    field->amountValue_ = true;
+    return field;
 }
 
 void DeliveryDetailField::setLabel(const QString& label) { label_->setText(label); }
+
+void DeliveryDetailField::setValue(const QString& value) {
+    if (value_) value_->setText(amountValue_ ? bidi::ltr(value) : value);
+}
 
 DetailInfoRow::DetailInfoRow(const QString& label, const QString& value, QWidget* trailing, QWidget* parent)
     : QWidget(parent) {

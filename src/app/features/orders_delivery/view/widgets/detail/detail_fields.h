@@ -18,9 +18,13 @@ public:
     // The amount on one line (ellipsis, allowed to shrink) and the riyal glyph, always visible.
     static DeliveryDetailField* amount(const QString& label, const QString& amount, QWidget* parent = nullptr);
     void setLabel(const QString& label);
+    // The text of a text or amount field.
+    void setValue(const QString& value);
 
 private:
     KitText* label_;
+    KitText* value_ = nullptr;
+    bool amountValue_ = false;  // kept left to right
 };
 
 // A row split 3 : 5: the label, then the value (wrapping) and an optional trailing view.

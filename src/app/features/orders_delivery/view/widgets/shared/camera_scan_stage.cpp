@@ -4,31 +4,13 @@
 #include <QPainter>
 
 #include "core/services/logging/logger_logging.h"
+#include "ui_kit/widgets/buttons/app_close_button.h"
 #include "ui_kit/widgets/display/qr_scan_overlay.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/scanner/camera_preview.h"
 #include "ui_kit/widgets/scanner/camera_scanner_controller.h"
 
 namespace delivery {
-
-namespace {
-
-class CloseMark final : public QAbstractButton {
-public:
-    explicit CloseMark(QWidget* parent) : QAbstractButton(parent) {
-        setFixedSize(36, 36);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        KitIcons::paint(p, QRectF(3, 3, 30, 30), QStringLiteral("circle-x"), QColor(255, 255, 255, 178));
-    }
-};
-
-}  // namespace
 
 CameraScanStage::CameraScanStage(std::unique_ptr<CameraScannerController> controller, const QString& closeName,
                                  QWidget* parent)
@@ -38,7 +20,7 @@ CameraScanStage::CameraScanStage(std::unique_ptr<CameraScannerController> contro
     preview_->setAvailable(controller_ && controller_->isAvailable());
     overlay_ = new QrScanOverlay(this);
     overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    close_ = new CloseMark(this);
+    close_ = new AppCloseButton(AppCloseButton::Look::overCamera, QSize(36, 36), this);
     close_->setObjectName(closeName);
     if (controller_) {
         connect(controller_.get(), &CameraScannerController::availabilityChanged, this,

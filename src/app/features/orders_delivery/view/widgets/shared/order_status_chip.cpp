@@ -41,6 +41,14 @@ OrderStatusChip::OrderStatusChip(std::optional<QString> status, std::optional<QS
 
 QString OrderStatusChip::label() const { return style().label; }
 
+void OrderStatusChip::setStatus(std::optional<QString> status, std::optional<QString> localizedStatus) {
+    if (status == status_ && localizedStatus == localized_) return;
+    status_ = std::move(status);
+    localized_ = std::move(localizedStatus);
+    retranslate();
+    update();
+}
+
 void OrderStatusChip::retranslate() {
     setStartEndMargins(this, dense_ ? 18 : 22, dense_ ? 3 : 6, dense_ ? 8 : 12, dense_ ? 3 : 6);
     label_->setText(label());

@@ -21,6 +21,7 @@ public:
                     QWidget* parent = nullptr);
     OrderStatusStyle style() const { return OrderStatusStyle::fromStatus(this, localized_, status_); }
     QString label() const;
+    void setStatus(std::optional<QString> status, std::optional<QString> localizedStatus);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -154,7 +154,7 @@ void DeliveryListPane::retranslate() {
                                    QStringLiteral("ابحث برقم الطلب أو اسم العميل"));
     search_->setToolTip(label);
     search_->field()->setAccessibleName(label);
-    search_->field()->setPlaceholderText(ctx::tr2(this, QStringLiteral("Search…"), QStringLiteral("بحث…")));
+    search_->field()->setPlaceholderText(AppSearchBar::standardHint(this));
     shownCount_.reset();
     renderCount();
 }

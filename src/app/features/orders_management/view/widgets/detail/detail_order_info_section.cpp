@@ -60,7 +60,7 @@ QWidget* DetailOrderInfoSection::build(bool wide, bool ar) {
     };
     const auto orderId = [&]() -> QWidget* {
         const QString ref = order_format::orderRef(ar, order);
-        auto* copy = new AppCopyableText(ref, bidi::ltr(ref));
+        auto* copy = new AppCopyableText(ref, order_format::shownRef(ar, order));
         copy->text()->setRole(TextRole::labelMedium);
         copy->setObjectName(QStringLiteral("orderIdCopyable"));
         return new OrderField(tr2(ar, u"Order ID", u"رقم الطلب"), copy);
@@ -99,7 +99,7 @@ QWidget* DetailOrderInfoSection::build(bool wide, bool ar) {
     const auto parent = [&]() -> QWidget* {
         const QString label = tr2(ar, u"Parent Order", u"الطلب الرئيسي");
         if (!sub || !sub->parent) return text(label, missingValue());
-        return text(label, bidi::ltr(order_format::parentRef(ar, sub->parent->id)));
+        return text(label, order_format::shownParentRef(ar, sub->parent->id));
     };
     const auto payment = [&]() -> QWidget* {
         const QString method = main ? main->paymentMethod : QString();

@@ -97,8 +97,9 @@ KitText* cellText(const QString& text, TextRole role = TextRole::bodySmall) {
     return label;
 }
 
-AppCopyableText* reference(const QString& ref, TextRole role) {
-    auto* copy = new AppCopyableText(ref, bidi::ltr(ref));
+// Copies the plain reference, shows it as a left-to-right run.
+AppCopyableText* reference(const QString& ref, const QString& shown, TextRole role) {
+    auto* copy = new AppCopyableText(ref, shown);
     copy->text()->setRole(role);
     copy->setObjectName(QStringLiteral("subOrderReference"));
     return copy;
@@ -220,7 +221,7 @@ SubOrderRow::SubOrderRow(OrderPtr order, int index, const std::optional<OrderCon
     auto* row = new TableRow({}, this);
     column->addWidget(row);
     const OrderEntity& o = *order;
-    AppCopyableText* ref = reference(order_format::orderRef(ar, o), TextRole::bodySmall);
+    AppCopyableText* ref = reference(order_format::orderRef(ar, o), order_format::shownRef(ar, o), TextRole::bodySmall);
     ref->text()->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
     row->cell(ref, 3);
     // A left-to-right run, so "05 Mar 2025" keeps its order in Arabic.
@@ -271,7 +272,7 @@ CompactSubOrderTile::CompactSubOrderTile(OrderPtr order, const std::optional<Ord
     column->setSpacing(0);
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
-    AppCopyableText* ref = reference(order_format::orderRef(ar, o), TextRole::bodySmall);
+    AppCopyableText* ref = reference(order_format::orderRef(ar, o), order_format::shownRef(ar, o), TextRole::bodySmall);
     ref->text()->setWeight(600);
     ref->text()->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurface; });
     first->addWidget(ref, 1, Qt::AlignVCenter);
@@ -413,7 +414,7 @@ QWidget* SubOrderParentSection::build(bool wide, bool ar) {
         column->addWidget(header);
         auto* row = new TableRow({});
         row->setObjectName(QStringLiteral("parentRow"));
-        AppCopyableText* parentRef = reference(ref, TextRole::bodySmall);
+        AppCopyableText* parentRef = reference(ref, order_format::shownParentRef(ar, parent.id), TextRole::bodySmall);
         parentRef->text()->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
         row->cell(parentRef, 3);
         row->cell(cellText(created), 2);

@@ -96,7 +96,7 @@ MainOrderDetailsModal::MainOrderDetailsModal(OrderDetailSection detail, std::opt
     }
     if (payment.trimmed().isEmpty()) payment = missingValue();
     add(related_order::infoCard(ar,
-                                {new TextOrderField(tr2(ar, u"Order ID", u"رقم الطلب"), bidi::ltr(order_format::orderRef(ar, order))),
+                                {new TextOrderField(tr2(ar, u"Order ID", u"رقم الطلب"), order_format::shownRef(ar, order)),
                                  new TextOrderField(tr2(ar, u"Creation Date", u"تاريخ الإنشاء"),
                                                     order_format::orderDate(ar, order.createdAt, now)),
                                  new TextOrderField(tr2(ar, u"Payment Method", u"طريقة الدفع"), payment),

@@ -125,7 +125,7 @@ QWidget* OrderPickupQrSection::build(bool, bool ar) {
     const bool shown = order_ && order_->qrData && !order_->qrData->isEmpty();
     setVisible(shown);
     if (!shown) return nullptr;
-    auto* reference = new KitText(bidi::ltr(order_format::orderRef(ar, *order_)), TextRole::titleSmall);
+    auto* reference = new KitText(order_format::shownRef(ar, *order_), TextRole::titleSmall);
     reference->setObjectName(QStringLiteral("qrReference"));
     reference->setWeight(600);
     QList<QWidget*> parts{reference, hint(ar ? QStringLiteral("امسح هذا الرمز لتأكيد الاستلام") : QStringLiteral("Scan this code to confirm pickup"))};

@@ -192,7 +192,7 @@ void DetailActionHeader::retranslate() {
     if (!order_) return;
     const bool ar = ctx::isAr(this);
     const OrderEntity& order = *order_;
-    reference_->setText(bidi::ltr(order_format::orderRef(ar, order)));
+    reference_->setText(order_format::shownRef(ar, order));
     const QDateTime now = deps_.clock ? deps_.clock->now() : order.createdAt;
     created_->setText(order_format::orderDateTime(ar, order.createdAt, now));
 

@@ -74,7 +74,7 @@ SubOrderDetailsDrawer::SubOrderDetailsDrawer(OrderPtr order, std::optional<Order
     QString phone = driverText(driver, QStringLiteral("phone_number"));
     if (phone.isEmpty()) phone = driverText(driver, QStringLiteral("phone"));
     add(related_order::infoCard(ar,
-                                {new TextOrderField(tr2(ar, u"Order ID", u"رقم الطلب"), bidi::ltr(QStringLiteral("#%1").arg(o.id))),
+                                {new TextOrderField(tr2(ar, u"Order ID", u"رقم الطلب"), order_format::shownRef(ar, o)),
                                  new OrderField(tr2(ar, u"Creation Date", u"تاريخ الإنشاء"), created),
                                  new TextOrderField(tr2(ar, u"Driver Name", u"اسم السائق"), orDash(driverText(driver, QStringLiteral("name")))),
                                  new CopyableField(tr2(ar, u"Phone Number", u"رقم الجوال"), orDash(phone))},

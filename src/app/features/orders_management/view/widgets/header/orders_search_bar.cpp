@@ -149,7 +149,7 @@ void OrdersSearchBar::render(const OrdersState& state) {
 }
 
 void OrdersSearchBar::retranslate() {
-    bar_->field()->setPlaceholderText(ctx::tr2(this, QStringLiteral("Search…"), QStringLiteral("بحث…")));
+    bar_->field()->setPlaceholderText(AppSearchBar::standardHint(this));
     bar_->field()->setAccessibleName(
         ctx::tr2(this, QStringLiteral("Search by order ID or customer name"), QStringLiteral("البحث برقم الطلب أو اسم العميل")));
 }

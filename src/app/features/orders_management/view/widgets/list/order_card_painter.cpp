@@ -87,7 +87,7 @@ std::vector<OrderChipLook> OrderCardPainter::chipsOf(const OrderEntity& order, F
         chips.push_back({order_format::orderKindLabel(ar, order), order_chip_styles::kindColors(order), QStringLiteral("package"),
                          tint, pad, 13});
         if (parentId) {
-            OrderChipLook parent = neutralChip(c, bidi::ltr(order_format::parentRef(ar, *parentId)), QStringLiteral("hierarchy"), 13, false);
+            OrderChipLook parent = neutralChip(c, order_format::shownParentRef(ar, *parentId), QStringLiteral("hierarchy"), 13, false);
             parent.backgroundAlpha = tint;
             chips.push_back(parent);
         }
@@ -105,7 +105,7 @@ std::vector<OrderChipLook> OrderCardPainter::chipsOf(const OrderEntity& order, F
     chips.push_back({order_format::localizedStatusLabel(ar, std::nullopt, order.localizedStatus, order.status),
                      order_chip_styles::chipColorsForTone(chipToneForStatus(order.status)), QString(), std::nullopt, pad, 13});
     if (parentId)
-        chips.push_back(neutralChip(c, bidi::ltr(QStringLiteral("#%1").arg(*parentId)), QStringLiteral("hierarchy"), 13, false));
+        chips.push_back(neutralChip(c, order_format::shownParentRef(ar, *parentId), QStringLiteral("hierarchy"), 13, false));
     chips.push_back(neutralChip(c, itemsLabel(ar, int(order.items.size()), form), QStringLiteral("box"), 15, true));
     return chips;
 }
@@ -266,7 +266,7 @@ void OrderCardPainter::paint(QPainter& p, const QRectF& rect, const OrderEntity&
     const QFont refFont = referenceFont(c, form);
     p.setFont(refFont);
     p.setPen(scheme.onSurface);
-    const QString reference = QFontMetricsF(refFont).elidedText(order_format::orderRef(ar, order), Qt::ElideRight, l.reference.width());
+    const QString reference = QFontMetricsF(refFont).elidedText(order_format::shownRef(ar, order), Qt::ElideRight, l.reference.width());
     p.drawText(l.reference, reference, lineOption(rtl ? Qt::AlignRight : Qt::AlignLeft, rtl, true));
     KitIcons::paint(p, l.calendar, QStringLiteral("calendar"), scheme.onSurfaceVariant);
     const QFont small = dateFont(c);

@@ -450,12 +450,12 @@ QCoro::Task<> CreateSubOrdersModal::show(QWidget* context, OrderPtr order, Order
     options.headerDivider = false;
     const bool ar = ctx::isAr(context);
     options.title = ar ? QStringLiteral("إنشاء الطلبات الفرعية") : QStringLiteral("Create sub orders");
-    options.titleSuffix = TitleSuffix{QStringLiteral("  ") + bidi::ltr(order_format::orderRef(ar, *order)),
+    options.titleSuffix = TitleSuffix{QStringLiteral("  ") + order_format::shownRef(ar, *order),
                                       [](const QWidget* w) { return ctx::colorScheme(w).primary; }, 0};
     // The title follows a language switch.
     followModalTitle(
         content, [](bool arabic) { return arabic ? QStringLiteral("إنشاء الطلبات الفرعية") : QStringLiteral("Create sub orders"); },
-        [order](bool arabic) { return QStringLiteral("  ") + bidi::ltr(order_format::orderRef(arabic, *order)); });
+        [order](bool arabic) { return QStringLiteral("  ") + order_format::shownRef(arabic, *order); });
     co_await AppModal::adaptive(context, content, options);
 }
 

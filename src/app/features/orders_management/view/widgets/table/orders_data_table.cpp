@@ -143,7 +143,7 @@ GridRows buildOrderRows(const QWidget* context, const QList<OrderPtr>& orders, c
         GridRow row;
         row.insert(QStringLiteral("_id"), order->id);
         row.insert(QStringLiteral("_type"), orderTypeName(order->type));
-        row.insert(QStringLiteral("order_id"), order_format::orderRef(ar, *order));
+        row.insert(QStringLiteral("order_id"), order_format::shownRef(ar, *order));
         row.insert(QStringLiteral("status"), order_format::localizedStatusLabel(ar, definition, order->localizedStatus, order->status));
         row.insert(QStringLiteral("type"), isSub ? (ar ? QStringLiteral("طلب فرعي") : QStringLiteral("Sub Order"))
                                                  : (ar ? QStringLiteral("طلب") : QStringLiteral("Order")));

@@ -213,7 +213,7 @@ void OrdersTableView::retranslate() {
     QPalette palette = empty->palette();
     palette.setColor(QPalette::WindowText, ctx::colorScheme(this).outline);
     empty->setPalette(palette);
-    card_->searchBar()->field()->setPlaceholderText(ctx::tr2(this, QStringLiteral("Search…"), QStringLiteral("بحث…")));
+    card_->searchBar()->field()->setPlaceholderText(AppSearchBar::standardHint(this));
     shown_.reset();
     onState();
 }

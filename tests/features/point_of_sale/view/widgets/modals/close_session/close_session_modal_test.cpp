@@ -323,6 +323,9 @@ TEST_F(CloseSessionSheetTest, AllPendingOrdersSentReadsTheFiguresAgainAndRefresh
     ASSERT_NE(sheet, nullptr);
     CloseSessionSummaryPage* page = sheet->summaryPage();
     ASSERT_TRUE(waitUntil([&] { return sheet->values().pendingOrders() == 2; }));
+    const auto* summary = static_cast<KitText*>(page->findChild<QWidget*>(QStringLiteral("closeSessionHeaderSummary")));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(asRead(summary->text()).startsWith(QStringLiteral("1 order · "))) << summary->text().toStdString();
     type(page->cashCountField(), QStringLiteral("11"));  // the cashier's own count stays
 
     remote->summary = summaryOf(0, 25, 40, 3, 65);
@@ -334,6 +337,7 @@ TEST_F(CloseSessionSheetTest, AllPendingOrdersSentReadsTheFiguresAgainAndRefresh
     ASSERT_TRUE(waitUntil([&] { return page->data().cardPaymentsTotal == m("40"); }));
     EXPECT_EQ(remote->summaryCalls, 2);
     EXPECT_EQ(page->data().totalSalesCount, 3);
+    EXPECT_TRUE(asRead(summary->text()).startsWith(QStringLiteral("3 orders · "))) << summary->text().toStdString();
     EXPECT_EQ(page->cardCountField()->text(), QStringLiteral("40.00"));
     EXPECT_EQ(page->cashCountField()->text(), QStringLiteral("11"));
     EXPECT_EQ(asRead(page->differenceBarText()), QStringLiteral("Difference of -14.00"));

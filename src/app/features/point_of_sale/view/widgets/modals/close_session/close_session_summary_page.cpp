@@ -13,6 +13,7 @@
 #include <QVariantAnimation>
 
 #include "core/constant/app_localizations.h"
+#include "core/constant/count_text.h"
 #include "core/helpers/detached.h"
 #include "features/point_of_sale/application/close_session_use_case.h"
 #include "features/point_of_sale/view/close_session/close_session_figures.h"
@@ -591,9 +592,8 @@ void CloseSessionSummaryPage::publish() {
 
 void CloseSessionSummaryPage::renderFigures() {
     const AppLocalizations& loc = AppLocalizations::of(this);
-    headerSummary_->setText(QString::number(data_.totalSalesCount) +
-                            ctx::tr2(this, QStringLiteral(" orders · "), QStringLiteral(" طلب · ")) +
-                            amount(data_.grossSalesAmount));
+    headerSummary_->setText(countText(data_.totalSalesCount, count_nouns::lowerOrders, ctx::isAr(this)) +
+                            QStringLiteral(" · ") + amount(data_.grossSalesAmount));
     expectedCash_->setText(amount(expectedCash()));
     openingRow_->setValue(amount(data_.openingCashAmount));
     cashPaymentsRow_->setValue(amount(data_.cashPaymentsTotal));
