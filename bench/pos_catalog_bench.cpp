@@ -13,8 +13,13 @@
 //   Then the word index and the bounded scan gave way to an index of every character and pair of
 //   characters (a term inside a word beyond the first 10,000 rows was not found): the absent two-letter
 //   term "qz" 4.37 ms -> 0.078 ms, back to back at a load of 21; the other searches unchanged.
-// The all-items list is the query and the mapping of 100,000 rows (about 14,000 instructions a row);
-// it is unchanged here.
+// The all-items list was the query and the mapping of every row (about 14,000 instructions a row),
+// delivered whole: BM_AllItemsDelivered 16.9 / 183 / 637 ms at 10k / 100k / 300k items (load 14).
+//   8. -> the catalog pane's model reads the ids of the list (live) and the items a block of 64 rows
+//      at a time, the first block at once and then those the view asks for: first screen
+//      (BM_AllItemsFirstScreen) 2.0 / 23.4 / 70.0 ms, a scrolled page of 24 cards not read before
+//      (BM_AllItemsScrolledPage) 0.28 / 0.27 / 0.36 ms, same load. The ids' read still grows with
+//      the list (a scan of the items table).
 //
 // The catalog pane's category row over 1,000 categories and the 100,000 items reaching the pane,
 // timed as the longest turn of the event loop (the stall a till feels), before -> after, back to back:
@@ -34,6 +39,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <map>
 
 #include "core/helpers/clock.h"
 #include "core/cache/secure_storage.h"
@@ -54,8 +60,8 @@ int itemCount() { return 100'000 / dao_bench::scale(); }
 
 class Catalog {
 public:
-    Catalog() : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}, {}}, Clock::system()) {
-        const qint64 items = itemCount();
+    explicit Catalog(qint64 items)
+        : database_(AppDatabase::Options{[path = dir_.path()] { return path; }, &storage_, {}, {}}, Clock::system()) {
         QCoro::waitFor(database_.transaction([items](db::DbConnection& c) {
             c.execute(QStringLiteral(
                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
@@ -70,15 +76,18 @@ public:
         // The first read of a file makes its search index.
         firstDelivery([&](auto onValue) { return source_->searchItems(QStringLiteral("warm"), nullptr, onValue); });
     }
-    static Catalog& shared() {
-        static Catalog* catalog = nullptr;
-        if (!catalog) {
-            catalog = new Catalog;
+    static Catalog& shared(int items = itemCount()) {
+        static std::map<int, Catalog*>* catalogs = nullptr;
+        if (!catalogs) {
+            catalogs = new std::map<int, Catalog*>;
             qAddPostRoutine([] {
-                delete catalog;
-                catalog = nullptr;
+                for (auto& [size, catalog] : *catalogs) delete catalog;
+                delete catalogs;
+                catalogs = nullptr;
             });
         }
+        Catalog*& catalog = (*catalogs)[items];
+        if (!catalog) catalog = new Catalog(items);
         return *catalog;
     }
     POSLocaleDataSource& source() { return *source_; }
@@ -107,7 +116,7 @@ private:
 };
 
 void BM_AllItemsDelivered(benchmark::State& state) {
-    auto& catalog = Catalog::shared();
+    auto& catalog = Catalog::shared(int(state.range(0)) / dao_bench::scale());
     std::size_t hits = 0;
     for (auto _ : state) {
         hits = catalog.firstDelivery([&](auto onValue) {
@@ -117,7 +126,52 @@ void BM_AllItemsDelivered(benchmark::State& state) {
     state.counters["items"] = double(hits);
     state.SetLabel("target: < 200 ms");
 }
-BENCHMARK(BM_AllItemsDelivered)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AllItemsDelivered)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(10'000)->Arg(100'000)->Arg(300'000);
+
+// The all-items list as the catalog pane's model reads it: from the subscription until its first
+// block of rows (more than a screen of cards) is read.
+void BM_AllItemsFirstScreen(benchmark::State& state) {
+    auto& catalog = Catalog::shared(int(state.range(0)) / dao_bench::scale());
+    int rows = 0;
+    for (auto _ : state) {
+        ProductListModel model;
+        auto watch = catalog.source().watchAllItemPages(nullptr, [&model](const PosItemPages& pages) { model.setPages(pages); });
+        while (model.rowCount() == 0 || !model.isRead(0)) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        rows = model.rowCount();
+        watch.cancel();
+        QCoreApplication::processEvents();
+    }
+    state.counters["items"] = rows;
+    state.SetLabel("target: < 50 ms at 100,000");
+}
+BENCHMARK(BM_AllItemsFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(10'000)->Arg(100'000)->Arg(300'000);
+
+// A scrolled page of the same list: the 24 cards of a screen not read before, from the view's asking
+// until every one is read (the pages spread over the whole list).
+void BM_AllItemsScrolledPage(benchmark::State& state) {
+    auto& catalog = Catalog::shared(int(state.range(0)) / dao_bench::scale());
+    constexpr int kPageRows = 24;
+    auto model = std::make_unique<ProductListModel>();
+    auto watch = catalog.source().watchAllItemPages(nullptr, [&model](const PosItemPages& pages) { model->setPages(pages); });
+    while (model->rowCount() == 0 || !model->isRead(0)) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    const int rows = model->rowCount();
+    int first = 0;
+    for (auto _ : state) {
+        first = (first + 7'919 * ProductListModel::kBlockRows / 2) % std::max(1, rows - kPageRows);
+        for (int row = first; row < first + kPageRows; ++row) model->item(row);
+        while (!model->isRead(first) || !model->isRead(first + kPageRows - 1))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        state.PauseTiming();
+        // A new reading of the list, so later pages are not read already.
+        model = std::make_unique<ProductListModel>();
+        watch = catalog.source().watchAllItemPages(nullptr, [&model](const PosItemPages& pages) { model->setPages(pages); });
+        while (model->rowCount() == 0 || !model->isRead(0)) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        state.ResumeTiming();
+    }
+    watch.cancel();
+    state.SetLabel("target: < 16 ms a page");
+}
+BENCHMARK(BM_AllItemsScrolledPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(10'000)->Arg(100'000)->Arg(300'000);
 
 // The same read on the database thread alone, without the delivery.
 void BM_AllItemsQueryOnly(benchmark::State& state) {

@@ -59,6 +59,7 @@ protected:
     std::vector<qint64> itemIds() const {
         std::vector<qint64> ids;
         for (const auto& i : bloc->state().items) ids.push_back(i.id);
+        for (const qint64 id : bloc->state().pages.ids) ids.push_back(id);
         std::sort(ids.begin(), ids.end());
         return ids;
     }

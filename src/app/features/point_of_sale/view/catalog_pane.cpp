@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/helpers/detached.h"
 #include "features/point_of_sale/view/widgets/category_chip_strip.h"
 #include "features/point_of_sale/view/widgets/pos_catalog_loading_views.h"
 #include "features/point_of_sale/view/widgets/product_card.h"
@@ -51,6 +52,7 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const auto* model = static_cast<const ProductListModel*>(index.model());
         const PosItemEntity& item = model->item(index.row());
+        if (!model->isRead(index.row())) return;
         p->save();
         p->setLayoutDirection(option.direction);
         const QRectF card = narrow_ ? QRectF(option.rect) : QRectF(option.rect).adjusted(0, 0, -kGridGap, -kGridGap);
@@ -98,11 +100,16 @@ QString chipStripSheet(const QString& selectedFill, const QString& selectedText,
 }  // namespace
 
 void ProductListModel::setItems(const SharedList<PosItemEntity>& items) {
-    if (items.sharesWith(items_)) return;
-    bool sameIds = items.size() == items_.size();
+    if (!paged_ && items.sharesWith(items_)) return;
+    bool sameIds = !paged_ && items.size() == items_.size();
     for (std::size_t i = 0; sameIds && i < items.size(); ++i) sameIds = items[i].id == items_[i].id;
     if (!sameIds) {
         beginResetModel();
+        paged_ = false;
+        pages_ = {};
+        blocks_.clear();
+        pending_.clear();
+        ++generation_;
         items_ = items;
         endResetModel();
         return;
@@ -118,11 +125,88 @@ void ProductListModel::setItems(const SharedList<PosItemEntity>& items) {
     if (first >= 0) Q_EMIT dataChanged(index(first), index(last));
 }
 
-int ProductListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(items_.size()); }
+void ProductListModel::setPages(const PosItemPages& pages) {
+    if (paged_ && pages == pages_) return;
+    const bool sameIds = paged_ && pages.ids == pages_.ids;
+    ++generation_;
+    pending_.clear();
+    if (!sameIds) {
+        beginResetModel();
+        paged_ = true;
+        items_ = {};
+        pages_ = pages;
+        blocks_.clear();
+        endResetModel();
+        if (!pages_.empty()) request(0);
+        return;
+    }
+    // Read again: the blocks shown stay until their new reading arrives.
+    pages_ = pages;
+    for (const auto& [block, rows] : blocks_) request(block);
+}
+
+void ProductListModel::request(int block) const {
+    if (!pending_.insert(block).second) return;
+    const std::size_t first = std::size_t(block) * kBlockRows;
+    const std::size_t end = std::min(pages_.size(), first + kBlockRows);
+    std::vector<qint64> ids(pages_.ids.begin() + qsizetype(first), pages_.ids.begin() + qsizetype(end));
+    auto* self = const_cast<ProductListModel*>(this);
+    detached(read(self, pages_.read, std::move(ids), block, generation_));
+}
+
+QCoro::Task<> ProductListModel::read(QPointer<ProductListModel> self, std::shared_ptr<const PosItemPages::Reader> reader,
+                                     std::vector<qint64> ids, int block, quint64 generation) {
+    std::vector<PosItemEntity> found = co_await (*reader)(ids);
+    if (self) self->blockRead(block, generation, std::move(found), std::move(ids));
+}
+
+void ProductListModel::blockRead(int block, quint64 generation, std::vector<PosItemEntity> found,
+                                 std::vector<qint64> ids) {
+    if (generation != generation_) return;
+    pending_.erase(block);
+    Block next;
+    next.items.resize(ids.size());
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (at < found.size() && found[at].id == ids[i]) next.items[i] = std::move(found[at++]);
+        else next.items[i].id = ids[i];
+    }
+    const int first = block * kBlockRows;
+    const auto before = blocks_.find(block);
+    int changedFirst = -1;
+    int changedLast = -1;
+    for (std::size_t i = 0; i < next.items.size(); ++i) {
+        if (before != blocks_.end() && i < before->second.items.size() && before->second.items[i] == next.items[i]) continue;
+        if (changedFirst < 0) changedFirst = int(i);
+        changedLast = int(i);
+    }
+    blocks_[block] = std::move(next);
+    if (changedFirst >= 0) Q_EMIT dataChanged(index(first + changedFirst), index(first + changedLast));
+}
+
+bool ProductListModel::isRead(int row) const {
+    if (!paged_) return row >= 0 && row < int(items_.size());
+    return blocks_.contains(row / kBlockRows);
+}
+
+const PosItemEntity& ProductListModel::item(int row) const {
+    if (!paged_) return items_[std::size_t(row)];
+    const auto found = blocks_.find(row / kBlockRows);
+    if (found != blocks_.end()) return found->second.items[std::size_t(row % kBlockRows)];
+    request(row / kBlockRows);
+    unread_ = PosItemEntity{};
+    unread_.id = pages_.ids[std::size_t(row)];
+    return unread_;
+}
+
+int ProductListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return int(paged_ ? pages_.size() : items_.size());
+}
 
 QVariant ProductListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(items_.size())) return {};
-    if (role == Qt::DisplayRole) return items_[std::size_t(index.row())].name;
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    if (role == Qt::DisplayRole) return item(index.row()).name;
     return {};
 }
 
@@ -280,8 +364,8 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
         items_->viewport()->update();
     });
     lastSeen_ = Seen::of(catalog_.state());
-    if (!catalog_.state().items.empty() || !catalog_.state().categories.empty()) hasSeenData_ = true;
-    model_->setItems(catalog_.state().items);
+    if (catalog_.state().hasItems() || !catalog_.state().categories.empty()) hasSeenData_ = true;
+    showItems(catalog_.state());
     refreshItems();
     rebuildCategories();
 }
@@ -310,7 +394,7 @@ QString CatalogPane::emptyText() const { return emptyLabel_->text(); }
 bool CatalogPane::offersReload() const { return reloadButton_ && emptyViewShown() && bootstrapNotStarted_; }
 
 CatalogPane::Seen CatalogPane::Seen::of(const PosCatalogState& state) {
-    return {state.selectedCategoryId, state.selectedSubcategoryId, state.searchQuery, !state.items.empty(),
+    return {state.selectedCategoryId, state.selectedSubcategoryId, state.searchQuery, state.hasItems(),
             !state.categories.empty()};
 }
 
@@ -320,15 +404,20 @@ void CatalogPane::catalogChanged() {
     const PosCatalogState& state = catalog_.state();
     applyInitialLoadingRule(state);
     applyReloadRule(state);
-    model_->setItems(state.items);
+    showItems(state);
     refreshItems();
     rebuildCategories();
 }
 
+void CatalogPane::showItems(const PosCatalogState& state) {
+    if (state.items.empty() && !state.pages.empty()) model_->setPages(state.pages);
+    else model_->setItems(state.items);
+}
+
 void CatalogPane::applyInitialLoadingRule(const PosCatalogState& state) {
-    if (!state.categories.empty() || !state.items.empty()) hasSeenData_ = true;
+    if (!state.categories.empty() || state.hasItems()) hasSeenData_ = true;
     if (!initialLoading_) return;
-    if (state.items.empty() && state.searchQuery.trimmed().isEmpty()) return;
+    if (!state.hasItems() && state.searchQuery.trimmed().isEmpty()) return;
     std::weak_ptr<bool> alive = alive_;
     QTimer::singleShot(0, this, [this, alive] {
         if (alive.expired() || !initialLoading_) return;
@@ -341,11 +430,11 @@ void CatalogPane::applyInitialLoadingRule(const PosCatalogState& state) {
 void CatalogPane::applyReloadRule(const PosCatalogState& state) {
     const std::optional<Seen> previous = lastSeen_;
     lastSeen_ = Seen::of(state);
-    if (!state.items.empty()) {
+    if (state.hasItems()) {
         hasSeenData_ = true;
         reloadTimedOut_ = false;
     }
-    if (!state.items.empty() || !state.categories.empty()) reloadTimedOut_ = false;
+    if (state.hasItems() || !state.categories.empty()) reloadTimedOut_ = false;
     if (initialLoading_) return;
     if (!state.searchQuery.trimmed().isEmpty()) {
         endReloadWait();
@@ -353,7 +442,7 @@ void CatalogPane::applyReloadRule(const PosCatalogState& state) {
     }
     std::weak_ptr<bool> alive = alive_;
     if (reloadLoading_) {
-        if (!state.items.empty()) {
+        if (state.hasItems()) {
             QTimer::singleShot(0, this, [this, alive] {
                 if (!alive.expired()) endReloadWait();
             });
@@ -364,7 +453,7 @@ void CatalogPane::applyReloadRule(const PosCatalogState& state) {
     if (previous && (previous->categoryId != state.selectedCategoryId ||
                      previous->subcategoryId != state.selectedSubcategoryId || previous->searchQuery != state.searchQuery))
         return;
-    const bool emptied = state.items.empty() && state.categories.empty() && previous &&
+    const bool emptied = !state.hasItems() && state.categories.empty() && previous &&
                          (previous->hasItems || previous->hasCategories);
     if (emptied && hasSeenData_) {
         QTimer::singleShot(0, this, [this, alive] {
@@ -398,7 +487,7 @@ void CatalogPane::endReloadWait() {
 }
 
 void CatalogPane::refreshItems() {
-    const bool noItems = catalog_.state().items.empty();
+    const bool noItems = !catalog_.state().hasItems();
     if (noItems && isLoading()) {
         const int columns = gridColumns();
         if (!loading_ || loadingColumns_ != columns) {
@@ -619,7 +708,7 @@ bool CatalogPane::eventFilter(QObject* watched, QEvent* event) {
     if (watched == items_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
         const QModelIndex index = items_->indexAt(pos);
-        if (!index.isValid()) return false;
+        if (!index.isValid() || !model_->isRead(index.row())) return false;
         const PosItemEntity item = model_->item(index.row());
         const QRectF stepper = stepperRect(index.row());
         const int quantity = int(orders_.getItemQty(item.id));

@@ -2,10 +2,13 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/helpers/clock.h"
 #include "features/point_of_sale/view/bootstrap_phase_source.h"
@@ -22,18 +25,39 @@ class SearchField;
 class CategoryChipStrip;
 
 // The catalog's items for the list view; a new list with the same ids in the same order
-// only repaints the rows that changed.
+// only repaints the rows that changed. The all-items list is read a block of rows at a time, the
+// first block and then those asked for (a row not read yet is an item with its id only and paints
+// nothing); the same ids read again re-read the blocks read so far.
 class ProductListModel : public QAbstractListModel {
 public:
+    static constexpr int kBlockRows = 64;
+
     using QAbstractListModel::QAbstractListModel;
     // Takes the list itself (shared, not copied); rows whose item changed in place are repainted.
     void setItems(const SharedList<PosItemEntity>& items);
+    void setPages(const PosItemPages& pages);
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    const PosItemEntity& item(int row) const { return items_[std::size_t(row)]; }
+    // Asks for the row's block when it is not read yet.
+    const PosItemEntity& item(int row) const;
+    bool isRead(int row) const;
 
 private:
+    struct Block {
+        std::vector<PosItemEntity> items;  // one per row; a row whose item is gone holds its id only
+    };
+    static QCoro::Task<> read(QPointer<ProductListModel> self, std::shared_ptr<const PosItemPages::Reader> reader,
+                              std::vector<qint64> ids, int block, quint64 generation);
+    void request(int block) const;
+    void blockRead(int block, quint64 generation, std::vector<PosItemEntity> found, std::vector<qint64> ids);
+
     SharedList<PosItemEntity> items_;
+    PosItemPages pages_;
+    bool paged_ = false;
+    quint64 generation_ = 0;  // one per reading of the pages; a block of an earlier one is dropped
+    mutable std::unordered_map<int, Block> blocks_;
+    mutable std::unordered_set<int> pending_;
+    mutable PosItemEntity unread_;
 };
 
 // The product browser: search, category chips (with sub-categories once a main category that
@@ -86,6 +110,7 @@ private:
     void startReloadWait();
     void endReloadWait();
     void refreshItems();
+    void showItems(const PosCatalogState& state);
     void rebuildCategories();
     // The scroll area and strip, made once and given new chips at each rebuild.
     CategoryChipStrip* chipStrip();

@@ -58,6 +58,10 @@ void PosCatalogBloc::adoptItems(db::WatchSubscription subscription) {
 
 void PosCatalogBloc::subscribeItems(std::optional<qint64> categoryId) {
     itemsSubscription_.cancel();
+    if (!categoryId) {
+        adoptItems(useCase_->watchAllItemPages(this, [this](const PosItemPages& pages) { add(PosCatalogItemPagesUpdated{pages}); }));
+        return;
+    }
     adoptItems(useCase_->watchItemsByCategory(categoryId, this, [this](const SharedList<PosItemEntity>& items) {
         add(PosCatalogItemsUpdated{items});
     }));
@@ -135,6 +139,13 @@ void PosCatalogBloc::handle(const PosCatalogEvent& event, const Emitter& emit) {
             [&](const PosCatalogItemsUpdated& e) {
                 PosCatalogState next = state();
                 next.items = e.items;
+                next.pages = {};
+                emit(std::move(next));
+            },
+            [&](const PosCatalogItemPagesUpdated& e) {
+                PosCatalogState next = state();
+                next.items = {};
+                next.pages = e.pages;
                 emit(std::move(next));
             },
             [&](const PosCatalogCategorySelected& e) {

@@ -10,7 +10,8 @@ QString event(const char* name, const std::vector<Field>& fields = {}) {
     return record(QStringLiteral("PosCatalogEvent.") + QString::fromLatin1(name), fields);
 }
 // Item lists can hold the whole catalog: their size is enough for a log line.
-QString count(const std::vector<PosItemEntity>& items) { return QStringLiteral("[%1 items]").arg(items.size()); }
+template <class List>
+QString count(const List& items) { return QStringLiteral("[%1 items]").arg(items.size()); }
 }  // namespace
 
 QString PosCatalogStarted::describe() const { return event("started"); }
@@ -19,6 +20,7 @@ QString PosCatalogSubcategoriesUpdated::describe() const {
     return event("subcategoriesUpdated", {{"subcategories", firstFew(subcategories)}, {"categoryID", of(categoryID)}});
 }
 QString PosCatalogItemsUpdated::describe() const { return event("itemsUpdated", {{"items", count(items)}}); }
+QString PosCatalogItemPagesUpdated::describe() const { return event("itemPagesUpdated", {{"items", count(pages.ids)}}); }
 QString PosCatalogCategorySelected::describe() const { return event("categorySelected", {{"categoryId", of(categoryId)}}); }
 QString PosCatalogSubcategorySelected::describe() const {
     return event("subcategorySelected", {{"categoryId", of(categoryId)}});
@@ -35,7 +37,7 @@ QString PosCatalogRestoredFromTab::describe() const {
 
 QString PosCatalogState::describe() const {
     return record(QStringLiteral("PosCatalogState"),
-                  {{"categories", firstFew(categories)}, {"items", count(items)},
+                  {{"categories", firstFew(categories)}, {"items", count(items)}, {"pages", count(pages.ids)},
                    {"selectedCategoryId", of(selectedCategoryId)}, {"selectedSubcategoryId", of(selectedSubcategoryId)},
                    {"searchQuery", of(searchQuery)}});
 }

@@ -8,6 +8,7 @@
 #include "core/helpers/shared_list.h"
 #include "features/point_of_sale/domain/entities/pos_category_entity.h"
 #include "features/point_of_sale/domain/entities/pos_item_entity.h"
+#include "features/point_of_sale/domain/entities/pos_item_pages.h"
 
 #define VANTO_CATALOG_EVENT(Name) \
     bool operator==(const Name&) const = default; \
@@ -21,6 +22,7 @@ struct PosCatalogSubcategoriesUpdated {
     VANTO_CATALOG_EVENT(PosCatalogSubcategoriesUpdated);
 };
 struct PosCatalogItemsUpdated { SharedList<PosItemEntity> items; VANTO_CATALOG_EVENT(PosCatalogItemsUpdated); };
+struct PosCatalogItemPagesUpdated { PosItemPages pages; VANTO_CATALOG_EVENT(PosCatalogItemPagesUpdated); };
 struct PosCatalogCategorySelected { std::optional<qint64> categoryId; VANTO_CATALOG_EVENT(PosCatalogCategorySelected); };
 struct PosCatalogSubcategorySelected { std::optional<qint64> categoryId; VANTO_CATALOG_EVENT(PosCatalogSubcategorySelected); };
 struct PosCatalogSearched { QString query; VANTO_CATALOG_EVENT(PosCatalogSearched); };
@@ -38,5 +40,5 @@ struct PosCatalogRestoredFromTab {
 
 using PosCatalogEvent =
     std::variant<PosCatalogStarted, PosCatalogCategoriesUpdated, PosCatalogSubcategoriesUpdated, PosCatalogItemsUpdated,
-                 PosCatalogCategorySelected, PosCatalogSubcategorySelected, PosCatalogSearched, PosCatalogSearchCleared,
+                 PosCatalogItemPagesUpdated, PosCatalogCategorySelected, PosCatalogSubcategorySelected, PosCatalogSearched, PosCatalogSearchCleared,
                  PosCatalogRestoredFromTab>;

@@ -103,6 +103,34 @@ TEST_F(CatalogDaoTest, ItemListsByCategoryUseDirectLinksAndActiveItems) {
     }
 }
 
+// The all-items list read a block at a time holds the rows of the whole list, in its order.
+TEST_F(CatalogDaoTest, AllItemsReadByIdsMatchTheWholeList) {
+    auto gone = item(9, "{\"en\":\"Gone\"}");
+    gone.deletedAt = clock.now();
+    await(dao.upsertItemsWithCategories({{item(30, "{\"en\":\"Late\"}"), {}}, {item(7, "{\"en\":\"Early\"}"), {}}, {gone, {}}}));
+    Seen<std::vector<db::Item>> whole;
+    Seen<SharedList<qint64>> ids;
+    auto a = dao.watchItemsByCategory(std::nullopt, nullptr, whole.sink());
+    auto b = dao.watchSellableItemIds(nullptr, ids.sink());
+    ASSERT_TRUE(whole.waitFor(1) && ids.waitFor(1));
+    std::vector<qint64> order;
+    for (const auto& row : whole.last()) order.push_back(row.id);
+    EXPECT_EQ(ids.last().vector(), order);
+    EXPECT_EQ(order, (std::vector<qint64>{7, 10, 11, 12, 14, 15, 30}));
+
+    // A block of the list, an inactive, a deleted and an unknown id among it.
+    const std::vector<db::Item> block = await(dao.sellableItems({11, 12, 13, 9, 14, 99}));
+    ASSERT_EQ(block.size(), 3u);
+    EXPECT_EQ(block[0], whole.last()[2]);
+    EXPECT_EQ(block[1], whole.last()[3]);
+    EXPECT_EQ(block[2], whole.last()[4]);
+    EXPECT_TRUE(await(dao.sellableItems({})).empty());
+
+    await(dao.upsertItemsWithCategories({{item(11, "{\"en\":\"Black tea\"}", "tea-11", "6281000000011", false), {1}}}));
+    ASSERT_TRUE(ids.waitFor(2));
+    EXPECT_EQ(ids.last().vector(), (std::vector<qint64>{7, 10, 12, 14, 15, 30}));
+}
+
 TEST_F(CatalogDaoTest, SearchMatchesNameSkuAndBarcodeWithWildcardsTakenLiterally) {
     struct Case {
         QString query;

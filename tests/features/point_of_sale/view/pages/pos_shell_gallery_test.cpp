@@ -102,7 +102,7 @@ TEST_P(PosShellGalleryTest, ShellTabsMenusAndOverlay) {
         orders.add(e);
     ASSERT_TRUE(waitUntil([&] { return orders.state().tabs.size() == 3u && orders.state().activeTabIndex == 1; }));
     catalog.add(PosCatalogCategorySelected{1});
-    ASSERT_TRUE(waitUntil([&] { return catalog.state().items.size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return catalog.state().itemCount() == 4; }));
     shoot(window, QStringLiteral("shell_1400"));
 
     // The settings menu of wide windows.
@@ -188,7 +188,7 @@ TEST_P(PosShellGalleryTest, ALivePageFollowsALanguageAndThemeSwitch) {
     const auto items = sampleItems();
     orders.add(PosOrdersAddItem{items[0], 2});
     catalog.add(PosCatalogCategorySelected{1});
-    ASSERT_TRUE(waitUntil([&] { return catalog.state().items.size() == 4 && orders.state().activeTab().lineCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return catalog.state().itemCount() == 4 && orders.state().activeTab().lineCount() == 1; }));
     settle();
 
     const QPointer<PosShellPage> same(page);

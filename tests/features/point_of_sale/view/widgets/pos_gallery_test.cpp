@@ -52,7 +52,7 @@ TEST_P(PosGalleryTest, OrderAndCatalogPanes) {
     catalog.add(PosCatalogCategorySelected{1});
     ASSERT_TRUE(waitUntil([&] {
         const auto& s = catalog.state();
-        return s.items.size() == 4 && std::ranges::any_of(s.categories, [](const auto& k) { return k.subcategories.size() == 2; });
+        return s.itemCount() == 4 && std::ranges::any_of(s.categories, [](const auto& k) { return k.subcategories.size() == 2; });
     })) << catalog.state().describe().toStdString();
     PosCatalogBloc emptyCatalog(useCase);
     ManualClock loadingClock, settledClock;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "core/components/database/app_database.h"
 
 using db::DbConnection;
@@ -358,6 +360,47 @@ db::WatchSubscription CatalogDao::watchItemsByCategory(std::optional<qint64> cat
                                                        OnValue<std::vector<db::Item>> onValue, OnError onError) {
     return watchItems(itemsByCategory(categoryId), [](const db::Item& row) { return row; }, context, std::move(onValue),
                       std::move(onError));
+}
+
+db::WatchSubscription CatalogDao::watchSellableItemIds(QObject* context, OnValue<SharedList<qint64>> onValue,
+                                                       OnError onError) {
+    // The rows of the all-items query come in id order (a scan of the table by its key).
+    const QString sql = QStringLiteral("SELECT \"items\".\"id\" FROM \"items\" WHERE ") + kSellable +
+                        QStringLiteral(" ORDER BY \"items\".\"id\"");
+    auto run = [sql](DbConnection& c) {
+        std::vector<qint64> ids;
+        c.forEachRow(sql, {}, [&ids](const db::ResultCursor& row) {
+            ids.push_back(row.integer(QStringLiteral("id")).value_or(0));
+        });
+        return SharedList<qint64>(std::move(ids));
+    };
+    return database_.watch<SharedList<qint64>>({sql, {}, itemTables(false)}, std::move(run), context, std::move(onValue),
+                                               std::move(onError));
+}
+
+QCoro::Task<std::vector<db::Item>> CatalogDao::sellableItems(std::vector<qint64> ids) {
+    if (ids.empty()) co_return std::vector<db::Item>{};
+    const auto [first, last] = std::minmax_element(ids.begin(), ids.end());
+    const db::DbValues range{*first, *last};
+    auto work = [range](DbConnection& c) {
+        const QString sql = QStringLiteral("SELECT \"items\".* FROM \"items\" WHERE \"items\".\"id\" BETWEEN ?1 AND ?2 AND ") +
+                            kSellable;
+        std::unordered_map<qint64, db::Item> found;
+        c.forEachRow(sql, range, [&found](const db::ResultCursor& row) {
+            db::Item item = row.row<db::Item>();
+            const qint64 id = item.id;
+            found.emplace(id, std::move(item));
+        });
+        return found;
+    };
+    std::unordered_map<qint64, db::Item> found = co_await database_.run(std::move(work));
+    std::vector<db::Item> rows;
+    rows.reserve(ids.size());
+    for (const qint64 id : ids) {
+        const auto it = found.find(id);
+        if (it != found.end()) rows.push_back(std::move(it->second));
+    }
+    co_return rows;
 }
 
 db::WatchSubscription CatalogDao::searchItems(QString query, QObject* context, OnValue<std::vector<db::Item>> onValue,

@@ -67,6 +67,13 @@ public:
     static ItemQuery search(const QString& query);
     static ItemQuery searchInCategory(const QString& query, qint64 categoryId);
 
+    // The all-items list (itemsByCategory without a category) read a block at a time: the sellable
+    // items' ids in the list's order, live, and the sellable items among some of those ids, in the
+    // order given (an id no longer sellable is left out).
+    db::WatchSubscription watchSellableItemIds(QObject* context, OnValue<SharedList<qint64>> onValue,
+                                               OnError onError = {});
+    QCoro::Task<std::vector<db::Item>> sellableItems(std::vector<qint64> ids);
+
     // A live item query whose rows are mapped on the database thread; one mapper per result type.
     // The list is shared with each listener, not copied.
     template <class Map, class T = std::invoke_result_t<Map, const db::Item&>>

@@ -16,6 +16,14 @@ PosCatalogRepository::OnList<db::Category> mapCategories(PosCatalogRepository::O
     };
 }
 
+QCoro::Task<std::vector<PosItemEntity>> readItems(std::shared_ptr<CatalogDao> dao, std::vector<qint64> ids) {
+    const std::vector<db::Item> rows = co_await dao->sellableItems(std::move(ids));
+    std::vector<PosItemEntity> items;
+    items.reserve(rows.size());
+    for (const db::Item& row : rows) items.push_back(toEntity(row));
+    co_return items;
+}
+
 }  // namespace
 
 POSLocaleDataSource::POSLocaleDataSource(std::shared_ptr<CatalogDao> dao) : dao_(std::move(dao)) {}
@@ -34,6 +42,14 @@ db::WatchSubscription POSLocaleDataSource::watchItemsByCategory(std::optional<qi
                                                                 OnItems onValue, OnError onError) {
     return dao_->watchItems(CatalogDao::itemsByCategory(categoryId), &itemEntity, context, std::move(onValue),
                             std::move(onError));
+}
+
+db::WatchSubscription POSLocaleDataSource::watchAllItemPages(QObject* context, OnPages onValue, OnError onError) {
+    auto deliver = [dao = dao_, onValue = std::move(onValue)](const SharedList<qint64>& ids) {
+        PosItemPages::Reader reader = [dao](std::vector<qint64> wanted) { return readItems(dao, std::move(wanted)); };
+        onValue(PosItemPages{ids, std::make_shared<const PosItemPages::Reader>(std::move(reader))});
+    };
+    return dao_->watchSellableItemIds(context, std::move(deliver), std::move(onError));
 }
 
 db::WatchSubscription POSLocaleDataSource::searchItems(QString query, QObject* context, OnItems onValue,

@@ -18,6 +18,8 @@ public:
                                              OnError onError = {}) override;
     db::WatchSubscription watchItemsByCategory(std::optional<qint64> categoryId, QObject* context,
                                                OnItems onValue, OnError onError = {}) override;
+    // The ids live; each block read when asked for.
+    db::WatchSubscription watchAllItemPages(QObject* context, OnPages onValue, OnError onError = {}) override;
     db::WatchSubscription searchItems(QString query, QObject* context, OnItems onValue,
                                       OnError onError = {}) override;
     db::WatchSubscription searchItemsInCategory(QString query, qint64 categoryId, QObject* context,

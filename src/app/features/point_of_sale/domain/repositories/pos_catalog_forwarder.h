@@ -21,6 +21,9 @@ public:
                                                OnItems onValue, OnError onError = {}) override {
         return next_->watchItemsByCategory(categoryId, context, std::move(onValue), std::move(onError));
     }
+    db::WatchSubscription watchAllItemPages(QObject* context, OnPages onValue, OnError onError = {}) override {
+        return next_->watchAllItemPages(context, std::move(onValue), std::move(onError));
+    }
     db::WatchSubscription searchItems(QString query, QObject* context, OnItems onValue,
                                       OnError onError = {}) override {
         return next_->searchItems(std::move(query), context, std::move(onValue), std::move(onError));
