@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <algorithm>
+#include <cmath>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
@@ -202,16 +203,45 @@ void DocumentCanvas::setTextPen(const QColor& color) {
 void DocumentCanvas::collectTexts() { collecting_ = painter_ != nullptr; }
 
 void DocumentCanvas::flush() {
+    if (collected_.empty()) return;
+    // Glyphs go at whole device units (a tenth of a point in our PDFs): a PDF writer then stores
+    // each position as a short integer, which keeps long pages small and quick to compress.
+    const QTransform toDevice = painter_->worldTransform();
+    const bool scaled = toDevice.type() <= QTransform::TxScale && toDevice.m11() == toDevice.m22() && toDevice.m11() > 0;
+    if (scaled) painter_->setWorldTransform(QTransform());
     for (const Collected& c : collected_) {
         QGlyphRun run;
-        run.setRawFont(c.font);
         run.setFlags(c.flags);
         run.setGlyphIndexes(c.glyphs);
-        run.setPositions(c.positions);
+        if (scaled) {
+            run.setRawFont(deviceFont(c.font, toDevice.m11()));
+            QList<QPointF> positions;
+            positions.reserve(c.positions.size());
+            for (const QPointF& at : c.positions) {
+                const QPointF p = toDevice.map(at);
+                positions.append(QPointF(std::round(p.x()), std::round(p.y())));
+            }
+            run.setPositions(positions);
+        } else {
+            run.setRawFont(c.font);
+            run.setPositions(c.positions);
+        }
         setTextPen(c.color);
         painter_->drawGlyphRun(QPointF(0, 0), run);
     }
+    if (scaled) painter_->setWorldTransform(toDevice);
     collected_.clear();
+}
+
+const QRawFont& DocumentCanvas::deviceFont(const QRawFont& font, double scale) {
+    auto found = std::find_if(deviceFonts_.begin(), deviceFonts_.end(),
+                              [&](const auto& pair) { return pair.first == font; });
+    if (found == deviceFonts_.end()) {
+        QRawFont scaled = font;
+        scaled.setPixelSize(font.pixelSize() * scale);
+        found = deviceFonts_.insert(deviceFonts_.end(), {font, scaled});
+    }
+    return found->second;
 }
 
 void DocumentCanvas::fill(const QRectF& rect, const QColor& color) {
@@ -239,9 +269,12 @@ void DocumentCanvas::line(QPointF from, QPointF to, const QColor& color, double 
 void DocumentCanvas::matrix(const QRectF& rect, const CodeMatrix& code, const QColor& color) {
     if (!painter_ || code.isEmpty()) return;
     // Sharp modules; the hint is off unless a caller turned it on (a state change costs a PDF op).
+    // Lossless: a PDF writer would otherwise store every code as a JPEG, blurring its edges.
     const bool smooth = painter_->testRenderHint(QPainter::SmoothPixmapTransform);
     if (smooth) painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_->setRenderHint(QPainter::LosslessImageRendering, true);
     painter_->drawImage(rect, code.image(color));
+    painter_->setRenderHint(QPainter::LosslessImageRendering, false);
     if (smooth) painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 

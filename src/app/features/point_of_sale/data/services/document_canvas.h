@@ -111,6 +111,9 @@ private:
     };
     bool collecting_ = false;
     std::vector<Collected> collected_;
+    // A collected font at the device's size, for drawing in device units.
+    const QRawFont& deviceFont(const QRawFont& font, double scale);
+    std::vector<std::pair<QRawFont, QRawFont>> deviceFonts_;
 };
 
 // Paints the routine into a PDF on a worker thread; the document keeps the routine for printing.
