@@ -1,6 +1,17 @@
 // The sale and session documents: a receipt of 30 or 50 lines with its QR code, and the X report of a
 // 2,000-order session (4,000 lines of 300 coded products in 20 categories, 3,000 tenders) through its
 // data builder and PDF. The report run also records the longest pause of the UI thread's event loop.
+//
+// The X report (target 150 ms), builds before and after back to back on 15 cores:
+//   1. Every product's barcode was stored as a JPEG (the PDF writer's default for an image that is not
+//      black and white: 300 encoder runs a report, blurred bars) -> codes stored without loss.
+//   2. The collected texts were written at fractional positions ("4.23437500 0 Td" a glyph) -> at
+//      whole device units, a tenth of a point ("42 0 Td"): the pages' text 5.05 MB -> 3.87 MB before
+//      compression, which is a quarter of the PDF step.
+//   Whole report at load 1-10: 155-164 ms -> 146-150 ms (the PDF step 130-133 -> 122-125 ms); at load
+//   19-20: 158-193 -> 150-165 ms (PDF 136-141 -> 124-141 ms). The file 718 KB -> 458 KB.
+//   Left: most of the PDF step is the writer's own (a text and position command per glyph, about
+//   150,000 glyphs; each page's deflate; two image draws a row); the data 19-25 ms.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

@@ -204,10 +204,11 @@ void DocumentCanvas::collectTexts() { collecting_ = painter_ != nullptr; }
 
 void DocumentCanvas::flush() {
     if (collected_.empty()) return;
-    // Glyphs go at whole device units (a tenth of a point in our PDFs): a PDF writer then stores
-    // each position as a short integer, which keeps long pages small and quick to compress.
+    // On a fine device (a tenth of a point in our PDFs, a few pixels a point on a printer) glyphs go
+    // at whole device units: a PDF writer then stores each position as a short integer, which keeps
+    // long pages small and quick to compress. A coarse device keeps the exact positions.
     const QTransform toDevice = painter_->worldTransform();
-    const bool scaled = toDevice.type() <= QTransform::TxScale && toDevice.m11() == toDevice.m22() && toDevice.m11() > 0;
+    const bool scaled = toDevice.type() <= QTransform::TxScale && toDevice.m11() == toDevice.m22() && toDevice.m11() >= 4;
     if (scaled) painter_->setWorldTransform(QTransform());
     for (const Collected& c : collected_) {
         QGlyphRun run;
