@@ -1,6 +1,20 @@
 // The sale and session documents: a receipt of 30 or 50 lines with its QR code, and the X report of a
 // 2,000-order session (4,000 lines of 300 coded products in 20 categories, 3,000 tenders) through its
 // data builder and PDF. The report run also records the longest pause of the UI thread's event loop.
+//
+// The X report (target 150 ms), builds before and after back to back on 15 cores:
+//   1. Every product's barcode was stored as a JPEG (the PDF writer's default for an image that is not
+//      black and white: 300 encoder runs a report, blurred bars) -> codes stored without loss.
+//   2. The collected texts were written at fractional positions ("4.23437500 0 Td" a glyph) -> at
+//      whole device units, a tenth of a point ("42 0 Td").
+//   3. Each shaded row's fill, then its barcode and riyal sign: the writer restated its whole graphics
+//      state (colours, line style, transform) around every fill -> a page's fills, lines, pictures and
+//      texts are collected and drawn in that order at its end, its fills as one run a colour.
+//   The pages' drawing 5.05 MB -> 3.55 MB before compression (each page's deflate is a quarter of the
+//   PDF step); the file 718 KB -> 452 KB. Whole report at load 17-18: 154-159 ms -> 132-134 ms (the
+//   PDF step 132-135 -> 108-117 ms); with 1. and 2. alone, at load 1-10, 155-164 -> 146-150 ms.
+//   Left: most of the PDF step is the writer's own (a text and position command per glyph, about
+//   150,000 glyphs; two image draws a row; each page's deflate); the data 19-25 ms.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

@@ -86,6 +86,22 @@ QStringList PdfProbe::embeddedFonts() const {
     return fonts;
 }
 
+QStringList PdfProbe::images() const {
+    QStringList images;
+    static const QRegularExpression object(QStringLiteral("<<([^>]*/Subtype\\s*/Image[^>]*)>>"));
+    static const QRegularExpression width(QStringLiteral("/Width\\s+(\\d+)"));
+    static const QRegularExpression height(QStringLiteral("/Height\\s+(\\d+)"));
+    static const QRegularExpression filter(QStringLiteral("/Filter\\s*/(\\w+)"));
+    auto matches = object.globalMatch(QString::fromLatin1(pdf_));
+    while (matches.hasNext()) {
+        const QString dictionary = matches.next().captured(1);
+        images << width.match(dictionary).captured(1) + u'x' + height.match(dictionary).captured(1) + u' ' +
+                      filter.match(dictionary).captured(1) +
+                      (dictionary.contains(QStringLiteral("/SMask")) ? QStringLiteral(" masked") : QString());
+    }
+    return images;
+}
+
 bool PdfProbe::save(const QString& path) const {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(pdf_) == pdf_.size();

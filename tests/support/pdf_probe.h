@@ -31,6 +31,9 @@ public:
     QStringList codes(int page, double dpi = 300) const;
     // The "/BaseFont" names of a file that embeds TrueType data ("/FontFile2").
     QStringList embeddedFonts() const;
+    // The file's images as "width x height filter", e.g. "112x1 FlateDecode", with " masked" when
+    // they carry a soft mask.
+    QStringList images() const;
     bool save(const QString& path) const;
 
 private:

@@ -82,6 +82,10 @@ TEST(ReceiptPdfServiceTest, AShortReceiptIsOneRollPageWithItsTextsFontsAndReadab
     EXPECT_LT(document.pdf.size(), 120 * 1024);  // subsets, not the whole faces
 
     EXPECT_EQ(pdf.codes(0), QStringList{data.qrData});
+    // The QR code is stored without loss (a JPEG blurs its modules); only the riyal sign has a mask.
+    const QStringList qr = pdf.images().filter(QRegularExpression(QStringLiteral("^\\d+x\\d+ \\w+$")));
+    EXPECT_EQ(qr.size(), 1) << pdf.images().join(u',').toStdString();
+    for (const QString& image : qr) EXPECT_TRUE(image.endsWith(QStringLiteral(" FlateDecode"))) << image.toStdString();
 }
 
 TEST(ReceiptPdfServiceTest, ALongReceiptGrowsItsPageSoTotalsAndQrStayOnIt) {

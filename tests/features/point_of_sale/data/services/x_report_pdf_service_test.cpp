@@ -80,6 +80,10 @@ TEST(XReportPdfServiceTest, AnA4ReportWithItsFiguresHeaderAndReadableBarcodes) {
     QStringList codes = pdf.codes(0, 600);
     codes.sort();
     EXPECT_EQ(codes, (QStringList{"SKU-1000", "SKU-1000", "SKU-1001", "SKU-1001"}));
+    // Each product's barcode once, without loss (a JPEG blurs its bars).
+    const QStringList bars = pdf.images().filter(QRegularExpression(QStringLiteral("^\\d+x1 ")));
+    EXPECT_EQ(bars.size(), 2) << pdf.images().join(u',').toStdString();
+    for (const QString& bar : bars) EXPECT_EQ(bar.section(u' ', 1), QStringLiteral("FlateDecode")) << bar.toStdString();
     for (const QString& font : pdf.embeddedFonts()) EXPECT_TRUE(font.startsWith(QStringLiteral("Almarai")));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <algorithm>
+#include <cmath>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
@@ -199,23 +200,76 @@ void DocumentCanvas::setTextPen(const QColor& color) {
     if (painter_->pen().style() != Qt::SolidLine || painter_->pen().color() != color) painter_->setPen(color);
 }
 
-void DocumentCanvas::collectTexts() { collecting_ = painter_ != nullptr; }
+void DocumentCanvas::collect() { collecting_ = painter_ != nullptr; }
 
 void DocumentCanvas::flush() {
+    if (!fills_.empty()) {
+        // One state change a run: a PDF writer restates its graphics state after every brush.
+        painter_->setPen(Qt::NoPen);
+        for (const Fills& run : fills_) {
+            painter_->setBrush(run.color);
+            painter_->drawRects(run.rects);
+        }
+        painter_->setBrush(Qt::NoBrush);
+        fills_.clear();
+    }
+    for (const Line& line : lines_) {
+        painter_->setPen(line.pen);
+        painter_->drawLine(line.from, line.to);
+    }
+    lines_.clear();
+    for (const Picture& picture : pictures_) drawPicture(picture);
+    pictures_.clear();
+    if (collected_.empty()) return;
+    // On a fine device (a tenth of a point in our PDFs, a few pixels a point on a printer) glyphs go
+    // at whole device units: a PDF writer then stores each position as a short integer, which keeps
+    // long pages small and quick to compress. A coarse device keeps the exact positions.
+    const QTransform toDevice = painter_->worldTransform();
+    const bool scaled = toDevice.type() <= QTransform::TxScale && toDevice.m11() == toDevice.m22() && toDevice.m11() >= 4;
+    if (scaled) painter_->setWorldTransform(QTransform());
     for (const Collected& c : collected_) {
         QGlyphRun run;
-        run.setRawFont(c.font);
         run.setFlags(c.flags);
         run.setGlyphIndexes(c.glyphs);
-        run.setPositions(c.positions);
+        if (scaled) {
+            run.setRawFont(deviceFont(c.font, toDevice.m11()));
+            QList<QPointF> positions;
+            positions.reserve(c.positions.size());
+            for (const QPointF& at : c.positions) {
+                const QPointF p = toDevice.map(at);
+                positions.append(QPointF(std::round(p.x()), std::round(p.y())));
+            }
+            run.setPositions(positions);
+        } else {
+            run.setRawFont(c.font);
+            run.setPositions(c.positions);
+        }
         setTextPen(c.color);
         painter_->drawGlyphRun(QPointF(0, 0), run);
     }
+    if (scaled) painter_->setWorldTransform(toDevice);
     collected_.clear();
 }
 
+const QRawFont& DocumentCanvas::deviceFont(const QRawFont& font, double scale) {
+    auto found = std::find_if(deviceFonts_.begin(), deviceFonts_.end(),
+                              [&](const auto& pair) { return pair.first == font; });
+    if (found == deviceFonts_.end()) {
+        QRawFont scaled = font;
+        scaled.setPixelSize(font.pixelSize() * scale);
+        found = deviceFonts_.insert(deviceFonts_.end(), {font, scaled});
+    }
+    return found->second;
+}
+
 void DocumentCanvas::fill(const QRectF& rect, const QColor& color) {
-    if (painter_) painter_->fillRect(rect, color);
+    if (!painter_) return;
+    if (!collecting_) {
+        painter_->fillRect(rect, color);
+        return;
+    }
+    if (fills_.empty() || fills_.back().color != color) fills_.push_back({color, {}});
+    fills_.back().rects.append(rect);
 }
 
 void DocumentCanvas::roundedBox(const QRectF& rect, double radius, const QColor& fillColor, const QColor& border,
@@ -232,16 +286,33 @@ void DocumentCanvas::line(QPointF from, QPointF to, const QColor& color, double 
     QPen pen(color, width);
     pen.setCapStyle(Qt::FlatCap);
     if (dashed) pen.setDashPattern({3.0 / width, 3.0 / width});
+    if (collecting_) {
+        lines_.push_back({from, to, pen});
+        return;
+    }
     painter_->setPen(pen);
     painter_->drawLine(from, to);
 }
 
 void DocumentCanvas::matrix(const QRectF& rect, const CodeMatrix& code, const QColor& color) {
     if (!painter_ || code.isEmpty()) return;
+    const Picture picture{rect, code.image(color), true};
+    if (collecting_) pictures_.push_back(picture);
+    else drawPicture(picture);
+}
+
+void DocumentCanvas::drawPicture(const Picture& picture) {
+    if (!picture.code) {
+        painter_->drawImage(picture.rect, picture.image);
+        return;
+    }
     // Sharp modules; the hint is off unless a caller turned it on (a state change costs a PDF op).
+    // Lossless: a PDF writer would otherwise store every code as a JPEG, blurring its edges.
     const bool smooth = painter_->testRenderHint(QPainter::SmoothPixmapTransform);
     if (smooth) painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter_->drawImage(rect, code.image(color));
+    painter_->setRenderHint(QPainter::LosslessImageRendering, true);
+    painter_->drawImage(picture.rect, picture.image);
+    painter_->setRenderHint(QPainter::LosslessImageRendering, false);
     if (smooth) painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
@@ -251,7 +322,8 @@ void DocumentCanvas::image(const QRectF& rect, const QImage& picture) {
     size.scale(rect.size(), Qt::KeepAspectRatio);
     const QRectF target(rect.left() + (rect.width() - size.width()) / 2, rect.top() + (rect.height() - size.height()) / 2,
                         size.width(), size.height());
-    painter_->drawImage(target, picture);
+    if (collecting_) pictures_.push_back({target, picture, false});
+    else painter_->drawImage(target, picture);
 }
 
 // The sign's drawing is square.
@@ -277,7 +349,9 @@ double DocumentCanvas::riyal(double x, double centreY, double height, const QCol
         }
         found = riyals_.insert(color.rgba(), sign);
     }
-    painter_->drawImage(QRectF(x, centreY - height / 2, w, height), found.value());
+    const QRectF target(x, centreY - height / 2, w, height);
+    if (collecting_) pictures_.push_back({target, found.value(), false});
+    else painter_->drawImage(target, found.value());
     return w;
 }
 

@@ -11,6 +11,7 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QList>
+#include <QPen>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -61,10 +62,11 @@ public:
     // One line of text in the rectangle, vertically centred; right to left when `rtl`.
     void text(const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
               Qt::Alignment alignment, bool rtl = false);
-    // From here on texts are collected and drawn by flush(), one glyph run per font and colour:
-    // for a long document where texts overlap nothing but backgrounds painted before them.
-    void collectTexts();
-    // Draws the collected texts; call before a new page and at the end.
+    // From here on fills, lines, pictures and texts are collected and drawn by flush() in that
+    // order, the texts one glyph run per font and colour: for a long document whose fills lie
+    // under its lines, its lines under its pictures and texts, and no two texts overlap.
+    void collect();
+    // Draws what was collected; call before a new page and at the end.
     void flush();
     void fill(const QRectF& rect, const QColor& color);
     void roundedBox(const QRectF& rect, double radius, const QColor& fill, const QColor& border, double borderWidth);
@@ -111,6 +113,26 @@ private:
     };
     bool collecting_ = false;
     std::vector<Collected> collected_;
+    struct Fills {
+        QColor color;
+        QList<QRectF> rects;
+    };
+    std::vector<Fills> fills_;  // runs of one colour, in order
+    struct Line {
+        QPointF from, to;
+        QPen pen;
+    };
+    std::vector<Line> lines_;
+    struct Picture {
+        QRectF rect;
+        QImage image;
+        bool code = false;  // drawn sharp and without loss
+    };
+    std::vector<Picture> pictures_;
+    void drawPicture(const Picture& picture);
+    // A collected font at the device's size, for drawing in device units.
+    const QRawFont& deviceFont(const QRawFont& font, double scale);
+    std::vector<std::pair<QRawFont, QRawFont>> deviceFonts_;
 };
 
 // Paints the routine into a PDF on a worker thread; the document keeps the routine for printing.

@@ -75,7 +75,7 @@ public:
     }
 
     void paint() {
-        c_.collectTexts();
+        c_.collect();
         header();
         sessionInfo();
         y_ += 24;
