@@ -161,19 +161,36 @@ QString cutInItsBox(const QWidget* w) {
     return {};
 }
 
-// The part of a box (in the widget's coordinates) that its parents cut off, up to the root or
-// a scroll area's view (scrolling shows the rest).
+bool scrollsSideways(const QAbstractScrollArea* area, const QWidget& root) {
+    const QScrollBar* bar = area->horizontalScrollBar();
+    return bar->isVisibleTo(&root) && bar->maximum() > bar->minimum();
+}
+
+// The scroll area whose viewport `w` is, if any.
+const QAbstractScrollArea* scrollAreaOfViewport(const QWidget* w) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+    return area && area->viewport() == w ? area : nullptr;
+}
+
+// Whether its parents cut part of a box (in the widget's coordinates) off, up to the root or a
+// scroll area's view. A view cuts its content where the content scrolls on: that is a cut only
+// in a direction the area cannot scroll.
 bool clippedByParents(const QWidget* w, const QRect& box, const QWidget& root) {
     QRect visible = box;
     const QWidget* child = w;
     for (const QWidget* parent = w->parentWidget(); parent; parent = parent->parentWidget()) {
         const QRect inParent = visible.translated(child->pos());
-        visible = inParent.intersected(parent->rect());
-        if (visible.width() + kSlack < inParent.width() || visible.height() + kSlack < inParent.height()) return true;
-        if (parent == &root) break;
-        if (qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) &&
-            parent == static_cast<const QAbstractScrollArea*>(parent->parentWidget())->viewport())
-            break;
+        const QRect bounds = parent->rect();
+        // Each direction on its own: a box scrolled wholly out of view is cut in one of them only.
+        const int across = std::min(inParent.right(), bounds.right()) - std::max(inParent.left(), bounds.left()) + 1;
+        const int down = std::min(inParent.bottom(), bounds.bottom()) - std::max(inParent.top(), bounds.top()) + 1;
+        const QAbstractScrollArea* area = scrollAreaOfViewport(parent);
+        const bool cutAcross = across + kSlack < inParent.width() && !(area && scrollsSideways(area, root));
+        const bool cutDown = down + kSlack < inParent.height() &&
+                             !(area && area->verticalScrollBar()->maximum() > area->verticalScrollBar()->minimum());
+        if (cutAcross || cutDown) return true;
+        visible = inParent.intersected(bounds);
+        if (parent == &root || area) break;
         child = parent;
     }
     return false;
@@ -256,11 +273,6 @@ void checkHeaderSections(const QWidget* w, const QWidget& root, QStringList& pro
                             .arg(need)
                             .arg(header->sectionSize(section));
     }
-}
-
-bool scrollsSideways(const QAbstractScrollArea* area, const QWidget& root) {
-    const QScrollBar* bar = area->horizontalScrollBar();
-    return bar->isVisibleTo(&root) && bar->maximum() > bar->minimum();
 }
 
 void settleLayouts() {
@@ -370,17 +382,6 @@ const QStringList& notYetMended() {
         QStringLiteral("previewBack \"\": its back icon"), QStringLiteral("addScannerBack \"\": its back icon"),
         QStringLiteral("pagesNext \"\": its forward icon"), QStringLiteral("pagesBack \"\": its back icon"),
         QStringLiteral("QWidget \"\": its forward icon \"chevron-right\" points right"),
-        // The store's day: the order detail in Arabic cut at its pane's side.
-        QStringLiteral("orderFieldValue \"Riyadh Olaya\": clipped"), QStringLiteral("orderFieldLabel \"رقم الجوال\": clipped"),
-        QStringLiteral("orderFieldValue \"—\": clipped"), QStringLiteral("orderFieldValue \"Lama Al-Zahrani\": clipped"),
-        QStringLiteral("orderFieldValue \"Al Nakheel St\": clipped"), QStringLiteral("orderFieldValue \"20:00 - 22:00\": clipped"),
-        QStringLiteral("orderFieldValue \"19:57 - 21:57\": clipped"), QStringLiteral("orderFieldLabel \"من\": clipped"),
-        QStringLiteral("orderFieldLabel \"العنوان\": clipped"), QStringLiteral("orderFieldLabel \"اسم العميل\": clipped"),
-        QStringLiteral("orderFieldLabel \"اسم السائق\": clipped"), QStringLiteral("orderFieldLabel \"إلى\": clipped"),
-        QStringLiteral("orderChipLabel \"تم الطلب\": clipped"), QStringLiteral("qrReference \"\u2066#طلب-"),
-        QStringLiteral("qrHint \"امسح هذا الرمز لتأكيد الاستلام\": clipped"), QStringLiteral("QWidget \"\u2066—\u2069\": clipped"),
-        QStringLiteral("QWidget \"معلومات السائق\": clipped"), QStringLiteral("QWidget \"بيانات الشحن\": clipped"),
-        QStringLiteral("QWidget \"بيانات العميل\": clipped"), QStringLiteral("QWidget \"\u2066+966"),
     };
     return lines;
 }

@@ -65,6 +65,9 @@ QString generateStyleSheet(const AppThemeData& theme) {
                  .arg(touch ? 12 : 8)
                  .arg(css(s.onSurfaceVariant));
     rules << QStringLiteral("QToolButton:disabled { color: %1; }").arg(disabledFg);
+    // A field's own icons and clear button keep the size the field gives them: grown to a tap
+    // target they hang below the field's middle.
+    rules << QStringLiteral("QLineEdit QToolButton { min-width: 0px; min-height: 0px; padding: 0px; }");
 
     // Input fields.
     rules << QStringLiteral(

@@ -236,6 +236,41 @@ TEST_F(PrinterModalTest, APdfFileIsCheckedThenChosenAsAFilePrinter) {
     EXPECT_EQ(m->controller().state().selected->kind, "file");
 }
 
+// The address and file fields' icons, as painted, stand in the middle of the field's height.
+TEST_F(PrinterModalTest, FieldIconsSitInTheMiddleOfTheirFields) {
+    for (const GalleryCase& c : {GalleryCase{false, "en"}, GalleryCase{true, "ar"}}) {
+        service->printers = {sys("ipp://a", "A")};
+        PrinterConfigModal* m = open(1400, c);
+        ASSERT_NE(m, nullptr);
+        m->controller().toggleFileEntry();
+        m->controller().toggleManualIp();
+        QCoreApplication::processEvents();
+        for (const char* name : {"printerIpField", "printerFileField"}) {
+            auto* field = child<QLineEdit>(m, name);
+            ASSERT_TRUE(field->isVisible()) << name;
+            const QImage picture = field->grab().toImage();
+            const double scale = picture.devicePixelRatio();
+            const QColor ground = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+            // The icon stands in the first 44 px of the field's start, inside its border.
+            const int from = field->layoutDirection() == Qt::RightToLeft ? picture.width() - int(44 * scale) : int(2 * scale);
+            int top = -1, bottom = -1;
+            for (int y = int(3 * scale); y < picture.height() - int(3 * scale); ++y)
+                for (int x = from; x < from + int(42 * scale); ++x) {
+                    const QColor p = picture.pixelColor(x, y);
+                    if (std::abs(p.lightness() - ground.lightness()) > 40) {
+                        if (top < 0) top = y;
+                        bottom = y;
+                        break;
+                    }
+                }
+            ASSERT_GE(top, 0) << name << " " << c.language;
+            EXPECT_NEAR((top + bottom + 1) / 2.0 / scale, field->height() / 2.0, 2.0) << name << " " << c.language;
+            EXPECT_GE((bottom - top + 1) / scale, 10) << name << " " << c.language;
+        }
+        themed.reset();
+    }
+}
+
 TEST_F(PrinterModalTest, ChoicesAreWrittenOneAtATimeInTapOrder) {
     service->printers = {sys("ipp://a", "A"), sys("ipp://b", "B")};
     service->saveDelay = {{"ipp://a", 50ms}, {"ipp://b", 10ms}};

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -382,6 +384,30 @@ TEST(AppDividerTest, HairlineAndStandardColours) {
     EXPECT_DOUBLE_EQ(hairline->thickness(), 0.6);
     EXPECT_EQ(standard->lineColor(), scheme().outlineVariant);
     EXPECT_DOUBLE_EQ(standard->thickness(), 1.0);
+}
+
+// A wrapping text's leading blanks stay an indent at its start, in both directions, and its
+// ink stays inside the box.
+TEST(KitTextTest, LeadingBlanksIndentAWrappingTextAtItsStart) {
+    for (const auto& [direction, text] : {std::pair{Qt::LeftToRight, QStringLiteral("    List of all notifications")},
+                                          std::pair{Qt::RightToLeft, QStringLiteral("    سجل الإشعارات والتنبيهات السابقة")}}) {
+        KitText t(text, TextRole::bodySmall);
+        t.setMaxLines(0);
+        t.setColor(QColor(Qt::black));
+        t.setLayoutDirection(direction);
+        t.resize(320, t.heightForWidth(320));
+        QImage picture(t.size(), QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        t.render(&picture);
+        int left = picture.width(), right = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) < 160) left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, 0);
+        const double indent = 3 * QFontMetricsF(t.textFont()).horizontalAdvance(QLatin1Char(' '));
+        if (direction == Qt::LeftToRight) EXPECT_GE(left, indent) << "left " << left;
+        else EXPECT_LE(right, picture.width() - 1 - indent) << "right " << right;
+    }
 }
 
 TEST(SarPriceTest, TheSignIsNinetyPercentOfTheTextSize) {

@@ -111,6 +111,39 @@ TEST(GalleryCheckTest, ATextCutByItsParentOrLyingOverAnotherFails) {
         << problems.join(QLatin1Char('\n')).toStdString();
 }
 
+// A row half shown at the foot of a list that scrolls on is not cut; a text the viewport cuts
+// where the area cannot scroll is.
+TEST(GalleryCheckTest, AViewportCutsATextOnlyWhereItsAreaCannotScroll) {
+    QWidget window;
+    auto* area = new QScrollArea(&window);
+    area->setGeometry(10, 10, 200, 100);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    auto* rows = new QVBoxLayout(body);
+    for (int i = 0; i < 12; ++i) {
+        auto* row = new QLabel(QStringLiteral("Row %1").arg(i), body);
+        row->setObjectName(QStringLiteral("row%1").arg(i));
+        rows->addWidget(row);
+    }
+    auto* wide = new QLabel(QStringLiteral("A line of text that runs far wider than its list"), body);
+    wide->setObjectName(QStringLiteral("wideRow"));
+    rows->addWidget(wide);
+    area->setWidget(body);
+    body->resize(std::max(260, wide->sizeHint().width() + 40), body->sizeHint().height());
+    window.resize(300, 200);
+    window.show();
+    QApplication::processEvents();
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QStringList problems = galleryProblems(window, false);
+    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const QString& p) {
+        return p.startsWith(QStringLiteral("wideRow ")) && p.endsWith(QStringLiteral(": clipped by a parent"));
+    }))
+        << problems.join(QLatin1Char('\n')).toStdString();
+    for (int i = 0; i < 12; ++i)
+        EXPECT_FALSE(mentions(problems, QStringLiteral("row%1 \"Row %1\": clipped").arg(i))) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(GalleryCheckTest, InArabicARowThatRunsLeftToRightFails) {
     Page page(true);
     page.row->setObjectName(QStringLiteral("row"));

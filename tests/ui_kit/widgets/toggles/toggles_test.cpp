@@ -93,6 +93,38 @@ TEST(AppPillToggleTest, SelectionLooksAndCorners) {
     EXPECT_EQ(single.innerCorners(0), std::pair(false, false));
 }
 
+// The rows of a segment holding its content colour, as painted: their middle is the segment's.
+TEST(AppPillToggleTest, LettersSitInTheMiddleOfTheirSegment) {
+    for (const char* language : {"en", "ar"}) {
+        ThemedWindow window(GalleryCase{true, language});
+        ASSERT_TRUE(window.ready());
+        auto* host = new QWidget;
+        auto* locale = new AppLocaleToggle(false, host);
+        window.scope().setChild(host);
+        window.window().show();
+        QApplication::processEvents();
+        const QImage picture = locale->grab().toImage();
+        const double scale = picture.devicePixelRatio();
+        for (int i = 0; i < 2; ++i) {
+            const QRect r = locale->segmentRect(i);
+            const QColor ink = locale->segmentContent(i);
+            int top = -1, bottom = -1;
+            for (int y = int(r.top() * scale); y <= int(r.bottom() * scale); ++y)
+                for (int x = int(r.left() * scale); x <= int(r.right() * scale); ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) + std::abs(c.blue() - ink.blue()) < 60) {
+                        if (top < 0) top = y;
+                        bottom = y;
+                        break;
+                    }
+                }
+            ASSERT_GE(top, 0) << language << " segment " << i;
+            const double middle = (top + bottom + 1) / 2.0 / scale;
+            EXPECT_NEAR(middle, r.top() + r.height() / 2.0, 1.5) << language << " segment " << i;
+        }
+    }
+}
+
 TEST(AppSegmentedTextToggleTest, CountPillOnlyWithACountAndHighlightedWhenSelected) {
     AppSegmentedTextToggle t({{.value = "open", .label = "Open", .count = 3}, {.value = "done", .label = "Done"}},
                              QStringLiteral("open"), {});

@@ -11,6 +11,13 @@
 #include "ui_kit/theme/font_line_box.h"
 #include "ui_kit/widgets/context_extension.h"
 
+namespace {
+QString withoutTrailingBlanks(QString text) {
+    while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+    return text;
+}
+}  // namespace
+
 KitText::KitText(const QString& text, TextRole role, QWidget* parent) : QWidget(parent), text_(text), role_(role) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -147,13 +154,15 @@ std::vector<KitText::Line> KitText::layoutLines(double width, bool* elided) cons
             lines.push_back({cut, fm.horizontalAdvance(cut)});
             break;
         }
-        const QString part = shown.mid(line.textStart(), line.textLength()).trimmed();
+        // The text's own leading blanks (an indent) stay; those a break leaves at a line's ends go.
+        QString part = shown.mid(line.textStart(), line.textLength());
+        part = line.textStart() == 0 ? withoutTrailingBlanks(part) : part.trimmed();
         if (line.naturalTextWidth() > width + 0.5) {
             const QString cut = fm.elidedText(part, Qt::ElideRight, width);
             if (elided) *elided = true;
             lines.push_back({cut, fm.horizontalAdvance(cut)});
         } else {
-            lines.push_back({part, line.naturalTextWidth()});
+            lines.push_back({part, fm.horizontalAdvance(part)});
         }
         if (last) break;
     }

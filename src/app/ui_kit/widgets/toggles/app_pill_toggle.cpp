@@ -81,6 +81,16 @@ QRect AppPillToggle::segmentRect(int index) const {
     return r;
 }
 
+QPointF AppPillToggle::textOrigin(int index) const {
+    // The letters' own ink is centred: a line box centred puts a lone Arabic letter low, since
+    // the Arabic face's box reserves room for marks below the line.
+    const QFontMetricsF metrics(labelFont());
+    const QString& text = segments_[index].text;
+    const QRectF ink = metrics.tightBoundingRect(text);
+    const QRectF r(segmentRect(index));
+    return {r.center().x() - metrics.horizontalAdvance(text) / 2, r.center().y() - ink.center().y()};
+}
+
 QColor AppPillToggle::segmentFill(int index) const {
     return index == selectedIndex() ? withAlpha(kAccent, 0.18) : QColor(Qt::transparent);
 }
@@ -122,7 +132,7 @@ void AppPillToggle::paintEvent(QPaintEvent*) {
         } else {
             p.setFont(font);
             p.setPen(c);
-            p.drawText(r, Qt::AlignCenter, segments_[i].text);
+            p.drawText(textOrigin(i), segments_[i].text);
         }
     }
 }

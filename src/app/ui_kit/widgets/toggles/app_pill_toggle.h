@@ -37,6 +37,7 @@ protected:
 private:
     QFont labelFont() const;
     double segmentWidth(int index) const;
+    QPointF textOrigin(int index) const;
 
     QList<AppPillSegment> segments_;
     QVariant value_;

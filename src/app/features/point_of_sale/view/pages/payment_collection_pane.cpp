@@ -324,8 +324,10 @@ public:
             column->addWidget(pill, 0, Qt::AlignHCenter);
         }
         if ((in.kind == Content::cash || in.kind == Content::cardWaiting) && in.onCancel) {
-            auto* back = new AppActionButton(QStringLiteral("← ") + ctx::tr2(this, "Back", "العودة"), in.onCancel,
-                                             styled(textStyle()), this);
+            auto* back = new AppActionButton(ctx::tr2(this, "Back", "العودة"), in.onCancel,
+                                             styled(textStyle(), ctx::isRtl(this) ? QStringLiteral("arrow-right")
+                                                                                  : QStringLiteral("arrow-left")),
+                                             this);
             back->setObjectName(QStringLiteral("collectionBack"));
             column->addWidget(back, 0, Qt::AlignHCenter);
         }
