@@ -163,7 +163,7 @@ TEST_F(TicketsTenantTest, ASupportReplyThroughTheControlShowsInTheNextReadAndThe
     const TicketChat page = list();
     EXPECT_EQ(page.tickets[0].id, 1004);
     EXPECT_EQ(page.tickets[0].unreadComments, before + 1);
-    EXPECT_EQ(page.tickets[0].status, u"in_progress");
+    EXPECT_EQ(page.tickets[0].status, u"processing");
     EXPECT_EQ(page.tickets[0].msgs.comments.front().text, u"We are on it.");
 
     const HttpResponse ledger = await(device.client->get(QStringLiteral("_dev/ledger"), RestCallOptions{}));
@@ -272,7 +272,7 @@ TEST_F(TicketsLiveTest, ASupportReplyTakesTheTicketInHandAndReachesItsPeople) {
             EXPECT_EQ(payload->value("opt").toString(), u"update");
             const auto ticket = ticket_payload_decoder::ticket(payload->value("ticket"));
             ASSERT_TRUE(ticket.has_value()) << ticket.error().toStdString();
-            EXPECT_EQ(ticket->status, u"in_progress");
+            EXPECT_EQ(ticket->status, u"processing");
             EXPECT_EQ(ticket->responsibleUser->name, u"Support Team");
         } else {
             EXPECT_EQ(payload->value("feature_type").toString(), u"ticket-comment");

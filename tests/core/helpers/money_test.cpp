@@ -71,6 +71,11 @@ TEST(MoneyTest, SumsAndProductsAreExact) {
     EXPECT_THROW(largest + Money::fromMicros(1), std::overflow_error);
     EXPECT_THROW(largest * 2, std::overflow_error);
     EXPECT_THROW(Money::fromUnits(std::numeric_limits<qint64>::max()), std::overflow_error);
+    // The difference that answers none instead of throwing.
+    EXPECT_EQ(m("10.50").minus(m("0.75")), m("9.75"));
+    EXPECT_EQ(largest.minus(m("-0.000001")), std::nullopt);
+    EXPECT_EQ((-largest).minus(largest), std::nullopt);
+    EXPECT_EQ(largest.minus(largest), Money());
 }
 
 TEST(MoneyTest, RatesAreExactToTheMicroUnitWithTiesAwayFromZero) {

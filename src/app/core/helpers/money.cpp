@@ -146,6 +146,12 @@ Money& Money::operator+=(Money other) {
     return *this;
 }
 
+std::optional<Money> Money::minus(Money other) const {
+    const Wide difference = Wide(micros_) - other.micros_;
+    if (difference > kMax || difference < -Wide(kMax)) return std::nullopt;
+    return Money(static_cast<qint64>(difference));
+}
+
 Money& Money::operator-=(Money other) {
     micros_ = checked(Wide(micros_) - other.micros_);
     return *this;

@@ -59,6 +59,9 @@ public:
     bool isZero() const { return micros_ == 0; }
     bool isNegative() const { return micros_ < 0; }
 
+    // This less `other`; none when the difference lies beyond Money's range.
+    std::optional<Money> minus(Money other) const;
+
     Money operator-() const;
     Money& operator+=(Money other);
     Money& operator-=(Money other);

@@ -2,8 +2,6 @@
 
 #include "features/point_of_sale/data/services/zatca_tlv_encoder.h"
 
-#include <stdexcept>
-
 namespace order_reprint {
 
 std::vector<ReceiptTender> receiptTenders(const PosOrderEntity& order, const std::vector<TenderEntity>& tenders,
@@ -43,13 +41,12 @@ Result<ReceiptData> buildReceiptData(const PosOrderEntity& order, const std::vec
     }
     data.subtotal = order.subtotal;
     data.discount = order.discountAmount;
-    try {
-        data.taxableAmount = order.subtotal - order.discountAmount;
-    } catch (const std::overflow_error&) {
-        // A stored file can hold any REAL; a difference Money cannot keep prints nothing.
+    // A stored file can hold any REAL; a difference Money cannot keep prints nothing.
+    const std::optional<Money> taxable = order.subtotal.minus(order.discountAmount);
+    if (!taxable)
         return std::unexpected(Failure::of(QStringLiteral("This order's amounts are too large to print."),
                                            QStringLiteral("مبالغ هذا الطلب أكبر من أن تطبع.")));
-    }
+    data.taxableAmount = *taxable;
     data.vatAmount = order.taxAmount;
     data.total = order.totalPrice;
     data.tenders = receiptTenders(order, tenders, notProvided);
