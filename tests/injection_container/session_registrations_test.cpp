@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app_session/application/app_session_bloc.h"
+#include "core/app_session/domain/admin_token_source.h"
 #include "core/networking/http_client_manager.h"
 #include "core/services/realtime/realtime_session.h"
 #include "features/admin/view/admin_session_bloc.h"
@@ -20,6 +21,9 @@ TEST(SessionRegistrationsTest, TheSignInHolderIsMadePerLookupAndTheAdminOneIsSha
     const auto auth = locator.get<AuthBloc>();
     EXPECT_NE(locator.get<AuthBloc>(), auth);  // a factory: the root keeps the run's one
     EXPECT_EQ(locator.get<AdminSessionBloc>(), locator.get<AdminSessionBloc>());
+    // The binding requests read their admin token from that same holder.
+    EXPECT_EQ(locator.get<AdminTokenSource>().get(),
+              static_cast<const AdminTokenSource*>(locator.get<AdminSessionBloc>().get()));
     EXPECT_EQ(locator.get<RealtimeSession>()->snapshot(), locator.get<AppSessionBloc>()->currentSnapshot());
 
     // A start without the signed-in flag is a guest; the bootstrap loaded the client's device mode.

@@ -42,7 +42,7 @@ public:
     struct Session {
         std::shared_ptr<AppSessionBloc> appSession;
         std::shared_ptr<const AdminTokenSource> admin;  // may be absent: no admin token then
-        std::shared_ptr<BearerTokens> tokens;            // where the new location token is stored
+        std::shared_ptr<BearerTokens> tokens;           // where the new location token is stored
     };
 
     LocationBindingBloc(UseCases useCases, Session session, Clock& clock, QObject* parent = nullptr);
