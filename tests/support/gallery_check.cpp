@@ -377,7 +377,7 @@ const QStringList& notYetMended() {
         QStringLiteral("orderFieldValue \"19:57 - 21:57\": clipped"), QStringLiteral("orderFieldLabel \"من\": clipped"),
         QStringLiteral("orderFieldLabel \"العنوان\": clipped"), QStringLiteral("orderFieldLabel \"اسم العميل\": clipped"),
         QStringLiteral("orderFieldLabel \"اسم السائق\": clipped"), QStringLiteral("orderFieldLabel \"إلى\": clipped"),
-        QStringLiteral("orderChipLabel \"تم الطلب\": clipped"), QStringLiteral("qrReference \"\u2066#طلب-"),
+        QStringLiteral("orderChipLabel \"تم الطلب\": clipped"), QStringLiteral("qrReference \"\u2066#طلب"),
         QStringLiteral("qrHint \"امسح هذا الرمز لتأكيد الاستلام\": clipped"), QStringLiteral("QWidget \"\u2066—\u2069\": clipped"),
         QStringLiteral("QWidget \"معلومات السائق\": clipped"), QStringLiteral("QWidget \"بيانات الشحن\": clipped"),
         QStringLiteral("QWidget \"بيانات العميل\": clipped"), QStringLiteral("QWidget \"\u2066+966"),
