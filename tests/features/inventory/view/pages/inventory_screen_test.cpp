@@ -9,6 +9,7 @@
 #include "features/inventory/view/widgets/inventory_header_row.h"
 #include "features/inventory/view/widgets/inventory_two_pane_card.h"
 #include "support/kit_settings_guard.h"
+#include "support/themed_window.h"
 #include "ui_kit/widgets/feedback/snack_bar.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
@@ -119,6 +120,25 @@ TEST_F(InventoryScreenTest, AddItemAsksForMovingStockOrdersAndOpensASideSheetATh
     ASSERT_NE(route, nullptr);
     EXPECT_NEAR(route->panel()->width(), 1400 / 3.0, 2);
     EXPECT_EQ(SnackBar::shownIn(&s.window).size(), 0u);
+}
+
+// A language switch with the screen open reaches the search field's hint and name.
+TEST(InventoryScreenLanguageTest, TheSearchHintFollowsALanguageSwitch) {
+    ScreensWorld s;
+    ThemedWindow themed(GalleryCase{false, "en"});
+    ASSERT_TRUE(themed.ready());
+    themed.window().resize(1400, 900);
+    themed.window().show();
+    auto* session = new AppSessionScope(s.w.world.session.get());
+    themed.scope().setChild(session);
+    auto* screen = new InventoryScreen(s.services(), std::nullopt);
+    session->setChild(screen);
+    const auto hint = [&] { return screen->searchBar() ? screen->searchBar()->field()->placeholderText() : QString(); };
+    ASSERT_TRUE(test_support::waitUntil([&] { return hint() == QStringLiteral("Search…"); })) << hint().toStdString();
+    ASSERT_TRUE(themed.switchLanguage("ar"));
+    EXPECT_TRUE(test_support::waitUntil([&] { return hint() == QStringLiteral("بحث…"); })) << hint().toStdString();
+    EXPECT_EQ(screen->searchBar()->field()->accessibleName(), QStringLiteral("بحث"));
+    themed.scope().setChild(nullptr);
 }
 
 TEST_F(InventoryScreenTest, InlineListeningClearsTheSearchFillsScannedCodesAndDisablesTheField) {

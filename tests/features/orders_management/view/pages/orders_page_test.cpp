@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QTest>
 #include <QLabel>
 #include <QScrollBar>
 
@@ -21,6 +22,7 @@
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/app_bar/compact_app_bar.h"
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
+#include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/footers/app_wide_footer.h"
 #include "ui_kit/widgets/footers/footer_btn.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
@@ -195,9 +197,10 @@ TEST_F(OrdersPageTest, AFailedLoadShowsTheServersMessageAsPlainTextRetriesAndThe
     ASSERT_TRUE(waitUntil([&] { return listPane() && listPane()->shown() == OrdersListPane::Shown::error; }));
     ListErrorView* error = listPane()->errorView();
     EXPECT_EQ(error->text(), QStringLiteral("<b>Closed</b> store"));
-    EXPECT_EQ(error->findChild<QLabel*>(QStringLiteral("ordersListErrorMessage"))->textFormat(), Qt::PlainText);
+    // Painted by the kit's text, which draws the characters as they are.
+    EXPECT_NE(dynamic_cast<KitText*>(error->findChild<QWidget*>(QStringLiteral("ordersListErrorMessage"))), nullptr);
     log_->events.clear();
-    error->retryButton()->click();
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
     EXPECT_EQ(events(QStringLiteral("loadTab")),
               QStringList{QStringLiteral("OrdersEvent.loadTab(dataset: null, tab: null, refresh: true, ignoreQuery: false)")});
     ASSERT_TRUE(waitUntil([&] { return listShown(); }));

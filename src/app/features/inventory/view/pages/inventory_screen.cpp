@@ -79,6 +79,10 @@ InventoryScreen::InventoryScreen(InventoryPageServices services, std::optional<Q
     ThemeFollower::install(this, [this] {
         shownLanguage_.clear();
         if (wide_) buildHeader();
+        if (searchBar_) {
+            searchBar_->field()->setPlaceholderText(AppSearchBar::standardHint(this));
+            searchBar_->field()->setAccessibleName(ctx::tr2(this, QStringLiteral("search"), QStringLiteral("بحث")));
+        }
         renderNarrow();
     });
 }

@@ -17,6 +17,7 @@
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/display/kit_text.h"
 
 namespace {
 
@@ -280,9 +281,8 @@ TEST_F(OrdersKitchenViewTest, AFailedFirstLoadShowsTheErrorAndRetrySendsTheFirst
     ASSERT_TRUE(test_support::waitUntil([&] { return view.errorView() && view.errorView()->isVisible(); }));
     EXPECT_EQ(view.shownPane(), 0);
     EXPECT_EQ(view.errorView()->text(), QStringLiteral("<b>Closed</b>"));
-    auto* message = view.errorView()->findChild<QLabel*>(QStringLiteral("ordersListErrorMessage"));
-    ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->textFormat(), Qt::PlainText);
+    // Painted by the kit's text, which draws the characters as they are.
+    EXPECT_NE(dynamic_cast<KitText*>(view.errorView()->findChild<QWidget*>(QStringLiteral("ordersListErrorMessage"))), nullptr);
     server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, page({mainAt(1)}, {}, false)));
     QTest::mouseClick(view.errorView()->retryButton(), Qt::LeftButton);
     waitForCards(1);

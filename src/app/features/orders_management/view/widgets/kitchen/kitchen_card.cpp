@@ -251,7 +251,7 @@ void KitchenCard::refreshTone() {
     print_->setColor(next.foreground);
 }
 
-QString KitchenCard::referenceText() const { return order_format::orderRef(look_.arabic, *order_); }
+QString KitchenCard::referenceText() const { return order_format::shownRef(look_.arabic, *order_); }
 
 QString KitchenCard::elapsedText() const {
     return order_format::orderElapsedSince(look_.arabic, order_->createdAt.toLocalTime(), now().toLocalTime());
@@ -348,7 +348,7 @@ void KitchenCard::paintEvent(QPaintEvent*) {
     const QRectF refBox = mirrored(QRectF(start, rowTop, refWidth, kBandRow), frame, rtl);
     p.setPen(tone.foreground);
     p.setFont(rFont);
-    p.drawText(refBox, QFontMetricsF(rFont).elidedText(order_format::shownRef(look_.arabic, *order_), Qt::ElideRight, refWidth), oneLine(rtl, true));
+    p.drawText(refBox, QFontMetricsF(rFont).elidedText(referenceText(), Qt::ElideRight, refWidth), oneLine(rtl, true));
     const double clusterLeft = start + refWidth + 8;
     KitIcons::paint(p, mirrored(QRectF(clusterLeft, rowTop + (kBandRow - kClock) / 2, kClock, kClock), frame, rtl),
                     QStringLiteral("clock"), tone.foreground);
