@@ -20,6 +20,13 @@
 //   loopback 0.66-0.67 s (2 s) with 0.51-0.52 ms CPU a sale, the client's own (1 ms; at load 16).
 //   At load 27: 3.63-3.64 s answering at once, 5.06-5.22 s over loopback. The turn before (load
 //   33-35): 3.75-3.83 s and 5.59-5.67 s.
+// Bootstrap, answering at once, with the index of characters and pairs beside the trigrams (load
+//   11-19 on 15 cores): 2.77-4.85 s wall, 4.1-4.9 s CPU, 1.22-1.40 s of it on the database thread,
+//   1.1 s on the index build's thread; the items' pages took 4.1 s and the index's adoption 0.39 s in
+//   a run of 4.8 s at load 17 (target 2 s: not met). Tried and not kept: up to four (and eight) pages
+//   decoding at once instead of one, the next request still sent when a page arrives: 2.96-3.11 s
+//   with four against 2.85-3.19 s with one, back to back at load 19 (no change: on a machine this
+//   busy the CPU time, not the hand-offs between threads, sets the pace).
 // Tried and not kept: the index filled page by page in each page's unit from the stored rows (9.5 s
 // against 3.9-4.2 s back to back: small segments merged again and again); a larger SQLite page cache
 // (32 MB: no change); the WAL checkpoints left to one at the end of the items (no change beyond the
