@@ -34,7 +34,7 @@ TEST(NotificationScreensTest, TheFileDialogsAnswerReachesTheCaller) {
         SCOPED_TRACE(open);
         QWidget window;
         window.show();
-        const NotificationScreenDeps deps = notification_screens::depsFor(&window);
+        const NotificationScreenDeps deps = notification_screens::baseDeps();
         ASSERT_TRUE(deps.chooseFiles);
         std::optional<QStringList> chosen;
         QCoro::Task<> running = choose(deps, &window, &chosen);

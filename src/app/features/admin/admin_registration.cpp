@@ -6,6 +6,9 @@
 #include "features/admin/api/admin_session_bloc.h"
 #include "features/authenticate/api/auth_remote_data_source.h"
 #include "core/helpers/service_locator.h"
+#include "core/routing/app_router.h"
+#include "core/routing/route_table.h"
+#include "features/admin/view/admin_panel_page.h"
 
 void registerAdmin(ServiceLocator& l) {
     l.registerLazySingleton<AdminAccessRepository>([&l] {
@@ -16,5 +19,8 @@ void registerAdmin(ServiceLocator& l) {
     l.registerLazySingleton<AdminSessionBloc>([&l] {
         auto useCase = l.get<AdminUseCase>();
         return std::make_shared<AdminSessionBloc>(std::move(useCase), l.get<AppSessionBloc>());
+    });
+    RouteTable::of(l).add([](const RouteContext& c) {
+        c.router.setPageBuilder(AppRoute::adminPanel, [](const RouteMatch&) -> QWidget* { return new AdminPanelPage; });
     });
 }
