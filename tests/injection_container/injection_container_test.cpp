@@ -37,6 +37,8 @@
 #include "core/cache/preferences_store.h"
 #include "core/sync/engine/sync_engine.h"
 #include "core/sync/data_sources/sync_remote_data_source.h"
+#include "app_setup/routing/root_router.h"
+#include "core/state/root_holders.h"
 #include "features/point_of_sale/pos_carts_registration.h"
 #include "features/point_of_sale/pos_customers_registration.h"
 #include "features/point_of_sale/pos_routes_registration.h"
@@ -232,6 +234,17 @@ TEST_F(InjectionContainerTest, ThePointOfSalesScreensResolveOverTheWholeRegistry
     // The customers' use case is the one their state holder works over.
     EXPECT_EQ(pos->customers->useCase(), locator.get<PosCustomerUseCase>());
     EXPECT_EQ(locator.get<PosRouteServices>(), pos);
+}
+
+// Every route gets its page from the feature that registers it, over the whole registry: the
+// table's registrations find every row they check at start, and no route is left without a page.
+TEST_F(InjectionContainerTest, TheFeaturesGiveEveryRouteItsPage) {
+    test_support::await(injection_container::init(locator));
+    RootHolders holders(locator);
+    std::unique_ptr<AppRouter> router(buildRootRouter(nullptr, nullptr, RouteTable::of(locator),
+                                                      RootRouterParts{holders, *locator.get<Clock>(), {}}));
+    for (AppRoute route : AppRouteNavigation::all())
+        EXPECT_TRUE(router->hasPage(route)) << AppRouteNavigation::describe(route).toStdString();
 }
 
 TEST_F(InjectionContainerTest, DataAccessObjectsAreTheDatabasesOwn) {

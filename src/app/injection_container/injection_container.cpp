@@ -53,6 +53,7 @@
 #include "features/chats/chats_registration.h"
 #include "features/chats/view/state/tickets_and_chats_bloc/ticket_chat_bloc.h"
 #include "features/chats/view/state/web_socket_ticket_chats_service.h"
+#include "features/design_system/design_system_registration.h"
 #include "features/global_search/global_search_registration.h"
 #include "features/inventory/inventory_registration.h"
 #include "features/landing/landing_registration.h"
@@ -147,7 +148,11 @@ void registerFeatures(ServiceLocator& locator) {
     registerNotifications(locator);
     registerChats(locator);
     registerTaskManagement(locator);
-    registerLanding(locator);
+    // The landing's tasks module starts from a reset of the root's tasks.
+    registerLanding(locator, LandingLinks{[](RootHolders& holders) {
+        const std::function<std::shared_ptr<TasksBloc>()> tasks = holders.reader<TasksBloc>();
+        return std::function<void()>([tasks] { tasks()->add(TasksInitialEvent{}); });
+    }});
     registerInventory(locator);
     registerOrdersManagement(locator);
     //  2. the delivery feature's own registration;
@@ -165,8 +170,10 @@ void registerFeatures(ServiceLocator& locator) {
     pos_printing_registration::registerPrinterService(locator);
     // What the point of sale's screens are handed.
     pos_routes_registration::registerAll(locator);
-    //  7. the command palette's searches over the orders and customers use cases.
+    //  7. the command palette's searches over the orders and customers use cases;
     registerSearchSources(locator);
+    //  8. the kit's showcases.
+    registerDesignSystem(locator);
 }
 
 void registerCoreBeforePreferences(ServiceLocator& l) {

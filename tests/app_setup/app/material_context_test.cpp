@@ -12,6 +12,7 @@
 
 #include "core/routing/app_router.h"
 #include "core/routing/root_navigator.h"
+#include "core/routing/route_table.h"
 
 #include "app_setup/settings/setting_menu_content.h"
 #include "core/state/scope.h"
@@ -68,6 +69,16 @@ TEST(MaterialContextTest, ProvidesTheDesignSizeAndAKeyboardHostThatStaysClosed) 
 // Two roots in one process: a page of either, and a sheet hosted beside its pages in its window,
 // navigate that root's router and never the other's.
 TEST(MaterialContextTest, TwoRootsInOneProcessEachNavigateTheirOwnRouter) {
+    // The wallet page leads to the transfer page through the router it finds.
+    const QString transfer = QStringLiteral("/landing/orders-delivery/wallet/wallet-transfer");
+    RouteTable::of(sl).add([transfer](const RouteContext& c) {
+        c.router.setPageBuilder(AppRoute::ordersDeliveryWallet, [transfer](const RouteMatch&) -> QWidget* {
+            auto* link = new QPushButton(transfer);
+            link->setObjectName(QStringLiteral("toTransfer"));
+            QObject::connect(link, &QPushButton::clicked, link, [link, transfer] { AppRouter::maybeOf(link)->go(transfer); });
+            return link;
+        });
+    });
     QWidget firstWindow;
     QWidget secondWindow;
     auto* first = new MaterialContext(&firstWindow);
@@ -88,8 +99,7 @@ TEST(MaterialContextTest, TwoRootsInOneProcessEachNavigateTheirOwnRouter) {
     EXPECT_EQ(AppRouter::maybeOf(sheet), second->router());
     EXPECT_EQ(AppRouter::maybeOf(first->router()->currentPage()), first->router());
 
-    const QString transfer = QStringLiteral("/landing/orders-delivery/wallet/wallet-transfer");
-    auto* link = first->router()->currentPage()->findChild<QPushButton*>(QStringLiteral("routeLink_") + transfer);
+    auto* link = qobject_cast<QPushButton*>(first->router()->currentPage());
     ASSERT_NE(link, nullptr);
     link->click();
     EXPECT_EQ(first->router()->location(), transfer);

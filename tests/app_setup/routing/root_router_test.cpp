@@ -1,6 +1,5 @@
 #include "core/helpers/clock.h"
 #include "app_setup/routing/root_router.h"
-#include "features/landing/view/pages/store_mode_landing_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,8 @@
 #include "core/helpers/service_locator.h"
 #include "core/networking/rest_test_fixture.h"
 #include "features/global_search/api/global_search_prefill.h"
+#include "core/state/root_holders.h"
+#include "features/location/location_registration.h"
 #include "features/location/view/setup_page.h"
 #include "features/orders_management/orders_management_registration.h"
 #include "features/orders_management/view/pages/orders_page.h"
@@ -21,56 +22,71 @@
 
 namespace {
 
-QString textOf(AppRouter& router, const char* name) {
-    auto* label = router.currentPage()->findChild<QLabel*>(QString::fromLatin1(name));
-    return label ? label->text() : QString();
+// A page naming the location it was built for.
+QWidget* namedPage(const RouteMatch& m) {
+    auto* page = new QLabel(m.location);
+    page->setObjectName(QStringLiteral("page"));
+    return page;
 }
 
-TEST(RootRouterTest, PagesNameTheirScreenAndReadTheirArgumentsIgnoringExtrasOfAnotherType) {
-    std::unique_ptr<AppRouter> router(buildRootRouter(nullptr, nullptr, Clock::system()));
-    router->setAnimated(false);
-    EXPECT_EQ(router->location(), QStringLiteral("/splash"));  // the first location; unknown status stays
+struct Unregistered {};
 
-    struct Case {
-        QString location;
-        std::any extra;
-        QString screen;
-        QString argument;
-    };
-    const std::vector<Case> cases = {
-        {QStringLiteral("/landing/pos-landing/pos-order-details?id=12"), {}, QStringLiteral("OrderDetailsPage"),
-         QStringLiteral("order id: 12")},
-        {QStringLiteral("/landing/pos-landing/pos-order-details?id=x"), {}, QStringLiteral("OrderHistoryTablePage"), {}},
-        {QStringLiteral("/landing/pos-landing/pos-order-details"), {}, QStringLiteral("OrderHistoryTablePage"), {}},
-        {QStringLiteral("/landing/orders-delivery/scan"), {}, QStringLiteral("ScanOrderPage"), QStringLiteral("flag: false")},
-        {QStringLiteral("/landing/orders-delivery/scan"), std::any(true), QStringLiteral("ScanOrderPage"),
-         QStringLiteral("flag: true")},
-        {QStringLiteral("/landing/inventory"), std::any(42), QStringLiteral("InventoryScreen"),
-         QStringLiteral("initial search: none")},
-        {QStringLiteral("/landing/tasks-landing/customers-page"), {}, QStringLiteral("TaskDetailsPage"),
-         QStringLiteral("flags: false, false")},
-    };
-    for (const Case& c : cases) {
-        router->go(c.location, c.extra);
-        EXPECT_EQ(textOf(*router, "routeScreen"), c.screen) << c.location.toStdString();
-        if (!c.argument.isEmpty()) {
-            EXPECT_EQ(textOf(*router, "routeArguments"), c.argument) << c.location.toStdString();
+TEST(RootRouterTest, TheFeaturesRegistrationsGiveThePagesOverTheRootsHoldersAndClock) {
+    ServiceLocator locator;
+    RootHolders holders(locator);
+    RouteTable routes;
+    QStringList installed;
+    AppRouter* seen = nullptr;
+    routes.add([&](const RouteContext& c) {
+        installed << QStringLiteral("first");
+        seen = &c.router;
+        EXPECT_EQ(&c.holders, &holders);
+        EXPECT_EQ(&c.clock, &Clock::system());
+        c.router.setPageBuilder(AppRoute::splash, namedPage);
+    });
+    routes.add([&](const RouteContext& c) {
+        installed << QStringLiteral("second");
+        c.router.setPageBuilder(AppRoute::landing, namedPage);
+    });
+    std::unique_ptr<AppRouter> router(buildRootRouter(nullptr, nullptr, routes, RootRouterParts{holders, Clock::system(), {}}));
+    router->setAnimated(false);
+    EXPECT_EQ(installed, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    EXPECT_EQ(seen, router.get());
+    // The first location; unknown status stays there.
+    EXPECT_EQ(router->location(), QStringLiteral("/splash"));
+    ASSERT_NE(router->currentPage(), nullptr);
+    EXPECT_EQ(router->currentPage()->objectName(), QStringLiteral("page"));
+}
+
+// A registration whose screen needs a type the registry lacks fails when the root builds its
+// router, naming the type; nothing waits for a navigation to find a null.
+TEST(RootRouterTest, AMissingRegistrationFailsAtStartNamingTheType) {
+    ServiceLocator locator;
+    RootHolders holders(locator);
+    for (int kind = 0; kind < 2; ++kind) {
+        RouteTable routes;
+        routes.add([&](const RouteContext& c) {
+            if (kind == 0) c.holders.reader<Unregistered>();
+            else makerOf<Unregistered>(locator);
+            ADD_FAILURE() << "the registration went on";
+        });
+        try {
+            delete buildRootRouter(nullptr, nullptr, routes, RootRouterParts{holders, Clock::system(), {}});
+            ADD_FAILURE() << "no failure";
+        } catch (const ServiceLocatorError& e) {
+            EXPECT_NE(std::string(e.what()).find("Unregistered"), std::string::npos) << e.what();
         }
-        EXPECT_TRUE(textOf(*router, "routeLocation").endsWith(c.location)) << c.location.toStdString();
     }
-    // The landing route is the landing screen; its hub leads to the point of sale.
-    router->go(QStringLiteral("/landing"));
-    ASSERT_NE(qobject_cast<StoreModeLandingScreen*>(router->currentPage()), nullptr);
-    router->resize(1400, 900);
-    router->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(router.get()));
-    ASSERT_TRUE(test_support::drainPostedEvents());  // the screen's layout has run
-    auto* link = router->currentPage()->findChild<QLabel*>(QStringLiteral("landingHub_pos-landing"));
-    ASSERT_NE(link, nullptr);
-    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
-    EXPECT_EQ(router->location(), QStringLiteral("/landing/pos-landing"));
-    router->hide();
-    // The device setup page starts on the step an integer extra names (clamped), else on the first.
+}
+
+// The device setup route starts on the step an integer extra names (clamped), else on the first.
+TEST(RootRouterTest, TheSetupRouteStartsOnTheStepItsExtraNames) {
+    ServiceLocator locator;
+    registerLocation(locator);
+    RootHolders holders(locator);
+    std::unique_ptr<AppRouter> router(
+        buildRootRouter(nullptr, nullptr, RouteTable::of(locator), RootRouterParts{holders, Clock::system(), {}}));
+    router->setAnimated(false);
     for (const auto& [extra, step] : std::vector<std::pair<std::any, int>>{
              {std::any(3), 3}, {std::any(7), 3}, {std::any(-2), 0}, {std::any(QStringLiteral("3")), 0}, {{}, 0}}) {
         router->go(QStringLiteral("/setup"), extra);
@@ -92,10 +108,12 @@ protected:
     }
     void TearDown() override {
         router_.reset();
+        holders_.reset();
         sl.reset();
         if (processClock_) sl.registerSingleton<Clock>(processClock_);
         RestFixture::TearDown();
     }
+    std::unique_ptr<RootHolders> holders_;
     std::unique_ptr<AppRouter> router_;
     std::shared_ptr<Clock> processClock_;
 };
@@ -105,7 +123,8 @@ TEST_F(RootRouterOrdersTest, TheOrdersRouteOpensTheOrdersPageWithThePalettesQuer
     sl.registerSingleton<Clock>(std::shared_ptr<Clock>(&clock_, [](Clock*) {}));
     sl.registerSingleton<RestClientHttp>(client_);
     registerOrdersManagement(sl);
-    router_.reset(buildRootRouter(nullptr, nullptr, clock_));
+    holders_ = std::make_unique<RootHolders>(sl);
+    router_.reset(buildRootRouter(nullptr, nullptr, RouteTable::of(sl), RootRouterParts{*holders_, clock_, {}}));
     router_->setAnimated(false);
     router_->resize(1400, 900);
     router_->show();

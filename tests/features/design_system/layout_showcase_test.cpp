@@ -7,6 +7,8 @@
 
 #include "core/helpers/clock.h"
 #include "app_setup/routing/root_router.h"
+#include "core/state/root_holders.h"
+#include "features/design_system/design_system_registration.h"
 #include "ui_kit/layout/device_type_detector.h"
 #include "ui_kit/layout/screen_scale.h"
 #include "features/design_system/view/design_system_page.h"
@@ -315,7 +317,11 @@ TEST(DesignSystemPageTest, ChipHighlightToggleLoadingSpinnerAndTheSections) {
 
 namespace {
 TEST(ShowcaseRoutesTest, TheTwoRoutesOpenTheShowcasePages) {
-    std::unique_ptr<AppRouter> router(buildRootRouter(nullptr, nullptr, Clock::system()));
+    ServiceLocator locator;
+    registerDesignSystem(locator);
+    RootHolders holders(locator);
+    std::unique_ptr<AppRouter> router(
+        buildRootRouter(nullptr, nullptr, RouteTable::of(locator), RootRouterParts{holders, Clock::system(), {}}));
     router->setRedirect([](const QString&) -> std::optional<QString> { return std::nullopt; });
     router->go(AppRoute::layoutShowcase);
     settle();

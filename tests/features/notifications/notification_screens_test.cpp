@@ -25,8 +25,7 @@ QCoro::Task<> choose(NotificationScreenDeps deps, QWidget* context, std::optiona
 TEST(NotificationScreensTest, TheFileDialogsAnswerReachesTheCaller) {
     QTemporaryDir dir;
     const QString note = test_support::fileToOpen(dir.path(), QStringLiteral("delivery-note.pdf"), "%PDF-1.4\n%%EOF\n");
-    QWidget window;
-    const NotificationScreenDeps deps = notification_screens::depsFor(&window);
+    const NotificationScreenDeps deps = notification_screens::baseDeps();
     ASSERT_TRUE(deps.chooseFiles);
     test_support::expectFileDialogAnswersReachTheCaller(
         [deps](QWidget* parent, std::optional<QStringList>* chosen) { return choose(deps, parent, chosen); }, note);

@@ -47,6 +47,7 @@ protected:
         locator.registerSingleton<LinkOpener>(opener);
         router = stage->put(new AppRouter);
         router->setAnimated(false);
+        delivery_view::registerAbsentRouteRows(locator);
         installDeliveryRoutes(router, locator);
         QJsonObject onSite = p::order(57);
         onSite["shipping_method"] = QStringLiteral("On Site Delivery");

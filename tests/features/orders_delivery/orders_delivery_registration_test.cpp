@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(OrdersDeliveryRegistrationTest, TwentyLazyRowsInTheirOrder) {
+TEST(OrdersDeliveryRegistrationTest, TwentyLazyRowsInTheirOrderThenTheRouteTable) {
     ServiceLocator locator;
     registerOrdersDelivery(locator);
     QStringList types;
@@ -25,7 +25,7 @@ TEST(OrdersDeliveryRegistrationTest, TwentyLazyRowsInTheirOrder) {
                                   "CompleteOrderUseCase", "ResendCustomerOtpUsecase", "PartialOrderUploadPodUseCase",
                                   "SetOnTheWayUsecase", "ScanSubOrderUsecase", "WalletHistoryUseCase",
                                   "WalletTransferUseCase", "OrdersDeliveryBloc", "AttendanceTrackerModalManager",
-                                  "LinkOpener", "ProofPhotoSource"}));
+                                  "LinkOpener", "ProofPhotoSource", "RouteTable"}));
 }
 
 TEST(OrdersDeliveryRegistrationTest, OneHolderForTheRunBuiltOnFirstUse) {

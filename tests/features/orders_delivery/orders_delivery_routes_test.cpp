@@ -28,6 +28,7 @@ struct Routes {
         locator.registerSingleton<AttendanceTrackerModalManager>(std::make_shared<AttendanceTrackerModalManager>([] {}));
         router = stage.put(new AppRouter);
         router->setAnimated(false);
+        delivery_view::registerAbsentRouteRows(locator);
         installDeliveryRoutes(router, locator);
     }
     template <class Page>

@@ -30,6 +30,7 @@ TEST(OrdersDeliveryWalletRoutesTest, TheWalletReachesTheTransferPageAndBack) {
     Stage stage(GalleryCase{false, "en"}, {1400, 900});
     auto* router = stage.put(new AppRouter);
     router->setAnimated(false);
+    delivery_view::registerAbsentRouteRows(locator);
     installDeliveryRoutes(router, locator);
     router->go(AppRoute::ordersDeliveryWallet);
     QApplication::processEvents();

@@ -15,6 +15,7 @@
 #include "features/global_search/view/state/global_search_bloc.h"
 #include "features/global_search/view/global_search_modal.h"
 #include "features/landing/view/landing_bloc.h"
+#include "features/point_of_sale/api/thermal_printer_service_contract.h"
 #include "ui_kit/layout/device_type_detector.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "core/app_session/application/app_session_bloc.h"
@@ -40,7 +41,6 @@
 #include "features/admin/view/admin_session_event.h"
 #include "features/authenticate/api/auth_bloc.h"
 #include "features/authenticate/view/widgets/auth_flow_progress_gate.h"
-#include "features/point_of_sale/view/pages/pos_route_services.h"
 #include "core/helpers/service_locator.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/layout/window_size.h"
@@ -138,12 +138,19 @@ MaterialContext::MaterialContext(QWidget* parent, std::function<QCoro::Task<>()>
     // The run's clock, for the screens' timers and the time they show.
     std::shared_ptr<Clock> clock = sl.get<Clock>();
     Scope::provide<Clock>(this, clock.get());
-    // The registry makes a sign-in holder per lookup: the root makes one, which its router
-    // watches and its screens read (the holders' own entry is shadowed).
-    auth_ = sl.isRegistered<AuthBloc>() ? sl.get<AuthBloc>() : nullptr;
+    // The registry makes a sign-in holder per lookup: the root keeps one, which its router
+    // watches and its sign-in pages drive.
+    auth_ = sl.isRegistered<AuthBloc>() ? holders_->get<AuthBloc>() : nullptr;
     if (auth_) Scope::provide<AuthBloc>(this, auth_.get());
-    std::shared_ptr<PosRouteServices> pos = sl.isRegistered<PosRouteServices>() ? sl.get<PosRouteServices>() : nullptr;
-    AppRouter* router = buildRootRouter(app_globals::appSessionBloc(), auth_, *clock, nullptr, std::move(pos));
+    // The realtime provider: its first read makes the connection manager, which connects; the
+    // root relays its resubscriptions.
+    auto startRealtime = [self = QPointer<MaterialContext>(this)] {
+        if (!sl.isRegistered<WebSocketManager>()) return;
+        std::shared_ptr<WebSocketManager> manager = sl.get<WebSocketManager>();
+        if (self) self->relayResubscriptions(*manager);
+    };
+    AppRouter* router = buildRootRouter(app_globals::appSessionBloc(), auth_, RouteTable::of(sl),
+                                        RootRouterParts{*holders_, *clock, startRealtime});
     // The root's navigator: found on its scope by the screens and chrome around it, and handed
     // to the registry's services through the composition root's RootNavigator.
     router_ = router;
@@ -247,8 +254,14 @@ void MaterialContext::provideChromeHooks(std::function<QCoro::Task<>()> checkFor
     hooks->setThemeMode = [self](ThemeMode mode) {
         if (SettingsScope* s = self ? SettingsScope::maybeOf(self) : nullptr) s->setThemeMode(mode);
     };
-    hooks->settingMenuContent = [](QWidget* opener, const SettingModalOptions& options) -> QWidget* {
-        return new SettingMenuContent(opener, options);
+    SettingMenuServices menu;
+    menu.printer = []() -> std::shared_ptr<ThermalPrinterServiceContract> {
+        return sl.isRegistered<ThermalPrinterServiceContract>() ? sl.get<ThermalPrinterServiceContract>() : nullptr;
+    };
+    menu.updateVersion = hooks->updateVersion;
+    menu.clock = sl.get<Clock>();
+    hooks->settingMenuContent = [menu](QWidget* opener, const SettingModalOptions& options) -> QWidget* {
+        return new SettingMenuContent(opener, options, menu);
     };
     if (auto session = app_globals::appSessionBloc())
         connect(session.get(), &BlocBase::stateChanged, hooks, &ChromeHooks::snapshotChanged);
@@ -279,7 +292,8 @@ void MaterialContext::provideNotificationHooks(ChromeHooks& hooks) {
         NotificationsStramBloc* bloc = inbox();
         return bloc ? bloc->state().unreadCount : 0;
     };
-    hooks.showNotificationList = [](QWidget* context) { notification_screens::showNotificationList(context); };
+    const std::function<NotificationScreenDeps()> screens = notification_screens::rootDeps(*holders_, *sl.get<Clock>());
+    hooks.showNotificationList = [screens](QWidget* context) { notification_screens::showNotificationList(context, screens()); };
     hooks.getInboxNotifications = [inbox] {
         if (NotificationsStramBloc* bloc = inbox()) bloc->add(GetInboxNotifications{});
     };

@@ -17,10 +17,8 @@
 #include "core/helpers/detached.h"
 #include "features/admin/view/admin_access_guard.h"
 #include "features/authenticate/api/auth_bloc.h"
-#include "features/landing/view/landing_bloc.h"
 #include "features/landing/api/printer_config_modal.h"
 #include "core/services/printing/thermal_printer_service_contract.h"
-#include "core/helpers/service_locator.h"
 #include "ui_kit/layout/platform_appearance.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -50,9 +48,11 @@ QLabel* text(const QString& value, QWidget* parent, const QFont& font, const QCo
 
 }  // namespace
 
-SettingMenuContent::SettingMenuContent(QWidget* opener, SettingModalOptions options, QWidget* parent)
+SettingMenuContent::SettingMenuContent(QWidget* opener, SettingModalOptions options, SettingMenuServices services,
+                                       QWidget* parent)
     : QWidget(parent),
       opener_(opener),
+      services_(std::move(services)),
       profile_(std::move(options.profile)),
       options_(std::move(options.options)),
       rebuild_(std::move(options.rebuild)) {
@@ -72,8 +72,8 @@ SettingMenuContent::SettingMenuContent(QWidget* opener, SettingModalOptions opti
 }
 
 void SettingMenuContent::loadPrinterSummary() {
-    if (!sl.isRegistered<ThermalPrinterServiceContract>()) return;
-    std::shared_ptr<ThermalPrinterServiceContract> service = sl.get<ThermalPrinterServiceContract>();
+    std::shared_ptr<ThermalPrinterServiceContract> service = services_.printer ? services_.printer() : nullptr;
+    if (!service) return;
     service->loadConfig();
     printerName_ = service->config() ? std::optional<QString>(service->config()->name) : std::nullopt;
     if (printerSubtitle_) printerSubtitle_->setText(printerSummary());
@@ -339,8 +339,8 @@ void SettingMenuContent::build(QWidget* blocks) {
             column->addWidget(row(blocks, {QStringLiteral("settings"), tint, scheme.primary, tr("Admin settings", QStringLiteral("إعدادات المسؤول")),
                                    tr("Device, tenant, integrations, system", QStringLiteral("معلومات الجهاز ، اعادة ضبط")),
                                    tr("Open", QStringLiteral("فتح")),
-                                   [self, opener] {
-                                       if (sl.isRegistered<LandingBloc>()) sl.get<LandingBloc>()->add(LandingUpdateVersion{});
+                                   [self, opener, updateVersion = services_.updateVersion] {
+                                       if (updateVersion) updateVersion();
                                        if (self) self->closeMenu();
                                        detached(AdminAccessGuard::openAdminPanel(opener));
                                    }},
@@ -349,12 +349,12 @@ void SettingMenuContent::build(QWidget* blocks) {
         QPointer<QWidget> opener = opener_;
         column->addWidget(row(blocks, {QStringLiteral("printer"), tint, scheme.primary, tr("Printer", QStringLiteral("الطابعة")),
                                printerSummary(), tr("Change", QStringLiteral("تغيير")),
-                               [self, opener] {
+                               [self, opener, printer = services_.printer, clock = services_.clock] {
                                    if (self) self->closeMenu();
-                                   afterDelay(opener, 200ms, [opener] {
-                                       if (!opener || !sl.isRegistered<ThermalPrinterServiceContract>()) return;
-                                       detached(PrinterConfigModal::show(opener, sl.get<ThermalPrinterServiceContract>(),
-                                                                         sl.isRegistered<Clock>() ? sl.get<Clock>() : nullptr));
+                                   afterDelay(opener, 200ms, [opener, printer, clock] {
+                                       std::shared_ptr<ThermalPrinterServiceContract> service = printer ? printer() : nullptr;
+                                       if (!opener || !service) return;
+                                       detached(PrinterConfigModal::show(opener, std::move(service), clock));
                                    });
                                }},
                               "printerRow"));

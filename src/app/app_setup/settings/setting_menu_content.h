@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <vector>
@@ -10,16 +11,28 @@
 #include "ui_kit/widgets/modals/setting_modal.h"
 
 struct AppThemeData;
+class Clock;
 class KitText;
+class ThermalPrinterServiceContract;
 class QLabel;
 class QPushButton;
+
+// What the menu's device rows reach, handed by the root: the receipt printer's service (none:
+// "Not connected" and no dialog), the version refresh before the admin panel opens, and the
+// run's clock for the printer dialog.
+struct SettingMenuServices {
+    std::function<std::shared_ptr<ThermalPrinterServiceContract>()> printer;
+    std::function<void()> updateVersion;
+    std::shared_ptr<Clock> clock;
+};
 
 // The settings menu: who uses the device, theme and language, the device-level rows (admin,
 // printer, update) and signing out. It fits any container; the settings modal holds it.
 class SettingMenuContent : public QWidget {
     Q_OBJECT
 public:
-    explicit SettingMenuContent(QWidget* opener, SettingModalOptions options = {}, QWidget* parent = nullptr);
+    explicit SettingMenuContent(QWidget* opener, SettingModalOptions options = {}, SettingMenuServices services = {},
+                                QWidget* parent = nullptr);
 
     // The printer row's subtitle: the configured printer's name, else "Not connected".
     void loadPrinterSummary();
@@ -39,6 +52,7 @@ private:
     QWidget* row(QWidget* parent, const SettingOptionConfig& option, const char* name);
 
     QPointer<QWidget> opener_;
+    SettingMenuServices services_;
     std::optional<SettingProfileConfig> profile_;
     std::optional<std::vector<SettingOptionConfig>> options_;
     std::function<SettingModalOptions()> rebuild_;

@@ -46,6 +46,7 @@ public:
     static AppRouter* maybeOf(const QObject* widget);
 
     void setPageBuilder(AppRoute route, PageBuilder builder);
+    bool hasPage(AppRoute route) const { return builders_.contains(route); }
     void setRedirect(Redirect redirect) { redirect_ = std::move(redirect); }
     // Page transitions: 220 ms forward, 180 ms back; none when motion is reduced.
     void setAnimated(bool animated) { animated_ = animated; }

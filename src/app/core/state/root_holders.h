@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -36,6 +37,14 @@ public:
     template <class T>
     bool isCreated() const {
         return held_.contains(std::type_index(typeid(T)));
+    }
+
+    // A reader of the root's T for what a registration hands its screens: T is made at the first
+    // call and kept; a registry without a row for T fails here, naming it.
+    template <class T>
+    std::function<std::shared_ptr<T>()> reader() {
+        if (!locator_.isRegistered<T>()) locator_.get<T>();  // throws, naming T
+        return [this] { return get<T>(); };
     }
 
     // The holders of the root above a widget; nothing outside one.

@@ -6,6 +6,9 @@
 #include "features/admin/view/admin_session_bloc.h"
 #include "features/authenticate/api/auth_remote_data_source.h"
 #include "core/helpers/service_locator.h"
+#include "core/routing/app_router.h"
+#include "core/routing/route_table.h"
+#include "features/admin/view/admin_panel_page.h"
 
 void registerAdmin(ServiceLocator& l) {
     l.registerLazySingleton<AdminAccessRepository>([&l] {
@@ -20,4 +23,7 @@ void registerAdmin(ServiceLocator& l) {
     // The binding requests read the admin's token through the same instance.
     l.registerLazySingleton<AdminTokenSource>(
         [&l] { return std::shared_ptr<AdminTokenSource>(l.get<AdminSessionBloc>()); });
+    RouteTable::of(l).add([](const RouteContext& c) {
+        c.router.setPageBuilder(AppRoute::adminPanel, [](const RouteMatch&) -> QWidget* { return new AdminPanelPage; });
+    });
 }

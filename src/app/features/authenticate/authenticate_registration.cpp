@@ -20,12 +20,50 @@
 #include "features/authenticate/data/auth_repository_impl.h"
 #include "features/authenticate/api/auth_bloc.h"
 #include "core/helpers/service_locator.h"
+#include "core/routing/route_table.h"
+#include "core/state/root_holders.h"
+#include "features/authenticate/view/pages/login_screen.h"
+#include "features/authenticate/view/pages/mode_choice_page.h"
+#include "features/authenticate/view/pages/reset_password_page.h"
+#include "features/authenticate/view/pages/splash_view.h"
+#include "features/location/api/location_binding_bloc.h"
 
 namespace {
 
 template <class UseCase, class Repository>
 void registerUseCase(ServiceLocator& l) {
     l.registerLazySingleton<UseCase>([&l] { return std::make_shared<UseCase>(l.get<Repository>()); });
+}
+
+// The sign-in pages over the root's sign-in state holder, the run's session and the root's
+// realtime start.
+void addSignInRoutes(ServiceLocator& l) {
+    RouteTable::of(l).add([&l](const RouteContext& c) {
+        const std::function<std::shared_ptr<AuthBloc>()> auth = c.holders.reader<AuthBloc>();
+        const std::function<std::shared_ptr<AppSessionBloc>()> session = makerOf<AppSessionBloc>(l);
+        const std::function<std::shared_ptr<AppSessionPrefs>()> prefs = makerOf<AppSessionPrefs>(l);
+        const std::function<std::shared_ptr<BiometricService>()> biometrics = makerOf<BiometricService>(l);
+        const std::function<std::shared_ptr<LocationBindingBloc>()> binding = c.holders.reader<LocationBindingBloc>();
+        Clock& clock = c.clock;
+        const std::function<void()> startRealtime = c.startRealtime;
+        c.router.setPageBuilder(AppRoute::splash, [auth, prefs, startRealtime, &clock](const RouteMatch&) -> QWidget* {
+            return new SplashView(auth().get(), clock, [prefs] { return prefs()->hasStoredSignIn(); }, startRealtime);
+        });
+        c.router.setPageBuilder(AppRoute::logIn, [=, &clock](const RouteMatch&) -> QWidget* {
+            return new LoginScreen(auth().get(), LoginScreen::Services{
+                                                     .clock = clock,
+                                                     .biometrics = biometrics(),
+                                                     .startRealtime = startRealtime,
+                                                     .session = session(),
+                                                     .binding = binding,
+                                                 });
+        });
+        c.router.setPageBuilder(AppRoute::resetPassword, [auth, &clock](const RouteMatch&) -> QWidget* {
+            return new ResetPasswordPage(auth().get(), clock);
+        });
+        c.router.setPageBuilder(AppRoute::modeChoice,
+                                [session](const RouteMatch&) -> QWidget* { return new ModeChoicePage(session().get()); });
+    });
 }
 
 }  // namespace
@@ -61,4 +99,5 @@ void registerAuthenticate(ServiceLocator& l) {
                                   l.get<BiometricService>()};
         return std::make_shared<AuthBloc>(std::move(useCases), std::move(session));
     });
+    addSignInRoutes(l);
 }

@@ -4,6 +4,7 @@
 #include "core/auth/bearer_tokens.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/service_locator.h"
+#include "features/chats/application/ticket_form_options.h"
 #include "core/networking/rest_client_http.h"
 #include "features/chats/data/datasources/tickets_data_source.h"
 #include "features/chats/data/repositories/ticket_chat_repository_impl.h"
@@ -39,11 +40,12 @@ void registerChats(ServiceLocator& l) {
         return std::make_shared<TicketChatBloc>(std::move(useCases), l.get<AppSessionBloc>(), *l.get<Clock>());
     });
     // What the panel's screens are handed: the root's holder (the registry's one instance) and
-    // the two sources the creation form reads.
+    // what the creation form offers, over the tickets and attendance sources.
     l.registerLazySingleton<TicketPanelServices>([&l] {
-        return std::make_shared<TicketPanelServices>(TicketPanelServices{
-            l.get<TicketChatBloc>(), l.get<TicketsDataSource>(),
-            l.isRegistered<AttendanceDataSource>() ? l.get<AttendanceDataSource>() : nullptr, l.get<Clock>().get()});
+        auto options = std::make_shared<TicketFormOptions>(
+            l.get<TicketsDataSource>(), l.isRegistered<AttendanceDataSource>() ? l.get<AttendanceDataSource>() : nullptr);
+        return std::make_shared<TicketPanelServices>(
+            TicketPanelServices{l.get<TicketChatBloc>(), std::move(options), l.get<Clock>().get()});
     });
     l.registerFactory<TenantDataBloc>([&l] { return std::make_shared<TenantDataBloc>(l.get<TenantEmployeeSearchUseCase>()); });
 }

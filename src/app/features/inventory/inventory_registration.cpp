@@ -3,6 +3,8 @@
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/service_locator.h"
+#include "core/routing/route_table.h"
+#include "features/inventory/inventory_routes.h"
 #include "core/networking/rest_client_http.h"
 #include "features/inventory/application/fetch_inventory_use_case.h"
 #include "features/inventory/application/add_inventory_product_use_case.h"
@@ -38,4 +40,5 @@ void registerInventory(ServiceLocator& l) {
                                          l.get<AddInventoryProductUseCase>(), l.get<GetStockFilterListsUseCase>()};
         return std::make_shared<InventoryBloc>(std::move(useCases), l.get<AppSessionBloc>());
     });
+    RouteTable::of(l).add([&l](const RouteContext& c) { installInventoryRoutes(c, l); });
 }

@@ -3,6 +3,7 @@
 #include "core/helpers/clock.h"
 #include "core/helpers/service_locator.h"
 #include "core/routing/app_router.h"
+#include "core/routing/route_table.h"
 #include "core/state/root_holders.h"
 #include "features/global_search/api/global_search_prefill.h"
 #include "features/inventory/view/pages/inventory_add_product_page.h"
@@ -13,29 +14,27 @@
 #include "features/inventory/view/widgets/desktop_barcode_scanner.h"
 #include "features/point_of_sale/api/camera_scanner_factory.h"
 
-namespace {
-
-InventoryPageServices servicesOf(AppRouter* router, ServiceLocator& l) {
-    InventoryPageServices services;
-    services.bloc = RootHolders::read<InventoryBloc>(router);
-    services.clock = l.get<Clock>().get();
-    services.scanner = l.get<DesktopBarcodeScanner>();
-    if (l.isRegistered<CameraScannerFactory>()) services.makeCamera = l.get<CameraScannerFactory>()->make;
-    return services;
-}
-
-}  // namespace
-
-void installInventoryRoutes(AppRouter* router, ServiceLocator& l) {
-    if (!l.isRegistered<InventoryBloc>()) return;  // a build without the feature keeps the placeholders
-    router->setPageBuilder(AppRoute::inventory, [router, &l](const RouteMatch& m) -> QWidget* {
+void installInventoryRoutes(const RouteContext& c, ServiceLocator& l) {
+    const std::function<std::shared_ptr<InventoryBloc>()> bloc = c.holders.reader<InventoryBloc>();
+    const std::function<std::shared_ptr<DesktopBarcodeScanner>()> scanner = makerOf<DesktopBarcodeScanner>(l);
+    const std::function<std::shared_ptr<CameraScannerFactory>()> cameras = makerOf<CameraScannerFactory>(l);
+    Clock* clock = &c.clock;
+    auto services = [bloc, scanner, cameras, clock] {
+        InventoryPageServices s;
+        s.bloc = bloc();
+        s.clock = clock;
+        s.scanner = scanner();
+        s.makeCamera = cameras()->make;
+        return s;
+    };
+    c.router.setPageBuilder(AppRoute::inventory, [services](const RouteMatch& m) -> QWidget* {
         const std::optional<GlobalSearchPrefill> prefill = m.extraAs<GlobalSearchPrefill>();
-        return new InventoryScreen(servicesOf(router, l), prefill ? std::optional<QString>(prefill->query) : std::nullopt);
+        return new InventoryScreen(services(), prefill ? std::optional<QString>(prefill->query) : std::nullopt);
     });
-    router->setPageBuilder(AppRoute::inventoryAddProduct,
-                           [router, &l](const RouteMatch&) -> QWidget* { return new InventoryAddProductPage(servicesOf(router, l), false); });
-    router->setPageBuilder(AppRoute::inventoryAddScanner,
-                           [router, &l](const RouteMatch&) -> QWidget* { return new InventoryAddScannerPage(servicesOf(router, l)); });
-    router->setPageBuilder(AppRoute::inventoryScanner,
-                           [router, &l](const RouteMatch&) -> QWidget* { return new InventoryScannerPage(servicesOf(router, l)); });
+    c.router.setPageBuilder(AppRoute::inventoryAddProduct,
+                            [services](const RouteMatch&) -> QWidget* { return new InventoryAddProductPage(services(), false); });
+    c.router.setPageBuilder(AppRoute::inventoryAddScanner,
+                            [services](const RouteMatch&) -> QWidget* { return new InventoryAddScannerPage(services()); });
+    c.router.setPageBuilder(AppRoute::inventoryScanner,
+                            [services](const RouteMatch&) -> QWidget* { return new InventoryScannerPage(services()); });
 }

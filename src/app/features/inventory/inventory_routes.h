@@ -1,8 +1,8 @@
 #pragma once
 
-class AppRouter;
 class ServiceLocator;
+struct RouteContext;
 
 // The pages of the four inventory routes, over the root's inventory state holder and the run's
-// clock, keyboard-scanner slot and camera; nothing without the feature's registration.
-void installInventoryRoutes(AppRouter* router, ServiceLocator& locator);
+// clock, keyboard-scanner slot and camera.
+void installInventoryRoutes(const RouteContext& context, ServiceLocator& locator);

@@ -14,6 +14,10 @@
 #include "features/location/data/location_repository_impl.h"
 #include "features/location/api/location_binding_bloc.h"
 #include "core/helpers/service_locator.h"
+#include "core/routing/app_router.h"
+#include "core/routing/route_table.h"
+#include "core/state/root_holders.h"
+#include "features/location/view/setup_page.h"
 
 namespace {
 
@@ -45,5 +49,12 @@ void registerLocation(ServiceLocator& l) {
             l.isRegistered<AdminTokenSource>() ? l.get<AdminTokenSource>() : nullptr;
         LocationBindingBloc::Session session{l.get<AppSessionBloc>(), std::move(admin), l.get<BearerTokens>()};
         return std::make_shared<LocationBindingBloc>(std::move(useCases), std::move(session), *l.get<Clock>());
+    });
+    // The device setup over the root's binding state holder, from the step an integer extra names.
+    RouteTable::of(l).add([](const RouteContext& c) {
+        const std::function<std::shared_ptr<LocationBindingBloc>()> binding = c.holders.reader<LocationBindingBloc>();
+        c.router.setPageBuilder(AppRoute::deviceSetup, [binding](const RouteMatch& m) -> QWidget* {
+            return new SetupPage(m.extraAs<int>(), [binding](const QWidget*) { return binding(); });
+        });
     });
 }

@@ -5,7 +5,6 @@
 
 #include "core/helpers/clock.h"
 #include "core/state/root_holders.h"
-#include "core/state/scope.h"
 #include "features/notifications/data/services/picked_file_reader.h"
 #include "features/notifications/data/services/preview_downloader.h"
 #include "features/notifications/view/notification_list_modal.h"
@@ -37,18 +36,34 @@ void openExternal(const QUrl& url) {
 
 }  // namespace
 
-NotificationScreenDeps depsFor(QWidget* context) {
+NotificationScreenDeps baseDeps() {
     NotificationScreenDeps deps;
-    deps.stream = RootHolders::readIfRegistered<NotificationsStramBloc>(context);
-    deps.operations = RootHolders::readIfRegistered<NotificationOperationsBloc>(context);
-    deps.upload = RootHolders::readIfRegistered<UploadNotificationHandlerBloc>(context);
-    deps.clock = Scope::maybeOf<Clock>(context);
     deps.chooseFiles = chooseFiles;
     deps.readPicks = readPicks;
     deps.openExternal = openExternal;
-    if (std::shared_ptr<PreviewDownloader> previews = RootHolders::readIfRegistered<PreviewDownloader>(context))
-        deps.downloadPreview = [previews](QUrl url) { return previews->download(std::move(url)); };
     return withSheets(std::move(deps));
+}
+
+std::function<NotificationScreenDeps()> rootDeps(RootHolders& holders, Clock& clock) {
+    const std::function<std::shared_ptr<NotificationsStramBloc>()> stream = holders.reader<NotificationsStramBloc>();
+    const std::function<std::shared_ptr<NotificationOperationsBloc>()> operations =
+        holders.reader<NotificationOperationsBloc>();
+    const std::function<std::shared_ptr<UploadNotificationHandlerBloc>()> upload =
+        holders.reader<UploadNotificationHandlerBloc>();
+    const std::function<std::shared_ptr<PreviewDownloader>()> previews = holders.reader<PreviewDownloader>();
+    Clock* run = &clock;
+    return [=] {
+        NotificationScreenDeps deps;
+        deps.stream = stream();
+        deps.operations = operations();
+        deps.upload = upload();
+        deps.clock = run;
+        deps.chooseFiles = chooseFiles;
+        deps.readPicks = readPicks;
+        deps.openExternal = openExternal;
+        deps.downloadPreview = [downloader = previews()](QUrl url) { return downloader->preview(std::move(url)); };
+        return withSheets(std::move(deps));
+    };
 }
 
 NotificationScreenDeps withSheets(NotificationScreenDeps deps) {
@@ -58,8 +73,7 @@ NotificationScreenDeps withSheets(NotificationScreenDeps deps) {
     return deps;
 }
 
-void showNotificationList(QWidget* context) {
-    NotificationScreenDeps deps = depsFor(context);
+void showNotificationList(QWidget* context, NotificationScreenDeps deps) {
     if (!deps.stream || !deps.clock) return;
     NotificationListModal::show(context, std::move(deps));
 }

@@ -3,7 +3,8 @@
 #include <QPointer>
 #include <QStandardPaths>
 
-#include "core/app_session/application/app_session_bloc.h"
+#include "core/app_session/domain/session_snapshot_source.h"
+#include "core/routing/route_table.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "core/helpers/service_locator.h"
@@ -17,32 +18,36 @@
 
 using namespace delivery;
 
-DeliveryDetailServices deliveryDetailServices(AppRouter* router, ServiceLocator& locator) {
-    DeliveryDetailServices services;
-    if (locator.isRegistered<OrdersDeliveryBloc>()) services.bloc = locator.get<OrdersDeliveryBloc>().get();
-    if (locator.isRegistered<Clock>()) services.clock = locator.get<Clock>().get();
-    QString companyAr, companyEn;
-    if (locator.isRegistered<AppSessionBloc>()) {
-        const auto& snapshot = locator.get<AppSessionBloc>()->state().snapshot;
-        if (snapshot && snapshot->activeTenant) {
+std::function<DeliveryDetailServices()> deliveryDetailServices(AppRouter* router, ServiceLocator& locator) {
+    const std::function<std::shared_ptr<OrdersDeliveryBloc>()> bloc = makerOf<OrdersDeliveryBloc>(locator);
+    const std::function<std::shared_ptr<Clock>()> clock = makerOf<Clock>(locator);
+    const std::function<std::shared_ptr<SessionSnapshotSource>()> snapshots = makerOf<SessionSnapshotSource>(locator);
+    const std::function<std::shared_ptr<LinkOpener>()> opener = makerOf<LinkOpener>(locator);
+    const std::function<std::shared_ptr<ProofPhotoSource>()> photos = makerOf<ProofPhotoSource>(locator);
+    QPointer<AppRouter> navigator(router);
+    return [=] {
+        DeliveryDetailServices services;
+        services.bloc = bloc().get();
+        services.clock = clock().get();
+        QString companyAr, companyEn;
+        if (const AppSessionSnapshotPtr snapshot = snapshots()->currentSnapshot(); snapshot && snapshot->activeTenant) {
             companyAr = snapshot->activeTenant->companyNameAr;
             companyEn = snapshot->activeTenant->companyNameEn;
         }
-    }
-    std::shared_ptr<LinkOpener> opener = locator.isRegistered<LinkOpener>() ? locator.get<LinkOpener>() : nullptr;
-    services.links = std::make_shared<CustomerContactLinks>(std::move(opener), companyAr, companyEn);
-    if (locator.isRegistered<ProofPhotoSource>()) services.photos = locator.get<ProofPhotoSource>();
-    services.photoCacheDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/delivery_proof");
-    QPointer<AppRouter> navigator(router);
-    services.openSubOrderScan = [navigator] {
-        if (navigator) detached([](QPointer<AppRouter> r) -> QCoro::Task<> {
-            if (r) co_await r->push(AppRoute::ordersDeliveryScan, std::any(true));
-        }(navigator));
+        services.links = std::make_shared<CustomerContactLinks>(opener(), companyAr, companyEn);
+        services.photos = photos();
+        services.photoCacheDir =
+            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/delivery_proof");
+        services.openSubOrderScan = [navigator] {
+            if (navigator) detached([](QPointer<AppRouter> r) -> QCoro::Task<> {
+                if (r) co_await r->push(AppRoute::ordersDeliveryScan, std::any(true));
+            }(navigator));
+        };
+        services.back = [navigator] {
+            if (navigator && !navigator->maybePop()) navigator->go(AppRoute::ordersDelivery);
+        };
+        return services;
     };
-    services.back = [navigator] {
-        if (navigator && !navigator->maybePop()) navigator->go(AppRoute::ordersDelivery);
-    };
-    return services;
 }
 
 QWidget* buildOrderDetailsPage(const RouteMatch& match, DeliveryDetailServices services) {

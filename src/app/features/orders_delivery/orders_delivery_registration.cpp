@@ -2,6 +2,8 @@
 
 #include "core/helpers/clock.h"
 #include "core/helpers/service_locator.h"
+#include "core/routing/route_table.h"
+#include "features/orders_delivery/orders_delivery_routes.h"
 #include "core/networking/rest_client_http.h"
 #include "features/orders_delivery/application/active_orders_use_case.h"
 #include "features/orders_delivery/application/assign_partial_order_use_case.h"
@@ -94,4 +96,5 @@ void registerOrdersDelivery(ServiceLocator& l) {
     });
     l.registerLazySingleton<LinkOpener>([] { return std::make_shared<DesktopLinkOpener>(); });
     l.registerLazySingleton<ProofPhotoSource>([] { return defaultProofPhotoSource(); });
+    RouteTable::of(l).add([&l](const RouteContext& c) { installDeliveryRoutes(&c.router, l); });
 }

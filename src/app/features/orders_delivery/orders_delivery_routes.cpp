@@ -6,6 +6,7 @@
 #include "core/helpers/detached.h"
 #include "core/helpers/service_locator.h"
 #include "core/routing/app_router.h"
+#include "core/routing/route_table.h"
 #include "features/orders_delivery/delivery_detail_routes.h"
 #include "features/orders_delivery/view/pages/orders_delivery_page.h"
 #include "features/orders_delivery/view/pages/scan_order_page.h"
@@ -20,12 +21,19 @@ namespace {
 
 using namespace delivery;
 
-// What every delivery page is built over.
+// What every delivery page is built over, checked when the routes are installed.
 struct DeliveryRouteContext {
     QPointer<AppRouter> router;
-    ServiceLocator* locator = nullptr;
-    std::shared_ptr<OrdersDeliveryBloc> bloc() const { return locator->get<OrdersDeliveryBloc>(); }
-    Clock* clock() const { return locator->get<Clock>().get(); }
+    std::function<std::shared_ptr<OrdersDeliveryBloc>()> bloc;
+    std::function<std::shared_ptr<Clock>()> clockOwner;
+    std::function<std::shared_ptr<CameraScannerFactory>()> cameras;
+    std::function<std::shared_ptr<AttendanceTrackerModalManager>()> attendance;
+    std::function<DeliveryDetailServices()> detailServices;
+    Clock* clock() const { return clockOwner().get(); }
+    std::unique_ptr<CameraScannerController> camera(Clock& clock) const {
+        const std::shared_ptr<CameraScannerFactory> factory = cameras();
+        return factory->make ? factory->make(clock) : nullptr;
+    }
     void push(AppRoute route, std::any extra = {}) const {
         QPointer<AppRouter> r = router;
         detached([](QPointer<AppRouter> r, AppRoute route, std::any extra) -> QCoro::Task<> {
@@ -39,15 +47,15 @@ struct DeliveryRouteContext {
 
 // The wide delivery shell's right pane.
 QWidget* deliveryDetailPane(const DeliveryRouteContext& c, QWidget* parent) {
-    return buildDeliveryOrderDetailPane(deliveryDetailServices(c.router, *c.locator), parent);
+    return buildDeliveryOrderDetailPane(c.detailServices(), parent);
 }
 
 // The pages of the details, on-site, wallet and transfer routes.
 QWidget* orderDetailsPage(const DeliveryRouteContext& c, const RouteMatch& m) {
-    return buildOrderDetailsPage(m, deliveryDetailServices(c.router, *c.locator));
+    return buildOrderDetailsPage(m, c.detailServices());
 }
 QWidget* onSiteOrderPage(const DeliveryRouteContext& c, const RouteMatch& m) {
-    return buildOnSiteOrderPage(m, deliveryDetailServices(c.router, *c.locator));
+    return buildOnSiteOrderPage(m, c.detailServices());
 }
 
 QWidget* walletPage(const DeliveryRouteContext& c, const RouteMatch&) {
@@ -63,8 +71,7 @@ QWidget* transferWalletPage(const DeliveryRouteContext& c, const RouteMatch&) {
     TransferWalletDeps deps;
     deps.bloc = c.bloc().get();
     deps.clock = c.clock();
-    if (c.locator->isRegistered<CameraScannerFactory>())
-        if (const auto factory = c.locator->get<CameraScannerFactory>(); factory->make) deps.controller = factory->make(*deps.clock);
+    deps.controller = c.camera(*deps.clock);
     deps.pop = [c] { c.pop(); };
     deps.canPop = [c] { return c.router && c.router->canPop(); };
     return new TransferWalletPage(std::move(deps));
@@ -74,7 +81,7 @@ QWidget* ordersDeliveryPage(const DeliveryRouteContext& c) {
     OrdersDeliveryPageServices s;
     s.bloc = c.bloc();
     s.clock = c.clock();
-    if (c.locator->isRegistered<AttendanceTrackerModalManager>()) s.attendance = c.locator->get<AttendanceTrackerModalManager>();
+    s.attendance = c.attendance();
     s.openScan = [c](bool subOrder) { c.push(AppRoute::ordersDeliveryScan, subOrder); };
     s.openWallet = [c] { c.push(AppRoute::ordersDeliveryWallet); };
     s.openTransfer = [c] { c.push(AppRoute::ordersDeliveryWalletTransfer); };
@@ -91,8 +98,7 @@ QWidget* scanOrderPage(const DeliveryRouteContext& c, const RouteMatch& m) {
     ScanOrderDeps deps;
     deps.bloc = c.bloc().get();
     deps.clock = c.clock();
-    if (c.locator->isRegistered<CameraScannerFactory>())
-        if (const auto factory = c.locator->get<CameraScannerFactory>(); factory->make) deps.controller = factory->make(*deps.clock);
+    deps.controller = c.camera(*deps.clock);
     deps.pop = [c] { c.pop(); };
     return new ScanOrderPage(m.extraAs<bool>().value_or(false), std::move(deps));
 }
@@ -104,8 +110,12 @@ QWidget* subOrderAssignPage(const DeliveryRouteContext& c) {
 }  // namespace
 
 void installDeliveryRoutes(AppRouter* router, ServiceLocator& l) {
-    if (!l.isRegistered<OrdersDeliveryBloc>()) return;  // a build without the feature keeps the placeholders
-    const DeliveryRouteContext c{router, &l};
+    const DeliveryRouteContext c{router,
+                                 makerOf<OrdersDeliveryBloc>(l),
+                                 makerOf<Clock>(l),
+                                 makerOf<CameraScannerFactory>(l),
+                                 makerOf<AttendanceTrackerModalManager>(l),
+                                 deliveryDetailServices(router, l)};
     router->setPageBuilder(AppRoute::ordersDelivery, [c](const RouteMatch&) { return ordersDeliveryPage(c); });
     router->setPageBuilder(AppRoute::ordersDeliveryScan, [c](const RouteMatch& m) { return scanOrderPage(c, m); });
     router->setPageBuilder(AppRoute::ordersDeliverySubOrderAssign, [c](const RouteMatch&) { return subOrderAssignPage(c); });

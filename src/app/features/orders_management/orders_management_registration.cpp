@@ -30,6 +30,10 @@
 #include "features/orders_management/view/utils/order_thermal_receipt.h"
 #include "core/helpers/service_locator.h"
 #include "core/services/realtime/link_restored_source.h"
+#include "core/routing/app_router.h"
+#include "core/routing/route_table.h"
+#include "features/global_search/api/global_search_prefill.h"
+#include <QPointer>
 
 namespace {
 
@@ -38,6 +42,8 @@ template <class UseCase, class Repository = OrdersRepository>
 void registerUseCase(ServiceLocator& l) {
     l.registerLazySingleton<UseCase>([&l] { return std::make_shared<UseCase>(l.get<Repository>()); });
 }
+
+void addOrdersRoute(ServiceLocator& l);
 
 }  // namespace
 
@@ -94,20 +100,52 @@ void registerOrdersManagement(ServiceLocator& l) {
         OrdersBloc::SeedFetchers seeds{ordersOptionsFetcher(client), driverCountsOptionsFetcher(client)};
         return std::make_shared<OrdersBloc>(std::move(cases), std::move(realtime), std::move(seeds));
     });
+    addOrdersRoute(l);
 }
 
-QWidget* buildOrdersPage(std::optional<QString> initialQuery, std::optional<OrderResponseEntity> seed,
-                         std::function<void()> goBack) {
-    if (!sl.isRegistered<OrdersBloc>() || !sl.isRegistered<OrderFlagTicker>()) return nullptr;
-    OrdersPageServices services{sl.get<OrdersBloc>(), sl.get<OrderFlagTicker>().get(), std::move(goBack), {}};
-    // The action buttons' needs: documents, the ticket printer, the run's clock and the split
-    // form's option sources (the page fills in its state holder).
-    services.actions.viewer.fetcher = sl.get<OrderDocumentFetcher>();
-    services.actions.printTicket = [](QWidget* context, OrderPtr order) { return printOrderThermalReceipt(context, std::move(order)); };
-    services.actions.clock = sl.get<Clock>().get();
-    const auto client = sl.get<RestClientHttp>();
-    services.actions.locationOptions = ordersOptionsFetcher(client);
-    services.actions.driverCountOptions = driverCountsOptionsFetcher(client);
-    services.linkRestored = linkRestoredSource(sl);
-    return new OrdersPage(std::move(services), std::move(initialQuery), std::move(seed));
+OrdersPageBuilder ordersPageBuilder(ServiceLocator& l) {
+    const std::function<std::shared_ptr<OrdersBloc>()> bloc = makerOf<OrdersBloc>(l);
+    const std::function<std::shared_ptr<OrderFlagTicker>()> ticker = makerOf<OrderFlagTicker>(l);
+    const std::function<std::shared_ptr<OrderDocumentFetcher>()> documents = makerOf<OrderDocumentFetcher>(l);
+    const std::function<std::shared_ptr<Clock>()> clock = makerOf<Clock>(l);
+    const std::function<std::shared_ptr<RestClientHttp>()> client = makerOf<RestClientHttp>(l);
+    LinkRestoredSource linkRestored = linkRestoredSource(l);
+    return [=](std::optional<QString> initialQuery, std::optional<OrderResponseEntity> seed,
+               std::function<void()> goBack) -> QWidget* {
+        OrdersPageServices services{bloc(), ticker().get(), std::move(goBack), {}};
+        // The action buttons' needs: documents, the ticket printer, the run's clock and the split
+        // form's option sources (the page fills in its state holder).
+        services.actions.viewer.fetcher = documents();
+        services.actions.printTicket = [](QWidget* context, OrderPtr order) {
+            return printOrderThermalReceipt(context, std::move(order));
+        };
+        services.actions.clock = clock().get();
+        const std::shared_ptr<RestClientHttp> rest = client();
+        services.actions.locationOptions = ordersOptionsFetcher(rest);
+        services.actions.driverCountOptions = driverCountsOptionsFetcher(rest);
+        services.linkRestored = linkRestored;
+        return new OrdersPage(std::move(services), std::move(initialQuery), std::move(seed));
+    };
 }
+
+namespace {
+
+// The orders page of one visit, with the command palette's query and, when it found them, orders.
+void addOrdersRoute(ServiceLocator& l) {
+    RouteTable::of(l).add([&l](const RouteContext& c) {
+        const OrdersPageBuilder build = ordersPageBuilder(l);
+        QPointer<AppRouter> navigator(&c.router);
+        c.router.setPageBuilder(AppRoute::orders, [build, navigator](const RouteMatch& m) -> QWidget* {
+            const std::optional<GlobalSearchPrefill> prefill = m.extraAs<GlobalSearchPrefill>();
+            std::optional<QString> query = prefill ? std::optional<QString>(prefill->query) : std::nullopt;
+            std::optional<OrderResponseEntity> seed;
+            if (prefill && prefill->payload.type() == typeid(OrderResponseEntity))
+                seed = std::any_cast<OrderResponseEntity>(prefill->payload);
+            return build(std::move(query), std::move(seed), [navigator] {
+                if (navigator) navigator->go(AppRoute::landing);
+            });
+        });
+    });
+}
+
+}  // namespace

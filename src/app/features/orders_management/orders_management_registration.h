@@ -2,7 +2,7 @@
 
 class ServiceLocator;
 
-// The orders management feature's rows of the registry.
+// The orders management feature's rows of the registry and its route.
 void registerOrdersManagement(ServiceLocator& locator);
 
 #include <QString>
@@ -13,7 +13,8 @@ void registerOrdersManagement(ServiceLocator& locator);
 
 class QWidget;
 
-// The orders page of one visit, over a new state holder of the registry; none when the feature
-// is not registered.
-QWidget* buildOrdersPage(std::optional<QString> initialQuery, std::optional<OrderResponseEntity> seed,
-                         std::function<void()> goBack);
+// The orders page of one visit, over a new state holder of the registry; the registry's rows are
+// checked here (one missing fails, naming its type).
+using OrdersPageBuilder = std::function<QWidget*(std::optional<QString> initialQuery, std::optional<OrderResponseEntity> seed,
+                                                 std::function<void()> goBack)>;
+OrdersPageBuilder ordersPageBuilder(ServiceLocator& locator);

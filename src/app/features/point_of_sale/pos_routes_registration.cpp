@@ -33,8 +33,50 @@
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 #include "core/helpers/service_locator.h"
+#include "core/routing/app_router.h"
+#include "core/routing/route_table.h"
+#include "core/state/root_holders.h"
+#include "features/global_search/api/global_search_prefill.h"
+#include "features/point_of_sale/view/pages/customers_page.h"
+#include "features/point_of_sale/view/pages/pos_order_routes.h"
+#include "features/point_of_sale/view/pages/pos_shell_route.h"
+#include "features/point_of_sale/view/state/pos_session_gate_bloc.h"
+#include "features/point_of_sale/view/widgets/scanner_widget/pos_scanner_routes.h"
 
 namespace pos_routes_registration {
+
+namespace {
+
+// The customers page over the app-wide customers state holder and the sync's bootstrap phase.
+QWidget* customersPage(const RouteMatch& m, const PosRouteServices& pos, Clock& clock) {
+    BootstrapPhaseSource phase;
+    if (std::shared_ptr<DataReloadUseCase> reload = pos.reload) {
+        phase = [reload](QObject* context, std::function<void(const QString&)> onValue) {
+            return reload->watchPhase(context, std::move(onValue));
+        };
+    }
+    const std::optional<GlobalSearchPrefill> prefill = m.extraAs<GlobalSearchPrefill>();
+    return new CustomersPage(pos.customers.get(), prefill ? std::optional<QString>(prefill->query) : std::nullopt,
+                             phase, clock);
+}
+
+// The point of sale's screens over the routes' services and the root's session gate.
+void addPosRoutes(ServiceLocator& l) {
+    RouteTable::of(l).add([&l](const RouteContext& c) {
+        const std::shared_ptr<const PosRouteServices> pos = l.get<PosRouteServices>();
+        const std::function<std::shared_ptr<PosSessionGateBloc>()> gate = c.holders.reader<PosSessionGateBloc>();
+        AppRouter* router = &c.router;
+        Clock& clock = c.clock;
+        installPosOrderRoutes(router, pos);
+        installPosScannerRoutes(router, pos);
+        router->setPageBuilder(AppRoute::posLanding,
+                               [router, pos, gate](const RouteMatch&) { return buildPosShellPage(router, pos, gate()); });
+        router->setPageBuilder(AppRoute::customersPage,
+                               [pos, &clock](const RouteMatch& m) -> QWidget* { return customersPage(m, *pos, clock); });
+    });
+}
+
+}  // namespace
 
 void registerAll(ServiceLocator& l) {
     l.registerLazySingleton<CameraScannerFactory>([] {
@@ -88,6 +130,7 @@ void registerAll(ServiceLocator& l) {
         s->closeSession.nearPay = [nearPay](QWidget*) { return nearPay; };
         return s;
     });
+    addPosRoutes(l);
 }
 
 }  // namespace pos_routes_registration

@@ -17,6 +17,7 @@
 #include "features/task_management/view/state/navigator_task_view_closer.h"
 #include "features/task_management/view/state/tasks_bloc.h"
 #include "core/helpers/service_locator.h"
+#include "core/routing/route_table.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ template <class UseCase>
 void registerUseCase(ServiceLocator& l) {
     l.registerLazySingleton<UseCase>([&l] { return std::make_shared<UseCase>(l.get<TasksRepository>()); });
 }
+
+void addTaskRoutes(ServiceLocator& l);
 
 }  // namespace
 
@@ -56,15 +59,17 @@ void registerTaskManagement(ServiceLocator& l) {
         return std::make_shared<TasksBloc>(std::move(useCases), l.get<AppSessionBloc>(), *l.get<Clock>(),
                                            l.get<TaskViewCloser>());
     });
+    addTaskRoutes(l);
 }
 
 namespace {
 
-TaskScreenServices screenServices(AppRouter* router, Clock& clock) {
+TaskScreenServices screenServices(AppRouter* router, Clock& clock, std::shared_ptr<TasksBloc> bloc,
+                                  std::shared_ptr<TaskAttachmentSource> attachments) {
     TaskScreenServices services;
-    services.bloc = RootHolders::readIfRegistered<TasksBloc>(router);
+    services.bloc = std::move(bloc);
     services.clock = &clock;
-    if (sl.isRegistered<TaskAttachmentSource>()) services.attachments = sl.get<TaskAttachmentSource>();
+    services.attachments = std::move(attachments);
     QPointer<AppRouter> navigator(router);
     services.goLanding = [navigator] {
         if (navigator) navigator->go(AppRoute::landing);
@@ -80,17 +85,20 @@ TaskScreenServices screenServices(AppRouter* router, Clock& clock) {
     return services;
 }
 
-}  // namespace
-
-void installTaskRoutes(AppRouter* router, Clock& clock, std::function<QWidget*(const RouteMatch&)> fallback) {
-    router->setPageBuilder(AppRoute::tasksLanding, [router, &clock, fallback](const RouteMatch& m) -> QWidget* {
-        TaskScreenServices services = screenServices(router, clock);
-        if (!services.bloc) return fallback(m);
-        return new TasksPage(std::move(services));
-    });
-    router->setPageBuilder(AppRoute::taskDetails, [router, &clock, fallback](const RouteMatch& m) -> QWidget* {
-        TaskScreenServices services = screenServices(router, clock);
-        if (!services.bloc) return fallback(m);
-        return new TaskDetailsPage(std::move(services), false);
+// The tasks page and the full details page over the root's tasks state holder.
+void addTaskRoutes(ServiceLocator& l) {
+    RouteTable::of(l).add([&l](const RouteContext& c) {
+        const std::function<std::shared_ptr<TasksBloc>()> bloc = c.holders.reader<TasksBloc>();
+        const std::function<std::shared_ptr<TaskAttachmentSource>()> attachments = makerOf<TaskAttachmentSource>(l);
+        AppRouter* router = &c.router;
+        Clock& clock = c.clock;
+        c.router.setPageBuilder(AppRoute::tasksLanding, [=, &clock](const RouteMatch&) -> QWidget* {
+            return new TasksPage(screenServices(router, clock, bloc(), attachments()));
+        });
+        c.router.setPageBuilder(AppRoute::taskDetails, [=, &clock](const RouteMatch&) -> QWidget* {
+            return new TaskDetailsPage(screenServices(router, clock, bloc(), attachments()), false);
+        });
     });
 }
+
+}  // namespace

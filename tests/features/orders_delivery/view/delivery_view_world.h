@@ -11,6 +11,12 @@
 #include "support/themed_window.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 #include "ui_kit/widgets/modals/modal_route.h"
+#include "core/app_session/domain/session_snapshot_source.h"
+#include "core/helpers/service_locator.h"
+#include "features/orders_delivery/view/widgets/detail/customer_contact_links.h"
+#include "features/orders_delivery/view/widgets/overlays/attendance_tracker_modal.h"
+#include "features/orders_delivery/view/widgets/overlays/proof_photo_source.h"
+#include "features/point_of_sale/api/camera_scanner_factory.h"
 
 // The delivery views' fixtures: entities from the driver payloads, and a window in a language
 // and theme holding one widget.
@@ -67,6 +73,20 @@ inline int openRoutes(Stage& stage) {
 // Presses a button the way a pointer does.
 inline void press(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+// The rows the delivery routes need that a test left out, each as "none": no camera, attendance
+// dialog, link opener or photo source, and no session.
+inline void registerAbsentRouteRows(ServiceLocator& locator) {
+    if (!locator.isRegistered<CameraScannerFactory>())
+        locator.registerSingleton<CameraScannerFactory>(std::make_shared<CameraScannerFactory>());
+    if (!locator.isRegistered<delivery::AttendanceTrackerModalManager>())
+        locator.registerSingleton<delivery::AttendanceTrackerModalManager>(nullptr);
+    if (!locator.isRegistered<delivery::LinkOpener>()) locator.registerSingleton<delivery::LinkOpener>(nullptr);
+    if (!locator.isRegistered<delivery::ProofPhotoSource>()) locator.registerSingleton<delivery::ProofPhotoSource>(nullptr);
+    if (!locator.isRegistered<SessionSnapshotSource>())
+        locator.registerSingleton<SessionSnapshotSource>(
+            std::make_shared<FunctionSnapshotSource>([]() -> AppSessionSnapshotPtr { return nullptr; }));
 }
 
 }  // namespace delivery_view

@@ -90,7 +90,7 @@ TEST_P(OrdersLinkReturnTest, TheShownViewReadsItsListOnceWhenTheLinkReturns) {
     server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, pageOf({order_payloads::mainOrder(1, 2, 0, processing)})));
     themed_ = std::make_unique<ThemedWindow>(GalleryCase{false, "en"});
     ASSERT_TRUE(themed_->ready());
-    page_ = buildOrdersPage(std::nullopt, std::nullopt, {});
+    page_ = ordersPageBuilder(sl)(std::nullopt, std::nullopt, {});
     ASSERT_NE(page_, nullptr);
     themed_->scope().setChild(page_);
     themed_->window().resize(1400, 900);

@@ -15,7 +15,6 @@
 
 #include "core/services/printing/print_message.h"
 #include "core/helpers/clock.h"
-#include "core/state/root_holders.h"
 #include "features/landing/application/printer_config_controller.h"
 #include "features/landing/view/widgets/printer_tiles.h"
 #include "core/services/printing/thermal_printer_service_contract.h"
@@ -88,9 +87,7 @@ AppActionButton::Options styled(QString icon, ButtonStyleFn style) {
 
 QCoro::Task<> PrinterConfigModal::show(QWidget* context, std::shared_ptr<ThermalPrinterServiceContract> service,
                                        std::shared_ptr<Clock> clock) {
-    if (!context || !service) co_return;
-    if (!clock) clock = RootHolders::readIfRegistered<Clock>(context);
-    if (!clock) co_return;
+    if (!context || !service || !clock) co_return;
     std::unique_ptr<ModalPresentation> presentation;
     if (ctx::isWide(context)) {
         auto dialog = std::make_unique<DialogPresentation>(kMaxWidth + 44, true, kBarrier);

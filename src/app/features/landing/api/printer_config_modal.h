@@ -22,9 +22,9 @@ class PrinterListModel;
 class PrinterConfigModal : public QWidget {
     Q_OBJECT
 public:
-    // Nothing opens without the printer service; without a clock the root's is taken.
+    // Nothing opens without the printer service and the run's clock.
     static QCoro::Task<> show(QWidget* context, std::shared_ptr<ThermalPrinterServiceContract> service,
-                              std::shared_ptr<Clock> clock = nullptr);
+                              std::shared_ptr<Clock> clock);
 
     PrinterConfigModal(std::shared_ptr<ThermalPrinterServiceContract> service, Clock& clock, QWidget* parent = nullptr);
     ~PrinterConfigModal() override;

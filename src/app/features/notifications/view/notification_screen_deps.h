@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "features/notifications/domain/entities/base_notification_entity.h"
+#include "features/notifications/data/services/file_preview.h"
 #include "features/notifications/domain/entities/file_value.h"
 
 class Clock;
@@ -34,8 +35,8 @@ struct NotificationScreenDeps {
         QStringList unreadable;
     };
     std::function<QCoro::Task<Picks>(QStringList paths)> readPicks;
-    // An uploaded file fetched for its preview: the local copy, or why it failed.
-    std::function<QCoro::Task<std::expected<QString, QString>>(QUrl url)> downloadPreview;
+    // An uploaded file fetched and read for its preview, or why the download failed.
+    std::function<QCoro::Task<std::expected<FilePreview, QString>>(QUrl url)> downloadPreview;
     // Opens an http(s) address in the platform's application for it.
     std::function<void(const QUrl& url)> openExternal;
 };

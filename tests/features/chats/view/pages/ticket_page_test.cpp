@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "features/chats/application/ticket_form_options.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QListView>
@@ -49,7 +51,9 @@ protected:
         w.start();
         w.proxy.always("get", "/metadata", answer(200, metadata()));
     }
-    TicketPanelServices services() { return TicketPanelServices{w.bloc, w.source, nullptr, &w.clock}; }
+    TicketPanelServices services() {
+        return TicketPanelServices{w.bloc, std::make_shared<TicketFormOptions>(w.source, nullptr), &w.clock};
+    }
     ChatsWorld w;
 };
 

@@ -2,13 +2,10 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QSet>
 #include <QVBoxLayout>
 
 #include "core/helpers/clock.h"
-#include "core/networking/result_of.h"
-#include "features/attendance/api/attendance_data_source.h"
-#include "features/chats/data/datasources/tickets_data_source.h"
+#include "features/chats/application/ticket_form_options.h"
 #include "features/chats/view/state/tickets_and_chats_bloc/ticket_chat_bloc.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
@@ -295,8 +292,8 @@ void CreateTicketForm::pressSubmit() {
 QCoro::Task<Result<TicketFieldsResponse>> CreateTicketForm::fields() {
     if (fields_) co_return *fields_;
     QPointer<CreateTicketForm> self(this);
-    std::shared_ptr<TicketsDataSource> source = services_.tickets;
-    Result<TicketFieldsResponse> loaded = co_await resultOf(source->getFieldsData());
+    std::shared_ptr<TicketFormOptions> options = services_.formOptions;
+    Result<TicketFieldsResponse> loaded = co_await options->fields();
     if (self && loaded) fields_ = *loaded;
     co_return loaded;
 }
@@ -324,19 +321,12 @@ QCoro::Task<Result<QVariantList>> CreateTicketForm::loadTypes() {
     co_return items;
 }
 
-// Today's attendees, each once (the first record of a person counts).
 QCoro::Task<Result<QVariantList>> CreateTicketForm::loadReporters() {
-    std::shared_ptr<AttendanceDataSource> source = services_.attendance;
-    if (!source) co_return QVariantList{};
-    ApiPaginationParams params{std::nullopt, QStringLiteral("?per_page=20&today=1")};
-    const Result<AttendanceHistoryResponse> page = co_await resultOf(source->getAttendanceHistory(std::move(params)));
-    if (!page) co_return std::unexpected(page.error());
+    std::shared_ptr<TicketFormOptions> options = services_.formOptions;
+    const Result<QList<TicketReporter>> reporters = co_await options->todaysReporters();
+    if (!reporters) co_return std::unexpected(reporters.error());
     QVariantList items;
-    QSet<qint64> seen;
-    for (const AttendanceRecord& record : page->attendances.value_or(QList<AttendanceRecord>())) {
-        if (seen.contains(record.userId)) continue;
-        seen.insert(record.userId);
-        items.append(QVariantMap{{QStringLiteral("name"), record.userDetails.name}, {QStringLiteral("id"), record.userId}});
-    }
+    for (const TicketReporter& reporter : *reporters)
+        items.append(QVariantMap{{QStringLiteral("name"), reporter.name}, {QStringLiteral("id"), reporter.id}});
     co_return items;
 }

@@ -57,3 +57,9 @@ QCoro::Task<std::expected<QString, QString>> PreviewDownloader::download(QUrl ur
         co_return std::unexpected(QStringLiteral("the file could not be written"));
     co_return path;
 }
+
+QCoro::Task<std::expected<FilePreview, QString>> PreviewDownloader::preview(QUrl url) {
+    const std::expected<QString, QString> path = co_await download(std::move(url));
+    if (!path) co_return std::unexpected(path.error());
+    co_return readFilePreview(*path);
+}

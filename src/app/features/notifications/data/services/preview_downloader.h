@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/helpers/clock.h"
+#include "features/notifications/data/services/file_preview.h"
 
 class HttpClient;
 
@@ -25,6 +26,8 @@ public:
 
     // The written file's path, or why it failed (in English; the screen puts it after its own text).
     QCoro::Task<std::expected<QString, QString>> download(QUrl url);
+    // The file downloaded and read for its preview, or why the download failed.
+    QCoro::Task<std::expected<FilePreview, QString>> preview(QUrl url);
     // The file name a URL is saved as: its last path segment as a plain name.
     static QString localNameOf(const QUrl& url);
 

@@ -1,6 +1,8 @@
 #include "features/task_management/data/datasources/task_attachment_downloader.h"
 
 #include <QDir>
+#include <QImageReader>
+#include <QPdfDocument>
 #include <QPointer>
 
 #include "core/networking/http_client.h"
@@ -53,4 +55,17 @@ QCoro::Task<Result<AttachmentFile>> TaskAttachmentDownloader::download(QUrl url)
         co_return std::unexpected(loadFailure());
     file->close();
     co_return AttachmentFile{file};
+}
+
+QImage TaskAttachmentDownloader::picture(const AttachmentFile& file) const {
+    if (!file.file) return {};
+    QImageReader reader(file.file->fileName());
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+bool TaskAttachmentDownloader::openDocument(QPdfDocument& document, const AttachmentFile& file) const {
+    if (!file.file) return false;
+    document.load(file.file->fileName());
+    return document.status() != QPdfDocument::Status::Error;
 }

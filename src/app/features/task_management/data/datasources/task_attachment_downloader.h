@@ -18,6 +18,8 @@ public:
     ~TaskAttachmentDownloader() override;
 
     QCoro::Task<Result<AttachmentFile>> download(QUrl url) override;
+    QImage picture(const AttachmentFile& file) const override;
+    bool openDocument(QPdfDocument& document, const AttachmentFile& file) const override;
     // The address as it may be logged: scheme, host and path.
     static QString loggable(const QUrl& url);
 

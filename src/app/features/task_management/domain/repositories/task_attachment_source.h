@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QImage>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <memory>
 
 #include "core/helpers/result.h"
+
+class QPdfDocument;
 
 // A downloaded attachment: its private temporary file.
 struct AttachmentFile {
@@ -19,4 +22,8 @@ public:
     virtual ~TaskAttachmentSource() = default;
     // Only http and https addresses; anything else is a failure.
     virtual QCoro::Task<Result<AttachmentFile>> download(QUrl url) = 0;
+    // The picture of a downloaded image, by its content; null when it holds none.
+    virtual QImage picture(const AttachmentFile& file) const = 0;
+    // Opens a downloaded PDF in the viewer's document; whether it opened.
+    virtual bool openDocument(QPdfDocument& document, const AttachmentFile& file) const = 0;
 };

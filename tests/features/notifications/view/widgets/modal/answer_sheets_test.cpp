@@ -52,7 +52,7 @@ public:
             co_return NotificationScreenDeps::Picks{picks.files, picks.unreadable};
         };
         deps.chooseFiles = [this](QWidget*, QStringList, bool) -> QCoro::Task<QStringList> { co_return chosen; };
-        deps.downloadPreview = [this](QUrl url) { return previews.download(std::move(url)); };
+        deps.downloadPreview = [this](QUrl url) { return previews.preview(std::move(url)); };
         deps.openExternal = [this](const QUrl& url) { opened.append(url); };
         deps = notification_screens::withSheets(deps);
     }

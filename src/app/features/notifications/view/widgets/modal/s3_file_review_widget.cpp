@@ -1,9 +1,6 @@
 #include "features/notifications/view/widgets/modal/s3_file_review_widget.h"
 
-#include <QFile>
-#include <QImageReader>
 #include <QLabel>
-#include <QMimeDatabase>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStackedLayout>
@@ -61,7 +58,7 @@ QCoro::Task<> S3FileReviewWidget::downloadAndPrepare() {
         error_ = QStringLiteral("no downloader");
     } else {
         auto download = deps_.downloadPreview;
-        const std::expected<QString, QString> result = co_await download(url_);
+        const std::expected<FilePreview, QString> result = co_await download(url_);
         if (!self) co_return;
         if (result) showPreview(*result);
         else error_ = result.error();
@@ -74,30 +71,21 @@ QCoro::Task<> S3FileReviewWidget::downloadAndPrepare() {
     retranslate();
 }
 
-void S3FileReviewWidget::showPreview(const QString& path) {
-    const QMimeType mime = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+void S3FileReviewWidget::showPreview(const FilePreview& preview) {
     shown_ = Shown::message;
-    if (!mime.isValid() || mime.isDefault()) {
-        messageKey_ = QStringLiteral("unknown");
-    } else if (mime.name().startsWith(u"image/")) {
-        QImageReader reader(path);
-        const QImage picture = reader.read();
-        if (picture.isNull()) {
-            messageKey_ = QStringLiteral("unreadable");
-            return;
-        }
-        image_->setPixmap(QPixmap::fromImage(picture).scaled(QSize(640, 480), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        shown_ = Shown::image;
-    } else if (mime.name().startsWith(u"text/")) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            messageKey_ = QStringLiteral("unreadable");
-            return;
-        }
-        text_->setPlainText(QString::fromUtf8(file.readAll()));
-        shown_ = Shown::text;
-    } else {
-        messageKey_ = QStringLiteral("unsupported");
+    switch (preview.kind) {
+        case FilePreview::Kind::unknown: messageKey_ = QStringLiteral("unknown"); break;
+        case FilePreview::Kind::unreadable: messageKey_ = QStringLiteral("unreadable"); break;
+        case FilePreview::Kind::unsupported: messageKey_ = QStringLiteral("unsupported"); break;
+        case FilePreview::Kind::image:
+            image_->setPixmap(
+                QPixmap::fromImage(preview.image).scaled(QSize(640, 480), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            shown_ = Shown::image;
+            break;
+        case FilePreview::Kind::text:
+            text_->setPlainText(preview.text);
+            shown_ = Shown::text;
+            break;
     }
 }
 

@@ -24,7 +24,7 @@ public:
 private:
     QCoro::Task<> downloadAndPrepare();
     void retranslate();
-    void showPreview(const QString& path);
+    void showPreview(const FilePreview& preview);
 
     QUrl url_;
     NotificationScreenDeps deps_;

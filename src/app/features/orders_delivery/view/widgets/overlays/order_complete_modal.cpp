@@ -1,7 +1,6 @@
 #include "features/orders_delivery/view/widgets/overlays/order_complete_modal.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -527,10 +526,9 @@ OrderCompleteOTPModalPageContent::OrderCompleteOTPModalPageContent(OrdersDeliver
     ThemeFollower::install(this, [this] { retranslate(); });
 }
 
-OrderCompleteOTPModalPageContent::~OrderCompleteOTPModalPageContent() {
-    // The copy lives only as long as the view.
-    if (!photo_.isEmpty()) QFile::remove(photo_);
-}
+OrderCompleteOTPModalPageContent::~OrderCompleteOTPModalPageContent() = default;
+
+QString OrderCompleteOTPModalPageContent::photoPath() const { return photo_ ? photo_->path() : QString(); }
 
 void OrderCompleteOTPModalPageContent::retranslate() {
     intro_->setText(ctx::tr2(this, QStringLiteral("To complete the delivery, please capture a photo for verification purposes."),
@@ -562,10 +560,7 @@ void OrderCompleteOTPModalPageContent::usePicked(const QString& path) {
     preparing_ = true;
     detached([](QPointer<OrderCompleteOTPModalPageContent> self, QString picked, QString dir, QSize size) -> QCoro::Task<> {
         const std::optional<ProofPhoto> photo = co_await prepareProofPhoto(picked, dir, size);
-        if (!self) {
-            if (photo) QFile::remove(photo->path);
-            co_return;
-        }
+        if (!self) co_return;  // the copy goes with the result
         self->preparing_ = false;
         if (!photo) {
             ctx::showSnackBarMessage(self, QStringLiteral("alert-circle"),
@@ -574,13 +569,12 @@ void OrderCompleteOTPModalPageContent::usePicked(const QString& path) {
             self->render();
             co_return;
         }
-        self->replacePhoto(photo->path, photo->preview);
+        self->replacePhoto(photo->copy, photo->preview);
     }(this, path, cacheDir_, area_->size()));
 }
 
-void OrderCompleteOTPModalPageContent::replacePhoto(QString path, QImage preview) {
-    if (!photo_.isEmpty()) QFile::remove(photo_);
-    photo_ = std::move(path);
+void OrderCompleteOTPModalPageContent::replacePhoto(std::shared_ptr<const ProofPhotoCopy> photo, QImage preview) {
+    photo_ = std::move(photo);
     preview_ = std::move(preview);
     static_cast<CaptureArea*>(area_)->setPhoto(preview_);
     render();
@@ -593,7 +587,7 @@ void OrderCompleteOTPModalPageContent::send() {
     progress_.pending = true;
     OrderUploadPodParams params;
     params.id = subOrder_.id;
-    params.filePath = photo_;
+    params.filePath = photo_->path();
     bloc_->add(DeliveryUploadPartialOrderPod{params, subOrder_.localizedStatus.key(), true});
 }
 

@@ -20,6 +20,7 @@ class QStackedLayout;
 namespace delivery {
 
 class OrdersDeliveryBloc;
+class ProofPhotoCopy;
 class ProofPhotoSource;
 
 // Completes a main order: the customer's code first (unless `otpRequired` is false), then for
@@ -139,8 +140,8 @@ public:
     void usePicked(const QString& path);
     void deletePhoto();
     void send();
-    QString photoPath() const { return photo_; }
-    bool hasPhoto() const { return !photo_.isEmpty(); }
+    QString photoPath() const;
+    bool hasPhoto() const { return photo_ != nullptr; }
     bool isPreparing() const { return preparing_; }
     QString errorText() const { return errorText_; }
     AppActionButton* sendButton() const { return button_; }
@@ -150,13 +151,13 @@ private:
     void retranslate();
     void render();
     void onAction(const OperationFlow& action);
-    void replacePhoto(QString path, QImage preview);
+    void replacePhoto(std::shared_ptr<const ProofPhotoCopy> photo, QImage preview);
 
     QPointer<OrdersDeliveryBloc> bloc_;
     SubOrder subOrder_;
     std::shared_ptr<ProofPhotoSource> photos_;
     QString cacheDir_;
-    QString photo_;
+    std::shared_ptr<const ProofPhotoCopy> photo_;  // the copy lives only as long as the view
     QImage preview_;
     OperationProgress progress_;
     bool preparing_ = false;

@@ -26,6 +26,8 @@ std::shared_ptr<ProofPhotoSource> defaultProofPhotoSource() {
     return std::make_shared<FilePickerPhotoSource>();
 }
 
+ProofPhotoCopy::~ProofPhotoCopy() { QFile::remove(path_); }
+
 std::optional<ProofPhoto> prepareProofPhotoNow(const QString& picked, const QString& cacheDir, QSize previewSize) {
     QImageReader reader(picked);
     reader.setAutoTransform(true);
@@ -42,12 +44,10 @@ std::optional<ProofPhoto> prepareProofPhotoNow(const QString& picked, const QStr
     const QSize full = fromCopy.size();
     if (full.isValid() && previewSize.isValid())
         fromCopy.setScaledSize(full.scaled(previewSize * 2, Qt::KeepAspectRatioByExpanding));
+    auto held = std::make_shared<const ProofPhotoCopy>(copy);
     QImage preview = fromCopy.read();
-    if (preview.isNull()) {
-        QFile::remove(copy);
-        return std::nullopt;
-    }
-    return ProofPhoto{copy, std::move(preview)};
+    if (preview.isNull()) return std::nullopt;
+    return ProofPhoto{std::move(held), std::move(preview)};
 }
 
 QCoro::Task<std::optional<ProofPhoto>> prepareProofPhoto(QString picked, QString cacheDir, QSize previewSize) {

@@ -35,10 +35,23 @@ public:
 // The camera when one is attached, else the file picker.
 std::shared_ptr<ProofPhotoSource> defaultProofPhotoSource();
 
+// A photo's copy in the cache folder, removed when its last holder lets it go.
+class ProofPhotoCopy {
+public:
+    explicit ProofPhotoCopy(QString path) : path_(std::move(path)) {}
+    ~ProofPhotoCopy();
+    ProofPhotoCopy(const ProofPhotoCopy&) = delete;
+    ProofPhotoCopy& operator=(const ProofPhotoCopy&) = delete;
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+};
+
 // A picked file checked and copied for sending: the copy is what is shown and sent.
 struct ProofPhoto {
-    QString path;     // the copy in the cache folder
-    QImage preview;   // scaled for the capture area
+    std::shared_ptr<const ProofPhotoCopy> copy;
+    QImage preview;  // scaled for the capture area
 };
 
 // Checks off the UI thread that the file is an image, copies it into `cacheDir` and scales a

@@ -5,7 +5,6 @@
 #include <QGraphicsView>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
@@ -233,9 +232,7 @@ QCoro::Task<> ShowFile::load() {
     }
     file_ = result->file;
     if (image_) {
-        QImageReader reader(file_->fileName());
-        reader.setDecideFormatFromContent(true);
-        const QImage picture = reader.read();
+        const QImage picture = source->picture(*result);
         if (picture.isNull()) {
             showFailure();
             co_return;
@@ -244,8 +241,7 @@ QCoro::Task<> ShowFile::load() {
         picture_->fitInView(picture_->scene()->itemsBoundingRect(), Qt::KeepAspectRatio);
         body_->setCurrentWidget(picture_);
     } else {
-        document_->load(file_->fileName());
-        if (document_->status() == QPdfDocument::Status::Error) {
+        if (!source->openDocument(*document_, *result)) {
             showFailure();
             co_return;
         }

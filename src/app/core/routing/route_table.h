@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/helpers/service_locator.h"
+#include "core/routing/app_router.h"
+
+class Clock;
+class RootHolders;
+
+// What a feature's routes are installed with when a root builds its router: the router its
+// pages navigate, the root's state holders (kept until the root closes), the run's clock and the
+// root's start of the realtime link.
+struct RouteContext {
+    AppRouter& router;
+    RootHolders& holders;
+    Clock& clock;
+    std::function<void()> startRealtime;
+};
+
+// The routes' pages as the features register them: each feature's registration adds one
+// function that, when a root makes its router, checks and gathers what its screens need and
+// gives each of its routes its page builder.
+class RouteTable {
+public:
+    using Registration = std::function<void(const RouteContext&)>;
+
+    void add(Registration registration) { registrations_.push_back(std::move(registration)); }
+    // Runs every registration, in the order added; a missing registry row fails here, naming its type.
+    void install(const RouteContext& context) const {
+        for (const Registration& registration : registrations_) registration(context);
+    }
+
+    // The registry's table, made at its first use.
+    static RouteTable& of(ServiceLocator& locator) {
+        if (!locator.isRegistered<RouteTable>()) locator.registerSingleton<RouteTable>(std::make_shared<RouteTable>());
+        return *locator.get<RouteTable>();
+    }
+
+private:
+    std::vector<Registration> registrations_;
+};
+
+// What a registration hands a page builder in place of a lookup at navigation: a maker of T,
+// checked now (a registry without a row for T fails here, naming it); each call is a lookup of T.
+template <class T>
+std::function<std::shared_ptr<T>()> makerOf(ServiceLocator& locator) {
+    if (!locator.isRegistered<T>()) locator.get<T>();  // throws, naming T
+    return [&locator] { return locator.get<T>(); };
+}
