@@ -15,7 +15,7 @@
 #include "features/global_search/view/state/global_search_bloc.h"
 #include "features/global_search/view/global_search_modal.h"
 #include "features/landing/view/landing_bloc.h"
-#include "features/point_of_sale/api/thermal_printer_service_contract.h"
+#include "core/services/printing/thermal_printer_service_contract.h"
 #include "ui_kit/layout/device_type_detector.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "core/app_session/application/app_session_bloc.h"

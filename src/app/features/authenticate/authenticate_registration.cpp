@@ -20,13 +20,13 @@
 #include "features/authenticate/data/auth_repository_impl.h"
 #include "features/authenticate/api/auth_bloc.h"
 #include "core/helpers/service_locator.h"
+#include "core/app_session/domain/device_reactivation.h"
 #include "core/routing/route_table.h"
 #include "core/state/root_holders.h"
 #include "features/authenticate/view/pages/login_screen.h"
 #include "features/authenticate/view/pages/mode_choice_page.h"
 #include "features/authenticate/view/pages/reset_password_page.h"
 #include "features/authenticate/view/pages/splash_view.h"
-#include "features/location/api/location_binding_bloc.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void addSignInRoutes(ServiceLocator& l) {
         const std::function<std::shared_ptr<AppSessionBloc>()> session = makerOf<AppSessionBloc>(l);
         const std::function<std::shared_ptr<AppSessionPrefs>()> prefs = makerOf<AppSessionPrefs>(l);
         const std::function<std::shared_ptr<BiometricService>()> biometrics = makerOf<BiometricService>(l);
-        const std::function<std::shared_ptr<LocationBindingBloc>()> binding = c.holders.reader<LocationBindingBloc>();
+        const std::function<std::shared_ptr<DeviceReactivation>()> binding = c.holders.reader<DeviceReactivation>();
         Clock& clock = c.clock;
         const std::function<void()> startRealtime = c.startRealtime;
         c.router.setPageBuilder(AppRoute::splash, [auth, prefs, startRealtime, &clock](const RouteMatch&) -> QWidget* {

@@ -15,6 +15,7 @@
 #include "features/location/api/location_binding_bloc.h"
 #include "core/helpers/service_locator.h"
 #include "core/routing/app_router.h"
+#include "core/app_session/domain/device_reactivation.h"
 #include "core/routing/route_table.h"
 #include "core/state/root_holders.h"
 #include "features/location/view/setup_page.h"
@@ -50,6 +51,8 @@ void registerLocation(ServiceLocator& l) {
         LocationBindingBloc::Session session{l.get<AppSessionBloc>(), std::move(admin), l.get<BearerTokens>()};
         return std::make_shared<LocationBindingBloc>(std::move(useCases), std::move(session), *l.get<Clock>());
     });
+    // The sign-in screen reactivates a store device through the binding, knowing only its interface.
+    l.registerFactory<DeviceReactivation>([&l] { return std::shared_ptr<DeviceReactivation>(l.get<LocationBindingBloc>()); });
     // The device setup over the root's binding state holder, from the step an integer extra names.
     RouteTable::of(l).add([](const RouteContext& c) {
         const std::function<std::shared_ptr<LocationBindingBloc>()> binding = c.holders.reader<LocationBindingBloc>();
