@@ -45,7 +45,8 @@ protected:
             p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
         }
         p.setFont(ctx::font(this, TextRole::labelLarge, 600));
-        p.setPen(isChecked() ? QColor(Qt::white) : QColor(255, 255, 255, 138));
+        // On the primary fill its own text colour: white on the light primary of a dark theme is unreadable.
+        p.setPen(isChecked() ? ctx::colorScheme(this).onPrimary : QColor(255, 255, 255, 138));
         p.drawText(rect(), Qt::AlignCenter, text());
     }
 };
