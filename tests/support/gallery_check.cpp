@@ -364,23 +364,18 @@ void walk(const QWidget* w, const QWidget& root, bool arabic, std::vector<std::p
 const QStringList& notYetMended() {
     static const QStringList lines = {
         // Low contrast (below 3:1 on what is drawn behind them).
-        QStringLiteral("QWidget \"Describe your issue to get started.\": text at"),
-        QStringLiteral("QWidget \"يرجى تقديم وصف مفصل للمشكلة لإنشاء تذكرة\": text at"),
         QStringLiteral("QWidget \"Drinks\": text at"), QStringLiteral("QWidget \"Dairy\": text at"),
         QStringLiteral("QWidget \"Bakery\": text at"), QStringLiteral("\u00D7\u2069 Item "), QStringLiteral("\u00D7\u2069 صنف "),
-        QStringLiteral("resendLink \""), QStringLiteral("cancelBackButton \""), QStringLiteral("landingTileTitle \""),
+        QStringLiteral("cancelBackButton \""), QStringLiteral("landingTileTitle \""),
         QStringLiteral("landingModuleView \""), QStringLiteral("landingModuleTitle \""), QStringLiteral("printerAutoText \""),
         QStringLiteral("QWidget \"Year\": text at"), QStringLiteral("QWidget \"Month\": text at"),
         QStringLiteral("QWidget \"Day\": text at"), QStringLiteral("QWidget \"Orders\": text at"),
         QStringLiteral("QWidget \"Sub Orders\": text at"), QStringLiteral("QWidget \"Order \u2066#"),
         QStringLiteral("QWidget \"طلب \u2066#"),
         // Widgets over texts.
-        QStringLiteral("notificationsRefresh \"\" is drawn over historyTabButton"),
         QStringLiteral("appWideFooter \"\" is drawn over"), QStringLiteral("deliveryFooter \"\" is drawn over"),
         QStringLiteral("appBarLocation \"الرياض العليا\" overlaps modalShellSubtitle"),
         // Arrows pointing the left-to-right way in Arabic.
-        QStringLiteral("previewBack \"\": its back icon"), QStringLiteral("addScannerBack \"\": its back icon"),
-        QStringLiteral("pagesNext \"\": its forward icon"), QStringLiteral("pagesBack \"\": its back icon"),
         QStringLiteral("QWidget \"\": its forward icon \"chevron-right\" points right"),
     };
     return lines;

@@ -118,8 +118,10 @@ QImage KitIcons::renderSvg(const QByteArray& svg, QSize pixels, const QColor& ti
 bool KitIcons::has(const QString& name) { return QFile::exists(iconResource(name)); }
 
 QString KitIcons::forDirection(const QString& name, Qt::LayoutDirection direction) {
-    if (!name.endsWith(QLatin1String("-end"))) return name;
-    const QStringView stem = QStringView(name).chopped(4);
-    if (stem != u"chevron" && stem != u"chevrons") return name;
-    return stem.toString() + (direction == Qt::RightToLeft ? QStringLiteral("-left") : QStringLiteral("-right"));
+    const bool end = name.endsWith(QLatin1String("-end"));
+    if (!end && !name.endsWith(QLatin1String("-start"))) return name;
+    const QStringView stem = QStringView(name).chopped(end ? 4 : 6);
+    if (stem != u"chevron" && stem != u"chevrons" && stem != u"arrow") return name;
+    const bool right = end == (direction == Qt::LeftToRight);
+    return stem.toString() + (right ? QStringLiteral("-right") : QStringLiteral("-left"));
 }

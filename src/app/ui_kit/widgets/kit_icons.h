@@ -23,7 +23,7 @@ struct KitIcons {
     // An SVG document rendered at `pixels`; a null image when the document is not SVG.
     static QImage renderSvg(const QByteArray& svg, QSize pixels, const QColor& tint = QColor());
     static bool has(const QString& name);
-    // "chevron-end" and "chevrons-end" point to the end of the line: right, or left from right
-    // to left. Other names stay as they are.
+    // "chevron-end", "chevrons-end" and "arrow-end" point to the end of the line: right, or left
+    // from right to left; their "-start" forms point back to its start. Other names stay as they are.
     static QString forDirection(const QString& name, Qt::LayoutDirection direction);
 };

@@ -241,7 +241,10 @@ TEST(AppActionButtonTest, AnEndChevronPointsToTheEndOfTheLine) {
     }
     EXPECT_EQ(KitIcons::forDirection(QStringLiteral("chevron-end"), Qt::RightToLeft), QStringLiteral("chevron-left"));
     EXPECT_EQ(KitIcons::forDirection(QStringLiteral("qrcode"), Qt::RightToLeft), QStringLiteral("qrcode"));
-    EXPECT_EQ(KitIcons::forDirection(QStringLiteral("arrow-end"), Qt::RightToLeft), QStringLiteral("arrow-end"));
+    EXPECT_EQ(KitIcons::forDirection(QStringLiteral("arrow-end"), Qt::RightToLeft), QStringLiteral("arrow-left"));
+    EXPECT_EQ(KitIcons::forDirection(QStringLiteral("arrow-start"), Qt::RightToLeft), QStringLiteral("arrow-right"));
+    EXPECT_EQ(KitIcons::forDirection(QStringLiteral("chevron-start"), Qt::LeftToRight), QStringLiteral("chevron-left"));
+    EXPECT_EQ(KitIcons::forDirection(QStringLiteral("caret-start"), Qt::RightToLeft), QStringLiteral("caret-start"));
 }
 
 TEST(AppButtonStylesTest, DisabledColoursAndBordersFollowTheStyle) {

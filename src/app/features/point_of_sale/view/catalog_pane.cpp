@@ -238,13 +238,16 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
         scanner->setFixedSize(40, 40);
         ThemeFollower::install(scanner, [scanner] {
             scanner->setIcon(KitIcons::pixmap(QStringLiteral("qrcode"), 18, ctx::colorScheme(scanner).onPrimary));
-            scanner->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 12px; }")
+            // Its own 40 x 40: the style sheet's button sizes would stretch it past the row.
+            scanner->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 12px; padding: 0px; "
+                                                  "min-width: 40px; max-width: 40px; min-height: 40px; max-height: 40px; }")
                                        .arg(ctx::colorScheme(scanner).primary.name()));
         });
         connect(scanner, &QPushButton::clicked, this, [this] {
             if (options_.onToggleScanner) options_.onToggleScanner();
         });
-        row->addWidget(scanner);
+        row->addWidget(scanner, 0, Qt::AlignVCenter);
+        row->addSpacing(8);  // the search field's own inset, at the toggle's side in both directions
         column->addLayout(row);
     } else {
         column->addWidget(searchField_);

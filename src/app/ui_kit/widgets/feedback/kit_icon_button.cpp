@@ -25,7 +25,7 @@ void KitIconButton::paintEvent(QPaintEvent*) {
         p.setBrush(withAlpha(c, isDown() ? 0.16 : 0.08));
         p.drawEllipse(rect());
     }
-    KitIcons::paint(p, QRectF((width() - iconSize_) / 2, (height() - iconSize_) / 2, iconSize_, iconSize_), icon_, c);
+    KitIcons::paint(p, QRectF((width() - iconSize_) / 2, (height() - iconSize_) / 2, iconSize_, iconSize_), KitIcons::forDirection(icon_, layoutDirection()), c);
 }
 
 void KitIconButton::enterEvent(QEnterEvent* event) {

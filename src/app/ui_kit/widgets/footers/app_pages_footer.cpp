@@ -52,8 +52,7 @@ AppPagesFooter::AppPagesFooter(Options o, QWidget* parent) : QWidget(parent), op
     row->addWidget(range_, 0, Qt::AlignVCenter);
     row->addStretch(1);
     const ThemeColor iconColor = [](const QWidget* w) { return mutedColor(w, 0.7); };
-    const bool rtl = ctx::isRtl(parent);
-    back_ = new AppToolbarIconButton(rtl ? QStringLiteral("chevron-right") : QStringLiteral("chevron-left"),
+    back_ = new AppToolbarIconButton(QStringLiteral("chevron-start"),
                                      ctx::tr2(parent, QStringLiteral("Back"), QStringLiteral("العودة")), options_.onBack,
                                      AppToolbarIconButton::Options{iconColor, 18, {}});
     back_->setObjectName(QStringLiteral("pagesBack"));
@@ -90,7 +89,7 @@ AppPagesFooter::AppPagesFooter(Options o, QWidget* parent) : QWidget(parent), op
         row->addWidget(holder, 0, Qt::AlignVCenter);
     } else {
         const bool canNext = options_.currentPage < options_.pageCount || options_.hasMore;
-        next_ = new AppToolbarIconButton(rtl ? QStringLiteral("chevron-left") : QStringLiteral("chevron-right"),
+        next_ = new AppToolbarIconButton(QStringLiteral("chevron-end"),
                                          ctx::tr2(parent, QStringLiteral("Next page"), QStringLiteral("الصفحة التالية")),
                                          canNext ? options_.onNext : std::function<void()>{},
                                          AppToolbarIconButton::Options{iconColor, 18, {}});

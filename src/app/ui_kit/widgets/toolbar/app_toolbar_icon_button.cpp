@@ -80,7 +80,7 @@ void AppToolbarIconButton::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(square, 8, 8);
     }
     const double g = options_.iconSize;
-    KitIcons::paint(p, QRectF(square.center().x() - g / 2, square.center().y() - g / 2, g, g), icon_, c);
+    KitIcons::paint(p, QRectF(square.center().x() - g / 2, square.center().y() - g / 2, g, g), KitIcons::forDirection(icon_, layoutDirection()), c);
     if (options_.badgeCount) {
         // Physical top right in both directions.
         const QSize b = badgeSize();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 
 #include "features/inventory/inventory_screens_world.h"
@@ -14,6 +15,7 @@
 #include "features/inventory/view/widgets/inventory_two_pane_card.h"
 #include "core/helpers/detached.h"
 #include "ui_kit/widgets/modals/app_modal.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
 
@@ -187,6 +189,35 @@ TEST(InventoryPagesGalleryTest, TheReviewModalAndTheCameraPages) {
             [](ScreensWorld& s) -> QWidget* { return new InventoryAddScannerPage(s.services()); });
     gallery(QStringLiteral("inventory_scanner_no_camera"), QSize(800, 900),
             [](ScreensWorld& s) -> QWidget* { return new InventoryScannerPage(s.services()); });
+}
+
+// The chosen scan mode's text on its primary pill stays readable in both themes.
+TEST(InventoryPagesGalleryTest, TheChosenScanModeIsReadableOnItsPill) {
+    ScreensWorld s;
+    for (const bool dark : {false, true}) {
+        ThemedWindow themed(GalleryCase{dark, "ar"});
+        ASSERT_TRUE(themed.ready());
+        auto* session = new AppSessionScope(s.w.world.session.get());
+        themed.scope().setChild(session);
+        auto* page = new InventoryAddScannerPage(s.services());
+        session->setChild(page);
+        themed.window().resize(800, 900);
+        themed.window().show();
+        QApplication::processEvents();
+        auto* single = page->findChild<QAbstractButton*>(QStringLiteral("modeSingle"));
+        ASSERT_NE(single, nullptr);
+        ASSERT_TRUE(single->isChecked());
+        const QImage picture = single->grab().toImage();
+        // Inside the pill: its fill and the text's ink only.
+        const int r = picture.height() / 2;
+        const QColor fill = picture.pixelColor(picture.width() / 2, 3);
+        double best = 1;
+        for (int y = 3; y < picture.height() - 3; ++y)
+            for (int x = r; x < picture.width() - r; ++x) best = std::max(best, WcagContrast::ratio(picture.pixelColor(x, y), fill));
+        EXPECT_GE(best, 3.0) << (dark ? "dark" : "light") << " on " << fill.name().toStdString();
+        themed.scope().setChild(nullptr);
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace

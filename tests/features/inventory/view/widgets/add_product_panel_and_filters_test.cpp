@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 #include "features/inventory/inventory_screens_world.h"
@@ -77,6 +79,33 @@ TEST_F(PanelTest, AnItemWithoutStockSendsAnyQuantityAndAFailureShowsItsText) {
     // No English text: the Arabic one, not "Quantity exceeds available stock".
     EXPECT_EQ(panel->errorText(), QStringLiteral("مرفوض"));
     EXPECT_EQ(panel->quantity(), 40);
+}
+
+// A folded tile's name stands at its start, where its codes are, in both directions: the pixels
+// the name adds lie in the start half.
+TEST(AddProductTileTest, AFoldedTileShowsItsNameAtItsStart) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QWidget context;
+        context.setLayoutDirection(direction);
+        const auto picture = [&](const QString& name) {
+            InventoryItemEntity item = catalogItem(1, 3);
+            item.name = LocalizedTextModel{name, name};
+            QImage image(420, AddProductTile::collapsedHeight(item, &context), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            AddProductTile::paintCollapsed(p, QRectF(image.rect()), item, false, &context);
+            return image;
+        };
+        const QImage named = picture(QStringLiteral("Tea"));
+        const QImage unnamed = picture(QString());
+        int left = named.width(), right = -1;
+        for (int y = 0; y < named.height(); ++y)
+            for (int x = 0; x < named.width(); ++x)
+                if (named.pixel(x, y) != unnamed.pixel(x, y)) left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, 0);
+        if (direction == Qt::LeftToRight) EXPECT_LT(right, named.width() / 2) << right;
+        else EXPECT_GT(left, named.width() / 2) << left;
+    }
 }
 
 TEST_F(PanelTest, ATileFoldsAfterItsAddUnlessLockedAndIgnoresTapsWhileAdding) {

@@ -10,6 +10,8 @@
 #include "core/permissions/vanto_permission.h"
 #include "core/permissions/vanto_solution.h"
 #include "core/routing/app_router.h"
+#include "ui_kit/theme/wcag_contrast.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "support/await.h"
 #include "support/fake_realtime_session.h"
 #include "support/gallery_check.h"
@@ -294,6 +296,22 @@ TEST_F(LandingScreenTest, SkeletonGallery) {
             EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << (c.dark ? " dark" : " light")
                                             << "\n" << problems.join('\n').toStdString();
         }
+}
+
+// The main card's soft shapes stay a shade of the card in dark: no pale blob beside the modules.
+TEST_F(LandingScreenTest, TheMainCardsShapesStayDarkInTheDarkTheme) {
+    open(store(), 1400, GalleryCase{true, "en"});
+    ASSERT_TRUE(settle());
+    QWidget* card = find("landingMainCard");
+    ASSERT_NE(card, nullptr);
+    const QImage picture = card->grab().toImage();
+    const QColor ground = ctx::colorScheme(card).surfaceContainerLow;
+    double lightest = 0;
+    // The band right of the modules, clear of texts and tiles, where the shapes are densest.
+    for (int y = picture.height() / 3; y < picture.height() * 3 / 4; y += 4)
+        for (int x = picture.width() * 7 / 8; x < picture.width() - 8; x += 4)
+            lightest = std::max(lightest, WcagContrast::ratio(picture.pixelColor(x, y), ground));
+    EXPECT_LT(lightest, 1.6) << "against " << ground.name().toStdString();
 }
 
 TEST_F(LandingScreenTest, Gallery) {

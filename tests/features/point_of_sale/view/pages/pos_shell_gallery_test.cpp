@@ -150,6 +150,15 @@ TEST_P(PosShellGalleryTest, ShellTabsMenusAndOverlay) {
     window.resize(800, 900);
     settle();
     ASSERT_EQ(page->body()->layoutKind(), PosShellBody::Layout::drawer);
+    // The scanner toggle keeps its 40 x 40 beside the search field, inside the window with room at its side.
+    if (auto* scanner = page->findChild<QWidget*>(QStringLiteral("scannerToggle"))) {
+        const QRect box(scanner->mapTo(&window, QPoint(0, 0)), scanner->size());
+        EXPECT_EQ(scanner->size(), QSize(40, 40));
+        EXPECT_GE(box.left(), 4) << box.left();
+        EXPECT_LE(box.right(), window.width() - 5) << box.right();
+    } else {
+        ADD_FAILURE() << "no scanner toggle";
+    }
     shoot(window, QStringLiteral("shell_800_drawer_shut"));
     PosOrderDrawer* drawer = page->body()->drawer();
     drawer->toggle();

@@ -11,6 +11,7 @@
 #include "features/task_management/view/state/tasks_bloc.h"
 #include "features/task_management/view/task_screens_world.h"
 #include "features/task_management/view/widget/task_card.h"
+#include "features/task_management/view/widget/task_page_loading.h"
 #include "features/task_management/view/widget/task_status_filter_chip.h"
 #include "features/task_management/view/widget/task_view_text.h"
 #include "features/task_management/view/widget/tasks_view.h"
@@ -295,6 +296,33 @@ TEST_F(TaskCardKeptLooksTest, AKeptCardLooksLikeOneMadeAnew) {
         EXPECT_NE(after, before) << "the change shows";
         EXPECT_EQ(after, picture(fresh));
         themed.scope().setChild(nullptr);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A loading card's chips stand at the line's end, where the loaded card shows them.
+TEST(TaskPageLoadingTest, APlaceholderCardPutsItsChipsAtTheEnd) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QWidget host;
+        host.setLayoutDirection(direction);
+        auto* layout = new QVBoxLayout(&host);
+        QWidget* card = TaskPageLoadingView::placeholderCard();
+        layout->addWidget(card);
+        host.resize(600, 220);
+        host.show();
+        QApplication::processEvents();
+        QWidget* chips = card->layout()->itemAt(0)->widget();
+        ASSERT_NE(chips, nullptr);
+        const QList<QWidget*> boxes = chips->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(boxes.size(), 3);
+        QRect group;
+        for (const QWidget* box : boxes) group |= QRect(box->mapTo(card, QPoint(0, 0)), box->size());
+        // Against the card's end padding (32).
+        if (direction == Qt::LeftToRight) EXPECT_GE(group.right(), card->width() - 34) << group.right();
+        else EXPECT_LE(group.left(), 33) << group.left();
     }
 }
 

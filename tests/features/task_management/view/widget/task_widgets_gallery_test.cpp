@@ -129,6 +129,7 @@ TEST_P(TaskWidgetsGalleryTest, BothPreviews) {
         QBuffer buffer(&pdf);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));  // the dark fill covers the whole sheet, no white paper round it
         QPainter painter(&writer);
         // A slide-like document on a dark page: the checker cannot tell a document's own light
         // paper from a light island, so the shot uses a page that reads in either theme.

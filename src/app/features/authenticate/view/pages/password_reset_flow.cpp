@@ -14,6 +14,7 @@
 #include "features/authenticate/view/pages/auth_view_helpers.h"
 #include "features/authenticate/view/pages/password_rules.h"
 #include "features/authenticate/view/pages/slide_fade_transition.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_button_styles.h"
@@ -131,7 +132,7 @@ private:
     bool busy_ = false;
 };
 
-// The resend link: tappable only while enabled; outline-variant when disabled, primary when not.
+// The resend link: tappable only while enabled; outline-variant (made readable) when disabled, primary when not.
 class ResendLink : public KitText {
 public:
     ResendLink(std::function<void()> onTap, QWidget* parent) : KitText({}, TextRole::bodyMedium, parent), onTap_(std::move(onTap)) {
@@ -141,7 +142,9 @@ public:
     void setActive(bool active) {
         active_ = active;
         setColor([active](const QWidget* w) {
-            return active ? ctx::colorScheme(w).primary : ctx::colorScheme(w).outlineVariant;
+            // The countdown is read while it runs: muted, but readable on the page.
+            const ColorScheme& s = ctx::colorScheme(w);
+            return active ? s.primary : WcagContrast::readableOn(s.outlineVariant, s.surface, 3.5);
         });
         setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }

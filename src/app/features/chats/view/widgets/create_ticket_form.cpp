@@ -7,6 +7,7 @@
 #include "core/helpers/clock.h"
 #include "features/chats/application/ticket_form_options.h"
 #include "features/chats/view/state/tickets_and_chats_bloc/ticket_chat_bloc.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -215,7 +216,8 @@ void CreateTicketForm::apply() {
     buttonBar_->setStyleSheet(QStringLiteral("#createTicketBar{background:%1;border-bottom-left-radius:35px;border-bottom-right-radius:35px;}")
                                   .arg(bar.name()));
     heading_->setColor(scheme.primary);
-    subheading_->setColor(scheme.outlineVariant.lightness() < 90 && dark ? scheme.outline : scheme.outlineVariant);
+    const QColor muted = scheme.outlineVariant.lightness() < 90 && dark ? scheme.outline : scheme.outlineVariant;
+    subheading_->setColor(WcagContrast::readableOn(muted, bar, 3.5));
     failure_->setColor(scheme.error);
     check_->setStyleSheet(QStringLiteral("#createTicketDone{background:%1;border-radius:12px;}").arg(scheme.primary.name()));
     heading_->setText(ctx::tr2(this, QStringLiteral("Create Ticket"), QStringLiteral("إنشاء تذكرة")));

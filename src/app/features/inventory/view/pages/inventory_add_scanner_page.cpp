@@ -45,7 +45,8 @@ protected:
             p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
         }
         p.setFont(ctx::font(this, TextRole::labelLarge, 600));
-        p.setPen(isChecked() ? QColor(Qt::white) : QColor(255, 255, 255, 138));
+        // On the primary fill its own text colour: white on the light primary of a dark theme is unreadable.
+        p.setPen(isChecked() ? ctx::colorScheme(this).onPrimary : QColor(255, 255, 255, 138));
         p.drawText(rect(), Qt::AlignCenter, text());
     }
 };
@@ -70,7 +71,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(active_ ? ctx::colors(this).successContainer : QColor(255, 255, 255, 26));
         p.drawRoundedRect(QRectF(rect()), 10, 10);
-        KitIcons::paint(p, QRectF(9, 9, 18, 18), icon_, active_ ? ctx::colors(this).success : QColor(255, 255, 255, 178));
+        KitIcons::paint(p, QRectF(9, 9, 18, 18), KitIcons::forDirection(icon_, layoutDirection()), active_ ? ctx::colors(this).success : QColor(255, 255, 255, 178));
     }
 
 private:
@@ -97,7 +98,7 @@ InventoryAddScannerPage::InventoryAddScannerPage(InventoryPageServices services,
     auto* top = new QHBoxLayout(topBar_);
     top->setContentsMargins(14, 12, 14, 12);
     top->setSpacing(10);
-    auto* back = new ControlButton(QStringLiteral("arrow-left"), topBar_);
+    auto* back = new ControlButton(QStringLiteral("arrow-start"), topBar_);
     back->setObjectName(QStringLiteral("addScannerBack"));
     backButton_ = back;
     connect(backButton_, &QAbstractButton::clicked, this, [this] { this->back(); });

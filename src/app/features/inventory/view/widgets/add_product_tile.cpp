@@ -213,9 +213,11 @@ void AddProductTile::paintCollapsed(QPainter& p, const QRectF& rect, const Inven
     ltr.setTextDirection(Qt::LeftToRight);
     p.setFont(money);
     p.setPen(scheme.onSurface);
-    p.drawText(QRectF(priceLeft, top, priceWidth - sign + 1, moneyMetrics.height()), amount, ltr);
-    KitIcons::paintPicture(p, QRectF(priceLeft + priceWidth - sign, top + (moneyMetrics.height() - sign) / 2, sign, sign), kSign,
-                           scheme.onSurface);
+    // The sign stands where the open tile's price puts it: after the amount, before it from right to left.
+    const double textLeft = rtl ? priceLeft + sign : priceLeft;
+    const double signLeft = rtl ? priceLeft : priceLeft + priceWidth - sign;
+    p.drawText(QRectF(textLeft, top, priceWidth - sign + 1, moneyMetrics.height()), amount, ltr);
+    KitIcons::paintPicture(p, QRectF(signLeft, top + (moneyMetrics.height() - sign) / 2, sign, sign), kSign, scheme.onSurface);
     pill.paint(p, QRectF(rtl ? endEdge : endEdge - pillSize.width(), top + moneyMetrics.height() + 4, pillSize.width(), pillSize.height()),
                context);
 
@@ -227,7 +229,8 @@ void AddProductTile::paintCollapsed(QPainter& p, const QRectF& rect, const Inven
     const double chipsHeight = chips.isEmpty() ? 0 : chips.sizeHint(context).height();
     const double infoHeight = nameMetrics.height() + (chips.isEmpty() ? 0 : 4 + chipsHeight);
     const double infoTop = inner.center().y() - infoHeight / 2;
-    QTextOption option(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+    // Absolute: with a right-to-left text direction a plain AlignRight means the left edge.
+    QTextOption option(Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft));
     option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
     p.setFont(nameFont(context));

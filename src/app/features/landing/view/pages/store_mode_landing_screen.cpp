@@ -356,9 +356,10 @@ protected:
         QPainterPath clip;
         clip.addRoundedRect(box, 24, 24);
         p.setClipPath(clip);
+        // The shapes shade the primary container (a dark tone in a dark theme), not the primary,
+        // whose light tone in dark made a pale blob: the painter sets its own opacities.
+        GlassyShapesPainter{s.primaryContainer.isValid() ? s.primaryContainer : s.primary, ctx::isRtl(this)}.paint(p, box.size());
         QColor tint = s.primary;
-        tint.setAlphaF(0.05);
-        GlassyShapesPainter{tint, ctx::isRtl(this)}.paint(p, box.size());
         tint.setAlphaF(0.08);
         TopCornerGridPainter{tint, ctx::isRtl(this)}.paint(p, box.size());
     }

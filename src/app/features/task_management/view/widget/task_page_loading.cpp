@@ -29,13 +29,15 @@ protected:
     }
 };
 
-QWidget* chipRow(std::initializer_list<double> widths, double height, double radius) {
+// The chips at the line's start, or at its end where the loaded card shows them.
+QWidget* chipRow(std::initializer_list<double> widths, double height, double radius, bool atEnd = false) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
+    if (atEnd) layout->addStretch(1);
     for (double w : widths) layout->addWidget(AppSkeleton::box(radius, w, height));
-    layout->addStretch(1);
+    if (!atEnd) layout->addStretch(1);
     return row;
 }
 
@@ -47,7 +49,7 @@ QWidget* TaskPageLoadingView::placeholderCard() {
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(32, 20, 32, 20);
     column->setSpacing(0);
-    column->addWidget(chipRow({64, 88, 96}, 22, 11));
+    column->addWidget(chipRow({64, 88, 96}, 22, 11, true));
     column->addSpacing(20);
     column->addWidget(AppSkeleton::box(8, std::nullopt, 18));
     column->addSpacing(8);

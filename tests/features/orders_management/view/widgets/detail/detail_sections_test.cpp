@@ -257,6 +257,12 @@ TEST(DetailSectionsTest, InformationFieldsFollowTheLayoutAndTheOrderKind) {
     for (const TextOrderField* field : fields)
         if (field->label()->text() == u"Parent Order") parentDash = field->text()->text() == QStringLiteral("—");
     EXPECT_TRUE(parentDash);
+    // The server's slot text keeps its own order inside a right-to-left line.
+    section->setOrder(main, std::nullopt);
+    for (const TextOrderField* field : childWidgetsOf<TextOrderField>(section->content()))
+        if (field->label()->text() == u"Delivery Slot") {
+            EXPECT_EQ(field->text()->text(), bidi::isolated(QStringLiteral("5 Mar, 4 - 6 PM")));
+        }
 
     window.resize(1400, 800);  // wide: the four fields
     window.show();

@@ -5,6 +5,7 @@
 #include "features/orders_management/view/widgets/detail/order_qr_sections.h"
 #include "features/orders_management/view/widgets/detail/orders_detail_pane.h"
 #include "support/gallery_check.h"
+#include "ui_kit/theme/wcag_contrast.h"
 
 namespace {
 
@@ -154,6 +155,29 @@ TEST_P(OrdersDetailPaneGalleryTest, EmptyMainSubOrderAndEditingWideAndNarrow) {
         shoot([&](QWidget* page) { return new DetailBody(pending, std::nullopt, deps, {}, page); }, width,
               QStringLiteral("order_pane_editing_") + suffix, [](QWidget* body) { static_cast<DetailBody*>(body)->checkAvailability(); });
     }
+}
+
+// The header's small code is read by a scanner in both themes: dark modules on white.
+TEST_P(OrdersDetailPaneGalleryTest, TheHeaderQrStandsOnWhite) {
+    const GalleryCase c = GetParam();
+    ThemedWindow themed(c);
+    ASSERT_TRUE(themed.ready());
+    auto order = mainOrder(1042, QStringLiteral("pending"));
+    order->qrData = QStringLiteral("pickup:1042");
+    auto* qr = new HeaderWaybillQr(order, {});
+    themed.scope().setChild(qr);
+    themed.window().show();
+    QApplication::processEvents();
+    const QImage picture = qr->grab().toImage();
+    QColor lightest = Qt::black, darkest = Qt::white;
+    for (int y = 6; y < picture.height() - 6; ++y)
+        for (int x = 6; x < picture.width() - 6; ++x) {
+            const QColor p = picture.pixelColor(x, y);
+            if (p.lightness() > lightest.lightness()) lightest = p;
+            if (p.lightness() < darkest.lightness()) darkest = p;
+        }
+    EXPECT_GE(WcagContrast::ratio(lightest, darkest), 15) << lightest.name().toStdString() << " " << darkest.name().toStdString();
+    themed.scope().setChild(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCases, OrdersDetailPaneGalleryTest, ::testing::ValuesIn(allGalleryCases()),

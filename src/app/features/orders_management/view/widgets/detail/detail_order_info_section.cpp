@@ -94,7 +94,7 @@ QWidget* DetailOrderInfoSection::build(bool wide, bool ar) {
     };
     const auto slot = [&]() -> QWidget* {
         const QString display = main ? main->deliveryTimeSlot.display.value_or(QString()).trimmed() : QString();
-        return text(tr2(ar, u"Delivery Slot", u"موعد التسليم"), display.isEmpty() ? missingValue() : display);
+        return text(tr2(ar, u"Delivery Slot", u"موعد التسليم"), display.isEmpty() ? missingValue() : bidi::isolated(display));
     };
     const auto parent = [&]() -> QWidget* {
         const QString label = tr2(ar, u"Parent Order", u"الطلب الرئيسي");

@@ -108,6 +108,7 @@ HeaderWaybillQr::HeaderWaybillQr(OrderPtr order, DocumentViewerDeps viewer, QWid
     : QWidget(parent), order_(std::move(order)), viewer_(std::move(viewer)) {
     setObjectName(QStringLiteral("headerWaybillQr"));
     setFixedSize(50, 50);
+    setProperty("galleryImage", true);  // a white square in both themes
     link_ = order_ ? orderDocumentLink(*order_) : std::nullopt;
     auto* code = new QrCodeView(order_ && order_->qrData ? *order_->qrData : QString(), 42, this);
     code->setGeometry(4, 4, 42, 42);
@@ -120,7 +121,7 @@ void HeaderWaybillQr::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(ctx::colorScheme(this).outline, 1));
-    p.setBrush(Qt::NoBrush);  // the code draws its own quiet zone
+    p.setBrush(QColor(Qt::white));  // dark modules on white in both themes, for a scanner
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
 }
 

@@ -123,8 +123,10 @@ protected:
             p.drawRoundedRect(QRectF(rect()), 15, 15);
         }
         p.setFont(labelFont());
+        // On the primary fill its own text colour: white on the light primary of a dark theme is unreadable.
         QColor color(255, 255, 255);
-        if (!current_) color.setAlphaF(0.6);
+        if (current_) color = ctx::colorScheme(this).onPrimary;
+        else color.setAlphaF(0.6);
         p.setPen(color);
         p.drawText(rect(), Qt::AlignCenter, text());
     }

@@ -111,7 +111,7 @@ ShowFile::ShowFile(TaskScreenServices services, QString viewUrl, QString fileNam
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 12, 12);
     auto* header = new QHBoxLayout;
-    auto* back = new KitIconButton(QStringLiteral("chevron-left"), 35, 40, [](const QWidget* w) { return ctx::colorScheme(w).outline; }, this);
+    auto* back = new KitIconButton(QStringLiteral("chevron-start"), 35, 40, [](const QWidget* w) { return ctx::colorScheme(w).outline; }, this);
     back->setObjectName(QStringLiteral("previewBack"));
     connect(back, &QAbstractButton::clicked, this, [this] { ctx::safePop(this); });
     header->addWidget(back);
