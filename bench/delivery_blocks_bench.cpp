@@ -81,6 +81,18 @@
 //     its 15,000 blended pixels a card filled instead, for eight more draw calls: about 0.15 less
 //     by the measured costs); a part-free whole inside per card (more memory than the caches
 //     hold, as above).
+// - Third round, on 8 helpers' machine, back to back with the build before (its own libApp.so):
+//   the destination's DemiBold font and the list of the look's fonts were made anew for every
+//   card (a font of its own each time, looked up again in the font cache at its first text): now
+//   made once with the look. No change beyond the noise: at a load of 17 to 19 (3 runs each) on
+//   the UI thread alone 23.1 to 23.3 before, 22.8 to 23.3 after, first paint 17.6 to 20.7 before,
+//   9.3 to 18.4 after; at a load of 8 (2 runs each) first paint 6.95 and 8.20 before, 6.54 and
+//   8.52 after, the UI thread alone 23.2 to 23.5 before, 24.1 to 24.6 after; repaint 4.4 to 4.8
+//   both. The first paint follows the load (the workers wait for cores). Measured with perf stat:
+//   a first paint with the workers takes 54 ms of CPU over all threads, against 28 on the UI
+//   thread alone; most of it is text drawn and shaped, the pictures scanned for their parts and
+//   the parts copied. Not built: shaping a text once for both its width and its drawing
+//   (elidedText shapes it apart).
 
 #include <QApplication>
 #include <QImage>

@@ -4,6 +4,12 @@
 // thread (the parse and conversion run in slices on the worker threads; 112 ms wall at load 20-46, where
 // the slices wait for cores); from the parsed object 19 ms; cash over 5,000 rows 60 us, the status counts
 // 66 us; a realtime message to its publication 38 us.
+// At a load of 24 on 8 helpers' machine (median of 3): the reply from its bytes 107 ms wall (32.5 on
+// the calling thread), from the parsed object 52 (11.4), Qt's parse alone on one thread 58, the
+// network layer's decode alone 54. By perf, of all threads' CPU: Qt's parser a third (growing its
+// buffers a tenth), the models read from the objects a quarter (key lookups and text copies), the
+// entities an eighth (dates parsed and put in local time 7 %), freeing the values 9 %. The dates
+// parse at the first format tried. Not met by the decode alone while Qt's parser takes 57 of the 60.
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -231,6 +231,8 @@ CardLook CardLook::of(const QWidget* w) {
     look.body = ctx::font(w, TextRole::bodyMedium);
     look.small = ctx::font(w, TextRole::bodySmall);
     look.label = ctx::font(w, TextRole::labelSmall, 600);
+    look.strong = look.body;
+    look.strong.setWeight(QFont::DemiBold);
     return look;
 }
 
@@ -346,10 +348,8 @@ void paintOrderInside(CardPaintCache& kept, QPainter& p, const QRect& rect, cons
     const QString source = order.shipping ? order.shipping->sourceText(look.arabic) : QString();
     drawText(kept, p, place(rect, x0 + 22, rows.source, inner - 22, smallLine, look.rtl),
              kept.elided(source, look.small, inner - 22), look.small, look.muted, look.rtl);
-    QFont destFont = look.body;
-    destFont.setWeight(QFont::DemiBold);
     drawText(kept, p, place(rect, x0 + 22, rows.destination, inner - 22, rows.destinationLines * bodyLine, look.rtl),
-             rows.destinationText, destFont, look.onSurface, look.rtl);
+             rows.destinationText, look.strong, look.onSurface, look.rtl);
 
     // Sub-order tracker and rows.
     if (in.sections && !in.sections->isEmpty()) {
@@ -411,9 +411,7 @@ void paintOrderInside(CardPaintCache& kept, QPainter& p, const QRect& rect, cons
 }
 
 QList<QFont> fontsOf(const CardLook& look) {
-    QFont demiBold = look.body;
-    demiBold.setWeight(QFont::DemiBold);
-    return {look.title, look.body, demiBold, look.small, look.label};
+    return {look.title, look.body, look.strong, look.small, look.label};
 }
 
 // What a card's picture shows besides its content: the look, the size and the device.
@@ -467,7 +465,7 @@ const card_paint::Picture* pictureOf(CardPaintCache& kept, QPainter& p, const QR
 // The look with the fonts as this thread's painting uses them.
 CardLook lookHere(CardPaintCache& kept, const CardLook& look) {
     CardLook here = look;
-    for (QFont* font : {&here.title, &here.body, &here.small, &here.label}) *font = kept.ownFont(*font);
+    for (QFont* font : {&here.title, &here.body, &here.small, &here.label, &here.strong}) *font = kept.ownFont(*font);
     return here;
 }
 

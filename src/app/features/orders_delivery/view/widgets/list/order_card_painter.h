@@ -24,6 +24,7 @@ struct CardLook {
     bool dark = false;
     QColor surface, onSurface, muted, outline, primary, onPrimary;
     QFont title, body, small, label;
+    QFont strong;  // the body at DemiBold (the destination), made once with the look
     static CardLook of(const QWidget* widget);
     bool operator==(const CardLook&) const = default;
 };
