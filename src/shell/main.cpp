@@ -15,9 +15,9 @@
 #include "core/services/update/update_checker.h"
 #include "injection_container/boot_steps.h"
 #include "injection_container/injection_container.h"
+#include "core/networking/network_transport.h"
 #include "main_host_window.h"
 #ifdef VANTO_DEVELOPMENT_HOSTS
-#include "core/networking/network_transport.h"
 #include "development_hosts.h"
 #endif
 
@@ -91,7 +91,10 @@ int main(int argc, char** argv) {
         // The registry's clock, which the boot keeps; held here past the registry's release at quit.
         injection_container::registerClock(sl);
         const std::shared_ptr<Clock> clock = sl.get<Clock>();
-        UpdateChecker updater(QApplication::applicationVersion(), *clock);
+        // The checks go through the program's transport, as its other requests do.
+        UpdateChecker updater(QApplication::applicationVersion(), *clock,
+                              sl.isRegistered<NetworkTransport>() ? sl.get<NetworkTransport>()->make
+                                                                  : UpdateChecker::NetworkFactory());
         MainHostWindow window(updater);
         window.resize(WindowManagerHandler::initialSize);
         std::optional<QuitWhenShown> quitWhenShown;

@@ -16,6 +16,7 @@
 #include "core/networking/http_client_manager.h"
 #include "core/networking/rest_client_http.h"
 #include "support/await.h"
+#include "support/database_idle.h"
 #include "support/loopback_http_server.h"
 #include "support/session_fixture.h"
 #include "support/test_transport.h"
@@ -71,15 +72,16 @@ public:
         return *session;
     }
 
-    // Waits for the session's queued work to settle: idle, no refresh running, and no new state
-    // for a quiet while (the table watches' re-reads come late).
+    // Waits for the session's queued work to settle: idle, no refresh running, the database idle
+    // (the table watches' re-reads delivered) and nothing posted, with no new state meanwhile.
     bool settle() {
         for (int round = 0; round < 100; ++round) {
             if (!waitUntil([this] { return session->state().isIdle() && !session->permissionsSyncing(); })) return false;
             int changes = 0;
             const auto connection = QObject::connect(session.get(), &BlocBase::stateChanged, [&changes] { ++changes; });
-            spin(std::chrono::milliseconds(60));
+            const bool settled = settleDatabase(store.database.db());
             QObject::disconnect(connection);
+            if (!settled) return false;
             if (changes == 0 && session->state().isIdle() && !session->permissionsSyncing()) return true;
         }
         return false;

@@ -109,7 +109,11 @@ void registerRootNavigator(ServiceLocator& locator) {
 }
 
 void registerErrorTracking(ServiceLocator& locator) {
-    locator.registerLazySingleton<SentryClient>([&locator] { return std::make_shared<SentryClient>(*locator.get<Clock>()); });
+    locator.registerLazySingleton<SentryClient>([&locator] {
+        std::unique_ptr<QNetworkAccessManager> transport =
+            locator.isRegistered<NetworkTransport>() ? locator.get<NetworkTransport>()->make() : nullptr;
+        return std::make_shared<SentryClient>(*locator.get<Clock>(), std::move(transport));
+    });
 }
 
 QCoro::Task<> init() { co_await init(sl); }

@@ -75,6 +75,18 @@ TEST_F(PreferencesStoreTest, RemoveAndClearReachTheFile) {
     EXPECT_TRUE(open()->keys().isEmpty());
 }
 
+// A write counts from its start until it has come back, whichever way it ends.
+TEST_F(PreferencesStoreTest, WritesInFlightCountUntilTheyComeBack) {
+    auto store = open();
+    EXPECT_EQ(store->writesInFlight(), 0);
+    auto first = store->setString(QStringLiteral("a"), QStringLiteral("x"));
+    auto second = store->setBool(QStringLiteral("b"), true);
+    EXPECT_EQ(store->writesInFlight(), 2);
+    EXPECT_TRUE(await(std::move(first)));
+    EXPECT_TRUE(await(std::move(second)));
+    EXPECT_EQ(store->writesInFlight(), 0);
+}
+
 TEST_F(PreferencesStoreTest, AMissingFileGivesAnEmptyStoreWithoutWarning) {
     WarningLog log;
     auto store = open();

@@ -118,7 +118,7 @@ TEST_F(AdminSessionTest, SigningOutOnTheDeviceEndsAnActiveAdminSession) {
     int changes = 0;
     QObject::connect(admin.get(), &BlocBase::stateChanged, [&] { ++changes; });
     admin->add(AdminSessionEndRequested{});
-    spin(std::chrono::milliseconds(30));
+    ASSERT_TRUE(auth.world.settle());
     EXPECT_EQ(changes, 0);
 }
 

@@ -190,7 +190,10 @@ QCoro::Task<bool> PreferencesStore::persist() {
     const QString path = path_;
     const QByteArray bytes = serialize(values_);
     QFuture<bool> writing = writer_->start([path, bytes] { return writeFile(path, bytes); });
+    const std::shared_ptr<int> inFlight = writing_;
+    ++*inFlight;
     const bool written = co_await writing;
+    --*inFlight;
     if (!written)
         LoggerLogging::root().warning(QStringLiteral("The preferences file %1 could not be written.").arg(path));
     co_return written;

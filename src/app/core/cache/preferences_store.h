@@ -44,6 +44,8 @@ public:
     QCoro::Task<bool> setStringList(QString key, QStringList value);
     QCoro::Task<bool> remove(QString key);
     QCoro::Task<bool> clear();
+    // The writes made and not yet come back (written or failed).
+    int writesInFlight() const { return *writing_; }
 
     // The file's text for a set of values, and the values of a file's text (for the loader).
     static QByteArray serialize(const QHash<QString, PreferenceValue>& values);
@@ -62,4 +64,5 @@ private:
     QString path_;
     QHash<QString, PreferenceValue> values_;
     std::unique_ptr<work_pool::Lane> writer_;  // writes land in the order they were made
+    std::shared_ptr<int> writing_ = std::make_shared<int>(0);  // held by each write until it is back
 };

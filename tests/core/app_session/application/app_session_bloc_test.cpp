@@ -83,7 +83,6 @@ TEST_F(AppSessionBlocTest, AStartWithoutUserIsIdleWithoutSnapshotAndTheClientFol
     ASSERT_TRUE(waitUntil([&] { return world.session->hasBootstrapped(); }));
     EXPECT_EQ(world.http->userToken(), QStringLiteral("stored-user-token"));  // hydrated before the read
     ASSERT_TRUE(world.settle());
-    spin(std::chrono::milliseconds(50));
     ASSERT_FALSE(recorder.states.empty());
     EXPECT_EQ(recorder.states.front(), AppSessionState::idle(nullptr));
     EXPECT_EQ(world.session->state(), AppSessionState::idle(nullptr));
@@ -175,7 +174,6 @@ TEST_F(AppSessionBlocTest, SigningInOnAnUnclaimedDeviceStoresTheTenantsWithoutRe
     session.add(AppSessionSignedIn{kUser, {tenant(QStringLiteral("acme")), tenant(QStringLiteral("globex"))}});
     ASSERT_TRUE(waitUntil([&] { return session.currentSnapshot() != nullptr; }));
     ASSERT_TRUE(world.settle());
-    spin(std::chrono::milliseconds(30));
     EXPECT_EQ(recorder.states.front().status, AppSessionStatus::processing);
     EXPECT_EQ(session.currentSnapshot()->tenants.size(), 2);
     EXPECT_EQ(session.currentSnapshot()->deviceMode, DeviceMode::unClaimed);

@@ -7,17 +7,17 @@
 #include <QFuture>
 #include <QPromise>
 #include <QTemporaryDir>
-#include <chrono>
-#include <thread>
+#include <semaphore>
 
 #include "core/cache/secure_storage.h"
 #include "core/components/database/app_database.h"
 #include "core/helpers/clock.h"
 #include "core/components/database/db_test_support.h"
 #include "support/await.h"
+#include "support/posted_events.h"
 
 using db_test::await;
-using test_support::spin;
+using test_support::drainPostedEvents;
 using namespace db;
 
 namespace {
@@ -65,7 +65,8 @@ TEST(DatabaseLifetime, DestroyedWhileTheKeyLoadsFailsTheWaitingCallsCleanly) {
         int delivered = 0;
         auto watch = database->watch<int>({QStringLiteral("SELECT 1"), {}, {QStringLiteral("orders")}},
                                           [](DbConnection&) { return 1; }, nullptr, [&](const int&) { ++delivered; });
-        spin(std::chrono::milliseconds(20));
+        ASSERT_TRUE(drainPostedEvents());  // both wait for the key
+        EXPECT_FALSE(database->isIdle());
         database.reset();
         if (then == Then::KeyringAnswers) {
             storage.open();
@@ -75,7 +76,7 @@ TEST(DatabaseLifetime, DestroyedWhileTheKeyLoadsFailsTheWaitingCallsCleanly) {
         const DatabaseError error = failureOf(std::move(call));
         EXPECT_EQ(error.kind(), DatabaseError::Kind::Closed);
         EXPECT_EQ(error.message(), QStringLiteral("The local database was closed before the call ran"));
-        spin(std::chrono::milliseconds(20));
+        ASSERT_TRUE(drainPostedEvents());
         EXPECT_EQ(delivered, 0);
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("db.sqlite")))) << "nothing ran";
     }
@@ -87,11 +88,13 @@ TEST(DatabaseLifetime, DestroyedWhileACallRunsFailsThatCallAfterItRan) {
     const QString path = dir.path();
     auto database = std::make_unique<AppDatabase>(AppDatabase::Options{[path] { return path; }, &storage, {}, {}}, Clock::system());
     await(database->customSelect(QStringLiteral("SELECT 1")));  // key loaded, file open
-    auto call = database->run([](DbConnection& c) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    auto running = std::make_shared<std::binary_semaphore>(0);
+    auto call = database->run([running](DbConnection& c) {
+        running->release();
         c.execute(QStringLiteral("INSERT INTO id_map (entity_type, local_id) VALUES ('order', '-1')"));
         return c.query(QStringLiteral("SELECT 1 AS one"));
     });
+    running->acquire();
     database.reset();  // waits for the running call, which then resumes with the database gone
     const DatabaseError error = failureOf(std::move(call));
     EXPECT_EQ(error.kind(), DatabaseError::Kind::Closed);

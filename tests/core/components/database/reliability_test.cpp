@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTimer>
-#include <thread>
+#include <cstdio>
 
 #include "core/components/database/app_database.h"
 #include "core/helpers/clock.h"
@@ -58,7 +58,7 @@ TEST(DatabaseCrashChild, WritesASaleAndWaitsToBeKilled) {
         writeSale(c, -2, "R-2");
         std::fputs("written\n", stdout);
         std::fflush(stdout);
-        std::this_thread::sleep_for(std::chrono::seconds(30));
+        std::getchar();  // the parent kills this process here; a parent gone closes the pipe
     }));
 }
 

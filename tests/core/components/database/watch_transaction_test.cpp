@@ -6,11 +6,11 @@
 
 #include "core/components/database/app_database.h"
 #include "support/await.h"
+#include "support/database_idle.h"
 #include "core/components/database/db_test_support.h"
 #include "support/temp_database.h"
 
 using db_test::await;
-using test_support::spin;
 using test_support::TempDatabase;
 using test_support::waitUntil;
 using namespace db;
@@ -36,9 +36,33 @@ struct CountingWatch {
     }
 };
 
-void settle() { spin(std::chrono::milliseconds(50)); }
+// Until every watched run the writes sent has delivered.
+void settle(AppDatabase& database) { ASSERT_TRUE(test_support::settleDatabase(database)); }
 
 }  // namespace
+
+// Idle comes once the calls and the watched runs they caused have come back, their values
+// delivered: a test waiting for it sees the watch's newest value.
+TEST(WatchedQueries, TheDatabaseIsIdleOnceItsCallsAndTheRunsTheyCausedHaveComeBack) {
+    TempDatabase temp;
+    auto& database = temp.db();
+    EXPECT_TRUE(database.isIdle());
+    CountingWatch watch;
+    std::vector<qint64> seen, seenWhenIdle;
+    int idles = 0;
+    QObject::connect(&database, &AppDatabase::idle, [&] {
+        ++idles;
+        seenWhenIdle = seen;
+    });
+    auto subscription = watch.listen(database, seen);
+    EXPECT_FALSE(database.isIdle()) << "the first run is on its way";
+    auto write = database.insert(entry("a"));
+    ASSERT_TRUE(test_support::settleDatabase(database));
+    EXPECT_TRUE(database.isIdle());
+    EXPECT_GE(idles, 1);
+    ASSERT_FALSE(seenWhenIdle.empty());
+    EXPECT_EQ(seenWhenIdle.back(), 1) << "the run after the write delivered before idle";
+}
 
 TEST(WatchedQueries, ListenersShareOneRunAndACommitRerunsOnce) {
     TempDatabase temp;
@@ -57,7 +81,7 @@ TEST(WatchedQueries, ListenersShareOneRunAndACommitRerunsOnce) {
         c.insert(entry("c"));
     }));
     ASSERT_TRUE(waitUntil([&] { return first.size() == 2 && second.size() == 2; }));
-    settle();
+    settle(database);
     EXPECT_EQ(*watch.runs, 2);
     EXPECT_EQ(first, (std::vector<qint64>{0, 3}));
     EXPECT_EQ(second, (std::vector<qint64>{0, 3}));
@@ -82,7 +106,7 @@ TEST(WatchedQueries, RollbackAnnouncesNothingAndLeavesNoRows) {
                      c.insert(entry("a"));  // UNIQUE idempotency key
                  })),
                  DatabaseError);
-    settle();
+    settle(database);
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_EQ(*watch.runs, 1);
     EXPECT_TRUE(await(database.select<OutboxOp>()).empty());
@@ -122,7 +146,7 @@ TEST(WatchedQueries, ResultOfAnAbandonedRunIsNeverDelivered) {
     auto subscription = watch.listen(database, seen);
     await(std::move(write));
     ASSERT_TRUE(waitUntil([&] { return !seen.empty(); }));
-    settle();
+    settle(database);
     EXPECT_EQ(seen, (std::vector<qint64>{1}));
     EXPECT_GE(*watch.runs, 1);
     EXPECT_LE(*watch.runs, 2);
@@ -141,7 +165,7 @@ TEST(WatchedQueries, WhatReRunsAndWhatDoesNot) {
     await(database.customStatement("DELETE FROM outbox_ops"));                   // raw: no announcement
     EXPECT_EQ(await(database.update(OutboxOpsCompanion{}, std::nullopt)), 0);    // nothing sent
     await(database.insert(IdMapCompanion::insert("order", "-1")));               // another table
-    settle();
+    settle(database);
     EXPECT_EQ(seen, (std::vector<qint64>{0, 1}));
 
     // An ignored insert still announces: the query runs and delivers its (unchanged) result.
@@ -186,7 +210,7 @@ TEST(WatchedQueries, LastCancelStopsTheQueryAtTheEndOfTheTurn) {
         ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }));
         EXPECT_EQ(database.liveWatchedQueries(), 1);
     }
-    settle();
+    settle(database);
     EXPECT_EQ(database.liveWatchedQueries(), 0);
 
     // A paused listener is inactive: no run for it until it resumes.
@@ -194,7 +218,7 @@ TEST(WatchedQueries, LastCancelStopsTheQueryAtTheEndOfTheTurn) {
     ASSERT_TRUE(waitUntil([&] { return seen.size() == 2; }));
     subscription.pause();
     await(database.insert(entry("a")));
-    settle();
+    settle(database);
     EXPECT_EQ(seen.size(), 2u);
     const int runsBefore = *watch.runs;
     subscription.resume();
@@ -213,7 +237,7 @@ TEST(WatchedQueries, ContextEndsTheListening) {
     ASSERT_TRUE(waitUntil([&] { return deliveries == 1; }));
     context.reset();
     await(database.insert(entry("a")));
-    settle();
+    settle(database);
     EXPECT_EQ(deliveries, 1);
 }
 
@@ -268,7 +292,7 @@ TEST(WatchedQueries, ABurstOfWritesRunsEachWatchedQueryOnlyAFewTimes) {
     for (auto& write : writes) await(std::move(write));
     constexpr qint64 kPerQuery = kWrites / ManyWatchers::kCount;
     ASSERT_TRUE(waitUntil([&] { return watchers.allSeen([](int, qint64 n) { return n == kPerQuery; }); }));
-    settle();
+    settle(database);
     // One run per query and announcement would be 250,000; coalesced, each query runs a few times
     // (about once when the event loop keeps up with the writes).
     EXPECT_LE(*watchers.runs - runsBefore, 10 * ManyWatchers::kCount);

@@ -13,6 +13,8 @@
 #include "core/services/logging/logger_logging.h"
 #include "support/await.h"
 #include "support/loopback_http_server.h"
+#include "support/posted_events.h"
+#include "support/test_transport.h"
 
 namespace {
 
@@ -99,7 +101,8 @@ protected:
     LoopbackHttpServer server;
     LoggerLogging logger{QStringLiteral("TestLogger")};
     ManualClock clock;
-    SentryClient client{clock};
+    TestTransport* transport = new TestTransport;  // the client's, counting the reports it sends
+    SentryClient client{clock, std::unique_ptr<QNetworkAccessManager>(transport)};
 };
 
 struct FilterCase {
@@ -344,8 +347,8 @@ TEST_F(SentryTrackingManagerTest, MalformedDsnWarnsOnceAndSendsNothing) {
         EXPECT_FALSE(record.message.contains(malformed));
     }
     EXPECT_EQ(warnings, 1);
-    test_support::spin(50ms);
-    EXPECT_EQ(server.requestCount(), 0);
+    ASSERT_TRUE(test_support::drainPostedEvents());
+    EXPECT_EQ(transport->traffic().started, 0);
 }
 
 TEST_F(SentryTrackingManagerTest, EmptyDsnLeavesTrackingOffAndUnsubscribed) {

@@ -8,6 +8,8 @@
 #include "core/services/error_tracking/sentry_client.h"
 #include "support/await.h"
 #include "support/loopback_http_server.h"
+#include "support/posted_events.h"
+#include "support/test_transport.h"
 
 using namespace std::chrono_literals;
 
@@ -55,7 +57,12 @@ protected:
 
     LoopbackHttpServer server;
     ManualClock clock;
-    UpdateChecker checker{QStringLiteral("1.0.0"), clock};
+    TestTransport* transport = nullptr;  // the checker's, counting its requests
+    UpdateChecker checker{QStringLiteral("1.0.0"), clock, [this] {
+                              auto made = std::make_unique<TestTransport>();
+                              transport = made.get();
+                              return made;
+                          }};
     std::vector<Reported> reported;
 };
 
@@ -109,8 +116,8 @@ TEST_F(LaunchUpdateHelperTest, InitChecksAtOnceAndThenEveryHourOnTheClock) {
     ASSERT_EQ(server.requestCount(), 1);
 
     clock.advance(3599s);
-    test_support::spin(20ms);
-    EXPECT_EQ(server.requestCount(), 1);
+    ASSERT_TRUE(test_support::drainPostedEvents());
+    EXPECT_EQ(transport->traffic().started, 1);
 
     serve("<not-a-feed");  // the hourly check fails and is reported like the first one
     clock.advance(1s);
@@ -130,7 +137,8 @@ TEST_F(LaunchUpdateHelperTest, InitAgainDoesNotReportScheduledFailuresTwice) {
     serve("broken");
     clock.advance(3600s);
     ASSERT_TRUE(test_support::waitUntil([this] { return !reported.empty(); }));
-    test_support::spin(50ms);
+    ASSERT_TRUE(test_support::waitUntil([this] { return transport->traffic().finished == transport->traffic().started; }));
+    ASSERT_TRUE(test_support::drainPostedEvents());
     EXPECT_EQ(reported.size(), 1u);
 }
 

@@ -211,7 +211,7 @@ TEST_F(AuthBlocTest, ARefusedBiometricSignInDeletesTheCacheWhileARefusedTypedOne
     // With nothing cached, a biometric sign-in only records that.
     const AuthFlow before = bloc.state().accessState.flow;
     bloc.add(AuthBiometricLogin{});
-    spin(std::chrono::milliseconds(50));
+    ASSERT_TRUE(auth.world.settle());
     EXPECT_EQ(bloc.state().accessState.flow, before);
     EXPECT_EQ(auth.world.central.requestCount(), 4);
 }
@@ -241,7 +241,7 @@ TEST(AuthBlocWithoutBiometrics, NeverWritesTheCredentialCache) {
     EXPECT_FALSE(state.accessState.hasCachedCredentials);
     EXPECT_FALSE(auth.cacheEntry().has_value());
     bloc.add(AuthCheckCachedCredentials{});
-    spin(std::chrono::milliseconds(30));
+    ASSERT_TRUE(auth.world.settle());
     EXPECT_FALSE(bloc.state().accessState.hasCachedCredentials);
 }
 
@@ -279,7 +279,7 @@ TEST_F(AuthBlocTest, ResetStepsWithoutTheirEarlierStepDoNothing) {
     bloc.add(AuthVerifyOtp{QStringLiteral("1")});
     bloc.add(AuthSetPassword{QStringLiteral("p")});
     bloc.add(AuthResendOto{});
-    spin(std::chrono::milliseconds(50));
+    ASSERT_TRUE(auth.world.settle());
     EXPECT_EQ(bloc.state(), AuthFeatureState{});
     EXPECT_EQ(auth.world.central.requestCount(), 0);
 

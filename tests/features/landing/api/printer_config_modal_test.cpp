@@ -19,6 +19,7 @@
 #include "features/landing/application/printer_config_controller.h"
 #include "core/services/printing/thermal_printer_service_contract.h"
 #include "support/await.h"
+#include "support/posted_events.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
@@ -124,7 +125,9 @@ protected:
             clock.advance(10ms);
             QCoreApplication::processEvents();
         }
-        test_support::spin(20ms);
+        // The saves it started (written off the UI thread) come back, then what they posted runs.
+        ASSERT_TRUE(waitUntil([&] { return store->writesInFlight() == 0; }));
+        ASSERT_TRUE(test_support::drainPostedEvents());
     }
 
     ReduceMotionGuard motion{true};

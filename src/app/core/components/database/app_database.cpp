@@ -36,7 +36,14 @@ AppDatabase::AppDatabase(Options options, Clock& clock, QObject* parent)
     }
     executor_ = db::createExecutor(std::move(file), cipher_);
     db::DbExecutor* executor = executor_.get();
-    hub_ = std::make_unique<db::WatchHub>([this, executor](db::WatchHub::Job job) {
+    hub_ = std::make_unique<db::WatchHub>([this, executor](db::WatchHub::Job run) {
+        // The run counts until its answer (posted to the hub before this) has been delivered; the
+        // database outlives its thread, and a post to it once gone is dropped.
+        ++busy_;
+        db::WatchHub::Job job = [this, run = std::move(run)](db::DbConnection* connection, std::exception_ptr openError) {
+            run(connection, openError);
+            QMetaObject::invokeMethod(this, [this] { doneOne(); }, Qt::QueuedConnection);
+        };
         if (keyReady_) {
             executor->post(std::move(job));
             return;
@@ -47,6 +54,10 @@ AppDatabase::AppDatabase(Options options, Clock& clock, QObject* parent)
             if (alive) executor->post(std::move(job));
         }(this, executor, std::move(job)));
     });
+}
+
+void AppDatabase::doneOne() {
+    if (--busy_ == 0) Q_EMIT idle();
 }
 
 AppDatabase::~AppDatabase() {

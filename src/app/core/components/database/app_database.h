@@ -162,6 +162,10 @@ public:
                                             std::function<void(const std::optional<Row>&)> onValue,
                                             std::function<void(const db::DatabaseError&)> onError = {});
 
+    // Whether no call and no watched query's run waits for the database thread or for its answer
+    // (a run's values are delivered by then).
+    bool isIdle() const { return busy_ == 0; }
+
     int liveWatchedQueries() const { return hub_->liveQueries(); }
     // Watched-query runs executed so far (for tests and benchmarks).
     quint64 executedWatchRuns() const { return hub_->executedRuns(); }
@@ -172,7 +176,26 @@ public:
     // database thread).
     static db::DatabaseError closedError(bool ran);
 
+Q_SIGNALS:
+    // The last call or watched query's run in flight has come back: isIdle() holds.
+    void idle();
+
 private:
+    // Counts a call from its start to its end, unless the database has gone by then.
+    class BusyCall {
+    public:
+        explicit BusyCall(AppDatabase* database) : database_(database) { ++database->busy_; }
+        ~BusyCall() {
+            if (database_) database_->doneOne();
+        }
+        BusyCall(const BusyCall&) = delete;
+        BusyCall& operator=(const BusyCall&) = delete;
+
+    private:
+        QPointer<AppDatabase> database_;
+    };
+    void doneOne();
+
     QCoro::Task<> ensureKey();
     QCoro::Task<> loadKey();
     void reportOpenFailure(std::exception_ptr error);
@@ -185,6 +208,7 @@ private:
     std::optional<QPromise<void>> keyPromise_;
     std::optional<QFuture<void>> keyLoading_;
     bool openFailureReported_ = false;
+    int busy_ = 0;  // calls and watched runs in flight
     std::unique_ptr<db::WatchHub> hub_;
     std::unique_ptr<MigrationManager> migrationManager_;  // outlives the executor
     std::unique_ptr<db::DbExecutor> executor_;  // stops before the hub goes
@@ -209,6 +233,7 @@ auto AppDatabase::runGathering(F fn, std::shared_ptr<QSet<QString>> gathered, bo
     using R = std::invoke_result_t<F&, db::DbConnection&>;
     // The database may be destroyed while the call waits: after each wait, fail unless it still lives.
     const QPointer<AppDatabase> alive(this);
+    const BusyCall busy(this);
     if (!keyReady_) {
         co_await ensureKey();
         if (!alive) throw closedError(false);

@@ -19,8 +19,10 @@ QString newEventId() { return QUuid::createUuid().toString(QUuid::Id128); }
 QByteArray compact(const QJsonObject& json) { return QJsonDocument(json).toJson(QJsonDocument::Compact); }
 }  // namespace
 
-SentryClient::SentryClient(Clock& clock, QObject* parent)
-    : QObject(parent), clock_(clock), network_(new QNetworkAccessManager(this)) {}
+SentryClient::SentryClient(Clock& clock, std::unique_ptr<QNetworkAccessManager> network, QObject* parent)
+    : QObject(parent), clock_(clock), network_(network ? network.release() : new QNetworkAccessManager) {
+    network_->setParent(this);
+}
 
 SentryClient::~SentryClient() = default;
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QCoroTask>
@@ -12,7 +14,6 @@
 #include "core/services/error_tracking/sentry_event.h"
 
 class Clock;
-class QNetworkAccessManager;
 
 // Sees every event before it is sent; returns the event to send, or nothing to drop it.
 using SentryBeforeSend = std::function<std::optional<SentryEvent>(SentryEvent)>;
@@ -34,7 +35,10 @@ public:
     static constexpr auto clientName = "vanto.sentry/1.0";
 
     // `clock` stamps the events and breadcrumbs; it outlives the client.
-    explicit SentryClient(Clock& clock, QObject* parent = nullptr);
+    // `network` is the access the reports go through (the program's transport); without it, a
+    // plain one of the client's own.
+    explicit SentryClient(Clock& clock, std::unique_ptr<QNetworkAccessManager> network = nullptr,
+                          QObject* parent = nullptr);
     ~SentryClient() override;
 
     // Takes the options of the newest init; an empty or malformed DSN leaves the client disabled.

@@ -11,8 +11,8 @@ constexpr int feedTimeoutMs = 30000;
 constexpr qint64 maxFeedBytes = 4 * 1024 * 1024;
 }  // namespace
 
-UpdateChecker::UpdateChecker(QString currentVersion, Clock& clock, QObject* parent)
-    : QObject(parent), currentVersion_(std::move(currentVersion)), clock_(clock) {}
+UpdateChecker::UpdateChecker(QString currentVersion, Clock& clock, NetworkFactory network, QObject* parent)
+    : QObject(parent), currentVersion_(std::move(currentVersion)), clock_(clock), makeNetwork_(std::move(network)) {}
 
 UpdateChecker::~UpdateChecker() = default;
 
@@ -26,6 +26,7 @@ QCoro::Task<UpdateCheckResult> UpdateChecker::checkForUpdates() {
     QString trace = QStringLiteral("checkForUpdates > fetch %1").arg(url.toString());
     if (!url.isValid() || url.isEmpty()) throw UpdateCheckError(QStringLiteral("No update feed is set"), trace);
 
+    if (!network_) network_ = makeNetwork_ ? makeNetwork_() : nullptr;
     if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request(url);
     request.setTransferTimeout(feedTimeoutMs);

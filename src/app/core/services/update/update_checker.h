@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -36,7 +37,11 @@ private:
 class UpdateChecker : public QObject {
     Q_OBJECT
 public:
-    UpdateChecker(QString currentVersion, Clock& clock, QObject* parent = nullptr);
+    // Makes the network access the checks go through (the program's transport); without it, a
+    // plain one.
+    using NetworkFactory = std::function<std::unique_ptr<QNetworkAccessManager>()>;
+
+    UpdateChecker(QString currentVersion, Clock& clock, NetworkFactory network = {}, QObject* parent = nullptr);
     ~UpdateChecker() override;
 
     QCoro::Task<> setFeedUrl(QUrl url);
@@ -66,6 +71,7 @@ private:
     QUrl feedUrl_;
     std::chrono::seconds interval_{0};
     std::unique_ptr<ClockTimer> schedule_;
+    NetworkFactory makeNetwork_;
     std::unique_ptr<QNetworkAccessManager> network_;
     std::optional<UpdateCheckResult> lastResult_;
 };

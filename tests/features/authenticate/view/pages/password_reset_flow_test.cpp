@@ -96,7 +96,7 @@ TEST_F(ResetFlowTest, EnterInThePhoneFieldSendsOnlyAValidNumberAndNotWhileAReque
     QApplication::processEvents();
     EXPECT_FALSE(child("resetSend")->acceptsPress());
     pressEnterInPhoneField();
-    test_support::spin(80ms);
+    ASSERT_TRUE(auth.world.settle());
     EXPECT_EQ(requestsTo(kRequest), 0);
 
     auth.world.central.onNext("POST", kRequest, slow(answer(200, R"({"message":{},"is_expired":true})"), 400ms));
@@ -167,7 +167,7 @@ TEST_F(ResetFlowTest, TheResendCountdownRunsOnTheClockAndATapRestartsItAtSixtySe
     EXPECT_EQ(flow->step(), Step::verifyOtp);
     EXPECT_EQ(requestsTo(kRequest), 2);
     QTest::mouseClick(link, Qt::LeftButton);  // disabled while counting
-    test_support::spin(50ms);
+    ASSERT_TRUE(auth.world.settle());
     EXPECT_EQ(requestsTo(kRequest), 2);
 }
 
@@ -312,7 +312,7 @@ TEST_F(ResetFlowTest, BackClosesFromAnyStepWithoutSending) {
     const int before = auth.world.central.requestCount();
     child("resetBack")->click();
     EXPECT_EQ(closes, 1);
-    test_support::spin(50ms);
+    ASSERT_TRUE(auth.world.settle());
     EXPECT_EQ(auth.world.central.requestCount(), before);
 }
 

@@ -134,7 +134,7 @@ TEST_F(SignInPartsTest, TheSplashStartsTheAuthenticationAfterTwoSecondsOnlyWhile
     window(920, 600);
     put(new SplashView(&bloc, clock, [&loggedIn] { return loggedIn; }, [&realtime] { ++realtime; }));
     clock.advance(1999ms);
-    test_support::spin(30ms);
+    ASSERT_TRUE(test_support::drainPostedEvents());
     EXPECT_EQ(bloc.status(), AuthStatus::unknown);
     clock.advance(1ms);
     ASSERT_TRUE(test_support::waitUntil([&] { return bloc.status() == AuthStatus::guest; }));
@@ -186,7 +186,7 @@ TEST_F(SignInPartsTest, WithBiometricsAndCachedCredentialsThePromptOpensOncePerF
     ASSERT_TRUE(test_support::waitUntil([&] { return auth.biometrics.auth->prompts == 1; }));
     EXPECT_TRUE(screen->form()->biometricButton()->isVisible());
     screen->formController()->setBio(true, QList<BiometricKind>{BiometricKind::face});  // another notification
-    test_support::spin(50ms);
+    ASSERT_TRUE(auth.world.settle());
     EXPECT_EQ(auth.biometrics.auth->prompts, 1);
     EXPECT_EQ(auth.world.central.requestCount(), 0);
 
@@ -197,7 +197,7 @@ TEST_F(SignInPartsTest, WithBiometricsAndCachedCredentialsThePromptOpensOncePerF
     ASSERT_FALSE(screen->isCompact());
     EXPECT_TRUE(screen->form()->hasAutoPrompted());
     screen->formController()->setBio(true, QList<BiometricKind>{BiometricKind::face});
-    test_support::spin(50ms);
+    ASSERT_TRUE(auth.world.settle());
     EXPECT_EQ(auth.biometrics.auth->prompts, 2);
 
     // A passed prompt signs in with the cached credentials.
@@ -308,7 +308,7 @@ TEST_F(ModeChoiceTest, ContinueWithPersonalUseClaimsTheDeviceForTheUser) {
     window(1200, 760);
     ModeChoicePage* page = put(new ModeChoicePage(auth.world.session.get()));
     EXPECT_FALSE(page->showsLoader());
-    test_support::spin(30ms);
+    ASSERT_TRUE(auth.world.settle());
     EXPECT_FALSE(page->autoChosen());
     page->findChild<QWidget*>(QStringLiteral("locationChoice"));
     page->select(ModeChoicePage::location);

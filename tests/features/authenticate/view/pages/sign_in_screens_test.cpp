@@ -291,7 +291,7 @@ TEST_F(SignInScreensTest, AnInvalidEmailIsNotSentAndAFailureWithoutTheLanguagesT
     controller->passwordCtrl.setText(QStringLiteral("pw"));
     QApplication::processEvents();
     screen->form()->submit();
-    test_support::spin(100ms);
+    ASSERT_TRUE(auth.world.settle());
     EXPECT_EQ(auth.world.central.requestCount(), 0);
     EXPECT_TRUE(bloc.state().accessState.flow.isIdle());
 

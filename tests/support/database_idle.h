@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+
+#include "core/components/database/app_database.h"
+#include "support/await.h"
+#include "support/posted_events.h"
+
+namespace test_support {
+
+// Runs the event loop until the database has no call or watched run in flight and no posted
+// work is left to start another (a watch's answer delivered, a state holder's next step), both at
+// once. False when that never comes within the time-out.
+inline bool settleDatabase(AppDatabase& database, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    for (int round = 0; round < 1000; ++round) {
+        if (!waitUntil([&database] { return database.isIdle(); }, timeout)) return false;
+        if (drainPostedEvents() && database.isIdle()) return true;
+    }
+    return false;
+}
+
+}  // namespace test_support
