@@ -85,10 +85,7 @@ TEST_P(LocAttendanceModalGalleryTest, TheModal) {
         QApplication::processEvents();
         detached(LocAttendanceDetailsModal::show(record(width == 1300, true, width == 1920, QStringLiteral("late")), page));
         LocAttendanceModalContent* content = nullptr;
-        ASSERT_TRUE(test_support::waitUntil([&] {
-            const auto found = test_support::childrenOf<LocAttendanceModalContent>(&window);
-            return (content = found.empty() ? nullptr : found.front());
-        }));
+        ASSERT_TRUE(test_support::waitUntil([&] { return (content = test_support::firstChildOf<LocAttendanceModalContent>(&window)); }));
         test_support::spin(std::chrono::milliseconds(450));
         QApplication::processEvents();
         if (c.arabic()) {
