@@ -15,6 +15,7 @@
 #include "core/services/update/update_checker.h"
 #include "support/await.h"
 #include "support/loopback_http_server.h"
+#include "support/sanitizer.h"
 #include "main_host_window.h"
 
 
@@ -28,7 +29,13 @@ public:
     explicit ProgramRun(const QString& how, bool slowResolver = false) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        if (slowResolver) environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_RESOLVER));
+        if (slowResolver) {
+            environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_RESOLVER));
+            // The preloaded module comes before the sanitizer's runtime, which refuses that unless told.
+            if (test_support::underAddressSanitizer)
+                environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                                   environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+        }
         environment.insert(QStringLiteral("VANTO_QUIT_WHEN_SHOWN"), how + QStringLiteral(",1000"));
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
             const QString path = profile_.filePath(QString::fromLatin1(name).toLower());

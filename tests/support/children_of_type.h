@@ -12,4 +12,12 @@ std::vector<T*> childrenOf(const QWidget* parent) {
         if (auto* t = dynamic_cast<T*>(w)) found.push_back(t);
     return found;
 }
+
+// The first of them, or nullptr.
+template <class T>
+T* firstChildOf(const QWidget* parent) {
+    for (QWidget* w : parent->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<T*>(w)) return t;
+    return nullptr;
+}
 }  // namespace test_support

@@ -14,6 +14,7 @@
 #include "core/constant/app_localizations.h"
 #include "core/constant/localization.h"
 #include "ui_kit/layout/platform_appearance.h"
+#include "ui_kit/theme/kit_theme_holder.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "support/await.h"
 #include "support/kit_settings_guard.h"
@@ -70,6 +71,23 @@ protected:
     QPushButton* second_ = nullptr;
     QLabel* label_ = nullptr;
 };
+
+// A child closing with its scope (a page clearing its fields as it goes) still finds the scope's
+// theme holder whole.
+TEST(SettingsScopeTeardownTest, ChildrenCloseWhileTheThemeHolderIsWhole) {
+    struct Closing : QWidget {
+        using QWidget::QWidget;
+        ~Closing() override {
+            *holderWhole = dynamic_cast<KitThemeHolder*>(static_cast<QObject*>(KitThemeHolder::maybeOf(this))) != nullptr;
+        }
+        bool* holderWhole = nullptr;
+    };
+    bool holderWhole = false;
+    auto* scope = new SettingsScope(nullptr, nullptr, nullptr);
+    (new Closing(scope))->holderWhole = &holderWhole;
+    delete scope;
+    EXPECT_TRUE(holderWhole);
+}
 
 TEST_F(SettingsScopeTest, ArabicMirrorsTheWindowAndUsesAlmarai) {
     change([&] { scope_->setLocale(QLocale("ar")); });

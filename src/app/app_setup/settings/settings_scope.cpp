@@ -42,7 +42,10 @@ SettingsScope::SettingsScope(SettingsBloc* bloc, QWidget* child, QWidget* parent
     apply();
 }
 
-SettingsScope::~SettingsScope() = default;
+// The child widgets go first, while the theme holder they read as they close is still whole.
+SettingsScope::~SettingsScope() {
+    while (QWidget* child = findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
+}
 
 SettingsScope* SettingsScope::maybeOf(const QWidget* widget) { return Scope::maybeOf<SettingsScope>(widget); }
 

@@ -9,6 +9,7 @@
 
 #include "core/helpers/secret_mask.h"
 #include "core/services/device/secure_encryption_helper.h"
+#include "support/sanitizer.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ QByteArray masked(const QByteArray& plain) {
     return out;
 }
 
+constexpr const char* kScanReason = "the memory scan would read the sanitizer's shadow memory, terabytes of it";
+
 // Whether a masked needle occurs, unmasked, anywhere in the process's writable memory, freed
 // blocks included. The memory is read through /proc/self/mem, which a sanitizer does not watch;
 // each piece read is unmasked in place, searched for the masked needle, then zeroed.
@@ -119,6 +122,7 @@ TEST(SecureEncryptionHelperTest, TheDefaultKeyIsTheConfiguredOne) {
 // The configured key is unmasked for each token and overwritten after it: once a token is made,
 // neither its Base64 text (as bytes or as UTF-16) nor the key bytes are left in memory.
 TEST(SecureEncryptionHelperTest, MakingATokenLeavesNoPlainKeyInMemory) {
+    SKIP_UNDER_ADDRESS_SANITIZER(kScanReason);
     QByteArray text = Env::qrKey();
     QByteArray raw = QByteArray::fromBase64(text);
     QByteArray wide;
@@ -142,6 +146,7 @@ TEST(SecureEncryptionHelperTest, MakingATokenLeavesNoPlainKeyInMemory) {
 
 // The search finds what it is given, so its silence above means something.
 TEST(SecureEncryptionHelperTest, TheMemorySearchFindsAKeptCopy) {
+    SKIP_UNDER_ADDRESS_SANITIZER(kScanReason);
     QByteArray kept = QByteArray::fromBase64(kKey256.toLatin1());
     EXPECT_TRUE(inWritableMemory(masked(kept)));
     wipeSecret(kept);

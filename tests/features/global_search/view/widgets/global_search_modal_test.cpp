@@ -24,6 +24,7 @@
 #include "features/global_search/view/widgets/command_row.h"
 #include "features/global_search/view/widgets/palette_logo_tile.h"
 #include "features/global_search/palette_probe.h"
+#include "support/children_of_type.h"
 #include "support/await.h"
 #include "support/fake_realtime_session.h"
 #include "support/gallery_check.h"
@@ -249,7 +250,7 @@ TEST_F(PaletteTest, ASuccessNavigatesThenCloses) {
 
 TEST_F(PaletteTest, BothStepsLeadWithTheLogoTileAndTheirSwitchAndTheRowChevronMoveIn) {
     start(DeviceMode::store);
-    auto* listTile = view()->listView()->findChild<PaletteLogoTile*>();
+    auto* listTile = test_support::firstChildOf<PaletteLogoTile>(view()->listView());
     ASSERT_NE(listTile, nullptr);
     EXPECT_TRUE(listTile->outlined());
     EXPECT_LT(listTile->mapTo(view(), QPoint()).x(), field()->mapTo(view(), QPoint()).x());  // before the field
@@ -280,7 +281,7 @@ TEST_F(PaletteTest, BothStepsLeadWithTheLogoTileAndTheirSwitchAndTheRowChevronMo
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return view()->inputView() != nullptr; }));
     CommandInputView* input = view()->inputView();
-    auto* inputTile = input->findChild<PaletteLogoTile*>();
+    auto* inputTile = test_support::firstChildOf<PaletteLogoTile>(input);
     ASSERT_NE(inputTile, nullptr);
     EXPECT_FALSE(inputTile->outlined());
     QWidget* old = view()->outgoingStep();

@@ -13,6 +13,7 @@
 #include "features/point_of_sale/view/widgets/customer_card.h"
 #include "features/point_of_sale/view/widgets/modals/pos_customer_modals.h"
 #include "support/await.h"
+#include "support/children_of_type.h"
 #include "support/gallery_check.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
@@ -138,7 +139,7 @@ TEST_F(CustomersPageTest, TheBackButtonLeavesThePage) {
     detached([](AppRouter* r) -> QCoro::Task<> { co_await r->push(AppRoute::customersPage); }(router));
     settle();
     ASSERT_EQ(router->currentRoute(), AppRoute::customersPage);
-    auto* back = router->findChild<CustomersPage*>()->findChild<QAbstractButton*>(QStringLiteral("appBarBack"));
+    auto* back = test_support::firstChildOf<CustomersPage>(router)->findChild<QAbstractButton*>(QStringLiteral("appBarBack"));
     ASSERT_NE(back, nullptr);
     ASSERT_TRUE(back->isVisible());
     back->click();

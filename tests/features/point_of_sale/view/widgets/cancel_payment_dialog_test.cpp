@@ -37,11 +37,18 @@ struct Tender {
     std::optional<QString> approvalCode = std::nullopt;
 };
 
-// Runs the dialog and records its result (a coroutine without captures: the test outlives it).
+// What the dialog ended with; shared with its run, which may end after the test.
+struct DialogOutcome {
+    std::optional<CancelDialogResult> result;
+    bool done = false;
+};
+
+// Runs the dialog and records its result.
 QCoro::Task<> openDialog(QWidget* window, SectionState tab, CancelPaymentServices services,
-                         std::optional<CancelDialogResult>* result, bool* done) {
-    *result = co_await showCancelPaymentDialog(window, std::move(tab), services);
-    *done = true;
+                         std::shared_ptr<DialogOutcome> outcome) {
+    auto result = co_await showCancelPaymentDialog(window, std::move(tab), services);
+    outcome->result = std::move(result);
+    outcome->done = true;
 }
 
 class CancelPaymentDialogTest : public ::testing::Test {
@@ -79,7 +86,7 @@ protected:
         result.reset();
         const CancelPaymentServices services{&orders, &nearPay, terminal.get(), &clock};
         running = std::make_unique<QCoro::Task<>>(
-            openDialog(&window, orders.state().activeTab(), services, &result, &done));
+            openDialog(&window, orders.state().activeTab(), services, outcome));
         ASSERT_TRUE(waitUntil([&] { return page() != nullptr; }));
         ASSERT_TRUE(waitUntil([&] { return route() && !route()->isTransitioning(); }));
     }
@@ -120,8 +127,9 @@ protected:
     std::shared_ptr<ReversingTerminal> terminal;
     NearPayBloc nearPay;
     std::unique_ptr<QCoro::Task<>> running;
-    std::optional<CancelDialogResult> result;
-    bool done = false;
+    std::shared_ptr<DialogOutcome> outcome = std::make_shared<DialogOutcome>();
+    std::optional<CancelDialogResult>& result = outcome->result;
+    bool& done = outcome->done;
 };
 
 TEST_F(CancelPaymentDialogTest, ShowsWhatWasCollected) {

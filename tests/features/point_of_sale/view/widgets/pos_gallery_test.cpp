@@ -9,6 +9,7 @@
 #include "features/point_of_sale/view/widgets/product_note_modal.h"
 #include "features/point_of_sale/view/widgets/pos_widgets_fixture.h"
 #include "features/point_of_sale/support/gallery_texts.h"
+#include "support/children_of_type.h"
 #include "support/gallery_check.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -100,7 +101,7 @@ TEST_P(PosGalleryTest, OrderAndCatalogPanes) {
     PosProductNoteModal::show(wide, 1, items[0], QString(), [](int, QString) -> QCoro::Task<> { co_return; });
     settle();
     PosProductNotePage* opened = nullptr;
-    for (auto* candidate : window.findChildren<PosProductNotePage*>()) {
+    for (auto* candidate : test_support::childrenOf<PosProductNotePage>(&window)) {
         if (candidate->quantity() == 1) opened = candidate;
     }
     ASSERT_NE(opened, nullptr);

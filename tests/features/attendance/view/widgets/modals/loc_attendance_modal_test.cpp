@@ -5,6 +5,7 @@
 
 #include "core/helpers/detached.h"
 #include "features/attendance/view/widgets/modals/loc_attendance_details_modal.h"
+#include "support/children_of_type.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
@@ -84,7 +85,7 @@ TEST_P(LocAttendanceModalGalleryTest, TheModal) {
         QApplication::processEvents();
         detached(LocAttendanceDetailsModal::show(record(width == 1300, true, width == 1920, QStringLiteral("late")), page));
         LocAttendanceModalContent* content = nullptr;
-        ASSERT_TRUE(test_support::waitUntil([&] { return (content = window.findChild<LocAttendanceModalContent*>()); }));
+        ASSERT_TRUE(test_support::waitUntil([&] { return (content = test_support::firstChildOf<LocAttendanceModalContent>(&window)); }));
         test_support::spin(std::chrono::milliseconds(450));
         QApplication::processEvents();
         if (c.arabic()) {

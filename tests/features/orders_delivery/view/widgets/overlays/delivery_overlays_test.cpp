@@ -208,4 +208,16 @@ TEST(AttendanceTrackerTest, OneDialogAtATimeNotClosedOutsideAndTheButtonLeads) {
     ASSERT_TRUE(test_support::waitUntil([&] { return openRoutes(stage) == 1; }));
 }
 
+// The dialog outlives a manager dropped while it is open; its closing touches nothing of the manager.
+TEST(AttendanceTrackerTest, ADialogClosedAfterItsManagerIsGoneLeavesTheManagerAlone) {
+    Stage stage(kEnglish);
+    auto* anchor = stage.put(new QWidget);
+    auto manager = std::make_unique<AttendanceTrackerModalManager>([] {});
+    manager->showModal(anchor);
+    ASSERT_TRUE(test_support::waitUntil([&] { return openRoutes(stage) == 1; }));
+    manager.reset();
+    ModalHost::of(anchor).top()->pop();
+    ASSERT_TRUE(test_support::waitUntil([&] { return openRoutes(stage) == 0; }));
+}
+
 }  // namespace

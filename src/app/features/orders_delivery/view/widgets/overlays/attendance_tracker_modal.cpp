@@ -77,9 +77,9 @@ AttendanceTrackerModalManager::AttendanceTrackerModalManager(std::function<void(
     : startAttendance_(std::move(startAttendance)) {}
 
 void AttendanceTrackerModalManager::showModal(QWidget* context) {
-    if (visible_ || !context) return;
-    visible_ = true;
-    AttendanceTrackerModal::show(context, startAttendance_, [this] { setIsModalVisible(); });
+    if (*visible_ || !context) return;
+    *visible_ = true;
+    AttendanceTrackerModal::show(context, startAttendance_, [visible = visible_] { *visible = false; });
 }
 
 }  // namespace delivery

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class AppActionButton;
 class KitText;
@@ -39,12 +40,13 @@ public:
     explicit AttendanceTrackerModalManager(std::function<void()> startAttendance);
 
     void showModal(QWidget* context);
-    bool isModalVisible() const { return visible_; }
-    void setIsModalVisible() { visible_ = false; }
+    bool isModalVisible() const { return *visible_; }
+    void setIsModalVisible() { *visible_ = false; }
 
 private:
     std::function<void()> startAttendance_;
-    bool visible_ = false;
+    // Shared with the open dialog, which may close after the manager is gone.
+    std::shared_ptr<bool> visible_ = std::make_shared<bool>(false);
 };
 
 }  // namespace delivery
