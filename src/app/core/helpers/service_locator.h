@@ -55,6 +55,20 @@ public:
         return entries_.contains(std::type_index(typeid(T)));
     }
 
+    // Fails, naming T, when nothing is registered for it.
+    template <class T>
+    void require() const {
+        if (!isRegistered<T>())
+            throw ServiceLocatorError("No service is registered for type " + typeNameOf<T>().toStdString());
+    }
+
+    // The singleton of T, registered first from `make` when there is none yet.
+    template <class T>
+    std::shared_ptr<T> getOrRegister(const std::function<std::shared_ptr<T>()>& make) {
+        if (!isRegistered<T>()) registerSingleton<T>(make());
+        return get<T>();
+    }
+
     // The instance for T; a singleton stays owned by the locator as well.
     template <class T>
     std::shared_ptr<T> get() {

@@ -6,19 +6,7 @@
 
 #include "core/helpers/service_locator.h"
 #include "core/routing/app_router.h"
-
-class Clock;
-class RootHolders;
-
-// What a feature's routes are installed with when a root builds its router: the router its
-// pages navigate, the root's state holders (kept until the root closes), the run's clock and the
-// root's start of the realtime link.
-struct RouteContext {
-    AppRouter& router;
-    RootHolders& holders;
-    Clock& clock;
-    std::function<void()> startRealtime;
-};
+#include "core/state/root_holders.h"
 
 // The routes' pages as the features register them: each feature's registration adds one
 // function that, when a root makes its router, checks and gathers what its screens need and
@@ -35,8 +23,7 @@ public:
 
     // The registry's table, made at its first use.
     static RouteTable& of(ServiceLocator& locator) {
-        if (!locator.isRegistered<RouteTable>()) locator.registerSingleton<RouteTable>(std::make_shared<RouteTable>());
-        return *locator.get<RouteTable>();
+        return *locator.getOrRegister<RouteTable>([] { return std::make_shared<RouteTable>(); });
     }
 
 private:
@@ -47,6 +34,6 @@ private:
 // checked now (a registry without a row for T fails here, naming it); each call is a lookup of T.
 template <class T>
 std::function<std::shared_ptr<T>()> makerOf(ServiceLocator& locator) {
-    if (!locator.isRegistered<T>()) locator.get<T>();  // throws, naming T
+    locator.require<T>();
     return [&locator] { return locator.get<T>(); };
 }

@@ -43,7 +43,7 @@ public:
     // call and kept; a registry without a row for T fails here, naming it.
     template <class T>
     std::function<std::shared_ptr<T>()> reader() {
-        if (!locator_.isRegistered<T>()) locator_.get<T>();  // throws, naming T
+        locator_.require<T>();
         return [this] { return get<T>(); };
     }
 
@@ -65,4 +65,17 @@ private:
     ServiceLocator& locator_;
     std::unordered_map<std::type_index, std::any> held_;
     std::vector<std::type_index> order_;
+};
+
+class AppRouter;
+class Clock;
+
+// What a feature's routes are installed with when a root builds its router: the router its
+// pages navigate, the root's state holders (kept until the root closes), the run's clock and the
+// root's start of the realtime link.
+struct RouteContext {
+    AppRouter& router;
+    RootHolders& holders;
+    Clock& clock;
+    std::function<void()> startRealtime;
 };

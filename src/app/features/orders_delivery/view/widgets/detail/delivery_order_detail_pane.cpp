@@ -66,7 +66,7 @@ AppSectionCard* sectionCard(QWidget* body, const QString& title, AppSectionCard:
 }
 
 // One field of a grid: a text, an amount, a status chip, or a view of its own.
-struct FieldSpec {
+struct FieldPlan {
     enum class Kind { text, amount, status, view };
     Kind kind = Kind::text;
     QString label;
@@ -75,23 +75,23 @@ struct FieldSpec {
     std::optional<QString> statusText;
     std::function<QWidget*()> make;    // a view's builder
 
-    static FieldSpec text(const QString& label, const QString& value) { return {Kind::text, label, value, {}, {}, {}}; }
-    static FieldSpec amount(const QString& label, const QString& value) { return {Kind::amount, label, value, {}, {}, {}}; }
+    static FieldPlan text(const QString& label, const QString& value) { return {Kind::text, label, value, {}, {}, {}}; }
+    static FieldPlan amount(const QString& label, const QString& value) { return {Kind::amount, label, value, {}, {}, {}}; }
 };
 
 constexpr QChar kSeparator(0x1F);
 
 // What decides a grid's layout: the kinds and labels, and what each view shows.
-QString shapeOf(const QList<FieldSpec>& fields) {
+QString shapeOf(const QList<FieldPlan>& fields) {
     QStringList parts;
-    for (const FieldSpec& f : fields)
-        parts << QString::number(int(f.kind)) << f.label << (f.kind == FieldSpec::Kind::view ? f.value : QString());
+    for (const FieldPlan& f : fields)
+        parts << QString::number(int(f.kind)) << f.label << (f.kind == FieldPlan::Kind::view ? f.value : QString());
     return parts.join(kSeparator);
 }
 
-QString signatureOf(const QList<FieldSpec>& fields) {
+QString signatureOf(const QList<FieldPlan>& fields) {
     QStringList parts;
-    for (const FieldSpec& f : fields)
+    for (const FieldPlan& f : fields)
         parts << f.value << f.statusKey.value_or(QStringLiteral("\x01")) << f.statusText.value_or(QStringLiteral("\x01"));
     return shapeOf(fields) + kSeparator + parts.join(kSeparator);
 }
@@ -100,7 +100,7 @@ QString signatureOf(const QList<FieldSpec>& fields) {
 // set in place.
 class FieldGrid : public QWidget {
 public:
-    explicit FieldGrid(const QList<FieldSpec>& fields) : shape_(shapeOf(fields)) {
+    explicit FieldGrid(const QList<FieldPlan>& fields) : shape_(shapeOf(fields)) {
         setObjectName(QStringLiteral("paneFieldGrid"));
         auto* layout = new QGridLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -109,17 +109,17 @@ public:
         layout->setColumnStretch(0, 1);
         layout->setColumnStretch(1, 1);
         for (int i = 0; i < fields.size(); ++i) {
-            const FieldSpec& f = fields[i];
+            const FieldPlan& f = fields[i];
             OrderStatusChip* chip = nullptr;
             DeliveryDetailField* field = nullptr;
             switch (f.kind) {
-            case FieldSpec::Kind::text: field = DeliveryDetailField::text(f.label, f.value); break;
-            case FieldSpec::Kind::amount: field = DeliveryDetailField::amount(f.label, f.value); break;
-            case FieldSpec::Kind::status:
+            case FieldPlan::Kind::text: field = DeliveryDetailField::text(f.label, f.value); break;
+            case FieldPlan::Kind::amount: field = DeliveryDetailField::amount(f.label, f.value); break;
+            case FieldPlan::Kind::status:
                 chip = new OrderStatusChip(f.statusKey, f.statusText, false);
                 field = new DeliveryDetailField(f.label, startAligned(chip));
                 break;
-            case FieldSpec::Kind::view: field = new DeliveryDetailField(f.label, startAligned(f.make())); break;
+            case FieldPlan::Kind::view: field = new DeliveryDetailField(f.label, startAligned(f.make())); break;
             }
             fields_.push_back({field, chip});
             layout->addWidget(field, i / 2, i % 2, Qt::AlignTop);
@@ -127,12 +127,12 @@ public:
     }
 
     // Sets the values of fields laid out as these; false for another layout.
-    bool update(const QList<FieldSpec>& fields) {
+    bool update(const QList<FieldPlan>& fields) {
         if (shapeOf(fields) != shape_) return false;
         for (int i = 0; i < fields.size(); ++i) {
-            const FieldSpec& f = fields[i];
-            if (f.kind == FieldSpec::Kind::status) fields_[std::size_t(i)].chip->setStatus(f.statusKey, f.statusText);
-            else if (f.kind != FieldSpec::Kind::view) fields_[std::size_t(i)].field->setValue(f.value);
+            const FieldPlan& f = fields[i];
+            if (f.kind == FieldPlan::Kind::status) fields_[std::size_t(i)].chip->setStatus(f.statusKey, f.statusText);
+            else if (f.kind != FieldPlan::Kind::view) fields_[std::size_t(i)].field->setValue(f.value);
         }
         return true;
     }
@@ -435,7 +435,7 @@ void DeliveryOrderDetailPane::completeSubOrder(const SubOrder& shown) {
     completeSubOrderWithoutPhoto(*bloc_, subOrder);
 }
 
-struct DeliveryOrderDetailPane::SectionSpec {
+struct DeliveryOrderDetailPane::SectionPlan {
     QString name;
     QString shape;
     QString signature;
@@ -443,7 +443,7 @@ struct DeliveryOrderDetailPane::SectionSpec {
     std::function<bool(QWidget*)> update;  // in place; none or false: built again
 };
 
-struct DeliveryOrderDetailPane::ButtonSpec {
+struct DeliveryOrderDetailPane::ButtonPlan {
     QString name;
     QString label;
     QString icon;
@@ -455,12 +455,12 @@ struct DeliveryOrderDetailPane::ButtonSpec {
 namespace {
 
 // A section built from what it shows, built again when that changes.
-DeliveryOrderDetailPane::SectionSpec rebuiltSection(QString name, QString signature, std::function<QWidget*()> make) {
+DeliveryOrderDetailPane::SectionPlan rebuiltSection(QString name, QString signature, std::function<QWidget*()> make) {
     return {name, signature, signature, std::move(make), {}};
 }
 
 // A titled card of fields whose values are set in place.
-DeliveryOrderDetailPane::SectionSpec fieldsSection(QString name, QString title, QList<FieldSpec> fields) {
+DeliveryOrderDetailPane::SectionPlan fieldsSection(QString name, QString title, QList<FieldPlan> fields) {
     const QString shape = title + kSeparator + shapeOf(fields);
     const QString signature = title + kSeparator + signatureOf(fields);
     return {name, shape, signature,
@@ -577,12 +577,12 @@ void DeliveryOrderDetailPane::ensureBody() {
 }
 
 void DeliveryOrderDetailPane::renderHeader(const QString& title, const QString& createdAt,
-                                           const std::vector<ButtonSpec>& buttons) {
+                                           const std::vector<ButtonPlan>& buttons) {
     title_->setText(title);
     createdAt_->setText(createdAt);
     createdLine_->setVisible(!createdAt.isEmpty());
     QStringList shape;
-    for (const ButtonSpec& b : buttons) shape << b.name << b.label << b.icon << QString::number(int(b.primary));
+    for (const ButtonPlan& b : buttons) shape << b.name << b.label << b.icon << QString::number(int(b.primary));
     if (shape.join(kSeparator) == buttonsShape_) {
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             buttons_[i]->setActionEnabled(buttons[i].enabled);
@@ -593,31 +593,31 @@ void DeliveryOrderDetailPane::renderHeader(const QString& title, const QString& 
     for (AppActionButton* b : buttons_) unparentLater(b);
     buttons_.clear();
     buttonsShape_ = shape.join(kSeparator);
-    for (const ButtonSpec& spec : buttons) {
+    for (const ButtonPlan& plan : buttons) {
         AppActionButton::Options options =
-            styledButton(spec.primary ? AppButtonStyles::primaryStyle() : AppButtonStyles::secondaryStyle(), spec.icon);
-        options.enabled = spec.enabled;
-        auto* b = new AppActionButton(spec.label, spec.press, options);
-        b->setObjectName(spec.name);
+            styledButton(plan.primary ? AppButtonStyles::primaryStyle() : AppButtonStyles::secondaryStyle(), plan.icon);
+        options.enabled = plan.enabled;
+        auto* b = new AppActionButton(plan.label, plan.press, options);
+        b->setObjectName(plan.name);
         headerRow_->addWidget(b, 0, Qt::AlignTop);
         buttons_.push_back(b);
     }
 }
 
-void DeliveryOrderDetailPane::placeSections(const std::vector<SectionSpec>& specs) {
+void DeliveryOrderDetailPane::placeSections(const std::vector<SectionPlan>& plans) {
     std::vector<Section> placed;
-    for (const SectionSpec& spec : specs) {
-        auto old = std::find_if(sections_.begin(), sections_.end(), [&](const Section& s) { return s.name == spec.name; });
-        Section section{spec.name, spec.shape, spec.signature, nullptr};
+    for (const SectionPlan& plan : plans) {
+        auto old = std::find_if(sections_.begin(), sections_.end(), [&](const Section& s) { return s.name == plan.name; });
+        Section section{plan.name, plan.shape, plan.signature, nullptr};
         if (old != sections_.end()) {
-            if (old->signature == spec.signature ||
-                (old->shape == spec.shape && spec.update && spec.update(old->widget)))
+            if (old->signature == plan.signature ||
+                (old->shape == plan.shape && plan.update && plan.update(old->widget)))
                 section.widget = old->widget;
             else
                 unparentLater(old->widget);
             sections_.erase(old);
         }
-        if (!section.widget) section.widget = spec.make();
+        if (!section.widget) section.widget = plan.make();
         placed.push_back(section);
     }
     for (const Section& gone : sections_) unparentLater(gone.widget);
@@ -672,7 +672,7 @@ void DeliveryOrderDetailPane::render() {
     const QDateTime updatedAt = main ? main->updatedAt : lone->updatedAt;
     const QList<SubOrder> subs = view.subOrders.value_or(QList<SubOrder>());
 
-    std::vector<ButtonSpec> buttons;
+    std::vector<ButtonPlan> buttons;
     if (!view.closed) {
         if (main) {
             buttons.push_back({QStringLiteral("paneReport"), t(u"Report", u"إبلاغ"), QStringLiteral("alert-triangle"),
@@ -691,17 +691,17 @@ void DeliveryOrderDetailPane::render() {
     renderHeader(bidi::ltr(u'#' + (main ? main->referenceNumber : QString::number(lone->id))),
                  createdAt.isEmpty() ? QString() : formatCreatedAt(createdAt, ar), buttons);
 
-    std::vector<SectionSpec> specs;
+    std::vector<SectionPlan> plans;
     auto routeSection = [&] {
         const QString signature = shippingSignature(shipping, ar) + kSeparator + QString::number(int(ar));
-        specs.push_back(rebuiltSection(QStringLiteral("paneDeliveryPoints"), signature, [shipping = view_->main ? view_->main->shipping : view_->lone->shipping, ar, t] {
+        plans.push_back(rebuiltSection(QStringLiteral("paneDeliveryPoints"), signature, [shipping = view_->main ? view_->main->shipping : view_->lone->shipping, ar, t] {
             AppSectionCard* card = sectionCard(horizontalRoute(shipping.get(), ar, t), t(u"Delivery Points", u"محطات التوصيل"));
             card->setObjectName(QStringLiteral("paneDeliveryPoints"));
             return static_cast<QWidget*>(card);
         }));
     };
     auto itemsSection = [&] {
-        specs.push_back(rebuiltSection(QStringLiteral("paneItems"), itemsSignature(items), [items, t] {
+        plans.push_back(rebuiltSection(QStringLiteral("paneItems"), itemsSignature(items), [items, t] {
             AppSectionCard::TitledOptions options;
             options.count = int(items.size());
             options.showHeaderDivider = false;
@@ -714,7 +714,7 @@ void DeliveryOrderDetailPane::render() {
     auto subOrdersSection = [&] {
         if (subs.isEmpty()) return;
         const std::optional<qint64> busy = view.loading ? view.completing : std::nullopt;
-        specs.push_back(rebuiltSection(QStringLiteral("paneSubOrders"), subOrdersSignature(subs, busy), [this, subs, busy, t] {
+        plans.push_back(rebuiltSection(QStringLiteral("paneSubOrders"), subOrdersSignature(subs, busy), [this, subs, busy, t] {
             auto* cards = new QWidget;
             auto* cardColumn = new QVBoxLayout(cards);
             cardColumn->setContentsMargins(0, 0, 0, 0);
@@ -732,7 +732,7 @@ void DeliveryOrderDetailPane::render() {
     };
     auto alertSection = [&](InfoAlert::Kind kind, const QString& message, const QString& action) {
         const QString name = kind == InfoAlert::Kind::info ? QStringLiteral("paneInfoAlert") : QStringLiteral("paneWarningAlert");
-        specs.push_back(rebuiltSection(name, message + kSeparator + action, [this, kind, message, action] {
+        plans.push_back(rebuiltSection(name, message + kSeparator + action, [this, kind, message, action] {
             std::function<void()> press;
             if (!action.isEmpty()) press = [this] { notifyCustomer(); };
             return static_cast<QWidget*>(new InfoAlert(kind, message, action, std::move(press)));
@@ -741,19 +741,19 @@ void DeliveryOrderDetailPane::render() {
 
     if (view.closed) {
         routeSection();
-        QList<FieldSpec> fields;
-        fields << FieldSpec::text(t(u"Status", u"الحالة"), statusOrDash(status, ar));
-        fields << FieldSpec::text(t(u"Reference No.", u"الرقم المرجعي"),
+        QList<FieldPlan> fields;
+        fields << FieldPlan::text(t(u"Status", u"الحالة"), statusOrDash(status, ar));
+        fields << FieldPlan::text(t(u"Reference No.", u"الرقم المرجعي"),
                                   bidi::ltr(main ? main->referenceNumber : lone->orderReferenceNumber));
         if (lone) {
-            fields << FieldSpec::text(t(u"Delivery Date", u"تاريخ التوصيل"), formatDate(lone->shippingDetailsUpdatedAt, ar));
+            fields << FieldPlan::text(t(u"Delivery Date", u"تاريخ التوصيل"), formatDate(lone->shippingDetailsUpdatedAt, ar));
         } else {
-            fields << FieldSpec::text(t(u"Payment Method", u"طريقة الدفع"), localizedOrDash(main->localizedPaymentMethod, ar));
-            fields << FieldSpec::amount(t(u"Total Amount", u"الإجمالي"), bidi::ltr(main->totalPrice.text()));
+            fields << FieldPlan::text(t(u"Payment Method", u"طريقة الدفع"), localizedOrDash(main->localizedPaymentMethod, ar));
+            fields << FieldPlan::amount(t(u"Total Amount", u"الإجمالي"), bidi::ltr(main->totalPrice.text()));
         }
-        fields << FieldSpec::text(t(u"Created At", u"تاريخ الإنشاء"), dateTimeOfText(createdAt, ar));
-        fields << FieldSpec::text(t(u"Updated At", u"تاريخ التحديث"), dateTime(updatedAt, ar));
-        specs.push_back(fieldsSection(QStringLiteral("paneOrderDetails"), t(u"Order Details", u"تفاصيل الطلب"), fields));
+        fields << FieldPlan::text(t(u"Created At", u"تاريخ الإنشاء"), dateTimeOfText(createdAt, ar));
+        fields << FieldPlan::text(t(u"Updated At", u"تاريخ التحديث"), dateTime(updatedAt, ar));
+        plans.push_back(fieldsSection(QStringLiteral("paneOrderDetails"), t(u"Order Details", u"تفاصيل الطلب"), fields));
         if (lone) {
             itemsSection();
         } else {
@@ -761,10 +761,10 @@ void DeliveryOrderDetailPane::render() {
             const Details* latest = main->latestStatus.get();
             const QString reason = latest && !latest->reason.isEmpty() ? latest->reason : missing_value::text();
             const QString when = formatDate(latest ? latest->updatedAt : std::nullopt, ar);
-            const QList<FieldSpec> outcome{
-                FieldSpec::text(held ? t(u"Reported Issue", u"الشكوى المُقدمة") : t(u"Delivery Proof", u"توثيق التوصيل"), reason),
-                FieldSpec::text(held ? t(u"Issued On", u"تاريخ البلاغ") : t(u"Delivered on", u"التسليم في"), when)};
-            specs.push_back(fieldsSection(QStringLiteral("paneOutcome"),
+            const QList<FieldPlan> outcome{
+                FieldPlan::text(held ? t(u"Reported Issue", u"الشكوى المُقدمة") : t(u"Delivery Proof", u"توثيق التوصيل"), reason),
+                FieldPlan::text(held ? t(u"Issued On", u"تاريخ البلاغ") : t(u"Delivered on", u"التسليم في"), when)};
+            plans.push_back(fieldsSection(QStringLiteral("paneOutcome"),
                                           held ? t(u"Order Issue", u"تفاصيل المشكلة") : t(u"Delivery Info", u"معلومات التوصيل"),
                                           outcome));
             subOrdersSection();
@@ -785,48 +785,48 @@ void DeliveryOrderDetailPane::render() {
             const QString phone = customer ? customer->phoneNumber : QString();
             const bool onSite = main->isOnSiteDelivery();
             const QString signature = QStringList{name, phone, QString::number(int(onSite))}.join(kSeparator);
-            specs.push_back(rebuiltSection(QStringLiteral("paneClient"), signature, [this, name, phone, onSite, t] {
+            plans.push_back(rebuiltSection(QStringLiteral("paneClient"), signature, [this, name, phone, onSite, t] {
                 auto* contact = new CustomerContactCard(name, phone, true, onSite, services_.links);
                 AppSectionCard* card = sectionCard(contact, t(u"Client Information", u"بيانات العميل"));
                 card->setObjectName(QStringLiteral("paneClient"));
                 return static_cast<QWidget*>(card);
             }));
         }
-        QList<FieldSpec> fields;
-        fields << FieldSpec{FieldSpec::Kind::status, t(u"Status", u"الحالة"), QString(), status.key(), statusTextIn(status, ar), {}};
+        QList<FieldPlan> fields;
+        fields << FieldPlan{FieldPlan::Kind::status, t(u"Status", u"الحالة"), QString(), status.key(), statusTextIn(status, ar), {}};
         const ShippingMethod method = lone ? ShippingMethod(ShippingMethod::subOrder) : ShippingMethod::fromWire(main->shippingMethod);
         const QColor chipColor = lone ? QColor(0xFF9800) : ctx::colorScheme(this).primary;
         const QString methodText = DeliveryShippingMethodLabel::localized(method, ar).trimmed();
-        fields << FieldSpec{FieldSpec::Kind::view, t(u"Order Type", u"نوع الطلب"), methodText + kSeparator + chipColor.name(), {}, {},
+        fields << FieldPlan{FieldPlan::Kind::view, t(u"Order Type", u"نوع الطلب"), methodText + kSeparator + chipColor.name(), {}, {},
                             [methodText, chipColor] { return static_cast<QWidget*>(new AppStatusChip(methodText, chipColor)); }};
         if (lone) {
-            fields << FieldSpec::text(t(u"Items", u"العناصر"), bidi::ltr(QString::number(items.size())));
+            fields << FieldPlan::text(t(u"Items", u"العناصر"), bidi::ltr(QString::number(items.size())));
         } else {
-            fields << FieldSpec::amount(t(u"Total Amount", u"الإجمالي"), bidi::ltr(main->totalPrice.text()));
-            fields << FieldSpec::text(t(u"Payment Method", u"طريقة الدفع"), localizedOrDash(main->localizedPaymentMethod, ar));
+            fields << FieldPlan::amount(t(u"Total Amount", u"الإجمالي"), bidi::ltr(main->totalPrice.text()));
+            fields << FieldPlan::text(t(u"Payment Method", u"طريقة الدفع"), localizedOrDash(main->localizedPaymentMethod, ar));
             if (main->deliveryPeriod) {
                 const std::shared_ptr<const DeliveryPeriod> period = main->deliveryPeriod;
                 const ColorScheme& scheme = ctx::colorScheme(this);
                 const bool urgent = !hasReadableEnd(*period) ||
                                     period->getDeliveryDifference(*services_.clock) < std::chrono::minutes(30);
                 const QColor color = urgent ? withAlpha(scheme.error, 0.7) : scheme.secondary;
-                fields << FieldSpec{FieldSpec::Kind::view, t(u"Time Left", u"الوقت المتبقي"),
+                fields << FieldPlan{FieldPlan::Kind::view, t(u"Time Left", u"الوقت المتبقي"),
                                     period->end + kSeparator + color.name(QColor::HexArgb), {}, {}, [this, period, color] {
                                         auto* timer = new DeliveryTimer(period, *ticker_, color);
                                         timer->setObjectName(QStringLiteral("paneTimeLeft"));
                                         return static_cast<QWidget*>(timer);
                                     }};
-                fields << FieldSpec::text(t(u"Delivery Period", u"فترة التوصيل"),
+                fields << FieldPlan::text(t(u"Delivery Period", u"فترة التوصيل"),
                                           period->display.isEmpty() ? missing_value::text() : bidi::isolated(period->display));
             }
         }
-        fields << FieldSpec::text(t(u"Created At", u"تاريخ الإنشاء"), dateTimeOfText(createdAt, ar));
-        fields << FieldSpec::text(t(u"Updated At", u"تاريخ التحديث"), dateTime(updatedAt, ar));
-        specs.push_back(fieldsSection(QStringLiteral("paneOrderInformation"), t(u"Order Information", u"معلومات الطلب"), fields));
+        fields << FieldPlan::text(t(u"Created At", u"تاريخ الإنشاء"), dateTimeOfText(createdAt, ar));
+        fields << FieldPlan::text(t(u"Updated At", u"تاريخ التحديث"), dateTime(updatedAt, ar));
+        plans.push_back(fieldsSection(QStringLiteral("paneOrderInformation"), t(u"Order Information", u"معلومات الطلب"), fields));
         subOrdersSection();
         if (!items.isEmpty()) itemsSection();
     }
-    placeSections(specs);
+    placeSections(plans);
 }
 
 }  // namespace delivery

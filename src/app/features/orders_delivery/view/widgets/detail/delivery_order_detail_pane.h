@@ -59,9 +59,9 @@ public:
     static std::optional<View> resolve(const OrdersDeliveryState& state);
 
     // One card or strip of the body, kept while what it shows stays the same.
-    struct SectionSpec;
+    struct SectionPlan;
     // One of the header's actions.
-    struct ButtonSpec;
+    struct ButtonPlan;
 
 private:
     struct Gate;
@@ -76,8 +76,8 @@ private:
     void render();
     void ensureBody();
     void dropWidgets();
-    void renderHeader(const QString& title, const QString& createdAt, const std::vector<ButtonSpec>& buttons);
-    void placeSections(const std::vector<SectionSpec>& specs);
+    void renderHeader(const QString& title, const QString& createdAt, const std::vector<ButtonPlan>& buttons);
+    void placeSections(const std::vector<SectionPlan>& plans);
     void promptCompletion(const QString& reference);
 
     DeliveryDetailServices services_;
