@@ -3,7 +3,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <atomic>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
 #include "core/networking/http_breadcrumb.h"
 #include "rest_test_fixture.h"
@@ -28,15 +29,46 @@ LoopbackHttpServer::Response endless(QMap<QByteArray, QByteArray> headers = {}) 
     return response;
 }
 
-// One byte every few milliseconds, for ever: never silent, never done.
-LoopbackHttpServer::Response trickle(std::shared_ptr<std::atomic<int>> sent) {
-    LoopbackHttpServer::Response response;
-    response.stream = [sent](const LoopbackHttpServer::Writer& write) {
-        if (!write("[")) return;
-        while (write("1,")) {
-            ++*sent;
-            std::this_thread::sleep_for(5ms);
+// The far side's pace: a piece is written for each one the test lets go, for ever: never silent
+// while the test lets pieces go, never done. Closing it ends the answer's writer.
+struct Pace {
+    void grant(int pieces = 1) {
+        {
+            std::lock_guard lock(mutex);
+            permits += pieces;
         }
+        changed.notify_all();
+    }
+    bool take() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return permits > 0 || closed; });
+        if (closed) return false;
+        --permits;
+        return true;
+    }
+    void close() {
+        {
+            std::lock_guard lock(mutex);
+            closed = true;
+        }
+        changed.notify_all();
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    int permits = 0;
+    bool closed = false;
+};
+
+struct PaceClosed {
+    ~PaceClosed() { pace->close(); }
+    std::shared_ptr<Pace> pace;
+};
+
+LoopbackHttpServer::Response trickle(std::shared_ptr<std::atomic<int>> sent, std::shared_ptr<Pace> pace) {
+    LoopbackHttpServer::Response response;
+    response.stream = [sent, pace](const LoopbackHttpServer::Writer& write) {
+        if (!write("[")) return;
+        while (pace->take() && write("1,")) ++*sent;
     };
     return response;
 }
@@ -134,14 +166,17 @@ TEST_F(HttpClientLimitsTest, ALargeAnswerDecodesAsQtReadsItWhole) {
 
 TEST_F(HttpClientLimitsTest, ATrickledAnswerEndsAtTheRequestDeadline) {
     auto sent = std::make_shared<std::atomic<int>>(0);
-    server_.on("GET", "/api/trickle", trickle(sent));
+    auto pace = std::make_shared<Pace>();
+    const PaceClosed closing{pace};
+    server_.on("GET", "/api/trickle", trickle(sent, pace));
     auto task = client_->get(QStringLiteral("api/trickle"));
     ASSERT_TRUE(server_.waitForRequests(1));
 
     // Bytes keep coming between the steps, so the 30 s silence never runs out: before each step
-    // the client has read some at the current time.
+    // the far side sends a piece and the client has read it at the current time.
     auto readNow = [&] {
         const int before = transport_->traffic().reads;
+        pace->grant();
         return test_support::waitUntil([&] { return transport_->traffic().reads > before; });
     };
     for (int step = 0; step < 11; ++step) {
@@ -164,10 +199,13 @@ TEST_F(HttpClientLimitsTest, ATrickledAnswerEndsAtTheRequestDeadline) {
 TEST_F(HttpClientLimitsTest, TheDeadlineCoversEveryRedirectHop) {
     manager_->client().setRequestDeadline(std::chrono::seconds(10));
     auto sent = std::make_shared<std::atomic<int>>(0);
+    auto pace = std::make_shared<Pace>();
+    const PaceClosed closing{pace};
     server_.on("GET", "/api/start", reply(302, "", "text/plain", {{"Location", "/api/trickle"}}));
-    server_.on("GET", "/api/trickle", trickle(sent));
+    server_.on("GET", "/api/trickle", trickle(sent, pace));
     auto task = client_->get(QStringLiteral("api/start"));
     ASSERT_TRUE(server_.waitForRequests(2));
+    pace->grant(3);
     ASSERT_TRUE(test_support::waitUntil([&] { return sent->load() > 2; }));
     const int reads = transport_->traffic().reads;
     ASSERT_TRUE(test_support::waitUntil([&] { return transport_->traffic().reads > reads; }));

@@ -18,6 +18,7 @@
 #include "features/orders_management/view/widgets/shell/orders_split.h"
 #include "features/orders_management/view/widgets/shell/orders_v2_shell.h"
 #include "features/orders_management/view/widgets/shell/orders_wide_shell.h"
+#include "support/posted_events.h"
 #include "support/gallery_check.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/app_bar/compact_app_bar.h"
@@ -84,7 +85,10 @@ TEST_F(OrdersPageTest, TheFirstEventsFollowTheQueryAndTheSeed) {
             EXPECT_EQ(listPane()->list()->ordersModel()->orders().size(), 1);
             EXPECT_EQ(listPane()->list()->ordersModel()->orders().front()->id, 77);
         }
-        QTest::qWait(20);
+        if (c.asksOrders) {
+            ASSERT_TRUE(waitUntil([&] { return !orderRequests().empty(); }));
+        }
+        ASSERT_TRUE(test_support::drainPostedEvents());
         EXPECT_EQ(!orderRequests().empty(), c.asksOrders);
         if (c.query && !c.query->trimmed().isEmpty() && c.asksOrders) {
             EXPECT_EQ(QUrlQuery(orderRequests().front().query).queryItemValue(QStringLiteral("search")), QStringLiteral("ORD-7"));

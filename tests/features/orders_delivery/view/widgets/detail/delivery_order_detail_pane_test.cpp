@@ -149,7 +149,7 @@ TEST_F(DetailPaneTest, AllSubOrdersCompleteOpensTheCompletionWithoutTheCodeOnce)
     EXPECT_TRUE(complete->acceptsPress());
     // Closed and a later change of the same order: no second prompt.
     ModalHost::of(pane).pop();
-    QTest::qWait(400);
+    ASSERT_TRUE(test_support::waitUntil([&] { return completionsOpen() == 0; }));
     world.bloc->add(DeliveryApplyOrderChange{sub(later(p::subOrder(11, 500, "complete"), "2026-01-05T11:30:00Z")),
                                              OrderChangeType::updated, QStringLiteral("complete"), true});
     world.bloc->add(DeliveryReInitialize{});

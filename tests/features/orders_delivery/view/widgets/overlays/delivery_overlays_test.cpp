@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/posted_events.h"
 #include "features/orders_delivery/view/delivery_view_world.h"
 #include "features/orders_delivery/view/widgets/overlays/attendance_tracker_modal.h"
 #include "features/orders_delivery/view/widgets/overlays/order_issue_modal.h"
@@ -83,7 +84,7 @@ TEST_F(OrderIssueTest, ADoublePressSendsOneReportAndAFailureShowsTheServerText) 
     view->report();  // before the state holder has even started
     press(view->reportButton());
     ASSERT_TRUE(test_support::waitUntil([&] { return world.state().action.asFailure() != nullptr; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(test_support::drainPostedEvents());
     EXPECT_EQ(issues(), 1);
     EXPECT_FALSE(view->isLoading());
     EXPECT_EQ(view->errorText(), QStringLiteral("Order already held"));
@@ -135,7 +136,10 @@ TEST_F(AssignTest, TypedNumbersAndWhatTheyButtonSends) {
         form->number()->setText(QString::fromUtf8(c.typed));
         EXPECT_EQ(form->assignButton()->acceptsPress(), c.enabled);
         form->submit();
-        QTest::qWait(60);
+        if (c.sent) {
+            ASSERT_TRUE(test_support::waitUntil([&] { return assigns() > 0; }));
+        }
+        ASSERT_TRUE(test_support::drainPostedEvents());
         if (!c.sent) {
             EXPECT_EQ(assigns(), 0);
             continue;
@@ -154,13 +158,13 @@ TEST_F(AssignTest, EnterSendsNothingADoublePressOneAndSuccessClosesWithIdleActio
     QWidget* editor = form->input()->editor();
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(60);
+    ASSERT_TRUE(test_support::drainPostedEvents());
     EXPECT_EQ(assigns(), 0);
 
     form->submit();
     press(form->assignButton());
     ASSERT_TRUE(test_support::waitUntil([&] { return world.state().action.asFailure() != nullptr; }));
-    QTest::qWait(40);
+    ASSERT_TRUE(test_support::drainPostedEvents());
     EXPECT_EQ(assigns(), 1);
     EXPECT_EQ(closed, 0);  // the number stays for a correction
     EXPECT_EQ(form->number()->text(), QStringLiteral("42"));
@@ -193,7 +197,7 @@ TEST(AttendanceTrackerTest, OneDialogAtATimeNotClosedOutsideAndTheButtonLeads) {
     manager.showModal(anchor);
     manager.showModal(anchor);  // a second 400 while it is open
     ASSERT_TRUE(test_support::waitUntil([&] { return openRoutes(stage) == 1; }));
-    QTest::qWait(30);
+    ASSERT_TRUE(test_support::drainPostedEvents());
     EXPECT_EQ(openRoutes(stage), 1);
     ModalRoute* route = ModalHost::of(anchor).top();
     EXPECT_FALSE(route->dismiss());  // a tap outside does not close it
