@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -421,6 +422,60 @@ TEST(SarPriceTest, TheSignIsNinetyPercentOfTheTextSize) {
     EXPECT_DOUBLE_EQ(price.signSize(), 18);
     SarPrice prefixed(QStringLiteral("5"), SarPrice::Style{}, QStringLiteral("+"));
     EXPECT_EQ(prefixed.amountText(), QStringLiteral("+5 "));
+}
+
+// One form in both directions: the digits, one space and the sign, mirrored from right to left
+// ("12.50 ⃀", "⃀ 12.50"), for the SarPrice row and for the painters that draw amounts.
+TEST(SarPriceTest, TheSignStandsOneSpaceAfterTheAmountInTheLinesDirection) {
+    QFont font(QStringLiteral("Poppins"));
+    font.setPixelSize(20);
+    const QFontMetricsF fm(font);
+    const double digits = fm.horizontalAdvance(QStringLiteral("88")), space = fm.horizontalAdvance(QLatin1Char(' '));
+    const double sign = sar_amount::signSize(font);
+    EXPECT_DOUBLE_EQ(sign, 18);
+    EXPECT_DOUBLE_EQ(sar_amount::width(QStringLiteral("88"), font), digits + space + sign);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QImage picture(200, 40, QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        QPainter p(&picture);
+        const double used =
+            sar_amount::paint(p, QRectF(10, 0, 180, 40), QStringLiteral("88"), font, Qt::black, Qt::AlignLeft, direction);
+        p.end();
+        EXPECT_DOUBLE_EQ(used, digits + space + sign);
+        auto inked = [&](double from, double to) {
+            for (int x = int(std::ceil(from)); x < int(to); ++x)
+                for (int y = 0; y < picture.height(); ++y)
+                    if (qGray(picture.pixel(x, y)) < 160) return true;
+            return false;
+        };
+        // Where the sign stands, where the digits do, and the blank space between them.
+        const double signLeft = direction == Qt::LeftToRight ? 10 + digits + space : 10;
+        const double digitsLeft = direction == Qt::LeftToRight ? 10 : 10 + sign + space;
+        EXPECT_TRUE(inked(signLeft + 2, signLeft + sign - 2)) << direction;
+        EXPECT_TRUE(inked(digitsLeft + 2, digitsLeft + digits - 2)) << direction;
+        const double gapLeft = direction == Qt::LeftToRight ? 10 + digits : 10 + sign;
+        EXPECT_FALSE(inked(gapLeft + 1, gapLeft + space - 1)) << direction;
+        EXPECT_FALSE(inked(10 + used + 1, 200)) << direction;
+    }
+    // A SarPrice widget paints the same form.
+    SarPrice::Style style;
+    style.fontSize = 20;
+    SarPrice price(QStringLiteral("88"), style);
+    price.setLayoutDirection(Qt::RightToLeft);
+    price.resize(price.sizeHint());
+    QImage shown(price.size(), QImage::Format_ARGB32);
+    shown.fill(Qt::white);
+    price.render(&shown);
+    auto inkedColumn = [&](int x) {
+        for (int y = 0; y < shown.height(); ++y)
+            if (qGray(shown.pixel(x, y)) < 160) return true;
+        return false;
+    };
+    bool signInked = false, gapInked = false;
+    for (int x = 1; x < int(price.signSize()) - 1; ++x) signInked = signInked || inkedColumn(x);
+    for (int x = int(price.signSize()) + 1; x < int(price.signSize() + 0.5 * space); ++x) gapInked = gapInked || inkedColumn(x);
+    EXPECT_TRUE(signInked) << "the sign stands first from the left in Arabic";
+    EXPECT_FALSE(gapInked) << "a space between the sign and the digits";
 }
 
 TEST(GradientProgressBarTest, HalfInArabicPutsTheGradientOnTheRight) {

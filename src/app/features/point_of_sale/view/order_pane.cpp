@@ -1,5 +1,7 @@
 #include "features/point_of_sale/view/order_pane.h"
 
+#include <cmath>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include "features/point_of_sale/view/widgets/pos_keypad.h"
 #include "features/point_of_sale/view/widgets/pos_paint.h"
 #include "features/point_of_sale/view/widgets/price_slot.h"
+#include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -76,10 +79,10 @@ public:
         const int trailing = locked ? 8 : kRemoveSize + 16;
         const QString total = line.lineTotal().text(2);
         const QFont totalFont = ctx::font(themed_, TextRole::bodyMedium, 700);
-        const int totalWidth = QFontMetrics(totalFont).horizontalAdvance(total + QLatin1Char(' ')) + 16;
+        const int totalWidth = int(std::ceil(sar_amount::width(total, totalFont))) + 4;
         QRect totalBox(row.right() - trailing - totalWidth, row.top(), totalWidth, row.height());
         totalBox = QStyle::visualRect(option.direction, row, totalBox);
-        pos_paint::price(*p, totalBox, total, totalFont, scheme.onSurface, Qt::AlignRight);
+        sar_amount::paint(*p, totalBox, total, totalFont, scheme.onSurface, Qt::AlignRight, option.direction);
 
         QRect text(row.left() + 76, row.top() + 6, row.width() - 76 - trailing - totalWidth - 8, row.height() - 12);
         text = QStyle::visualRect(option.direction, row, text);

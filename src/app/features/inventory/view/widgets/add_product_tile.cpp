@@ -27,7 +27,6 @@
 
 namespace {
 
-const QString kSign = QStringLiteral(":/widgets/images/sar.svg");
 
 QFont nameFont(const QWidget* c) { return ctx::font(c, TextRole::titleSmall, 700); }
 QFont priceFont(const QWidget* c) { return ctx::font(c, TextRole::bodyMedium, 700); }
@@ -199,9 +198,8 @@ void AddProductTile::paintCollapsed(QPainter& p, const QRectF& rect, const Inven
     // Before it: the price with tax above the stock pill.
     const QFont money = priceFont(context);
     const QFontMetricsF moneyMetrics(money);
-    const QString amount = item.priceWithTax.text(2) + QLatin1Char(' ');
-    const double sign = 0.9 * moneyMetrics.height() * 0.75;
-    const double priceWidth = moneyMetrics.horizontalAdvance(amount) + sign;
+    const QString amount = item.priceWithTax.text(2);
+    const double priceWidth = sar_amount::width(amount, money);
     const InventoryStockPill pill = InventoryStockPill::fromItem(item);
     const QSizeF pillSize = pill.sizeHint(context);
     const double endWidth = std::max(priceWidth, pillSize.width());
@@ -209,15 +207,8 @@ void AddProductTile::paintCollapsed(QPainter& p, const QRectF& rect, const Inven
     const double priceLeft = rtl ? endEdge : endEdge - priceWidth;
     const double blockHeight = moneyMetrics.height() + 4 + pillSize.height();
     const double top = inner.center().y() - blockHeight / 2;
-    QTextOption ltr(Qt::AlignLeft | Qt::AlignVCenter);
-    ltr.setTextDirection(Qt::LeftToRight);
-    p.setFont(money);
-    p.setPen(scheme.onSurface);
-    // The sign stands where the open tile's price puts it: after the amount, before it from right to left.
-    const double textLeft = rtl ? priceLeft + sign : priceLeft;
-    const double signLeft = rtl ? priceLeft : priceLeft + priceWidth - sign;
-    p.drawText(QRectF(textLeft, top, priceWidth - sign + 1, moneyMetrics.height()), amount, ltr);
-    KitIcons::paintPicture(p, QRectF(signLeft, top + (moneyMetrics.height() - sign) / 2, sign, sign), kSign, scheme.onSurface);
+    sar_amount::paint(p, QRectF(priceLeft, top, priceWidth, moneyMetrics.height()), amount, money, scheme.onSurface, Qt::AlignLeft,
+                      rtl ? Qt::RightToLeft : Qt::LeftToRight);
     pill.paint(p, QRectF(rtl ? endEdge : endEdge - pillSize.width(), top + moneyMetrics.height() + 4, pillSize.width(), pillSize.height()),
                context);
 

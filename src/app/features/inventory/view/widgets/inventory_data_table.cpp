@@ -13,6 +13,7 @@
 #include "features/inventory/view/widgets/inventory_table_paginator.h"
 #include "features/inventory/view/widgets/inventory_texts.h"
 #include "features/point_of_sale/api/pos_data_grid.h"
+#include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/cards/app_divider.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/image_thumb.h"
@@ -31,7 +32,6 @@ const QString kActive = QStringLiteral("active");
 const QString kStock = QStringLiteral("stock");
 const QString kPrice = QStringLiteral("price");
 const QString kDash = missing_value::text();
-const QString kSign = QStringLiteral(":/widgets/images/sar.svg");
 
 // The item id of a shown row: the grid keeps it under "_key" in its source rows.
 qint64 idAt(const GridRowModel& model, const QModelIndex& shown) {
@@ -72,21 +72,8 @@ public:
             pill.paint(*painter, QRectF(rtl ? cell.right() - size.width() : cell.left(), cell.top(), size.width(), cell.height()),
                        context);
         } else if (column->field == kPrice) {
-            painter->save();
-            const QFont font = ctx::font(context, TextRole::bodyMedium, 600);
-            const QFontMetricsF metrics(font);
-            const QString amount = item->priceWithTax.text(2) + QLatin1Char(' ');
-            const double sign = 0.9 * metrics.height() * 0.75;
-            const double width = metrics.horizontalAdvance(amount) + sign;
-            const double left = rtl ? cell.right() - width : cell.left();
-            QTextOption ltr(Qt::AlignLeft | Qt::AlignVCenter);
-            ltr.setTextDirection(Qt::LeftToRight);
-            painter->setFont(font);
-            painter->setPen(ctx::colorScheme(context).onSurface);
-            painter->drawText(QRectF(left, cell.top(), width - sign + 1, cell.height()), amount, ltr);
-            KitIcons::paintPicture(*painter, QRectF(left + width - sign, cell.center().y() - sign / 2, sign, sign), kSign,
-                                   ctx::colorScheme(context).onSurface);
-            painter->restore();
+            sar_amount::paint(*painter, cell, item->priceWithTax.text(2), ctx::font(context, TextRole::bodyMedium, 600),
+                              ctx::colorScheme(context).onSurface, rtl ? Qt::AlignRight : Qt::AlignLeft, rtl ? Qt::RightToLeft : Qt::LeftToRight);
         }
     }
 

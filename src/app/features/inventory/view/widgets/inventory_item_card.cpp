@@ -8,6 +8,7 @@
 
 #include "features/inventory/view/widgets/inventory_identifier_chips.h"
 #include "features/inventory/view/widgets/inventory_stock_pill.h"
+#include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/image_thumb.h"
 #include "ui_kit/widgets/kit_icons.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-const QString kSign = QStringLiteral(":/widgets/images/sar.svg");
 
 QFont nameFont(const QWidget* c) { return ctx::font(c, TextRole::titleSmall, 700); }
 QFont descriptionFont(const QWidget* c) { return ctx::font(c, TextRole::bodySmall); }
@@ -131,18 +131,12 @@ void InventoryItemCard::paint(QPainter& p, const QRectF& rect, const InventoryIt
     // Bottom row: the identifiers, then the price with tax and the riyal sign.
     const QFont money = priceFont(context);
     const QFontMetricsF moneyMetrics(money);
-    const QString amount = item.priceWithTax.text(2) + QLatin1Char(' ');
-    const double sign = 0.9 * moneyMetrics.height() * 0.75;
-    const double priceWidth = moneyMetrics.horizontalAdvance(amount) + sign;
+    const QString amount = item.priceWithTax.text(2);
+    const double priceWidth = sar_amount::width(amount, money);
     const double priceTop = info.bottom() - moneyMetrics.height();
     const double priceLeft = rtl ? info.left() : info.right() - priceWidth;
-    QTextOption ltr(Qt::AlignLeft | Qt::AlignVCenter);
-    ltr.setTextDirection(Qt::LeftToRight);
-    p.setFont(money);
-    p.setPen(scheme.onSurface);
-    p.drawText(QRectF(priceLeft, priceTop, priceWidth - sign + 1, moneyMetrics.height()), amount, ltr);
-    KitIcons::paintPicture(p, QRectF(priceLeft + priceWidth - sign, priceTop + (moneyMetrics.height() - sign) / 2, sign, sign),
-                           kSign, scheme.onSurface);
+    sar_amount::paint(p, QRectF(priceLeft, priceTop, priceWidth, moneyMetrics.height()), amount, money, scheme.onSurface,
+                      Qt::AlignLeft, rtl ? Qt::RightToLeft : Qt::LeftToRight);
     const InventoryIdentifierChips chips = InventoryIdentifierChips::of(item);
     const double chipsHeight = chips.sizeHint(context).height();
     const double chipsWidth = std::max(0.0, info.width() - priceWidth - 8);

@@ -24,6 +24,7 @@
 #include "features/point_of_sale/view/widgets/price_slot.h"
 #include "features/point_of_sale/view/widgets/tender_tile.h"
 #include "core/constant/app_localizations.h"
+#include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -168,11 +169,11 @@ protected:
         const double room = width() - 32;
         for (int size = figure.pixelSize(); size > 12; size -= 2) {
             figure.setPixelSize(size);
-            if (QFontMetricsF(figure).horizontalAdvance(text_ + QLatin1Char(' ')) + 0.9 * size <= room) break;
+            if (sar_amount::width(text_, figure) <= room) break;
         }
         const QRectF figureBox(16, 38, room, height() - 46);
-        pos_paint::price(p, figureBox, text_, figure, scheme.onSurface,
-                         layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+        sar_amount::paint(p, figureBox, text_, figure, scheme.onSurface,
+                         layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft, layoutDirection());
     }
 
 private:
@@ -218,10 +219,9 @@ protected:
         auto visual = [&](QRectF r) { return QRectF(QStyle::visualRect(dir, rect(), r.toRect())); };
         KitIcons::paint(p, visual(QRectF(12, (height() - 20) / 2.0, 20, 20)), QString::fromLatin1(tone.icon), accent, 1.8);
         const QFont amountFont = ctx::font(this, TextRole::titleMedium, 800);
-        const double amountWidth = QFontMetricsF(amountFont).horizontalAdvance(amount_ + QLatin1Char(' ')) +
-                                   0.9 * amountFont.pixelSize() + 2;
-        pos_paint::price(p, visual(QRectF(width() - 12 - amountWidth, 0, amountWidth, height())), amount_, amountFont, accent,
-                         Qt::AlignLeft);
+        const double amountWidth = sar_amount::width(amount_, amountFont) + 2;
+        sar_amount::paint(p, visual(QRectF(width() - 12 - amountWidth, 0, amountWidth, height())), amount_, amountFont, accent,
+                          Qt::AlignLeft, dir);
         pos_paint::textLine(p, visual(QRectF(40, 0, width() - 64 - amountWidth, height())), text_,
                             ctx::font(this, TextRole::titleSmall, 700), accent);
     }

@@ -9,6 +9,7 @@
 #include <QVariantAnimation>
 
 #include "features/point_of_sale/view/widgets/pos_paint.h"
+#include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -189,10 +190,10 @@ void CollectionTenderStep::paintEvent(QPaintEvent*) {
     // Amount before the mark, then the texts in the middle.
     const QFont amountFont = ctx::font(this, TextRole::titleMedium, 700);
     const QFontMetricsF amountMetrics(amountFont);
-    const double amountWidth = amountMetrics.horizontalAdvance(amount_ + QLatin1Char(' ')) + 0.9 * amountFont.pixelSize() + 2;
+    const double amountWidth = sar_amount::width(amount_, amountFont) + 2;
     const double amountX = rtl ? mark.right() + 12 : mark.left() - 12 - amountWidth;
-    pos_paint::price(p, QRectF(amountX, box.top(), amountWidth, box.height()), amount_, amountFont, scheme.onSurface,
-                     Qt::AlignLeft);
+    sar_amount::paint(p, QRectF(amountX, box.top(), amountWidth, box.height()), amount_, amountFont, scheme.onSurface,
+                      Qt::AlignLeft, rtl ? Qt::RightToLeft : Qt::LeftToRight);
 
     const double textStart = rtl ? amountX + amountWidth + 12 : tile.right() + 12;
     const double textEnd = rtl ? tile.left() - 12 : amountX - 12;

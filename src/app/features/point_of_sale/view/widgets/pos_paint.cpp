@@ -12,26 +12,6 @@
 
 namespace pos_paint {
 
-double price(QPainter& p, const QRectF& box, const QString& amount, const QFont& font, const QColor& color,
-             Qt::Alignment alignment) {
-    const QFontMetricsF fm(font);
-    const QString text = amount + QLatin1Char(' ');
-    const double sign = 0.9 * font.pixelSize();
-    const double width = fm.horizontalAdvance(text) + sign;
-    double x = box.left();
-    if (alignment & Qt::AlignRight) x = box.right() - width;
-    else if (alignment & Qt::AlignHCenter) x = box.center().x() - width / 2;
-    p.save();
-    p.setFont(font);
-    p.setPen(color);
-    // Digits and the sign keep their order in both directions.
-    p.drawText(QRectF(x, box.top(), fm.horizontalAdvance(text) + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
-    KitIcons::paintPicture(p, QRectF(x + fm.horizontalAdvance(text), box.center().y() - sign / 2, sign, sign),
-                           QStringLiteral(":/widgets/images/sar.svg"), color);
-    p.restore();
-    return width;
-}
-
 void pictureBox(QPainter& p, const QRectF& box, double radius, const QWidget* themed) {
     const ColorScheme& scheme = ctx::colorScheme(themed);
     p.save();

@@ -5,6 +5,7 @@
 
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/widgets/pos_paint.h"
+#include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/context_extension.h"
 
 namespace {
@@ -60,10 +61,10 @@ void ProductCard::paint(QPainter& p, const QRectF& rect, const PosItemEntity& it
             pos_paint::textLine(p, visual(QRectF(textLeft, rect.top() + pad + nameHeight + 2, textWidth, 18)), description,
                                 ctx::font(themed, TextRole::labelMedium), scheme.outline);
         const QRectF priceBox(rect.left() + pad, stepper.top(), stepper.left() - rect.left() - 2 * pad, stepper.height());
-        pos_paint::price(p, rtl ? QRectF(stepper.right() + pad, stepper.top(), rect.right() - stepper.right() - 2 * pad, stepper.height())
+        sar_amount::paint(p, rtl ? QRectF(stepper.right() + pad, stepper.top(), rect.right() - stepper.right() - 2 * pad, stepper.height())
                                 : priceBox,
                          item.price.text(2), ctx::font(themed, TextRole::bodyMedium, 600), scheme.primary,
-                         rtl ? Qt::AlignRight : Qt::AlignLeft);
+                         rtl ? Qt::AlignRight : Qt::AlignLeft, rtl ? Qt::RightToLeft : Qt::LeftToRight);
     } else {
         const double pad = 10;
         pos_paint::pictureBox(p, visual(QRectF(rect.left() + pad, rect.top() + (rect.height() - 70) / 2, 65, 70)), 10, themed);
@@ -76,8 +77,8 @@ void ProductCard::paint(QPainter& p, const QRectF& rect, const PosItemEntity& it
                                 ctx::font(themed, TextRole::labelMedium, 500), scheme.outline);
         const QRectF priceBox = rtl ? QRectF(stepper.right() + 8, stepper.top(), rect.right() - pad - 65 - 12 - stepper.right() - 8, stepper.height())
                                     : QRectF(textLeft, stepper.top(), stepper.left() - 8 - textLeft, stepper.height());
-        pos_paint::price(p, priceBox, item.price.text(2), ctx::font(themed, TextRole::labelSmall, 700), scheme.primary,
-                         rtl ? Qt::AlignRight : Qt::AlignLeft);
+        sar_amount::paint(p, priceBox, item.price.text(2), ctx::font(themed, TextRole::labelSmall, 700), scheme.primary,
+                         rtl ? Qt::AlignRight : Qt::AlignLeft, rtl ? Qt::RightToLeft : Qt::LeftToRight);
     }
     pos::QuantityStepper::paint(p, stepper, quantity, pos::QtyStepperSize::sm, themed);
     p.restore();

@@ -9,6 +9,7 @@
 #include <QVariantAnimation>
 
 #include "features/point_of_sale/view/widgets/pos_paint.h"
+#include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/layout/app_colors.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/color_blend.h"
@@ -174,11 +175,10 @@ void TenderTile::paintEvent(QPaintEvent*) {
     // The amount, before the action.
     const QFont amountFont = ctx::font(this, compact_ ? TextRole::titleSmall : TextRole::titleMedium, 700);
     const QString amount = data_.amount.text(2);
-    const double amountWidth = QFontMetricsF(amountFont).horizontalAdvance(amount + QLatin1Char(' ')) +
-                               0.9 * amountFont.pixelSize() + 2;
+    const double amountWidth = sar_amount::width(amount, amountFont) + 2;
     const double amountEnd = action.width() + 12 + 12;
     const QRectF amountBox = visual(QRectF(all.width() - amountEnd - amountWidth, 0, amountWidth, h));
-    pos_paint::price(p, amountBox, amount, amountFont, scheme.secondary, Qt::AlignLeft);
+    sar_amount::paint(p, amountBox, amount, amountFont, scheme.secondary, Qt::AlignLeft, dir);
 
     const double textRoom = all.width() - amountEnd - amountWidth - 8 - x;
     const QFont labelFont = ctx::font(this, TextRole::titleSmall, 700);

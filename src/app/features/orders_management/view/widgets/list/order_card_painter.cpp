@@ -9,13 +9,13 @@
 #include "core/constant/count_text.h"
 #include "features/orders_management/view/utils/order_format.h"
 #include "features/orders_management/view/utils/order_method_labels.h"
+#include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 
 namespace {
 
-const QString kSign = QStringLiteral(":/widgets/images/sar.svg");
 constexpr double kChipGap = 6;
 constexpr double kRunGap = 4;
 constexpr double kFlagAlpha = 0.45;
@@ -314,15 +314,8 @@ void OrderCardPainter::paint(QPainter& p, const QRectF& rect, const OrderEntity&
 
     // Total or link.
     if (!l.total.isEmpty()) {
-        const QFont font = totalFont(c);
-        const double h = l.total.height();
-        const double sign = 0.9 * h * 0.75;
-        const QRectF amount(l.total.left(), l.total.top(), l.total.width() - sign - 2, h);
-        p.setFont(font);
-        p.setPen(scheme.onSurface);
-        p.drawText(amount, totalText(order), lineOption(Qt::AlignRight, false, true));
-        KitIcons::paintPicture(p, QRectF(l.total.right() - sign, l.total.top() + (h - sign) / 2, sign, sign), kSign,
-                               scheme.onSurface);
+        sar_amount::paint(p, l.total, totalText(order), totalFont(c), scheme.onSurface, rtl ? Qt::AlignLeft : Qt::AlignRight,
+                          rtl ? Qt::RightToLeft : Qt::LeftToRight);
     }
     if (!l.link.isEmpty()) {
         p.setFont(linkFont(c));

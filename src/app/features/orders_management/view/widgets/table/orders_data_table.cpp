@@ -9,6 +9,7 @@
 #include "features/orders_management/view/utils/order_format.h"
 #include "features/orders_management/view/utils/order_method_labels.h"
 #include "features/orders_management/view/widgets/shared/order_chip.h"
+#include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/table/grid_row_model.h"
@@ -17,7 +18,6 @@
 namespace {
 
 const QString kDash = missing_value::text();
-const QString kSign = QStringLiteral(":/widgets/images/sar.svg");
 constexpr double kCellPad = 8;
 
 QString orDash(const QString& text) { return text.trimmed().isEmpty() ? kDash : text; }
@@ -221,20 +221,11 @@ void OrdersTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     } else if (c->field == u"total" && order && order->mainDetails()) {
         // The amount and the riyal sign, shrunk to fit the cell.
         QFont amount = option.font;
-        const double sign = 13;
-        double need = QFontMetricsF(amount).horizontalAdvance(text) + 4 + sign;
-        while (need > cell.width() && amount.pointSizeF() > 7) {
+        while (sar_amount::width(text, amount) > cell.width() && amount.pointSizeF() > 7)
             amount.setPointSizeF(amount.pointSizeF() - 0.5);
-            need = QFontMetricsF(amount).horizontalAdvance(text) + 4 + sign;
-        }
-        const double textWidth = std::min(cell.width() - 4 - sign, QFontMetricsF(amount).horizontalAdvance(text));
-        // Amounts stand at the cell's trailing edge: the sign after the figure, left to right.
-        const double right = rtl ? cell.left() + textWidth + 4 + sign : cell.right();
-        painter->setFont(amount);
-        painter->setPen(scheme.onSurface);
-        painter->drawText(QRectF(right - sign - 4 - textWidth, cell.top(), textWidth, cell.height()),
-                          QFontMetricsF(amount).elidedText(text, Qt::ElideRight, textWidth), lineOption(false, true));
-        KitIcons::paintPicture(*painter, QRectF(right - sign, cell.center().y() - sign / 2, sign, sign), kSign, scheme.onSurface);
+        // Amounts stand at the cell's trailing edge.
+        sar_amount::paint(*painter, cell, text, amount, scheme.onSurface, rtl ? Qt::AlignLeft : Qt::AlignRight,
+                          rtl ? Qt::RightToLeft : Qt::LeftToRight);
     } else {
         const bool dash = text == kDash || text.isEmpty();
         painter->setFont(dash ? small : option.font);

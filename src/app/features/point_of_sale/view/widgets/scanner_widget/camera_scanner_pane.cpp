@@ -170,7 +170,7 @@ protected:
         p.setFont(captionFont);
         p.setPen(scheme.onSurfaceVariant);
         if (money_) {
-            pos_paint::price(p, captionBox, text(), captionFont, scheme.onSurfaceVariant, start);
+            sar_amount::paint(p, captionBox, text(), captionFont, scheme.onSurfaceVariant, start, layoutDirection());
         } else {
             p.drawText(captionBox, int(start | Qt::AlignVCenter), text());
         }
@@ -231,15 +231,15 @@ protected:
         const double textStart = rtl ? x : x + 22;
         const double textWidth = width - 22;
         if (rtl) {
-            // The label reads from the right; the amount and its sign keep their order at the left.
-            const double amountWidth = fm.horizontalAdvance(amount_ + QLatin1Char(' ')) + sign;
+            // The label reads from the right; the amount and its sign stand at the left.
+            const double amountWidth = sar_amount::width(amount_, font);
             p.drawText(QRectF(textStart + amountWidth, 0, textWidth - amountWidth, height()), Qt::AlignRight | Qt::AlignVCenter,
                        first);
-            pos_paint::price(p, QRectF(textStart, 0, amountWidth, height()), amount_, font, ink, Qt::AlignLeft);
+            sar_amount::paint(p, QRectF(textStart, 0, amountWidth, height()), amount_, font, ink, Qt::AlignLeft, Qt::RightToLeft);
         } else {
             p.drawText(QRectF(textStart, 0, fm.horizontalAdvance(first) + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, first);
-            pos_paint::price(p, QRectF(textStart + fm.horizontalAdvance(first), 0, textWidth, height()), amount_, font,
-                             ink, Qt::AlignLeft);
+            sar_amount::paint(p, QRectF(textStart + fm.horizontalAdvance(first), 0, textWidth, height()), amount_, font,
+                              ink, Qt::AlignLeft, Qt::LeftToRight);
         }
     }
 

@@ -58,7 +58,7 @@ public:
         const Qt::Alignment start = option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
         const QColor color = (option.state & QStyle::State_Selected) ? option.palette.highlightedText().color()
                                                                      : ctx::colorScheme(themed_).onSurface;
-        pos_paint::price(*painter, box, index.data(Qt::DisplayRole).toString(), option.font, color, start);
+        sar_amount::paint(*painter, box, index.data(Qt::DisplayRole).toString(), option.font, color, start, option.direction);
     }
 
 private:
