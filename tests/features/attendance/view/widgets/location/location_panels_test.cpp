@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QListView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrlQuery>
@@ -14,6 +16,8 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
+#include "support/painted_texts.h"
+#include "support/themed_window.h"
 
 using namespace attendance_test;
 
@@ -167,6 +171,53 @@ TEST_F(LocationPanelsTest, AFailedFirstPageShowsTheErrorStateAndALaterFailureATo
     ASSERT_TRUE(test_support::waitUntil([&] { return history->toastsShown() == 2; }));
     EXPECT_GE(toastsIn(window), 1);
     EXPECT_EQ(history->shows(), LocationAttendancePanel::Shows::list);
+}
+
+// A history card in a three-column grid writes the whole check-in day, a long Arabic month too;
+// the working hours keep their room beside it.
+TEST_F(LocationPanelsTest, HistoryCardsWriteTheWholeDayInBothLanguages) {
+    QList<QJsonObject> records;
+    for (int i = 1; i <= 3; ++i)
+        records << recordJson(i, QStringLiteral("2026-12-28T09:1%1:00Z").arg(i), i == 1 ? QString() : QStringLiteral("2026-12-28T17:00:00Z"),
+                              "late");
+    w.world.server.on("POST", AttendanceWorld::kHistoryPath, answer(200, listPage(records)));
+    for (const GalleryCase& c : {GalleryCase{true, "ar"}, GalleryCase{false, "en"}}) {
+        ThemedWindow themed(c);
+        ASSERT_TRUE(themed.ready());
+        // The history beside the active list, as in a 1400 wide window: three columns of cards.
+        auto* row = new QWidget(&themed.scope());
+        auto* history = new AttendanceHistoryWidget(*w.bloc, w.clock, row);
+        history->setFixedWidth(720);
+        auto* layout = new QHBoxLayout(row);
+        layout->addWidget(history);
+        layout->addStretch();
+        themed.scope().setChild(row);
+        themed.window().resize(1400, 700);
+        themed.window().show();
+        w.bloc->add(AttendanceGetHistory{});
+        ASSERT_TRUE(test_support::waitUntil([&] { return history->shows() == LocationAttendancePanel::Shows::list; }));
+        auto* view = history->findChild<QListView*>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->model()->rowCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex index = view->model()->index(row, 0);
+            test_support::PaintedTexts device(view->viewport()->size());
+            QPainter painter(&device);
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            option.rect = view->visualRect(index);
+            option.widget = view;
+            option.direction = view->layoutDirection();
+            view->itemDelegate()->paint(&painter, option, index);
+            painter.end();
+            const QString all = device.texts().join(QLatin1Char('|'));
+            EXPECT_FALSE(all.contains(QChar(0x2026))) << c.language << " " << all.toStdString();
+            EXPECT_TRUE(all.contains(QStringLiteral("2026"))) << c.language << " " << all.toStdString();
+        }
+        ASSERT_EQ(history->columns(), 3);
+        themed.scope().setChild(nullptr);
+        delete row;
+    }
 }
 
 TEST(AttendanceRecordCardsTest, StatusColumnsAndTimes) {

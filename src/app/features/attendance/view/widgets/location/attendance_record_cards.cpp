@@ -171,32 +171,49 @@ void AttendanceHistoryCard::paint(QPainter* painter, const QStyleOptionViewItem&
     const double dateTop = circle.bottom() + 8;
     const double icon = 18;
     const double half = body.width() / 2;
-    const double startX = rtl ? body.right() - icon : body.left();
-    KitIcons::paint(*painter, QRectF(startX, dateTop + (2 * lineH - icon) / 2, icon, icon), QStringLiteral("calendar"),
-                    scheme.outline);
     const QLocale locale(ctx::locale(w));
     const QStringList date = dateText(*r, locale).split(u'\n');
-    const double dateX = rtl ? body.left() + half : body.left() + icon + 6;
-    const double dateW = half - icon - 6;
-    attendance_paint::text(*painter, QRectF(dateX, dateTop, dateW, lineH), date.value(0), small, scheme.onSurface, rtl);
-    attendance_paint::text(*painter, QRectF(dateX, dateTop + lineH, dateW, lineH), bidi::ltr(date.value(1).trimmed()),
-                           small, scheme.onSurface, rtl);
-    const double clockX = rtl ? body.left() + half - icon - 6 : body.left() + half;
-    KitIcons::paint(*painter, QRectF(clockX, dateTop + (2 * lineH - icon) / 2, icon, icon), QStringLiteral("clock"),
-                    scheme.outline);
-    const QRectF hoursBox(rtl ? body.left() : clockX + icon + 6, dateTop, half - icon - 6, 2 * lineH);
-    attendance_paint::text(*painter, hoursBox, bidi::ltr(r->workingHours), small, scheme.onSurface, rtl);
+    const QString dayLine = date.value(0), timeLine = bidi::ltr(date.value(1).trimmed());
+    const QString hours = bidi::ltr(r->workingHours);
+    // The day takes the room it needs (a long Arabic month) from the working hours, which keep theirs.
+    const QFontMetricsF metrics(small);
+    const double hoursW = std::min(metrics.horizontalAdvance(hours) + 1, half - icon - 6);
+    const double dateRoom = body.width() - 2 * (icon + 6) - 12 - hoursW;
+    const double dateW = std::clamp(std::max(metrics.horizontalAdvance(dayLine), metrics.horizontalAdvance(timeLine)) + 1,
+                                    half - icon - 6, std::max(half - icon - 6, dateRoom));
+    const auto visual = [&](double x, double width) { return rtl ? body.right() - (x - body.left()) - width : x; };
+    KitIcons::paint(*painter, QRectF(visual(body.left(), icon), dateTop + (2 * lineH - icon) / 2, icon, icon),
+                    QStringLiteral("calendar"), scheme.outline);
+    const double dateX = visual(body.left() + icon + 6, dateW);
+    attendance_paint::text(*painter, QRectF(dateX, dateTop, dateW, lineH), dayLine, small, scheme.onSurface, rtl);
+    attendance_paint::text(*painter, QRectF(dateX, dateTop + lineH, dateW, lineH), timeLine, small, scheme.onSurface, rtl);
+    const double clockLeft = body.left() + icon + 6 + dateW + 12;
+    KitIcons::paint(*painter, QRectF(visual(clockLeft, icon), dateTop + (2 * lineH - icon) / 2, icon, icon),
+                    QStringLiteral("clock"), scheme.outline);
+    const double hoursLeft = clockLeft + icon + 6;
+    const double hoursRoom = std::max(0.0, body.right() - hoursLeft);
+    attendance_paint::text(*painter, QRectF(visual(hoursLeft, hoursRoom), dateTop, hoursRoom, 2 * lineH), hours, small,
+                           scheme.onSurface, rtl);
 
     // Checked in and out.
     const double timesTop = std::max(dateTop + 2 * lineH + 8, body.bottom() - 2 * lineH - 2);
-    const QFont label = ctx::font(w, TextRole::bodySmall);
-    const auto column = [&](int i, const QString& title, const QString& value) {
-        const double x = (i == 0) != rtl ? body.left() : body.left() + half;
-        attendance_paint::text(*painter, QRectF(x, timesTop, half - 4, lineH), title, label, scheme.outline, rtl);
-        attendance_paint::text(*painter, QRectF(x, timesTop + lineH, half - 4, lineH), bidi::ltr(value),
-                               ctx::font(w, TextRole::labelMedium, 600), scheme.onSurface, rtl);
+    QFont label = ctx::font(w, TextRole::bodySmall);
+    const QFont value = ctx::font(w, TextRole::labelMedium, 600);
+    const QString titles[2] = {arabic ? QStringLiteral("وقت الدخول") : QStringLiteral("Checked in at"),
+                               arabic ? QStringLiteral("وقت الخروج") : QStringLiteral("Checked out at")};
+    const QString values[2] = {bidi::ltr(checkInText(*r, arabic)), bidi::ltr(checkOutText(*r, arabic))};
+    const auto need = [&](int i) {
+        return std::max(QFontMetricsF(label).horizontalAdvance(titles[i]), QFontMetricsF(value).horizontalAdvance(values[i])) + 1;
     };
-    column(0, arabic ? QStringLiteral("وقت الدخول") : QStringLiteral("Checked in at"), checkInText(*r, arabic));
-    column(1, arabic ? QStringLiteral("وقت الخروج") : QStringLiteral("Checked out at"), checkOutText(*r, arabic));
+    // Long labels on a narrow card shrink to share the row rather than lose their ends.
+    while (need(0) + need(1) + 8 > body.width() && label.pixelSize() > 9) label.setPixelSize(label.pixelSize() - 1);
+    // The second column starts half way, or earlier when its texts need the room and the first leaves it.
+    const double secondStart = std::clamp(body.width() - need(1), std::min(half, need(0) + 8), half);
+    const double starts[2] = {0, secondStart}, widths[2] = {secondStart - 4, body.width() - secondStart};
+    for (int i = 0; i < 2; ++i) {
+        const double x = visual(body.left() + starts[i], widths[i]);
+        attendance_paint::text(*painter, QRectF(x, timesTop, widths[i], lineH), titles[i], label, scheme.outline, rtl);
+        attendance_paint::text(*painter, QRectF(x, timesTop + lineH, widths[i], lineH), values[i], value, scheme.onSurface, rtl);
+    }
     painter->restore();
 }
