@@ -15,6 +15,7 @@
 #include "features/point_of_sale/view/widgets/table/pos_order_texts.h"
 #include "features/point_of_sale/view/widgets/table/pos_status_delegate.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_page_header.h"
 #include "ui_kit/widgets/lottie_view.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
@@ -87,7 +88,7 @@ OrderHistoryTablePage::OrderHistoryTablePage(CreateOrderUseCase& useCase, Active
     body->setSpacing(12);
     column->addLayout(body, 1);
 
-    title_ = new QLabel(this);
+    title_ = new AppPageHeader({.titleEn = QStringLiteral("All Orders"), .titleAr = QStringLiteral("جميع الطلبات")}, this);
     title_->setObjectName(QStringLiteral("historyTitle"));
     body->addWidget(title_);
 
@@ -188,9 +189,6 @@ void OrderHistoryTablePage::changeEvent(QEvent* event) {
 
 void OrderHistoryTablePage::rebuildTexts() {
     const ColorScheme& scheme = ctx::colorScheme(this);
-    title_->setText(ctx::tr2(this, "All Orders", "جميع الطلبات"));
-    QFont titleFont = ctx::font(this, TextRole::headlineSmall, QFont::Bold);
-    title_->setFont(titleFont);
     const QStringList labels{ctx::tr2(this, "All", "الكل"), ctx::tr2(this, "Current Session", "الجلسة الحالية"),
                              ctx::tr2(this, "On Process", "قيد المعالجة"), ctx::tr2(this, "Completed", "مكتمل")};
     for (int i = 0; i < int(chips_.size()); ++i) {

@@ -9,6 +9,7 @@
 #include "core/constant/order_status.h"
 #include "features/point_of_sale/domain/entities/pos_order_entity.h"
 
+class AppPageHeader;
 class CreateOrderUseCase;
 class PosDataGrid;
 class QLabel;
@@ -67,7 +68,7 @@ private:
     TextController* searchCtrl_;
     QWidget* searchField_ = nullptr;
     QLineEdit* searchEdit_ = nullptr;
-    QLabel* title_;
+    AppPageHeader* title_;
     std::vector<QPushButton*> chips_;
     QWidget* tableHost_;
     QWidget* empty_;
