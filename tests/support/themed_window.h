@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app_setup/initialization/composition_root.h"
@@ -33,6 +34,20 @@ struct GalleryCase {
 
 inline std::vector<GalleryCase> allGalleryCases() {
     return {{false, "en"}, {false, "ar"}, {true, "en"}, {true, "ar"}};
+}
+
+// A live switch from one case to another language and theme.
+struct LiveSwitch {
+    GalleryCase from;
+    GalleryCase to;
+    std::string describe() const {
+        return std::string(from.language) + (from.dark ? " dark" : " light") + " to " + to.language + (to.dark ? " dark" : " light");
+    }
+};
+
+// Each language switch and each theme switch, one way and back.
+inline std::vector<LiveSwitch> liveSwitchCases() {
+    return {{{false, "en"}, {false, "ar"}}, {{true, "ar"}, {true, "en"}}, {{false, "en"}, {true, "en"}}, {{true, "ar"}, {false, "ar"}}};
 }
 
 // A window whose root is a SettingsScope showing the case's theme and language, over a
@@ -66,6 +81,21 @@ public:
     bool switchLanguage(const char* language) {
         bloc_->add(SettingsUpdateLocale{QLocale(QString::fromLatin1(language))});
         return test_support::waitUntil([&] { return scope_->languageCode() == language; });
+    }
+
+    // Switches to a language and a theme live, each only when it differs.
+    bool switchTo(const char* language, bool dark) {
+        if (scope_->languageCode() != language && !switchLanguage(language)) return false;
+        return scope_->isDark() == dark || switchTheme(dark);
+    }
+    // Switches the theme live, as the settings do.
+    bool switchTheme(bool dark) {
+        const AppTheme theme = AppTheme::defaults().copyWith(dark ? ThemeMode::dark : ThemeMode::light);
+        bloc_->add(SettingsUpdateTheme{theme});
+        return test_support::waitUntil([&] {
+            const auto* idle = std::get_if<SettingsIdle>(&bloc_->state());
+            return idle && idle->appTheme == theme && scope_->isDark() == dark;
+        });
     }
 
 private:

@@ -5,22 +5,14 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
+#include "support/picture_ink.h"
 #include "support/themed_window.h"
 #include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/context_extension.h"
 
 namespace {
 
-// The colour in the button's picture that stands out most from the ground behind it.
-QColor strongestInk(const QImage& picture, const QColor& ground) {
-    QColor best = ground;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QColor c = picture.pixelColor(x, y);
-            if (WcagContrast::ratio(c, ground) > WcagContrast::ratio(best, ground)) best = c;
-        }
-    return best;
-}
+using test_support::strongestInk;
 
 // Each look, in both themes and languages: the mark reads at 3:1 on what the button stands
 // on, and the button is named "Close" in the current language.

@@ -52,7 +52,8 @@ protected:
 private:
     void refresh();
     double iconSize() const { return isStyledMode() ? 18 : 16; }
-    double iconGap() const { return isStyledMode() ? 8 : 6; }
+    // No gap beside an icon without a label, which stands centred.
+    double iconGap() const { return text().isEmpty() ? 0 : isStyledMode() ? 8 : 6; }
 
     std::function<void()> onPressed_;
     Options options_;

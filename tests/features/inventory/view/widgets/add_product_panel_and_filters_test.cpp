@@ -154,10 +154,11 @@ TEST_F(FiltersTest, TheBadgeAndTheChipsFollowTheAppliedFilter) {
     auto* bar = new InventoryActiveFiltersBar(*s.bloc, host);
     layout->addWidget(button);
     layout->addWidget(bar);
-    EXPECT_FALSE(button->button()->badgeCount().has_value());
+    EXPECT_FALSE(button->badgeShown());
     s.bloc->applyFilter(inactive);
     ASSERT_TRUE(test_support::waitUntil([&] { return bar->chipLabels().size() == 3; }));
-    EXPECT_EQ(button->button()->badgeCount(), 3);
+    EXPECT_EQ(button->activeCount(), 3);
+    EXPECT_TRUE(button->badgeShown());
     EXPECT_EQ(bar->chipLabels(), (QStringList{"Status: Inactive", "Type: Goods", "Type: service"}));
     EXPECT_TRUE(bar->hasClearAll());
 
@@ -182,7 +183,7 @@ TEST_F(FiltersTest, TheBadgeAndTheChipsFollowTheAppliedFilter) {
     bar->removeChip(0);
     ASSERT_TRUE(test_support::waitUntil([&] { return bar->isHidden(); }));
     EXPECT_TRUE(s.events().contains(QStringLiteral("clearStockFilter()"))) << s.events().join(", ").toStdString();
-    EXPECT_FALSE(button->button()->badgeCount().has_value());
+    EXPECT_FALSE(button->badgeShown());
 }
 
 TEST_F(FiltersTest, ThePanelEditsADraftAndClosesAHundredMillisecondsAfterApplying) {

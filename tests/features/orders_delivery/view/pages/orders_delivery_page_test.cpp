@@ -25,6 +25,7 @@
 #include "ui_kit/layout/draggable_sheet_layout.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_page_header.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/feedback/snack_bar.h"
@@ -107,16 +108,15 @@ TEST(OrdersDeliveryPageTest, WideLayoutTabsOverAThreeToFourSplitWithItsFooter) {
     EXPECT_TRUE(w.log->events[1].startsWith(QStringLiteral("listActiveOrders")));
 }
 
-TEST(OrdersDeliveryPageTest, TheTitleSplitsAtItsLastSpace) {
-    EXPECT_EQ(DeliveryTitle::split(QStringLiteral("Order Delivery")), std::pair(QStringLiteral("Order"), QStringLiteral(" Delivery....")));
-    EXPECT_EQ(DeliveryTitle::split(QStringLiteral("توصيل الطلبات")), std::pair(QStringLiteral("توصيل"), QStringLiteral(" الطلبات....")));
-    EXPECT_EQ(DeliveryTitle::split(QStringLiteral("Delivery")), std::pair(QStringLiteral("Delivery"), QString()));
-    EXPECT_EQ(DeliveryTitle::split(QStringLiteral(" Delivery")), std::pair(QStringLiteral(" Delivery"), QString()));
+TEST(OrdersDeliveryPageTest, TheTitleIsSplitAtItsLastSpaceWithTheActionsAtItsEnd) {
     PageWorld w;
-    DeliveryTitle* title = w.open()->wideShell()->title();
-    EXPECT_EQ(title->head()->text(), QStringLiteral("Order"));
-    EXPECT_EQ(title->tail()->text(), QStringLiteral(" Delivery...."));
-    EXPECT_NE(title->head()->color(), title->tail()->color());
+    OrdersDeliveryWideShell* shell = w.open()->wideShell();
+    AppPageHeader* title = shell->title();
+    EXPECT_EQ(title->title()->text(), QStringLiteral("Order"));
+    EXPECT_EQ(title->titleTail()->text(), QStringLiteral(" Delivery...."));
+    EXPECT_NE(title->title()->color(), title->titleTail()->color());
+    EXPECT_EQ(title->actions(), (QList<QWidget*>{shell->scanButton(), shell->subOrderButton(), shell->walletButton()}));
+    EXPECT_EQ(shell->walletButton()->toolTip(), QStringLiteral("Wallet balance"));
 }
 
 TEST(OrdersDeliveryPageTest, BeforeALoadSkeletonsAndNoCountAndAfterAFailedOneTheErrorStateAlone) {
@@ -381,8 +381,8 @@ TEST(OrdersDeliveryPageTest, FiltersPreSelectResetThenApplyClearsAndTheCloseIcon
     w.world.bloc->add(DeliveryApplyFilters{applied});
     ASSERT_TRUE(w.world.waitFor([&](const auto& s) { return s.filters == applied; }));
     QApplication::processEvents();
-    ASSERT_NE(pane->filterButton()->badge(), nullptr);
-    EXPECT_EQ(pane->filterButton()->badge()->text(), QStringLiteral("2"));
+    ASSERT_TRUE(pane->filterButton()->badgeShown());
+    EXPECT_EQ(pane->filterButton()->badgeText(), QStringLiteral("\u2066" "2\u2069"));
 
     pane->filterButton()->button()->click();
     DynamicFilterSheet* sheet = openSheet(w);
@@ -403,7 +403,7 @@ TEST(OrdersDeliveryPageTest, FiltersPreSelectResetThenApplyClearsAndTheCloseIcon
     ASSERT_TRUE(w.world.waitFor([](const auto& s) { return !s.filters.isActive(); }));
     QApplication::processEvents();
     EXPECT_EQ(w.world.state().filters.activeCount(), 0);
-    EXPECT_EQ(pane->filterButton()->badge(), nullptr);
+    EXPECT_FALSE(pane->filterButton()->badgeShown());
 }
 
 TEST(OrdersDeliveryPageTest, BelowTheBreakpointTheFiltersAreABottomSheet) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTest>
 
 #include "core/components/database/daos/session_dao.h"
 #include "features/point_of_sale/support/gallery_texts.h"
@@ -13,6 +14,7 @@
 #include "support/posted_events.h"
 #include "support/gallery_check.h"
 #include "support/themed_window.h"
+#include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/table/app_data_grid.h"
 #include "ui_kit/widgets/table/grid_row_model.h"
 
@@ -94,6 +96,26 @@ TEST_F(OrderHistoryPageTest, FiltersAndSearchNarrowTheLiveList) {
     page.setFilter(OrderFilter::all);
     sale(QStringLiteral("20260315-RIY01-000004"), "1");
     EXPECT_TRUE(waitUntil([&] { return page.shownOrders().size() == 4; }));
+}
+
+TEST_F(OrderHistoryPageTest, ATapOnAChipSelectsItsFilterAndTheChipsFollowIt) {
+    seed();
+    OrderHistoryTablePage page(*useCase, *activeSession, {});
+    page.resize(1200, 700);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.shownOrders().size() == 3; }));
+    const auto chip = [&](const char* name) { return dynamic_cast<AppFilterChip*>(page.findChild<QWidget*>(QString::fromLatin1(name))); };
+    ASSERT_NE(chip("filterAll"), nullptr);
+    EXPECT_TRUE(chip("filterAll")->isSelected());
+    for (int tap = 0; tap < 2; ++tap) {  // the chip made again from the first tap takes the second
+        QTest::mouseClick(chip("filterCompleted"), Qt::LeftButton);
+        test_support::drainPostedEvents();
+        EXPECT_EQ(page.filter(), OrderFilter::completed) << tap;
+        EXPECT_EQ(page.shownOrders().size(), 2u) << tap;
+        ASSERT_NE(chip("filterCompleted"), nullptr);
+        EXPECT_TRUE(chip("filterCompleted")->isSelected()) << tap;
+        EXPECT_FALSE(chip("filterAll")->isSelected()) << tap;
+    }
 }
 
 TEST_F(OrderHistoryPageTest, ADoubleTapOpensTheOrderOfItsRowAfterSorting) {

@@ -15,9 +15,8 @@
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
 #include "ui_kit/widgets/drawer/app_compact_settings_drawer.h"
 #include "ui_kit/widgets/buttons/floating_action_buttons.h"
-#include "ui_kit/widgets/cards/neumorphic_container.h"
 #include "ui_kit/widgets/context_extension.h"
-#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/display/app_page_header.h"
 #include "ui_kit/widgets/frame/app_page_frame.h"
 #include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
@@ -51,20 +50,6 @@ protected:
     }
 };
 
-class AccentBar final : public QWidget {
-public:
-    explicit AccentBar(QWidget* parent) : QWidget(parent) { setFixedSize(5, 30); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ctx::colorScheme(this).primary);
-        p.drawRoundedRect(QRectF(rect()), 2, 2);
-    }
-};
-
 }  // namespace
 
 AttendanceScreen::AttendanceScreen(Services services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
@@ -92,19 +77,15 @@ AttendanceScreen::AttendanceScreen(Services services, QWidget* parent) : QWidget
     body_ = new QWidget;
     column_ = new QVBoxLayout(body_);
     column_->setContentsMargins(24, 16, 24, 16);
-    auto* headerInner = new QWidget;
-    auto* header = new QHBoxLayout(headerInner);
-    header->setContentsMargins(16, 10, 16, 10);
-    header->setSpacing(12);
-    header->addWidget(new AccentBar(headerInner));
-    title_ = new KitText(QString(), TextRole::headlineSmall, headerInner);
-    title_->setObjectName(QStringLiteral("attendanceTitle"));
-    title_->setWeight(800);
-    header->addWidget(title_, 1);
-    start_ = new OutlinedTextButton(headerInner);
+    AppPageHeader::Options header;
+    header.titleEn = QStringLiteral("Attendance Dashboard");
+    header.titleAr = QStringLiteral("لوحة معلومات الحضور");
+    header_ = new AppPageHeader(std::move(header), body_);
+    header_->setObjectName(QStringLiteral("attendanceTitle"));
+    start_ = new OutlinedTextButton(header_);
     connect(start_, &QAbstractButton::clicked, this, [] {});  // what it should start is not settled
-    header->addWidget(start_);
-    column_->addWidget(new NeumorphicContainer(headerInner, body_));
+    header_->addAction(start_);
+    column_->addWidget(header_);
     scroll_ = seeThroughScrollArea(body_);
     scroll_->setObjectName(QStringLiteral("attendanceBody"));
     frame_->setBody(scroll_);
@@ -128,7 +109,6 @@ AttendanceScreen::View AttendanceScreen::viewFor(const AppSessionSnapshotPtr& sn
 }
 
 void AttendanceScreen::retranslate() {
-    title_->setText(ctx::tr2(this, QStringLiteral("Attendance Dashboard"), QStringLiteral("لوحة معلومات الحضور")));
     start_->setFont(ctx::font(this, TextRole::titleSmall, 500));
     start_->setText(ctx::tr2(this, QStringLiteral("Start Attendance"), QStringLiteral("تسجيل الحضور")));
     start_->updateGeometry();

@@ -13,7 +13,7 @@ class AttendanceQrTokenService;
 class Clock;
 class EmployeeAttendanceView;
 class FloatingActionButtons;
-class KitText;
+class AppPageHeader;
 class LocationAttendanceView;
 class QAbstractButton;
 class QScrollArea;
@@ -73,7 +73,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* body_ = nullptr;
     QVBoxLayout* column_ = nullptr;
-    KitText* title_ = nullptr;
+    AppPageHeader* header_ = nullptr;
     QAbstractButton* start_ = nullptr;
     QWidget* current_ = nullptr;
     EmployeeAttendanceView* employee_ = nullptr;

@@ -25,7 +25,6 @@
 #include "ui_kit/widgets/pickers/anchored_popup.h"
 #include "ui_kit/widgets/pickers/app_labeled_dropdown.h"
 #include "ui_kit/widgets/theme_follower.h"
-#include "ui_kit/widgets/toolbar/app_toolbar_icon_button.h"
 #include "ui_kit/widgets/holder_layout.h"
 
 namespace inventory_filter_labels {
@@ -93,30 +92,12 @@ protected:
 // ---- InventoryFilterButton ----
 
 InventoryFilterButton::InventoryFilterButton(InventoryBloc& bloc, Clock& clock, QWidget* parent)
-    : QWidget(parent), bloc_(&bloc), clock_(clock) {
+    : AppFilterButton([this] { openSheet(); }, Form::iconOnly, parent), bloc_(&bloc), clock_(clock) {
     setObjectName(QStringLiteral("inventoryFilterButton"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    connect(&bloc, &BlocBase::stateChanged, this, [this] { render(false); });
-    ThemeFollower::install(this, [this] { retranslate(); });
-}
-
-void InventoryFilterButton::retranslate() { render(true); }
-
-void InventoryFilterButton::render(bool force) {
-    if (!bloc_) return;
-    const InventoryFilter& current = bloc_->state().currentFilter;
-    if (!force && current == shown_) return;
-    shown_ = current;
-    const int count = current.count();
-    AppToolbarIconButton::Options look;
-    if (count >= 1) look.color = [](const QWidget* w) { return ctx::colorScheme(w).primary; };
-    look.badgeCount = count >= 1 ? std::optional<int>(count) : std::nullopt;
-    delete button_;
-    button_ = new AppToolbarIconButton(QStringLiteral("filter"), ctx::tr2(this, QStringLiteral("Filter"), QStringLiteral("تصفية")),
-                                       [this] { openSheet(); }, look, this);
-    button_->setObjectName(QStringLiteral("inventoryFilterToolbarButton"));
-    layout()->addWidget(button_);
+    setActiveCount(bloc.state().currentFilter.count());
+    connect(&bloc, &BlocBase::stateChanged, this, [this] {
+        if (bloc_) setActiveCount(bloc_->state().currentFilter.count());
+    });
 }
 
 void InventoryFilterButton::openSheet() {

@@ -8,35 +8,29 @@
 #include "features/inventory/view/state/inventory_bloc.h"
 #include "features/inventory/view/state/inventory_filter.h"
 #include "features/inventory/view/state/inventory_state.h"
+#include "ui_kit/widgets/buttons/app_filter_button.h"
 #include "ui_kit/widgets/pickers/anchored_popup.h"
 
 class AnchoredPopup;
 class AppLabeledDropdown;
 class AppTextLink;
-class AppToolbarIconButton;
 class Clock;
 class FlowLayout;
 class KitText;
 class QScrollArea;
 class QVBoxLayout;
 
-// The toolbar button that opens the filter sheet: a funnel, in the primary colour with a badge
-// of the applied criteria when there are any.
-class InventoryFilterButton : public QWidget {
+// The kit's filter button (its icon form) on the inventory's applied filter: it counts the
+// applied criteria and opens the filter sheet.
+class InventoryFilterButton : public AppFilterButton {
 public:
     InventoryFilterButton(InventoryBloc& bloc, Clock& clock, QWidget* parent = nullptr);
-    AppToolbarIconButton* button() const { return button_; }
     // The side sheet (from 920 wide, a third of the window) or the bottom sheet with the panel.
     void openSheet();
 
 private:
-    void retranslate();
-    void render(bool force);
-
     QPointer<InventoryBloc> bloc_;
     Clock& clock_;
-    InventoryFilter shown_;
-    AppToolbarIconButton* button_ = nullptr;
 };
 
 // One choice of the multi-choice field: a key the owner knows it by and its label.

@@ -5,7 +5,7 @@
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_circle_action.h"
 #include "ui_kit/widgets/context_extension.h"
-#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/display/app_page_header.h"
 #include "ui_kit/widgets/theme_follower.h"
 
 InventoryHeaderRow::InventoryHeaderRow(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
@@ -14,9 +14,11 @@ InventoryHeaderRow::InventoryHeaderRow(Options options, QWidget* parent) : QWidg
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     if (options_.isWide) {
-        title_ = new KitText(QString(), TextRole::headlineSmall, this);
-        title_->setObjectName(QStringLiteral("inventoryTitle"));
-        title_->setWeight(800);
+        AppPageHeader::Options header;
+        header.titleEn = QStringLiteral("Inventory");
+        header.titleAr = QStringLiteral("المخزون");
+        header_ = new AppPageHeader(std::move(header), this);
+        header_->setObjectName(QStringLiteral("inventoryTitle"));
         AppActionButton::Options outlined;
         outlined.filled = false;
         outlined.icon = QStringLiteral("building-store");
@@ -26,9 +28,9 @@ InventoryHeaderRow::InventoryHeaderRow(Options options, QWidget* parent) : QWidg
         filled.icon = QStringLiteral("box");
         create_ = new AppActionButton(QString(), [this] { pressCreateOrder(); }, filled, this);
         create_->setObjectName(QStringLiteral("inventoryCreateOrder"));
-        row->addWidget(title_, 1);
-        row->addWidget(add_);
-        row->addWidget(create_);
+        header_->addAction(add_);
+        header_->addAction(create_);
+        row->addWidget(header_, 1);
     }
     ThemeFollower::install(this, [this] { retranslate(); });
 }
@@ -42,7 +44,6 @@ void InventoryHeaderRow::retranslate() {
     const QString addText = ctx::tr2(this, QStringLiteral("Add item"), QStringLiteral("إضافة عنصر"));
     const QString createText = ctx::tr2(this, QStringLiteral("Create order"), QStringLiteral("إنشاء طلب"));
     if (options_.isWide) {
-        title_->setText(ctx::tr2(this, QStringLiteral("Inventory"), QStringLiteral("المخزون")));
         add_->setLabel(addText);
         create_->setLabel(createText);
         return;

@@ -5,9 +5,9 @@
 
 class AppActionButton;
 class AppCircleAction;
-class KitText;
+class AppPageHeader;
 
-// The inventory's actions: wide, the title with "Add item" (outlined) and "Create order"
+// The inventory's actions: wide, the page header (the title) with "Add item" (outlined) and "Create order"
 // (filled); narrow, two round actions, muted without their permission. Every action stays
 // pressable; a missing permission shows the no-permission message.
 class InventoryHeaderRow : public QWidget {
@@ -33,7 +33,7 @@ private:
     void notifyNoPermission();
 
     Options options_;
-    KitText* title_ = nullptr;
+    AppPageHeader* header_ = nullptr;
     AppActionButton* add_ = nullptr;
     AppActionButton* create_ = nullptr;
     AppCircleAction* addCircle_ = nullptr;

@@ -15,6 +15,7 @@
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_page_header.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/drawer/app_compact_settings_drawer.h"
 #include "ui_kit/widgets/frame/app_page_frame.h"
@@ -93,7 +94,7 @@ void CustomersPage::build() {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(16);
-    auto* title = new KitText(tr2(this, "All Customers", "جميع العملاء"), TextRole::headlineSmall, this);
+    auto* title = new AppPageHeader({.titleEn = QStringLiteral("All Customers"), .titleAr = QStringLiteral("جميع العملاء")}, this);
     title->setObjectName(QStringLiteral("customersTitle"));
     column->addWidget(title);
 
@@ -148,8 +149,7 @@ void CustomersPage::build() {
     stack_->addWidget(centred(stack_, {new AppSpinner(32, 3, std::nullopt, stack_), loading}));
     column->addWidget(stack_, 1);
 
-    ThemeFollower::install(this, [this, title, none, loading] {
-        title->setText(tr2(this, "All Customers", "جميع العملاء"));
+    ThemeFollower::install(this, [this, none, loading] {
         add_->setLabel(tr2(this, "Add customer", "إضافة عميل"));
         none->setText(tr2(this, "No customers found", "لا يوجد عملاء"));
         loading->setText(tr2(this, "Loading…", "جاري التحميل…"));

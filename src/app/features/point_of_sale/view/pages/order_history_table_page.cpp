@@ -4,7 +4,6 @@
 #include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -14,7 +13,9 @@
 #include "features/point_of_sale/api/pos_data_grid.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_texts.h"
 #include "features/point_of_sale/view/widgets/table/pos_status_delegate.h"
+#include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_page_header.h"
 #include "ui_kit/widgets/lottie_view.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
@@ -87,22 +88,15 @@ OrderHistoryTablePage::OrderHistoryTablePage(CreateOrderUseCase& useCase, Active
     body->setSpacing(12);
     column->addLayout(body, 1);
 
-    title_ = new QLabel(this);
+    title_ = new AppPageHeader({.titleEn = QStringLiteral("All Orders"), .titleAr = QStringLiteral("جميع الطلبات")}, this);
     title_->setObjectName(QStringLiteral("historyTitle"));
     body->addWidget(title_);
 
     auto* filters = new QHBoxLayout;
     filters->setSpacing(8);
-    const char* names[] = {"filterAll", "filterCurrentSession", "filterOnProcess", "filterCompleted"};
-    for (int i = 0; i < 4; ++i) {
-        auto* chip = new QPushButton(this);
-        chip->setObjectName(QString::fromLatin1(names[i]));
-        chip->setCursor(Qt::PointingHandCursor);
-        const auto value = static_cast<OrderFilter>(i);
-        connect(chip, &QPushButton::clicked, this, [this, value] { setFilter(value); });
-        chips_.push_back(chip);
-        filters->addWidget(chip);
-    }
+    chipRow_ = new QHBoxLayout;
+    chipRow_->setSpacing(8);
+    filters->addLayout(chipRow_);
     filters->addStretch(1);
     SearchField::Options searchOptions;
     searchOptions.hintText = AppSearchBar::standardHint(this);
@@ -188,21 +182,29 @@ void OrderHistoryTablePage::changeEvent(QEvent* event) {
 
 void OrderHistoryTablePage::rebuildTexts() {
     const ColorScheme& scheme = ctx::colorScheme(this);
-    title_->setText(ctx::tr2(this, "All Orders", "جميع الطلبات"));
-    QFont titleFont = ctx::font(this, TextRole::headlineSmall, QFont::Bold);
-    title_->setFont(titleFont);
     const QStringList labels{ctx::tr2(this, "All", "الكل"), ctx::tr2(this, "Current Session", "الجلسة الحالية"),
                              ctx::tr2(this, "On Process", "قيد المعالجة"), ctx::tr2(this, "Completed", "مكتمل")};
-    for (int i = 0; i < int(chips_.size()); ++i) {
-        QPushButton* chip = chips_[i];
-        chip->setText(labels[i]);
-        chip->setFont(ctx::font(this, TextRole::labelSmall));
-        const bool selected = static_cast<int>(filter_) == i;
-        chip->setProperty("selected", selected);
-        chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; "
-                                           "padding: 6px 14px; }")
-                                .arg((selected ? scheme.primary : scheme.surface).name(),
-                                     (selected ? scheme.onPrimary : scheme.onSurface).name(), scheme.outlineVariant.name()));
+    // The kit's filter chips hold their label and selection: made again (a chip may go from its own tap).
+    for (AppFilterChip* chip : chips_) {
+        chip->hide();
+        chip->deleteLater();
+    }
+    chips_.clear();
+    AppFilterChip::Colors colors;
+    colors.selectedBackground = scheme.primary;
+    colors.selectedForeground = scheme.onPrimary;
+    colors.selectedBorderColor = scheme.primary;
+    colors.background = scheme.surface;
+    colors.foreground = scheme.onSurface;
+    colors.borderColor = scheme.outlineVariant;
+    const char* names[] = {"filterAll", "filterCurrentSession", "filterOnProcess", "filterCompleted"};
+    for (int i = 0; i < int(labels.size()); ++i) {
+        const auto value = static_cast<OrderFilter>(i);
+        auto* chip = new AppFilterChip(labels[i], filter_ == value, [this, value] { setFilter(value); }, QString(), colors,
+                                       QMarginsF(14, 6, 14, 6), this);
+        chip->setObjectName(QString::fromLatin1(names[i]));
+        chipRow_->addWidget(chip);
+        chips_.push_back(chip);
     }
     if (searchEdit_) searchEdit_->setPlaceholderText(AppSearchBar::standardHint(this));
     emptyText_->setText(ctx::tr2(this, "No orders found", "لا توجد طلبات"));

@@ -9,11 +9,13 @@
 #include "core/constant/order_status.h"
 #include "features/point_of_sale/domain/entities/pos_order_entity.h"
 
+class AppFilterChip;
+class AppPageHeader;
 class CreateOrderUseCase;
 class PosDataGrid;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QHBoxLayout;
 class ActivePosSessionUseCase;
 class TextController;
 
@@ -67,8 +69,9 @@ private:
     TextController* searchCtrl_;
     QWidget* searchField_ = nullptr;
     QLineEdit* searchEdit_ = nullptr;
-    QLabel* title_;
-    std::vector<QPushButton*> chips_;
+    AppPageHeader* title_;
+    QHBoxLayout* chipRow_ = nullptr;
+    std::vector<AppFilterChip*> chips_;
     QWidget* tableHost_;
     QWidget* empty_;
     QLabel* emptyText_;

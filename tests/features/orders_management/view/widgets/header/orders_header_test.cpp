@@ -13,7 +13,9 @@
 #include "features/orders_management/view/widgets/list/orders_list_pane.h"
 #include "support/gallery_check.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
+#include "ui_kit/widgets/buttons/app_filter_button.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_page_header.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
@@ -59,31 +61,15 @@ protected:
     void backspace() { QTest::keyClick(field(), Qt::Key_Backspace); }
 };
 
-TEST(OrdersTitleTest, ATitleSplitsAtItsLastBlank) {
-    const std::vector<std::tuple<QString, QString, QString>> cases = {
-        {QStringLiteral("Orders List"), QStringLiteral("Orders"), QStringLiteral(" List....")},
-        {QStringLiteral("قائمة الطلبات"), QStringLiteral("قائمة"), QStringLiteral(" الطلبات....")},
-        {QStringLiteral("Open Orders List"), QStringLiteral("Open Orders"), QStringLiteral(" List....")},
-        {QStringLiteral("Orders"), QStringLiteral("Orders"), QString()},
-        {QStringLiteral(" Orders"), QStringLiteral(" Orders"), QString()},
-        {QString(), QString(), QString()},
-    };
-    for (const auto& [text, head, tail] : cases) {
-        const auto [h, t] = splitOrdersTitle(text);
-        EXPECT_EQ(h, head) << text.toStdString();
-        EXPECT_EQ(t, tail) << text.toStdString();
-    }
-}
-
 TEST_F(OrdersHeaderTest, TheTitleTailIsPrimaryAndTheDatasetToggleSendsOnlyForAnotherDataset) {
     server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, bytes(order_payloads::flatPage({order_payloads::mainOrder(1, 2, 0)}, {}))));
     open();
     ASSERT_TRUE(waitUntil([&] { return listShown(); }));
-    OrdersTitle* title = titleBar()->title();
-    EXPECT_EQ(title->head(), QStringLiteral("Orders"));
-    EXPECT_EQ(title->tail(), QStringLiteral(" List...."));
-    EXPECT_EQ(title->tailColor(), ctx::colorScheme(title).primary);
-    EXPECT_EQ(title->headColor(), ctx::colorScheme(title).onSurface);
+    AppPageHeader* title = titleBar()->title();
+    EXPECT_EQ(title->title()->text(), QStringLiteral("Orders"));
+    EXPECT_EQ(title->titleTail()->text(), QStringLiteral(" List...."));
+    EXPECT_EQ(title->titleTail()->color(), ctx::colorScheme(title).primary);
+    EXPECT_EQ(title->title()->color(), ctx::colorScheme(title).onSurface);
     // The counts of the page's totals: orders 40, sub-orders 12, all their sum.
     const auto& segments = titleBar()->datasetToggle()->segments();
     ASSERT_EQ(segments.size(), 3);
@@ -168,16 +154,16 @@ TEST_F(OrdersHeaderTest, TheFilterBadgeCountsKeysAndTheAllSheetWithoutATypeShows
     server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(1, 2, false)));
     open();
     ASSERT_TRUE(waitUntil([&] { return listShown() && bloc_->state().config.has_value(); }));
-    OrdersFilterButton* button = pane()->searchBar()->filterButton();
+    AppFilterButton* button = pane()->searchBar()->filterButton();
     EXPECT_FALSE(button->badgeShown());
     bloc_->add(SetFilters{FilterValues{{QStringLiteral("filters[customer]"), QJsonValue(QStringLiteral("Sara"))},
                                        {QStringLiteral("order_type"), QJsonValue(QStringLiteral("order"))}}});
-    ASSERT_TRUE(waitUntil([&] { return button->badgeCount() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return button->activeCount() == 2; }));
     EXPECT_TRUE(button->badgeShown());
     EXPECT_EQ(button->button()->currentStyle().foreground, ctx::colorScheme(button).primary);
-    EXPECT_EQ(button->findChild<KitText*>(QStringLiteral("ordersFilterBadge"))->text(), QStringLiteral("\u2066" "2\u2069"));
+    EXPECT_EQ(button->badgeText(), QStringLiteral("\u2066" "2\u2069"));
     bloc_->add(SetFilters{FilterValues{}});
-    ASSERT_TRUE(waitUntil([&] { return button->badgeCount() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return button->activeCount() == 0; }));
     EXPECT_FALSE(button->badgeShown());
     EXPECT_NE(button->button()->currentStyle().foreground, ctx::colorScheme(button).primary);
 
@@ -200,7 +186,7 @@ TEST_F(OrdersHeaderTest, TheFilterBadgeCountsKeysAndTheAllSheetWithoutATypeShows
     log_->events.clear();
     sheet->apply();
     ASSERT_EQ(events(QStringLiteral("setFilters")).size(), 1);
-    ASSERT_TRUE(waitUntil([&] { return bloc_->state().scope().filterValues.size() == 1 && button->badgeCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return bloc_->state().scope().filterValues.size() == 1 && button->activeCount() == 1; }));
 }
 
 TEST_F(OrdersHeaderTest, EightPlaceholdersWhileTheConfigurationLoadsThenTheBuiltInSixAfterAFailure) {
@@ -266,7 +252,7 @@ TEST_F(OrdersHeaderTest, TheToggleGroupWrapsBelowTheTitleWhenShort) {
     bar->show();
     QApplication::processEvents();
     EXPECT_TRUE(bar->isWrapped());
-    EXPECT_GT(bar->datasetToggle()->mapTo(bar, QPoint()).y(), bar->title()->mapTo(bar, QPoint()).y());
+    EXPECT_GT(bar->datasetToggle()->mapTo(bar, QPoint()).y(), bar->title()->title()->mapTo(bar, QPoint()).y());
     bar->resize(1300, 80);
     QApplication::processEvents();
     EXPECT_FALSE(bar->isWrapped());

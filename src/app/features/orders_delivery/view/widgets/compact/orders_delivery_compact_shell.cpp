@@ -11,7 +11,7 @@
 #include "features/orders_delivery/view/pages/orders_delivery_page.h"
 #include "features/orders_delivery/view/state/orders_delivery_bloc.h"
 #include "features/orders_delivery/view/widgets/list/orders_list_view.h"
-#include "features/orders_delivery/view/widgets/overlays/order_filters_modal.h"
+#include "features/orders_delivery/view/widgets/wide/delivery_list_pane.h"
 #include "features/orders_delivery/view/widgets/overlays/partial_order_assign.h"
 #include "features/orders_delivery/view/widgets/shared/order_actions_and_wallet_info_carousel.h"
 #include "ui_kit/layout/draggable_sheet_layout.h"
@@ -21,7 +21,6 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/app_pull_to_refresh.h"
-#include "ui_kit/widgets/feedback/kit_icon_button.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/search/app_search_bar.h"
@@ -74,7 +73,6 @@ OrdersDeliveryCompactShell::OrdersDeliveryCompactShell(OrdersDeliveryPage* page,
     sheet_ = new DraggableSheetLayout(buildBackground(), [this](QWidget* parent) { return buildSheet(parent); }, controller_,
                                       DraggableSheetMetrics{}, this);
     column->addWidget(sheet_, 1);
-    filters_ = bloc.state().filters;
     connect(&bloc, &BlocBase::stateChanged, this, [this] { render(page_->bloc().state()); });
     ThemeFollower::install(this, [this] { retranslate(); });
     render(bloc.state());
@@ -131,10 +129,8 @@ QWidget* OrdersDeliveryCompactShell::buildSheet(QWidget* parent) {
     column->setContentsMargins(16, 0, 16, 0);
     column->setSpacing(10);
     QPointer<OrdersDeliveryBloc> holder(&page_->bloc());
-    filter_ = new KitIconButton(QStringLiteral("adjustments-horizontal"), 20, 36,
-                                [](const QWidget* w) { return ctx::colorScheme(w).primary; });
+    filter_ = new DeliveryFilterButton(page_->bloc(), AppFilterButton::Form::iconOnly);
     filter_->setObjectName(QStringLiteral("deliveryCompactFilter"));
-    connect(filter_, &QAbstractButton::clicked, this, [this] { openFilters(); });
     AppSearchBar::Options search;
     search.debounce = std::chrono::milliseconds(0);
     search.clock = page_->services().clock;
@@ -215,7 +211,6 @@ void OrdersDeliveryCompactShell::retranslate() {
     search_->field()->setAccessibleName(label);
     search_->setToolTip(label);
     search_->field()->setPlaceholderText(AppSearchBar::standardHint(this));
-    filter_->setToolTip(ctx::tr2(this, QStringLiteral("Filter"), QStringLiteral("تصفية")));
     searchLabel_->setText(ctx::tr2(this, QStringLiteral("Search result"), QStringLiteral("نتائج البحث")));
     chipsRendered_ = false;
     renderChips(page_->bloc().state());
@@ -228,19 +223,6 @@ void OrdersDeliveryCompactShell::render(const OrdersDeliveryState& state) {
     chips_->setVisible(!state.activeSearch);
     searchLabel_->setVisible(state.activeSearch);
     renderChips(state);
-    if (!filterBadge_ || state.filters != filters_) {
-        filters_ = state.filters;
-        if (filterBadge_) filterBadge_->deleteLater();
-        filterBadge_ = nullptr;
-        if (filters_.isActive()) {
-            auto* badge = new AppCountBadge(filters_.activeCount(), true, {}, filter_);
-            badge->setObjectName(QStringLiteral("deliveryCompactFilterBadge"));
-            badge->adjustSize();
-            badge->move(std::max(0, filter_->width() - badge->width()), 0);
-            badge->show();
-            filterBadge_ = badge;
-        }
-    }
 }
 
 void OrdersDeliveryCompactShell::renderChips(const OrdersDeliveryState& state) {
@@ -287,14 +269,7 @@ void OrdersDeliveryCompactShell::onFieldTapped() {
     page_->bloc().add(DeliveryInitialize{false, {OrderTarget::selectedStatus}});
 }
 
-void OrdersDeliveryCompactShell::openFilters() {
-    const OrdersDeliveryState& s = page_->bloc().state();
-    OrderFiltersModal::Inputs inputs{s.filters, s.availableDestinations(), s.availableResponsibleLocations(), s.statuses};
-    QPointer<OrdersDeliveryBloc> bloc(&page_->bloc());
-    OrderFiltersModal::show(this, std::move(inputs), [bloc](const OrderFilters& filters) {
-        if (bloc) bloc->add(DeliveryApplyFilters{filters});
-    });
-}
+void OrdersDeliveryCompactShell::openFilters() { filter_->open(); }
 
 void OrdersDeliveryCompactShell::openSheet() {
     if (!controller_->isAttached()) {

@@ -10,7 +10,6 @@ class AppSearchBar;
 class CompactAppBar;
 class DraggableSheetController;
 class DraggableSheetLayout;
-class KitIconButton;
 class KitText;
 class QHBoxLayout;
 class QStackedWidget;
@@ -18,6 +17,7 @@ class TextController;
 
 namespace delivery {
 
+class DeliveryFilterButton;
 class OrderActionSlider;
 class OrdersDeliveryPage;
 class OrdersListView;
@@ -71,8 +71,7 @@ private:
     DraggableSheetLayout* sheet_ = nullptr;
     TextController* text_ = nullptr;
     AppSearchBar* search_ = nullptr;
-    KitIconButton* filter_ = nullptr;
-    QWidget* filterBadge_ = nullptr;
+    DeliveryFilterButton* filter_ = nullptr;
     QWidget* chips_ = nullptr;
     QHBoxLayout* chipRow_ = nullptr;
     KitText* searchLabel_ = nullptr;
@@ -87,7 +86,6 @@ private:
     StatusEntry chipSelected_;
     bool chipsRendered_ = false;
     bool chipsFailed_ = false;
-    OrderFilters filters_;
     bool pressed_ = false;
     double pressX_ = 0;
 };

@@ -8,8 +8,6 @@
 #include "features/orders_delivery/view/state/orders_delivery_bloc.h"
 #include "features/orders_delivery/view/widgets/overlays/order_filters_modal.h"
 #include "ui_kit/widgets/bidi_text.h"
-#include "ui_kit/widgets/buttons/app_action_button.h"
-#include "ui_kit/widgets/chips/vanto_badge.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
@@ -19,66 +17,13 @@
 
 namespace delivery {
 
-DeliveryFilterButton::DeliveryFilterButton(OrdersDeliveryBloc& bloc, QWidget* parent) : QWidget(parent), bloc_(&bloc) {
+DeliveryFilterButton::DeliveryFilterButton(OrdersDeliveryBloc& bloc, Form form, QWidget* parent)
+    : AppFilterButton([this] { open(); }, form, parent), bloc_(&bloc) {
     setObjectName(QStringLiteral("deliveryFilterButton"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 6, 6, 0);  // room for the badge outside the corner
-    filters_ = bloc.state().filters;
+    setActiveCount(bloc.state().filters.activeCount());
     connect(&bloc, &BlocBase::stateChanged, this, [this] {
-        if (bloc_ && bloc_->state().filters != filters_) render(bloc_->state().filters);
+        if (bloc_) setActiveCount(bloc_->state().filters.activeCount());
     });
-    ThemeFollower::install(this, [this] { retranslate(); });
-}
-
-void DeliveryFilterButton::retranslate() { rebuild(); }
-
-void DeliveryFilterButton::render(const OrderFilters& filters) {
-    filters_ = filters;
-    rebuild();
-}
-
-void DeliveryFilterButton::rebuild() {
-    AppActionButton::Options look;
-    look.icon = QStringLiteral("filter");
-    look.filled = filters_.isActive();
-    auto* next = new AppActionButton(ctx::tr2(this, QStringLiteral("Filter"), QStringLiteral("تصفية")), [this] { open(); },
-                                     look, this);
-    next->setObjectName(QStringLiteral("deliveryFilter"));
-    if (button_) {
-        layout()->replaceWidget(button_, next);
-        button_->deleteLater();
-    } else {
-        layout()->addWidget(next);
-    }
-    button_ = next;
-    if (badge_) {
-        badge_->deleteLater();
-        badge_ = nullptr;
-    }
-    if (filters_.activeCount() > 0) {
-        badge_ = new AppCountBadge(filters_.activeCount(), true, {}, this);
-        badge_->setObjectName(QStringLiteral("deliveryFilterBadge"));
-        badge_->setMinimumSize(18, 18);
-        badge_->show();
-    }
-    placeBadge();
-}
-
-void DeliveryFilterButton::placeBadge() {
-    if (!badge_ || !button_) return;
-    badge_->adjustSize();
-    const QSize s = badge_->size().expandedTo(QSize(18, 18));
-    badge_->resize(s);
-    const QRect b = button_->geometry();
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int x = rtl ? b.left() - 6 : b.right() + 6 - s.width();
-    badge_->move(std::max(0, std::min(x, width() - s.width())), std::max(0, b.top() - 6));
-    badge_->raise();
-}
-
-void DeliveryFilterButton::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placeBadge();
 }
 
 void DeliveryFilterButton::open() {
@@ -126,7 +71,7 @@ DeliveryListPane::DeliveryListPane(OrdersDeliveryBloc& bloc, OrdersListView::Opt
     search_ = new AppSearchBar(text_, search, searchRow);
     search_->setObjectName(QStringLiteral("deliverySearch"));
     row->addWidget(search_, 1);
-    filter_ = new DeliveryFilterButton(bloc, searchRow);
+    filter_ = new DeliveryFilterButton(bloc, AppFilterButton::Form::labelled, searchRow);
     row->addWidget(filter_);
     column->addWidget(searchRow);
     column->addSpacing(8);

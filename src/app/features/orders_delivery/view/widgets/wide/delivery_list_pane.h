@@ -5,9 +5,8 @@
 
 #include "features/orders_delivery/view/state/orders_delivery_state.h"
 #include "features/orders_delivery/view/widgets/list/orders_list_view.h"
+#include "ui_kit/widgets/buttons/app_filter_button.h"
 
-class AppActionButton;
-class AppCountBadge;
 class AppSearchBar;
 class KitText;
 class TextController;
@@ -16,28 +15,15 @@ namespace delivery {
 
 class OrdersDeliveryBloc;
 
-// The filter button: "Filter", filled in the primary colour while a filter is on, with the
-// number of choices in a badge at its top-end corner; it rebuilds only when the filters change.
-class DeliveryFilterButton : public QWidget {
+// The kit's filter button on the delivery filters: it counts their active choices and opens
+// the filter modal with the current filters, sending the ones it returns.
+class DeliveryFilterButton : public AppFilterButton {
 public:
-    DeliveryFilterButton(OrdersDeliveryBloc& bloc, QWidget* parent = nullptr);
-    void render(const OrderFilters& filters);
+    DeliveryFilterButton(OrdersDeliveryBloc& bloc, Form form, QWidget* parent = nullptr);
     void open();
-    AppActionButton* button() const { return button_; }
-    AppCountBadge* badge() const { return badge_; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void retranslate();
-    void rebuild();
-    void placeBadge();
-
     QPointer<OrdersDeliveryBloc> bloc_;
-    OrderFilters filters_;
-    AppActionButton* button_ = nullptr;
-    AppCountBadge* badge_ = nullptr;
 };
 
 // The desktop list pane: the search row (the field, 400 ms after typing stops or at once on

@@ -14,43 +14,12 @@
 #include "ui_kit/widgets/app_bar/vanto_icon_button.h"
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
 #include "ui_kit/widgets/context_extension.h"
-#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/display/app_page_header.h"
 #include "ui_kit/widgets/footers/app_wide_footer.h"
 #include "ui_kit/widgets/footers/footer_btn.h"
 #include "ui_kit/widgets/theme_follower.h"
 
 namespace delivery {
-
-DeliveryTitle::DeliveryTitle(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("deliveryTitle"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    head_ = new KitText(QString(), TextRole::headlineSmall, this);
-    head_->setWeight(700);
-    head_->setMaxLines(1);
-    head_->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurface; });
-    tail_ = new KitText(QString(), TextRole::headlineSmall, this);
-    tail_->setWeight(700);
-    tail_->setMaxLines(1);
-    tail_->setColor([](const QWidget* w) { return ctx::colorScheme(w).primary; });
-    row->addWidget(head_);
-    row->addWidget(tail_);
-    row->addStretch(1);
-}
-
-std::pair<QString, QString> DeliveryTitle::split(const QString& title) {
-    const qsizetype space = title.lastIndexOf(u' ');
-    if (space < 1) return {title, QString()};
-    return {title.left(space), title.mid(space) + QStringLiteral("....")};
-}
-
-void DeliveryTitle::setTitle(const QString& title) {
-    const auto [head, tail] = split(title);
-    head_->setText(head);
-    tail_->setText(tail);
-    tail_->setVisible(!tail.isEmpty());
-}
 
 OrdersDeliveryWideShell::OrdersDeliveryWideShell(OrdersDeliveryPage* page, QWidget* parent)
     : QWidget(parent ? parent : page), page_(page) {
@@ -82,13 +51,20 @@ OrdersDeliveryWideShell::OrdersDeliveryWideShell(OrdersDeliveryPage* page, QWidg
     const QMarginsF side = HorizontalSpacing::forDevice(deviceClassWith(page));
     bodyColumn->setContentsMargins(int(side.left()), 12, int(side.right()), 0);
     bodyColumn->setSpacing(8);
-    auto* titleRow = new QWidget(body);
-    titleBar_ = new QHBoxLayout(titleRow);
-    titleBar_->setContentsMargins(0, 0, 0, 0);
-    titleBar_->setSpacing(8);
-    title_ = new DeliveryTitle(titleRow);
-    titleBar_->addWidget(title_, 1);
-    bodyColumn->addWidget(titleRow);
+    AppPageHeader::Options header;
+    header.titleEn = QStringLiteral("Order Delivery");
+    header.titleAr = QStringLiteral("توصيل الطلبات");
+    header.accentTail = true;
+    title_ = new AppPageHeader(std::move(header), body);
+    title_->setObjectName(QStringLiteral("deliveryTitle"));
+    scan_ = WideAppBar::buildIconButton(QStringLiteral("scan"), [this] { openScan(); }, QString());
+    scan_->setObjectName(QStringLiteral("deliveryScanButton"));
+    subOrder_ = WideAppBar::buildIconButton(QStringLiteral("package"), [this] { openSubOrder(); }, QString());
+    subOrder_->setObjectName(QStringLiteral("deliverySubOrderButton"));
+    wallet_ = WideAppBar::buildIconButton(QStringLiteral("wallet"), [this] { openWallet(); }, QString());
+    wallet_->setObjectName(QStringLiteral("deliveryWalletButton"));
+    for (VantoIconButton* b : {scan_, subOrder_, wallet_}) title_->addAction(b);
+    bodyColumn->addWidget(title_);
 
     tabs_ = new DeliveryStatusTabs(bloc, body);
     bodyColumn->addWidget(tabs_);
@@ -118,20 +94,14 @@ OrdersDeliveryWideShell::OrdersDeliveryWideShell(OrdersDeliveryPage* page, QWidg
 }
 
 void OrdersDeliveryWideShell::retranslate() {
-    title_->setTitle(ctx::tr2(this, QStringLiteral("Order Delivery"), QStringLiteral("توصيل الطلبات")));
-    // The buttons and the footer hold their tooltips: a new language makes new ones.
-    for (VantoIconButton* b : {scan_, subOrder_, wallet_})
-        if (b) b->deleteLater();
-    scan_ = WideAppBar::buildIconButton(QStringLiteral("scan"), [this] { openScan(); },
-                                        ctx::tr2(this, QStringLiteral("Scan Order"), QStringLiteral("امسح الطلب")));
-    scan_->setObjectName(QStringLiteral("deliveryScanButton"));
-    subOrder_ = WideAppBar::buildIconButton(QStringLiteral("package"), [this] { openSubOrder(); },
-                                            ctx::tr2(this, QStringLiteral("Sub-Order"), QStringLiteral("طلب فرعي")));
-    subOrder_->setObjectName(QStringLiteral("deliverySubOrderButton"));
-    wallet_ = WideAppBar::buildIconButton(QStringLiteral("wallet"), [this] { openWallet(); },
-                                          ctx::tr2(this, QStringLiteral("Wallet balance"), QStringLiteral("رصيد المحفظة")));
-    wallet_->setObjectName(QStringLiteral("deliveryWalletButton"));
-    for (VantoIconButton* b : {scan_, subOrder_, wallet_}) titleBar_->addWidget(b);
+    const auto name = [this](VantoIconButton* button, const char* en, const QString& ar) {
+        button->setToolTip(ctx::tr2(this, QString::fromUtf8(en), ar));
+        button->setAccessibleName(button->toolTip());
+    };
+    name(scan_, "Scan Order", QStringLiteral("امسح الطلب"));
+    name(subOrder_, "Sub-Order", QStringLiteral("طلب فرعي"));
+    name(wallet_, "Wallet balance", QStringLiteral("رصيد المحفظة"));
+    // The footer holds its label: a new language makes a new one.
 
     QPointer<OrdersDeliveryPage> guard(page_);
     auto* footer = new AppWideFooter([guard] { if (guard) guard->refresh(); }, [this] { openWallet(); },

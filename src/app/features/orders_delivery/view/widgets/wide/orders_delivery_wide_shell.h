@@ -3,10 +3,9 @@
 #include <QWidget>
 #include <utility>
 
+class AppPageHeader;
 class AppWideFooter;
 class DesktopSplitView;
-class KitText;
-class QHBoxLayout;
 class QVBoxLayout;
 class VantoIconButton;
 class WideAppBar;
@@ -17,22 +16,6 @@ class DeliveryListPane;
 class DeliveryStatusTabs;
 class OrdersDeliveryPage;
 
-// The title "Order Delivery": up to its last space in the title colour, the rest and four dots in
-// the primary colour; a title without a space after its first letter is drawn whole.
-class DeliveryTitle : public QWidget {
-public:
-    explicit DeliveryTitle(QWidget* parent = nullptr);
-    // (title colour part, primary part) of a title.
-    static std::pair<QString, QString> split(const QString& title);
-    KitText* head() const { return head_; }
-    KitText* tail() const { return tail_; }
-    void setTitle(const QString& title);
-
-private:
-    KitText* head_;
-    KitText* tail_;
-};
-
 // The wide delivery list: the app bar, the title bar (the title; scan, sub-order and wallet),
 // the status tabs, the list pane beside the detail pane (3 : 4) and the footer with "Reload" and
 // "Wallet balance". It asks for the list once when made.
@@ -41,7 +24,7 @@ public:
     explicit OrdersDeliveryWideShell(OrdersDeliveryPage* page, QWidget* parent = nullptr);
 
     WideAppBar* appBar() const { return appBar_; }
-    DeliveryTitle* title() const { return title_; }
+    AppPageHeader* title() const { return title_; }
     VantoIconButton* scanButton() const { return scan_; }
     VantoIconButton* subOrderButton() const { return subOrder_; }
     VantoIconButton* walletButton() const { return wallet_; }
@@ -61,8 +44,7 @@ private:
     OrdersDeliveryPage* page_;
     QVBoxLayout* column_ = nullptr;
     WideAppBar* appBar_ = nullptr;
-    QHBoxLayout* titleBar_ = nullptr;
-    DeliveryTitle* title_ = nullptr;
+    AppPageHeader* title_ = nullptr;
     VantoIconButton* scan_ = nullptr;
     VantoIconButton* subOrder_ = nullptr;
     VantoIconButton* wallet_ = nullptr;

@@ -7,39 +7,16 @@
 
 #include "features/orders_management/view/state/orders_enums.h"
 
-class AppActionButton;
+class AppFilterButton;
 class AppSearchBar;
 class Clock;
-class KitText;
 class OrdersBloc;
 class TextController;
 struct OrdersState;
 
-// "Filter" with a sliders icon; with active filters (every key of the active scope's filter
-// values counts) its foreground is the primary colour and a count badge sits over its top-end
-// corner.
-class OrdersFilterButton : public QWidget {
-public:
-    OrdersFilterButton(OrdersBloc& bloc, std::function<void()> onTap, QWidget* parent = nullptr);
-
-    AppActionButton* button() const { return button_; }
-    // The badge's number; 0 when no badge shows.
-    int badgeCount() const { return count_; }
-    bool badgeShown() const;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void render(const OrdersState& state);
-    void retranslate();
-    void placeBadge();
-
-    QPointer<OrdersBloc> bloc_;
-    AppActionButton* button_;
-    KitText* badge_;
-    int count_ = -1;
-};
+// The kit's filter button for the orders: every key of the active scope's filter values counts
+// as an active filter.
+AppFilterButton* ordersFilterButton(OrdersBloc& bloc, std::function<void()> onTap, QWidget* parent = nullptr);
 
 // The search field of the orders list pane and its filter button. Typing sends SearchOrders
 // with the text as typed once it has been still for 400 ms; submitting sends it at once, and an
@@ -53,7 +30,7 @@ public:
 
     AppSearchBar* field() const { return bar_; }
     TextController* controller() const { return controller_.get(); }
-    OrdersFilterButton* filterButton() const { return filter_; }
+    AppFilterButton* filterButton() const { return filter_; }
 
 private:
     void render(const OrdersState& state);
@@ -63,7 +40,7 @@ private:
     QPointer<OrdersBloc> bloc_;
     std::unique_ptr<TextController> controller_;
     AppSearchBar* bar_ = nullptr;
-    OrdersFilterButton* filter_ = nullptr;
+    AppFilterButton* filter_ = nullptr;
     OrderDataset dataset_ = OrderDataset::all;
     bool dropPending_ = false;
     QString search_;

@@ -1,9 +1,7 @@
 #include "features/orders_management/view/widgets/header/orders_title_bar.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,6 +10,7 @@
 #include "ui_kit/layout/horizontal_spacing.h"
 #include "ui_kit/widgets/chips/vanto_badge.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_page_header.h"
 #include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/toggles/app_segmented_icon_toggle.h"
 
@@ -19,42 +18,8 @@ namespace {
 
 constexpr int kSegmentHeight = 35;
 constexpr int kBadgeGap = 6;
-constexpr int kGroupGap = 12;
-
-QString htmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
 }  // namespace
-
-std::pair<QString, QString> splitOrdersTitle(const QString& text) {
-    const qsizetype blank = text.lastIndexOf(QLatin1Char(' '));
-    if (blank <= 0) return {text, QString()};
-    return {text.left(blank), text.mid(blank) + QStringLiteral("....")};
-}
-
-OrdersTitle::OrdersTitle(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("ordersTitle"));
-    auto* box = new QHBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    label_ = new QLabel(this);
-    label_->setObjectName(QStringLiteral("ordersTitleText"));
-    label_->setTextFormat(Qt::RichText);
-    box->addWidget(label_);
-    ThemeFollower::install(this, [this] { retranslate(); });
-}
-
-QColor OrdersTitle::headColor() const { return ctx::colorScheme(this).onSurface; }
-QColor OrdersTitle::tailColor() const { return ctx::colorScheme(this).primary; }
-
-void OrdersTitle::retranslate() {
-    parts_ = splitOrdersTitle(ctx::tr2(this, QStringLiteral("Orders List"), QStringLiteral("قائمة الطلبات")));
-    label_->setFont(ctx::font(this, TextRole::titleLarge, QFont::Bold));
-    QString html = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(headColor().name(), htmlEscaped(parts_.first));
-    if (!parts_.second.isEmpty())
-        html += QStringLiteral("<span style=\"color:%1; white-space:pre\">%2</span>")
-                    .arg(tailColor().name(), htmlEscaped(parts_.second));
-    label_->setText(html);
-    label_->setAccessibleName(parts_.first + parts_.second);
-}
 
 OrdersDatasetSegment::OrdersDatasetSegment(OrderDataset dataset, QWidget* parent) : OrdersChoiceButton(parent), dataset_(dataset) {
     setObjectName(QStringLiteral("ordersDataset_") + describeOrderDataset(dataset));
@@ -218,32 +183,30 @@ void OrdersViewToggle::rebuild() {
 
 OrdersTitleBar::OrdersTitleBar(OrdersBloc& bloc, QWidget* parent) : QWidget(parent), bloc_(&bloc) {
     setObjectName(QStringLiteral("ordersTitleBar"));
-    grid_ = new QGridLayout(this);
-    grid_->setHorizontalSpacing(kGroupGap);
-    grid_->setVerticalSpacing(10);
-    title_ = new OrdersTitle(this);
-    group_ = new QWidget(this);
-    auto* row = new QHBoxLayout(group_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kGroupGap);
-    datasets_ = new OrdersDatasetToggle(bloc, group_);
-    views_ = new OrdersViewToggle(bloc, group_);
-    row->addWidget(datasets_);
-    row->addWidget(views_);
-    grid_->addWidget(title_, 0, 0, Qt::AlignVCenter | Qt::AlignLeading);
-    grid_->addWidget(group_, 0, 1, Qt::AlignVCenter | Qt::AlignTrailing);
-    grid_->setColumnStretch(0, 1);
+    box_ = new QHBoxLayout(this);
+    AppPageHeader::Options header;
+    header.titleEn = QStringLiteral("Orders List");
+    header.titleAr = QStringLiteral("قائمة الطلبات");
+    header.accentTail = true;
+    header_ = new AppPageHeader(std::move(header), this);
+    header_->setObjectName(QStringLiteral("ordersTitle"));
+    datasets_ = new OrdersDatasetToggle(bloc, header_);
+    views_ = new OrdersViewToggle(bloc, header_);
+    header_->addAction(datasets_);
+    header_->addAction(views_);
+    box_->addWidget(header_);
     connect(&bloc, &BlocBase::stateChanged, this, [this] {
         if (bloc_) render(bloc_->state());
     });
     ThemeFollower::install(this, [this] {
         const QMarginsF pad = HorizontalSpacing::forDevice(deviceClassWith(this), 12);
-        grid_->setContentsMargins(int(pad.left()), int(pad.top()), int(pad.right()), int(pad.bottom()));
-        relayout();
+        box_->setContentsMargins(int(pad.left()), int(pad.top()), int(pad.right()), int(pad.bottom()));
         update();
     });
     render(bloc.state());
 }
+
+bool OrdersTitleBar::isWrapped() const { return header_->isWrapped(); }
 
 void OrdersTitleBar::render(const OrdersState& state) {
     const OrderView view = state.scope().view;
@@ -251,23 +214,6 @@ void OrdersTitleBar::render(const OrdersState& state) {
     view_ = view;
     // The kitchen shows the view toggle only.
     datasets_->setVisible(view != OrderView::kitchen);
-    relayout();
-}
-
-void OrdersTitleBar::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    relayout();
-}
-
-void OrdersTitleBar::relayout() {
-    const QMargins margins = grid_->contentsMargins();
-    const int needed = title_->sizeHint().width() + kGroupGap + group_->sizeHint().width() + margins.left() + margins.right();
-    const bool wrap = width() > 0 && width() < needed;
-    if (wrap == wrapped_) return;
-    wrapped_ = wrap;
-    grid_->removeWidget(group_);
-    if (wrap) grid_->addWidget(group_, 1, 0, 1, 2, Qt::AlignVCenter | Qt::AlignLeading);
-    else grid_->addWidget(group_, 0, 1, Qt::AlignVCenter | Qt::AlignTrailing);
 }
 
 void OrdersTitleBar::paintEvent(QPaintEvent*) {

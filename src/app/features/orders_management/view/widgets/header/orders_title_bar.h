@@ -4,39 +4,17 @@
 #include <QPointer>
 #include <QWidget>
 #include <optional>
-#include <utility>
 
 #include "features/orders_management/view/state/orders_enums.h"
 #include "features/orders_management/view/widgets/header/orders_choice_button.h"
 
 class AppCountBadge;
+class AppPageHeader;
 class AppSegmentedIconToggle;
 class KitText;
 class OrdersBloc;
-class QGridLayout;
 class QHBoxLayout;
-class QLabel;
 struct OrdersState;
-
-// A title split at its last blank: the part before it, and the rest from the blank on with
-// "...." appended; no rest for a text without a blank or whose last blank is its first character.
-std::pair<QString, QString> splitOrdersTitle(const QString& text);
-
-// "Orders List": the first word in the large title style, the rest and four dots in the primary
-// colour.
-class OrdersTitle : public QWidget {
-public:
-    explicit OrdersTitle(QWidget* parent = nullptr);
-    QString head() const { return parts_.first; }
-    QString tail() const { return parts_.second; }
-    QColor headColor() const;
-    QColor tailColor() const;
-
-private:
-    void retranslate();
-    QLabel* label_;
-    std::pair<QString, QString> parts_;
-};
 
 // One segment of the dataset toggle: its label and count badge; filled and outlined when it is
 // the active dataset, which has no press action.
@@ -97,32 +75,28 @@ private:
     OrderView view_ = OrderView::cards;
 };
 
-// The wide shell's title bar on the card surface: the title on one side, the dataset and view
-// toggles on the other (wrapping below the title when short); in the kitchen view only the
-// view toggle.
+// The wide shell's title bar on the card surface: the page header, "Orders List....", with the
+// dataset and view toggles as its actions (wrapping below the title when short); in the kitchen
+// view only the view toggle.
 class OrdersTitleBar : public QWidget {
 public:
     explicit OrdersTitleBar(OrdersBloc& bloc, QWidget* parent = nullptr);
 
-    OrdersTitle* title() const { return title_; }
+    AppPageHeader* title() const { return header_; }
     OrdersDatasetToggle* datasetToggle() const { return datasets_; }
     OrdersViewToggle* viewToggle() const { return views_; }
-    bool isWrapped() const { return wrapped_; }
+    bool isWrapped() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void render(const OrdersState& state);
-    void relayout();
 
     QPointer<OrdersBloc> bloc_;
-    QGridLayout* grid_;
-    OrdersTitle* title_;
-    QWidget* group_;
+    QHBoxLayout* box_;
+    AppPageHeader* header_;
     OrdersDatasetToggle* datasets_;
     OrdersViewToggle* views_;
     std::optional<OrderView> view_;
-    bool wrapped_ = false;
 };

@@ -8,6 +8,7 @@
 #include "features/orders_management/view/widgets/header/orders_search_bar.h"
 #include "features/orders_management/view/widgets/shell/orders_shell_deps.h"
 #include "features/orders_management/view/widgets/table/orders_table_view.h"
+#include "ui_kit/widgets/buttons/app_filter_button.h"
 
 QWidget* buildOrdersTableView(const OrdersShellDeps& deps, CursorPageWindow& window, QWidget* parent) {
     OrdersTableDeps table;
@@ -20,7 +21,7 @@ QWidget* buildOrdersTableView(const OrdersShellDeps& deps, CursorPageWindow& win
         if (!bloc) return nullptr;
         // The press opens the active dataset's filter sheet in its wide form, over the button.
         auto context = std::make_shared<QPointer<QWidget>>();
-        auto* button = new OrdersFilterButton(*bloc, [context, bloc, options, clock] {
+        auto* button = ordersFilterButton(*bloc, [context, bloc, options, clock] {
             if (*context && bloc) openOrdersFilter(*context, *bloc, options, clock, false);
         }, host);
         *context = button;
