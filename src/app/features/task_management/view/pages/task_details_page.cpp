@@ -31,6 +31,7 @@
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
 #include "ui_kit/widgets/display/app_icon_badge.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
@@ -124,17 +125,13 @@ TaskDetailsPage::TaskDetailsPage(TaskScreenServices services, bool embedded, QWi
     stack_->addWidget(skeleton_);
 
     // Error.
-    errorPage_ = new QWidget;
-    auto* ec = new QVBoxLayout(errorPage_);
-    ec->addStretch(1);
-    auto* warning = rowBadge(QStringLiteral("alert-triangle"), false);
-    ec->addWidget(warning, 0, Qt::AlignHCenter);
-    errorText_ = new KitText(QString(), TextRole::bodyMedium, errorPage_);
+    AppFeedbackState::Options failed;
+    failed.isError = true;
+    auto* error = new AppFeedbackState(QString(), QStringLiteral(":/widgets/animations/error.json"), failed);
+    error->setObjectName(QStringLiteral("detailsErrorState"));
+    errorPage_ = error;
+    errorText_ = error->messageText();
     errorText_->setObjectName(QStringLiteral("detailsError"));
-    errorText_->setMaxLines(0);
-    errorText_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    ec->addWidget(errorText_);
-    ec->addStretch(1);
     stack_->addWidget(errorPage_);
 
     // Loaded.
