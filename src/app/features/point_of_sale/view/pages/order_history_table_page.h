@@ -11,6 +11,7 @@
 
 class CreateOrderUseCase;
 class PosDataGrid;
+class KitText;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -71,7 +72,7 @@ private:
     std::vector<QPushButton*> chips_;
     QWidget* tableHost_;
     QWidget* empty_;
-    QLabel* emptyText_;
+    KitText* emptyText_;
     PosDataGrid* grid_ = nullptr;
     QString gridLanguage_;
     db::WatchSubscription ordersWatch_;
