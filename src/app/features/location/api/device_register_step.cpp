@@ -7,6 +7,7 @@
 
 #include "ui_kit/widgets/setup/device_name_field.h"
 #include "features/location/view/widgets/setup/shared/setup_choice_grid.h"
+#include "ui_kit/widgets/chips/vanto_badge.h"
 #include "ui_kit/widgets/setup/setup_sections.h"
 #include "ui_kit/widgets/setup/setup_summary.h"
 #include "features/location/view/widgets/setup/steps/setup_step_intro.h"
@@ -196,7 +197,7 @@ QWidget* DeviceRegisterStep::buildArea() {
                                 TextRole::labelMedium, area);
     caption->setWeight(600);
     header->addWidget(caption);
-    header->addWidget(setup_sections::TintBadge::count(devices_.total, area));
+    header->addWidget(setup_sections::tintCount(devices_.total, area));
     header->addStretch(1);
     column->addLayout(header);
     const QString typed = shownName_.toLower();

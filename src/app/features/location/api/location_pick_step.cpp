@@ -5,6 +5,7 @@
 
 #include "features/location/view/widgets/setup/shared/setup_choice_grid.h"
 #include "features/location/view/widgets/setup/shared/setup_location_cards.h"
+#include "ui_kit/widgets/display/app_icon_badge.h"
 #include "ui_kit/widgets/setup/setup_sections.h"
 #include "ui_kit/widgets/setup/setup_summary.h"
 #include "features/location/view/widgets/setup/steps/setup_step_intro.h"
@@ -28,7 +29,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 24, 0, 24);
         column->setSpacing(10);
-        column->addWidget(setup_sections::TintBadge::glyph(searched ? QStringLiteral("search") : QStringLiteral("map-pin")), 0,
+        column->addWidget(setup_sections::tintGlyph(searched ? QStringLiteral("search") : QStringLiteral("map-pin")), 0,
                           Qt::AlignHCenter);
         auto* title = new KitText(searched ? ctx::tr2(this, QStringLiteral("No matching locations"),
                                                       QStringLiteral("لا توجد مواقع مطابقة"))

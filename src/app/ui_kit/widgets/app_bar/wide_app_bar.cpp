@@ -10,13 +10,13 @@
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 #include "ui_kit/widgets/app_bar/dot_divider.h"
-#include "ui_kit/widgets/app_bar/live_status_dot.h"
 #include "ui_kit/widgets/app_bar/mode_pill.h"
 #include "ui_kit/widgets/app_bar/notification_bell.h"
 #include "ui_kit/widgets/app_bar/vanto_icon_button.h"
 #include "ui_kit/widgets/app_bar/vanto_language_button.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_dot.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/display/tenant_logo.h"
 #include "ui_kit/widgets/drawer/app_compact_settings_drawer.h"
@@ -28,6 +28,22 @@
 #include "ui_kit/widgets/search/app_search_bar.h"
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// A bound device's green dot: 7.5 wide with a surface-coloured ring over a halo that grows from 8
+// to 12 while it fades from 0.18, 1600 ms out and 1600 ms back, eased in and out.
+AppDot* liveStatusDot(QWidget* parent) {
+    AppDot::Options options;
+    options.diameter = 7.5;
+    options.color = [](const QWidget*) { return QColor(0x4C, 0xAF, 0x50); };
+    options.box = 14;
+    options.pulse = AppDot::Pulse{1600ms, QEasingCurve::InOutQuad, 0.18, 0, 1, 1.5, 0, 8};
+    options.ring = AppDot::Ring{[](const QWidget* w) { return ctx::colorScheme(w).surface; }, 1.5};
+    auto* dot = new AppDot(std::move(options), parent);
+    dot->setObjectName(QStringLiteral("liveStatusDot"));
+    return dot;
+}
 
 QHBoxLayout* hbox(QWidget* owner, QMargins margins = {}) {
     auto* l = new QHBoxLayout(owner);
@@ -46,11 +62,11 @@ public:
         logo->setParent(this);
         logo->setGeometry(QRect(3, 3, int(side) - 6, int(side) - 6));
         if (live) {
-            dot_ = new LiveStatusDot(this);
+            dot_ = liveStatusDot(this);
             place();
         }
     }
-    LiveStatusDot* dot() const { return dot_; }
+    AppDot* dot() const { return dot_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -84,7 +100,7 @@ private:
     }
     double side_;
     double radius_;
-    LiveStatusDot* dot_ = nullptr;
+    AppDot* dot_ = nullptr;
 };
 
 // A strip of the surface colour with a bottom border and a soft shadow.

@@ -7,6 +7,7 @@
 
 #include "ui_kit/layout/app_spacing.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_icon_badge.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -14,28 +15,15 @@
 namespace {
 const QColor kAccent(0x2A, 0x82, 0xD5);
 
-class IconBadge : public QWidget {
-public:
-    IconBadge(QString icon, double diameter, bool selected) : icon_(std::move(icon)), selected_(selected) {
-        setFixedSize(int(diameter), int(diameter));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(kAccent, 0.12));
-        p.drawEllipse(QRectF(rect()));
-        const double g = 0.45 * width();
-        KitIcons::paint(p, QRectF((width() - g) / 2, (height() - g) / 2, g, g), icon_,
-                        selected_ ? kAccent : ctx::colorScheme(this).onSurfaceVariant);
-    }
-
-private:
-    QString icon_;
-    bool selected_;
-};
+AppIconBadge* iconBadge(const QString& icon, int diameter, bool selected) {
+    AppIconBadge::Options options;
+    options.icon = icon;
+    options.side = diameter;
+    options.inset = diameter * (1 - 0.45) / 2;
+    options.fill = [](const QWidget*) { return withAlpha(kAccent, 0.12); };
+    options.ink = [selected](const QWidget* w) { return selected ? kAccent : ctx::colorScheme(w).onSurfaceVariant; };
+    return new AppIconBadge(std::move(options));
+}
 }  // namespace
 
 namespace {
@@ -52,7 +40,7 @@ QWidget* choiceContent(const QString& icon, const QString& title, const QString&
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        row->addWidget(new IconBadge(icon, 48, selected));
+        row->addWidget(iconBadge(icon, 48, selected));
         row->addSpacing(16);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
@@ -64,7 +52,7 @@ QWidget* choiceContent(const QString& icon, const QString& title, const QString&
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        column->addWidget(new IconBadge(icon, 55, selected), 0, Qt::AlignHCenter);
+        column->addWidget(iconBadge(icon, 55, selected), 0, Qt::AlignHCenter);
         column->addSpacing(12);
         titleText->setMaxLines(4);
         subtitleText->setMaxLines(4);

@@ -7,6 +7,8 @@
 #include <QScrollArea>
 
 #include "ui_kit/widgets/setup/setup_summary.h"
+#include "ui_kit/widgets/chips/vanto_badge.h"
+#include "ui_kit/widgets/display/app_icon_badge.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/feedback/vanto_banner.h"
@@ -40,39 +42,15 @@ void replace(QPointer<QWidget>& slot, QWidget* next, QBoxLayout* holder) {
     holder->addWidget(next);
 }
 
-TintBadge::TintBadge(QString icon, QString text, QWidget* parent)
-    : QWidget(parent), icon_(std::move(icon)), text_(std::move(text)) {
-    if (!icon_.isEmpty()) setFixedSize(56, 56);
+AppIconBadge* tintGlyph(const QString& icon, QWidget* parent) {
+    return AppIconBadge::tinted(icon, 56, [](const QWidget* w) { return ctx::colorScheme(w).primary; }, 0.12, 16, parent);
 }
 
-TintBadge* TintBadge::glyph(const QString& icon, QWidget* parent) { return new TintBadge(icon, {}, parent); }
-
-TintBadge* TintBadge::count(int value, QWidget* parent) {
-    auto* badge = new TintBadge({}, QString::number(value), parent);
+AppCountBadge* tintCount(int value, QWidget* parent) {
+    const QColor primary = ctx::colorScheme(parent).primary;
+    auto* badge = new AppCountBadge(value, true, AppCountBadge::Colors{primary, withAlpha(primary, 0.12), {}, {}}, parent);
     badge->setObjectName(QStringLiteral("registeredCount"));
     return badge;
-}
-
-QSize TintBadge::sizeHint() const {
-    if (!icon_.isEmpty()) return QSize(56, 56);
-    const QFontMetrics m(ctx::font(this, TextRole::labelSmall, 700));
-    return QSize(std::max(24, m.horizontalAdvance(text_) + 16), 22);
-}
-
-void TintBadge::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const ColorScheme& s = ctx::colorScheme(this);
-    p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(s.primary, 0.12));
-    p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    if (!icon_.isEmpty()) {
-        KitIcons::paint(p, QRectF(16, 16, 24, 24), icon_, s.primary);
-        return;
-    }
-    p.setPen(s.primary);
-    p.setFont(ctx::font(this, TextRole::labelSmall, 700));
-    p.drawText(rect(), Qt::AlignCenter, text_);
 }
 
 }  // namespace setup_sections

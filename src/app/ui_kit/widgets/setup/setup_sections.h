@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+class AppCountBadge;
+class AppIconBadge;
 class QBoxLayout;
 class QScrollArea;
 
@@ -22,23 +24,9 @@ QWidget* listState(bool loading, const std::optional<QString>& errorMessage, con
 // Puts `next` in the slot's place in the holder; the old one goes.
 void replace(QPointer<QWidget>& slot, QWidget* next, QBoxLayout* holder);
 
-// A fully rounded primary tint holding a centred glyph (a circle when square) or a short text.
-class TintBadge : public QWidget {
-public:
-    // A 56 circle with a 24 glyph.
-    static TintBadge* glyph(const QString& icon, QWidget* parent = nullptr);
-    // A 22 high pill with the text in small bold primary type.
-    static TintBadge* count(int value, QWidget* parent = nullptr);
-    QString text() const { return text_; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    TintBadge(QString icon, QString text, QWidget* parent);
-    QString icon_;
-    QString text_;
-};
+// A 56 circle of the primary tint holding a 24 glyph.
+AppIconBadge* tintGlyph(const QString& icon, QWidget* parent = nullptr);
+// A count pill in primary on its tint.
+AppCountBadge* tintCount(int value, QWidget* parent);
 
 }  // namespace setup_sections

@@ -15,21 +15,27 @@ namespace {
 QColor containerOf(const ColorScheme& s) { return s.primaryContainer.isValid() ? s.primaryContainer : s.primary; }
 }  // namespace
 
-SetupIconCircle::SetupIconCircle(const QString& icon, bool success, QWidget* parent)
-    : QWidget(parent), icon_(icon), success_(success) {
-    setObjectName(QStringLiteral("setupIconCircle"));
-    setFixedSize(38, 38);
+namespace {
+
+AppIconBadge::Options iconCircle(const QString& icon, bool success) {
+    const auto tone = [success](const QWidget* w) { return success ? ctx::colors(w).success : ctx::colorScheme(w).primary; };
+    AppIconBadge::Options options;
+    options.icon = icon;
+    options.side = 38;
+    options.radius = 10;
+    options.inset = 9;
+    options.ink = tone;
+    options.fill = [success, tone](const QWidget* w) {
+        return success ? withAlpha(tone(w), 0.14) : withAlpha(containerOf(ctx::colorScheme(w)), 0.6);
+    };
+    return options;
 }
 
-void SetupIconCircle::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const ColorScheme& s = ctx::colorScheme(this);
-    const QColor tone = success_ ? ctx::colors(this).success : s.primary;
-    p.setPen(Qt::NoPen);
-    p.setBrush(success_ ? withAlpha(tone, 0.14) : withAlpha(containerOf(s), 0.6));
-    p.drawRoundedRect(QRectF(rect()), 10, 10);
-    KitIcons::paint(p, QRectF(9, 9, 20, 20), icon_, tone);
+}  // namespace
+
+SetupIconCircle::SetupIconCircle(const QString& icon, bool success, QWidget* parent)
+    : AppIconBadge(iconCircle(icon, success), parent) {
+    setObjectName(QStringLiteral("setupIconCircle"));
 }
 
 SetupMonogram::SetupMonogram(const QString& initials, QWidget* parent) : QWidget(parent), initials_(initials) {

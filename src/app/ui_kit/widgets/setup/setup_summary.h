@@ -3,19 +3,14 @@
 #include <QWidget>
 #include <vector>
 
+#include "ui_kit/widgets/display/app_icon_badge.h"
+
 // A 38 square with a glyph: the success colour on its tint, else the primary colour on the
 // primary container's tint.
-class SetupIconCircle : public QWidget {
+class SetupIconCircle : public AppIconBadge {
 public:
     SetupIconCircle(const QString& icon, bool success = false, QWidget* parent = nullptr);
-    QString icon() const { return icon_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString icon_;
-    bool success_;
+    QString icon() const { return options().icon; }
 };
 
 // A 38 square in the primary container with the initials in small bold primary type.

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QListView>
 
+#include <QTest>
+
 #include "features/attendance/attendance_world.h"
 #include "features/attendance/qr_world.h"
 #include "features/attendance/view/pages/attendance_screen.h"
@@ -19,6 +21,7 @@
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/bidi_text.h"
+#include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
 #include "ui_kit/widgets/frame/app_page_frame.h"
@@ -144,6 +147,31 @@ TEST_F(AttendanceScreenTest, AnEmptyMonthLeavesTheAreaBlank) {
     ASSERT_TRUE(test_support::waitUntil([&] { return employee->shows() == EmployeeAttendanceView::Shows::blank; }));
     EXPECT_EQ(employee->sidebar(), nullptr);
     EXPECT_EQ(employee->calendar(), nullptr);
+}
+
+// A failed first month gives way to the error state with its retry, not a placeholder for ever
+// and a toast; the retry loads the month.
+TEST_F(AttendanceScreenTest, AFailedFirstMonthShowsTheErrorStateAndItsRetryLoadsTheMonth) {
+    w.world.server.on("POST", AttendanceWorld::kMonthPath,
+                      answer(500, json(QJsonObject{{"message", QJsonObject{{"en", "The server is down"}, {"ar", "الخادم متوقف"}}}})));
+    auto screen = make();
+    screen->resize(1300, 800);
+    screen->applySnapshot(snapshotIn(DeviceMode::personal));
+    screen->show();
+    EmployeeAttendanceView* employee = screen->employeeView();
+    ASSERT_TRUE(test_support::waitUntil([&] { return employee->shows() == EmployeeAttendanceView::Shows::error; }));
+    EXPECT_EQ(employee->toastsShown(), 0);
+    auto* error = employee->findChild<QWidget*>(QStringLiteral("employeeAttendanceError"));
+    ASSERT_NE(error, nullptr);
+    auto* message = static_cast<KitText*>(error->findChild<QWidget*>(QStringLiteral("feedbackMessage")));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("The server is down"));
+
+    answerMonth(monthJson({{"2026-03-02", dayJson({})}}));
+    QWidget* retry = error->findChild<QWidget*>(QStringLiteral("feedbackRetry"));
+    ASSERT_NE(retry, nullptr);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(test_support::waitUntil([&] { return employee->shows() == EmployeeAttendanceView::Shows::panels; }));
 }
 
 TEST_F(AttendanceScreenTest, ChoosingDaysOpensSwitchesAndClosesTheDetailAndAMonthChangeKeepsIt) {

@@ -13,6 +13,7 @@
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/chips/vanto_badge.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_icon_badge.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/kit_icons.h"
 
@@ -37,22 +38,24 @@ protected:
 };
 
 // The round badge with the wrench and screwdriver.
-class ToolsBadge : public QWidget {
-public:
-    ToolsBadge() { setFixedSize(64, 64); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const ColorScheme& s = ctx::colorScheme(this);
-        const QColor tone = s.tertiaryContainer.isValid() ? s.tertiaryContainer : s.primary;
-        p.setPen(QPen(withAlpha(s.tertiary.isValid() ? s.tertiary : s.primary, 0.25), 1));
-        p.setBrush(withAlpha(tone, 0.7));
-        p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-        KitIcons::paint(p, QRectF(18, 18, 28, 28), QStringLiteral("tools"), s.tertiary.isValid() ? s.tertiary : s.primary);
-    }
-};
+AppIconBadge* toolsBadge() {
+    const auto tone = [](const QWidget* w) {
+        const ColorScheme& s = ctx::colorScheme(w);
+        return s.tertiary.isValid() ? s.tertiary : s.primary;
+    };
+    AppIconBadge::Options options;
+    options.icon = QStringLiteral("tools");
+    options.side = 64;
+    options.margin = 0.5;
+    options.inset = 18;
+    options.ink = tone;
+    options.border = [tone](const QWidget* w) { return withAlpha(tone(w), 0.25); };
+    options.fill = [](const QWidget* w) {
+        const ColorScheme& s = ctx::colorScheme(w);
+        return withAlpha(s.tertiaryContainer.isValid() ? s.tertiaryContainer : s.primary, 0.7);
+    };
+    return new AppIconBadge(std::move(options));
+}
 
 }  // namespace
 
@@ -76,7 +79,7 @@ AdminComingSoonView::AdminComingSoonView(AdminSection section, QWidget* context,
     auto* inner = new QVBoxLayout(card);
     inner->setContentsMargins(24, 36, 24, 36);
     inner->setSpacing(0);
-    inner->addWidget(new ToolsBadge, 0, Qt::AlignHCenter);
+    inner->addWidget(toolsBadge(), 0, Qt::AlignHCenter);
     inner->addSpacing(16);
     auto* soon = new KitText(admin_ui::tr(context, "Coming soon", "قريباً"), TextRole::titleMedium);
     soon->setObjectName(QStringLiteral("comingSoonTitle"));

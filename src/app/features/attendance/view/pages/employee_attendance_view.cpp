@@ -17,6 +17,8 @@
 #include "features/attendance/view/widgets/single/day_detail_panel.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/theme_follower.h"
 
 namespace {
@@ -69,13 +71,22 @@ EmployeeAttendanceView::EmployeeAttendanceView(AttendanceBloc& bloc, std::shared
     shimmer_ = new EmployeeAttShimmer(this);
     blank_ = new QWidget(this);
     blank_->setObjectName(QStringLiteral("employeeAttendanceBlank"));
+    AppFeedbackState::Options failed;
+    failed.isError = true;
+    failed.onRetry = [this] { bloc_.add(AttendanceGetEmployeeHistory{}); };
+    error_ = new AppFeedbackState(QString(), QStringLiteral(":/widgets/animations/error.json"), failed, this);
+    error_->setObjectName(QStringLiteral("employeeAttendanceError"));
     stack_->addWidget(shimmer_);
     stack_->addWidget(blank_);
+    stack_->addWidget(error_);
     connect(&bloc_, &BlocBase::stateChanged, this, [this] {
-        toast_.follow(bloc_.state().employeeHistoryState, this);
+        // A failed first month shows in the error state, not in a toast as well.
+        const AttendanceState& part = bloc_.state().employeeHistoryState;
+        if (!errorOf(part) || bloc_.lastEmployeeHistory()) toast_.follow(part, this);
         render();
     });
     ThemeFollower::install(this, [this] {
+        if (stack_->currentWidget() == error_) render();  // the message in the new language
         if (sidebar_) sidebar_->setLayoutDirection(ctx::direction(this));
         if (calendar_) calendar_->setLayoutDirection(ctx::direction(this));
         if (detailColumn_) {
@@ -90,6 +101,7 @@ EmployeeAttendanceView::~EmployeeAttendanceView() = default;
 
 EmployeeAttendanceView::Shows EmployeeAttendanceView::shows() const {
     if (stack_->currentWidget() == shimmer_) return Shows::placeholder;
+    if (stack_->currentWidget() == error_) return Shows::error;
     return stack_->currentWidget() == blank_ ? Shows::blank : Shows::panels;
 }
 
@@ -106,6 +118,13 @@ void EmployeeAttendanceView::render() {
     }
     if (!isInitial(part) && bloc_.lastEmployeeHistory()) {
         showPanels(bloc_.currMonthHistory(), *bloc_.lastEmployeeHistory());
+        return;
+    }
+    if (const AttendanceError* error = errorOf(part)) {
+        error_->messageText()->setText(AttendanceErrorToast::messageFor(*error, ctx::locale(this))
+                                           .value_or(ctx::tr2(this, QStringLiteral("Something went wrong!"),
+                                                              QStringLiteral("حدث خطأ ما !"))));
+        stack_->setCurrentWidget(error_);
         return;
     }
     stack_->setCurrentWidget(shimmer_);

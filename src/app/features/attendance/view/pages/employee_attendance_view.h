@@ -8,6 +8,7 @@
 #include "features/attendance/domain/entities/emp_attendance_hist.h"
 #include "features/attendance/view/widgets/attendance_error_toast.h"
 
+class AppFeedbackState;
 class AttendanceBloc;
 class AttendanceCalendarGrid;
 class AttendanceQrCard;
@@ -32,7 +33,7 @@ public:
                            QWidget* parent = nullptr);
     ~EmployeeAttendanceView() override;
 
-    enum class Shows { placeholder, panels, blank };
+    enum class Shows { placeholder, panels, blank, error };
     Shows shows() const;
     bool showsPlaceholder() const { return shows() == Shows::placeholder; }
     AttendanceQrCard* qrCard() const;
@@ -67,6 +68,7 @@ private:
     QStackedLayout* stack_ = nullptr;
     QWidget* shimmer_ = nullptr;
     QWidget* blank_ = nullptr;
+    AppFeedbackState* error_ = nullptr;  // a failed first month
     QWidget* content_ = nullptr;
     AttendanceSidebar* sidebar_ = nullptr;
     AttendanceCalendarGrid* calendar_ = nullptr;

@@ -238,7 +238,7 @@ AttendanceQrCard::AttendanceQrCard(std::shared_ptr<AttendanceQrTokenService> ser
 
     auto* header = new QHBoxLayout;
     header->setSpacing(7);
-    dot_ = new PulsingDot(7, [this](const QWidget*) { return accent(); }, this);
+    dot_ = pulsing_dot::make(7, [this](const QWidget*) { return accent(); }, this);
     header_ = new KitText(QString(), TextRole::labelSmall, this);
     header_->setObjectName(QStringLiteral("qrHeader"));
     header_->setWeight(700);

@@ -15,7 +15,7 @@ class AttendanceQrTokenService;
 class Clock;
 class ClockTimer;
 class KitText;
-class PulsingDot;
+class AppDot;
 class QLabel;
 
 namespace qr_card {
@@ -79,7 +79,7 @@ private:
     std::optional<EmpAttendanceHist> history_;
     bool sessionFollowed_ = false;
 
-    PulsingDot* dot_ = nullptr;
+    AppDot* dot_ = nullptr;
     KitText* header_ = nullptr;
     qr_card::RefreshBtn* refreshButton_ = nullptr;
     KitText* prompt_ = nullptr;

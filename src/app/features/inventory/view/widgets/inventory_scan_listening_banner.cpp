@@ -5,44 +5,36 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QVariantAnimation>
 
-#include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_dot.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/theme_follower.h"
 
-PulseDot::PulseDot(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("pulseDot"));
-    setFixedSize(12, 12);
-    pulse_ = new QVariantAnimation(this);
-    pulse_->setStartValue(0.0);
-    pulse_->setKeyValueAt(0.5, 1.0);
-    pulse_->setEndValue(0.0);
-    pulse_->setDuration(1800);
-    pulse_->setLoopCount(-1);
-    connect(pulse_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        phase_ = v.toDouble();
-        update();
-    });
+namespace {
+
+using namespace std::chrono_literals;
+
+// Grows to 1.6 times its 8 and brightens from 0.45, 900 ms each way, in a 12 box.
+AppDot* pulseDot(QWidget* parent) {
+    AppDot::Options options;
+    options.diameter = 8;
+    options.color = [](const QWidget* w) { return ctx::colorScheme(w).primary; };
+    options.box = 12;
+    AppDot::Pulse pulse;
+    pulse.halfPeriod = 900ms;
+    pulse.opacityFrom = 0.45;
+    pulse.scaleTo = 1.6;
+    pulse.stillLevel = 0;
+    options.pulse = pulse;
+    auto* dot = new AppDot(std::move(options), parent);
+    dot->setObjectName(QStringLiteral("pulseDot"));
+    return dot;
 }
 
-void PulseDot::showEvent(QShowEvent*) {
-    if (AppMotion::fromContext(this, std::chrono::milliseconds(900)).count() > 0) pulse_->start();
-}
-
-void PulseDot::hideEvent(QHideEvent*) { pulse_->stop(); }
-
-void PulseDot::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double diameter = 8 * (1 + 0.6 * phase_);
-    p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(ctx::colorScheme(this).primary, 0.45 + 0.55 * phase_));
-    p.drawEllipse(QRectF(6 - diameter / 2, 6 - diameter / 2, diameter, diameter));
-}
+}  // namespace
 
 InventoryScanListeningBanner::InventoryScanListeningBanner(std::function<void()> onCancel, QWidget* parent)
     : QWidget(parent), onCancel_(std::move(onCancel)) {
@@ -51,7 +43,7 @@ InventoryScanListeningBanner::InventoryScanListeningBanner(std::function<void()>
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 8, 8);
     row->setSpacing(10);
-    row->addWidget(new PulseDot(this), 0, Qt::AlignVCenter);
+    row->addWidget(pulseDot(this), 0, Qt::AlignVCenter);
     glyph_ = new QLabel(this);
     glyph_->setFixedSize(22, 22);
     row->addWidget(glyph_, 0, Qt::AlignVCenter);

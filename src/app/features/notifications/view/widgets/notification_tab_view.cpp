@@ -124,24 +124,13 @@ NotificationTabView::NotificationTabView(bool inbox, NotificationScreenDeps deps
     listColumn->addWidget(list_, 1);
     stack_->addWidget(listPage_);
 
-    emptyPage_ = new QWidget(this);
-    auto* emptyColumn = new QVBoxLayout(emptyPage_);
-    emptyColumn->setContentsMargins(16, 40, 16, 16);
-    emptyColumn->setSpacing(8);
-    envelope_ = new LottieView(QStringLiteral(":/widgets/animations/empty_envelope_lottie.json"), QSize(72, 72),
-                               LottieColors([](const QWidget* w) {
-                                   const ColorScheme& s = ctx::colorScheme(w);
-                                   return ColorLottieDelegates{s.primary, s.secondary};
-                               }),
-                               emptyPage_);
-    emptyColumn->addWidget(envelope_, 0, Qt::AlignHCenter);
-    emptyText_ = new KitText(QString(), TextRole::bodyMedium, emptyPage_);
+    AppFeedbackState::Options emptyLook;
+    emptyLook.animationHeight = 72;
+    auto* empty = new AppFeedbackState(QString(), QStringLiteral(":/widgets/animations/empty_envelope_lottie.json"), emptyLook, this);
+    empty->setObjectName(inbox ? QStringLiteral("inboxEmpty") : QStringLiteral("historyEmpty"));
+    emptyPage_ = empty;
+    emptyText_ = empty->messageText();
     emptyText_->setObjectName(QStringLiteral("emptyText"));
-    emptyText_->setMaxLines(0);
-    emptyText_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    emptyText_->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
-    emptyColumn->addWidget(emptyText_);
-    emptyColumn->addStretch(1);
     stack_->addWidget(emptyPage_);
     AppFeedbackState::Options failed;
     failed.isError = true;

@@ -64,7 +64,6 @@ private:
     QListView* list_ = nullptr;
     NotificationListModel* model_ = nullptr;
     NotificationTileDelegate* delegate_ = nullptr;
-    LottieView* envelope_ = nullptr;
     KitText* emptyText_ = nullptr;
     AppPaginationScrollController* pager_ = nullptr;
     std::optional<NotificationList> cache_;

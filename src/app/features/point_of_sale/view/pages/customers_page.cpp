@@ -16,6 +16,7 @@
 #include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/app_page_header.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/drawer/app_compact_settings_drawer.h"
 #include "ui_kit/widgets/frame/app_page_frame.h"
@@ -135,15 +136,12 @@ void CustomersPage::build() {
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     stack_->addWidget(list_);
     stack_->addWidget(centred(stack_, {new AppSpinner(24, 2.5, std::nullopt, stack_)}));
-    auto* animation = new LottieView(QStringLiteral(":/widgets/animations/single-user.json"), QSize(140, 140),
-                                     LottieColors([](const QWidget* w) {
-                                         const ColorScheme& s = ctx::colorScheme(w);
-                                         return ColorLottieDelegates{s.primary, s.secondary};
-                                     }),
-                                     stack_);
-    auto* none = new KitText(tr2(this, "No customers found", "لا يوجد عملاء"), TextRole::titleMedium, stack_);
+    AppFeedbackState::Options emptyLook;
+    emptyLook.animationHeight = 140;
+    auto* empty = new AppFeedbackState(QString(), QStringLiteral(":/widgets/animations/single-user.json"), emptyLook, stack_);
+    KitText* none = empty->messageText();
     none->setObjectName(QStringLiteral("customersEmpty"));
-    stack_->addWidget(centred(stack_, {animation, none}));
+    stack_->addWidget(empty);
     auto* loading = new KitText(tr2(this, "Loading…", "جاري التحميل…"), TextRole::bodyMedium, stack_);
     loading->setObjectName(QStringLiteral("customersLoading"));
     stack_->addWidget(centred(stack_, {new AppSpinner(32, 3, std::nullopt, stack_), loading}));

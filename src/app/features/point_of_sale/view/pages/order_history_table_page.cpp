@@ -16,6 +16,8 @@
 #include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/app_page_header.h"
+#include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/lottie_view.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
@@ -115,23 +117,14 @@ OrderHistoryTablePage::OrderHistoryTablePage(CreateOrderUseCase& useCase, Active
     tableHost_ = new QWidget(this);
     auto* host = new QVBoxLayout(tableHost_);
     host->setContentsMargins(0, 0, 0, 0);
-    empty_ = new QWidget(tableHost_);
-    auto* emptyColumn = new QVBoxLayout(empty_);
-    emptyColumn->addStretch(1);
-    // The empty box of the kit's animations, 15 % of the screen height, in the theme's colours.
-    const int animation = std::max(80, int(ctx::deviceSizeHeight(this) * 0.15));
-    auto* lottie = new LottieView(QStringLiteral(":/widgets/animations/empty_box_lottie.json"), QSize(animation, animation),
-                                  LottieColors([](const QWidget* w) {
-                                      return ColorLottieDelegates{ctx::colorScheme(w).primary, ctx::colorScheme(w).secondary};
-                                  }),
-                                  empty_);
-    lottie->setFixedSize(animation, animation);
-    emptyColumn->addWidget(lottie, 0, Qt::AlignHCenter);
-    emptyText_ = new QLabel(empty_);
+    // The empty box of the kit's animations, 15 % of the screen height.
+    AppFeedbackState::Options emptyLook;
+    emptyLook.animationHeight = std::max(80, int(ctx::deviceSizeHeight(this) * 0.15));
+    auto* empty = new AppFeedbackState(QString(), QStringLiteral(":/widgets/animations/empty_box_lottie.json"), emptyLook,
+                                       tableHost_);
+    empty_ = empty;
+    emptyText_ = empty->messageText();
     emptyText_->setObjectName(QStringLiteral("noOrders"));
-    emptyText_->setAlignment(Qt::AlignCenter);
-    emptyColumn->addWidget(emptyText_);
-    emptyColumn->addStretch(1);
     host->addWidget(empty_);
     body->addWidget(tableHost_, 1);
 
@@ -208,10 +201,6 @@ void OrderHistoryTablePage::rebuildTexts() {
     }
     if (searchEdit_) searchEdit_->setPlaceholderText(AppSearchBar::standardHint(this));
     emptyText_->setText(ctx::tr2(this, "No orders found", "لا توجد طلبات"));
-    emptyText_->setFont(ctx::font(this, TextRole::labelLarge));
-    QPalette palette = emptyText_->palette();
-    palette.setColor(QPalette::WindowText, scheme.outline);
-    emptyText_->setPalette(palette);
 }
 
 void OrderHistoryTablePage::rebuild() {

@@ -13,6 +13,7 @@ class AppFilterChip;
 class AppPageHeader;
 class CreateOrderUseCase;
 class PosDataGrid;
+class KitText;
 class QLabel;
 class QLineEdit;
 class QHBoxLayout;
@@ -74,7 +75,7 @@ private:
     std::vector<AppFilterChip*> chips_;
     QWidget* tableHost_;
     QWidget* empty_;
-    QLabel* emptyText_;
+    KitText* emptyText_;
     PosDataGrid* grid_ = nullptr;
     QString gridLanguage_;
     db::WatchSubscription ordersWatch_;

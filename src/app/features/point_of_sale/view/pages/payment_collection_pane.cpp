@@ -20,6 +20,7 @@
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_icon_badge.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
@@ -92,85 +93,60 @@ ButtonStyleFn textStyle() {
     };
 }
 
-// The round badge at the top of a step's content; the card icon breathes while the terminal waits
-// and the check mark scales in once approved. No motion under reduced motion.
-class ContentBadge : public QWidget {
-public:
-    ContentBadge(Content kind, bool narrow, QWidget* parent) : QWidget(parent), kind_(kind), narrow_(narrow) {
-        const int size = narrow ? 56 : 72;
-        setFixedSize(size, size);
-        const bool still = AppMotion::fromContext(this, AppMotion::medium).count() == 0;
-        if (still) return;
-        animation_ = new QVariantAnimation(this);
-        connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-            level_ = v.toDouble();
-            update();
+// The round badge at the top of a step's content: a ringed glyph. The card icon breathes while
+// the terminal waits and the check mark scales in once approved; no motion under reduced motion.
+AppIconBadge* contentBadge(Content kind, bool narrow, QWidget* parent) {
+    QColor fill = kGreen;
+    QString icon = QStringLiteral("moneybag");
+    switch (kind) {
+    case Content::cardWaiting: fill = kBlue, icon = QStringLiteral("credit-card"); break;
+    case Content::error: icon = QStringLiteral("x"); break;
+    case Content::cardApproved: icon = QStringLiteral("check"); break;
+    default: break;
+    }
+    const auto colour = [kind, fill](const QWidget* w) { return kind == Content::error ? ctx::colorScheme(w).error : fill; };
+    const int side = narrow ? 56 : 72;
+    const double tile = side - 4;
+    AppIconBadge::Options options;
+    options.icon = icon;
+    options.side = side;
+    options.margin = 2;
+    options.fill = [colour](const QWidget* w) { return withAlpha(colour(w), 0.14); };
+    options.core = colour;
+    options.coreInset = tile * 0.16;
+    options.inset = tile * 0.68 * 0.24;
+    options.ink = [](const QWidget*) { return QColor(Qt::white); };
+    options.strokeWidth = kind == Content::cardWaiting ? 1.75 : 2.5;
+    auto* badge = new AppIconBadge(std::move(options), parent);
+    badge->setObjectName(QStringLiteral("collectionContentBadge"));
+    if (AppMotion::fromContext(badge, AppMotion::medium).count() == 0) return badge;
+    if (kind != Content::cardWaiting && kind != Content::cardApproved) return badge;
+    auto* animation = new QVariantAnimation(badge);
+    if (kind == Content::cardWaiting) {
+        // Wide: the glyph's opacity 0.5 to 1 and back, 1.5 s each way; narrow: 6 % growth and back, 2 s each way.
+        animation->setStartValue(0.0);
+        animation->setKeyValueAt(0.5, 1.0);
+        animation->setEndValue(0.0);
+        animation->setDuration(narrow ? 4000 : 3000);
+        animation->setEasingCurve(QEasingCurve::InOutSine);
+        animation->setLoopCount(-1);
+        QObject::connect(animation, &QVariantAnimation::valueChanged, badge, [badge, narrow](const QVariant& v) {
+            if (narrow) badge->setScale(1 + 0.06 * v.toDouble());
+            else badge->setGlyphOpacity(0.5 + 0.5 * v.toDouble());
         });
-        if (kind == Content::cardWaiting) {
-            // Wide: opacity 0.5 to 1 and back, 1.5 s each way; narrow: 6 % growth and back, 2 s each way.
-            animation_->setStartValue(0.0);
-            animation_->setKeyValueAt(0.5, 1.0);
-            animation_->setEndValue(0.0);
-            animation_->setDuration(narrow ? 4000 : 3000);
-            animation_->setEasingCurve(QEasingCurve::InOutSine);
-            animation_->setLoopCount(-1);
-            level_ = 0;
-            animation_->start();
-        } else if (kind == Content::cardApproved) {
-            animation_->setStartValue(0.0);
-            animation_->setEndValue(1.0);
-            animation_->setDuration(narrow ? 400 : 500);
-            animation_->setEasingCurve(QEasingCurve::OutElastic);
-            level_ = 0;
-            animation_->start();
-        }
+        if (!narrow) badge->setGlyphOpacity(0.5);
+    } else {
+        animation->setStartValue(0.0);
+        animation->setEndValue(1.0);
+        animation->setDuration(narrow ? 400 : 500);
+        animation->setEasingCurve(QEasingCurve::OutElastic);
+        QObject::connect(animation, &QVariantAnimation::valueChanged, badge,
+                         [badge](const QVariant& v) { badge->setScale(std::max(0.0, v.toDouble())); });
+        badge->setScale(0);
     }
-    bool isAnimating() const { return animation_ && animation_->state() == QAbstractAnimation::Running; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = kGreen;
-        QString icon = QStringLiteral("moneybag");
-        switch (kind_) {
-        case Content::cardWaiting: fill = kBlue, icon = QStringLiteral("credit-card"); break;
-        case Content::error: fill = ctx::colorScheme(this).error, icon = QStringLiteral("x"); break;
-        case Content::cardApproved: icon = QStringLiteral("check"); break;
-        default: break;
-        }
-        QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
-        double iconOpacity = 1;
-        if (kind_ == Content::cardWaiting && animation_) {
-            if (narrow_) {
-                const double grow = 1 + 0.06 * level_;
-                box = QRectF(box.center() - QPointF(box.width(), box.height()) * grow / 2, box.size() * grow)
-                          .intersected(QRectF(rect()));
-            } else {
-                iconOpacity = 0.5 + 0.5 * level_;
-            }
-        }
-        if (kind_ == Content::cardApproved && animation_) {
-            const double s = std::max(0.0, level_);
-            box = QRectF(box.center() - QPointF(box.width(), box.height()) * s / 2, box.size() * s);
-        }
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(fill, 0.14));
-        p.drawEllipse(box);
-        p.setBrush(fill);
-        const QRectF inner = box.adjusted(box.width() * 0.16, box.height() * 0.16, -box.width() * 0.16, -box.height() * 0.16);
-        p.drawEllipse(inner);
-        p.setOpacity(iconOpacity);
-        const double pad = inner.width() * 0.24;
-        KitIcons::paint(p, inner.adjusted(pad, pad, -pad, -pad), icon, Qt::white, kind_ == Content::cardWaiting ? 1.75 : 2.5);
-    }
-
-private:
-    Content kind_;
-    bool narrow_;
-    double level_ = 1;
-    QVariantAnimation* animation_ = nullptr;
-};
+    animation->start();
+    return badge;
+}
 
 // Three blue dots on a 1200 ms loop, each 0.2 of the loop behind the one before.
 class DotLoader : public QWidget {
@@ -251,7 +227,7 @@ public:
         label->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
         label->setAlignment(Qt::AlignHCenter);
         column->addWidget(label, 0, Qt::AlignHCenter);
-        column->addWidget(new ContentBadge(in.kind, in.narrow, this), 0, Qt::AlignHCenter);
+        column->addWidget(contentBadge(in.kind, in.narrow, this), 0, Qt::AlignHCenter);
 
         QString titleText, bodyText;
         switch (in.kind) {

@@ -32,6 +32,8 @@
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/buttons/app_close_button.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_dot.h"
+#include "ui_kit/widgets/display/app_icon_badge.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/kit_icons.h"
@@ -215,43 +217,18 @@ QPushButton* secondaryButton(const QString& icon, const QString& label, QWidget*
 }
 
 // A round or square tile with a glyph.
-class Badge : public QWidget {
-public:
-    Badge(QString icon, int side, bool round, std::function<QColor(const QWidget*)> fill,
-          std::function<QColor(const QWidget*)> ink, QWidget* parent)
-        : QWidget(parent), icon_(std::move(icon)), round_(round), fill_(std::move(fill)), ink_(std::move(ink)) {
-        setFixedSize(side, side);
-    }
-    void setScale(double scale) {
-        scale_ = scale;
-        update();
-    }
-    double scale() const { return scale_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QPointF centre = QRectF(rect()).center();
-        p.translate(centre);
-        p.scale(scale_, scale_);
-        p.translate(-centre);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill_(this));
-        if (round_) p.drawEllipse(QRectF(rect()));
-        else p.drawRoundedRect(QRectF(rect()), 8, 8);
-        if (icon_.isEmpty()) return;
-        const double inset = width() < 30 ? 1.0 : width() * 0.27;
-        KitIcons::paint(p, QRectF(rect()).adjusted(inset, inset, -inset, -inset), icon_, ink_(this), 2);
-    }
-
-private:
-    QString icon_;
-    bool round_;
-    std::function<QColor(const QWidget*)> fill_;
-    std::function<QColor(const QWidget*)> ink_;
-    double scale_ = 1;
-};
+AppIconBadge* badge(const QString& icon, int side, bool round, AppIconBadge::ColorFn fill, AppIconBadge::ColorFn ink,
+                    QWidget* parent) {
+    AppIconBadge::Options options;
+    options.icon = icon;
+    options.side = side;
+    options.radius = round ? -1 : 8;
+    options.fill = std::move(fill);
+    options.ink = std::move(ink);
+    options.inset = side < 30 ? 1.0 : side * 0.27;
+    options.strokeWidth = 2;
+    return new AppIconBadge(std::move(options), parent);
+}
 
 // The collected share, in green on a track.
 class ProgressTrack : public QWidget {
@@ -472,7 +449,7 @@ private:
         auto* row = new QHBoxLayout(header_);
         row->setContentsMargins(18, 12, 18, 12);
         row->setSpacing(12);
-        row->addWidget(new Badge(QStringLiteral("x"), 34, false, [](const QWidget* w) { return ctx::colorScheme(w).error; },
+        row->addWidget(badge(QStringLiteral("x"), 34, false, [](const QWidget* w) { return ctx::colorScheme(w).error; },
                                  [](const QWidget* w) { return ctx::colorScheme(w).onError; }, header_));
         auto* title = new KitText(tr2(this, "Cancel Payment", "إلغاء الدفع"), TextRole::titleMedium, header_);
         title->setObjectName(QStringLiteral("cancelPaymentTitle"));
@@ -512,7 +489,7 @@ private:
         auto* cardRow = new QHBoxLayout(card);
         cardRow->setContentsMargins(14, 12, 14, 12);
         cardRow->setSpacing(12);
-        cardRow->addWidget(new Badge(QStringLiteral("shopping-bag"), 40, false,
+        cardRow->addWidget(badge(QStringLiteral("shopping-bag"), 40, false,
                                      [](const QWidget* w) { return withAlpha(ctx::colorScheme(w).primary, 0.12); },
                                      [](const QWidget* w) { return ctx::colorScheme(w).primary; }, card));
         auto* orderColumn = new QVBoxLayout;
@@ -597,9 +574,8 @@ private:
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(10);
             const bool card = tender.isCard();
-            line->addWidget(new Badge(QString(), 8, true,
-                                      [card](const QWidget* w) { return card ? ctx::colorScheme(w).primary : ctx::colors(w).success; },
-                                      [](const QWidget*) { return QColor(Qt::transparent); }, row));
+            line->addWidget(new AppDot(8, [card](const QWidget* w) { return card ? ctx::colorScheme(w).primary : ctx::colors(w).success; },
+                                       row));
             const QString label = card ? (tender.cardScheme && !tender.cardScheme->isEmpty()
                                               ? *tender.cardScheme
                                               : tr2(this, "Credit Card", "بطاقة ائتمان"))
@@ -641,7 +617,7 @@ private:
         auto* column = new QVBoxLayout(page);
         column->setContentsMargins(24, 28, 24, 28);
         column->setSpacing(12);
-        successBadge_ = new Badge(QStringLiteral("x"), 60, true, [](const QWidget* w) { return ctx::colorScheme(w).error; },
+        successBadge_ = badge(QStringLiteral("x"), 60, true, [](const QWidget* w) { return ctx::colorScheme(w).error; },
                                   [](const QWidget*) { return QColor(Qt::white); }, page);
         column->addWidget(successBadge_, 0, Qt::AlignHCenter);
         auto* title = new KitText(tr2(this, "Order Cancelled", "تم إلغاء الطلب"), TextRole::titleLarge, page);
@@ -705,7 +681,7 @@ private:
     QWidget* body_ = nullptr;
     QWidget* normal_ = nullptr;
     QWidget* success_ = nullptr;
-    Badge* successBadge_ = nullptr;
+    AppIconBadge* successBadge_ = nullptr;
     QWidget* footer_ = nullptr;
     std::optional<Phase> footerPhase_;
     GradientButton* refund_ = nullptr;
@@ -806,7 +782,7 @@ void CancelPaymentPage::rebuildFooter() {
         auto* line = new QHBoxLayout(box);
         line->setContentsMargins(12, 10, 12, 10);
         line->setSpacing(10);
-        line->addWidget(new Badge(QStringLiteral("alert-circle"), 22, true, [](const QWidget*) { return QColor(Qt::transparent); },
+        line->addWidget(badge(QStringLiteral("alert-circle"), 22, true, [](const QWidget*) { return QColor(Qt::transparent); },
                                   [](const QWidget* w) { return ctx::colorScheme(w).error; }, box),
                         0, Qt::AlignTop);
         auto* text = new KitText(errorText_.isEmpty() ? tr2(this, "Reversal Failed", "فشل العكس") : errorText_,

@@ -7,12 +7,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
+#include <cmath>
 
 #include "features/point_of_sale/view/widgets/pos_paint.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_dot.h"
 #include "ui_kit/widgets/kit_icons.h"
 
 using namespace std::chrono_literals;
@@ -40,17 +42,17 @@ CollectionTenderStep::CollectionTenderStep(TenderEntity tender, bool isActive, b
         blend_ = v.toDouble();
         update();
     });
-    pulseAnimation_ = new QVariantAnimation(this);
-    pulseAnimation_->setStartValue(0.3);
-    pulseAnimation_->setKeyValueAt(0.5, 1.0);
-    pulseAnimation_->setEndValue(0.3);
-    pulseAnimation_->setDuration(3000);  // 1.5 s each way
-    pulseAnimation_->setEasingCurve(QEasingCurve::InOutSine);
-    pulseAnimation_->setLoopCount(-1);
-    connect(pulseAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        pulse_ = v.toDouble();
-        update();
-    });
+    AppDot::Options dot;
+    dot.diameter = 7;
+    dot.color = [](const QWidget* w) { return ctx::colors(w).info; };
+    // Opacity 0.3 to 1 and back, eased, 1.5 s each way.
+    AppDot::Pulse pulse;
+    pulse.halfPeriod = 1500ms;
+    pulse.easing = QEasingCurve::InOutSine;
+    pulse.opacityFrom = 0.3;
+    dot.pulse = pulse;
+    pulseDot_ = new AppDot(std::move(dot), this);
+    pulseDot_->setObjectName(QStringLiteral("collectionStepPulse"));
     tender_ = std::move(tender);
     amount_ = std::move(amount);
     subtitle_ = std::move(subtitle);
@@ -85,15 +87,23 @@ void CollectionTenderStep::applyLook(Look look) {
 }
 
 void CollectionTenderStep::updatePulse() {
-    const bool animate = look_ == Look::active && AppMotion::fromContext(this, AppMotion::medium).count() > 0;
-    if (animate && pulseAnimation_->state() != QAbstractAnimation::Running) pulseAnimation_->start();
-    if (!animate) {
-        pulseAnimation_->stop();
-        pulse_ = 1;
-    }
+    placePulse();
+    pulseDot_->setVisible(look_ == Look::active);
 }
 
-bool CollectionTenderStep::isPulsing() const { return pulseAnimation_->state() == QAbstractAnimation::Running; }
+void CollectionTenderStep::placePulse() {
+    // Centred in the trailing status mark.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const double centre = rtl ? kPadding + kMark / 2 : width() - kPadding - kMark / 2;
+    pulseDot_->move(int(std::lround(centre - pulseDot_->width() / 2.0)), int(std::lround((height() - pulseDot_->height()) / 2.0)));
+}
+
+bool CollectionTenderStep::isPulsing() const { return pulseDot_->isPulsing(); }
+
+void CollectionTenderStep::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placePulse();
+}
 
 std::optional<QString> CollectionTenderStep::secondLine() const {
     if (subtitle_) return subtitle_;
@@ -119,6 +129,7 @@ QSize CollectionTenderStep::minimumSizeHint() const { return {200, int(kHeight)}
 void CollectionTenderStep::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) update();
+    if (event->type() == QEvent::LayoutDirectionChange) placePulse();
 }
 
 void CollectionTenderStep::paintEvent(QPaintEvent*) {
@@ -170,11 +181,6 @@ void CollectionTenderStep::paintEvent(QPaintEvent*) {
         p.setPen(QPen(colors.info, 2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(mark.adjusted(1, 1, -1, -1));
-        QColor dot = colors.info;
-        dot.setAlphaF(pulse_);
-        p.setPen(Qt::NoPen);
-        p.setBrush(dot);
-        p.drawEllipse(QRectF(mark.center().x() - 3.5, mark.center().y() - 3.5, 7, 7));
         break;
     }
     case Look::pending:

@@ -6,6 +6,7 @@
 
 #include "features/point_of_sale/domain/entities/tender_entity.h"
 
+class AppDot;
 class QVariantAnimation;
 
 // One tender of a collection in the step list: an icon tile, the method, the amount and a status
@@ -33,6 +34,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Colors {
@@ -43,6 +45,7 @@ private:
     Colors colorsFor(Look look) const;
     void applyLook(Look look);
     void updatePulse();
+    void placePulse();
 
     TenderEntity tender_;
     QString amount_;
@@ -50,9 +53,8 @@ private:
     Look look_ = Look::pending;
     Look from_ = Look::pending;
     double blend_ = 1;  // 0: the previous look, 1: the current one
-    double pulse_ = 1;  // opacity of the active mark's dot
     QVariantAnimation* blendAnimation_ = nullptr;
-    QVariantAnimation* pulseAnimation_ = nullptr;
+    AppDot* pulseDot_ = nullptr;  // the active mark's pulsing dot
 };
 
 // The short line between two steps of the collection (the kit's stepper has its own connector):

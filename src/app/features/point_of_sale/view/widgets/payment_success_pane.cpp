@@ -23,6 +23,7 @@
 #include "features/point_of_sale/view/widgets/pos_paint.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_dot.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
@@ -86,24 +87,6 @@ private:
     bool narrow_;
     double scale_ = 0;
     double ring_ = 0;
-};
-
-// A dot of the breakdown rows.
-class Dot : public QWidget {
-public:
-    Dot(QColor color, QWidget* parent) : QWidget(parent), color_(color) { setFixedSize(8, 8); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(color_);
-        p.drawEllipse(rect());
-    }
-
-private:
-    QColor color_;
 };
 
 // An after-sale action: icon box, title and subtitle; a row in the wide layout, a centred column
@@ -248,7 +231,7 @@ PaymentSuccessPane::PaymentSuccessPane(PosOrdersBloc& orders, std::shared_ptr<co
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
-        line->addWidget(new Dot(dot, row));
+        line->addWidget(new AppDot(8, dot, row));
         auto* name = new KitText(label, TextRole::bodyMedium, row);
         name->setWeight(600);
         if (color) name->setColor(*color);

@@ -29,7 +29,9 @@
 #include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/onscreen_keyboard/keyboard_inset.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
+#include "ui_kit/widgets/display/app_icon_badge.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
@@ -38,28 +40,14 @@
 namespace {
 
 // A round icon badge before a user or date value.
-class RowBadge final : public QWidget {
-public:
-    RowBadge(QString icon, bool date, QWidget* parent = nullptr) : QWidget(parent), icon_(std::move(icon)), date_(date) {
-        setFixedSize(26, 26);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const ColorScheme& s = ctx::colorScheme(this);
-        const QColor tone = date_ ? task_view::tertiaryOrSecondary(s) : task_view::withAlpha(s.primary, 0.7);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(task_view::withAlpha(tone, 0.14));
-        painter.drawEllipse(QRectF(rect()));
-        KitIcons::paint(painter, QRectF(rect()).adjusted(5, 5, -5, -5), icon_, tone);
-    }
-
-private:
-    QString icon_;
-    bool date_;
-};
+AppIconBadge* rowBadge(const QString& icon, bool date) {
+    return AppIconBadge::tinted(icon, 26,
+                                [date](const QWidget* w) {
+                                    const ColorScheme& s = ctx::colorScheme(w);
+                                    return date ? task_view::tertiaryOrSecondary(s) : task_view::withAlpha(s.primary, 0.7);
+                                },
+                                0.14, 5);
+}
 
 // The approval block: the picture, "Pending Action" and an arrow badge; tapping it opens the decision.
 class ApprovalBlock final : public QWidget {
@@ -137,17 +125,13 @@ TaskDetailsPage::TaskDetailsPage(TaskScreenServices services, bool embedded, QWi
     stack_->addWidget(skeleton_);
 
     // Error.
-    errorPage_ = new QWidget;
-    auto* ec = new QVBoxLayout(errorPage_);
-    ec->addStretch(1);
-    auto* warning = new RowBadge(QStringLiteral("alert-triangle"), false);
-    ec->addWidget(warning, 0, Qt::AlignHCenter);
-    errorText_ = new KitText(QString(), TextRole::bodyMedium, errorPage_);
+    AppFeedbackState::Options failed;
+    failed.isError = true;
+    auto* error = new AppFeedbackState(QString(), QStringLiteral(":/widgets/animations/error.json"), failed);
+    error->setObjectName(QStringLiteral("detailsErrorState"));
+    errorPage_ = error;
+    errorText_ = error->messageText();
     errorText_->setObjectName(QStringLiteral("detailsError"));
-    errorText_->setMaxLines(0);
-    errorText_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    ec->addWidget(errorText_);
-    ec->addStretch(1);
     stack_->addWidget(errorPage_);
 
     // Loaded.
@@ -439,15 +423,15 @@ QWidget* TaskDetailsPage::sectionContent(Section section) {
         }
         add(QStringLiteral("assigned"), ctx::tr2(this, QStringLiteral("Assign to"), QStringLiteral("مُسند إلى")),
             text(person(task_.responsible)), mayEdit ? editor(QStringLiteral("assigned")) : nullptr,
-            new RowBadge(QStringLiteral("user"), false));
+            rowBadge(QStringLiteral("user"), false));
         add(QStringLiteral("reporter"), ctx::tr2(this, QStringLiteral(" Reporter"), QStringLiteral("منشئ التذكرة")),
             text(person(task_.reporter)), mayEdit ? editor(QStringLiteral("reporter")) : nullptr,
-            new RowBadge(QStringLiteral("user"), false));
+            rowBadge(QStringLiteral("user"), false));
         add(QStringLiteral("createdBy"), ctx::tr2(this, QStringLiteral("Created by"), QStringLiteral("أنشأه")),
-            text(person(task_.creator)), nullptr, new RowBadge(QStringLiteral("user"), false));
+            text(person(task_.creator)), nullptr, rowBadge(QStringLiteral("user"), false));
         add(QStringLiteral("dueDate"), ctx::tr2(this, QStringLiteral("Due Date"), QStringLiteral("تاريخ الاستحقاق")),
             text(task_.dueDate ? date(task_.dueDate) : QStringLiteral("- -")), mayEdit ? editor(QStringLiteral("dueDate")) : nullptr,
-            new RowBadge(QStringLiteral("calendar"), true));
+            rowBadge(QStringLiteral("calendar"), true));
         const QString priority = TaskEntity::getLocalizedValue(task_.priority, lists ? lists->priorities : none, task_.priority, arabic);
         auto* chipBox = new QWidget;
         auto* chipRow = new QHBoxLayout(chipBox);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/lottie_view.h"
 #include "ui_kit/widgets/theme_follower.h"
@@ -70,24 +71,11 @@ TasksView::TasksView(Options options, QWidget* parent) : QStackedWidget(parent),
     list_->setModel(model_);
     list_->setItemDelegate(card_);
 
+    // Holds the kit's empty state, made again when its animation changes.
     empty_ = new QWidget(this);
     empty_->setObjectName(QStringLiteral("tasksEmpty"));
     auto* column = new QVBoxLayout(empty_);
-    column->setContentsMargins(20, 64, 20, 64);
-    column->setSpacing(20);
-    column->addStretch(1);
-    emptyAnimationBox_ = new QWidget(empty_);
-    emptyAnimationBox_->setFixedHeight(120);
-    new QVBoxLayout(emptyAnimationBox_);
-    emptyAnimationBox_->layout()->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(emptyAnimationBox_);
-    emptyText_ = new KitText(QString(), TextRole::titleMedium, empty_);
-    emptyText_->setObjectName(QStringLiteral("tasksEmptyText"));
-    emptyText_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    emptyText_->setMaxLines(0);
-    emptyText_->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
-    column->addWidget(emptyText_);
-    column->addStretch(1);
+    column->setContentsMargins(0, 0, 0, 0);
     addWidget(list_);
     addWidget(empty_);
     ThemeFollower::install(this, [this] {
@@ -105,23 +93,23 @@ void TasksView::setTasks(const TaskRefs& tasks, bool hasNext, int membersLength)
     list_->viewport()->update();
 }
 
+KitText* TasksView::emptyText() const { return emptyState_ ? emptyState_->messageText() : nullptr; }
+
 void TasksView::retranslate() {
     const bool noTeam = options_.isTeam && members_ == 0;
     const QString animation = noTeam ? QStringLiteral(":/widgets/animations/team.json")
                                      : QStringLiteral(":/widgets/animations/task_animated.json");
-    emptyText_->setText(noTeam ? ctx::tr2(this, QStringLiteral("You don't have a team"), QStringLiteral("ليس لديك فريق"))
-                               : ctx::tr2(this, QStringLiteral("No Tasks Available"), QStringLiteral("لا يوجد مهام")));
-    if (animation != animation_) {
+    if (animation != animation_ || !emptyState_) {
         animation_ = animation;
-        delete lottie_;
-        lottie_ = new LottieView(animation_, QSize(180, 120), LottieColors([](const QWidget* w) {
-                                     const ColorScheme& s = ctx::colorScheme(w);
-                                     return ColorLottieDelegates{s.primary, s.outline};
-                                 }),
-                                 emptyAnimationBox_);
-        emptyAnimationBox_->layout()->addWidget(lottie_);
-        emptyAnimationBox_->layout()->setAlignment(lottie_, Qt::AlignCenter);
+        delete emptyState_;
+        AppFeedbackState::Options look;
+        look.animationHeight = 120;
+        emptyState_ = new AppFeedbackState(QString(), animation_, look, empty_);
+        emptyState_->messageText()->setObjectName(QStringLiteral("tasksEmptyText"));
+        empty_->layout()->addWidget(emptyState_);
     }
+    emptyState_->messageText()->setText(noTeam ? ctx::tr2(this, QStringLiteral("You don't have a team"), QStringLiteral("ليس لديك فريق"))
+                                               : ctx::tr2(this, QStringLiteral("No Tasks Available"), QStringLiteral("لا يوجد مهام")));
     list_->viewport()->update();
 
 }

@@ -7,7 +7,7 @@
 #include "features/task_management/view/widget/task_card.h"
 
 class KitText;
-class LottieView;
+class AppFeedbackState;
 
 // The list of one task list: cards painted by TaskCard, or the empty state. A tap on a card
 // reports its task, a tap on its approval arrow reports the shortcut.
@@ -28,7 +28,7 @@ public:
     TaskListModel* model() const { return model_; }
     TaskCard* card() const { return card_; }
     bool showsEmpty() const { return currentWidget() == empty_; }
-    KitText* emptyText() const { return emptyText_; }
+    KitText* emptyText() const;
     QString emptyAnimation() const { return animation_; }
     // The card rectangle of a row, in the list's viewport.
     QRect cardRect(int row) const;
@@ -42,9 +42,7 @@ private:
     TaskListModel* model_;
     TaskCard* card_;
     QWidget* empty_;
-    KitText* emptyText_;
-    QWidget* emptyAnimationBox_;
-    LottieView* lottie_ = nullptr;
+    AppFeedbackState* emptyState_ = nullptr;
     QString animation_;
     int members_ = 0;
 };

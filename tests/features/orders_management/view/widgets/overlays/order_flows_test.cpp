@@ -1,6 +1,7 @@
 #include "features/orders_management/view/orders_http_world.h"
 
 #include "features/orders_management/view/widgets/detail/detail_section.h"
+#include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/modals/app_modal_header.h"
 
 namespace {
@@ -163,6 +164,15 @@ TEST_F(OrderFlowsTest, TheDriverDrawerRetriesWithTheBarsTextAndAssignsOnce) {
     QTest::keyClicks(drawer->searchBar()->field(), QStringLiteral("Ali"));
     clock_.advance(400ms);
     ASSERT_TRUE(test_support::waitUntil([&] { return drawer->stage() == AssignDriverDrawer::Stage::error; }));
+    // The orders' error state: the failure's words over "Re-try".
+    auto* message = static_cast<KitText*>(drawer->findChild<QWidget*>(QStringLiteral("ordersListErrorMessage")));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    ASSERT_TRUE(bloc_->state().drivers.list.isError());
+    const QString said = bloc_->state().drivers.list.asError()->failure.message(false);
+    EXPECT_FALSE(said.isEmpty());
+    EXPECT_EQ(message->text(), said);
+    ASSERT_NE(drawer->retryButton(), nullptr);
     server_.onNext("GET", drivers, reply(200, driversPage(1, 3, false)));
     QTest::mouseClick(drawer->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(test_support::waitUntil([&] { return drawer->stage() == AssignDriverDrawer::Stage::grid; }));

@@ -123,7 +123,8 @@ TEST_P(OrderOverlaysGalleryTest, CodeSplitAndDriverFlows) {
         drawer(QStringLiteral("loading"), driversOf(DriverList::loading()));
         drawer(QStringLiteral("grid"), driversOf(DriverList::loaded(someDrivers(), PageMeta{})));
         drawer(QStringLiteral("empty"), driversOf(DriverList::loaded({}, PageMeta{})));
-        drawer(QStringLiteral("error"), driversOf(DriverList::error(Failure::of(QStringLiteral("x"), QStringLiteral("x")))));
+        drawer(QStringLiteral("error"), driversOf(DriverList::error(Failure::of(QStringLiteral("Could not load the drivers"),
+                                                                                QStringLiteral("تعذر تحميل السائقين")))));
     }
 }
 

@@ -76,7 +76,7 @@ class DaysView final : public QWidget {
 public:
     explicit DaysView(AttendanceCalendarGrid* grid) : QWidget(grid), grid_(grid) {
         setMouseTracking(true);
-        dot_ = new PulsingDot(5, [](const QWidget* w) { return ctx::colorScheme(w).primary; }, this);
+        dot_ = pulsing_dot::make(5, [](const QWidget* w) { return ctx::colorScheme(w).primary; }, this);
         dot_->hide();
     }
     QSize sizeHint() const override { return QSize(7 * 60, rows() * (AttendanceCalendarGrid::kRowHeight + kGap)); }
@@ -193,7 +193,7 @@ protected:
 
 private:
     AttendanceCalendarGrid* grid_;
-    PulsingDot* dot_;
+    AppDot* dot_;
     int hovered_ = 0;
 };
 

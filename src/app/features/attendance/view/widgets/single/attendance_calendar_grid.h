@@ -9,7 +9,7 @@
 
 class Clock;
 class KitText;
-class PulsingDot;
+class AppDot;
 class QVariantAnimation;
 
 namespace calendar {

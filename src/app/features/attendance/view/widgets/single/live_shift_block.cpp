@@ -14,6 +14,7 @@
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_icon_badge.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/theme_follower.h"
@@ -51,31 +52,8 @@ private:
     double fraction_ = 0;
 };
 
-// A 26-wide circle holding a small icon.
-class IconDot final : public QWidget {
-public:
-    IconDot(QString icon, QColor color, QWidget* parent) : QWidget(parent), icon_(std::move(icon)), color_(color) {
-        setFixedSize(26, 26);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(color_, 0.1));
-        p.drawEllipse(QRectF(rect()));
-        KitIcons::paint(p, QRectF(6.5, 6.5, 13, 13), icon_, color_);
-    }
-
-private:
-    QString icon_;
-    QColor color_;
-};
-
 }  // namespace live_shift
 
-using live_shift::IconDot;
 using live_shift::ProgressBar;
 
 namespace {
@@ -86,7 +64,8 @@ QWidget* infoRow(const QString& icon, KitText* label, KitText* value, QWidget* p
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(new IconDot(icon, QColor::fromRgba(LiveShiftBlock::kAmber), row), 0, Qt::AlignTop);
+    layout->addWidget(AppIconBadge::tinted(icon, 26, [](const QWidget*) { return QColor::fromRgba(LiveShiftBlock::kAmber); }, 0.1, 6.5, row),
+                      0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     column->addWidget(label);
@@ -104,7 +83,7 @@ LiveShiftBlock::LiveShiftBlock(Clock& clock, QWidget* parent) : QWidget(parent),
     outer->setSpacing(10);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(new PulsingDot(8, [](const QWidget*) { return QColor::fromRgba(kAmber); }, this));
+    header->addWidget(pulsing_dot::make(8, [](const QWidget*) { return QColor::fromRgba(kAmber); }, this));
     title_ = employee_text::text(TextRole::labelLarge, this, 700);
     title_->setColor([](const QWidget* w) { return WcagContrast::readableOn(QColor::fromRgba(kAmber), ctx::colorScheme(w).surface, 3.5); });
     header->addWidget(title_, 1);

@@ -10,32 +10,9 @@
 #include "ui_kit/widgets/bidi_text.h"
 #include "core/constant/app_localizations.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_dot.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/theme_follower.h"
-
-namespace {
-
-// A small dot in a status's colour.
-class StatusDot final : public QWidget {
-public:
-    StatusDot(QString status, double size, QWidget* parent) : QWidget(parent), status_(std::move(status)) {
-        setFixedSize(int(size), int(size));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(attendanceStatusColor(status_, ctx::isDark(this)));
-        p.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QString status_;
-};
-
-}  // namespace
 
 const std::array<MonthlySummaryBlock::Row, 6>& MonthlySummaryBlock::rows() {
     static const std::array<Row, 6> table{{
@@ -62,7 +39,8 @@ MonthlySummaryBlock::MonthlySummaryBlock(QWidget* parent) : QWidget(parent) {
         const Row& row = rows()[i];
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
-        line->addWidget(new StatusDot(QString::fromLatin1(row.status), 7, this));
+        const QString status = QString::fromLatin1(row.status);
+        line->addWidget(new AppDot(7, [status](const QWidget* w) { return attendanceStatusColor(status, ctx::isDark(w)); }, this));
         labels_[i] = employee_text::text(TextRole::bodySmall, this);
         line->addWidget(labels_[i], 1);
         counts_[i] = employee_text::text(TextRole::bodySmall, this, 600);

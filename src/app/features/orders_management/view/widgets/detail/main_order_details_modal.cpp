@@ -17,6 +17,7 @@
 #include "ui_kit/widgets/cards/app_section_card.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 
 namespace {
 
@@ -56,14 +57,12 @@ MainOrderDetailsModal::MainOrderDetailsModal(OrderDetailSection detail, std::opt
         } else {
             stage_ = Stage::error;
             error_ = detail.error && !detail.error->isEmpty() ? *detail.error : tr2(ar, u"Something went wrong!", u"حدث خطأ ما !");
-            auto* text = new KitText(error_, TextRole::bodyMedium, this);
-            text->setObjectName(QStringLiteral("relatedError"));
-            text->setMaxLines(3);
-            text->setAlignment(Qt::AlignCenter);
-            text->setColor([](const QWidget* w) { return ctx::colorScheme(w).error; });
-            column->addStretch(1);
-            column->addWidget(text);
-            column->addStretch(1);
+            AppFeedbackState::Options failed;
+            failed.isError = true;
+            auto* state = new AppFeedbackState(error_, QStringLiteral(":/widgets/animations/error.json"), failed, this);
+            state->setObjectName(QStringLiteral("relatedErrorState"));
+            state->messageText()->setObjectName(QStringLiteral("relatedError"));
+            column->addWidget(state, 1);
         }
         return;
     }

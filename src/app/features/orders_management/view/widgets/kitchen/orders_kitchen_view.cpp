@@ -16,32 +16,27 @@
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_icon_badge.h"
 #include "ui_kit/widgets/scopes/widget_clock.h"
 #include "ui_kit/widgets/theme_follower.h"
 
 namespace {
 
-// The small round badge that floats over the board while a further page loads.
-class LoadMoreBadge : public QWidget {
-public:
-    explicit LoadMoreBadge(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("kitchenLoadingMore"));
-        setFixedSize(36, 36);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* spinner = new AppSpinner(20, 2.5, std::nullopt, this);
-        spinner->setColorSource([this] { return ctx::colorScheme(this).primary; });
-        spinner->setGeometry(8, 8, 20, 20);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(ctx::colorScheme(this).outlineVariant, 1));
-        p.setBrush(ctx::surfaces(this).elevated());
-        p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-};
+// The small round badge with a spinner that floats over the board while a further page loads.
+AppIconBadge* loadMoreBadge(QWidget* parent) {
+    AppIconBadge::Options options;
+    options.side = 36;
+    options.margin = 0.5;
+    options.fill = [](const QWidget* w) { return ctx::surfaces(w).elevated(); };
+    options.border = [](const QWidget* w) { return ctx::colorScheme(w).outlineVariant; };
+    auto* badge = new AppIconBadge(std::move(options), parent);
+    badge->setObjectName(QStringLiteral("kitchenLoadingMore"));
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* spinner = new AppSpinner(20, 2.5, std::nullopt, badge);
+    spinner->setColorSource([badge] { return ctx::colorScheme(badge).primary; });
+    spinner->setGeometry(8, 8, 20, 20);
+    return badge;
+}
 
 LoadTab firstLoad(bool refresh) {
     return LoadTab{OrderDataset::all, OrdersKitchenView::kTab, refresh, true};
@@ -83,7 +78,7 @@ OrdersKitchenView::OrdersKitchenView(OrdersBloc& bloc, OrdersKitchenDeps deps, Q
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
     stack_->addWidget(scroll_);
 
-    badge_ = new LoadMoreBadge(this);
+    badge_ = loadMoreBadge(this);
     badge_->hide();
 
     const OrdersState& state = bloc.state();

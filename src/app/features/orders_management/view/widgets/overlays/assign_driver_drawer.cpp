@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "features/orders_management/view/state/orders_bloc.h"
+#include "features/orders_management/view/widgets/list/list_placeholders.h"
 #include "ui_kit/widgets/modals/modal_title.h"
 #include "features/orders_management/view/widgets/overlays/order_current_copy.h"
 #include "ui_kit/layout/responsive_info.h"
@@ -18,6 +19,7 @@
 #include "ui_kit/widgets/buttons/app_button_styles.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/display/kit_glyph.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
@@ -203,27 +205,16 @@ AssignDriverDrawer::AssignDriverDrawer(Callbacks callbacks, bool compact, Clock*
 
     skeleton_ = grid_;  // the grid in placeholder mode
 
+    // The failed list's error state, made again for each failure.
     errorView_ = new QWidget(body);
+    errorView_->setObjectName(QStringLiteral("driverError"));
     auto* errorColumn = new QVBoxLayout(errorView_);
-    errorColumn->addStretch(1);
-    errorColumn->addWidget(new KitGlyph(QStringLiteral("alert-circle"), 32,
-                                        [](const QWidget* w) { return ctx::colorScheme(w).outline; }, errorView_),
-                           0, Qt::AlignHCenter);
-    AppActionButton::Options retryOptions;
-    retryOptions.icon = QStringLiteral("refresh");
-    retryOptions.filled = false;
-    retry_ = new AppActionButton(QString(), [this] {
-        if (callbacks_.onRetry) callbacks_.onRetry(controller_->text());
-    }, retryOptions, errorView_);
-    retry_->setObjectName(QStringLiteral("driverRetry"));
-    errorColumn->addWidget(retry_, 0, Qt::AlignHCenter);
-    errorColumn->addStretch(1);
+    errorColumn->setContentsMargins(0, 0, 0, 0);
     stack_->addWidget(errorView_);
 
-    empty_ = new KitText(QString(), TextRole::bodyMedium, body);
-    empty_->setObjectName(QStringLiteral("driverEmpty"));
-    empty_->setAlignment(Qt::AlignCenter);
-    empty_->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
+    empty_ = new AppFeedbackState(QString(), QStringLiteral(":/widgets/animations/empty_box_lottie.json"), body);
+    empty_->setObjectName(QStringLiteral("driverEmptyState"));
+    empty_->messageText()->setObjectName(QStringLiteral("driverEmpty"));
     stack_->addWidget(empty_);
     column->addWidget(body, 1);
 
@@ -250,8 +241,7 @@ AssignDriverDrawer::AssignDriverDrawer(Callbacks callbacks, bool compact, Clock*
 
     ThemeFollower::install(this, [this] {
         const bool ar = ctx::isAr(this);
-        retry_->setLabel(pick(ar, u"Re-try", u"إعادة المحاولة"));
-        empty_->setText(pick(ar, u"No drivers found", u"لا يوجد سائقون"));
+        empty_->messageText()->setText(pick(ar, u"No drivers found", u"لا يوجد سائقون"));
         assign_->setLabel(pick(ar, u"Assign", u"تعيين"));
         search_->field()->setPlaceholderText(pick(ar, u"Search by name, phone, ID", u"البحث بالاسم أو الهاتف أو الهوية"));
         search_->setAccessibleName(pick(ar, u"Search Driver", u"البحث عن سائق"));
@@ -314,6 +304,21 @@ void AssignDriverDrawer::onScroll() {
         callbacks_.onLoadMore();
 }
 
+QWidget* AssignDriverDrawer::retryButton() const { return error_ ? error_->retryButton() : nullptr; }
+
+void AssignDriverDrawer::showError(const Failure& failure) {
+    if (!error_ || shownFailure_ != failure) {
+        delete error_;
+        error_ = new ListErrorView(failure, [this] {
+            if (callbacks_.onRetry) callbacks_.onRetry(controller_->text());
+        }, errorView_);
+        error_->retryButton()->setObjectName(QStringLiteral("driverRetry"));
+        errorView_->layout()->addWidget(error_);
+        shownFailure_ = failure;
+    }
+    stack_->setCurrentWidget(errorView_);
+}
+
 void AssignDriverDrawer::render() {
     const DriverList& list = section_.list;
     if (list.isError()) stage_ = Stage::error;
@@ -330,7 +335,7 @@ void AssignDriverDrawer::render() {
         stack_->setCurrentWidget(grid_);
         break;
     case Stage::error:
-        stack_->setCurrentWidget(errorView_);
+        showError(list.asError()->failure);
         break;
     case Stage::empty:
         stack_->setCurrentWidget(empty_);

@@ -3,10 +3,14 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
+#include "core/helpers/failure.h"
 #include "features/orders_management/view/state/orders_state.h"
 
 class AppActionButton;
+class AppFeedbackState;
+class ListErrorView;
 class AppSearchBar;
 class Clock;
 class KitText;
@@ -43,7 +47,8 @@ public:
     QListView* grid() const { return grid_; }
     AppSearchBar* searchBar() const { return search_; }
     AppActionButton* assignButton() const { return assign_; }
-    AppActionButton* retryButton() const { return retry_; }
+    // The error state's "Re-try", while the list has failed.
+    QWidget* retryButton() const;
     KitText* note() const { return note_; }
     int columns() const;
     QSize cardSize() const;
@@ -56,6 +61,7 @@ private:
     void onScroll();
     void relayoutGrid();
     void render();
+    void showError(const Failure& failure);
 
     Callbacks callbacks_;
     bool compact_;
@@ -69,8 +75,9 @@ private:
     DriverCardModel* model_;
     QWidget* skeleton_;
     QWidget* errorView_;
-    AppActionButton* retry_;
-    KitText* empty_;
+    ListErrorView* error_ = nullptr;
+    std::optional<Failure> shownFailure_;
+    AppFeedbackState* empty_;
     QWidget* moreSpinner_;
     KitText* note_;
     AppActionButton* assign_;

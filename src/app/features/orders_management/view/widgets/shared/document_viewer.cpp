@@ -21,6 +21,7 @@
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_button_styles.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/widgets/modals/app_modal.h"
@@ -196,13 +197,15 @@ DocumentView::DocumentView(QString link, OrderPtr order, bool compact, DocumentV
         const int height = int(0.9 * ctx::deviceSizeHeight(this));
         if (height > 0) setMinimumHeight(height);
     }
-    failure_ = new KitText(QString(), TextRole::bodyMedium);
-    failure_->setObjectName(QStringLiteral("documentFailure"));
-    failure_->setAlignment(Qt::AlignCenter);
+    AppFeedbackState::Options failed;
+    failed.isError = true;
+    failure_ = new AppFeedbackState(QString(), QStringLiteral(":/widgets/animations/error.json"), failed);
+    failure_->setObjectName(QStringLiteral("documentFailureState"));
+    failure_->messageText()->setObjectName(QStringLiteral("documentFailure"));
     failure_->hide();
     areaLayout->addWidget(failure_, 1);
     ThemeFollower::install(this, [this] {
-        failure_->setText(ctx::tr2(this, QStringLiteral("Something went wrong!"), QStringLiteral("حدث خطأ ما !")));
+        failure_->messageText()->setText(ctx::tr2(this, QStringLiteral("Something went wrong!"), QStringLiteral("حدث خطأ ما !")));
     });
     [[maybe_unused]] auto loading = load();
 }

@@ -8,6 +8,7 @@
 #include "features/orders_management/domain/entities/order_entity.h"
 
 class AppActionButton;
+class AppFeedbackState;
 class KitText;
 class OrderDocumentFetcher;
 class QGraphicsView;
@@ -97,7 +98,7 @@ private:
     QPdfView* pdfView_ = nullptr;
     std::unique_ptr<QPdfDocument> pdf_;
     QByteArray bytes_;
-    KitText* failure_ = nullptr;
+    AppFeedbackState* failure_ = nullptr;
 };
 
 struct DocumentViewer {

@@ -156,9 +156,8 @@ OrdersTableView::OrdersTableView(OrdersBloc& bloc, OrdersTableDeps deps, CursorP
     row->addSpacing(20);
 
     loading_ = loadingRows();
-    empty_ = new QLabel;
+    empty_ = new EmptyList(false);
     empty_->setObjectName(QStringLiteral("ordersTableEmpty"));
-    static_cast<QLabel*>(empty_)->setAlignment(Qt::AlignCenter);
     footerHost_ = new QWidget;
     footerHost_->setObjectName(QStringLiteral("ordersTableFooter"));
     auto* footerColumn = new QVBoxLayout(footerHost_);
@@ -208,11 +207,6 @@ OrdersTableView::OrdersTableView(OrdersBloc& bloc, OrdersTableDeps deps, CursorP
 OrdersTableView::~OrdersTableView() = default;
 
 void OrdersTableView::retranslate() {
-    auto* empty = static_cast<QLabel*>(empty_);
-    empty->setText(ctx::tr2(this, QStringLiteral("No orders to display"), QStringLiteral("لا توجد طلبات لعرضها")));
-    QPalette palette = empty->palette();
-    palette.setColor(QPalette::WindowText, ctx::colorScheme(this).outline);
-    empty->setPalette(palette);
     card_->searchBar()->field()->setPlaceholderText(AppSearchBar::standardHint(this));
     shown_.reset();
     onState();

@@ -10,29 +10,12 @@
 #include "features/task_management/view/widget/task_view_text.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/app_icon_badge.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/lottie_view.h"
 #include "ui_kit/widgets/modals/app_modal.h"
 #include "ui_kit/widgets/modals/app_modal_shell.h"
 #include "ui_kit/widgets/theme_follower.h"
-
-namespace {
-
-class TintedCircle final : public QWidget {
-public:
-    explicit TintedCircle(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(72, 72); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(task_view::withAlpha(ctx::colorScheme(this).primary, 0.1));
-        painter.drawEllipse(QRectF(rect()));
-    }
-};
-
-}  // namespace
 
 bool ApprovalModal::mayDecide(const TasksBloc& bloc, const TaskEntity& task) {
     const TaskEntity latest = latestTaskOf(bloc, task.id).value_or(task);
@@ -45,7 +28,10 @@ ApprovalModalPageContent::ApprovalModalPageContent(TaskScreenServices services, 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(0);
-    auto* circle = new TintedCircle(this);
+    AppIconBadge::Options tint;
+    tint.side = 72;
+    tint.fill = [](const QWidget* w) { return task_view::withAlpha(ctx::colorScheme(w).primary, 0.1); };
+    auto* circle = new AppIconBadge(std::move(tint), this);
     auto* circleLayout = new QVBoxLayout(circle);
     circleLayout->setContentsMargins(10, 10, 10, 10);
     circleLayout->addWidget(new LottieView(QStringLiteral(":/widgets/animations/approvedLottie.json"), QSize(52, 52),

@@ -9,6 +9,7 @@
 
 #include "features/task_management/view/widget/task_view_text.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
@@ -93,19 +94,12 @@ UsersModalContent::UsersModalContent(TasksBloc& bloc, const QString& title, QLis
     list_->setSpacing(0);
     scroll->setWidget(inner);
     stack_->addWidget(scroll);
-    empty_ = new QWidget;
-    auto* emptyColumn = new QVBoxLayout(empty_);
-    emptyColumn->addStretch(1);
-    emptyColumn->addWidget(new LottieView(QStringLiteral(":/widgets/animations/search.json"), QSize(72, 72),
-                                          LottieColors([](const QWidget* w) {
-                                              const ColorScheme& s = ctx::colorScheme(w);
-                                              return ColorLottieDelegates{s.outline, s.primary};
-                                          })),
-                           0, Qt::AlignHCenter);
-    emptyText_ = new KitText(QString(), TextRole::bodyMedium, empty_);
-    emptyText_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    emptyColumn->addWidget(emptyText_);
-    emptyColumn->addStretch(1);
+    AppFeedbackState::Options noResults;
+    noResults.animationHeight = 72;
+    auto* empty = new AppFeedbackState(QString(), QStringLiteral(":/widgets/animations/search.json"), noResults);
+    empty->setObjectName(QStringLiteral("usersNoResults"));
+    empty_ = empty;
+    emptyText_ = empty->messageText();
     stack_->addWidget(empty_);
     stack_->setMinimumHeight(240);
     column->addWidget(stack_, 1);
