@@ -1,4 +1,5 @@
-# Views do no I/O and catch nothing: no file under a view/ folder includes the service registry,
+# Views do no I/O and catch nothing: no file under a view/ folder includes the service registry or
+# reads it or the root's holders (they are handed what they need),
 # and no widget, page or route (view/ files other than state holders and the services beside them
 # under view/state/, the app's routing, the kit's widgets) has a catch. Run with -DAPP_DIR=<src/app>.
 file(GLOB_RECURSE sources ${APP_DIR}/*.h ${APP_DIR}/*.cpp)
@@ -20,6 +21,9 @@ foreach(source IN LISTS sources)
   if(in_view AND text MATCHES "#include \"[a-z_/]*service_locator\\.h\"")
     list(APPEND offences "${path}: includes the service registry")
   endif()
+  if(in_view AND text MATCHES "#include \"[a-z_/]*root_holders\\.h\"|RootHolders|isRegistered<|(^|[^A-Za-z0-9_])sl\\.(get|isRegistered|require)")
+    list(APPEND offences "${path}: reads the registry or the root's holders")
+  endif()
   if(is_screen AND text MATCHES "catch[ \t]*\\(")
     list(APPEND offences "${path}: catches")
   endif()
@@ -28,4 +32,4 @@ if(offences)
   list(JOIN offences "\n  " shown)
   message(FATAL_ERROR "Views reaching the registry or catching:\n  ${shown}")
 endif()
-message(STATUS "views: no registry, no catch")
+message(STATUS "views: no registry, no holders, no catch")

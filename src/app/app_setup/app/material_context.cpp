@@ -234,7 +234,11 @@ void MaterialContext::provideChromeHooks(std::function<QCoro::Task<>()> checkFor
         auto session = app_globals::appSessionBloc();
         return session ? session->state().snapshot : nullptr;
     };
-    hooks->openAdminPanel = [](QWidget* context) { detached(AdminAccessGuard::openAdminPanel(context)); };
+    std::function<std::shared_ptr<AdminSessionBloc>()> admin;
+    if (sl.isRegistered<AdminSessionBloc>()) admin = holders_->reader<AdminSessionBloc>();
+    hooks->openAdminPanel = [admin](QWidget* context) {
+        detached(AdminAccessGuard::openAdminPanel(context, admin ? admin() : nullptr));
+    };
     hooks->signOut = [auth = std::weak_ptr<AuthBloc>(auth_)] {
         if (std::shared_ptr<AuthBloc> held = auth.lock()) held->add(AuthLogoutRequest{false});
     };
@@ -260,6 +264,7 @@ void MaterialContext::provideChromeHooks(std::function<QCoro::Task<>()> checkFor
     };
     menu.updateVersion = hooks->updateVersion;
     menu.clock = sl.get<Clock>();
+    menu.openAdminPanel = hooks->openAdminPanel;
     hooks->settingMenuContent = [menu](QWidget* opener, const SettingModalOptions& options) -> QWidget* {
         return new SettingMenuContent(opener, options, menu);
     };

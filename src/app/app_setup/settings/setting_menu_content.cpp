@@ -15,7 +15,6 @@
 #include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "core/helpers/detached.h"
-#include "features/admin/view/admin_access_guard.h"
 #include "features/authenticate/api/auth_bloc.h"
 #include "features/landing/api/printer_config_modal.h"
 #include "core/services/printing/thermal_printer_service_contract.h"
@@ -339,10 +338,10 @@ void SettingMenuContent::build(QWidget* blocks) {
             column->addWidget(row(blocks, {QStringLiteral("settings"), tint, scheme.primary, tr("Admin settings", QStringLiteral("إعدادات المسؤول")),
                                    tr("Device, tenant, integrations, system", QStringLiteral("معلومات الجهاز ، اعادة ضبط")),
                                    tr("Open", QStringLiteral("فتح")),
-                                   [self, opener, updateVersion = services_.updateVersion] {
+                                   [self, opener, updateVersion = services_.updateVersion, open = services_.openAdminPanel] {
                                        if (updateVersion) updateVersion();
                                        if (self) self->closeMenu();
-                                       detached(AdminAccessGuard::openAdminPanel(opener));
+                                       if (open) open(opener);
                                    }},
                                   "adminRow"));
         }

@@ -24,6 +24,7 @@ struct SettingMenuServices {
     std::function<std::shared_ptr<ThermalPrinterServiceContract>()> printer;
     std::function<void()> updateVersion;
     std::shared_ptr<Clock> clock;
+    std::function<void(QWidget* opener)> openAdminPanel;  // the admin guard, from the root
 };
 
 // The settings menu: who uses the device, theme and language, the device-level rows (admin,

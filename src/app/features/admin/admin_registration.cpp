@@ -9,6 +9,8 @@
 #include "core/routing/app_router.h"
 #include "core/routing/route_table.h"
 #include "features/admin/view/admin_panel_page.h"
+#include "features/authenticate/api/auth_bloc.h"
+#include "features/location/api/location_binding_bloc.h"
 
 void registerAdmin(ServiceLocator& l) {
     l.registerLazySingleton<AdminAccessRepository>([&l] {
@@ -24,6 +26,9 @@ void registerAdmin(ServiceLocator& l) {
     l.registerLazySingleton<AdminTokenSource>(
         [&l] { return std::shared_ptr<AdminTokenSource>(l.get<AdminSessionBloc>()); });
     RouteTable::of(l).add([](const RouteContext& c) {
-        c.router.setPageBuilder(AppRoute::adminPanel, [](const RouteMatch&) -> QWidget* { return new AdminPanelPage; });
+        const AdminPanelServices services{c.holders.reader<AdminSessionBloc>(), c.holders.reader<LocationBindingBloc>(),
+                                          c.holders.reader<AuthBloc>()};
+        c.router.setPageBuilder(AppRoute::adminPanel,
+                                [services](const RouteMatch&) -> QWidget* { return new AdminPanelPage(services); });
     });
 }

@@ -188,10 +188,10 @@ TEST_F(ImageFileCacheTest, ItemPreWarmingSkipsEmptyAndFailingUrlsAndEvictsExactl
     EXPECT_EQ(items.cache().entryCount(), 2);
 }
 
-// Pre-warming runs on the cache's own thread with a transport made there: each entry without a
-// fresh file is fetched in order, failures and refused addresses are skipped, and the UI thread
-// only hears that the batch is done.
-TEST_F(ImageFileCacheTest, BackgroundFetchesStoreEachMissingEntryOnTheCachesOwnThread) {
+// Pre-warming fetches through a transport of its own, made on the UI thread like the screens' one
+// (the program starts no thread of its own for it): each entry without a fresh file is fetched in
+// order, failures and refused addresses are skipped.
+TEST_F(ImageFileCacheTest, BackgroundFetchesStoreEachMissingEntryThroughATransportOfTheirOwn) {
     std::atomic<int> madeOffTheUiThread = 0;
     std::atomic<int> madeOnTheUiThread = 0;
     ImageCacheConfig config = ItemImageCacheManager::config();
@@ -223,8 +223,8 @@ TEST_F(ImageFileCacheTest, BackgroundFetchesStoreEachMissingEntryOnTheCachesOwnT
     EXPECT_EQ(http.requestCount() - before, 3);  // item1, missing, item4
     EXPECT_EQ(cache->entryCount(), 3);
     EXPECT_EQ(filesIn(*cache).size(), 3);
-    EXPECT_EQ(madeOnTheUiThread, 1);
-    EXPECT_EQ(madeOffTheUiThread, 1);
+    EXPECT_EQ(madeOnTheUiThread, 2);
+    EXPECT_EQ(madeOffTheUiThread, 0);
     EXPECT_TRUE(cache->fetchInBackground({}).isFinished());
 }
 
@@ -241,7 +241,7 @@ TEST_F(ImageFileCacheTest, ACacheThatGoesEndsItsBackgroundFetches) {
     const QString directory = cache->directory();
     cache.reset();
     EXPECT_TRUE(done.isFinished());
-    // The cache joined its fetch thread and file pool as it went; once the server has sent the
+    // The cache stopped its fetches and waited for its file lane as it went; once the server has sent the
     // answers they waited for, nothing is left that could write one.
     ASSERT_TRUE(test_support::waitUntil([&] { return http.traffic().requests >= http.requestCount(); }));
     EXPECT_TRUE(QDir(directory).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());

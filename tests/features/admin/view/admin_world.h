@@ -54,7 +54,9 @@ public:
             page->setObjectName(QStringLiteral("landingPage"));
             return page;
         });
-        router->setPageBuilder(AppRoute::adminPanel, [](const RouteMatch&) { return new AdminPanelPage; });
+        const AdminPanelServices services{holders->reader<AdminSessionBloc>(), holders->reader<LocationBindingBloc>(),
+                                          [this] { return auth.bloc; }};
+        router->setPageBuilder(AppRoute::adminPanel, [services](const RouteMatch&) { return new AdminPanelPage(services); });
         scope = new AppSessionScope(auth.world.session.get(), router);
         Scope::provide<RootHolders>(scope, holders.get());
         Scope::provide<Clock>(scope, &clock);
@@ -114,7 +116,7 @@ public:
 
     // Runs the guard from the landing page.
     void openAdmin() {
-        detached(AdminAccessGuard::openAdminPanel(router->currentPage()));
+        detached(AdminAccessGuard::openAdminPanel(router->currentPage(), admin));
         QCoreApplication::processEvents();
     }
     AdminCredentialsModalContent* modal() {

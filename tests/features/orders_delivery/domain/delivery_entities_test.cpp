@@ -51,12 +51,12 @@ TEST(DeliveryEntitiesTest, FormatDurationCountsDownOnTheClock) {
     const Case cases[] = {{86400 + 5 * 60 + 3, "1d:0h:5m:3s"}, {5 * 60 + 3, "5m:3s"}, {42, "42s"},
                           {0, "0s"}, {3 * 3600 + 9, "3h:0m:9s"}, {-1, "00:00:00"}};
     for (const Case& c : cases) {
-        const DeliveryPeriod period{QStringLiteral("10:00 - 12:00"), start.addSecs(c.secondsLeft).toString(Qt::ISODate)};
+        const DeliveryPeriod period = DeliveryPeriod::of(QStringLiteral("10:00 - 12:00"), start.addSecs(c.secondsLeft).toString(Qt::ISODate));
         EXPECT_EQ(period.formatDuration(clock), QString::fromLatin1(c.text)) << c.secondsLeft;
         EXPECT_EQ(period.deliveryPassedTime(clock), c.secondsLeft < 0) << c.secondsLeft;
     }
     // The same window, read again as time passes.
-    const DeliveryPeriod period{QString(), start.addSecs(60).toString(Qt::ISODate)};
+    const DeliveryPeriod period = DeliveryPeriod::of(QString(), start.addSecs(60).toString(Qt::ISODate));
     clock.advance(std::chrono::seconds(61));
     EXPECT_EQ(period.formatDuration(clock), QStringLiteral("00:00:00"));
 }

@@ -7,13 +7,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QPromise>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QThread>
 #include <deque>
 
 #include <QCoroFuture>
@@ -46,8 +44,8 @@ struct ReplyGuard {
 
 }  // namespace
 
-// Downloads its jobs' entries one at a time on the cache's own thread, with a transport of its
-// own made there. Lives on that thread; its jobs come and go through queued calls.
+// Downloads its jobs' entries one at a time with a transport of its own; each file is written on
+// the cache's file lane and indexed when written.
 class ImageBackgroundFetcher : public QObject {
 public:
     struct Job {
@@ -57,7 +55,7 @@ public:
         std::shared_ptr<QPromise<void>> done;
     };
 
-    explicit ImageBackgroundFetcher(ImageFileCache* cache) : cache_(cache) {}
+    explicit ImageBackgroundFetcher(ImageFileCache* cache) : QObject(cache), cache_(cache) {}
 
     void add(Job job) {
         if (stopped_) {
@@ -65,10 +63,10 @@ public:
             return;
         }
         jobs_.push_back(std::move(job));
-        if (!reply_) step();
+        if (!busy_) step();
     }
 
-    // Ends the download in flight and every job; the transport goes with it, on this thread.
+    // Ends the download in flight and every job; the transport goes with it.
     void stop() {
         stopped_ = true;
         if (reply_) {
@@ -83,7 +81,8 @@ public:
 
 private:
     void step() {
-        while (!jobs_.empty()) {
+        busy_ = false;
+        while (!stopped_ && !jobs_.empty()) {
             Job& job = jobs_.front();
             while (job.next < job.entries.size()) {
                 const ImageFileCache::Entry& entry = job.entries[job.next++];
@@ -100,6 +99,7 @@ private:
     }
 
     void fetch(const QUrl& url, const QString& fileName, const QDateTime& at) {
+        busy_ = true;
         if (!network_) {
             network_ = cache_->makeNetwork_ ? cache_->makeNetwork_() : nullptr;
             if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
@@ -118,13 +118,22 @@ private:
             reply_ = nullptr;
             reply->deleteLater();
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299) {
-                const QByteArray bytes = reply->readAll();
-                if (!bytes.isEmpty() && bytes.size() <= cache_->config_.maxFileBytes &&
-                    ImageFileCache::writeFile(cache_->directory_, fileName, bytes, at))
-                    cache_->index(fileName, at.toMSecsSinceEpoch());
+            const QByteArray bytes =
+                reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299 ? reply->readAll() : QByteArray();
+            if (bytes.isEmpty() || bytes.size() > cache_->config_.maxFileBytes) {
+                step();
+                return;
             }
-            step();
+            // Written off the UI thread, in order with the cache's other files; indexed here once
+            // written. A fetcher stopped meanwhile hears nothing more.
+            const QString directory = cache_->directory_;
+            cache_->files_
+                .start([directory, fileName, bytes, at] { return ImageFileCache::writeFile(directory, fileName, bytes, at); })
+                .then(this, [this, fileName, at](bool written) {
+                    if (stopped_) return;
+                    if (written) cache_->index(fileName, at.toMSecsSinceEpoch());
+                    step();
+                });
         });
     }
 
@@ -132,6 +141,7 @@ private:
     std::unique_ptr<QNetworkAccessManager> network_;
     QPointer<QNetworkReply> reply_;
     std::deque<Job> jobs_;
+    bool busy_ = false;  // a download or its file write is under way
     bool stopped_ = false;
 };
 
@@ -153,14 +163,8 @@ ImageFileCache::ImageFileCache(ImageCacheConfig config, Clock& clock, NetworkFac
 }
 
 ImageFileCache::~ImageFileCache() {
+    if (fetcher_) fetcher_->stop();
     files_.waitForDone();
-    if (!fetcherThread_) return;
-    ImageBackgroundFetcher* fetcher = fetcher_;
-    QMetaObject::invokeMethod(fetcher, [fetcher] { fetcher->stop(); }, Qt::BlockingQueuedConnection);
-    fetcherThread_->quit();
-    fetcherThread_->wait();
-    delete fetcher_;  // its thread has ended
-    delete fetcherThread_;
 }
 
 QString ImageFileCache::fileNameFor(const QString& key) {
@@ -173,7 +177,6 @@ bool ImageFileCache::isFetchable(const QUrl& url) {
            (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
 }
 
-// Callers hold the index lock (as for forget and enforceLimit).
 void ImageFileCache::loadIndex() {
     if (indexed_) return;
     indexed_ = true;
@@ -189,13 +192,11 @@ void ImageFileCache::loadIndex() {
 }
 
 int ImageFileCache::entryCount() {
-    const QMutexLocker locked(&indexLock_);
     loadIndex();
     return static_cast<int>(fetchedAt_.size());
 }
 
 bool ImageFileCache::isFresh(const QString& fileName, qint64 nowMs) {
-    const QMutexLocker locked(&indexLock_);
     loadIndex();
     const auto found = fetchedAt_.constFind(fileName);
     return found != fetchedAt_.constEnd() &&
@@ -207,7 +208,6 @@ std::optional<QString> ImageFileCache::cachedFile(const QString& key) {
     if (!isFresh(name, clock_.nowMs())) return std::nullopt;
     const QString path = QDir(directory_).filePath(name);
     if (!QFileInfo::exists(path)) {
-        const QMutexLocker locked(&indexLock_);
         forget(name);
         return std::nullopt;
     }
@@ -254,21 +254,12 @@ QCoro::Task<bool> ImageFileCache::download(QString urlText, QString key) {
 
 QFuture<void> ImageFileCache::fetchInBackground(std::vector<Entry> entries) {
     if (entries.empty()) return QtFuture::makeReadyFuture();
-    if (!fetcherThread_) {
-        fetcherThread_ = new QThread;
-        fetcherThread_->setObjectName(QStringLiteral("image-fetch"));
-        fetcher_ = new ImageBackgroundFetcher(this);
-        fetcher_->moveToThread(fetcherThread_);
-        // Pictures wait for every other thread: they are never in a hurry.
-        fetcherThread_->start(QThread::IdlePriority);
-    }
+    if (!fetcher_) fetcher_ = new ImageBackgroundFetcher(this);
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     QFuture<void> future = done->future();
     ImageBackgroundFetcher::Job job{std::move(entries), 0, clock_.now(), std::move(done)};
-    ImageBackgroundFetcher* fetcher = fetcher_;
-    QMetaObject::invokeMethod(fetcher, [fetcher, job = std::move(job)]() mutable { fetcher->add(std::move(job)); },
-                              Qt::QueuedConnection);
+    fetcher_->add(std::move(job));
     return future;
 }
 
@@ -296,7 +287,6 @@ QCoro::Task<bool> ImageFileCache::store(QString fileName, QByteArray bytes) {
 }
 
 void ImageFileCache::index(const QString& fileName, qint64 atMs) {
-    const QMutexLocker locked(&indexLock_);
     loadIndex();
     forget(fileName);
     fetchedAt_.insert(fileName, atMs);
@@ -306,7 +296,6 @@ void ImageFileCache::index(const QString& fileName, qint64 atMs) {
 
 void ImageFileCache::remove(const QString& key) {
     const QString name = fileNameFor(key);
-    const QMutexLocker locked(&indexLock_);
     loadIndex();
     QFile::remove(QDir(directory_).filePath(name));
     forget(name);

@@ -2,7 +2,6 @@
 
 #include <QFuture>
 #include <QHash>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -20,7 +19,6 @@
 
 class Clock;
 class QNetworkAccessManager;
-class QThread;
 class ImageBackgroundFetcher;
 
 // The settings of one named store.
@@ -34,9 +32,9 @@ struct ImageCacheConfig {
 
 // Downloaded images kept on disk, one file per cache key. A file is named by the SHA-256 of
 // its key, never by the URL or any server text; only http(s) URLs are fetched. A file's
-// modification time is its download time (on the cache's clock). Files are written off the UI
-// thread; an entry is indexed once its file is complete. The index may be read and written from
-// the UI thread and the background fetcher's thread.
+// modification time is its download time (on the cache's clock). Files are written on the work
+// pool, in order; an entry is indexed (on the UI thread, which alone reads the index) once its file
+// is complete.
 class ImageFileCache : public QObject {
     Q_OBJECT
 public:
@@ -48,7 +46,7 @@ public:
 
     explicit ImageFileCache(ImageCacheConfig config, Clock& clock, QObject* parent = nullptr);
     // Downloads through transports made by `network` (the program's; Qt's own when none): one for
-    // the UI thread's downloads, one made on the background fetcher's thread.
+    // the screens' downloads, one for the background fetches.
     ImageFileCache(ImageCacheConfig config, Clock& clock, NetworkFactory network);
     ~ImageFileCache() override;
 
@@ -64,9 +62,9 @@ public:
     QCoro::Task<std::optional<QString>> getFile(QString url, QString key = {});
     // Downloads the URL and stores it under the key; false when refused or failed.
     QCoro::Task<bool> download(QString url, QString key = {});
-    // Downloads the entries one after the other on the cache's own low-priority thread, each one
-    // whose key holds no fresh file (an entry that fails or is refused is skipped); the UI thread
-    // does nothing per entry. The future ends once all are done, or the cache is gone.
+    // Downloads the entries one after the other, each one whose key holds no fresh file (an entry
+    // that fails or is refused is skipped), through a transport of their own so the screens'
+    // downloads never queue behind them. The future ends once all are done, or the cache is gone.
     QFuture<void> fetchInBackground(std::vector<Entry> entries);
     void remove(const QString& key);
     int entryCount();
@@ -90,9 +88,7 @@ private:
     NetworkFactory makeNetwork_;
     QNetworkAccessManager* network_;
     work_pool::Lane files_;
-    QThread* fetcherThread_ = nullptr;
-    ImageBackgroundFetcher* fetcher_ = nullptr;
-    QMutex indexLock_;  // the index below
+    ImageBackgroundFetcher* fetcher_ = nullptr;  // a child, made at the first background fetch
     bool indexed_ = false;
     QHash<QString, qint64> fetchedAt_;            // file name -> download time (ms)
     std::set<std::pair<qint64, QString>> byAge_;  // the same, oldest first

@@ -221,7 +221,7 @@ QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancell
     }
     auto bodies = std::make_shared<CatalogDao::SearchIndex::Bodies>();
     searchBodies_ = items ? bodies : nullptr;
-    // The indexes are built from the texts made ahead on a thread of their own while the items are
+    // The indexes are built from the texts made ahead on the work pool while the items are
     // stored; a build that failed leaves the one fill from the stored rows.
     auto build = std::make_shared<std::shared_ptr<CatalogSearchBuild>>();
     auto suspendIndex = [build](db::DbConnection& c) {

@@ -6,7 +6,6 @@
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
-#include "features/admin/view/admin_holders.h"
 #include "features/admin/view/admin_session_bloc.h"
 #include "features/admin/view/widgets/modals/admin_credentials_modal.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -27,10 +26,6 @@ void pushPanel(AppRouter* router) {
 
 }  // namespace
 
-std::shared_ptr<AdminSessionBloc> AdminAccessGuard::adminSessionOf(const QWidget* widget) {
-    return rootHolderOf<AdminSessionBloc>(widget);
-}
-
 AppSessionSnapshotPtr AdminAccessGuard::snapshotOf(const QWidget* widget) {
     const AppSessionScope* scope = AppSessionScope::maybeOf(widget);
     return scope ? scope->snapshot() : nullptr;
@@ -42,9 +37,8 @@ bool AdminAccessGuard::hasAdminRights(const AdminSessionBloc* admin, const AppSe
 
 AppRouter* AdminAccessGuard::routerOf(const QWidget* widget) { return AppRouter::maybeOf(widget); }
 
-QCoro::Task<> AdminAccessGuard::openAdminPanel(QWidget* context) {
+QCoro::Task<> AdminAccessGuard::openAdminPanel(QWidget* context, std::shared_ptr<AdminSessionBloc> admin) {
     if (!context) co_return;
-    const std::shared_ptr<AdminSessionBloc> admin = adminSessionOf(context);
     if (hasAdminRights(admin.get(), snapshotOf(context))) {
         pushPanel(routerOf(context));
         co_return;

@@ -15,11 +15,10 @@ class AdminAccessGuard {
 public:
     // Pushes the admin panel when the rights are there; otherwise opens the credentials modal
     // (a bottom sheet below 920 wide, a dialog from 920, chosen now) and completes when it
-    // closes. A successful sign-in pushes the panel from the root navigator.
-    static QCoro::Task<> openAdminPanel(QWidget* context);
+    // closes. A successful sign-in pushes the panel from the root navigator. `admin` is the run's
+    // admin session (none in a build without it: only a session that is admin by itself goes in).
+    static QCoro::Task<> openAdminPanel(QWidget* context, std::shared_ptr<AdminSessionBloc> admin);
 
-    // The run's admin session where the widget stands (the root's holders), or none.
-    static std::shared_ptr<AdminSessionBloc> adminSessionOf(const QWidget* widget);
     // The session snapshot where the widget stands, or none.
     static AppSessionSnapshotPtr snapshotOf(const QWidget* widget);
     // An active admin session, or a snapshot that is admin by itself.

@@ -31,7 +31,7 @@ namespace {
 // its route and opens the credentials modal.
 class AdminAccessRedirect : public QWidget {
 public:
-    AdminAccessRedirect() {
+    explicit AdminAccessRedirect(std::shared_ptr<AdminSessionBloc> admin) : admin_(std::move(admin)) {
         setObjectName(QStringLiteral("adminAccessRedirect"));
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(new AppSpinner(32, 3), 0, Qt::AlignCenter);
@@ -49,8 +49,10 @@ private:
         if (router && router->canPop()) router->maybePop();
         // The page is on its way out: the guard opens from the navigator, which stays.
         QWidget* context = router ? static_cast<QWidget*>(router.data()) : self.data();
-        if (context) detached(AdminAccessGuard::openAdminPanel(context));
+        if (context) detached(AdminAccessGuard::openAdminPanel(context, admin_));
     }
+
+    std::shared_ptr<AdminSessionBloc> admin_;
 };
 
 // The wide layout's rail: its own background and a border at its end side.
@@ -83,7 +85,8 @@ QScrollArea* scrolling(QWidget* content, const QMargins& padding) {
 
 }  // namespace
 
-AdminPanelPage::AdminPanelPage(QWidget* parent) : QWidget(parent) {
+AdminPanelPage::AdminPanelPage(AdminPanelServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)) {
     setObjectName(QStringLiteral("adminPanelPage"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -102,10 +105,10 @@ void AdminPanelPage::showEvent(QShowEvent* event) {
 
 void AdminPanelPage::ensureDecided() {
     if (authorised_) return;
-    admin_ = AdminAccessGuard::adminSessionOf(this);
+    admin_ = services_.admin ? services_.admin() : nullptr;
     authorised_ = AdminAccessGuard::hasAdminRights(admin_.get(), AdminAccessGuard::snapshotOf(this));
     if (!*authorised_) {
-        auto* redirect = new AdminAccessRedirect;
+        auto* redirect = new AdminAccessRedirect(admin_);
         column_->addWidget(redirect);
         redirect->show();
         return;
@@ -169,7 +172,7 @@ void AdminPanelPage::buildBody() {
         list_ = new AdminSectionList([this](AdminSection s) { selectSection(s); }, selected_, true, this);
         railLayout->addWidget(list_);
         row->addWidget(rail);
-        detail_ = new AdminSectionDetail(selected_, this);
+        detail_ = new AdminSectionDetail(selected_, this, services_);
         auto* scroll = scrolling(detail_, QMargins(32, 28, 32, 28));
         detailHolder_ = scroll;
         row->addWidget(scroll, 1);
@@ -195,7 +198,7 @@ void AdminPanelPage::selectSection(AdminSection section) {
     if (list_) list_->setSelected(section);
     if (!detailHolder_) return;
     auto* scroll = static_cast<QScrollArea*>(detailHolder_.data());
-    auto* detail = new AdminSectionDetail(section, this);
+    auto* detail = new AdminSectionDetail(section, this, services_);
     QWidget* holder = scroll->widget();
     QLayout* layout = holder->layout();
     if (detail_) {
@@ -212,7 +215,7 @@ void AdminPanelPage::showSectionSheet(AdminSection section) {
     QColor scrim = ctx::colors(this).scrim;
     if (!scrim.isValid()) scrim = QColor(0, 0, 0, 0x99);
     const int height = static_cast<int>(ctx::deviceSizeHeight(this) * 0.8);
-    AppModal::PageListBuilder pages = [section, height](QWidget* context) {
+    AppModal::PageListBuilder pages = [section, height, services = services_](QWidget* context) {
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("adminSectionSheet"));
         page->setMinimumHeight(height);
@@ -231,7 +234,7 @@ void AdminPanelPage::showSectionSheet(AdminSection section) {
         close->setObjectName(QStringLiteral("adminSectionSheetClose"));
         row->addWidget(close);
         column->addWidget(top);
-        column->addWidget(scrolling(new AdminSectionDetail(section, context), QMargins(20, 8, 20, 24)), 1);
+        column->addWidget(scrolling(new AdminSectionDetail(section, context, services), QMargins(20, 8, 20, 24)), 1);
         return std::vector<QWidget*>{page};
     };
     detached([](QPointer<QWidget> context, QColor color, AppModal::PageListBuilder list) -> QCoro::Task<> {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "features/admin/domain/admin_section.h"
+#include "features/admin/view/admin_panel_services.h"
 #include "features/admin/view/widgets/admin_section_detail.h"
 #include "features/admin/view/widgets/admin_section_list.h"
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
@@ -19,7 +20,7 @@ class QVBoxLayout;
 // the credentials modal. An authorised page ends the admin session when it closes, by any path.
 class AdminPanelPage : public QWidget {
 public:
-    explicit AdminPanelPage(QWidget* parent = nullptr);
+    explicit AdminPanelPage(AdminPanelServices services, QWidget* parent = nullptr);
     ~AdminPanelPage() override;
 
     // Empty until decided.
@@ -47,6 +48,7 @@ private:
     void exitAdmin();
     void leave();
 
+    AdminPanelServices services_;
     std::shared_ptr<AdminSessionBloc> admin_;
     std::optional<bool> authorised_;
     AdminSection selected_ = AdminSection::locationBinding;

@@ -2,6 +2,7 @@
 
 #include "core/components/database/daos/catalog_search_build.h"
 #include "core/components/database/daos/dao_fixture.h"
+#include "core/helpers/work_pool.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -304,7 +305,7 @@ TEST_F(CatalogDaoTest, SearchTextsMadeAheadFillTheIndexAsSqlWould) {
     expectShortTermsFollowALaterChange();
 }
 
-// The same texts built on a thread of their own beside the download, with a text listed twice and one
+// The same texts built on the pool beside the download, with a text listed twice and one
 // for a row that never came, end as the fill from the stored rows would; the indexes pass their own
 // checks and follow later changes; the build's file is gone.
 TEST_F(CatalogDaoTest, AnIndexBuiltBesideTheDownloadEndsAsTheFillWould) {
@@ -349,6 +350,32 @@ TEST_F(CatalogDaoTest, AnIndexBuiltBesideTheDownloadEndsAsTheFillWould) {
         build.add({{20, QByteArrayLiteral("Text")}});
         EXPECT_FALSE(build.adopt()) << nowhere.toStdString();
     }
+}
+
+// A build that goes while its texts still wait on the pool (the program closing during a first
+// download) stops: what waited is dropped, the database keeps its own index and the build's file is
+// gone. Work handed to the pool meanwhile is not held behind the build.
+TEST_F(CatalogDaoTest, ABuildThatGoesWhileItsTextsWaitStopsAndLeavesTheDatabaseAsItWas) {
+    search(QStringLiteral("tea"));
+    const auto before = indexedTexts(temp.db());
+    const QString path =
+        await(temp.db().run([](db::DbConnection& c) { return QString::fromStdString(c.database().getFilename()); }));
+    {
+        CatalogSearchBuild build(path);
+        for (int batch = 0; batch < 40; ++batch) {
+            std::vector<std::pair<qint64, QByteArray>> texts;
+            for (int i = 0; i < 2000; ++i)
+                texts.emplace_back(1000 + batch * 2000 + i, QByteArrayLiteral("Bulk item ") + QByteArray::number(i));
+            build.add(std::move(texts));
+        }
+        std::vector<QFuture<int>> jobs;
+        for (int i = 0; i < 2 * work_pool::pool().maxThreadCount(); ++i) jobs.push_back(work_pool::start([i] { return i; }));
+        for (QFuture<int>& job : jobs) EXPECT_TRUE(test_support::waitUntil([&] { return job.isFinished(); }));
+    }
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-search")));
+    EXPECT_EQ(indexedTexts(temp.db()), before);
+    EXPECT_EQ(search(QStringLiteral("bulk")), std::vector<qint64>{});
+    expectShortTermsFollowALaterChange();
 }
 
 // The ids a search delivers first, in the order delivered.

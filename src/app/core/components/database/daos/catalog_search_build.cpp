@@ -1,6 +1,7 @@
 #include "core/components/database/daos/catalog_search_build.h"
 
 #include <QFile>
+#include <atomic>
 #include <sqlite3.h>
 
 #include "core/components/database/daos/catalog_dao.h"
@@ -40,6 +41,7 @@ struct CatalogSearchBuild::State {
     sqlite3* db = nullptr;
     bool failed = false;
     bool adopted = false;  // once only
+    std::atomic<bool> stopped = false;  // the build went: the texts still waiting are dropped
     std::unique_ptr<Statement> addText;
     std::unique_ptr<Statement> addGrams;
     std::unique_ptr<Statement> dropText;
@@ -90,8 +92,9 @@ struct CatalogSearchBuild::State {
     }
 
     void add(const std::vector<std::pair<qint64, QByteArray>>& texts) {
-        if (!open()) return;
+        if (stopped || !open()) return;
         for (const auto& [id, text] : texts) {
+            if (stopped) return;
             int rc = addText->step(id, &text);
             if (rc == SQLITE_CONSTRAINT) {
                 // Listed before: its earlier text leaves both indexes first.
@@ -148,12 +151,11 @@ CatalogSearchBuild::CatalogSearchBuild(QString databasePath) : state_(std::make_
         state_->databasePath = databasePath;
         state_->path = State::pathFor(databasePath);
     }
-    thread_.setMaxThreadCount(1);
-    thread_.setExpiryTimeout(-1);
 }
 
 CatalogSearchBuild::~CatalogSearchBuild() {
-    thread_.waitForDone();
+    state_->stopped = true;
+    lane_.waitForDone();
     state_->close();
     state_->removeFile();
 }
@@ -163,12 +165,11 @@ void CatalogSearchBuild::discard(const QString& databasePath) {
 }
 
 void CatalogSearchBuild::add(std::vector<std::pair<qint64, QByteArray>> texts) {
-    thread_.start([state = state_, texts = std::move(texts)] { state->add(texts); });
+    lane_.start([state = state_, texts = std::move(texts)] { state->add(texts); });
 }
 
 bool CatalogSearchBuild::adopt() {
-    bool adopted = false;
-    thread_.start([state = state_, &adopted] { adopted = state->adopt(); });
-    thread_.waitForDone();
-    return adopted;
+    QFuture<bool> adopted = lane_.start([state = state_] { return state->adopt(); });
+    adopted.waitForFinished();
+    return adopted.result();
 }

@@ -2,14 +2,17 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QThreadPool>
 #include <memory>
 #include <utility>
 #include <vector>
 
-// The catalog's search indexes built on a thread of their own while a first download stores its items,
-// in a file beside the database, then written into the database's own search tables in one commit
-// (see CatalogDao::SearchIndex::rebuild). The database thread only hands the texts over.
+#include "core/helpers/work_pool.h"
+
+// The catalog's search indexes built on the work pool (one job at a time, in a lane of its own that
+// keeps the build's connection) while a first download stores its items, in a file beside the
+// database, then written into the database's own search tables in one commit (see
+// CatalogDao::SearchIndex::rebuild). The database thread only hands the texts over. A build that
+// goes before its adoption stops: texts still waiting are dropped and its file removed.
 class CatalogSearchBuild {
 public:
     // The build's file is the database file's path with "-search" after it; an empty path (a database
@@ -34,5 +37,5 @@ public:
 private:
     struct State;
     std::shared_ptr<State> state_;
-    QThreadPool thread_;
+    work_pool::Lane lane_;
 };

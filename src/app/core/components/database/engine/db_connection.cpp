@@ -44,7 +44,6 @@ DbConnection::~DbConnection() {
 }
 
 std::shared_ptr<ReadStatement> DbConnection::prepareRead(const QString& sql) {
-    DateTimeMemo::forget();
     std::string key = sql.toStdString();
     auto it = readStatements_.find(key);
     if (it != readStatements_.end()) {
@@ -137,7 +136,6 @@ std::string DbConnection::shapeKey(char operation, const TableDescriptor& table,
 }
 
 SQLite::Statement& DbConnection::prepareShaped(std::string key, const std::function<QString()>& sql) {
-    DateTimeMemo::forget();
     auto it = statements_.find(key);
     if (it != statements_.end()) {
         it->second->tryReset();

@@ -21,21 +21,19 @@ inline DatabaseError noResultColumn(const QString& name) {
     return DatabaseError(DatabaseError::Kind::Sqlite, QStringLiteral("No result column %1").arg(name));
 }
 
-// The local date-times of the last stored seconds read on this thread, so the lines of one order (which
-// share their times) convert once. Forgotten whenever a statement is prepared, so it never outlives a query.
+// The local date-times of the last stored seconds a cursor read, so the lines of one order (which share
+// their times) convert once. A cursor's own, so it never outlives its query.
 class DateTimeMemo {
 public:
-    static QDateTime fromSeconds(qint64 seconds) {
-        auto& memo = local();
-        for (const auto& slot : memo.slots_) {
+    QDateTime fromSeconds(qint64 seconds) {
+        for (const auto& slot : slots_) {
             if (slot.valid && slot.seconds == seconds) return slot.value;
         }
-        auto& slot = memo.slots_[memo.next_];
-        memo.next_ = (memo.next_ + 1) % kSlots;
+        auto& slot = slots_[next_];
+        next_ = (next_ + 1) % kSlots;
         slot = {true, seconds, dateTimeFromSeconds(seconds)};
         return slot.value;
     }
-    static void forget() { local() = DateTimeMemo{}; }
 
 private:
     static constexpr std::size_t kSlots = 2;
@@ -44,10 +42,6 @@ private:
         qint64 seconds = 0;
         QDateTime value;
     };
-    static DateTimeMemo& local() {
-        thread_local DateTimeMemo memo;
-        return memo;
-    }
     std::array<Slot, kSlots> slots_{};
     std::size_t next_ = 0;
 };
@@ -79,6 +73,7 @@ private:
         const ColumnDescriptor& column;
         int index;
         const CredentialCipher* cipher;
+        DateTimeMemo& dates;
 
         void fail() const {
             throw DatabaseError(DatabaseError::Kind::Sqlite,
@@ -87,7 +82,7 @@ private:
         static void read(const StatementColumn& c, qint64& out) { out = c.getInt64(); }
         static void read(const StatementColumn& c, double& out) { out = c.getDouble(); }
         static void read(const StatementColumn& c, bool& out) { out = c.getInt64() != 0; }
-        static void read(const StatementColumn& c, QDateTime& out) { out = DateTimeMemo::fromSeconds(c.getInt64()); }
+        void read(const StatementColumn& c, QDateTime& out) const { out = dates.fromSeconds(c.getInt64()); }
         static void read(const StatementColumn& c, QString& out) {
             const char* text = c.getText();
             out = QString::fromUtf8(text, c.getBytes());
@@ -128,6 +123,7 @@ private:
     const CredentialCipher* cipher_;
     mutable std::vector<std::pair<QString, int>> names_;
     mutable std::vector<Mapping> mappings_;
+    mutable DateTimeMemo dates_;
 };
 
 template <RowType Row>
@@ -137,7 +133,7 @@ Row ResultCursor::row(const QString& prefix) const {
     Row result;
     std::size_t i = 0;
     result.forEachField([&](auto& field) {
-        FieldReader{row_, columns[i], indexes[i], cipher_}(field);
+        FieldReader{row_, columns[i], indexes[i], cipher_, dates_}(field);
         ++i;
     });
     return result;

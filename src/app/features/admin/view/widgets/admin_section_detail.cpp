@@ -109,16 +109,17 @@ AdminComingSoonView::AdminComingSoonView(AdminSection section, QWidget* context,
     column->addStretch(1);
 }
 
-AdminSectionDetail::AdminSectionDetail(AdminSection section, QWidget* context, QWidget* parent)
+AdminSectionDetail::AdminSectionDetail(AdminSection section, QWidget* context, const AdminPanelServices& services,
+                                       QWidget* parent)
     : QWidget(parent), section_(section) {
     setObjectName(QStringLiteral("adminSectionDetail"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QWidget* content = nullptr;
     if (!admin_sections::isComingSoon(section) && section == AdminSection::locationBinding)
-        content = new LocationBindingSection(context);
+        content = new LocationBindingSection(context, services);
     else if (!admin_sections::isComingSoon(section) && section == AdminSection::deviceNaming)
-        content = new DeviceNamingSection(context);
+        content = new DeviceNamingSection(context, services.binding);
     else
         content = new AdminComingSoonView(section, context);
     layout->addWidget(content);

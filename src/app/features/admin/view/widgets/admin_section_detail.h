@@ -3,12 +3,13 @@
 #include <QWidget>
 
 #include "features/admin/domain/admin_section.h"
+#include "features/admin/view/admin_panel_services.h"
 
 // The content of one admin section: the location binding and device naming sections, and the
 // coming-soon view for every other one.
 class AdminSectionDetail : public QWidget {
 public:
-    explicit AdminSectionDetail(AdminSection section, QWidget* context, QWidget* parent = nullptr);
+    AdminSectionDetail(AdminSection section, QWidget* context, const AdminPanelServices& services, QWidget* parent = nullptr);
     AdminSection section() const { return section_; }
 
 private:

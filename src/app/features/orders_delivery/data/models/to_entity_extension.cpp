@@ -39,7 +39,7 @@ Shipping shippingOf(const ShippingModel& model) {
     return Shipping{partIn(locations, (*locations)[0]), partIn(locations, (*locations)[1])};
 }
 
-DeliveryPeriod periodOf(const DeliveryPeriodModel& model) { return DeliveryPeriod{model.display, model.end}; }
+DeliveryPeriod periodOf(const DeliveryPeriodModel& model) { return DeliveryPeriod::of(model.display, model.end); }
 
 Customer customerOf(const CustomerModel& model) { return Customer{model.name, model.phoneNumber}; }
 

@@ -47,10 +47,14 @@ QString Shipping::destText(bool arabic, bool nameOnly, bool showName) const {
     return dropoffName(arabic) + QStringLiteral(", ") + dropoffAddress(arabic);
 }
 
+DeliveryPeriod DeliveryPeriod::of(QString display, QString end) {
+    std::optional<QDateTime> at = json_convert::lenientDateTime(end);
+    return DeliveryPeriod{std::move(display), std::move(end), std::move(at)};
+}
+
 std::chrono::seconds DeliveryPeriod::getDeliveryDifference(const Clock& clock) const {
-    const std::optional<QDateTime> until = json_convert::lenientDateTime(end);
-    if (!until) return std::chrono::seconds(0);
-    return std::chrono::seconds(clock.now().secsTo(*until));
+    if (!endAt) return std::chrono::seconds(0);
+    return std::chrono::seconds(clock.now().secsTo(*endAt));
 }
 
 QString DeliveryPeriod::formatDuration(const Clock& clock) const { return formatDuration(getDeliveryDifference(clock)); }

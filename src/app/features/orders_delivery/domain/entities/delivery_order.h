@@ -57,6 +57,9 @@ struct Shipping {
 struct DeliveryPeriod {
     QString display;
     QString end;  // date-time text
+    std::optional<QDateTime> endAt;  // the end read once, when the period is made; none when not a date-time
+
+    static DeliveryPeriod of(QString display, QString end);
 
     // From now to the end; negative once it has passed, zero when the end is not a date-time.
     std::chrono::seconds getDeliveryDifference(const Clock& clock) const;

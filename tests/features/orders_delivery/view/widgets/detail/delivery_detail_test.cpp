@@ -168,7 +168,7 @@ TEST(DeliveryTimerTest, CountsDownAndStopsAtZeros) {
     ManualClock clock{QDateTime(QDate(2026, 1, 5), QTime(11, 59, 58), Qt::UTC)};
     DeliveryTicker ticker(clock);
     Stage stage(GalleryCase{false, "en"});
-    auto period = std::make_shared<DeliveryPeriod>(DeliveryPeriod{QStringLiteral("10-12"), QStringLiteral("2026-01-05T12:00:00Z")});
+    auto period = std::make_shared<DeliveryPeriod>(DeliveryPeriod::of(QStringLiteral("10-12"), QStringLiteral("2026-01-05T12:00:00Z")));
     auto* timer = stage.put(new DeliveryTimer(period, ticker, Qt::red));
     EXPECT_EQ(timer->text(), QStringLiteral("2s"));
     EXPECT_TRUE(ticker.isRunning());

@@ -44,7 +44,7 @@ TEST(OrderStatusStyleTest, LabelsTonesAndTheNeutralStyle) {
 TEST(TimerPillTest, UrgencyAndTextAroundTheEnd) {
     ManualClock clock{QDateTime(QDate(2026, 1, 5), QTime(10, 0), Qt::UTC)};
     auto periodEnding = [&](qint64 secondsFromNow) {
-        return DeliveryPeriod{QStringLiteral("10-12"), clock.now().addSecs(secondsFromNow).toString(Qt::ISODate)};
+        return DeliveryPeriod::of(QStringLiteral("10-12"), clock.now().addSecs(secondsFromNow).toString(Qt::ISODate));
     };
     struct Case {
         qint64 left;
@@ -66,7 +66,7 @@ TEST(TimerPillTest, UrgencyAndTextAroundTheEnd) {
         EXPECT_EQ(reading->text, QString::fromLatin1(c.text));
     }
     EXPECT_EQ(timerPillReading(periodEnding(-1), clock, true)->text, QStringLiteral("الوقت المتبقي"));
-    const DeliveryPeriod noDate{QStringLiteral("soon"), QStringLiteral("tomorrow-ish")};
+    const DeliveryPeriod noDate = DeliveryPeriod::of(QStringLiteral("soon"), QStringLiteral("tomorrow-ish"));
     EXPECT_FALSE(timerPillReading(noDate, clock, false).has_value());
     EXPECT_EQ(detailTimerText(noDate, clock), QStringLiteral("—"));
     EXPECT_EQ(detailTimerText(periodEnding(-1), clock), QStringLiteral("00:00:00"));

@@ -10,7 +10,6 @@
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "core/state/scope.h"
 #include "features/admin/view/admin_access_guard.h"
-#include "features/admin/view/admin_holders.h"
 #include "features/admin/view/widgets/shared/admin_breadcrumb.h"
 #include "features/authenticate/api/auth_bloc.h"
 #include "features/location/api/location_binding_bloc.h"
@@ -63,9 +62,11 @@ QString failureText(const Failure& failure, const QString& language) {
 
 }  // namespace
 
-LocationRebindWizard::LocationRebindWizard(std::function<void()> onClose, Clock& clock, QWidget* parent)
+LocationRebindWizard::LocationRebindWizard(std::function<void()> onClose, Clock& clock, AdminPanelServices services,
+                                           QWidget* parent)
     : QWidget(parent),
       onClose_(std::move(onClose)),
+      services_(std::move(services)),
       gate_(clock),
       newDeviceCtrl_(new TextController({}, this)),
       searchCtrl_(new TextController({}, this)) {
@@ -108,7 +109,7 @@ void LocationRebindWizard::showEvent(QShowEvent* event) {
                                 admin_ui::tr(this, "Reassign device", "إعادة ربط الجهاز")}, this));
     // The panel's detail scrolls, so the card takes 80% of the window's height.
     findChild<QWidget*>(QStringLiteral("rebindCard"))->setMinimumHeight(int(ctx::deviceSizeHeight(this) * 0.8));
-    bloc_ = rootHolderOf<LocationBindingBloc>(this);
+    bloc_ = services_.binding ? services_.binding() : nullptr;
     if (bloc_) {
         previous_ = bloc_->state();
         connect(bloc_.get(), &BlocBase::stateChanged, this, &LocationRebindWizard::onState);
@@ -311,7 +312,7 @@ void LocationRebindWizard::resetApp() {
     AuthBloc* auth = Scope::maybeOf<AuthBloc>(this);
     std::shared_ptr<AuthBloc> held;
     if (!auth) {
-        held = rootHolderOf<AuthBloc>(this);
+        held = services_.auth ? services_.auth() : nullptr;
         auth = held.get();
     }
     if (auth) auth->add(AuthLogoutRequest{true});

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/helpers/clock.h"
+#include "features/admin/view/admin_panel_services.h"
 #include "features/admin/view/widgets/rebind/rebind_texts.h"
 #include "features/location/api/location_binding_state.h"
 #include "features/location/api/setup_records.h"
@@ -24,7 +25,7 @@ class TextController;
 // closes the wizard, or resets the app when the bind asks for a new sign-in.
 class LocationRebindWizard : public QWidget {
 public:
-    explicit LocationRebindWizard(std::function<void()> onClose, Clock& clock, QWidget* parent = nullptr);
+    LocationRebindWizard(std::function<void()> onClose, Clock& clock, AdminPanelServices services, QWidget* parent = nullptr);
     ~LocationRebindWizard() override;
 
     int currentStep() const { return step_; }
@@ -76,6 +77,7 @@ private:
     QList<SetupDevice> registeredDevices() const;
 
     std::function<void()> onClose_;
+    AdminPanelServices services_;
     LoadMoreGate gate_;
     std::shared_ptr<LocationBindingBloc> bloc_;
     LocationBindingState previous_;

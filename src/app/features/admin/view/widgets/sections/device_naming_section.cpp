@@ -6,7 +6,6 @@
 #include "core/app_session/application/app_session_bloc.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "features/admin/view/admin_access_guard.h"
-#include "features/admin/view/admin_holders.h"
 #include "features/admin/view/widgets/sections/binding_card.h"
 #include "features/admin/view/widgets/sections/binding_info.h"
 #include "features/admin/view/widgets/sections/section_header.h"
@@ -19,8 +18,9 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 
-DeviceNamingSection::DeviceNamingSection(QWidget* context, QWidget* parent)
-    : QWidget(parent), context_(context), name_(new TextController({}, this)) {
+DeviceNamingSection::DeviceNamingSection(QWidget* context, std::function<std::shared_ptr<LocationBindingBloc>()> binding,
+                                         QWidget* parent)
+    : QWidget(parent), context_(context), name_(new TextController({}, this)), binding_(std::move(binding)) {
     setObjectName(QStringLiteral("deviceNamingSection"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -59,7 +59,7 @@ void DeviceNamingSection::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (opened_) return;
     opened_ = true;
-    bloc_ = rootHolderOf<LocationBindingBloc>(this);
+    bloc_ = binding_ ? binding_() : nullptr;
     if (bloc_) {
         lastStatus_ = bloc_->state().status;
         connect(bloc_.get(), &BlocBase::stateChanged, this, &DeviceNamingSection::onBindingState);

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "features/location/api/location_binding_state.h"
@@ -17,7 +18,9 @@ class TextController;
 // returns the holder to idle.
 class DeviceNamingSection : public QWidget {
 public:
-    explicit DeviceNamingSection(QWidget* context, QWidget* parent = nullptr);
+    // `binding` reads the run's binding state holder (none: the field renames nothing).
+    DeviceNamingSection(QWidget* context, std::function<std::shared_ptr<LocationBindingBloc>()> binding,
+                        QWidget* parent = nullptr);
     ~DeviceNamingSection() override;
 
     TextController* nameController() const { return name_; }
@@ -37,6 +40,7 @@ private:
 
     QWidget* context_;
     TextController* name_;
+    std::function<std::shared_ptr<LocationBindingBloc>()> binding_;
     std::shared_ptr<LocationBindingBloc> bloc_;
     BindStatus lastStatus_ = BindStatusIdle{};
     QVBoxLayout* cardSlot_ = nullptr;

@@ -122,7 +122,8 @@ QWidget* bindingInfoView(QWidget* context, const AppSessionSnapshotPtr& snapshot
 
 }  // namespace
 
-LocationBindingSection::LocationBindingSection(QWidget* context, QWidget* parent) : QWidget(parent), context_(context) {
+LocationBindingSection::LocationBindingSection(QWidget* context, AdminPanelServices services, QWidget* parent)
+    : QWidget(parent), context_(context), services_(std::move(services)) {
     setObjectName(QStringLiteral("locationBindingSection"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -151,7 +152,7 @@ void LocationBindingSection::rebuild() {
     QWidget* next = nullptr;
     if (editing_) {
         // The clock the root provides paces the wizard's paging.
-        next = new LocationRebindWizard([this] { setEditing(false); }, Scope::of<Clock>(this));
+        next = new LocationRebindWizard([this] { setEditing(false); }, Scope::of<Clock>(this), services_);
     } else {
         next = bindingInfoView(context_, AdminAccessGuard::snapshotOf(this), [this] { setEditing(true); });
     }

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "features/admin/view/admin_panel_services.h"
+
 class QVBoxLayout;
 
 // What the device is bound to (tenant, location, device name, status), with an Edit button
@@ -10,7 +12,7 @@ class QVBoxLayout;
 // follows the session snapshot.
 class LocationBindingSection : public QWidget {
 public:
-    explicit LocationBindingSection(QWidget* context, QWidget* parent = nullptr);
+    LocationBindingSection(QWidget* context, AdminPanelServices services, QWidget* parent = nullptr);
 
     bool isEditing() const { return editing_; }
     void setEditing(bool editing);
@@ -22,6 +24,7 @@ private:
     void rebuild();
 
     QWidget* context_;
+    AdminPanelServices services_;
     QVBoxLayout* column_;
     QPointer<QWidget> content_;
     bool editing_ = false;

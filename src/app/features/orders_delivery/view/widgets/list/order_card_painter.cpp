@@ -262,16 +262,9 @@ struct PillPlace {
     std::optional<TimerPillReading> reading;
 };
 
-// From now to the window's end, as DeliveryPeriod::getDeliveryDifference() gives it, with the end
-// read once per end text (each card asks at every paint and beat).
-std::chrono::seconds timeLeft(const DeliveryPeriod& period, const Clock& clock) {
-    const std::optional<QDateTime> end = readEnd(period);
-    return end ? std::chrono::seconds(clock.now().secsTo(*end)) : std::chrono::seconds(0);
-}
-
 PillPlace pillOf(CardPaintCache& kept, const QRect& rect, const Order* order, const CardLook& look, const Clock& clock) {
     if (!order || !OrderCardPainter::showsPill(*order)) return {};
-    PillPlace pill{{}, timerPillReading(timeLeft(*order->deliveryPeriod, clock), look.arabic)};
+    PillPlace pill{{}, timerPillReading(order->deliveryPeriod->getDeliveryDifference(clock), look.arabic)};
     // The widest text a pill shows on this card, so a beat never moves it.
     const int w = std::max(pillWidth(kept, QStringLiteral("00d:00h:00m:00s"), look.label, true),
                            pillWidth(kept, pill.reading ? pill.reading->text : QString(), look.label, true));

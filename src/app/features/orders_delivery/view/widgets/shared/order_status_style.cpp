@@ -1,9 +1,6 @@
 #include "features/orders_delivery/view/widgets/shared/order_status_style.h"
 
-#include <QHash>
-
 #include "core/helpers/clock.h"
-#include "core/helpers/json_convert.h"
 #include "features/orders_delivery/domain/entities/delivery_order.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_text.h"
 #include "ui_kit/theme/color_blend.h"
@@ -90,12 +87,7 @@ QColor TimerUrgencyColors::bg(TimerUrgency urgency, const QWidget* context) {
     return bg(urgency, ctx::isDark(context), s.onSurfaceVariant.isValid() ? s.onSurfaceVariant : s.onSurface);
 }
 
-std::optional<QDateTime> readEnd(const DeliveryPeriod& period) {
-    thread_local QHash<QString, std::optional<QDateTime>> ends;
-    if (auto it = ends.constFind(period.end); it != ends.constEnd()) return *it;
-    if (ends.size() >= 1024) ends.clear();
-    return *ends.insert(period.end, json_convert::lenientDateTime(period.end));
-}
+std::optional<QDateTime> readEnd(const DeliveryPeriod& period) { return period.endAt; }
 
 bool hasReadableEnd(const DeliveryPeriod& period) { return readEnd(period).has_value(); }
 

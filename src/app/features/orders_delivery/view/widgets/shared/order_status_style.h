@@ -56,8 +56,7 @@ std::optional<TimerPillReading> timerPillReading(const DeliveryPeriod& period, c
 TimerPillReading timerPillReading(std::chrono::seconds left, bool arabic);
 // The remaining time of the detail timer: "00:00:00" once passed, "—" for an unreadable end.
 QString detailTimerText(const DeliveryPeriod& period, const Clock& clock);
-// The period's end as a date-time, read once per end text on each thread (the cards ask at every
-// paint and beat); none for an end that is no date.
+// The period's end as a date-time, as read when the period was made; none for an end that is no date.
 std::optional<QDateTime> readEnd(const DeliveryPeriod& period);
 // Whether the period's end is a readable date-time.
 bool hasReadableEnd(const DeliveryPeriod& period);
