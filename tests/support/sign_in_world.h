@@ -41,6 +41,7 @@ public:
         transport->mapCentral(central);
         transport->mapTenant(QStringLiteral("acme"), server);
         transport->mapTenant(QStringLiteral("globex"), server);
+        this->transport = transport.get();
         http = std::make_shared<HttpClientManager>(failures, std::move(transport), Clock::system());
         snapshots = std::make_shared<FunctionSnapshotSource>(
             [this]() -> AppSessionSnapshotPtr { return session ? session->currentSnapshot() : nullptr; });
@@ -103,6 +104,7 @@ public:
     AuthFailureStream failures;
     SessionFixture store;
     std::shared_ptr<HttpClientManager> http;
+    TestTransport* transport = nullptr;  // owned by http
     std::shared_ptr<FunctionSnapshotSource> snapshots;
     std::shared_ptr<RestClientHttp> client;
     std::shared_ptr<BearerTokens> tokens;

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "support/posted_events.h"
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
 #include "features/orders_delivery/delivery_detail_routes.h"
@@ -45,8 +46,8 @@ struct RouteStage {
         detached([](QPointer<AppRouter> r, AppRoute route, std::any extra) -> QCoro::Task<> {
             if (r) co_await r->push(route, std::move(extra));
         }(QPointer<AppRouter>(router), route, std::move(extra)));
-        QApplication::processEvents();
-        QTest::qWait(30);
+        EXPECT_TRUE(test_support::waitUntil([&] { return dynamic_cast<Page*>(router->currentPage()) != nullptr; }));
+        EXPECT_TRUE(test_support::drainPostedEvents());
         return dynamic_cast<Page*>(router->currentPage());
     }
     QStringList texts() {

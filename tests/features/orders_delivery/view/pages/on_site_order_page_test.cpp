@@ -87,11 +87,11 @@ TEST_F(OnSiteOrderPageTest, TheLastCompletionOpensTheOverlayOnceAndItCannotBeDis
     ASSERT_NE(route, nullptr);
     EXPECT_FALSE(route->dismiss());
     ModalHost::of(view).pop();
-    QTest::qWait(400);
+    ASSERT_TRUE(test_support::waitUntil([&] { return completions() == 0; }));
     world.bloc->add(DeliveryApplyOrderChange{sub(p::subOrder(11, 500, "complete"), "2026-01-05T11:30:00Z"),
                                              OrderChangeType::updated, QStringLiteral("complete"), true});
     world.bloc->add(DeliveryReInitialize{});
-    world.waitIdle(150);
+    world.waitIdle();
     EXPECT_EQ(completions(), 0);
     ASSERT_NE(view->completeButton(), nullptr);
     EXPECT_TRUE(view->completeButton()->acceptsPress());
@@ -101,7 +101,7 @@ TEST_F(OnSiteOrderPageTest, TheLastCompletionOpensTheOverlayOnceAndItCannotBeDis
 TEST_F(OnSiteOrderPageTest, OpenedAllCompleteWaitsForAChangeOrTheButton) {
     load({onSite(500), p::group(500, {p::subOrder(11, 500, "complete")})});
     OnSiteOrderView* view = open(OnSiteOrderDetailsArgs{*world.listedOrder(500)})->view();
-    world.waitIdle(100);
+    world.waitIdle();
     EXPECT_EQ(completions(), 0);
     EXPECT_FALSE(view->autoOpened());
     view->completeButton()->click();
@@ -134,7 +134,7 @@ TEST_F(OnSiteOrderPageTest, PressesOnACompletingSubOrderSendOneRequest) {
     press(cards[0]->actionButton());
     press(cards[0]->actionButton());  // before the state says loading
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isLoading(); }));
-    world.waitIdle(20);
+    ASSERT_TRUE(test_support::drainPostedEvents());
     cards = test_support::childrenOf<SubOrderActionCard>(view);
     ASSERT_EQ(cards.size(), 2u);
     ASSERT_TRUE(cards[0]->actionButton()->isLoading());

@@ -30,7 +30,7 @@ protected:
     void select(ChangedOrder item) {
         world.bloc->add(DeliverySelectOrder{item});
         world.waitFor([&](const auto& s) { return s.selectedOrder == item && s.orderSelect.asLoaded(); });
-        world.waitIdle(30);
+        world.waitIdle();
     }
     Order order(const QJsonObject& json) { return orderOf(json, world.clock); }
     SubOrder sub(const QJsonObject& json) { return subOrderOf(json, world.clock); }
@@ -153,7 +153,7 @@ TEST_F(OrderDetailsPageTest, TheOpenViewIsNewOnlyForANewVersion) {
     ASSERT_NE(first, nullptr);
     world.bloc->add(DeliverySendOtp{QStringLiteral("1234")});  // not a field the page reads
     world.bloc->add(DeliveryLoadWallet{});
-    world.waitIdle(120);
+    world.waitIdle();
     EXPECT_EQ(view->activeView(), first);
     QJsonObject newer = p::order(57, "picked up");
     newer["updated_at"] = "2026-01-05T11:00:00Z";

@@ -158,7 +158,7 @@ TEST_F(OrdersDeliveryBlocTest, ACompletionCarriesTheStoredCodeOnceAndReturnsToTh
     world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", ""}, QStringLiteral("on the way")});
     world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", ""}, QStringLiteral("on the way")});
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
-    world.waitIdle(200);
+    world.waitIdle();
     EXPECT_EQ(world.requestsTo(ApiRoutes::driver_order_complete()), 1);
     const auto requests = world.tenant.requests();
     QJsonObject sent;
@@ -200,12 +200,17 @@ TEST_F(OrdersDeliveryBlocTest, AFailedCompletionKeepsTheCodeForTheRetry) {
 TEST_F(OrdersDeliveryBlocTest, AReconnectMidCompletionLeavesItLoading) {
     setOrders({p::order(57)});
     world.load();
-    onNext(ApiRoutes::driver_order_complete(), answer(200, p::text(p::actionReply()), 300));
+    onNext(ApiRoutes::driver_order_complete(), answer(200, p::text(p::actionReply()), 1000));
     world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", "1"}, std::nullopt});
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isLoading(); }));
+    const int loads = world.requestsTo(ApiRoutes::driver_active_orders());
     world.connectivity.set(false);
     world.connectivity.set(true);
-    world.waitIdle();
+    // The reconnect's reload answered and handled while the completion is still on its way.
+    ASSERT_TRUE(test_support::settleUntil([&] {
+        const TestTransport::Traffic traffic = world.tenant.transport().traffic();
+        return world.requestsTo(ApiRoutes::driver_active_orders()) > loads && traffic.started - traffic.finished == 1;
+    }));
     EXPECT_TRUE(world.state().action.isLoading());
     EXPECT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
 }
@@ -220,7 +225,7 @@ TEST_F(OrdersDeliveryBlocTest, ATimedOutCompletionTheServerStoredReadsCompleteAn
     ASSERT_TRUE(world.waitFor([this](const auto&) { return world.listedOrder(57) && world.listedOrder(57)->hasNoAction(); }));
     const int sent = world.requestsTo(ApiRoutes::driver_order_complete());
     world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", "1"}, std::nullopt});
-    world.waitIdle(150);
+    world.waitIdle();
     EXPECT_EQ(world.requestsTo(ApiRoutes::driver_order_complete()), sent);
 }
 
@@ -230,13 +235,14 @@ TEST_F(OrdersDeliveryBlocTest, ALaterAnsweredLoadKeepsTheNewerChange) {
     // A load sent before the completion lands after it, with the old copy.
     world.tenant.server().onNext("GET", u'/' + ApiRoutes::driver_active_orders(),
                                  answer(200, p::text(p::activeOrders({p::order(57)})), 250));
+    const int loads = world.requestsTo(ApiRoutes::driver_active_orders());
     world.bloc->add(DeliveryListActiveOrders{});
-    world.waitIdle(30);
+    ASSERT_TRUE(world.waitFor([&](const auto&) { return world.requestsTo(ApiRoutes::driver_active_orders()) > loads; }));
     QJsonObject done = p::order(57, "complete");
     done["updated_at"] = "2026-01-05T11:00:00Z";
     world.bloc->add(DeliveryApplyOrderChange{toEntity(OrderModelMapper::fromMap(done), world.clock),
                                              OrderChangeType::updated, QStringLiteral("on the way"), false});
-    world.waitIdle(400);
+    world.waitIdle();
     ASSERT_TRUE(world.listedOrder(57).has_value());
     EXPECT_EQ(world.listedOrder(57)->statusKey(), QStringLiteral("complete"));
 }
@@ -270,11 +276,12 @@ TEST_F(OrdersDeliveryBlocTest, ALatePageTwoKeepsTheNewBalance) {
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.wallet.transactions.isLoaded(); }));
     world.tenant.server().onNext("GET", u'/' + ApiRoutes::driver_wallet(),
                                  answer(200, p::text(p::walletPage({p::transaction(2)}, QJsonValue::Null, "10", 2)), 250));
+    const int pages = world.requestsTo(ApiRoutes::driver_wallet());
     world.bloc->add(DeliveryLoadMoreWallet{});
-    world.waitIdle(30);
+    ASSERT_TRUE(world.waitFor([&](const auto&) { return world.requestsTo(ApiRoutes::driver_wallet()) > pages; }));
     world.tenant.setWalletPage(p::walletPage({p::transaction(3)}, QJsonValue::Null, "0"));
     world.bloc->add(DeliveryLoadWallet{});
-    world.waitIdle(450);
+    world.waitIdle();
     EXPECT_EQ(world.state().wallet.cash, Money());
     ASSERT_EQ(world.state().wallet.transactions.itemsOrEmpty().size(), 1);
     EXPECT_EQ(world.state().wallet.transactions.itemsOrEmpty()[0].transactionId, 3);
@@ -289,7 +296,7 @@ TEST_F(OrdersDeliveryBlocTest, TwoEqualFailuresBothReachThePage) {
     for (int i = 0; i < 2; ++i) {
         onNext(ApiRoutes::driver_order_scan(), answer(400, refused));
         world.bloc->add(DeliveryScanOrder{QStringLiteral("ORD-9")});
-        world.waitIdle(120);
+        world.waitIdle();
     }
     EXPECT_EQ(failures, 2);
     EXPECT_EQ(world.feedback->flashes, (QStringList{"error: Not yours", "error: Not yours"}));
@@ -302,10 +309,11 @@ TEST_F(OrdersDeliveryBlocTest, ASessionResetEmptiesTheStateAndVoidsLateAnswers) 
     world.waitIdle();
     world.tenant.server().onNext("GET", u'/' + ApiRoutes::driver_active_orders(),
                                  answer(200, p::text(p::activeOrders({p::order(58)})), 200));
+    const int loads = world.requestsTo(ApiRoutes::driver_active_orders());
     world.bloc->add(DeliveryListActiveOrders{});
-    world.waitIdle(30);
+    ASSERT_TRUE(world.waitFor([&](const auto&) { return world.requestsTo(ApiRoutes::driver_active_orders()) > loads; }));
     world.bloc->onSessionReset(false);
-    world.waitIdle(350);
+    world.waitIdle();
     EXPECT_TRUE(world.state().ordersWithAction.isEmpty());
     EXPECT_FALSE(world.state().customerOtp.has_value());
     EXPECT_EQ(world.state(), OrdersDeliveryState{});
@@ -371,7 +379,7 @@ TEST_F(OrdersDeliveryBlocTest, AfterTheLinkReturnsTheListsAndTheWalletAreReadAga
                !s.wallet.transactions.itemsOrEmpty().isEmpty() && s.wallet.transactions.itemsOrEmpty()[0].transactionId == 4;
     }));
     EXPECT_EQ(visibleIds(), (QList<qint64>{58, 57}));
-    test_support::spin(std::chrono::milliseconds(50));
+    world.waitIdle();
     EXPECT_EQ(world.requestsTo(ApiRoutes::driver_active_orders()), lists + 1);  // once, though three channels came back
     EXPECT_EQ(world.requestsTo(ApiRoutes::driver_wallet()), wallets + 1);
 }

@@ -73,7 +73,7 @@ protected:
     void select(ChangedOrder item) {
         world.bloc->add(DeliverySelectOrder{item});
         world.waitFor([&](const auto& s) { return s.selectedOrder == item && s.orderSelect.asLoaded(); });
-        world.waitIdle(30);
+        world.waitIdle();
     }
     Order order(const QJsonObject& json) { return orderOf(json, world.clock); }
     SubOrder sub(const QJsonObject& json) { return subOrderOf(json, world.clock); }
@@ -153,7 +153,7 @@ TEST_F(DetailPaneTest, AllSubOrdersCompleteOpensTheCompletionWithoutTheCodeOnce)
     world.bloc->add(DeliveryApplyOrderChange{sub(later(p::subOrder(11, 500, "complete"), "2026-01-05T11:30:00Z")),
                                              OrderChangeType::updated, QStringLiteral("complete"), true});
     world.bloc->add(DeliveryReInitialize{});
-    world.waitIdle(150);
+    world.waitIdle();
     EXPECT_EQ(completionsOpen(), 0);
 }
 
@@ -241,7 +241,7 @@ TEST_F(DetailPaneTest, OtherFieldsOfTheStateDoNotRebuildIt) {
     world.bloc->add(DeliverySendOtp{QStringLiteral("1234")});
     world.bloc->add(DeliveryApplyFilters{OrderFilters{}});
     world.bloc->add(DeliveryLoadWallet{});
-    world.waitIdle(150);
+    world.waitIdle();
     EXPECT_EQ(pane->renders(), before);
 }
 
@@ -297,7 +297,7 @@ TEST_F(DetailPaneTest, CompletingASubOrderSpinsItsCardUntilTheOutcome) {
     select(*world.listedOrder(500));
     pane->completeSubOrder(pane->view()->subOrders->at(0));
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isLoading(); }));
-    world.waitIdle(20);
+    ASSERT_TRUE(test_support::drainPostedEvents());
     auto cards = test_support::childrenOf<SubOrderActionCard>(pane);
     ASSERT_EQ(cards.size(), 2);
     EXPECT_TRUE(cards[0]->actionButton()->isLoading());
