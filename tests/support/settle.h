@@ -23,15 +23,16 @@ inline bool settleUntil(const std::function<bool()>& idle,
     return false;
 }
 
+// Every reply the transport made has finished.
+inline bool trafficIdle(const TestTransport& transport) {
+    const TestTransport::Traffic traffic = transport.traffic();
+    return traffic.started == traffic.finished;
+}
+
 // Every reply the transport made has finished and its answer has been handled.
 inline bool settleTraffic(const TestTransport& transport,
                           std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    return settleUntil(
-        [&transport] {
-            const TestTransport::Traffic traffic = transport.traffic();
-            return traffic.started == traffic.finished;
-        },
-        timeout);
+    return settleUntil([&transport] { return trafficIdle(transport); }, timeout);
 }
 
 }  // namespace test_support

@@ -19,6 +19,7 @@
 #include "support/database_idle.h"
 #include "support/loopback_http_server.h"
 #include "support/session_fixture.h"
+#include "support/settle.h"
 #include "support/test_transport.h"
 
 namespace test_support {
@@ -86,6 +87,16 @@ public:
             if (changes == 0 && session->state().isIdle() && !session->permissionsSyncing()) return true;
         }
         return false;
+    }
+
+    // No request waits for its answer and the database is idle.
+    bool requestsIdle() {
+        return trafficIdle(*transport) && store.database.db().isIdle();
+    }
+    // Until every request sent has its answer handled and the database is idle, with nothing
+    // posted left to start more.
+    bool settleRequests() {
+        return settleUntil([this] { return requestsIdle(); });
     }
 
     // The requests to the tenants' host for a path.
