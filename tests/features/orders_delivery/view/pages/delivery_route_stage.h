@@ -2,7 +2,6 @@
 
 #include <QTemporaryDir>
 
-#include "support/posted_events.h"
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
 #include "features/orders_delivery/delivery_detail_routes.h"
@@ -10,6 +9,7 @@
 #include "features/orders_delivery/view/widgets/detail/customer_contact_links.h"
 #include "features/orders_delivery/view/widgets/overlays/proof_photo_source.h"
 #include "support/children_of_type.h"
+#include "support/posted_events.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
 // The delivery detail pages reached the way the list reaches them below 920: through the router,
