@@ -23,6 +23,11 @@ inline bool settleUntil(const std::function<bool()>& idle,
     return false;
 }
 
+// Until the work pool runs nothing and no posted work is left.
+inline bool settleWork(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    return settleUntil([] { return true; }, timeout);
+}
+
 // Every reply the transport made has finished.
 inline bool trafficIdle(const TestTransport& transport) {
     const TestTransport::Traffic traffic = transport.traffic();
