@@ -55,7 +55,7 @@ protected:
     void select(ChangedOrder item) {
         world.bloc->add(DeliverySelectOrder{item});
         world.waitFor([&](const auto& s) { return s.selectedOrder == item && s.orderSelect.asLoaded(); });
-        world.waitIdle();
+        world.settle();
     }
     Order listed(qint64 id) { return *world.listedOrder(id); }
     SubOrder sub(const QJsonObject& json) { return subOrderOf(json, world.clock); }

@@ -73,7 +73,7 @@ TEST_P(OrdersDeliveryPageGalleryTest, TheListInItsStatesAndTheFilters) {
             w.world.tenant.setActiveOrders(orders());
             w.openLoaded();
             if (width >= 920) w.world.bloc->add(DeliverySelectOrder{*w.world.listedOrder(58)});
-            w.world.waitIdle();
+            w.world.settle();
             shoot(w, QStringLiteral("delivery_page_list_") + at);
 
             OrderFilters filters;
@@ -100,7 +100,7 @@ TEST_P(OrdersDeliveryPageGalleryTest, TheListInItsStatesAndTheFilters) {
                                   R"({"message":{"en":"The server is busy","ar":"الخادم مشغول"}})");
             w.open();
             w.world.waitFor([](const auto& s) { return s.activeOrders.asError() != nullptr; });
-            w.world.waitIdle();
+            w.world.settle();
             shoot(w, QStringLiteral("delivery_page_error_") + at);
         }
     }

@@ -67,10 +67,10 @@ struct DeliveryWorld {
         const int before = requestsTo(ApiRoutes::driver_active_orders());
         bloc->add(delivery::DeliveryListActiveOrders{});
         test_support::waitUntil([&] { return requestsTo(ApiRoutes::driver_active_orders()) > before; });
-        waitIdle();
+        settle();
     }
     // Until every request sent has its answer handled and no queued event is left.
-    void waitIdle() { EXPECT_TRUE(test_support::settleTraffic(tenant.transport())); }
+    void settle() { EXPECT_TRUE(test_support::settleTraffic(tenant.transport())); }
     int requestsTo(const QString& route) const {
         int n = 0;
         for (const auto& r : tenant.requests())
