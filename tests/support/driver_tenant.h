@@ -17,6 +17,7 @@ public:
 
     LoopbackHttpServer& server() { return server_; }
     const std::shared_ptr<RestClientHttp>& client() const { return connection_.client; }
+    const TestTransport& transport() const { return *connection_.transport; }
     // "https://<tenant host>" as the client addresses it.
     static QString baseUrl();
 

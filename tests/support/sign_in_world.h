@@ -19,6 +19,7 @@
 #include "support/database_idle.h"
 #include "support/loopback_http_server.h"
 #include "support/session_fixture.h"
+#include "support/settle.h"
 #include "support/test_transport.h"
 
 namespace test_support {
@@ -41,6 +42,7 @@ public:
         transport->mapCentral(central);
         transport->mapTenant(QStringLiteral("acme"), server);
         transport->mapTenant(QStringLiteral("globex"), server);
+        this->transport = transport.get();
         http = std::make_shared<HttpClientManager>(failures, std::move(transport), Clock::system());
         snapshots = std::make_shared<FunctionSnapshotSource>(
             [this]() -> AppSessionSnapshotPtr { return session ? session->currentSnapshot() : nullptr; });
@@ -87,6 +89,16 @@ public:
         return false;
     }
 
+    // No request waits for its answer and the database is idle.
+    bool requestsIdle() {
+        return trafficIdle(*transport) && store.database.db().isIdle();
+    }
+    // Until every request sent has its answer handled and the database is idle, with nothing
+    // posted left to start more.
+    bool settleRequests() {
+        return settleUntil([this] { return requestsIdle(); });
+    }
+
     // The requests to the tenants' host for a path.
     std::vector<LoopbackHttpServer::Request> requestsTo(const QString& path) const {
         std::vector<LoopbackHttpServer::Request> found;
@@ -103,6 +115,7 @@ public:
     AuthFailureStream failures;
     SessionFixture store;
     std::shared_ptr<HttpClientManager> http;
+    TestTransport* transport = nullptr;  // owned by http
     std::shared_ptr<FunctionSnapshotSource> snapshots;
     std::shared_ptr<RestClientHttp> client;
     std::shared_ptr<BearerTokens> tokens;

@@ -22,6 +22,8 @@ public:
     void setStratum(int stratum) { stratum_ = stratum; }
 
     int requestCount() const { return requests_; }
+    // A request arrived that it has not read yet.
+    bool hasUnread() const { return socket_.hasPendingDatagrams(); }
 
 private:
     void answer();

@@ -27,6 +27,7 @@ SyncTenantClient::SyncTenantClient(const LoopbackHttpServer& server, Clock& cloc
                        clock) {}
 
 SyncTenantClient::SyncTenantClient(std::unique_ptr<TestTransport> transport, Clock& clock) {
+    this->transport = transport.get();
     manager = std::make_unique<HttpClientManager>(authFailures, std::move(transport), clock);
     manager->setLocationToken(QStringLiteral("location-token-7"));
     manager->setDeviceMode(DeviceMode::store);

@@ -29,6 +29,7 @@ struct SyncTenantClient {
     explicit SyncTenantClient(const LoopbackHttpServer& server, Clock& clock = Clock::system());
     AuthFailureStream authFailures;
     std::unique_ptr<HttpClientManager> manager;
+    TestTransport* transport = nullptr;  // owned by manager
     AppSessionSnapshotPtr snapshot;
     std::shared_ptr<FunctionSnapshotSource> snapshots;
     std::shared_ptr<RestClientHttp> client;

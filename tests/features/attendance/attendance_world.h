@@ -129,7 +129,8 @@ public:
         bloc->add(std::move(event));
         return test_support::waitUntil([&] { return done(bloc->state()); });
     }
-    static void settle() { test_support::spin(std::chrono::milliseconds(40)); }
+    // Until the answers in flight and the posted events have all been handled.
+    void settle() { EXPECT_TRUE(world.settleRequests()); }
 
     std::vector<LoopbackHttpServer::Request> requestsTo(const QString& path) const {
         std::vector<LoopbackHttpServer::Request> found;

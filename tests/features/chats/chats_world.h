@@ -167,7 +167,7 @@ public:
     TicketChatBloc& start() {
         signIn();
         bloc = std::make_shared<TicketChatBloc>(useCases, world.session, clock);
-        test_support::spin(std::chrono::milliseconds(20));
+        settle();
         return *bloc;
     }
 
@@ -178,7 +178,8 @@ public:
         bloc->add(std::move(event));
         return waitFor(done);
     }
-    static void settle() { test_support::spin(std::chrono::milliseconds(60)); }
+    // Until the answers in flight and the posted events have all been handled.
+    void settle() { EXPECT_TRUE(world.settleRequests()); }
 
     // The proxy calls the server received, as (method, query) of their bodies.
     std::vector<QJsonObject> proxyBodies() const {

@@ -37,7 +37,7 @@ public:
         InventoryBloc::UseCases useCases{w.fetch, w.source, w.add, w.filters};
         bloc = std::make_shared<InventoryBloc>(std::move(useCases), w.world.session);
         test_support::waitUntil([&] { return bloc->state().stock.isLoaded(); });
-        test_support::spin(std::chrono::milliseconds(60));
+        settle();
         w.world.server.clearRequests();
         log = std::make_shared<EventLog>();
         BlocObserver::setGlobal(log);
@@ -72,8 +72,9 @@ public:
     }
     QStringList events() const { return log->events; }
     void clearEvents() { log->events.clear(); }
-    // Lets posted work and answers land (the manual clock does not move).
-    static void settle(int ms = 80) { test_support::spin(std::chrono::milliseconds(ms)); }
+    // Until the answers in flight and the posted work have all been handled (the manual clock
+    // does not move).
+    void settle() { EXPECT_TRUE(w.world.settleRequests()); }
 
     InventoryWorld w;
     ManualClock clock;

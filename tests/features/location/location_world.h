@@ -132,7 +132,8 @@ public:
         bloc->add(std::move(event));
         return test_support::waitUntil([&] { return done(bloc->state()); });
     }
-    void settleBloc() { test_support::spin(std::chrono::milliseconds(30)); }
+    // Until the answers in flight and the posted events have all been handled.
+    void settleBloc() { EXPECT_TRUE(world.settleRequests()); }
 
     // The requests to the tenants' host for a path.
     std::vector<LoopbackHttpServer::Request> requestsTo(const QString& path) const {

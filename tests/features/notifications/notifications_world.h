@@ -195,7 +195,8 @@ public:
     bool waitOps(const std::function<bool(const NotificationFeatureState&)>& done) {
         return test_support::waitUntil([&] { return done(operations->state()); });
     }
-    static void settle() { test_support::spin(std::chrono::milliseconds(40)); }
+    // Until the answers in flight and the posted events have all been handled.
+    void settle() { EXPECT_TRUE(world.settleRequests()); }
     // Moves the manual clock past the live pause and lets the holder publish.
     void passPause() {
         settle();

@@ -286,7 +286,7 @@ TEST(AdminSectionsTest, ScrollingToTheEndAsksAtMostOnePagePer800Ms) {
     wizard->scrolled(1000, 1000);  // too soon
     w.clock.advance(std::chrono::milliseconds(500));
     wizard->scrolled(1000, 1000);
-    QTest::qWait(100);
+    ASSERT_TRUE(w.auth.world.settleRequests());
     EXPECT_EQ(pages(), 2);
     w.clock.advance(std::chrono::milliseconds(300));
     wizard->scrolled(1000, 1000);
@@ -294,7 +294,7 @@ TEST(AdminSectionsTest, ScrollingToTheEndAsksAtMostOnePagePer800Ms) {
     // Far from the end nothing is asked.
     w.clock.advance(std::chrono::milliseconds(900));
     wizard->scrolled(100, 1000);
-    QTest::qWait(100);
+    ASSERT_TRUE(w.auth.world.settleRequests());
     EXPECT_EQ(pages(), 3);
 }
 

@@ -87,7 +87,7 @@ TEST_F(LocationBindingBlocTest, ABindTheSessionNeverShowsFailsAfterTheWaitOnTheC
     ASSERT_TRUE(waitUntil([&] { return w.world.session->currentSnapshot()->location.has_value(); }));
     ASSERT_TRUE(w.world.settle());
     w.clock.advance(std::chrono::milliseconds(7900));
-    spin(std::chrono::milliseconds(20));
+    w.settleBloc();
     EXPECT_TRUE(w.bloc->state().isSubmitting());
     w.clock.advance(std::chrono::milliseconds(100));
     ASSERT_TRUE(waitUntil([&] { return bindFailure(w.bloc->state()) != nullptr; }));

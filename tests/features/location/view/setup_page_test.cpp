@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app_setup/settings/settings_scope.h"
+#include "support/settle.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "features/location/location_world.h"
 #include "features/location/view/setup_page.h"
@@ -56,13 +57,7 @@ QList<T*> allTyped(const QWidget* root, const QString& name = {}) {
     return found;
 }
 
-void settle() {
-    for (int i = 0; i < 4; ++i) {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        spin(std::chrono::milliseconds(5));
-    }
-}
+void settle() { EXPECT_TRUE(test_support::settleWork()); }
 
 // The setup page over the real session and binding state holder, in a themed window.
 class SetupPageHarness {

@@ -4,6 +4,7 @@
 
 #include "features/location/api/setup_records.h"
 #include "features/location/view/widgets/setup/shared/setup_choice_grid.h"
+#include "support/settle.h"
 #include "ui_kit/widgets/setup/setup_summary.h"
 #include "ui_kit/widgets/setup/setup_nav_bar.h"
 #include "ui_kit/widgets/setup/setup_rails.h"
@@ -57,7 +58,7 @@ public:
         themed.window().resize(width, 900);
         themed.window().show();
         // The settings' own writes finish before the window can go.
-        test_support::spin(std::chrono::milliseconds(50));
+        EXPECT_TRUE(test_support::settleWork());
     }
     template <class W>
     W* put(W* widget) {

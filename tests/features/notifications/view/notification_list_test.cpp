@@ -21,6 +21,8 @@
 #include "features/notifications/view/widgets/notification_list_model.h"
 #include "features/notifications/view/widgets/notification_tab_view.h"
 #include "features/notifications/view/widgets/notification_tile.h"
+#include "support/animations.h"
+#include "support/posted_events.h"
 #include "ui_kit/widgets/modals/app_modal_header.h"
 #include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -78,8 +80,8 @@ NotificationListPageContent* showListPage(ListWorld& lw, ThemedWindow& themed) {
 class NotificationListGalleryTest : public ::testing::TestWithParam<GalleryCase> {
 protected:
     void shoot(QWidget& window, const GalleryCase& c, const QString& stem) {
-        QApplication::processEvents();
-        test_support::spin(std::chrono::milliseconds(30));
+        test_support::finishAnimations(window);
+        ASSERT_TRUE(test_support::drainPostedEvents());
         const QStringList problems = test_support::galleryProblems(window, c.picture({"Milk", "Eggs"}));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
         const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/notifications"), stem);
@@ -151,7 +153,7 @@ TEST(NotificationListTest, TheListFollowsTheHolderAndItsCardsAnswerOnce) {
         if (a == 0) inserted += b - a + 1;
     });
     lw.w.stream->add(NotificationsRealTimeUpdate{BaseNotificationEntityMapper::toEntity(BaseNotificationMapper::fromMap(informative("77"))), true});
-    NotificationsWorld::settle();
+    lw.w.settle();
     QApplication::processEvents();
     EXPECT_TRUE(page->inboxTab()->showsIndicator());
     lw.w.passPause();
@@ -166,7 +168,7 @@ TEST(NotificationListTest, TheListFollowsTheHolderAndItsCardsAnswerOnce) {
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(bar->maximum());
     lw.w.clock.advance(std::chrono::milliseconds(499));
-    NotificationsWorld::settle();
+    lw.w.settle();
     EXPECT_TRUE(lw.w.requestsTo("/api/notifications/p2").empty());
     lw.w.clock.advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(test_support::waitUntil([&] { return page->inboxTab()->model()->rowOf("88") >= 0; }));
@@ -185,7 +187,7 @@ TEST(NotificationListTest, TheListFollowsTheHolderAndItsCardsAnswerOnce) {
     answerButton->click();
     answerButton->click();
     ASSERT_TRUE(test_support::waitUntil([&] { return !lw.w.requestsTo("/api/answers/option").empty(); }));
-    test_support::spin(std::chrono::milliseconds(250));
+    lw.w.settle();
     EXPECT_EQ(lw.w.requestsTo("/api/answers/option").size(), 1u);
 
     // Refresh forgets both lists: placeholders until the first pages come.
@@ -194,9 +196,11 @@ TEST(NotificationListTest, TheListFollowsTheHolderAndItsCardsAnswerOnce) {
         slow.delay = std::chrono::milliseconds(200);
         return slow;
     }());
+    const auto firstPages = lw.w.requestsTo("/api/notifications").size();
     page->refreshButton()->click();
-    NotificationsWorld::settle();
-    QApplication::processEvents();
+    // Both first pages asked for, their slow answers not yet come.
+    ASSERT_TRUE(test_support::waitUntil([&] { return lw.w.requestsTo("/api/notifications").size() >= firstPages + 2; }));
+    ASSERT_TRUE(test_support::drainPostedEvents());
     EXPECT_EQ(page->inboxTab()->shown(), NotificationTabView::Shown::placeholder);
     EXPECT_EQ(page->historyTab()->shown(), NotificationTabView::Shown::placeholder);
     themed.scope().setChild(nullptr);
@@ -224,7 +228,7 @@ TEST(NotificationListTest, TheWideBarsBellShowsTheCountAndOpensTheList) {
     themed.scope().setChild(page);
     themed.window().resize(1400, 900);
     themed.window().show();
-    test_support::spin(std::chrono::milliseconds(100));
+    lw.w.settle();
     auto* bell = dynamic_cast<NotificationBell*>(page->findChild<QWidget*>("notificationBell"));
     ASSERT_NE(bell, nullptr);
     QTest::mouseClick(bell->tab(), Qt::LeftButton);
@@ -240,7 +244,8 @@ TEST(NotificationListTest, TheWideBarsBellShowsTheCountAndOpensTheList) {
     ASSERT_TRUE(themed.switchLanguage("ar"));
     EXPECT_TRUE(test_support::waitUntil([&] { return header->titleText()->text() == QStringLiteral("الإشعارات"); }));
     if (ModalHost* modals = ModalHost::maybeOf(&themed.scope())) modals->pop();
-    test_support::spin(std::chrono::milliseconds(400));
+    test_support::finishAnimations(themed.window());
+    ASSERT_TRUE(test_support::drainPostedEvents());
     themed.scope().setChild(nullptr);
     delete page;
 }
@@ -313,7 +318,8 @@ TEST_P(NotificationListGalleryTest, TheListInEveryState) {
         window.show();
         QApplication::processEvents();
         NotificationListModal::show(host, lw.deps);
-        test_support::spin(std::chrono::milliseconds(400));
+        ASSERT_TRUE(test_support::waitUntil([&] { return window.findChild<QWidget*>("notificationListPage") != nullptr; }));
+        test_support::finishAnimations(window);
         auto* page = dynamic_cast<NotificationListPageContent*>(window.findChild<QWidget*>("notificationListPage"));
         ASSERT_NE(page, nullptr);
         shoot(window, c, QStringLiteral("notification_list_placeholders_%1").arg(width));
@@ -330,7 +336,6 @@ TEST_P(NotificationListGalleryTest, TheListInEveryState) {
             page->inboxTab()->openCard(id);
             QListView* list = page->inboxTab()->listView();
             list->scrollTo(page->inboxTab()->model()->index(i), QAbstractItemView::PositionAtTop);
-            test_support::spin(std::chrono::milliseconds(60));
             shoot(window, c, QStringLiteral("notification_list_open_%1_%2").arg(kinds[i]).arg(width));
             page->inboxTab()->closeCard(id);
         }
@@ -339,7 +344,6 @@ TEST_P(NotificationListGalleryTest, TheListInEveryState) {
             return std::holds_alternative<NotificationsStreamLoaded>(s.historyNotifications);
         }));
         page->historyTab()->openCard("50");
-        test_support::spin(std::chrono::milliseconds(100));
         shoot(window, c, QStringLiteral("notification_list_history_%1").arg(width));
 
         // An empty inbox.
@@ -350,7 +354,6 @@ TEST_P(NotificationListGalleryTest, TheListInEveryState) {
                    std::holds_alternative<NotificationsStreamLoaded>(s.historyNotifications);
         }));
         page->setCurrentTab(0);
-        test_support::spin(std::chrono::milliseconds(100));
         shoot(window, c, QStringLiteral("notification_list_empty_%1").arg(width));
 
         // The refresh button stands at the tab row's end: top-left in Arabic.
@@ -359,10 +362,11 @@ TEST_P(NotificationListGalleryTest, TheListInEveryState) {
         else EXPECT_GT(refresh.x(), page->width() / 2);
 
         if (ModalHost* modals = ModalHost::maybeOf(&themed.scope())) modals->pop();
-        test_support::spin(std::chrono::milliseconds(400));
+        test_support::finishAnimations(window);
+        ASSERT_TRUE(test_support::drainPostedEvents());
         themed.scope().setChild(nullptr);
         delete host;
-        test_support::spin(std::chrono::milliseconds(50));
+        ASSERT_TRUE(test_support::drainPostedEvents());
     }
 }
 

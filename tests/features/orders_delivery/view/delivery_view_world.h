@@ -8,6 +8,7 @@
 #include "features/orders_delivery/data/models/to_entity_extension.h"
 #include "features/orders_delivery/view/state/delivery_world.h"
 #include "support/driver_payloads.h"
+#include "support/posted_events.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 #include "ui_kit/widgets/modals/modal_route.h"
@@ -68,6 +69,16 @@ inline int openRoutes(Stage& stage) {
     for (ModalRoute* r : host->routes())
         if (!r->isClosing()) ++n;
     return n;
+}
+
+// Closes every modal route of the stage at once, without their exit transitions, and lets them go.
+inline void closeModals(Stage& stage) {
+    ModalHost* host = ModalHost::maybeOf(&stage.themed.scope());
+    if (!host) return;
+    while (host->pop()) {
+    }
+    for (ModalRoute* r : host->routes()) r->finishTransition();
+    EXPECT_TRUE(test_support::drainPostedEvents());
 }
 
 // Presses a button the way a pointer does.

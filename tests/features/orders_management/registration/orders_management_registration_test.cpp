@@ -17,6 +17,7 @@
 #include "support/order_payloads.h"
 #include "support/pusher_test_server.h"
 #include "support/realtime_link.h"
+#include "support/settle.h"
 #include "support/themed_window.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST_P(OrdersLinkReturnTest, TheShownViewReadsItsListOnceWhenTheLinkReturns) {
     bloc.add(SetView{view});
     ASSERT_TRUE(waitUntil([&] { return idsOf(shownList(bloc, view)) == QList<int>{1}; }));
     ASSERT_TRUE(waitUntil([&] { return *joins == 3; }));
-    test_support::spin(std::chrono::milliseconds(50));
+    ASSERT_TRUE(test_support::settleTraffic(*transport_));
     const int before = ordersRequests();
 
     // An order arrives while the link is down: its broadcast is lost.
@@ -109,7 +110,7 @@ TEST_P(OrdersLinkReturnTest, TheShownViewReadsItsListOnceWhenTheLinkReturns) {
                reply(200, pageOf({order_payloads::mainOrder(2, 2, 0, processing), order_payloads::mainOrder(1, 2, 0, processing)})));
     clock_.advance(std::chrono::seconds(2));
     ASSERT_TRUE(waitUntil([&] { return *joins == 6 && idsOf(shownList(bloc, view)) == (QList<int>{2, 1}); }));
-    test_support::spin(std::chrono::milliseconds(50));
+    ASSERT_TRUE(test_support::settleTraffic(*transport_));
     EXPECT_EQ(ordersRequests(), before + 1);  // once, though three channels were joined again
 }
 

@@ -7,6 +7,7 @@
 #include "features/point_of_sale/data/repositories/pos_catalog_repository_impl.h"
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "support/await.h"
+#include "support/database_idle.h"
 #include "support/temp_database.h"
 
 using test_support::await;
@@ -160,7 +161,7 @@ TEST_F(PosCatalogBlocTest, ItemsPauseWhileTheFirstDownloadRuns) {
     phase.listener(QStringLiteral("in_progress"));
     EXPECT_TRUE(bloc->itemsPaused());
     item(400, "Juice");
-    test_support::spin(std::chrono::milliseconds(100));
+    ASSERT_TRUE(test_support::settleDatabase(database.db()));
     EXPECT_EQ(itemIds(), (std::vector<qint64>{100, 101, 200, 300}));
     phase.listener(QStringLiteral("completed"));
     EXPECT_TRUE(showsItems({100, 101, 200, 300, 400}));

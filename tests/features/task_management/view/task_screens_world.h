@@ -9,7 +9,10 @@
 #include "features/task_management/data/datasources/task_attachment_downloader.h"
 #include "features/task_management/tasks_world.h"
 #include "features/task_management/view/pages/task_screen_services.h"
+#include "support/animations.h"
 #include "support/await.h"
+#include "support/settle.h"
+#include "support/test_transport.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 
 namespace tasks_test {
@@ -27,7 +30,9 @@ public:
         layout->addWidget(scope);
         services.bloc = tasks.bloc;
         services.clock = &tasks.clock;
-        services.attachments = std::make_shared<TaskAttachmentDownloader>(tasks.clock);
+        auto network = std::make_unique<TestTransport>();
+        files = network.get();
+        services.attachments = std::make_shared<TaskAttachmentDownloader>(tasks.clock, std::move(network));
         services.goLanding = [this] { ++landings; };
         services.pushDetails = [this] { ++detailPushes; };
         services.popDetails = [this] { ++detailPops; };
@@ -66,12 +71,16 @@ public:
         tasks.world.server.on("GET", "/api/tasks-team-list", answer(200, tasksPage(team)));
     }
     std::size_t requests(const QString& path) const { return tasks.requestsTo(path).size(); }
-    static void spin(int ms = 60) { test_support::spin(std::chrono::milliseconds(ms)); }
+    // Until the tenant's answers and the files' downloads in flight have all been handled.
+    void settle() {
+        EXPECT_TRUE(test_support::settleUntil([this] { return tasks.world.requestsIdle() && test_support::trafficIdle(*files); }));
+    }
 
     TasksWorld tasks;
     std::unique_ptr<QWidget> window;
     AppSessionScope* scope = nullptr;
     TaskScreenServices services;
+    TestTransport* files = nullptr;  // the attachments' network, owned by the downloader
     int landings = 0;
     int detailPushes = 0;
     int detailPops = 0;

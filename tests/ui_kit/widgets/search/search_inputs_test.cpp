@@ -8,6 +8,7 @@
 
 #include "core/helpers/clock.h"
 #include "core/state/scope.h"
+#include "support/posted_events.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/search/app_search_bar.h"
@@ -172,7 +173,7 @@ TEST(AppSearchBarLooks, WithoutAClockTheDebounceRunsOnTheWindowsClock) {
     QStringList changed;
     auto* bar = new AppSearchBar(&text, {.onChanged = [&](const QString& t) { changed << t; }, .debounce = 500ms}, &window);
     typeText(bar->field(), QStringLiteral("ab"));
-    QTest::qWait(50);
+    ASSERT_TRUE(test_support::drainPostedEvents());
     clock.advance(100ms);
     EXPECT_TRUE(changed.isEmpty());
     clock.advance(1s);

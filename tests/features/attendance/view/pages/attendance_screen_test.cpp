@@ -17,8 +17,10 @@
 #include "features/attendance/view/widgets/single/attendance_sidebar.h"
 #include "features/attendance/view/widgets/single/day_detail_panel.h"
 #include "features/attendance/view/widgets/single/monthly_summary_block.h"
+#include "support/animations.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
+#include "support/posted_events.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -281,8 +283,8 @@ TEST_P(AttendanceScreenGalleryTest, BothViews) {
                            screen->locationView()->active()->shows() == LocationAttendancePanel::Shows::list;
                 }));
             }
-            test_support::spin(std::chrono::milliseconds(50));
-            QApplication::processEvents();
+            test_support::finishAnimations(window);
+            ASSERT_TRUE(test_support::drainPostedEvents());
             const QString stem = QStringLiteral("attendance_screen_%1_%2").arg(personal ? "employee" : "location").arg(width);
             const QStringList problems = test_support::galleryProblems(window, c.picture({"Person 1", "Person 2", "Person 3", "Person 4", "Cashier"}));
             EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();

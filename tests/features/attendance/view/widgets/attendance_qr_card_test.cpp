@@ -6,6 +6,7 @@
 #include "features/attendance/qr_world.h"
 #include "features/attendance/view/widgets/attendance_qr_card.h"
 #include "support/await.h"
+#include "support/settle.h"
 
 using namespace attendance_test;
 using namespace std::chrono_literals;
@@ -49,7 +50,7 @@ TEST_F(AttendanceQrCardTest, TheTableRowsInOrder) {
     EXPECT_TRUE(refreshButton(*card)->isEnabled());
     EXPECT_EQ(card->footerSeconds(), 60);
     w.clock.advance(10s);
-    test_support::spin(30ms);
+    ASSERT_TRUE(test_support::settleUntil([&] { return !w.responder.hasUnread(); }));
     EXPECT_EQ(w.responder.requestCount(), 1);
     // The error view's retry: a code with its seconds and share.
     w.responder.setSilent(false);
@@ -68,7 +69,7 @@ TEST_F(AttendanceQrCardTest, TheTableRowsInOrder) {
     EXPECT_EQ(card->area(), Area::code);  // the fresh code stays while renewing
     refreshButton(*card)->click();
     ASSERT_TRUE(test_support::waitUntil([&] { return w.responder.requestCount() == 3; }));
-    test_support::spin(30ms);
+    ASSERT_TRUE(test_support::settleUntil([&] { return !w.responder.hasUnread(); }));
     EXPECT_EQ(w.responder.requestCount(), 3);
     // The renewal fails (the device clock was moved, so no stand-in): the error view over the kept token.
     w.clock.setNow(w.clock.now().addSecs(600));
@@ -87,7 +88,7 @@ TEST_F(AttendanceQrCardTest, ADeviceClockAnHourOffChangesNothing) {
         skewed.clock.advance(1s);
         EXPECT_EQ(card.footerSeconds(), 59) << hours;
         skewed.clock.advance(53s);
-        test_support::spin(20ms);
+        ASSERT_TRUE(test_support::settleUntil([&] { return !skewed.responder.hasUnread(); }));
         EXPECT_EQ(skewed.responder.requestCount(), 1) << hours;
         EXPECT_EQ(card.footerSeconds(), 6);
         skewed.clock.advance(1s);  // 55 s on the monotonic clock

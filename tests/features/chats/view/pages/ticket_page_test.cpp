@@ -18,6 +18,8 @@
 #include "features/chats/view/widgets/ticket_details.h"
 #include "features/chats/view/widgets/tickets_list.h"
 #include "features/chats/view/widgets/tickets_list_model.h"
+#include "support/animations.h"
+#include "support/posted_events.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/app_feedback_state.h"
@@ -317,8 +319,9 @@ TEST_P(TicketPageGalleryTest, EveryState) {
     for (const int width : {1300, 1920}) {
         const int height = width == 1300 ? 800 : 1080;
         for (const Scene& scene : scenes) {
+            // The reset drops what the shots before left in flight; that is not waited for.
             w.bloc->add(TicketChatSessionReset{true});
-            w.settle();
+            ASSERT_TRUE(test_support::drainPostedEvents());
             scene.prepare();
             window.resize(width, height);
             auto* page = new TicketPageContent(services(), &themed.scope());
@@ -326,8 +329,8 @@ TEST_P(TicketPageGalleryTest, EveryState) {
             themed.scope().setChild(page);
             window.show();
             ASSERT_TRUE(waitUntil([&] { return scene.ready(*page); })) << scene.name.toStdString();
-            test_support::spin(std::chrono::milliseconds(80));
-            QApplication::processEvents();
+            test_support::finishAnimations(window);
+            ASSERT_TRUE(test_support::drainPostedEvents());
             const QString stem = QStringLiteral("ticket_page_%1_%2").arg(scene.name).arg(width);
             const QStringList problems = test_support::galleryProblems(window, c.picture(data));
             EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join('\n').toStdString();
@@ -349,7 +352,8 @@ TEST_P(TicketPageGalleryTest, EveryState) {
             themed.scope().setChild(page);
             window.show();
             ASSERT_TRUE(waitUntil([&] { return page->ticketsList()->model()->rowCount() == 1; }));
-            test_support::spin(std::chrono::milliseconds(80));
+            test_support::finishAnimations(window);
+            ASSERT_TRUE(test_support::drainPostedEvents());
             const QString stem = QStringLiteral("ticket_page_list_search_%1").arg(width);
             const QStringList problems = test_support::galleryProblems(window, c.picture(data));
             EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join('\n').toStdString();
@@ -361,7 +365,7 @@ TEST_P(TicketPageGalleryTest, EveryState) {
         // empty chat; then the form done.
         for (const QString& kind : {QStringLiteral("chat_messages"), QStringLiteral("chat_empty"), QStringLiteral("form_done")}) {
             w.bloc->add(TicketChatSessionReset{true});
-            w.settle();
+            ASSERT_TRUE(test_support::drainPostedEvents());
             if (kind == "form_done") {
                 LoopbackHttpServer::Response slow = answer(200, okAnswer());
                 w.proxy.next("get", slowQuery, answer(200, ticketsPage({{.id = 1}})));
@@ -418,8 +422,8 @@ TEST_P(TicketPageGalleryTest, EveryState) {
             } else {
                 ASSERT_TRUE(waitUntil([&] { return page->chat() != nullptr; }));
             }
-            test_support::spin(std::chrono::milliseconds(120));
-            QApplication::processEvents();
+            test_support::finishAnimations(window);
+            ASSERT_TRUE(test_support::drainPostedEvents());
             const QString stem = QStringLiteral("ticket_page_%1_%2").arg(kind).arg(width);
             const QStringList problems = test_support::galleryProblems(window, c.picture(data));
             EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join('\n').toStdString();
@@ -429,7 +433,8 @@ TEST_P(TicketPageGalleryTest, EveryState) {
                 DropDownCustom* menu = page->chat()->menu();
                 QTest::mouseClick(menu, Qt::LeftButton);
                 ASSERT_TRUE(waitUntil([&] { return menu->menuState() == DropDownCustom::MenuState::items; }));
-                test_support::spin(std::chrono::milliseconds(80));
+                test_support::finishAnimations(window);
+                ASSERT_TRUE(test_support::drainPostedEvents());
                 QListWidget* entries = menu->menuList();
                 for (int i = 0; i < entries->count(); ++i)  // the gallery's checker does not read list rows
                     EXPECT_LE(entries->visualItemRect(entries->item(i)).right(), entries->viewport()->width()) << i;

@@ -63,7 +63,7 @@ protected:
     // Sends a marker that lands after everything pushed before it.
     void drain() {
         ticketInfo("update", {.id = 999});
-        ChatsWorld::settle();
+        w.settle();
     }
 
     ChatsWorld w;
@@ -165,7 +165,7 @@ TEST_F(LiveTicketsTest, WithoutANavigatorEveryMessageIsDropped) {
     navigator = false;
     ticketInfo("insert", {.id = 3});
     chatInsert(50, 1);
-    ChatsWorld::settle();
+    w.settle();
     navigator = true;
     drain();
     EXPECT_EQ(w.mainIds(), (QList<qint64>{1}));

@@ -13,6 +13,7 @@
 #include "features/inventory/view/widgets/added_header.h"
 #include "features/inventory/view/widgets/inventory_camera_view.h"
 #include "core/helpers/detached.h"
+#include "support/posted_events.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
@@ -177,7 +178,7 @@ protected:
     }
     void detect(QStringList values) {
         test_support::await(page->onDetect(std::move(values)));
-        s.settle(20);
+        ASSERT_TRUE(test_support::drainPostedEvents());  // an add may still be on its way
     }
     ScreensWorld s;
     FakeCamera* camera = nullptr;
@@ -224,7 +225,7 @@ TEST_F(AddScannerPageTest, RepeatsBlanksAndAddsFromElsewhereChangeNothing) {
     ASSERT_TRUE(test_support::waitUntil([&] { return page->added().size() == 1; }));
     s.clock.advance(1999ms);
     detect({QStringLiteral("700")});  // within the window
-    s.settle(200);
+    s.settle();
     EXPECT_EQ(page->added()[0].quantity, 1);
 
     InventoryItemEntity elsewhere;

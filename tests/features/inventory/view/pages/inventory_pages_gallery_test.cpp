@@ -64,9 +64,9 @@ void gallery(const QString& stem, QSize size, const std::function<QWidget*(Scree
         QWidget* page = build(s);
         session->setChild(page);
         QApplication::processEvents();
-        s.settle(150);
+        s.settle();
         if (prepare) prepare(s, page);
-        s.settle(250);
+        s.settle();
         const QStringList problems = test_support::galleryProblems(window, c.picture(dataTexts()));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << (c.dark ? " dark" : " light") << ":\n"
                                         << problems.join(QLatin1Char('\n')).toStdString();
@@ -117,7 +117,7 @@ TEST(InventoryPagesGalleryTest, TheFilterSheetAndTheColumnsMenu) {
             InventoryFilter filter;
             filter.active = InventoryActiveFilter::active;
             s.bloc->applyFilter(filter);
-            s.settle(100);
+            s.settle();
             auto* button = dynamic_cast<InventoryFilterButton*>(page->findChild<QWidget*>(QStringLiteral("inventoryFilterButton")));
             if (button) button->openSheet();
         });
@@ -128,7 +128,7 @@ TEST(InventoryPagesGalleryTest, TheFilterSheetAndTheColumnsMenu) {
     }, [](ScreensWorld& s, QWidget* page) {
         auto* screen = static_cast<InventoryScreen*>(page);
         test_support::waitUntil([&] { return screen->wideBody() && screen->wideBody()->stateManager(); });
-        s.settle(100);
+        s.settle();
         screen->wideBody()->openColumnsMenu();
     });
 }
@@ -143,7 +143,7 @@ TEST(InventoryPagesGalleryTest, AddStockRoutedAndInTheSheet) {
                 detached([](QPointer<QWidget> host, QWidget* content) -> QCoro::Task<> {
                     if (host) co_await AppModal::sideSheet(host, content, QStringLiteral("Add Product"), 1.0 / 3.0, SideSheetModalOptions{});
                 }(page, add));
-                s.settle(400);
+                s.settle();
                 s.bloc->sourceCatalogSearchChanged(QStringLiteral("Item"));
                 test_support::waitUntil([&] { return add->results() != nullptr; });
                 add->results()->toggleRow(1);

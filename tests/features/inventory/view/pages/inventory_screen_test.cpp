@@ -113,7 +113,7 @@ TEST_F(InventoryScreenTest, AddItemAsksForMovingStockOrdersAndOpensASideSheetATh
     s.clearEvents();
     screen->header()->pressAdd();
     ASSERT_TRUE(test_support::waitUntil([&] { return s.window.findChild<QWidget*>(QStringLiteral("inventoryAddProductPage")) != nullptr; }));
-    s.settle(400);
+    s.settle();
     auto* page = s.window.findChild<QWidget*>(QStringLiteral("inventoryAddProductPage"));
     EXPECT_TRUE(s.events().contains(QStringLiteral("resetSourceCatalog()")));
     ModalRoute* route = ModalRoute::enclosing(page);

@@ -80,7 +80,8 @@ protected:
     bool waitFor(const std::function<bool(const InventoryState&)>& done) {
         return waitUntil([&] { return done(bloc->state()); });
     }
-    static void settle() { spin(std::chrono::milliseconds(60)); }
+    // Until the answers in flight and the posted work have all been handled.
+    void settle() { EXPECT_TRUE(w.world.settleRequests()); }
     QStringList stockQueries() const {
         QStringList out;
         for (const auto& r : w.requestsTo(kStockPath)) out.append(r.query);
@@ -162,7 +163,7 @@ TEST_F(InventoryBlocTest, OnlyTheNewestAnswerLands) {
     w.world.server.onNext("GET", kStockPath, answer(200, page(rows(200, 2))));
     bloc->started();
     ASSERT_TRUE(waitFor([](const InventoryState& s) { return s.stock.isLoaded(); }));
-    spin(std::chrono::milliseconds(400));
+    settle();
     EXPECT_EQ(ids(bloc->state().stock), (QList<qint64>{200, 201}));
 
     w.world.server.clearRequests();
@@ -172,7 +173,7 @@ TEST_F(InventoryBlocTest, OnlyTheNewestAnswerLands) {
     w.world.server.onNext("GET", kStockPath, answer(200, page(rows(400, 1))));
     bloc->searchChanged(QStringLiteral("new"));
     ASSERT_TRUE(waitFor([](const InventoryState& s) { return s.stockQuery() == u"new" && !s.stock.asLoaded()->items.isEmpty(); }));
-    spin(std::chrono::milliseconds(400));
+    settle();
     EXPECT_EQ(ids(bloc->state().stock), QList<qint64>{400});
     EXPECT_EQ(bloc->state().stockQuery(), QStringLiteral("new"));
 }
@@ -189,7 +190,7 @@ TEST_F(InventoryBlocTest, ClearingTheSearchShowsTheBaselineAndDropsTheAnswerOnIt
     ASSERT_TRUE(waitUntil([&] { return stockQueries().size() == 1; }));
     bloc->clearSearch();
     ASSERT_TRUE(waitFor([&](const InventoryState& s) { return s.stock.isLoaded() && ids(s.stock) == baseline; }));
-    spin(std::chrono::milliseconds(400));
+    settle();
     EXPECT_EQ(ids(bloc->state().stock), baseline);
     EXPECT_EQ(stock().query, QString());
     EXPECT_EQ(stockQueries().size(), 1);
@@ -349,7 +350,7 @@ TEST_F(InventoryBlocTest, ASessionResetDuringAnAddLeavesTheInitialState) {
     ASSERT_TRUE(waitFor([](const InventoryState& s) { return s.isAddingProduct(7); }));
     bloc->onSessionReset(false);
     ASSERT_TRUE(waitFor([](const InventoryState& s) { return s == InventoryState{}; }));
-    spin(std::chrono::milliseconds(450));
+    settle();
     EXPECT_EQ(bloc->state(), InventoryState{});
     EXPECT_TRUE(stockQueries().isEmpty());
 }

@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <QCoroTimer>
+#include <QCoroFuture>
+#include <QFuture>
+#include <QPromise>
 
 #include "core/helpers/clock.h"
 #include "support/await.h"
@@ -116,14 +118,20 @@ TEST_F(DesktopBarcodeScannerTest, EscapeStopsListeningAsCancelDoes) {
 TEST_F(DesktopBarcodeScannerTest, ACodeWhileOneIsHandledIsDropped) {
     QStringList codes;
     int started = 0;
-    scanner.listenSilently(page, [&started](QString) -> QCoro::Task<> {
+    int ended = 0;
+    QPromise<void> release;  // the handling runs until the test lets it end
+    release.start();
+    const QFuture<void> released = release.future();
+    scanner.listenSilently(page, [&started, &ended, released](QString) -> QCoro::Task<> {
         ++started;
-        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+        co_await released;
+        ++ended;
     });
     type(QStringLiteral("111"), std::chrono::milliseconds(10));
     type(QStringLiteral("222"), std::chrono::milliseconds(10));
     EXPECT_EQ(started, 1);
-    test_support::spin(std::chrono::milliseconds(150));
+    release.finish();
+    ASSERT_TRUE(test_support::waitUntil([&] { return ended == 1; }));
     type(QStringLiteral("333"), std::chrono::milliseconds(10));
     EXPECT_EQ(started, 2);
 }

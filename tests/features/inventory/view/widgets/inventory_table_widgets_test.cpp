@@ -205,7 +205,7 @@ TEST_F(TwoPaneTest, AHiddenColumnStaysHiddenOverALanguageSwitch) {
     for (const GridColumn& c : arabic->columns())
         if (c.field == QLatin1String("sku")) skuTitle = c.title;
     EXPECT_EQ(skuTitle, QStringLiteral("رمز المنتج"));
-    test_support::spin(std::chrono::milliseconds(100));
+    s.settle();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "features/notifications/data/models/notification_entity_mapper.h"
 #include "features/notifications/domain/entities/option_notification_entity.h"
 #include "features/notifications/notifications_world.h"
+#include "support/posted_events.h"
 
 using namespace notifications_test;
 
@@ -28,7 +29,7 @@ TEST(NotificationOperationsBlocTest, ADoubleClickSendsOnePostAndAnAcceptedAnswer
     EXPECT_TRUE(std::holds_alternative<NotificationOperationsLoading>(w.operations->state().historyState));
     // A rebuilt card's start does not clear the answer under way.
     w.operations->add(NotificationOperationsStarted{});
-    NotificationsWorld::settle();
+    ASSERT_TRUE(test_support::drainPostedEvents());  // handled while the answer is still on its way
     EXPECT_TRUE(std::holds_alternative<NotificationOperationsLoading>(w.operations->state().historyState));
     ASSERT_TRUE(w.waitOps(answered));
     EXPECT_FALSE(w.operations->isAnswering("1"));
@@ -41,7 +42,7 @@ TEST(NotificationOperationsBlocTest, ADoubleClickSendsOnePostAndAnAcceptedAnswer
     // Pressed again after it was accepted: nothing is sent.
     n->metadata.readAt.reset();
     w.operations->add(NotificationSendResponse{n->toParams_("approve"), n});
-    NotificationsWorld::settle();
+    w.settle();
     EXPECT_EQ(w.requestsTo("/api/answers/option").size(), 1u);
 
     // started returns the answer state to initial.

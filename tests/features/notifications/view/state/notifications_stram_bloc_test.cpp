@@ -39,7 +39,7 @@ TEST(NotificationsStramBlocTest, PagesLoadUntilTheLastAndSkipNotificationsAlread
     const int before = w.world.server.requestCount();
     const size_t states = w.states.size();
     w.stream->add(GetInboxNotifications{});
-    NotificationsWorld::settle();
+    w.settle();
     EXPECT_EQ(w.world.server.requestCount(), before);
     EXPECT_EQ(w.states.size(), states);
 }
@@ -80,12 +80,12 @@ TEST(NotificationsStramBlocTest, LiveNotificationsPauseThenGoOnTopOnceEach) {
     w.loadInbox(informatives(1, 15), 15);
     const NotificationRef fresh = live(informative("100"));
     w.stream->add(NotificationsRealTimeUpdate{fresh, true});
-    NotificationsWorld::settle();
+    w.settle();
     const auto* loading = std::get_if<NotificationsStreamLoading>(&w.stream->state().inBoxNotifications);
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->notifications->size(), 15);
     w.clock.advance(std::chrono::milliseconds(999));
-    NotificationsWorld::settle();
+    w.settle();
     EXPECT_FALSE(inboxLoaded(w.stream->state()));
     w.clock.advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(w.waitFor(inboxLoaded));
@@ -125,7 +125,7 @@ TEST(NotificationsStramBlocTest, AnAcceptedInformativeMovesToTheHistoryAndOtherK
         return std::holds_alternative<NotificationOperationsLoaded>(s.historyState);
     }));
     EXPECT_TRUE(info->isRead());
-    NotificationsWorld::settle();
+    w.settle();
     EXPECT_TRUE(std::holds_alternative<NotificationsStreamLoading>(w.stream->state().historyNotifications));
     w.passPause();
     ASSERT_TRUE(w.waitFor(historyLoaded));
@@ -162,7 +162,7 @@ TEST(NotificationsStramBlocTest, ASignOutEmptiesTheListsAndTheCountAndAResubscri
     w.world.server.on("POST", "/api/notifications", answer(200, page(informatives(1, 3), 12)));
     w.stream->resubscribed();
     ASSERT_TRUE(test_support::waitUntil([&] { return w.requestsTo("/api/notifications").size() == 2; }));
-    NotificationsWorld::settle();
+    w.settle();
     EXPECT_EQ(w.requestsTo("/api/notifications").size(), 2u);
 
     // Another user: nothing of the last one's inbox is left.
@@ -170,12 +170,12 @@ TEST(NotificationsStramBlocTest, ASignOutEmptiesTheListsAndTheCountAndAResubscri
     ASSERT_TRUE(w.waitFor([](const NotificationsFeatureState& s) { return s == NotificationsFeatureState{}; }));
     EXPECT_TRUE(w.stream->inbox().isEmpty());
     w.signIn("globex");
-    NotificationsWorld::settle();
+    w.settle();
     EXPECT_EQ(w.stream->state().unreadCount, 0);
     EXPECT_TRUE(w.stream->inbox().isEmpty());
     // A resubscription before the new user's inbox was loaded loads nothing.
     w.world.server.clearRequests();
     w.stream->resubscribed();
-    NotificationsWorld::settle();
+    w.settle();
     EXPECT_EQ(w.world.server.requestCount(), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "features/notifications/view/state/upload_notification_handler_bloc.h"
 #include "support/await.h"
+#include "support/settle.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ FileValueRef file(const QString& hash, qint64 size, const QString& name = QStrin
 class Upload {
 public:
     Upload() { bloc.add(UploadHandlerStarted{}); settle(); }
-    void settle() { test_support::spin(std::chrono::milliseconds(20)); }
+    void settle() { EXPECT_TRUE(test_support::settleWork()); }
     QStringList hashes() const {
         QStringList out;
         for (const FileValueRef& f : bloc.files()) out.append(f->fileHash);

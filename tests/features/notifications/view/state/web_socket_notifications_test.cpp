@@ -34,10 +34,17 @@ TEST(WebSocketNotificationsTest, ALiveNotificationOnTheSocketTopsTheInboxOnce) {
         notification.insert("feature_type", "notifications");
         pusher.pushEvent(QString::fromLatin1(realtime_frames::kBroadcastNotification), "private-notify.acme.5", notification);
     };
+    // Until the manager has read all pushed before: a ping sent after them has come back.
+    auto roundTrip = [&] {
+        const qsizetype pongs = pusher.frames(QStringLiteral("pusher:pong")).size();
+        pusher.sendPing();
+        ASSERT_TRUE(test_support::waitUntil([&] { return pusher.frames(QStringLiteral("pusher:pong")).size() > pongs; }));
+        w.settle();
+    };
 
     // Before the navigator exists the notification is dropped.
     push(informative("90"));
-    test_support::spin(std::chrono::milliseconds(200));
+    roundTrip();
     w.passPause();
     EXPECT_EQ(w.stream->inbox().size(), 2);
 
@@ -59,7 +66,7 @@ TEST(WebSocketNotificationsTest, ALiveNotificationOnTheSocketTopsTheInboxOnce) {
     push(option("91"));
     push(unknown);
     push(broken);
-    test_support::spin(std::chrono::milliseconds(200));
+    roundTrip();
     w.passPause();
     EXPECT_TRUE(w.states.empty());
     EXPECT_EQ(w.stream->state().unreadCount, 3);

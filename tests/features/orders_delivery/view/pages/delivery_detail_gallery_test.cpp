@@ -46,8 +46,7 @@ protected:
     }
     void shoot(QWidget& window, const QString& stem) {
         const GalleryCase c = GetParam();
-        for (int i = 0; i < 4; ++i) QApplication::processEvents();
-        QTest::qWait(30);
+        ASSERT_TRUE(test_support::drainPostedEvents());
         const QStringList problems = test_support::galleryProblems(window, c.picture(kData));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
         const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/orders_delivery"), stem);
@@ -56,7 +55,7 @@ protected:
     void select(ChangedOrder item) {
         world.bloc->add(DeliverySelectOrder{item});
         world.waitFor([&](const auto& s) { return s.selectedOrder == item && s.orderSelect.asLoaded(); });
-        world.waitIdle(30);
+        world.settle();
     }
     Order listed(qint64 id) { return *world.listedOrder(id); }
     SubOrder sub(const QJsonObject& json) { return subOrderOf(json, world.clock); }

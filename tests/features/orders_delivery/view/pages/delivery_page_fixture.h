@@ -33,11 +33,9 @@ struct PageWorld {
     }
     // Open modals end while what their completions call still lives.
     ~PageWorld() {
-        if (ModalHost* host = ModalHost::maybeOf(&stage.themed.scope()))
-            while (host->pop()) {
-            }
+        closeModals(stage);
         test_support::waitUntil([&] { return !attendance->isModalVisible(); });
-        QTest::qWait(50);
+        test_support::drainPostedEvents();
         BlocObserver::setGlobal(nullptr);
     }
 

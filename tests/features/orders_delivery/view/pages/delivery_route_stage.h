@@ -9,6 +9,7 @@
 #include "features/orders_delivery/view/widgets/detail/customer_contact_links.h"
 #include "features/orders_delivery/view/widgets/overlays/proof_photo_source.h"
 #include "support/children_of_type.h"
+#include "support/posted_events.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
 // The delivery detail pages reached the way the list reaches them below 920: through the router,
@@ -45,8 +46,8 @@ struct RouteStage {
         detached([](QPointer<AppRouter> r, AppRoute route, std::any extra) -> QCoro::Task<> {
             if (r) co_await r->push(route, std::move(extra));
         }(QPointer<AppRouter>(router), route, std::move(extra)));
-        QApplication::processEvents();
-        QTest::qWait(30);
+        EXPECT_TRUE(test_support::waitUntil([&] { return dynamic_cast<Page*>(router->currentPage()) != nullptr; }));
+        EXPECT_TRUE(test_support::drainPostedEvents());
         return dynamic_cast<Page*>(router->currentPage());
     }
     QStringList texts() {

@@ -87,11 +87,11 @@ TEST_F(OnSiteOrderPageTest, TheLastCompletionOpensTheOverlayOnceAndItCannotBeDis
     ASSERT_NE(route, nullptr);
     EXPECT_FALSE(route->dismiss());
     ModalHost::of(view).pop();
-    QTest::qWait(400);
+    ASSERT_TRUE(test_support::waitUntil([&] { return completions() == 0; }));
     world.bloc->add(DeliveryApplyOrderChange{sub(p::subOrder(11, 500, "complete"), "2026-01-05T11:30:00Z"),
                                              OrderChangeType::updated, QStringLiteral("complete"), true});
     world.bloc->add(DeliveryReInitialize{});
-    world.waitIdle(150);
+    world.settle();
     EXPECT_EQ(completions(), 0);
     ASSERT_NE(view->completeButton(), nullptr);
     EXPECT_TRUE(view->completeButton()->acceptsPress());
@@ -101,7 +101,7 @@ TEST_F(OnSiteOrderPageTest, TheLastCompletionOpensTheOverlayOnceAndItCannotBeDis
 TEST_F(OnSiteOrderPageTest, OpenedAllCompleteWaitsForAChangeOrTheButton) {
     load({onSite(500), p::group(500, {p::subOrder(11, 500, "complete")})});
     OnSiteOrderView* view = open(OnSiteOrderDetailsArgs{*world.listedOrder(500)})->view();
-    world.waitIdle(100);
+    world.settle();
     EXPECT_EQ(completions(), 0);
     EXPECT_FALSE(view->autoOpened());
     view->completeButton()->click();
@@ -115,7 +115,7 @@ TEST_F(OnSiteOrderPageTest, ASubOrderCompletionStaysOnThePageAndEndsItsSpinner) 
     view->completeSubOrder(view->shown().subOrders[0]);
     EXPECT_EQ(view->pendingSubOrder(), 11);
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asFailure() != nullptr; }));
-    world.waitIdle();
+    world.settle();
     EXPECT_FALSE(view->pendingSubOrder().has_value());
     EXPECT_EQ(world.requestsTo(ApiRoutes::driver_sub_upload_pod()), 1);
     EXPECT_EQ(world.feedback->returns, 0);
@@ -134,13 +134,13 @@ TEST_F(OnSiteOrderPageTest, PressesOnACompletingSubOrderSendOneRequest) {
     press(cards[0]->actionButton());
     press(cards[0]->actionButton());  // before the state says loading
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isLoading(); }));
-    world.waitIdle(20);
+    ASSERT_TRUE(test_support::drainPostedEvents());
     cards = test_support::childrenOf<SubOrderActionCard>(view);
     ASSERT_EQ(cards.size(), 2u);
     ASSERT_TRUE(cards[0]->actionButton()->isLoading());
     press(cards[0]->actionButton());  // on the spinner
     ASSERT_TRUE(world.waitFor([](const auto& s) { return !s.action.isLoading(); }));
-    world.waitIdle();
+    world.settle();
     EXPECT_EQ(world.requestsTo(ApiRoutes::driver_sub_upload_pod()), 1);
     EXPECT_FALSE(view->pendingSubOrder().has_value());
 }

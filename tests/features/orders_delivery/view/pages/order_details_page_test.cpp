@@ -30,7 +30,7 @@ protected:
     void select(ChangedOrder item) {
         world.bloc->add(DeliverySelectOrder{item});
         world.waitFor([&](const auto& s) { return s.selectedOrder == item && s.orderSelect.asLoaded(); });
-        world.waitIdle(30);
+        world.settle();
     }
     Order order(const QJsonObject& json) { return orderOf(json, world.clock); }
     SubOrder sub(const QJsonObject& json) { return subOrderOf(json, world.clock); }
@@ -88,7 +88,7 @@ TEST_F(OrderDetailsPageTest, CompletingAsksForTheNotificationUntilNotifySucceeds
     ASSERT_NE(link, nullptr);
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
-    world.waitIdle();
+    world.settle();
     EXPECT_TRUE(view->isNotified());
     EXPECT_TRUE(view->activeView()->banners().isEmpty());
     EXPECT_EQ(lastBodyTo(world, ApiRoutes::driver_order_set_on_the_way()).value("order_id").toInt(), 57);
@@ -124,14 +124,14 @@ TEST_F(OrderDetailsPageTest, AResetUnderThePageSelectsItsArgumentAgain) {
     world.connectivity.set(false);
     world.connectivity.set(true);
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.orderSelect.asLoaded() != nullptr; }));
-    world.waitIdle();
+    world.settle();
     EXPECT_FALSE(view->showsSpinner());
     EXPECT_NE(view->activeView(), nullptr);
 
     // Opened while nothing is selected: the listed copy of its kind and id, newer than the argument.
     stage.reset();
     world.bloc->add(DeliveryInitialize{true, {OrderTarget::all}});
-    world.waitIdle();
+    world.settle();
     QJsonObject onTheWay = p::order(57, "on the way");
     onTheWay["updated_at"] = "2026-01-05T11:00:00Z";
     world.tenant.setActiveOrders(p::activeOrders({onTheWay}));
@@ -153,7 +153,7 @@ TEST_F(OrderDetailsPageTest, TheOpenViewIsNewOnlyForANewVersion) {
     ASSERT_NE(first, nullptr);
     world.bloc->add(DeliverySendOtp{QStringLiteral("1234")});  // not a field the page reads
     world.bloc->add(DeliveryLoadWallet{});
-    world.waitIdle(120);
+    world.settle();
     EXPECT_EQ(view->activeView(), first);
     QJsonObject newer = p::order(57, "picked up");
     newer["updated_at"] = "2026-01-05T11:00:00Z";

@@ -44,8 +44,7 @@ protected:
     // The window's picture; its problems over `checked` (the window, or an open modal alone).
     void shoot(PageWorld& w, const QString& stem, const QWidget* checked = nullptr) {
         const GalleryCase c = GetParam();
-        for (int i = 0; i < 4; ++i) QApplication::processEvents();
-        QTest::qWait(30);
+        ASSERT_TRUE(test_support::drainPostedEvents());
         const QStringList problems = test_support::galleryProblems(checked ? *checked : w.stage.window(), c.picture(kData));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
         const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/orders_delivery"), stem);
@@ -74,7 +73,7 @@ TEST_P(OrdersDeliveryPageGalleryTest, TheListInItsStatesAndTheFilters) {
             w.world.tenant.setActiveOrders(orders());
             w.openLoaded();
             if (width >= 920) w.world.bloc->add(DeliverySelectOrder{*w.world.listedOrder(58)});
-            QTest::qWait(30);
+            w.world.settle();
             shoot(w, QStringLiteral("delivery_page_list_") + at);
 
             OrderFilters filters;
@@ -101,7 +100,7 @@ TEST_P(OrdersDeliveryPageGalleryTest, TheListInItsStatesAndTheFilters) {
                                   R"({"message":{"en":"The server is busy","ar":"الخادم مشغول"}})");
             w.open();
             w.world.waitFor([](const auto& s) { return s.activeOrders.asError() != nullptr; });
-            QTest::qWait(30);
+            w.world.settle();
             shoot(w, QStringLiteral("delivery_page_error_") + at);
         }
     }

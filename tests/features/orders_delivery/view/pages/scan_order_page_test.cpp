@@ -47,7 +47,7 @@ TEST_F(ScanOrderTest, OneEventPerHeldCodeAndOrderModeRearmsAfterASecond) {
     camera->detect({QStringLiteral("ORD-2")});  // dropped, not queued, while the first runs
     resultIn();
     camera->detect({QStringLiteral("ORD-1")});
-    QTest::qWait(30);
+    world.settle();
     EXPECT_EQ(scans(), 1);
     EXPECT_EQ(lastBodyTo(world, ApiRoutes::driver_order_scan()).value("order").toString(), QStringLiteral("ORD-1"));
     EXPECT_FALSE(page->canScan());
@@ -64,7 +64,7 @@ TEST_F(ScanOrderTest, AnEmptyCaptureIsIgnoredAndAFailedCodeCanBeRetried) {
     camera->detect({});
     camera->detect({QString()});
     camera->detect({QStringLiteral("   ")});
-    QTest::qWait(30);
+    world.settle();
     EXPECT_EQ(scans(), 0);
     EXPECT_TRUE(page->canScan());  // still armed
     camera->detect({QStringLiteral("ORD-9")});
@@ -115,7 +115,7 @@ TEST_F(ScanOrderTest, CloseResetsTheActionInOrderModeOnly) {
     resultIn();
     page->close();
     EXPECT_EQ(pops, 2);
-    QTest::qWait(30);
+    world.settle();
     EXPECT_FALSE(world.state().action.isIdle());
 }
 
@@ -138,7 +138,7 @@ TEST_F(ScanOrderTest, WithoutACameraTheKeyboardAndTheSheetFeedTheCapture) {
     QTest::keyClick(page, Qt::Key_7);
     world.clock.advance(std::chrono::milliseconds(150));
     QTest::keyClick(page, Qt::Key_Return);
-    QTest::qWait(30);
+    world.settle();
     EXPECT_EQ(scans(), 1);  // too slow for a scanner: one key, then nothing
 
     page->openManualEntry();

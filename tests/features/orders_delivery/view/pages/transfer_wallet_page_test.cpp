@@ -42,7 +42,7 @@ protected:
     void handOverEnds() {
         const int target = ++awaitedEnds;
         ASSERT_TRUE(test_support::waitUntil([&] { return ends >= target; }));
-        world.waitIdle();
+        world.settle();
     }
     void SetUp() override {
         QObject::connect(world.bloc.get(), &BlocBase::stateChanged, &watcher, [this] {
@@ -105,7 +105,7 @@ TEST_F(TransferWalletTest, AFailureArmsAgainAtOnceAndTheSameCodeNeedsAnotherInBe
     EXPECT_TRUE(view->canScan());
     EXPECT_EQ(pops, 0);
     camera->detect({QStringLiteral("QR-1")});  // still in view: suppressed
-    world.waitIdle();
+    world.settle();
     EXPECT_EQ(transfers(), 1);
     camera->detect({QStringLiteral("QR-2")});
     handOverEnds();
@@ -115,7 +115,7 @@ TEST_F(TransferWalletTest, AFailureArmsAgainAtOnceAndTheSameCodeNeedsAnotherInBe
     EXPECT_EQ(lastToken(), QStringLiteral("QR-1"));
     camera->detect({});
     camera->detect({QString()});
-    world.waitIdle();
+    world.settle();
     EXPECT_EQ(transfers(), 3);  // a capture without a code sends nothing
 }
 

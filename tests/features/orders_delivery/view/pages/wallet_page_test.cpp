@@ -56,7 +56,7 @@ protected:
         bar()->setValue(offset);
         QApplication::processEvents();
         world.clock.advance(std::chrono::milliseconds(500));
-        world.waitIdle();
+        world.settle();
     }
 
     DeliveryWorld world;
@@ -189,7 +189,7 @@ TEST_F(WalletPageTest, ScrollingToTheEndAsksOncePerDelayAndNotWithin85Pixels) {
     open({1400, 700});
     ASSERT_TRUE(loadedRows(20));
     EXPECT_TRUE(view->list()->rows()->hasMoreRow());
-    world.waitIdle();
+    world.settle();
     ASSERT_GT(bar()->maximum(), 400);
     EXPECT_EQ(walletRequests(), 1);  // it scrolls: nothing asked by itself
     // Further pages fail: the rows stay, silently.
@@ -224,7 +224,7 @@ TEST_F(WalletPageTest, AHistoryThatFitsTheScreenAsksOncePerPageWhileMoreExist) {
                                  reply(200, p::text(p::walletPage(transactions(4, 3), QJsonValue::Null, 100.1, 2))));
     open({1400, 1000});
     ASSERT_TRUE(loadedRows(6));
-    world.waitIdle(120);
+    world.settle();
     EXPECT_EQ(bar()->maximum(), 0);
     EXPECT_EQ(walletRequests(), 2);  // page 2 asked once, page 3 never (none exists)
     EXPECT_FALSE(view->list()->rows()->hasMoreRow());
@@ -237,7 +237,7 @@ TEST_F(WalletPageTest, AFailedFurtherPageOfAShortListIsNotAskedAgainByItself) {
     open({1400, 1000});
     ASSERT_TRUE(test_support::waitUntil([&] { return walletRequests() == 2; }));
     world.clock.advance(std::chrono::milliseconds(600));
-    world.waitIdle(150);
+    world.settle();
     EXPECT_EQ(walletRequests(), 2);
     EXPECT_EQ(view->list()->rows()->transactionCount(), 3);
     EXPECT_TRUE(view->list()->rows()->hasMoreRow());

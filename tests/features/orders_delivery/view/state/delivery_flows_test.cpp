@@ -75,21 +75,21 @@ TEST_F(DeliveryFlowsTest, TabsFiltersAndTheSelectedStatusReset) {
                                                   p::group(500, {p::subOrder(9)})}));
     world.load();
     world.bloc->add(DeliveryFilteredStatus{StatusEntry{{"en", "picked up"}}, false});
-    world.waitIdle();
+    world.settle();
     EXPECT_EQ(world.state().activeOrders.listOrEmpty().size(), 1);
     OrderFilters cod;
     cod.payments = {OrderPaymentFilter::cod};
     cod.statuses = {QStringLiteral("on the way")};
     world.bloc->add(DeliveryApplyFilters{cod});
-    world.waitIdle();
+    world.settle();
     EXPECT_EQ(world.state().filteredStatus, allStatusEntry());  // a status choice moves the tab to "all"
     ASSERT_EQ(world.state().activeOrders.listOrEmpty().size(), 1);
     EXPECT_EQ(std::get<Order>(world.state().activeOrders.listOrEmpty()[0]).id, 1);  // no groups with a payment choice
     world.bloc->add(DeliveryFilteredStatus{StatusEntry{{"en", "all"}}, false});
-    world.waitIdle();
+    world.settle();
     EXPECT_TRUE(world.state().filters.statuses.isEmpty());
     world.bloc->add(DeliveryInitialize{false, {OrderTarget::all}});
-    world.waitIdle();
+    world.settle();
     EXPECT_TRUE(world.state().activeOrders.asLoaded());  // kept on screen
     EXPECT_TRUE(world.state().ordersWithAction.isEmpty());
 }
@@ -107,7 +107,7 @@ TEST(DeliveryChangesTest, AnOrderLeavingTheTabBySocketLeavesTheVisibleList) {
     world.tenant.setActiveOrders(statuses);
     world.load();
     world.bloc->add(DeliveryFilteredStatus{StatusEntry{{"en", "ready for pickup"}}, false});
-    world.waitIdle();
+    world.settle();
     ASSERT_EQ(world.state().activeOrders.listOrEmpty().size(), 1);
     QJsonObject picked = p::order(57, "picked up");
     picked["updated_at"] = "2026-01-05T10:00:00Z";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTest>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "core/env/env.h"
@@ -15,6 +16,7 @@
 #include "support/await.h"
 #include "support/driver_payloads.h"
 #include "support/driver_tenant.h"
+#include "support/settle.h"
 
 // The delivery state holder over the real data stack and a scripted driver tenant, with a fake
 // connectivity stream and a feedback that records what it was asked to show.
@@ -65,10 +67,10 @@ struct DeliveryWorld {
         const int before = requestsTo(ApiRoutes::driver_active_orders());
         bloc->add(delivery::DeliveryListActiveOrders{});
         test_support::waitUntil([&] { return requestsTo(ApiRoutes::driver_active_orders()) > before; });
-        waitIdle();
+        settle();
     }
-    // Lets queued events and answers run.
-    void waitIdle(int ms = 60) { QTest::qWait(ms); }
+    // Until every request sent has its answer handled and no queued event is left.
+    void settle() { EXPECT_TRUE(test_support::settleTraffic(tenant.transport())); }
     int requestsTo(const QString& route) const {
         int n = 0;
         for (const auto& r : tenant.requests())

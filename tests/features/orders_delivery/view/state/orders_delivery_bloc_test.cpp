@@ -115,7 +115,7 @@ TEST_F(OrdersDeliveryBlocTest, FiveQuickKeysMakeOnePauseAndAClearedSearchNeverCo
     setOrders({p::order(1), p::order(22), p::order(223)});
     world.load();
     for (const char* query : {"2", "22", "223", " 22", "22"}) world.bloc->add(DeliverySearchOrder{QString::fromLatin1(query)});
-    world.waitIdle();
+    world.settle();
     EXPECT_TRUE(world.state().activeOrders.isLoading());
     world.clock.advance(OrdersDeliveryBloc::kSearchPause);
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.activeSearch; }));
@@ -123,11 +123,11 @@ TEST_F(OrdersDeliveryBlocTest, FiveQuickKeysMakeOnePauseAndAClearedSearchNeverCo
 
     // A search still waiting when the field is cleared publishes nothing.
     world.bloc->add(DeliverySearchOrder{QStringLiteral("ORD-1")});
-    world.waitIdle();
+    world.settle();
     world.bloc->add(DeliverySearchOrder{QStringLiteral("  ")});
-    world.waitIdle();
+    world.settle();
     world.clock.advance(OrdersDeliveryBloc::kSearchPause);
-    world.waitIdle();
+    world.settle();
     EXPECT_FALSE(world.state().activeSearch);
     EXPECT_EQ(visibleIds(), (QList<qint64>{1, 22, 223}));
 }
@@ -158,7 +158,7 @@ TEST_F(OrdersDeliveryBlocTest, ACompletionCarriesTheStoredCodeOnceAndReturnsToTh
     world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", ""}, QStringLiteral("on the way")});
     world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", ""}, QStringLiteral("on the way")});
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
-    world.waitIdle(200);
+    world.settle();
     EXPECT_EQ(world.requestsTo(ApiRoutes::driver_order_complete()), 1);
     const auto requests = world.tenant.requests();
     QJsonObject sent;
@@ -184,14 +184,14 @@ TEST_F(OrdersDeliveryBlocTest, AFailedCompletionKeepsTheCodeForTheRetry) {
     world.bloc->add(DeliverySendOtp{QStringLiteral("4821")});
     world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", ""}, QStringLiteral("on the way")});
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asFailure() != nullptr; }));
-    world.waitIdle();
+    world.settle();
     EXPECT_EQ(world.state().customerOtp, std::optional<QString>(QStringLiteral("4821")));
     EXPECT_EQ(world.feedback->returns, 0);
 
     onNext(ApiRoutes::driver_order_complete(), answer(200, p::text(p::actionReply())));
     world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", ""}, QStringLiteral("on the way")});
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
-    world.waitIdle();
+    world.settle();
     EXPECT_EQ(sentCodes(), (QList<QJsonValue>{QJsonValue("4821"), QJsonValue("4821")}));
     EXPECT_EQ(world.feedback->returns, 1);
     EXPECT_FALSE(world.state().customerOtp.has_value());
@@ -200,12 +200,17 @@ TEST_F(OrdersDeliveryBlocTest, AFailedCompletionKeepsTheCodeForTheRetry) {
 TEST_F(OrdersDeliveryBlocTest, AReconnectMidCompletionLeavesItLoading) {
     setOrders({p::order(57)});
     world.load();
-    onNext(ApiRoutes::driver_order_complete(), answer(200, p::text(p::actionReply()), 300));
+    onNext(ApiRoutes::driver_order_complete(), answer(200, p::text(p::actionReply()), 1000));
     world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", "1"}, std::nullopt});
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isLoading(); }));
+    const int loads = world.requestsTo(ApiRoutes::driver_active_orders());
     world.connectivity.set(false);
     world.connectivity.set(true);
-    world.waitIdle();
+    // The reconnect's reload answered and handled while the completion is still on its way.
+    ASSERT_TRUE(test_support::settleUntil([&] {
+        const TestTransport::Traffic traffic = world.tenant.transport().traffic();
+        return world.requestsTo(ApiRoutes::driver_active_orders()) > loads && traffic.started - traffic.finished == 1;
+    }));
     EXPECT_TRUE(world.state().action.isLoading());
     EXPECT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
 }
@@ -220,7 +225,7 @@ TEST_F(OrdersDeliveryBlocTest, ATimedOutCompletionTheServerStoredReadsCompleteAn
     ASSERT_TRUE(world.waitFor([this](const auto&) { return world.listedOrder(57) && world.listedOrder(57)->hasNoAction(); }));
     const int sent = world.requestsTo(ApiRoutes::driver_order_complete());
     world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", "1"}, std::nullopt});
-    world.waitIdle(150);
+    world.settle();
     EXPECT_EQ(world.requestsTo(ApiRoutes::driver_order_complete()), sent);
 }
 
@@ -230,13 +235,14 @@ TEST_F(OrdersDeliveryBlocTest, ALaterAnsweredLoadKeepsTheNewerChange) {
     // A load sent before the completion lands after it, with the old copy.
     world.tenant.server().onNext("GET", u'/' + ApiRoutes::driver_active_orders(),
                                  answer(200, p::text(p::activeOrders({p::order(57)})), 250));
+    const int loads = world.requestsTo(ApiRoutes::driver_active_orders());
     world.bloc->add(DeliveryListActiveOrders{});
-    world.waitIdle(30);
+    ASSERT_TRUE(world.waitFor([&](const auto&) { return world.requestsTo(ApiRoutes::driver_active_orders()) > loads; }));
     QJsonObject done = p::order(57, "complete");
     done["updated_at"] = "2026-01-05T11:00:00Z";
     world.bloc->add(DeliveryApplyOrderChange{toEntity(OrderModelMapper::fromMap(done), world.clock),
                                              OrderChangeType::updated, QStringLiteral("on the way"), false});
-    world.waitIdle(400);
+    world.settle();
     ASSERT_TRUE(world.listedOrder(57).has_value());
     EXPECT_EQ(world.listedOrder(57)->statusKey(), QStringLiteral("complete"));
 }
@@ -249,16 +255,16 @@ TEST_F(OrdersDeliveryBlocTest, ChangesOfOneKindLeaveTheOtherKindOfTheSameIdAlone
     sub["updated_at"] = "2026-01-05T08:45:00Z";
     world.bloc->add(DeliveryApplyOrderChange{toEntity(SubOrderModelMapper::fromMap(sub), world.clock),
                                              OrderChangeType::updated, std::nullopt, true});
-    world.waitIdle();
+    world.settle();
     EXPECT_EQ(visibleIds(), (QList<qint64>{-57, 57}));
     EXPECT_TRUE(world.listedOrder(57).has_value());
     world.bloc->add(DeliverySelectOrder{toEntity(SubOrderModelMapper::fromMap(p::subOrder(57)), world.clock)});
-    world.waitIdle();
+    world.settle();
     QJsonObject order = p::order(57, "complete");
     order["updated_at"] = "2026-01-05T12:00:00Z";
     world.bloc->add(DeliveryApplyOrderChange{toEntity(OrderModelMapper::fromMap(order), world.clock),
                                              OrderChangeType::updated, std::nullopt, false});
-    world.waitIdle();
+    world.settle();
     ASSERT_TRUE(world.state().selectedOrder.has_value());
     EXPECT_TRUE(std::holds_alternative<SubOrder>(*world.state().selectedOrder));
 }
@@ -270,11 +276,12 @@ TEST_F(OrdersDeliveryBlocTest, ALatePageTwoKeepsTheNewBalance) {
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.wallet.transactions.isLoaded(); }));
     world.tenant.server().onNext("GET", u'/' + ApiRoutes::driver_wallet(),
                                  answer(200, p::text(p::walletPage({p::transaction(2)}, QJsonValue::Null, "10", 2)), 250));
+    const int pages = world.requestsTo(ApiRoutes::driver_wallet());
     world.bloc->add(DeliveryLoadMoreWallet{});
-    world.waitIdle(30);
+    ASSERT_TRUE(world.waitFor([&](const auto&) { return world.requestsTo(ApiRoutes::driver_wallet()) > pages; }));
     world.tenant.setWalletPage(p::walletPage({p::transaction(3)}, QJsonValue::Null, "0"));
     world.bloc->add(DeliveryLoadWallet{});
-    world.waitIdle(450);
+    world.settle();
     EXPECT_EQ(world.state().wallet.cash, Money());
     ASSERT_EQ(world.state().wallet.transactions.itemsOrEmpty().size(), 1);
     EXPECT_EQ(world.state().wallet.transactions.itemsOrEmpty()[0].transactionId, 3);
@@ -289,7 +296,7 @@ TEST_F(OrdersDeliveryBlocTest, TwoEqualFailuresBothReachThePage) {
     for (int i = 0; i < 2; ++i) {
         onNext(ApiRoutes::driver_order_scan(), answer(400, refused));
         world.bloc->add(DeliveryScanOrder{QStringLiteral("ORD-9")});
-        world.waitIdle(120);
+        world.settle();
     }
     EXPECT_EQ(failures, 2);
     EXPECT_EQ(world.feedback->flashes, (QStringList{"error: Not yours", "error: Not yours"}));
@@ -299,13 +306,14 @@ TEST_F(OrdersDeliveryBlocTest, ASessionResetEmptiesTheStateAndVoidsLateAnswers) 
     setOrders({p::order(57)});
     world.load();
     world.bloc->add(DeliverySendOtp{QStringLiteral("4821")});
-    world.waitIdle();
+    world.settle();
     world.tenant.server().onNext("GET", u'/' + ApiRoutes::driver_active_orders(),
                                  answer(200, p::text(p::activeOrders({p::order(58)})), 200));
+    const int loads = world.requestsTo(ApiRoutes::driver_active_orders());
     world.bloc->add(DeliveryListActiveOrders{});
-    world.waitIdle(30);
+    ASSERT_TRUE(world.waitFor([&](const auto&) { return world.requestsTo(ApiRoutes::driver_active_orders()) > loads; }));
     world.bloc->onSessionReset(false);
-    world.waitIdle(350);
+    world.settle();
     EXPECT_TRUE(world.state().ordersWithAction.isEmpty());
     EXPECT_FALSE(world.state().customerOtp.has_value());
     EXPECT_EQ(world.state(), OrdersDeliveryState{});
@@ -340,11 +348,11 @@ TEST_F(OrdersDeliveryBlocTest, ABurstOfChangesShowsOnceWithEveryChangeAndALaterC
                                         QStringLiteral("on the way"), true};
     };
     for (int id : {2, 4, 3}) world.bloc->add(change(id, "2026-01-06T11:00:00Z"));
-    world.waitIdle();
+    world.settle();
     EXPECT_EQ(visibleIds(), (QList<qint64>{3, 4, 2, 1}));
     EXPECT_EQ(visibleChanges, 1);
     world.bloc->add(change(1, "2026-01-06T11:30:00Z"));
-    world.waitIdle();
+    world.settle();
     EXPECT_EQ(visibleIds(), (QList<qint64>{1, 3, 4, 2}));
     EXPECT_EQ(visibleChanges, 2);
 }
@@ -371,7 +379,7 @@ TEST_F(OrdersDeliveryBlocTest, AfterTheLinkReturnsTheListsAndTheWalletAreReadAga
                !s.wallet.transactions.itemsOrEmpty().isEmpty() && s.wallet.transactions.itemsOrEmpty()[0].transactionId == 4;
     }));
     EXPECT_EQ(visibleIds(), (QList<qint64>{58, 57}));
-    test_support::spin(std::chrono::milliseconds(50));
+    world.settle();
     EXPECT_EQ(world.requestsTo(ApiRoutes::driver_active_orders()), lists + 1);  // once, though three channels came back
     EXPECT_EQ(world.requestsTo(ApiRoutes::driver_wallet()), wallets + 1);
 }

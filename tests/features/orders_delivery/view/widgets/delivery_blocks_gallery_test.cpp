@@ -49,8 +49,7 @@ class DeliveryBlocksGalleryTest : public ::testing::TestWithParam<GalleryCase> {
 protected:
     void shoot(QWidget& window, const QString& stem) {
         const GalleryCase c = GetParam();
-        for (int i = 0; i < 4; ++i) QApplication::processEvents();
-        QTest::qWait(20);
+        ASSERT_TRUE(test_support::drainPostedEvents());
         const QStringList problems = test_support::galleryProblems(window, c.picture(kData));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
         const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/orders_delivery"), stem);
@@ -75,12 +74,6 @@ protected:
     Order order(QJsonObject json) { return orderOf(json, world.clock); }
     SubOrder sub(QJsonObject json) { return subOrderOf(json, world.clock); }
     QWidget* anchorIn(Stage& stage) { return stage.put(new QWidget); }
-    void closeModals(Stage& stage) {
-        if (ModalHost* host = ModalHost::maybeOf(&stage.themed.scope()))
-            while (host->pop()) {
-            }
-        QTest::qWait(400);
-    }
     template <class Open>
     void modal(Stage& stage, const QString& stem, Open open) {
         QWidget* anchor = anchorIn(stage);

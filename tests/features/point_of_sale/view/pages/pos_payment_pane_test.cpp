@@ -7,6 +7,7 @@
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/session_dao.h"
 #include "features/point_of_sale/application/active_pos_session_use_case.h"
+#include "support/database_idle.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "features/point_of_sale/view/pages/pos_payment_pane.h"
@@ -334,7 +335,7 @@ TEST_F(PaymentPaneTest, TheSessionConfigurationPicksTheMethods) {
         ActivePosSessionUseCase session(sessionsOf(database));
         auto* early = new PaymentPane(orders, nullptr, &session);
         delete early;
-        test_support::spin(std::chrono::milliseconds(50));
+        ASSERT_TRUE(test_support::settleDatabase(database.db()));  // the session read ends with nothing to take it
     }
 
     // No open session: both.

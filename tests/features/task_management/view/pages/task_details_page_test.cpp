@@ -99,7 +99,7 @@ TEST_F(TaskDetailsPageTest, ACollapsedSectionShowsItsLabelsAndAResourceNotFoundR
     TaskDetailsPage* page = open(TaskFields{}, TaskTab::assigned, true, 1300);
     TaskDetailsSectionCard* details = page->section(TaskDetailsPage::Section::details);
     details->toggle();
-    w.spin(300);
+    test_support::finishAnimations(*page);
     EXPECT_FALSE(details->isExpanded());
     EXPECT_TRUE(details->subtitleText()->isVisible());
     EXPECT_EQ(details->subtitleText()->text(),
@@ -148,7 +148,7 @@ TEST_F(TaskDetailsPageTest, AStaleTaskOffersNoDecisionToSomeoneWhoIsNotItsRespon
     auto* content = new ApprovalModalPageContent(w.services, entity(stale));
     w.place(content, 460, 400);
     content->approveButton()->click();
-    w.spin(100);
+    w.settle();
     EXPECT_EQ(w.requests("/api/tasks-update/1"), 0u);
 }
 
@@ -177,7 +177,7 @@ TEST_F(TaskDetailsPageTest, CommentsBoxHeightMentionsAndOnePostPerPress) {
     field->sendButton()->click();  // a double press posts once
     EXPECT_TRUE(field->editor()->toPlainText().isEmpty());
     ASSERT_TRUE(test_support::waitUntil([&] { return w.tasks.requestsTo("/api/tasks-add-comment/1/comments").size() == 1; }));
-    w.spin(100);
+    w.settle();
     const auto posted = w.tasks.requestsTo("/api/tasks-add-comment/1/comments");
     ASSERT_EQ(posted.size(), 1u);
     const QJsonObject body = parse(posted[0].body);

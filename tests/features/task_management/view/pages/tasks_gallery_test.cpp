@@ -19,8 +19,7 @@ namespace {
 class TasksGalleryTest : public ::testing::TestWithParam<GalleryCase> {
 protected:
     void shoot(QWidget& window, const GalleryCase& c, const QString& stem) {
-        QApplication::processEvents();
-        TaskScreensWorld::spin(80);
+        ASSERT_TRUE(test_support::drainPostedEvents());
         const QStringList data{"Task 1", "Task 2", "Task 3", "About 1", "About 2", "About 3", "Someone", "General", "high",
                                "Hello", "Ali", "Sara"};
         const QStringList problems = test_support::galleryProblems(window, c.picture(data));
@@ -111,7 +110,8 @@ TEST_P(TasksGalleryTest, TheDetailsAsPageAndPane) {
         shoot(themed.window(), c, QStringLiteral("task_details_%1").arg(embedded ? "pane" : "page"));
         page->section(TaskDetailsPage::Section::details)->toggle();
         page->section(TaskDetailsPage::Section::general)->toggle();
-        TaskScreensWorld::spin(400);
+        test_support::finishAnimations(*page);
+        ASSERT_TRUE(test_support::drainPostedEvents());
         shoot(themed.window(), c, QStringLiteral("task_details_collapsed_%1").arg(embedded ? "pane" : "page"));
         themed.scope().setChild(nullptr);
         delete session;

@@ -59,7 +59,7 @@ TEST_F(TasksPageTest, TheTeamTabAndItsRequestFollowTheTeamRight) {
     w.answerLists(tasksFrom(1, 2), tasksFrom(10, 1), tasksFrom(20, 1));
     TasksPage* page = open(919);
     ASSERT_TRUE(loaded(TaskTab::assigned) && loaded(TaskTab::reporter));
-    w.spin();
+    w.settle();
     EXPECT_EQ(page->tabCount(), 2);
     EXPECT_EQ(page->tabBar()->entries().size(), 2u);
     EXPECT_EQ(w.requests("/api/tasks-team-list"), 0u);
@@ -69,7 +69,7 @@ TEST_F(TasksPageTest, TheTeamTabAndItsRequestFollowTheTeamRight) {
     ASSERT_TRUE(test_support::waitUntil([&] { return page->tabCount() == 3; }));
     ASSERT_TRUE(loaded(TaskTab::leader));
     w.grant({QStringLiteral("manage my team tasks"), QStringLiteral("manage all tasks")});
-    w.spin();
+    w.settle();
     EXPECT_EQ(page->tabBar()->entries().size(), 3u);
     EXPECT_EQ(w.requests("/api/tasks-team-list"), 1u);
 
@@ -102,12 +102,12 @@ TEST_F(TasksPageTest, WideOpensTheFirstTaskInThePaneAndNarrowPushesTheDetails) {
     // At 919 a tap selects the task and pushes the details route.
     w.tasks.world.server.on("GET", "/api/tasks-user-list", answer(200, tasksPage(tasksFrom(5, 2))));
     w.window->resize(919, 800);
-    w.spin();
+    w.settle();
     ASSERT_FALSE(page->isTwoPane());
     w.tasks.bloc->add(GetUserTasks{std::nullopt, false, true});
     mine = page->section(TaskTab::assigned);
     ASSERT_TRUE(test_support::waitUntil([&] { return mine->shownPart() == u"list" && mine->view()->model()->tasks().size() == 2; }));
-    w.spin();
+    w.settle();
     const QRect second = mine->view()->cardRect(1);
     QTest::mouseClick(mine->view()->list()->viewport(), Qt::LeftButton, {}, second.center() + QPoint(0, -10));
     EXPECT_EQ(w.detailPushes, 1);
@@ -120,7 +120,7 @@ TEST_F(TasksPageTest, PagingAsksOncePerDelayAndAShortRefilteredListAsksWithoutAS
     ASSERT_TRUE(loaded(TaskTab::assigned));
     TaskListSection* mine = page->section(TaskTab::assigned);
     ASSERT_TRUE(test_support::waitUntil([&] { return mine->shownPart() == u"list"; }));
-    w.spin(100);
+    w.settle();
     QScrollBar* bar = mine->view()->list()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 200);
     ASSERT_EQ(nextPages(), 0u);
@@ -129,12 +129,12 @@ TEST_F(TasksPageTest, PagingAsksOncePerDelayAndAShortRefilteredListAsksWithoutAS
     bar->setValue(bar->maximum() - 150);
     bar->setValue(bar->maximum());
     w.tasks.clock.advance(499ms);
-    w.spin();
+    w.settle();
     EXPECT_EQ(nextPages(), 0u);
     w.tasks.clock.advance(1ms);
     ASSERT_TRUE(test_support::waitUntil([&] { return nextPages() == 1; }));
     w.tasks.clock.advance(600ms);
-    w.spin(100);
+    w.settle();
     EXPECT_EQ(nextPages(), 1u);
 
     // A status chip refilters to 3 tasks with more pages: page 2 is asked without a scroll.
@@ -142,7 +142,7 @@ TEST_F(TasksPageTest, PagingAsksOncePerDelayAndAShortRefilteredListAsksWithoutAS
     ASSERT_TRUE(test_support::waitUntil([&] { return mine->shownPart() == u"list"; }));
     w.tasks.bloc->add(UpdateFilter{*TaskStatusFilters::filterForChoice(TaskStatusEnum::toDo, {TaskStatusEnum::all}), false, false});
     ASSERT_TRUE(test_support::waitUntil([&] { return mine->view()->model()->tasks().size() == 3; }));
-    w.spin(100);
+    w.settle();
     w.tasks.clock.advance(500ms);
     ASSERT_TRUE(test_support::waitUntil([&] { return nextPages() == 2; }));
     bool second = false;
@@ -166,7 +166,7 @@ TEST_F(TasksPageTest, APullPastTheTopReloadsTheFirstPageOnce) {
         QApplication::sendEvent(viewport, &wheel);
     }
     ASSERT_TRUE(test_support::waitUntil([&] { return w.requests("/api/tasks-user-list") == before + 1; }));
-    w.spin(100);
+    w.settle();
     EXPECT_EQ(w.requests("/api/tasks-user-list"), before + 1);
     EXPECT_EQ(nextPages(), 0u);
 }

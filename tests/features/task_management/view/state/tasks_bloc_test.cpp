@@ -126,7 +126,6 @@ TEST_F(TasksBlocTest, ThePriorityListReloadsOnce500msAfterTheLastAsk) {
     ASSERT_TRUE(w.world.server.waitForRequests(asked + 1));
     w.bloc->onSessionReset(true);
     w.settle();
-    test_support::spin(300ms);
     EXPECT_TRUE(w.bloc->landingPriority().isEmpty());
 }
 

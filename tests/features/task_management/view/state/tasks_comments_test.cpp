@@ -41,7 +41,6 @@ TEST_F(TasksCommentsTest, PagesFollowTheFirstAtOnceAndStopWithoutACursor) {
     w.bloc->add(GetComments{});
     ASSERT_TRUE(w.waitFor([](const TasksFeaturesState& s) { return s.selectedTask->comments.comments.size() == 3; }));
     w.settle();
-    test_support::spin(100ms);
     const auto asked = w.requestsTo("/api/tasks-list-comments/42/comments");
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].query, "cursor=null");
@@ -115,7 +114,6 @@ TEST_F(TasksCommentsTest, AFailedCommentResendsOnceAndSurvivesAnEditReload) {
     EXPECT_EQ(messageWithText(w.bloc->state(), "Retry me")->id, failed.id);
     ASSERT_TRUE(w.waitFor([](const TasksFeaturesState& s) { return messageWithText(s, "Retry me")->status == MessageStatus::recieved; }));
     w.settle();
-    test_support::spin(200ms);
     EXPECT_EQ(w.requestsTo("/api/tasks-add-comment/42/comments").size(), before + 1);
     EXPECT_EQ(messageWithText(w.bloc->state(), "Retry me")->id, "600");
 }

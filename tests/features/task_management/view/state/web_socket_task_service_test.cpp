@@ -35,7 +35,7 @@ TEST(WebSocketTaskServiceTest, BroadcastsReachTheHolderThroughTheDispatch) {
     // Without a navigator the message is dropped.
     EXPECT_EQ(dispatch.handleNotification(broadcast(info("insert", "5", taskJson(TaskFields{5})))),
               WebSocketNotificationService::Outcome::handled);
-    TasksWorld::settle();
+    w.settle();
     EXPECT_EQ(w.ids(TaskTab::assigned), (QList<qint64>{1}));
 
     navigator = true;
@@ -48,7 +48,7 @@ TEST(WebSocketTaskServiceTest, BroadcastsReachTheHolderThroughTheDispatch) {
     dispatch.handleNotification(broadcast(info("update", "abc", taskJson(TaskFields{5, "Completed"}))));
     dispatch.handleNotification(broadcast(info("upsert", "5", taskJson(TaskFields{5, "Completed"}))));
     dispatch.handleNotification(broadcast(info("update", 5, taskJson(TaskFields{5, "Completed"}))));
-    TasksWorld::settle();
+    w.settle();
     EXPECT_TRUE(w.states.empty());
 
     // A comment broadcast reaches the holder too.

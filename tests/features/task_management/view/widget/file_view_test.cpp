@@ -62,7 +62,9 @@ TEST_F(ShowFileTest, TwoPreviewsInARowEachShowTheirOwnFileWhichGoesWithThem) {
     delete first;  // closed before its download ends
     auto* second = w.place(new ShowFile(w.services, url("/files/three.pdf?signature=secret"), "three.PDF"), 600);
     ASSERT_TRUE(test_support::waitUntil([&] { return second->isLoaded(); }));
-    w.spin(600);  // the first download ends meanwhile and changes nothing
+    // The first download ends meanwhile and changes nothing.
+    ASSERT_TRUE(test_support::waitUntil([&] { return w.files->traffic().finished == 2; }));
+    w.settle();
     ASSERT_TRUE(test_support::waitUntil([&] { return second->document()->pageCount() == 3; }));
     EXPECT_TRUE(second->counterText().contains(QStringLiteral("1 / 3")));
     const QString path = second->localPath();

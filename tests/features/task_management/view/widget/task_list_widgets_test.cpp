@@ -154,7 +154,7 @@ TEST_F(TaskListWidgetsTest, CardsOfferTheApprovalOnlyToTheResponsibleOfAnUndecid
     reassigned.responsible = std::make_shared<const User>(User{41, "Other"});
     EXPECT_FALSE(card->offersApproval(reassigned));
 
-    w.spin();
+    w.settle();
     const QRect first = list->cardRect(0);
     const TaskCard::Geometry g = card->geometry(*tasks[0], first.adjusted(0, 2, 0, -2));
     ASSERT_FALSE(g.arrow.isNull());

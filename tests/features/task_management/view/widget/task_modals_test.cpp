@@ -59,7 +59,8 @@ TEST_F(TaskModalsTest, ModalShapesFollowTheWindowWidth) {
         auto* content = new TextModalContent(*w.tasks.bloc, QStringLiteral("Description"), QString(), {});
         detached(ModificationModal::show(h, content, c.type));
         ASSERT_TRUE(openCount(1)) << c.width;
-        w.spin(400);
+        test_support::finishAnimations(*w.window);
+        w.settle();
         if (c.expected) EXPECT_NEAR(content->width(), c.expected, 2) << c.width;
         else EXPECT_NEAR(content->mapTo(w.window.get(), QPoint(0, content->height())).y(), w.window->height(), 40) << c.width;
         ModalHost::maybeOf(w.window.get())->pop();
@@ -85,7 +86,7 @@ TEST_F(TaskModalsTest, SendUntouchedGivesTheDueDateWithItsTimeAndALiveChangeLeav
     other.id = 77;
     w.tasks.loadUser({other});
     w.tasks.bloc->add(TaskUpdate{77, entity(other), std::nullopt, std::nullopt});
-    w.spin(150);
+    w.settle();
     EXPECT_TRUE(openCount(1));
     EXPECT_FALSE(content->isBusy());
 

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QPainter>
+#include <QPdfPageRenderer>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 
 #include "features/task_management/view/state/tasks_bloc.h"
@@ -43,7 +45,8 @@ protected:
         current = session;
     }
     void shoot(const QString& stem) {
-        TaskScreensWorld::spin(80);
+        w.settle();
+        test_support::finishAnimations(themed->window());
         const GalleryCase c = GetParam();
         const QStringList data{"Task 1", "Someone", "Ali", "Badr", "Hello", "high", "low", "General", "Sara",
                                "photo.png", "report.pdf"};
@@ -155,8 +158,12 @@ TEST_P(TaskWidgetsGalleryTest, BothPreviews) {
     w.tasks.world.server.on("GET", "/files/photo.png", pngAnswer);
     const QString base = w.tasks.world.server.baseUrl();
     auto* preview = new ShowFile(w.services, base + "/files/report.pdf", "report.pdf");
+    // The view draws its pages from a renderer on its own thread: shot once the page came back.
+    auto* renderer = preview->findChild<QPdfPageRenderer*>();
+    ASSERT_NE(renderer, nullptr);
+    QSignalSpy rendered(renderer, &QPdfPageRenderer::pageRendered);
     show(preview, 640, 720);
-    ASSERT_TRUE(test_support::waitUntil([&] { return preview->isLoaded(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return preview->isLoaded() && rendered.count() > 0; }));
     shoot("task_pdf_preview");
     auto* picture = new ShowFile(w.services, base + "/files/photo.png", "photo.png");
     show(picture, 640, 720);

@@ -109,10 +109,10 @@ TEST_F(LocationPanelsTest, ScrollsNearTheEndAskOncePerDelayAndAFittingFirstPageA
     window.show();
     // The first page fits: the panel asks for page 2 once by itself.
     ASSERT_TRUE(test_support::waitUntil([&] { return queries().size() >= 2; }));
-    AttendanceWorld::settle();
+    w.settle();
     EXPECT_EQ(queries().size(), 2);
     ASSERT_TRUE(test_support::waitUntil([&] { return active->model()->records().size() == 20; }));
-    AttendanceWorld::settle();
+    w.settle();
     EXPECT_EQ(queries().size(), 2);  // twenty rows scroll: no third page by itself
 
     // A shorter window: the list scrolls; two scrolls within 500 ms ask once.
@@ -129,7 +129,7 @@ TEST_F(LocationPanelsTest, ScrollsNearTheEndAskOncePerDelayAndAFittingFirstPageA
     EXPECT_EQ(int(queries().size()), before);
     w.clock.advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(test_support::waitUntil([&] { return int(queries().size()) == before + 1; }));
-    AttendanceWorld::settle();
+    w.settle();
     EXPECT_EQ(int(queries().size()), before + 1);
 }
 

@@ -5,9 +5,11 @@
 
 #include "core/helpers/detached.h"
 #include "features/attendance/view/widgets/modals/loc_attendance_details_modal.h"
+#include "support/animations.h"
 #include "support/children_of_type.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
+#include "support/posted_events.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -86,8 +88,8 @@ TEST_P(LocAttendanceModalGalleryTest, TheModal) {
         detached(LocAttendanceDetailsModal::show(record(width == 1300, true, width == 1920, QStringLiteral("late")), page));
         LocAttendanceModalContent* content = nullptr;
         ASSERT_TRUE(test_support::waitUntil([&] { return (content = test_support::firstChildOf<LocAttendanceModalContent>(&window)); }));
-        test_support::spin(std::chrono::milliseconds(450));
-        QApplication::processEvents();
+        test_support::finishAnimations(window);
+        ASSERT_TRUE(test_support::drainPostedEvents());
         if (c.arabic()) {
             EXPECT_EQ(content->findChild<KitText*>("modalScheduleLabel")->text(), "الجدول : ");
         }

@@ -12,8 +12,10 @@
 #include "features/attendance/view/widgets/single/attendance_sidebar.h"
 #include "features/attendance/view/widgets/single/day_detail_panel.h"
 #include "features/attendance/view/widgets/single/live_shift_block.h"
+#include "support/animations.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
+#include "support/posted_events.h"
 #include "support/themed_window.h"
 
 using namespace attendance_test;
@@ -55,8 +57,8 @@ EmpAttendanceHist march(bool openShift) {
 class EmployeeWidgetsGalleryTest : public ::testing::TestWithParam<GalleryCase> {
 protected:
     void shoot(QWidget& window, const GalleryCase& c, const QString& stem, QStringList data = {}) {
-        test_support::spin(std::chrono::milliseconds(30));
-        QApplication::processEvents();
+        test_support::finishAnimations(window);
+        ASSERT_TRUE(test_support::drainPostedEvents());
         data << "Person 1" << "Person 2" << "Person 3" << "Cashier" << "Main Store";
         const QStringList problems = test_support::galleryProblems(window, c.picture(data));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();

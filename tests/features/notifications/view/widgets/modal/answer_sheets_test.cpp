@@ -22,8 +22,10 @@
 #include "features/notifications/view/widgets/modal/selection_notification_modal.h"
 #include "features/notifications/view/widgets/modal/selection_table.h"
 #include "features/notifications/view/widgets/modal/upload_file_notification_modal.h"
+#include "support/animations.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
+#include "support/posted_events.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -68,9 +70,15 @@ T* find(QWidget& root, const QString& name) {
     return dynamic_cast<T*>(root.findChild<QWidget*>(name));
 }
 
+// Until the sheets' transitions have ended and what they asked for has been answered.
+void settle(SheetWorld& sw, QWidget& window) {
+    test_support::finishAnimations(window);
+    sw.w.settle();
+}
+
 void shoot(QWidget& window, const GalleryCase& c, const QString& stem) {
-    QApplication::processEvents();
-    test_support::spin(std::chrono::milliseconds(30));
+    test_support::finishAnimations(window);
+    ASSERT_TRUE(test_support::drainPostedEvents());
     const QStringList problems = test_support::galleryProblems(window, c.picture({"Milk", "Eggs", "one.pdf", "big.pdf"}));
     EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
     const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/notifications"), stem);
@@ -79,8 +87,8 @@ void shoot(QWidget& window, const GalleryCase& c, const QString& stem) {
 
 void closeModals(ThemedWindow& themed) {
     if (ModalHost* host = ModalHost::maybeOf(&themed.scope()))
-        while (host->pop()) test_support::spin(std::chrono::milliseconds(350));
-    test_support::spin(std::chrono::milliseconds(100));
+        while (host->pop()) test_support::finishAnimations(themed.window());
+    EXPECT_TRUE(test_support::drainPostedEvents());
 }
 
 // An English window at 1400 x 900 over the loopback server.
@@ -100,8 +108,9 @@ protected:
 TEST_F(AnswerSheetsTest, TheSelectionTableSendsTheChosenQuantitiesOnce) {
     auto n = entityOf<DynamicSelectionNotificationEntity>(selection("3"));
     SelectionNotificationModal::show(&themed.scope(), n, sw.deps);
-    test_support::spin(std::chrono::milliseconds(450));
     QWidget& window = themed.window();
+    ASSERT_TRUE(test_support::waitUntil([&] { return find<SelectionTable>(window, "selectionTable") != nullptr; }));
+    settle(sw, window);
     auto* table = find<SelectionTable>(window, "selectionTable");
     ASSERT_NE(table, nullptr);
     // Name at 42 %, the quantity at 16.2 % of the width after the tick column.
@@ -156,8 +165,9 @@ TEST_F(AnswerSheetsTest, UploadsSendTheCheckedFilesAndRefuseChangedOnes) {
     const QString typed = writeFile(dir, "notes.exe", "MZ");
     auto n = entityOf<DynamicUploadFilesNotificationEntity>(upload("4"));
     UploadFileNotificationModal::show(&themed.scope(), n, sw.deps);
-    test_support::spin(std::chrono::milliseconds(450));
     QWidget& window = themed.window();
+    ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>(window, "uploadFileContent") != nullptr; }));
+    settle(sw, window);
     auto* content = find<UploadFileNotificationPageContent>(window, "uploadFileContent");
     ASSERT_NE(content, nullptr);
     ASSERT_FALSE(content->reviewMode());
@@ -176,7 +186,7 @@ TEST_F(AnswerSheetsTest, UploadsSendTheCheckedFilesAndRefuseChangedOnes) {
     // A file grown after it was checked is refused by name; nothing is sent.
     writeFile(dir, "exact.pdf", QByteArray(1048577, 'y'));
     content->sendButton()->click();
-    test_support::spin(std::chrono::milliseconds(100));
+    sw.w.settle();
     EXPECT_TRUE(sw.w.requestsTo("/api/answers/upload").empty());
     writeFile(dir, "exact.pdf", QByteArray(1048576, 'y'));
 
@@ -266,7 +276,7 @@ TEST_F(AnswerSheetsTest, AReviewCardOpensWholeAndScrollsIntoView) {
     UploadFileNotificationModal::show(&themed.scope(), entityOf<DynamicUploadFilesNotificationEntity>(json), sw.deps);
     QWidget& window = themed.window();
     ASSERT_TRUE(test_support::waitUntil([&] { return find<UploadFileNotificationPageContent>(window, "uploadFileContent") != nullptr; }));
-    test_support::spin(std::chrono::milliseconds(400));
+    settle(sw, window);
     auto* content = find<UploadFileNotificationPageContent>(window, "uploadFileContent");
     auto* message = find<KitText>(window, "reviewMessage");
     auto* expand = find<QToolButton>(window, "reviewMessageExpand");
@@ -275,7 +285,7 @@ TEST_F(AnswerSheetsTest, AReviewCardOpensWholeAndScrollsIntoView) {
     EXPECT_TRUE(expand->isVisible());
     const int collapsed = message->height();
     expand->click();
-    test_support::spin(std::chrono::milliseconds(100));
+    settle(sw, window);
     EXPECT_GT(message->height(), 4 * collapsed);
     QScrollArea* scroll = content->reviewScroll();
     ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);  // the open message is taller than the page
@@ -283,7 +293,7 @@ TEST_F(AnswerSheetsTest, AReviewCardOpensWholeAndScrollsIntoView) {
     QWidget* card = find<QWidget>(window, "reviewMessageCard");
     EXPECT_EQ(card->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
     expand->click();
-    test_support::spin(std::chrono::milliseconds(100));
+    settle(sw, window);
     EXPECT_EQ(message->height(), collapsed);
     EXPECT_GE(card->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
     EXPECT_LE(card->mapTo(scroll->viewport(), QPoint(0, card->height())).y(), scroll->viewport()->height());
@@ -323,16 +333,18 @@ TEST_P(AnswerSheetsGalleryTest, TheSelectionSheetTheUploadPageAndAPreview) {
         QApplication::processEvents();
 
         SelectionNotificationModal::show(&themed.scope(), entityOf<DynamicSelectionNotificationEntity>(selection("3")), sw.deps);
-        test_support::spin(std::chrono::milliseconds(450));
+        ASSERT_TRUE(test_support::waitUntil([&] { return find<SelectionTable>(window, "selectionTable") != nullptr; }));
+        settle(sw, window);
         shoot(window, c, "selection_sheet_" + at);
         closeModals(themed);
 
         UploadFileNotificationModal::show(&themed.scope(), entityOf<DynamicUploadFilesNotificationEntity>(upload("4")), sw.deps);
-        test_support::spin(std::chrono::milliseconds(450));
+        ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>(window, "uploadFileContent") != nullptr; }));
+        settle(sw, window);
         auto* content = find<UploadFileNotificationPageContent>(window, "uploadFileContent");
         ASSERT_NE(content, nullptr);
         test_support::await(content->uploadWidget()->addPicked({one, big}));
-        test_support::spin(std::chrono::milliseconds(100));
+        settle(sw, window);
         shoot(window, c, "upload_page_answer_" + at);
         closeModals(themed);
 
@@ -340,14 +352,14 @@ TEST_P(AnswerSheetsGalleryTest, TheSelectionSheetTheUploadPageAndAPreview) {
                                           entityOf<DynamicUploadFilesNotificationEntity>(upload("5", 1024, "2026-05-01T11:00:00")), sw.deps);
         const QString second = c.arabic() ? QStringLiteral("fileTile-ملف_مرفق_2.txt") : QStringLiteral("fileTile-uploaded_file_2.txt");
         ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>(window, second) != nullptr; }));
-        test_support::spin(std::chrono::milliseconds(450));
+        settle(sw, window);
         shoot(window, c, "upload_page_review_" + at);
         QTest::mouseClick(find<QWidget>(window, second), Qt::LeftButton);
         ASSERT_TRUE(test_support::waitUntil([&] {
             auto* review = find<S3FileReviewWidget>(window, "s3FileReview");
             return review && !review->isLoading();
         }));
-        test_support::spin(std::chrono::milliseconds(450));
+        settle(sw, window);
         shoot(window, c, "upload_preview_" + at);
         closeModals(themed);
     }

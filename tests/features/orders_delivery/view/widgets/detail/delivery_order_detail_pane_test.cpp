@@ -73,7 +73,7 @@ protected:
     void select(ChangedOrder item) {
         world.bloc->add(DeliverySelectOrder{item});
         world.waitFor([&](const auto& s) { return s.selectedOrder == item && s.orderSelect.asLoaded(); });
-        world.waitIdle(30);
+        world.settle();
     }
     Order order(const QJsonObject& json) { return orderOf(json, world.clock); }
     SubOrder sub(const QJsonObject& json) { return subOrderOf(json, world.clock); }
@@ -138,7 +138,7 @@ TEST_F(DetailPaneTest, AllSubOrdersCompleteOpensTheCompletionWithoutTheCodeOnce)
     load({onSiteOrder(500), p::group(500, {p::subOrder(11, 500, "complete"), p::subOrder(12, 500, "picked up")})});
     show();
     select(order(onSiteOrder(500)));
-    world.waitIdle();
+    world.settle();
     EXPECT_EQ(completionsOpen(), 0);
     world.bloc->add(DeliveryApplyOrderChange{sub(later(p::subOrder(12, 500, "complete"))), OrderChangeType::updated,
                                              QStringLiteral("picked up"), true});
@@ -153,7 +153,7 @@ TEST_F(DetailPaneTest, AllSubOrdersCompleteOpensTheCompletionWithoutTheCodeOnce)
     world.bloc->add(DeliveryApplyOrderChange{sub(later(p::subOrder(11, 500, "complete"), "2026-01-05T11:30:00Z")),
                                              OrderChangeType::updated, QStringLiteral("complete"), true});
     world.bloc->add(DeliveryReInitialize{});
-    world.waitIdle(150);
+    world.settle();
     EXPECT_EQ(completionsOpen(), 0);
 }
 
@@ -214,7 +214,7 @@ TEST_F(DetailPaneTest, NotifyMarksTheOrderItWasSentForOnly) {
     ASSERT_NE(named("paneInfoAlert"), nullptr);
     pane->notifyCustomer();
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
-    world.waitIdle();
+    world.settle();
     EXPECT_TRUE(pane->view() && !pane->view()->needsNotify);
     EXPECT_EQ(named("paneInfoAlert"), nullptr);
 
@@ -226,7 +226,7 @@ TEST_F(DetailPaneTest, NotifyMarksTheOrderItWasSentForOnly) {
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isLoading(); }));
     select(first);  // another order is shown when the answer comes
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
-    world.waitIdle();
+    world.settle();
     ASSERT_TRUE(pane->view() && pane->view()->main);
     EXPECT_EQ(pane->view()->main->id, 57);
     EXPECT_TRUE(pane->view()->needsNotify);
@@ -241,7 +241,7 @@ TEST_F(DetailPaneTest, OtherFieldsOfTheStateDoNotRebuildIt) {
     world.bloc->add(DeliverySendOtp{QStringLiteral("1234")});
     world.bloc->add(DeliveryApplyFilters{OrderFilters{}});
     world.bloc->add(DeliveryLoadWallet{});
-    world.waitIdle(150);
+    world.settle();
     EXPECT_EQ(pane->renders(), before);
 }
 
@@ -297,7 +297,7 @@ TEST_F(DetailPaneTest, CompletingASubOrderSpinsItsCardUntilTheOutcome) {
     select(*world.listedOrder(500));
     pane->completeSubOrder(pane->view()->subOrders->at(0));
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isLoading(); }));
-    world.waitIdle(20);
+    ASSERT_TRUE(test_support::drainPostedEvents());
     auto cards = test_support::childrenOf<SubOrderActionCard>(pane);
     ASSERT_EQ(cards.size(), 2);
     EXPECT_TRUE(cards[0]->actionButton()->isLoading());
@@ -305,7 +305,7 @@ TEST_F(DetailPaneTest, CompletingASubOrderSpinsItsCardUntilTheOutcome) {
     press(cards[0]->actionButton());  // the spinning card takes the press and sends nothing more
     ASSERT_TRUE(world.waitFor([](const auto& s) { return !s.action.isLoading(); }));
     EXPECT_EQ(world.requestsTo(ApiRoutes::driver_sub_upload_pod()), 1);
-    world.waitIdle();
+    world.settle();
     EXPECT_FALSE(pane->view()->completing.has_value());
 }
 

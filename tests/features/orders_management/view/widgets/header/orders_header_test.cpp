@@ -11,7 +11,9 @@
 #include "features/orders_management/view/widgets/header/orders_status_tabs.h"
 #include "features/orders_management/view/widgets/header/orders_title_bar.h"
 #include "features/orders_management/view/widgets/list/orders_list_pane.h"
+#include "support/animations.h"
 #include "support/gallery_check.h"
+#include "support/posted_events.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_filter_button.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -273,8 +275,8 @@ TEST_P(OrdersFilterSheetGalleryTest, TheAllSheetOverThePage) {
     // Opened the way other views open it: from the page's scope.
     DynamicFilterSheet* sheet = openOrdersFilter(pane(), false);
     ASSERT_NE(sheet, nullptr);
-    QTest::qWait(400);  // the sheet's entrance
-    QApplication::processEvents();
+    test_support::finishAnimations(window());  // the sheet's entrance
+    ASSERT_TRUE(test_support::drainPostedEvents());
     const QStringList data{QStringLiteral("cod"), QStringLiteral("home_delivery"), QStringLiteral("search"),
                            QStringLiteral("customer"), QStringLiteral("driver")};
     // The sheet itself: the page under its barrier is checked by the page's own gallery.

@@ -5,7 +5,9 @@
 #include "features/orders_management/view/orders_page_world.h"
 #include "features/orders_management/view/widgets/kitchen/kitchen_board.h"
 #include "features/orders_management/view/widgets/kitchen/orders_kitchen_view.h"
+#include "support/animations.h"
 #include "support/gallery_check.h"
+#include "support/posted_events.h"
 
 namespace {
 
@@ -37,8 +39,8 @@ TEST_P(OrdersKitchenPageGalleryTest, TheBoardInThePageAtBothWidths) {
             auto* view = find<OrdersKitchenView>(QStringLiteral("ordersKitchenView"));
             return view && view->shownPane() == 1 && view->board()->cardCount() == 3;
         }));
-        test_support::spin(50ms);
-        QApplication::processEvents();
+        test_support::finishAnimations(window());
+        ASSERT_TRUE(test_support::drainPostedEvents());
         const QStringList problems = test_support::galleryProblems(window(), c.picture({QStringLiteral("Item")}));
         EXPECT_TRUE(problems.isEmpty()) << width << ": " << problems.join(QLatin1Char('\n')).toStdString();
         const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/orders_management"),

@@ -12,8 +12,11 @@
 #include "features/orders_management/view/widgets/kitchen/kitchen_board.h"
 #include "features/orders_management/view/widgets/kitchen/orders_kitchen_view.h"
 #include "features/orders_management/view/widgets/list/list_placeholders.h"
+#include "support/animations.h"
 #include "support/gallery_check.h"
 #include "features/orders_management/view/orders_http_world.h"
+#include "support/posted_events.h"
+#include "support/settle.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
@@ -114,7 +117,7 @@ TEST_F(OrdersKitchenViewTest, OpenedOverALoadedListItAsksNothing) {
     server_.clearRequests();
     open();
     waitForCards(1);
-    test_support::spin(50ms);
+    ASSERT_TRUE(test_support::settleTraffic(*transport_));
     EXPECT_TRUE(ordersRequests().empty());
 }
 
@@ -169,9 +172,9 @@ TEST_F(OrdersKitchenViewTest, ShortPagesKeepAskingForMoreUntilTheBoardScrolls) {
     OrdersKitchenView& view = open();
     QScrollBar* bar = view.scrollArea()->verticalScrollBar();
     ASSERT_TRUE(test_support::waitUntil([&] { return bar->maximum() > OrdersKitchenView::kLoadMoreReach; }, 10s));
-    test_support::spin(200ms);
+    ASSERT_TRUE(test_support::settleTraffic(*transport_));
     const int settled = served.load();
-    test_support::spin(200ms);
+    ASSERT_TRUE(test_support::settleTraffic(*transport_));
     EXPECT_EQ(served.load(), settled) << "it stops once the board scrolls";
     EXPECT_GE(settled, 3);
     EXPECT_LT(settled, 40);
@@ -187,7 +190,7 @@ TEST_F(OrdersKitchenViewTest, APageThatAddsNothingEndsTheAskingForMore) {
     server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, page({mainAt(1), mainAt(2)}, {}, true)));
     open();
     waitForCards(2);
-    test_support::spin(300ms);
+    ASSERT_TRUE(test_support::settleTraffic(*transport_));
     EXPECT_LE(ordersRequests().size(), 2u);
     EXPECT_EQ(view_->board()->cardCount(), 2);
 }
@@ -209,7 +212,7 @@ TEST_F(OrdersKitchenViewTest, TheLinksReturnReloadsTheBoardOnceKeepingItsCardsMe
     EXPECT_EQ(view_->shownPane(), 1);
     EXPECT_EQ(view_->board()->cardCount(), 2);
     waitForCards(3);
-    test_support::spin(50ms);
+    ASSERT_TRUE(test_support::settleTraffic(*transport_));
     EXPECT_EQ(ordersRequests().size(), 1u);
     const auto query = QUrlQuery(ordersRequests().front().query);
     EXPECT_FALSE(query.hasQueryItem(QStringLiteral("cursor")));
@@ -381,8 +384,8 @@ TEST_P(OrdersKitchenGalleryTest, TheBoardAtBothWidths) {
         const KitchenCard* subCard = view->board()->cardOf(OrderKey{77, OrderType::subOrder});
         EXPECT_EQ(subCard->parentText(), (c.arabic() ? QStringLiteral("الطلب الرئيسي-") : QStringLiteral("Parent Order-")) +
                                              bidi::ltr(QStringLiteral("1042")));
-        test_support::spin(50ms);
-        QApplication::processEvents();
+        test_support::finishAnimations(window);
+        ASSERT_TRUE(test_support::drainPostedEvents());
         const QStringList problems = test_support::galleryProblems(window, c.picture({QStringLiteral("Item")}));
         EXPECT_TRUE(problems.isEmpty()) << width << ": " << problems.join(QLatin1Char('\n')).toStdString();
         const QString path = c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/orders_management"),

@@ -7,6 +7,7 @@
 #include "features/orders_management/view/orders_view_fixtures.h"
 #include "features/orders_management/view/widgets/shared/order_action_buttons.h"
 #include "support/await.h"
+#include "support/posted_events.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/toolbar/app_toolbar_icon_button.h"
 
@@ -139,7 +140,7 @@ TEST(OrderActionBarTest, TwoQuickPrintPressesPrintOnce) {
     printButton()->click();
     EXPECT_EQ(prints, 1);
     promise->finish();
-    test_support::spin(std::chrono::milliseconds(20));
+    ASSERT_TRUE(test_support::drainPostedEvents());
     EXPECT_FALSE(bar->isPrinting());
     EXPECT_TRUE(printButton()->isActive());
 }

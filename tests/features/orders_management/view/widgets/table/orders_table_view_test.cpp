@@ -10,6 +10,8 @@
 #include "features/orders_management/view/widgets/list/list_placeholders.h"
 #include "features/orders_management/view/widgets/table/orders_data_table.h"
 #include "features/orders_management/view/widgets/table/orders_table_view.h"
+#include "support/animations.h"
+#include "support/posted_events.h"
 #include "support/scoped_time_zone.h"
 #include "support/gallery_check.h"
 #include "ui_kit/layout/app_motion.h"
@@ -306,8 +308,8 @@ TEST_P(OrdersTableGalleryTest, TheTableWithThePaneShutAndOpenAtBothWidths) {
                 tapRow(0);
                 ASSERT_TRUE(waitUntil([&] { return table()->detailPane()->isOpen() && table()->detailPane()->detail()->body(); }));
             }
-            test_support::spin(50ms);
-            settle();
+            test_support::finishAnimations(window());
+            ASSERT_TRUE(test_support::drainPostedEvents());
             const QStringList problems = test_support::galleryProblems(
                 window(), c.picture({QStringLiteral("Noura Al-Harbi"), QStringLiteral("Fahad"), QStringLiteral("Riyadh Store"),
                                      QStringLiteral("Jeddah Store"), QStringLiteral("on request"), QStringLiteral("cod"),
