@@ -57,7 +57,9 @@ void BM_RebindLocationStepWith300Locations(benchmark::State& state) {
     RootHolders holders(locator);
     Scope::provide<RootHolders>(&window, &holders);
     auto* column = new QVBoxLayout(&window);
-    auto* wizard = new LocationRebindWizard({}, Clock::system());
+    const AdminPanelServices services{[] { return std::shared_ptr<AdminSessionBloc>(); }, holders.reader<LocationBindingBloc>(),
+                                      [] { return std::shared_ptr<AuthBloc>(); }};
+    auto* wizard = new LocationRebindWizard({}, Clock::system(), services);
     column->addWidget(wizard);
     window.resize(1400, 950);
     window.show();
