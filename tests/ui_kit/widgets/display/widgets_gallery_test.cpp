@@ -28,6 +28,8 @@
 #include "ui_kit/widgets/cards/neumorphic_container.h"
 #include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/chips/vanto_badge.h"
+#include "ui_kit/widgets/display/app_dot.h"
+#include "ui_kit/widgets/display/app_icon_badge.h"
 #include "ui_kit/widgets/display/app_gradient_background.h"
 #include "ui_kit/widgets/display/app_stepper.h"
 #include "ui_kit/widgets/display/gradient_progress_bar.h"
@@ -195,6 +197,9 @@ QWidget* buttonsColumn(const Lang& tr, QWidget* context) {
     badges.push_back(new AppCountBadge(7, true));
     badges.push_back(new AppCountBadge(128, false));
     badges.push_back(new NewRibbon);
+    badges.push_back(AppIconBadge::tinted(QStringLiteral("user"), 26, [](const QWidget* w) { return ctx::colorScheme(w).primary; },
+                                          0.14, 5));
+    badges.push_back(new AppDot(8, [](const QWidget* w) { return ctx::colors(w).success; }));
     c->addWidget(flowRows(badges, 4));
 
     c->addWidget(heading(tr("Stepper", "المراحل")));

@@ -73,6 +73,7 @@ AppFeedbackState::AppFeedbackState(const QString& message, const QString& animat
                                     s.inversePrimary.isValid() ? s.inversePrimary : s.onPrimary};
     });
     lottie->setObjectName(QStringLiteral("feedbackAnimation"));
+    if (options_.playOnce) lottie->setPlayback(LottiePlayback::once);
     lottie->setFixedSize(h, h);
     outer->addWidget(lottie, 0, Qt::AlignHCenter);
     message_ = new KitText(message, TextRole::labelSmall);

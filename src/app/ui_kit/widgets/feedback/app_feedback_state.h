@@ -13,6 +13,7 @@ public:
         bool isError = false;
         std::function<void()> onRetry;
         double animationHeight = 80;
+        bool playOnce = false;  // else the animation loops
     };
     AppFeedbackState(const QString& message, const QString& animation, Options options, QWidget* parent = nullptr);
     AppFeedbackState(const QString& message, const QString& animation, QWidget* parent = nullptr)

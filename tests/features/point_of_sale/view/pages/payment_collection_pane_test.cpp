@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "features/point_of_sale/view/pages/collection_pane_fixture.h"
 #include "features/point_of_sale/view/widgets/collection_progress_dots.h"
 #include "features/point_of_sale/view/widgets/collection_tender_step.h"
+#include "support/kit_settings_guard.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
@@ -288,6 +291,33 @@ TEST(CollectionTenderStepTest, LookSecondLineAndConnectorFollowTheStep) {
     EXPECT_EQ(connector.lineColor().alphaF(), 0.4f);
     connector.setReached(true);
     EXPECT_EQ(connector.lineColor(), ctx::colors(&connector).success);
+}
+
+// The active mark's dot stands at the centre of its ring, at the end of the line in either
+// direction, and shows on the active step only.
+TEST(CollectionTenderStepTest, TheActiveDotStandsInItsRingInBothDirections) {
+    ReduceMotionGuard still(true);  // the dot at rest, fully lit
+    TenderEntity card;
+    card.method = QStringLiteral("Card");
+    card.amount = m("40");
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        CollectionTenderStep step(card, true, false, QStringLiteral("40.00"));
+        step.setLayoutDirection(direction);
+        step.resize(360, 64);
+        step.show();
+        auto* dot = step.findChild<QWidget*>(QStringLiteral("collectionStepPulse"));
+        ASSERT_NE(dot, nullptr);
+        EXPECT_TRUE(dot->isVisible());
+        // The 22 ring stands 12 in from the end, centred on the height.
+        const double ringCentre = direction == Qt::LeftToRight ? 360 - 12 - 11 : 12 + 11;
+        EXPECT_NEAR(dot->geometry().center().x() + 0.5, ringCentre, 1) << int(direction);
+        EXPECT_NEAR(dot->geometry().center().y() + 0.5, 32, 1) << int(direction);
+        // The colour is drawn where the dot stands.
+        const QImage image = step.grab().toImage();
+        EXPECT_EQ(image.pixelColor(int(ringCentre), 32).rgb(), ctx::colors(&step).info.rgb()) << int(direction);
+        step.setStep(card, false, true, QStringLiteral("40.00"));
+        EXPECT_FALSE(dot->isVisible()) << "no dot once done";
+    }
 }
 
 }  // namespace

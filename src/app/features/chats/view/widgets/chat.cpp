@@ -21,6 +21,7 @@
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
 #include "ui_kit/widgets/lottie_view.h"
@@ -103,22 +104,14 @@ Chat::Chat(TicketPanelServices services, qint64 ticketId, QWidget* parent)
     column->addWidget(topBar_);
 
     body_ = new QStackedWidget(this);
-    empty_ = new QWidget(body_);
-    auto* emptyColumn = new QVBoxLayout(empty_);
-    emptyColumn->addStretch();
-    const int animation = std::max(48, int(0.08 * ctx::deviceSizeHeight(this)));
-    auto* lottie = new LottieView(QStringLiteral(":/widgets/animations/start_chat.json"), QSize(animation, animation),
-                                  LottieColors([](const QWidget* v) {
-                                      return ColorLottieDelegates{ctx::colorScheme(v).secondary, ctx::colorScheme(v).primary};
-                                  }),
-                                  empty_);
-    lottie->setPlayback(LottiePlayback::once);
-    emptyColumn->addWidget(lottie, 0, Qt::AlignHCenter);
-    emptyText_ = new KitText(QString(), TextRole::bodyMedium, empty_);
+    AppFeedbackState::Options startLook;
+    startLook.animationHeight = std::max(48, int(0.08 * ctx::deviceSizeHeight(this)));
+    startLook.playOnce = true;
+    auto* empty = new AppFeedbackState(QString(), QStringLiteral(":/widgets/animations/start_chat.json"), startLook, body_);
+    empty->setObjectName(QStringLiteral("chatEmptyState"));
+    empty_ = empty;
+    emptyText_ = empty->messageText();
     emptyText_->setObjectName(QStringLiteral("chatEmpty"));
-    emptyText_->setAlignment(Qt::AlignHCenter);
-    emptyColumn->addWidget(emptyText_, 0, Qt::AlignHCenter);
-    emptyColumn->addStretch();
     body_->addWidget(empty_);
 
     list_ = new QListView(body_);
@@ -206,7 +199,6 @@ void Chat::apply() {
     title_->setColor(scheme.secondary);
     created_->setColor(scheme.outline);
     participantsLabel_->setColor(scheme.outline);
-    emptyText_->setColor(scheme.outline);
     participantsLabel_->setText(ctx::tr2(this, QStringLiteral("  Participants").trimmed(), QStringLiteral("المشاركون في المحادثة")));
     emptyText_->setText(ctx::tr2(this, QStringLiteral("No chats yet"), QStringLiteral("لا توجد محادثات بعد")));
     composer_->setPlaceholderText(ctx::tr2(this, QStringLiteral("  Type your message"), QStringLiteral("اكتب رسالتك")));

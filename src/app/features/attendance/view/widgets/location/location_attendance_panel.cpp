@@ -155,10 +155,9 @@ void LocationAttendancePanel::build(QListView* list, QWidget* placeholder) {
         if (const AttendanceRecordEntity* record = model_->recordAt(index.row())) opened(*record);
     });
     placeholder_ = placeholder;
-    empty_ = new KitText(QString(), TextRole::labelLarge, inner);
+    emptyState_ = new AppFeedbackState(QString(), QStringLiteral(":/widgets/animations/empty_box_lottie.json"), inner);
+    empty_ = emptyState_->messageText();
     empty_->setObjectName(objectName() + QStringLiteral("Empty"));
-    empty_->setAlignment(Qt::AlignCenter);
-    empty_->setColor([](const QWidget* w) { return withAlpha(ctx::colorScheme(w).outline, 0.5); });
     AppFeedbackState::Options failed;
     failed.isError = true;
     failed.onRetry = [this] { askNextPage(); };
@@ -166,7 +165,7 @@ void LocationAttendancePanel::build(QListView* list, QWidget* placeholder) {
     error_->setObjectName(objectName() + QStringLiteral("Error"));
     stack_->addWidget(placeholder_);
     stack_->addWidget(list_);
-    stack_->addWidget(empty_);
+    stack_->addWidget(emptyState_);
     stack_->addWidget(error_);
     column->addLayout(stack_, 1);
     auto* outer = new QVBoxLayout(this);
@@ -195,7 +194,7 @@ void LocationAttendancePanel::retranslate() {
 LocationAttendancePanel::Shows LocationAttendancePanel::shows() const {
     if (stack_->currentWidget() == placeholder_) return Shows::placeholder;
     if (stack_->currentWidget() == error_) return Shows::error;
-    return stack_->currentWidget() == empty_ ? Shows::empty : Shows::list;
+    return stack_->currentWidget() == emptyState_ ? Shows::empty : Shows::list;
 }
 
 bool LocationAttendancePanel::failedBare() const { return errorOf(part()) && kept().isEmpty(); }
@@ -226,7 +225,7 @@ void LocationAttendancePanel::render() {
         stack_->setCurrentWidget(error_);
         return;
     }
-    stack_->setCurrentWidget(placeholder ? placeholder_ : records.isEmpty() ? static_cast<QWidget*>(empty_) : list_);
+    stack_->setCurrentWidget(placeholder ? placeholder_ : records.isEmpty() ? static_cast<QWidget*>(emptyState_) : list_);
     if (loadedOf(s)) QMetaObject::invokeMethod(this, [this] { checkFits(); }, Qt::QueuedConnection);
 }
 

@@ -65,7 +65,8 @@ private:
     AttendanceErrorToast toast_;
     KitText* title_ = nullptr;
     KitText* subtitle_ = nullptr;
-    KitText* empty_ = nullptr;
+    AppFeedbackState* emptyState_ = nullptr;
+    KitText* empty_ = nullptr;  // its message
     AppFeedbackState* error_ = nullptr;
     QListView* list_ = nullptr;
     AttendanceRecordsModel* model_ = nullptr;
