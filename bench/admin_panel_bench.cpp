@@ -39,6 +39,7 @@ struct Window {
         QCoreApplication::processEvents();
     }
     ~Window() { admin->close(); }
+    AdminPanelServices services() const { return {holders->reader<AdminSessionBloc>(), {}, {}}; }
     void signIn() {
         QCoreApplication::processEvents();
         admin->add(AdminSessionLoginRequested{LoginParams{QStringLiteral("a@b.c"), IdentifierType::email, {}}});
@@ -55,7 +56,7 @@ void BM_WidePanelShown(benchmark::State& state) {
     Window w;
 
     for (auto _ : state) {
-        auto* page = new AdminPanelPage;
+        auto* page = new AdminPanelPage(w.services());
         w.window.layout()->addWidget(page);
         page->show();
         page->ensureDecided();
@@ -74,7 +75,7 @@ BENCHMARK(BM_WidePanelShown)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchingSections(benchmark::State& state) {
     Window w;
-    auto* page = new AdminPanelPage;
+    auto* page = new AdminPanelPage(w.services());
     w.window.layout()->addWidget(page);
     page->show();
     page->ensureDecided();
