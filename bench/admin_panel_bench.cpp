@@ -39,10 +39,7 @@ struct Window {
         QCoreApplication::processEvents();
     }
     ~Window() { admin->close(); }
-    AdminPanelServices services() {
-        return {holders->reader<AdminSessionBloc>(), [] { return std::shared_ptr<LocationBindingBloc>(); },
-                [] { return std::shared_ptr<AuthBloc>(); }};
-    }
+    AdminPanelServices services() const { return {holders->reader<AdminSessionBloc>(), {}, {}}; }
     void signIn() {
         QCoreApplication::processEvents();
         admin->add(AdminSessionLoginRequested{LoginParams{QStringLiteral("a@b.c"), IdentifierType::email, {}}});

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "core/helpers/clock.h"
-#include "core/state/root_holders.h"
 #include "features/location/application/rename_device_use_case.h"
 #include "features/admin/view/widgets/rebind/location_rebind_wizard.h"
 #include "features/location/application/check_device_name_use_case.h"
@@ -15,7 +14,6 @@
 #include "features/location/api/location_binding_bloc.h"
 #include "features/location/api/location_pick_step.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
-#include "core/helpers/service_locator.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 
 namespace {
@@ -52,14 +50,8 @@ void BM_RebindLocationStepWith300Locations(benchmark::State& state) {
                                       std::make_shared<RenameDeviceUseCase>(repository),
                                       std::make_shared<CheckDeviceNameUseCase>(repository)},
         LocationBindingBloc::Session{}, Clock::system());
-    ServiceLocator locator;
-    locator.registerSingleton<LocationBindingBloc>(bloc);
-    RootHolders holders(locator);
-    Scope::provide<RootHolders>(&window, &holders);
     auto* column = new QVBoxLayout(&window);
-    const AdminPanelServices services{[] { return std::shared_ptr<AdminSessionBloc>(); }, holders.reader<LocationBindingBloc>(),
-                                      [] { return std::shared_ptr<AuthBloc>(); }};
-    auto* wizard = new LocationRebindWizard({}, Clock::system(), services);
+    auto* wizard = new LocationRebindWizard({}, Clock::system(), AdminPanelServices{{}, [bloc] { return bloc; }, {}});
     column->addWidget(wizard);
     window.resize(1400, 950);
     window.show();

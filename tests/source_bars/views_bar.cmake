@@ -1,5 +1,6 @@
 # Views do no I/O and catch nothing: no file under a view/ folder includes the service registry or
-# reads it or the root's holders (they are handed what they need),
+# reads it or the root's holders (they are handed what they need), nor do the root widget and the
+# root router read the registry,
 # and no widget, page or route (view/ files other than state holders and the services beside them
 # under view/state/, the app's routing, the kit's widgets) has a catch. Run with -DAPP_DIR=<src/app>.
 file(GLOB_RECURSE sources ${APP_DIR}/*.h ${APP_DIR}/*.cpp)
@@ -14,14 +15,18 @@ foreach(source IN LISTS sources)
   if((in_view AND NOT path MATCHES "_bloc\\.(h|cpp)$" AND NOT path MATCHES "/view/state/") OR path MATCHES "^app_setup/routing/" OR path MATCHES "^ui_kit/widgets/")
     set(is_screen TRUE)
   endif()
-  if(NOT in_view AND NOT is_screen)
+  set(is_root FALSE)
+  if(path MATCHES "^app_setup/(app/material_context|routing/)")
+    set(is_root TRUE)
+  endif()
+  if(NOT in_view AND NOT is_screen AND NOT is_root)
     continue()
   endif()
   file(READ ${source} text)
-  if(in_view AND text MATCHES "#include \"[a-z_/]*service_locator\\.h\"")
-    list(APPEND offences "${path}: includes the service registry")
+  if((in_view OR is_root) AND text MATCHES "#include \"[a-z_/]*service_locator\\.h\"|isRegistered<|(^|[^A-Za-z0-9_])sl\\.(get|isRegistered|require)")
+    list(APPEND offences "${path}: reads the service registry")
   endif()
-  if(in_view AND text MATCHES "#include \"[a-z_/]*root_holders\\.h\"|RootHolders|isRegistered<|(^|[^A-Za-z0-9_])sl\\.(get|isRegistered|require)")
+  if(in_view AND text MATCHES "#include \"[a-z_/]*root_holders\\.h\"|RootHolders")
     list(APPEND offences "${path}: reads the registry or the root's holders")
   endif()
   if(is_screen AND text MATCHES "catch[ \t]*\\(")

@@ -6,10 +6,12 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "app_setup/app/root_services.h"
 #include "core/cache/image_cache/image_file_cache.h"
 #include "core/cache/image_cache/item_image_cache_manager.h"
 #include "core/cache/image_cache/tenant_logo_cache_manager.h"
 #include "core/helpers/clock.h"
+#include "core/helpers/service_locator.h"
 #include "support/await.h"
 #include "support/loopback_http_server.h"
 #include "ui_kit/widgets/display/image_thumb.h"
@@ -44,6 +46,7 @@ protected:
         CompositionResult result;
         result.dependencies.tenantLogoCache = std::make_shared<TenantLogoCacheManager>(cacheOf(TenantLogoCacheManager::config()));
         result.dependencies.itemImageCache = std::make_shared<ItemImageCacheManager>(cacheOf(ItemImageCacheManager::config()));
+        result.dependencies.rootServices = [] { return RootServices::fromRegistry(sl); };
         return result;
     }
 

@@ -36,7 +36,7 @@ TEST(MaterialContextTest, ProvidesTheDesignSizeAndAKeyboardHostThatStaysClosed) 
     if (!sl.isRegistered<OnscreenKeyboardVisibility>())
         sl.registerLazySingleton<OnscreenKeyboardVisibility>([] { return std::make_shared<OnscreenKeyboardVisibility>(); });
     QWidget window;
-    auto* context = new MaterialContext(&window);
+    auto* context = new MaterialContext(RootServices::fromRegistry(sl), &window);
     auto* column = new QVBoxLayout(&window);
     column->addWidget(context);
     window.resize(1400, 950);
@@ -81,8 +81,8 @@ TEST(MaterialContextTest, TwoRootsInOneProcessEachNavigateTheirOwnRouter) {
     });
     QWidget firstWindow;
     QWidget secondWindow;
-    auto* first = new MaterialContext(&firstWindow);
-    auto* second = new MaterialContext(&secondWindow);
+    auto* first = new MaterialContext(RootServices::fromRegistry(sl), &firstWindow);
+    auto* second = new MaterialContext(RootServices::fromRegistry(sl), &secondWindow);
     for (QWidget* window : {&firstWindow, &secondWindow}) {
         (new QVBoxLayout(window))->addWidget(window == &firstWindow ? first : second);
         window->resize(1200, 800);
@@ -111,7 +111,7 @@ TEST(MaterialContextTest, TwoRootsInOneProcessEachNavigateTheirOwnRouter) {
 TEST(MaterialContextTest, TheRootHandsItsRouterToTheRegistrysNavigator) {
     if (!sl.isRegistered<RootNavigator>()) sl.registerSingleton<RootNavigator>(std::make_shared<RootNavigator>());
     auto window = std::make_unique<QWidget>();
-    auto* context = new MaterialContext(window.get());
+    auto* context = new MaterialContext(RootServices::fromRegistry(sl), window.get());
     EXPECT_EQ(sl.get<RootNavigator>()->router(), context->router());
     window.reset();
     EXPECT_EQ(sl.get<RootNavigator>()->router(), nullptr);
@@ -133,7 +133,7 @@ protected:
         themed_.reset();  // the last window puts the application's look back first
         themed_ = std::make_unique<ThemedWindow>(GalleryCase{false, "en"});
         EXPECT_TRUE(themed_->ready());
-        root_ = new MaterialContext(nullptr, [this]() -> QCoro::Task<> {
+        root_ = new MaterialContext(RootServices::fromRegistry(sl), nullptr, [this]() -> QCoro::Task<> {
             ++updateChecks_;
             co_return;
         });

@@ -4,6 +4,7 @@
 
 #include "app_setup/app/app.h"
 #include "app_setup/app/material_context.h"
+#include "app_setup/app/root_services.h"
 #include "features/authenticate/api/auth_bloc.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/routing/root_navigator.h"
@@ -28,6 +29,7 @@ TEST_F(FirstStartTest, ANewProfileShowsTheSplashThenTheSignInRoute) {
     test_support::await(injection_container::init(sl));
     CompositionResult composition;
     composition.dependencies.appSessionBloc = sl.get<AppSessionBloc>();
+    composition.dependencies.rootServices = [] { return RootServices::fromRegistry(sl); };
     App app(std::move(composition));
     app.resize(1400, 950);
     app.show();

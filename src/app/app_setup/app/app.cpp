@@ -1,8 +1,10 @@
 #include "app_setup/app/app.h"
 
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "app_setup/app/material_context.h"
+#include "app_setup/app/root_services.h"
 #include "app_setup/settings/settings_bloc.h"
 #include "app_setup/settings/settings_scope.h"
 #include "core/app_session/application/app_session_bloc.h"
@@ -21,7 +23,8 @@ App::App(CompositionResult composition, std::function<QCoro::Task<>()> checkForU
     if (dependencies.itemImageCache) Scope::provide<ItemImageCacheManager>(this, dependencies.itemImageCache.get());
 
     // From the outside in: the session scope, the settings scope, the shell.
-    QWidget* shell = new MaterialContext(nullptr, std::move(checkForUpdates));
+    if (!dependencies.rootServices) throw std::logic_error("The composition gives the application root no services");
+    QWidget* shell = new MaterialContext(dependencies.rootServices(), nullptr, std::move(checkForUpdates));
     if (dependencies.settingsBloc) {
         auto* settings = new SettingsScope(dependencies.settingsBloc.get(), shell);
         settings->setObjectName(QStringLiteral("settingsScope"));

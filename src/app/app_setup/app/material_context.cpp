@@ -41,24 +41,10 @@
 #include "features/admin/view/admin_session_event.h"
 #include "features/authenticate/api/auth_bloc.h"
 #include "features/authenticate/view/widgets/auth_flow_progress_gate.h"
-#include "core/helpers/service_locator.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/layout/window_size.h"
 #include "ui_kit/widgets/hex_color.h"
 #include "ui_kit/widgets/onscreen_keyboard/onscreen_keyboard.h"
-
-namespace app_globals {
-
-namespace {
-template <class T>
-std::shared_ptr<T> registered() {
-    return sl.isRegistered<T>() ? sl.get<T>() : nullptr;
-}
-}  // namespace
-
-std::shared_ptr<AppSessionBloc> appSessionBloc() { return registered<AppSessionBloc>(); }
-
-}  // namespace app_globals
 
 namespace {
 
@@ -69,11 +55,13 @@ void flash(QWidget* navigator, AppFlashStatus status, const QString& en, const Q
     AppFlash::show(navigator, status, settings && settings->isArabic() ? ar : en);
 }
 
-// The 401 policy's reach: the global state holders, the registry's admin session, the root
-// navigator, the error flash and error tracking.
+// The 401 policy's reach: the root's sign-in and session holders, the admin session, the root
+// navigator, the error flash, error tracking and the queued sales.
 class RootGuardTargets final : public AuthGuardTargets {
 public:
-    RootGuardTargets(std::weak_ptr<AuthBloc> auth, AppRouter* navigator) : auth_(std::move(auth)), navigator_(navigator) {}
+    RootGuardTargets(const RootServices& services, AppRouter* navigator)
+        : auth_(services.auth), session_(services.session), admin_(services.admin),
+          errorTracking_(services.errorTracking), queuedSales_(services.queuedSales), navigator_(navigator) {}
 
     bool hasNavigator() const override { return navigator_ != nullptr; }
     bool signInRunning() const override { return auth() && auth()->isAccessLoading(); }
@@ -84,7 +72,7 @@ public:
     }
     QString location() const override { return hasNavigator() ? navigator_->location() : QString(); }
     AppSessionSnapshotPtr snapshot() const override {
-        auto session = app_globals::appSessionBloc();
+        auto session = session_.lock();
         return session ? session->state().snapshot : nullptr;
     }
     void endAdminSession() override {
@@ -94,76 +82,74 @@ public:
         if (auto a = auth()) a->add(AuthLogoutRequest{true});
     }
     void downgradeToPersonalMode() override {
-        if (auto s = app_globals::appSessionBloc()) s->add(AppSessionDowngradeToPersonalMode{});
+        if (auto s = session_.lock()) s->add(AppSessionDowngradeToPersonalMode{});
     }
     void unbindDevice() override {
-        if (auto s = app_globals::appSessionBloc()) s->add(AppSessionUnbindDevice{});
+        if (auto s = session_.lock()) s->add(AppSessionUnbindDevice{});
     }
     void showError(const QString& en, const QString& ar) override { flash(navigator_, AppFlashStatus::error, en, ar); }
     void report(const QString& message, Level level, const QJsonObject& context) override {
         LoggerLogging::root().log(level == Level::info ? 800 : 900,
                                   message + QStringLiteral(" ") + QString::fromUtf8(QJsonDocument(context).toJson(QJsonDocument::Compact)));
-        if (!sl.isRegistered<SentryClient>()) return;
+        if (!errorTracking_) return;
         SentryScope scope;
         scope.contexts.insert(QStringLiteral("auth.guard"), context);
         detached([](std::shared_ptr<SentryClient> client, QString text, SentryLevel lvl, SentryScope s) -> QCoro::Task<> {
             co_await client->captureMessage(std::move(text), lvl, std::move(s));
-        }(sl.get<SentryClient>(), message, level == Level::info ? SentryLevel::info : SentryLevel::warning, scope));
+        }(errorTracking_(), message, level == Level::info ? SentryLevel::info : SentryLevel::warning, scope));
     }
     QCoro::Task<int> queuedSales() override {
-        if (!sl.isRegistered<SyncDao>()) co_return 0;
-        const std::shared_ptr<SyncDao> dao = sl.get<SyncDao>();
+        if (!queuedSales_) co_return 0;
+        const std::shared_ptr<SyncDao> dao = queuedSales_();
         co_return co_await dao->countQueuedOrders();
     }
 
 private:
     std::shared_ptr<AuthBloc> auth() const { return auth_.lock(); }
-    static std::shared_ptr<AdminSessionBloc> admin() {
-        return sl.isRegistered<AdminSessionBloc>() ? sl.get<AdminSessionBloc>() : nullptr;
-    }
+    std::shared_ptr<AdminSessionBloc> admin() const { return admin_ ? admin_() : nullptr; }
 
     std::weak_ptr<AuthBloc> auth_;
+    std::weak_ptr<AppSessionBloc> session_;
+    std::function<std::shared_ptr<AdminSessionBloc>()> admin_;
+    std::function<std::shared_ptr<SentryClient>()> errorTracking_;
+    std::function<std::shared_ptr<SyncDao>()> queuedSales_;
     QPointer<AppRouter> navigator_;
 };
 
 }  // namespace
 
-MaterialContext::MaterialContext(QWidget* parent, std::function<QCoro::Task<>()> checkForUpdates)
-    : QWidget(parent), holders_(std::make_unique<RootHolders>(sl)),
-      design_(ScreenDesign::forTablet(sl.isRegistered<DeviceTypeDetector>() && sl.get<DeviceTypeDetector>()->isTablet())) {
+MaterialContext::MaterialContext(RootServices services, QWidget* parent, std::function<QCoro::Task<>()> checkForUpdates)
+    : QWidget(parent), services_(std::move(services)), design_(ScreenDesign::forTablet(services_.tablet)) {
     setObjectName(QStringLiteral("materialContext"));
-    Scope::provide<RootHolders>(this, holders_.get());
+    Scope::provide<RootHolders>(this, services_.holders.get());
     Scope::provide<MaterialContext>(this, this);
     Scope::provide<ScreenDesign>(this, &design_);
     // The run's clock, for the screens' timers and the time they show.
-    std::shared_ptr<Clock> clock = sl.get<Clock>();
-    Scope::provide<Clock>(this, clock.get());
-    // The registry makes a sign-in holder per lookup: the root keeps one, which its router
-    // watches and its sign-in pages drive.
-    auth_ = sl.isRegistered<AuthBloc>() ? holders_->get<AuthBloc>() : nullptr;
-    if (auth_) Scope::provide<AuthBloc>(this, auth_.get());
+    Clock& clock = *services_.clock;
+    Scope::provide<Clock>(this, &clock);
+    if (services_.auth) Scope::provide<AuthBloc>(this, services_.auth.get());
     // The realtime provider: its first read makes the connection manager, which connects; the
     // root relays its resubscriptions.
-    auto startRealtime = [self = QPointer<MaterialContext>(this)] {
-        if (!sl.isRegistered<WebSocketManager>()) return;
-        std::shared_ptr<WebSocketManager> manager = sl.get<WebSocketManager>();
+    auto startRealtime = [self = QPointer<MaterialContext>(this), realtime = services_.realtime] {
+        if (!realtime) return;
+        std::shared_ptr<WebSocketManager> manager = realtime();
         if (self) self->relayResubscriptions(*manager);
     };
-    AppRouter* router = buildRootRouter(app_globals::appSessionBloc(), auth_, RouteTable::of(sl),
-                                        RootRouterParts{*holders_, *clock, startRealtime});
+    AppRouter* router = buildRootRouter(services_.session, services_.auth, *services_.routes,
+                                        RootRouterParts{*services_.holders, clock, startRealtime});
     // The root's navigator: found on its scope by the screens and chrome around it, and handed
     // to the registry's services through the composition root's RootNavigator.
     router_ = router;
     Scope::provide<AppRouter>(this, router);
-    if (sl.isRegistered<RootNavigator>()) sl.get<RootNavigator>()->attach(router);
-    auto* shortcuts = new AppShortcuts(router, new AuthFlowProgressGate(auth_.get(), router));
+    if (services_.navigator) services_.navigator()->attach(router);
+    auto* shortcuts = new AppShortcuts(router, new AuthFlowProgressGate(services_.auth.get(), router));
     QWidget* top = shortcuts;
-    if (sl.isRegistered<AuthFailureStream>()) {
-        top = new AuthSessionGuard(*sl.get<AuthFailureStream>(), *clock, std::make_shared<RootGuardTargets>(auth_, router),
+    if (services_.authFailures) {
+        top = new AuthSessionGuard(*services_.authFailures(), clock, std::make_shared<RootGuardTargets>(services_, router),
                                    shortcuts);
     }
-    if (sl.isRegistered<SyncEngine>()) {
-        connect(sl.get<SyncEngine>().get(), &SyncEngine::sessionRenewed, this, [router = QPointer<AppRouter>(router)] {
+    if (services_.sync) {
+        connect(services_.sync().get(), &SyncEngine::sessionRenewed, this, [router = QPointer<AppRouter>(router)] {
             flash(router, AppFlashStatus::info, QStringLiteral("The POS session's access was renewed."),
                   QStringLiteral("تم تجديد صلاحية جلسة نقطة البيع."));
         });
@@ -172,15 +158,15 @@ MaterialContext::MaterialContext(QWidget* parent, std::function<QCoro::Task<>()>
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->addWidget(top);
-    if (sl.isRegistered<OnscreenKeyboardVisibility>()) {
-        std::shared_ptr<OnscreenKeyboardVisibility> visibility = sl.get<OnscreenKeyboardVisibility>();
+    if (services_.keyboard) {
+        std::shared_ptr<OnscreenKeyboardVisibility> visibility = services_.keyboard();
         keyboard_ = new OnscreenKeyboardHost(*visibility, this);
         Scope::provide<OnscreenKeyboardHost>(this, keyboard_);
         connect(visibility.get(), &OnscreenKeyboardVisibility::changed, this,
                 &MaterialContext::keyboardVisibilityChanged);
     }
-    if (auto session = app_globals::appSessionBloc())
-        connect(session.get(), &BlocBase::stateChanged, this, &MaterialContext::applyTenantColors);
+    if (services_.session)
+        connect(services_.session.get(), &BlocBase::stateChanged, this, &MaterialContext::applyTenantColors);
     provideChromeHooks(std::move(checkForUpdates));
     QMetaObject::invokeMethod(this, &MaterialContext::applyTenantColors, Qt::QueuedConnection);
 }
@@ -188,8 +174,8 @@ MaterialContext::MaterialContext(QWidget* parent, std::function<QCoro::Task<>()>
 MaterialContext::~MaterialContext() = default;
 
 void MaterialContext::sayWhenSecretsAreUnstored(AppRouter* router) {
-    if (!sl.isRegistered<SecureStorage>()) return;
-    auto* storage = dynamic_cast<CachingSecureStorage*>(sl.get<SecureStorage>().get());
+    if (!services_.secrets) return;
+    auto* storage = dynamic_cast<CachingSecureStorage*>(services_.secrets().get());
     if (!storage) return;
     const auto say = [router = QPointer<AppRouter>(router)](bool allStored) {
         if (allStored) {
@@ -211,9 +197,10 @@ void MaterialContext::relayResubscriptions(WebSocketManager& manager) {
     if (relayed_ == &manager) return;
     relayed_ = &manager;
     connect(&manager, &WebSocketManager::linkRestored, this, [this] {
-        if (holders_->isCreated<TasksBloc>()) holders_->get<TasksBloc>()->add(TasksResubscribed{});
-        if (holders_->isCreated<NotificationsStramBloc>()) holders_->get<NotificationsStramBloc>()->resubscribed();
-        if (holders_->isCreated<TicketChatBloc>()) holders_->get<TicketChatBloc>()->add(TicketChatResubscribed{});
+        RootHolders& held = *services_.holders;
+        if (held.isCreated<TasksBloc>()) held.get<TasksBloc>()->add(TasksResubscribed{});
+        if (held.isCreated<NotificationsStramBloc>()) held.get<NotificationsStramBloc>()->resubscribed();
+        if (held.isCreated<TicketChatBloc>()) held.get<TicketChatBloc>()->add(TicketChatResubscribed{});
     });
 }
 
@@ -222,34 +209,27 @@ void MaterialContext::keyboardVisibilityChanged(bool visible) {
     layout_->setContentsMargins(0, 0, 0, covered);
 }
 
-GlobalSearchServices MaterialContext::globalSearchServices() {
-    if (!sl.isRegistered<GlobalSearchBloc>()) return {};
-    return {holders_->get<GlobalSearchBloc>(), sl.isRegistered<SearchVerifiers>() ? holders_->get<SearchVerifiers>() : nullptr};
-}
-
 void MaterialContext::provideChromeHooks(std::function<QCoro::Task<>()> checkForUpdates) {
     auto* hooks = new ChromeHooks(this);
     hooks->checkForUpdate = std::move(checkForUpdates);
-    hooks->snapshot = [] {
-        auto session = app_globals::appSessionBloc();
-        return session ? session->state().snapshot : nullptr;
+    hooks->snapshot = [session = std::weak_ptr<AppSessionBloc>(services_.session)]() -> AppSessionSnapshotPtr {
+        auto held = session.lock();
+        return held ? held->state().snapshot : nullptr;
     };
-    std::function<std::shared_ptr<AdminSessionBloc>()> admin;
-    if (sl.isRegistered<AdminSessionBloc>()) admin = holders_->reader<AdminSessionBloc>();
-    hooks->openAdminPanel = [admin](QWidget* context) {
+    hooks->openAdminPanel = [admin = services_.admin](QWidget* context) {
         detached(AdminAccessGuard::openAdminPanel(context, admin ? admin() : nullptr));
     };
-    hooks->signOut = [auth = std::weak_ptr<AuthBloc>(auth_)] {
+    hooks->signOut = [auth = std::weak_ptr<AuthBloc>(services_.auth)] {
         if (std::shared_ptr<AuthBloc> held = auth.lock()) held->add(AuthLogoutRequest{false});
     };
-    hooks->updateVersion = [] {
-        if (sl.isRegistered<LandingBloc>()) sl.get<LandingBloc>()->add(LandingUpdateVersion{});
+    hooks->updateVersion = [landing = services_.landing] {
+        if (landing) landing()->add(LandingUpdateVersion{});
     };
     hooks->goLanding = [router = router_](QWidget*) {
         if (router) router->go(AppRoute::landing);
     };
-    hooks->showGlobalSearch = [self = QPointer<MaterialContext>(this)](QWidget* context) {
-        if (self) detached(GlobalSearchModal::show(context, self->globalSearchServices()));
+    hooks->showGlobalSearch = [search = services_.globalSearch](QWidget* context) {
+        detached(GlobalSearchModal::show(context, search ? search() : GlobalSearchServices{}));
     };
     QPointer<MaterialContext> self = this;
     hooks->setLocale = [self](const QLocale& locale) {
@@ -259,31 +239,30 @@ void MaterialContext::provideChromeHooks(std::function<QCoro::Task<>()> checkFor
         if (SettingsScope* s = self ? SettingsScope::maybeOf(self) : nullptr) s->setThemeMode(mode);
     };
     SettingMenuServices menu;
-    menu.printer = []() -> std::shared_ptr<ThermalPrinterServiceContract> {
-        return sl.isRegistered<ThermalPrinterServiceContract>() ? sl.get<ThermalPrinterServiceContract>() : nullptr;
+    menu.printer = [printer = services_.printer]() -> std::shared_ptr<ThermalPrinterServiceContract> {
+        return printer ? printer() : nullptr;
     };
     menu.updateVersion = hooks->updateVersion;
-    menu.clock = sl.get<Clock>();
+    menu.clock = services_.clock;
     menu.openAdminPanel = hooks->openAdminPanel;
     hooks->settingMenuContent = [menu](QWidget* opener, const SettingModalOptions& options) -> QWidget* {
         return new SettingMenuContent(opener, options, menu);
     };
-    if (auto session = app_globals::appSessionBloc())
-        connect(session.get(), &BlocBase::stateChanged, hooks, &ChromeHooks::snapshotChanged);
+    if (services_.session) connect(services_.session.get(), &BlocBase::stateChanged, hooks, &ChromeHooks::snapshotChanged);
     provideNotificationHooks(*hooks);
     provideTicketChatHooks(*hooks);
     hooks->provideOn(this);
 }
 
 void MaterialContext::provideNotificationHooks(ChromeHooks& hooks) {
-    if (!sl.isRegistered<NotificationsStramBloc>()) return;
+    if (!services_.notifications) return;
     // The inbox holder is made at the bell's first read and kept by the root for the run.
     QPointer<MaterialContext> self = this;
     QPointer<ChromeHooks> owner = &hooks;
     auto inbox = [self, owner]() -> NotificationsStramBloc* {
         if (!self) return nullptr;
-        const bool made = self->holders_->isCreated<NotificationsStramBloc>();
-        NotificationsStramBloc* bloc = self->holders_->get<NotificationsStramBloc>().get();
+        const bool made = self->holders().isCreated<NotificationsStramBloc>();
+        NotificationsStramBloc* bloc = self->holders().get<NotificationsStramBloc>().get();
         if (!made && owner) {
             connect(bloc, &BlocBase::stateChanged, owner, [owner, bloc, last = std::make_shared<int>(0)] {
                 if (bloc->state().unreadCount == *last) return;
@@ -297,7 +276,7 @@ void MaterialContext::provideNotificationHooks(ChromeHooks& hooks) {
         NotificationsStramBloc* bloc = inbox();
         return bloc ? bloc->state().unreadCount : 0;
     };
-    const std::function<NotificationScreenDeps()> screens = notification_screens::rootDeps(*holders_, *sl.get<Clock>());
+    const std::function<NotificationScreenDeps()> screens = notification_screens::rootDeps(holders(), *services_.clock);
     hooks.showNotificationList = [screens](QWidget* context) { notification_screens::showNotificationList(context, screens()); };
     hooks.getInboxNotifications = [inbox] {
         if (NotificationsStramBloc* bloc = inbox()) bloc->add(GetInboxNotifications{});
@@ -307,8 +286,8 @@ void MaterialContext::provideNotificationHooks(ChromeHooks& hooks) {
 // The ticket state holder is made with the root, above the navigator, so the chat button's
 // ripple follows it from the start.
 void MaterialContext::provideTicketChatHooks(ChromeHooks& hooks) {
-    if (!sl.isRegistered<TicketChatBloc>()) return;
-    const std::shared_ptr<TicketChatBloc> chats = holders_->get<TicketChatBloc>();
+    if (!services_.ticketChats) return;
+    const std::shared_ptr<TicketChatBloc> chats = holders().get<TicketChatBloc>();
     QPointer<TicketChatBloc> bloc(chats.get());
     hooks.hasUnreadChats = [bloc] { return bloc && bloc->state().hasUnReadChats(); };
     hooks.ticketChatStarted = [bloc](bool createTicket, bool streaming) {
@@ -317,8 +296,8 @@ void MaterialContext::provideTicketChatHooks(ChromeHooks& hooks) {
     hooks.fetchTickets = [bloc](bool emitLoading) {
         if (bloc) bloc->add(TicketChatFetchTickets{emitLoading});
     };
-    if (sl.isRegistered<TicketPanelServices>()) {
-        std::shared_ptr<TicketPanelServices> services = sl.get<TicketPanelServices>();
+    if (services_.ticketPanel) {
+        std::shared_ptr<TicketPanelServices> services = services_.ticketPanel();
         hooks.showChatModal = [services](QWidget* context) { ChatModal::show(context, *services); };
     }
     QPointer<ChromeHooks> target(&hooks);
@@ -334,8 +313,7 @@ void MaterialContext::provideTicketChatHooks(ChromeHooks& hooks) {
 void MaterialContext::applyTenantColors() {
     SettingsScope* settings = SettingsScope::maybeOf(this);
     if (!settings) return;
-    auto session = app_globals::appSessionBloc();
-    const AppSessionSnapshotPtr snapshot = session ? session->state().snapshot : nullptr;
+    const AppSessionSnapshotPtr snapshot = services_.session ? services_.session->state().snapshot : nullptr;
     std::optional<std::pair<QColor, QColor>> brand;
     if (snapshot && snapshot->activeTenant) {
         const std::optional<QColor> primary = HexColor::tryFromHex(snapshot->activeTenant->primaryColor);

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include "app_setup/app/root_services.h"
 #include "app_setup/settings/locale_data_source_local.h"
 #include "app_setup/settings/settings_bloc.h"
 #include "app_setup/settings/theme_data_source_local.h"
@@ -46,5 +47,6 @@ QCoro::Task<Dependencies> CompositionRoot::initDependencies() {
     ServiceLocator& services = services_;  // this root may be gone once the settings are read
     std::shared_ptr<SettingsBloc> settingsBloc = co_await initSettingsBloc(services.get<PreferencesStore>());
     co_return Dependencies{std::move(settingsBloc), services.get<AppSessionBloc>(),
-                           services.get<TenantLogoCacheManager>(), services.get<ItemImageCacheManager>()};
+                           services.get<TenantLogoCacheManager>(), services.get<ItemImageCacheManager>(),
+                           [&services] { return RootServices::fromRegistry(services); }};
 }
