@@ -139,16 +139,20 @@ TEST(WatchedQueries, ResultOfAnAbandonedRunIsNeverDelivered) {
     await(database.customSelect("SELECT 1"));  // opened
     CountingWatch watch;
     std::vector<qint64> seen;
-    // The write is queued first and the query's first run follows it. The write's announcement either
-    // comes before that run starts (the run then reads it: one run) or after (the run is abandoned and
-    // a second one delivers).
+    // The write is queued first and the query's first run follows it, so every run reads the written
+    // row. The write's announcement comes before that run starts (one run), while it runs (the run is
+    // abandoned and a second one delivers) or after it has delivered (the announced change runs the
+    // query again, which delivers the same count once more). What is never delivered is a count from
+    // before the write.
     auto write = database.insert(entry("a"));
     auto subscription = watch.listen(database, seen);
     await(std::move(write));
     ASSERT_TRUE(waitUntil([&] { return !seen.empty(); }));
     settle(database);
-    EXPECT_EQ(seen, (std::vector<qint64>{1}));
-    EXPECT_GE(*watch.runs, 1);
+    ASSERT_GE(seen.size(), 1u);
+    ASSERT_LE(seen.size(), 2u);
+    for (const qint64 count : seen) EXPECT_EQ(count, 1);
+    EXPECT_GE(*watch.runs, int(seen.size()));
     EXPECT_LE(*watch.runs, 2);
 }
 
