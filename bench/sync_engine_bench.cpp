@@ -436,6 +436,8 @@ double processCpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOC
 void drainSales(benchmark::State& state, const std::function<std::shared_ptr<SyncRemoteDataSource>()>& remote) {
     const int sales = 1'000 / scale();
     double cpuMs = 0;
+    double databaseMs = 0;
+    double networkMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Store store;
@@ -443,11 +445,17 @@ void drainSales(benchmark::State& state, const std::function<std::shared_ptr<Syn
         SyncEngine engine = store.engine(remote());
         state.ResumeTiming();
         const double before = processCpuMs();
+        const double databaseBefore = threadsCpuMs(QStringLiteral("database"));
+        const double networkBefore = threadsCpuMs(QStringLiteral("QNetworkAccessM"));
         wait(engine.triggerPush());
         cpuMs = processCpuMs() - before;
+        databaseMs = threadsCpuMs(QStringLiteral("database")) - databaseBefore;
+        networkMs = threadsCpuMs(QStringLiteral("QNetworkAccessM")) - networkBefore;
     }
     state.counters["sales"] = sales;
     state.counters["cpu_ms_per_sale"] = cpuMs / sales;
+    state.counters["database_ms_per_sale"] = databaseMs / sales;
+    state.counters["network_thread_ms_per_sale"] = networkMs / sales;
 }
 
 void BM_DrainThousandSalesInstantRemote(benchmark::State& state) {

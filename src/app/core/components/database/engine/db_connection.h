@@ -154,18 +154,18 @@ public:
     template <class F>
     auto relaxedTransaction(F&& body) -> std::invoke_result_t<F, DbConnection&> {
         if (depth_ > 0) return transaction(std::forward<F>(body));
-        execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        control(QStringLiteral("PRAGMA synchronous = NORMAL"));
         try {
             if constexpr (std::is_void_v<std::invoke_result_t<F, DbConnection&>>) {
                 transaction(std::forward<F>(body));
-                execute(QStringLiteral("PRAGMA synchronous = FULL"));
+                control(QStringLiteral("PRAGMA synchronous = FULL"));
             } else {
                 auto result = transaction(std::forward<F>(body));
-                execute(QStringLiteral("PRAGMA synchronous = FULL"));
+                control(QStringLiteral("PRAGMA synchronous = FULL"));
                 return result;
             }
         } catch (...) {
-            execute(QStringLiteral("PRAGMA synchronous = FULL"));
+            control(QStringLiteral("PRAGMA synchronous = FULL"));
             throw;
         }
     }
@@ -183,11 +183,11 @@ public:
         }
         if (!held_) {
             if (heldFailure_) std::rethrow_exception(std::exchange(heldFailure_, nullptr));
-            execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+            control(QStringLiteral("PRAGMA synchronous = NORMAL"));
             try {
                 begin();
             } catch (...) {
-                execute(QStringLiteral("PRAGMA synchronous = FULL"));
+                control(QStringLiteral("PRAGMA synchronous = FULL"));
                 throw;
             }
             held_ = true;
@@ -255,11 +255,17 @@ private:
     void begin();
     void commit();
     void rollback(std::exception_ptr failure);
+    // A statement of transaction control (BEGIN, COMMIT, a savepoint, the sync level), prepared once
+    // and kept: several run for every transaction.
+    void control(const QString& sql);
 
     std::unique_ptr<SQLite::Database> database_;
     std::shared_ptr<const CredentialCipher> cipher_;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
     std::unordered_map<std::string, std::shared_ptr<ReadStatement>> readStatements_;
+    // Transaction control by its text: a few texts, kept apart from the statement cache (which a
+    // full cache empties while a caller may still hold one of its statements).
+    std::unordered_map<QString, std::unique_ptr<SQLite::Statement>> controls_;
     int depth_ = 0;
     bool held_ = false;
     int heldUnits_ = 0;
