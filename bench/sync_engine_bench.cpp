@@ -13,8 +13,10 @@
 //   0.37-0.39 -> 0.35-0.40 ms (the database thread 0.34-0.35 -> 0.32-0.35 ms). Where it goes, over
 //   loopback after: the database thread 0.37-0.39 ms, Qt's network thread 0.26, the UI thread
 //   about 0.25 (callgrind, perf and strace on the client):
-//   1. Every transaction parsed its BEGIN, COMMIT and the two sync-level pragmas again (about ten
-//      statements a sale, 65,000 instructions) -> prepared once per connection.
+//   1. Every transaction parsed its BEGIN and COMMIT (and a savepoint's statements) again, with the
+//      two sync-level pragmas about ten statements a sale, 65,000 instructions -> the transaction
+//      statements prepared once per connection (a pragma that sets a value is set as it is
+//      prepared, so those are still run as text).
 //   2. The answer's reconciliation and the next entry's "sending" mark committed apart, each with
 //      its own pragmas and WAL commit -> one commit (the reconciliation in the caller's
 //      transaction, no savepoint, which journals every page it changes): 3,783 -> 3,621 WAL write

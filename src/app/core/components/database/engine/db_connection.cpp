@@ -374,10 +374,10 @@ void DbConnection::commitHeld() {
             rollback(failure);
         } catch (...) {
         }
-        control(QStringLiteral("PRAGMA synchronous = FULL"));
+        execute(QStringLiteral("PRAGMA synchronous = FULL"));
         throw;
     }
-    control(QStringLiteral("PRAGMA synchronous = FULL"));
+    execute(QStringLiteral("PRAGMA synchronous = FULL"));
 }
 
 void DbConnection::settleHeld() {

@@ -154,18 +154,18 @@ public:
     template <class F>
     auto relaxedTransaction(F&& body) -> std::invoke_result_t<F, DbConnection&> {
         if (depth_ > 0) return transaction(std::forward<F>(body));
-        control(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
         try {
             if constexpr (std::is_void_v<std::invoke_result_t<F, DbConnection&>>) {
                 transaction(std::forward<F>(body));
-                control(QStringLiteral("PRAGMA synchronous = FULL"));
+                execute(QStringLiteral("PRAGMA synchronous = FULL"));
             } else {
                 auto result = transaction(std::forward<F>(body));
-                control(QStringLiteral("PRAGMA synchronous = FULL"));
+                execute(QStringLiteral("PRAGMA synchronous = FULL"));
                 return result;
             }
         } catch (...) {
-            control(QStringLiteral("PRAGMA synchronous = FULL"));
+            execute(QStringLiteral("PRAGMA synchronous = FULL"));
             throw;
         }
     }
@@ -183,11 +183,11 @@ public:
         }
         if (!held_) {
             if (heldFailure_) std::rethrow_exception(std::exchange(heldFailure_, nullptr));
-            control(QStringLiteral("PRAGMA synchronous = NORMAL"));
+            execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
             try {
                 begin();
             } catch (...) {
-                control(QStringLiteral("PRAGMA synchronous = FULL"));
+                execute(QStringLiteral("PRAGMA synchronous = FULL"));
                 throw;
             }
             held_ = true;
@@ -255,8 +255,9 @@ private:
     void begin();
     void commit();
     void rollback(std::exception_ptr failure);
-    // A statement of transaction control (BEGIN, COMMIT, a savepoint, the sync level), prepared once
-    // and kept: several run for every transaction.
+    // A statement of transaction control (BEGIN, COMMIT, a savepoint's), prepared once and kept:
+    // several run for every transaction. Not for a pragma that sets a value: SQLite sets it when
+    // the text is prepared, so stepping a kept one again may change nothing.
     void control(const QString& sql);
 
     std::unique_ptr<SQLite::Database> database_;
