@@ -10,7 +10,7 @@
 // Draining 1,000 sales, a fourth time (each thread's CPU a sale beside the process's; the builds
 //   before and after run back to back, four pairs each time; target 1 ms): at load 12-16 over
 //   loopback 0.92-1.06 ms (median 0.94) before, 0.87-0.91 ms (0.90) after, answering at once
-//   0.37-0.39 -> 0.35-0.40 ms; with the final build at load 6-7, 0.93-1.03 (0.95) before,
+//   0.37-0.39 -> 0.35-0.40 ms; with the final build at load 6-7, 0.93-1.03 (1.00) before,
 //   0.92-0.98 (0.97) after, answering at once 0.385-0.415 -> 0.383-0.397 (the gain is near the
 //   noise of a shared machine; the figure rises with the load). Where it goes, over loopback
 //   after: the database thread 0.37-0.40 ms, Qt's network thread 0.26-0.29, the UI thread about
