@@ -1,8 +1,20 @@
 // The delivery list's cards and photos: 200 cards painted, one beat over 40 shown count-down
 // pills, and a 12 MP proof photo checked, copied and scaled for its preview.
 //
-// 200 cards (420 wide, one pixel ratio), target 8 ms. Costs found with perf, ms CPU at a load of
-// 15 to 28 on 8 helpers' machine:
+// 200 cards (420 wide, one pixel ratio), target 8 ms. Fourth round, first paint by the machine's
+//   load (wall, the UI thread's CPU beside it): load 8, 6.8 to 7.2 (6.6 to 6.9); load 12, 11.3 to
+//   12.8 (7.0 to 7.7); load 17 to 22, 13 to 30 (7.3 to 9.4), the UI thread alone 22.6 to 22.9. At a
+//   load above the cores the UI thread runs a third to a half of the time it wants, whatever it
+//   waits for: its own CPU (repaint-like copying of the pictures' parts, 4.3; the rows' keys and
+//   heights, 0.9; the pictures it paints itself once the workers lag) sets the pace. Counted in
+//   the hand-over at load 19: the UI thread's waits for a worker's picture took 0 to 12.5 in a
+//   first paint, its first wait of at most 0.4 up to 10.5 (a sleeping thread waits for a core long
+//   after it is woken). Tried and not kept, back to back with the build before at load 17 to 22:
+//   a hand-over that never sleeps (spinning for the same patience, or giving the core away and
+//   staying runnable) and paints a worker's picture itself when nothing else is left: 20.8 to 31.6
+//   against 19.3 to 30.7 (no change beyond the noise; spinning cost the UI thread 0.5 to 1.5 more,
+//   giving the core away lost it for longer).
+// Costs found with perf, ms CPU at a load of 15 to 28 on 8 helpers' machine:
 // - Repaint, texts drawn from kept layouts (before): 11.6 to 12.2. About 45 % is Qt drawing the
 //   glyphs, 13 % filling each card's inside.
 // - Repaint from kept pictures (after): 5.7 to 6.6, met. Each card's inside (all but its frame's

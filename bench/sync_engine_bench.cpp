@@ -7,6 +7,31 @@
 // runs it in a child process (this program again), so its CPU figures are the client's own, as the
 // instant remote's are. database_thread_cpu_ms is the database thread's CPU time in the run.
 //
+// Draining 1,000 sales, a fourth time (each thread's CPU a sale beside the process's; the builds
+//   before and after run back to back, four pairs each time; target 1 ms): at load 12-16 over
+//   loopback 0.92-1.06 ms (median 0.94) before, 0.87-0.91 ms (0.90) after, answering at once
+//   0.37-0.39 -> 0.35-0.40 ms; with the final build at load 6-7, 0.93-1.03 (1.00) before,
+//   0.92-0.98 (0.97) after, answering at once 0.385-0.415 -> 0.383-0.397 (the gain is near the
+//   noise of a shared machine; the figure rises with the load). Where it goes, over loopback
+//   after: the database thread 0.37-0.40 ms, Qt's network thread 0.26-0.29, the UI thread about
+//   0.25 (callgrind, perf and strace on the client):
+//   1. Every transaction parsed its BEGIN and COMMIT (and a savepoint's statements) again, with the
+//      two sync-level pragmas about ten statements a sale, 65,000 instructions -> the transaction
+//      statements prepared once per connection (a pragma that sets a value is set as it is
+//      prepared, so those are still run as text).
+//   2. The answer's reconciliation and the next entry's "sending" mark committed apart, each with
+//      its own pragmas and WAL commit -> one commit (the reconciliation in the caller's
+//      transaction, no savepoint, which journals every page it changes): 3,783 -> 3,621 WAL write
+//      calls for 100 sales.
+//   Left, outside the client's code: the reconciliation's commit writes 16 to 19 WAL frames a sale
+//   (the order moved to its server id with its four indexes, lines, tenders, id pair, outbox),
+//   two write calls each; over plain HTTP, Qt 6.4 reads each answer's status line and headers from
+//   an unbuffered socket one byte a call (about 90 reads a sale, a third of the network thread;
+//   over TLS its socket buffers them); for each request Qt's reply connects some 25 signals by
+//   name on the UI and network threads and hands the request and each answer event across threads
+//   (about ten wake-ups a sale). The client's own request work (the body's text, the address, the
+//   headers, the timers) is about 90,000 instructions a sale, a tenth of the UI thread's share; the
+//   test transport's host mapping (in this process) about 0.02 ms.
 // Figures of one run at load 8-12 on 15 cores (this turn): bootstrap answering at once 1.50 s wall
 //   (1.48-1.50 s over three), 3.5 s CPU, 0.83-0.90 s of it on the database thread (target 2 s), UI stall
 //   2-3 ms (16 ms), RSS 274 MB (300 MB); over loopback (plain HTTP) 2.47 s (6 s), UI stall 5 ms, client
@@ -436,6 +461,8 @@ double processCpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOC
 void drainSales(benchmark::State& state, const std::function<std::shared_ptr<SyncRemoteDataSource>()>& remote) {
     const int sales = 1'000 / scale();
     double cpuMs = 0;
+    double databaseMs = 0;
+    double networkMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Store store;
@@ -443,11 +470,17 @@ void drainSales(benchmark::State& state, const std::function<std::shared_ptr<Syn
         SyncEngine engine = store.engine(remote());
         state.ResumeTiming();
         const double before = processCpuMs();
+        const double databaseBefore = threadsCpuMs(QStringLiteral("database"));
+        const double networkBefore = threadsCpuMs(QStringLiteral("QNetworkAccessM"));
         wait(engine.triggerPush());
         cpuMs = processCpuMs() - before;
+        databaseMs = threadsCpuMs(QStringLiteral("database")) - databaseBefore;
+        networkMs = threadsCpuMs(QStringLiteral("QNetworkAccessM")) - networkBefore;
     }
     state.counters["sales"] = sales;
     state.counters["cpu_ms_per_sale"] = cpuMs / sales;
+    state.counters["database_ms_per_sale"] = databaseMs / sales;
+    state.counters["network_thread_ms_per_sale"] = networkMs / sales;
 }
 
 void BM_DrainThousandSalesInstantRemote(benchmark::State& state) {

@@ -119,6 +119,31 @@ TEST_F(SyncFixture, AnAnswerForAnotherOrderFailsWithoutTouchingEitherAndRetriesW
     EXPECT_EQ(pushes[2].idempotencyKey, QStringLiteral("R-B"));
 }
 
+// An answer that cannot be recorded rolls back with the next entry's mark, which shares its
+// commit: the next sale still goes out in the same drain and is recorded; the refused one keeps its
+// error and is no longer marked as being sent.
+TEST_F(SyncFixture, ARefusedAnswerLeavesTheNextSaleToGoOutAndBeRecordedInTheSameDrain) {
+    writeSale(-1, QStringLiteral("R-A"));
+    writeSale(-2, QStringLiteral("R-B"));
+    writeSale(-3, QStringLiteral("R-C"));
+    tenant.queuePushFault(Fault::none);
+    tenant.queuePushFault(Fault::idOfAnotherOrder);
+    await(engine().pushEngine().drain());
+
+    const auto pushes = tenant.pushes();
+    ASSERT_EQ(pushes.size(), 3u);
+    EXPECT_EQ(pushes[2].idempotencyKey, QStringLiteral("R-C"));
+    const auto entries = outbox();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.front().idempotencyKey, QStringLiteral("R-B"));
+    EXPECT_EQ(entries.front().lastError, IdReconciler::kForeignAnswer);
+    EXPECT_EQ(entries.front().status, QStringLiteral("failed"));
+    EXPECT_EQ(count("SELECT count(*) FROM orders WHERE id = -2 AND uuid = 'R-B'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM orders WHERE id > 0 AND uuid IN ('R-A', 'R-C')"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM orders WHERE id < 0"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM id_map WHERE local_id IN ('-1', '-3') AND backend_id IS NOT NULL"), 2);
+}
+
 TEST_F(SyncFixture, RetryDelaysGrowToThreeHundredSecondsAndAClockSetBackWaitsNoLonger) {
     writeSale(-1, QStringLiteral("R-1"));
     tenant.queuePushFaults(Fault::serverError, 10);

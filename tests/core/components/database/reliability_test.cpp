@@ -163,3 +163,33 @@ TEST(DatabaseReliability, HeldUnitsCommitTogetherAndBeforeAnyOtherCall) {
     await(unit(7, 10, true));
     EXPECT_EQ(committed(), 6);  // a last unit commits at once
 }
+
+// Each relaxed transaction (also the tenth on the same connection, also one that fails) commits
+// without waiting for the disk and hands the connection back waiting for it.
+TEST(DatabaseReliability, EveryRelaxedTransactionRunsRelaxedAndLeavesTheConnectionWaitingForTheDisk) {
+    TempDatabase temp;
+    auto& database = temp.db();
+    const auto levels = await(database.run([](DbConnection& c) {
+        auto level = [&c] { return *c.query("PRAGMA synchronous").front().integer("synchronous"); };
+        std::vector<std::pair<qint64, qint64>> seen;  // inside, after
+        for (int n = 1; n <= 10; ++n) {
+            qint64 inside = -1;
+            try {
+                c.relaxedTransaction([&](DbConnection& t) {
+                    t.execute("INSERT INTO id_map (entity_type, local_id) VALUES ('order', ?1)", {QString::number(-n)});
+                    inside = level();
+                    if (n % 3 == 0) throw std::runtime_error("refused");
+                });
+            } catch (const std::runtime_error&) {
+            }
+            seen.emplace_back(inside, level());
+        }
+        return seen;
+    }));
+    ASSERT_EQ(levels.size(), 10u);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        EXPECT_EQ(levels[i].first, 1) << "relaxed transaction " << i + 1 << " ran at another level";  // NORMAL
+        EXPECT_EQ(levels[i].second, 2) << "after relaxed transaction " << i + 1;                       // FULL
+    }
+    EXPECT_EQ(await(database.customSelect("SELECT count(*) AS n FROM id_map")).front().integer("n"), 7);
+}

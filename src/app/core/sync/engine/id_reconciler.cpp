@@ -390,27 +390,36 @@ void IdReconciler::reconcileCustomer(DbConnection& c, qint64 localId, qint64 out
     SyncDao::markAcked(c, outboxId);
 }
 
-// A reconciliation can be fetched again: one a power cut takes leaves its entry to be sent again
-// with the same idempotency key, and the server answers it as the first time. Its commit does not
-// wait for the disk.
 IdReconciler::Work IdReconciler::orderWork(qint64 localId, qint64 outboxId, QJsonObject order) const {
     return [localId, outboxId, order = std::move(order), now = clock_.now()](DbConnection& c) {
-        c.relaxedTransaction([&](DbConnection& t) { reconcileOrder(t, localId, outboxId, order, now); });
+        reconcileOrder(c, localId, outboxId, order, now);
     };
 }
 
 IdReconciler::Work IdReconciler::customerWork(qint64 localId, qint64 outboxId, QJsonObject customer) const {
     return [localId, outboxId, customer = std::move(customer), now = clock_.now()](DbConnection& c) {
-        c.relaxedTransaction([&](DbConnection& t) { reconcileCustomer(t, localId, outboxId, customer, now); });
+        reconcileCustomer(c, localId, outboxId, customer, now);
     };
 }
 
+namespace {
+
+// A reconciliation can be fetched again: one a power cut takes leaves its entry to be sent again
+// with the same idempotency key, and the server answers it as the first time. Its commit does not
+// wait for the disk.
+IdReconciler::Work inItsOwnTransaction(IdReconciler::Work work) {
+    return [work = std::move(work)](DbConnection& c) { c.relaxedTransaction(work); };
+}
+
+}  // namespace
+
 QCoro::Task<> IdReconciler::reconcileOrder(qint64 localId, qint64 outboxId, QJsonObject order,
                                            std::shared_ptr<QSet<QString>> gathered) {
-    return database_.runGathering(orderWork(localId, outboxId, std::move(order)), std::move(gathered));
+    return database_.runGathering(inItsOwnTransaction(orderWork(localId, outboxId, std::move(order))), std::move(gathered));
 }
 
 QCoro::Task<> IdReconciler::reconcileCustomer(qint64 localId, qint64 outboxId, QJsonObject customer,
                                               std::shared_ptr<QSet<QString>> gathered) {
-    return database_.runGathering(customerWork(localId, outboxId, std::move(customer)), std::move(gathered));
+    return database_.runGathering(inItsOwnTransaction(customerWork(localId, outboxId, std::move(customer))),
+                                  std::move(gathered));
 }

@@ -37,8 +37,8 @@ public:
     QCoro::Task<> reconcileCustomer(qint64 localId, qint64 outboxId, QJsonObject customer,
                                     std::shared_ptr<QSet<QString>> gathered = nullptr);
 
-    // A reconciliation as work for a call on the connection, its own transaction, so a caller can run
-    // it together with other work in one call; the time is taken now.
+    // A reconciliation as work inside the caller's transaction, so a caller can commit it together
+    // with other work; the time is taken now. Its commit need not wait for the disk.
     using Work = std::function<void(db::DbConnection&)>;
     Work orderWork(qint64 localId, qint64 outboxId, QJsonObject order) const;
     Work customerWork(qint64 localId, qint64 outboxId, QJsonObject customer) const;

@@ -150,24 +150,26 @@ QCoro::Task<> PushEngine::retryFailedNow() {
     co_await syncDao_.database().run(std::move(work));
 }
 
-PushEngine::Prepared PushEngine::prepare(db::DbConnection& c, const db::OutboxOp& entry) {
+PushEngine::Prepared PushEngine::prepareIn(db::DbConnection& t, const db::OutboxOp& entry) {
     Prepared out;
-    c.relaxedTransaction([&entry, &out](db::DbConnection& t) {
-        if (entry.dependsOnType && entry.dependsOnLocalId &&
-            !SyncDao::getBackendId(t, *entry.dependsOnType, *entry.dependsOnLocalId)) {
-            out.held = true;
-            return;
-        }
-        SyncDao::markSending(t, entry.id);
-        try {
-            out.payload = PayloadBuilder::build(t, entry.entityId, entry.type);
-            const auto session = SessionDao::activeSession(t);
-            if (session) out.token = session->personalAccessToken;
-        } catch (...) {
-            out.buildError = std::current_exception();
-        }
-    });
+    if (entry.dependsOnType && entry.dependsOnLocalId &&
+        !SyncDao::getBackendId(t, *entry.dependsOnType, *entry.dependsOnLocalId)) {
+        out.held = true;
+        return out;
+    }
+    SyncDao::markSending(t, entry.id);
+    try {
+        out.payload = PayloadBuilder::build(t, entry.entityId, entry.type);
+        const auto session = SessionDao::activeSession(t);
+        if (session) out.token = session->personalAccessToken;
+    } catch (...) {
+        out.buildError = std::current_exception();
+    }
     return out;
+}
+
+PushEngine::Prepared PushEngine::prepare(db::DbConnection& c, const db::OutboxOp& entry) {
+    return c.relaxedTransaction([&entry](db::DbConnection& t) { return prepareIn(t, entry); });
 }
 
 std::function<void(db::DbConnection&)> PushEngine::settlement(const db::OutboxOp& entry, QJsonObject entity) const {
@@ -218,12 +220,24 @@ QCoro::Task<PushEngine::Outcome> PushEngine::processOp(db::OutboxOp entry, std::
             auto work = [settle = settlement(entry, unwrapResponse(answer, entry.type)), next](db::DbConnection& c) {
                 Settled out;
                 try {
-                    settle(c);
+                    // The answer and the next entry's mark share one commit (no savepoint: one would
+                    // journal every page the reconciliation changes).
+                    c.relaxedTransaction([&](db::DbConnection& t) {
+                        settle(t);
+                        if (!next) return;
+                        try {
+                            out.next = prepareIn(t, *next);
+                        } catch (...) {
+                            out.next.reset();  // a failed statement undid only itself; the entry's own call makes it ready
+                        }
+                    });
                 } catch (...) {
                     out.failure = std::current_exception();
+                    out.next.reset();
                 }
-                // A failure here rolled its own transaction back; the entry's own call makes it ready again.
-                if (next) {
+                // A failure rolled the answer back, and the next entry's mark with it: that is made
+                // ready on its own.
+                if (out.failure && next) {
                     try {
                         out.next = prepare(c, *next);
                     } catch (...) {

@@ -64,6 +64,8 @@ public:
     // the connection. The mark is a hint that a restart turns back into "pending", so its commit does
     // not wait for the disk.
     static Prepared prepare(db::DbConnection& c, const db::OutboxOp& entry);
+    // The same inside the caller's transaction.
+    static Prepared prepareIn(db::DbConnection& t, const db::OutboxOp& entry);
 
 private:
     using Gathered = std::shared_ptr<QSet<QString>>;
@@ -74,7 +76,8 @@ private:
     };
     QCoro::Task<Outcome> processOp(db::OutboxOp entry, std::optional<Prepared> ready, std::optional<db::OutboxOp> next,
                                    Gathered touched);
-    // What records the server's answer: the reconciliation, or the entry's removal for other kinds.
+    // What records the server's answer inside the caller's transaction: the reconciliation, or the
+    // entry's removal for other kinds.
     std::function<void(db::DbConnection&)> settlement(const db::OutboxOp& entry, QJsonObject entity) const;
 
     SyncDao& syncDao_;

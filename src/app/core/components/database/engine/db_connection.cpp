@@ -301,6 +301,21 @@ void DbConnection::execute(const QString& sql, const DbValues& params) {
     }
 }
 
+void DbConnection::control(const QString& sql) {
+    auto it = controls_.find(sql);
+    if (it == controls_.end()) {
+        try {
+            it = controls_.emplace(sql, std::make_unique<SQLite::Statement>(*database_, sql.toStdString())).first;
+        } catch (const SQLite::Exception& e) {
+            throw toDatabaseError(e);
+        }
+    }
+    SQLite::Statement& statement = *it->second;
+    ResetOnExit reset{statement};
+    while (step(statement)) {
+    }
+}
+
 QString DbConnection::selectStatement(const TableDescriptor& table, const SelectSpec& selection) {
     QString sql = QStringLiteral("SELECT ") + table.selectList() + QStringLiteral(" FROM ") + table.quotedName();
     if (selection.where) sql += QStringLiteral(" WHERE ") + selection.where->sql;
@@ -334,14 +349,14 @@ QSet<QString> DbConnection::takeTouched() {
 }
 
 void DbConnection::begin() {
-    execute(depth_ == 0 ? QStringLiteral("BEGIN TRANSACTION") : QStringLiteral("SAVEPOINT s%1").arg(depth_));
+    control(depth_ == 0 ? QStringLiteral("BEGIN TRANSACTION") : QStringLiteral("SAVEPOINT s%1").arg(depth_));
     touchedAtBegin_.push_back(touched_);
     ++depth_;
 }
 
 void DbConnection::commit() {
     const int level = depth_ - 1;
-    execute(level == 0 ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("RELEASE s%1").arg(level));
+    control(level == 0 ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("RELEASE s%1").arg(level));
     --depth_;
     touchedAtBegin_.pop_back();
 }
@@ -380,10 +395,10 @@ void DbConnection::rollback(std::exception_ptr failure) {
     try {
         if (level == 0) {
             // Some errors make SQLite roll back on its own; then there is nothing left to undo.
-            if (sqlite3_get_autocommit(database_->getHandle()) == 0) execute(QStringLiteral("ROLLBACK TRANSACTION"));
+            if (sqlite3_get_autocommit(database_->getHandle()) == 0) control(QStringLiteral("ROLLBACK TRANSACTION"));
         } else {
-            execute(QStringLiteral("ROLLBACK TO s%1").arg(level));
-            execute(QStringLiteral("RELEASE s%1").arg(level));
+            control(QStringLiteral("ROLLBACK TO s%1").arg(level));
+            control(QStringLiteral("RELEASE s%1").arg(level));
         }
     } catch (const std::exception& rollbackError) {
         touched_ += touchedInUnit;  // the data may have changed after all

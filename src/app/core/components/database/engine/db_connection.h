@@ -255,11 +255,18 @@ private:
     void begin();
     void commit();
     void rollback(std::exception_ptr failure);
+    // A statement of transaction control (BEGIN, COMMIT, a savepoint's), prepared once and kept:
+    // several run for every transaction. Not for a pragma that sets a value: SQLite sets it when
+    // the text is prepared, so stepping a kept one again may change nothing.
+    void control(const QString& sql);
 
     std::unique_ptr<SQLite::Database> database_;
     std::shared_ptr<const CredentialCipher> cipher_;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
     std::unordered_map<std::string, std::shared_ptr<ReadStatement>> readStatements_;
+    // Transaction control by its text: a few texts, kept apart from the statement cache (which a
+    // full cache empties while a caller may still hold one of its statements).
+    std::unordered_map<QString, std::unique_ptr<SQLite::Statement>> controls_;
     int depth_ = 0;
     bool held_ = false;
     int heldUnits_ = 0;
