@@ -170,6 +170,7 @@
 #include "core/components/database/daos/orders_dao.h"
 #include "core/components/database/daos/session_dao.h"
 #include "core/components/database/daos/sync_dao.h"
+#include "core/networking/http_types.h"
 #include "core/sync/data_sources/sync_remote_data_source.h"
 #include "core/sync/engine/bootstrap_engine.h"
 #include "core/sync/engine/pull_engine.h"
@@ -296,6 +297,13 @@ public:
                                                  std::optional<QStringList>) override {
         const QByteArray& text = pages_.at({path, cursor ? cursor->toInt() : 0});
         co_return QJsonDocument::fromJson(text).object();
+    }
+    // As the REST client gives them: a large page as its text, a small one parsed.
+    QCoro::Task<BootstrapPageBody> fetchBootstrapPage(std::optional<QString> cursor, int, QString path,
+                                                      std::optional<QStringList>) override {
+        const QByteArray& text = pages_.at({path, cursor ? cursor->toInt() : 0});
+        if (text.size() >= kWorkerDecodeBytes) co_return BootstrapPageBody{text, {}};
+        co_return BootstrapPageBody{{}, QJsonDocument::fromJson(text).object()};
     }
 
 private:
