@@ -4,27 +4,12 @@
 #include <typeinfo>
 
 #include "core/helpers/json_read.h"
-#include "core/networking/http_types.h"
 #include "core/sync/data_sources/sync_remote_data_source.h"
 #include "core/sync/engine/bootstrap_page.h"
 
 namespace {
 
 using Dataset = BootstrapPage::Dataset;
-
-// The page as the REST client and the engine read it when it comes parsed: the body decoded by Qt's
-// parser, refused when it is no object, then its records decoded from the objects.
-std::shared_ptr<BootstrapPage> throughQt(Dataset dataset, const QString& key, const QByteArray& text) {
-    HttpResponse response;
-    decodeBody(text, response);
-    try {
-        return BootstrapPage::decode(dataset, key, SyncRemoteDataSource::bootstrapObject(response.data));
-    } catch (...) {
-        auto failed = std::make_shared<BootstrapPage>();
-        failed->failure = std::current_exception();
-        return failed;
-    }
-}
 
 // "<type>: <message>", or "" for none.
 std::string failureOf(const BootstrapPage& page) {
@@ -99,6 +84,8 @@ const std::vector<Case>& cases() {
         {"deep nesting", itemsPage("{\"id\":1,\"name\":\"x\",\"extra\":" + QByteArray(600, '[') + QByteArray(600, ']') + "}")},
         {"trailing text", itemsPage(kItem) + " x"},
         {"spaces around", "  \n" + itemsPage(kItem) + "\n "},
+        {"another dataset's records", R"({"data":{"items":[{"id":1,"id":2,"name":{"en":"a","en":"b"},"price":1e-5,)"
+                                      R"("qty":9223372033720368547.5807}]},"other":{"it":[{"id":18446744073709551615}]}})"},
     };
     return list;
 }
@@ -112,7 +99,7 @@ TEST_P(BootstrapPageDecoders, GiveTheSameRowsAndErrorsForEachDataset) {
                                        std::pair{Dataset::customers, QStringLiteral("customers")}}) {
         SCOPED_TRACE(key.toStdString());
         const auto fromText = BootstrapPage::decodeText(dataset, key, c.text);
-        const auto fromObject = throughQt(dataset, key, c.text);
+        const auto fromObject = BootstrapPage::decodeParsed(dataset, key, c.text);
         EXPECT_EQ(failureOf(*fromText), failureOf(*fromObject));
         if (!fromText->failure && !fromObject->failure) {
             EXPECT_TRUE(fromText->sameRows(*fromObject))

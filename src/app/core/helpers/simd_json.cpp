@@ -1,5 +1,7 @@
 #include "core/helpers/simd_json.h"
 
+#include <cmath>
+
 namespace simd_json {
 
 namespace {
@@ -28,6 +30,13 @@ bool mayUnderflow(QByteArrayView text) {
     return false;
 }
 
+// A number with a fraction or an exponent as Qt's parser keeps it: a whole one within 64 bits as an
+// integer ("1.0", "-0.0" and "1e2" among them), any other as a double.
+QJsonValue number(double d) {
+    if (d >= -0x1p63 && d < 0x1p63 && std::trunc(d) == d) return QJsonValue(static_cast<qint64>(d));
+    return QJsonValue(d);
+}
+
 }  // namespace
 
 std::unique_ptr<Document> Document::parse(QByteArrayView text) {
@@ -50,7 +59,7 @@ QJsonValue value(Element element) {
         case simdjson::dom::element_type::INT64: return QJsonValue(static_cast<qint64>(int64_t(element)));
         // Beyond qint64: Qt reads it as a double, the nearest to the same whole number.
         case simdjson::dom::element_type::UINT64: return QJsonValue(static_cast<double>(uint64_t(element)));
-        case simdjson::dom::element_type::DOUBLE: return QJsonValue(double(element));
+        case simdjson::dom::element_type::DOUBLE: return number(double(element));
         case simdjson::dom::element_type::BOOL: return QJsonValue(bool(element));
         case simdjson::dom::element_type::NULL_VALUE: break;
     }

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "core/helpers/sliced_map.h"
+#include "core/networking/http_types.h"
+#include "core/sync/data_sources/sync_remote_data_source.h"
 #include "core/sync/dtos/category_dto.h"
 #include "core/sync/dtos/customer_dto.h"
 #include "core/sync/engine/item_record.h"
@@ -72,6 +74,19 @@ std::shared_ptr<BootstrapPage> BootstrapPage::decode(Dataset dataset, const QStr
         rows->failure = std::current_exception();
     }
     return rows;
+}
+
+std::shared_ptr<BootstrapPage> BootstrapPage::decodeParsed(Dataset dataset, const QString& recordsKey,
+                                                           const QByteArray& text) {
+    HttpResponse decoded;
+    decodeBody(text, decoded);
+    try {
+        return decode(dataset, recordsKey, SyncRemoteDataSource::bootstrapObject(decoded.data));
+    } catch (...) {
+        auto rows = std::make_shared<BootstrapPage>();
+        rows->failure = std::current_exception();
+        return rows;
+    }
 }
 
 bool BootstrapPage::sameRows(const BootstrapPage& other) const {

@@ -35,6 +35,9 @@ struct BootstrapPage {
     static std::shared_ptr<BootstrapPage> decode(Dataset dataset, const QString& recordsKey, QJsonObject page);
     // On the calling thread; a text simdjson cannot read as Qt's parser would is read by Qt's parser.
     static std::shared_ptr<BootstrapPage> decodeText(Dataset dataset, const QString& recordsKey, const QByteArray& text);
+    // A text as the page comes when it is parsed: Qt's parser as the HTTP client decodes a body, a body
+    // that is no object refused as the remote refuses it, then decode().
+    static std::shared_ptr<BootstrapPage> decodeParsed(Dataset dataset, const QString& recordsKey, const QByteArray& text);
 
     // The same page and rows (the failures left aside).
     bool sameRows(const BootstrapPage& other) const;

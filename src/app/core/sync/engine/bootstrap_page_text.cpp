@@ -4,12 +4,9 @@
 #include <QJsonArray>
 #include <array>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/helpers/json_convert.h"
 #include "core/helpers/simd_json.h"
-#include "core/networking/http_types.h"
-#include "core/sync/data_sources/sync_remote_data_source.h"
 #include "core/sync/dtos/category_dto.h"
 #include "core/sync/dtos/customer_dto.h"
 #include "core/sync/engine/bootstrap_page.h"
@@ -24,18 +21,42 @@ constexpr std::array kItemKeys{VANTO_SYNC_ITEM_FIELDS(VANTO_ITEM_KEY) std::strin
                                std::string_view("quantity"), std::string_view("categories")};
 #undef VANTO_ITEM_KEY
 
+// The slot of each key an item is read by, found by its length and first and last letters, then
+// compared; -1 for any other key.
+class ItemSlots {
+public:
+    ItemSlots() {
+        buckets_.fill(-1);
+        for (std::size_t i = 0; i < kItemKeys.size(); ++i) {
+            std::size_t at = bucketOf(kItemKeys[i]);
+            while (buckets_[at] >= 0) at = (at + 1) % kBuckets;
+            buckets_[at] = static_cast<int>(i);
+        }
+    }
+    int slotOf(std::string_view key) const {
+        if (key.empty()) return -1;
+        for (std::size_t at = bucketOf(key);; at = (at + 1) % kBuckets) {
+            const int slot = buckets_[at];
+            if (slot < 0 || kItemKeys[std::size_t(slot)] == key) return slot;
+        }
+    }
+
+private:
+    static constexpr std::size_t kBuckets = 128;
+    static std::size_t bucketOf(std::string_view key) {
+        return (key.size() * 31 + static_cast<unsigned char>(key.front()) * 7 + static_cast<unsigned char>(key.back())) %
+               kBuckets;
+    }
+    std::array<int, kBuckets> buckets_{};
+};
+
 int itemSlotOf(std::string_view key) {
-    static const std::unordered_map<std::string_view, int> slots = [] {
-        std::unordered_map<std::string_view, int> out;
-        for (std::size_t i = 0; i < kItemKeys.size(); ++i) out.emplace(kItemKeys[i], static_cast<int>(i));
-        return out;
-    }();
-    const auto found = slots.find(key);
-    return found == slots.end() ? -1 : found->second;
+    static const ItemSlots slots;
+    return slots.slotOf(key);
 }
 
 // An item record's members under the keys an item is read by, the last of equal keys, each made
-// into Qt's value when it is read.
+// into Qt's value once, when it is first read.
 class ItemRecord {
 public:
     explicit ItemRecord(simd_json::Object object) {
@@ -47,11 +68,14 @@ public:
     QJsonValue value(QLatin1StringView key) const {
         const int slot = itemSlotOf(std::string_view(key.data(), std::size_t(key.size())));
         if (slot < 0 || !slots_[std::size_t(slot)]) return QJsonValue(QJsonValue::Undefined);
-        return simd_json::value(*slots_[std::size_t(slot)]);
+        std::optional<QJsonValue>& made = values_[std::size_t(slot)];
+        if (!made) made = simd_json::value(*slots_[std::size_t(slot)]);
+        return *made;
     }
 
 private:
     std::array<std::optional<simd_json::Element>, kItemKeys.size()> slots_{};
+    mutable std::array<std::optional<QJsonValue>, kItemKeys.size()> values_{};
 };
 
 void decodeRecords(BootstrapPage::Dataset dataset, const std::vector<simd_json::Object>& records, BootstrapPage& page) {
@@ -118,18 +142,8 @@ std::vector<simd_json::Object> recordsOf(simd_json::Object root, const QString& 
 
 std::shared_ptr<BootstrapPage> BootstrapPage::decodeText(Dataset dataset, const QString& recordsKey, const QByteArray& text) {
     const std::unique_ptr<simd_json::Document> document = simd_json::Document::parse(text);
-    if (!document || document->root().type() != simdjson::dom::element_type::OBJECT) {
-        // As the HTTP client decodes a body it does not keep, then the page as from its object.
-        auto rows = std::make_shared<BootstrapPage>();
-        HttpResponse decoded;
-        decodeBody(text, decoded);
-        try {
-            return decode(dataset, recordsKey, SyncRemoteDataSource::bootstrapObject(decoded.data));
-        } catch (...) {
-            rows->failure = std::current_exception();
-        }
-        return rows;
-    }
+    if (!document || document->root().type() != simdjson::dom::element_type::OBJECT)
+        return decodeParsed(dataset, recordsKey, text);
     auto rows = std::make_shared<BootstrapPage>();
     try {
         const simd_json::Object root(document->root());
