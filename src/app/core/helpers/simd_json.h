@@ -12,10 +12,11 @@
 
 // Large JSON texts read with simdjson, giving what Qt's parser gives: a value read from a document
 // equals the one QJsonDocument::fromJson holds (of equal keys in one object the last counts, whole
-// numbers within 64 bits are integers, also when written with a fraction or an exponent). A text simdjson does not read exactly as Qt's parser would
-// (any error, a byte-order mark, an unescaped control character, a lone surrogate, a number beyond
-// simdjson's range or one that may fall below a double's, deep nesting) gives no document, and the
-// caller reads it with Qt's parser. Included only by the few sources that read large answers.
+// numbers within 64 bits are integers, also when written with a fraction or an exponent). A text
+// simdjson does not read exactly as Qt's parser would (any error, a byte-order mark, an unescaped
+// control character, a lone surrogate, a number beyond simdjson's range or one that may fall below a
+// double's, deep nesting) gives no document, and the caller reads it with Qt's parser. Included only
+// by the few sources that read large answers.
 namespace simd_json {
 
 using Element = simdjson::dom::element;

@@ -59,16 +59,16 @@ QCoro::Task<bool> BootstrapEngine::run(CancelTest isCancelled) {
     }
     co_await syncDao_.setBootstrapPhase(kInProgress);
     throwIfCancelled(isCancelled);
-    co_await syncDataset({BootstrapPage::Dataset::categories, QStringLiteral("categories"), QStringLiteral("categories"), QStringLiteral("/categories"),
-                          QStringLiteral("total_categories_rows"), 1000},
+    co_await syncDataset({BootstrapPage::Dataset::categories, QStringLiteral("categories"), QStringLiteral("categories"),
+                          QStringLiteral("/categories"), QStringLiteral("total_categories_rows"), 1000},
                          isCancelled);
     throwIfCancelled(isCancelled);
-    co_await syncDataset({BootstrapPage::Dataset::items, QStringLiteral("items"), QStringLiteral("items"), QStringLiteral("/items"),
-                          QStringLiteral("total_items_rows"), 100},
+    co_await syncDataset({BootstrapPage::Dataset::items, QStringLiteral("items"), QStringLiteral("items"),
+                          QStringLiteral("/items"), QStringLiteral("total_items_rows"), 100},
                          isCancelled);
     throwIfCancelled(isCancelled);
-    co_await syncDataset({BootstrapPage::Dataset::customers, QStringLiteral("customers"), QStringLiteral("customers"), QStringLiteral("/customers"),
-                          QStringLiteral("total_customers_rows"), 1000},
+    co_await syncDataset({BootstrapPage::Dataset::customers, QStringLiteral("customers"), QStringLiteral("customers"),
+                          QStringLiteral("/customers"), QStringLiteral("total_customers_rows"), 1000},
                          isCancelled);
     const auto stored = co_await syncDao_.getLastCursor();
     if (!stored) {
