@@ -17,12 +17,13 @@
 //   keys through a hash map and made every value again on each read), then 4.09-4.51 s parsed against
 //   3.13-3.28 s from the text (process CPU 4.09-4.17 -> 3.35-3.44 s; database thread 1.20-1.27 s either
 //   way). A page of 100 items (BM_DecodeItemsPageText) 795 -> 635 us from its text, against Qt's parse
-//   (about 250 us) and 381-387 us decoding from the objects. By size (load 15-26): 10,000 items 0.55 s,
-//   100,000 3.4 s, 300,000 23.0 s (database thread 0.16, 1.25 and 6.6 s: not linear; by perf most of
-//   the database thread at 300,000 is in the kernel writing and reading pages, pwrite and pread; a
-//   64 MB page cache during the items changed it little: 6.0 s, not kept). Target 2 s at 100,000: not
-//   met on this machine's load; the database thread's own 1.2 s of CPU, starved by the load, sets the
-//   pace.
+//   (about 250 us) and 381-387 us decoding from the objects. Back to back at load 6: 1.95-2.06 s
+//   parsed, 2.08-2.12 s from the text (process CPU 4.78-4.87 -> 3.34-3.51 s): the same wall time once
+//   the machine has cores to spare, the database thread's 1.18-1.26 s setting the pace. By size (load
+//   6): 10,000 items 0.34-0.38 s, 100,000 2.08-2.12 s, 300,000 10.9-11.4 s (database thread 0.16-0.19,
+//   1.18-1.25 and 6.4-6.5 s: not linear; by perf most of the database thread at 300,000 is in the
+//   kernel writing and reading pages, pwrite and pread; a 64 MB page cache during the items changed it
+//   little: 6.0 s, not kept). At load 15-26: 0.55, 3.4 and 23.0 s. Target 2 s at 100,000: not met.
 //
 // Figures of one run at load 8-12 on 15 cores (this turn): bootstrap answering at once 1.50 s wall
 //   (1.48-1.50 s over three), 3.5 s CPU, 0.83-0.90 s of it on the database thread (target 2 s), UI stall
