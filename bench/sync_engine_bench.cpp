@@ -23,7 +23,11 @@
 //   6): 10,000 items 0.34-0.38 s, 100,000 2.08-2.12 s, 300,000 10.9-11.4 s (database thread 0.16-0.19,
 //   1.18-1.25 and 6.4-6.5 s: not linear; by perf most of the database thread at 300,000 is in the
 //   kernel writing and reading pages, pwrite and pread; a 64 MB page cache during the items changed it
-//   little: 6.0 s, not kept). At load 15-26: 0.55, 3.4 and 23.0 s. Target 2 s at 100,000: not met.
+//   little: 6.0 s, not kept). At load 15-26: 0.55, 3.4 and 23.0 s. Then the log copied into the file
+//   every 20,000 pages while the items download instead of every 1,000 (load 7-8, three runs): 300,000
+//   items 7.8-11.0 s, database thread 6.4-6.5 -> 5.4-5.8 s; 100,000 1.88-2.22 s, database thread
+//   1.18-1.25 -> 1.13-1.21 s; 10,000 0.29-0.31 s. Still not linear. Target 2 s at 100,000: met at load
+//   6-8 in two runs of three, not at a load of 15 and more.
 //
 // Figures of one run at load 8-12 on 15 cores (this turn): bootstrap answering at once 1.50 s wall
 //   (1.48-1.50 s over three), 3.5 s CPU, 0.83-0.90 s of it on the database thread (target 2 s), UI stall

@@ -80,6 +80,9 @@ TEST_F(Bootstrap, DownloadsEveryDatasetPageByPageAndSeedsTheCursor) {
     EXPECT_EQ(count("SELECT count(*) FROM items_grams WHERE items_grams MATCH '\"صن\"'"), 450);
     EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'items_search_%'"), 3);
     EXPECT_FALSE(QFile::exists(searchBuildFile()));
+    // The log is copied into the file at SQLite's usual size again, and kept small once emptied.
+    EXPECT_EQ(count("PRAGMA wal_autocheckpoint"), 1000);
+    EXPECT_EQ(count("PRAGMA journal_size_limit"), 4 * 1024 * 1024);
     EXPECT_FALSE(await(engine->run([] { return false; })));  // nothing left to do: no request
     EXPECT_EQ(tenant.readQueries().size(), queries.size());
 }

@@ -18,6 +18,13 @@ namespace {
 const QString kInProgress = QStringLiteral("in_progress");
 const QString kCompleted = QStringLiteral("completed");
 constexpr int kCatalogPagesPerCommit = 10;
+// While the items download, the log is copied into the file every 20,000 pages instead of SQLite's
+// 1,000: each copy writes the item and link pages changed since the one before, and at 300,000 items
+// the frequent copies wrote the same pages again and again (the database thread 6.4 -> 5.4 s). After
+// it, SQLite's default again, and the log's file cut back to 4 MB once it is next emptied.
+constexpr int kDownloadCheckpointPages = 20000;
+constexpr int kCheckpointPages = 1000;
+constexpr int kWalKeptBytes = 4 * 1024 * 1024;
 
 const DevChannelLog& trace() {
     static const DevChannelLog channel = DevLog::channel(QStringLiteral("bootstrap"));
@@ -152,6 +159,7 @@ QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancell
     // stored; a build that failed leaves the one fill from the stored rows.
     auto build = std::make_shared<std::shared_ptr<CatalogSearchBuild>>();
     auto suspendIndex = [build](db::DbConnection& c) {
+        c.execute(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(kDownloadCheckpointPages));
         CatalogDao::SearchIndex::suspend(c);
         *build = std::make_shared<CatalogSearchBuild>(QString::fromStdString(c.database().getFilename()));
     };
@@ -168,6 +176,8 @@ QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancell
         if (!done) CatalogDao::SearchIndex::rebuild(c, bodies.get());
         build->reset();
         bodies->clear();
+        c.execute(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(kCheckpointPages));
+        c.execute(QStringLiteral("PRAGMA journal_size_limit = %1").arg(kWalKeptBytes));
     };
     searchBuild_ = items ? build : nullptr;
     if (items) co_await syncDao_.database().run(std::move(suspendIndex));
