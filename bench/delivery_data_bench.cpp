@@ -10,6 +10,11 @@
 // buffers a tenth), the models read from the objects a quarter (key lookups and text copies), the
 // entities an eighth (dates parsed and put in local time 7 %), freeing the values 9 %. The dates
 // parse at the first format tried. Not met by the decode alone while Qt's parser takes 57 of the 60.
+// Tried and not kept (load 7): the reply read with simdjson and made into Qt's objects and lists
+// (QJsonObject::insert and QJsonArray::append per value, the keys made as texts), so the models read
+// what they read now: the network layer's decode 144 ms against 54.7 ms for Qt's parse alone and
+// 166 ms bytes to entities. Meeting 60 ms this way needs the models read from simdjson's elements
+// themselves, as the bootstrap's item pages are; not built.
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -8,6 +8,12 @@
 // The tenant runs in this process: its records count in rss_mb (client_rss_mb leaves them out),
 // its TLS and request handling in cpu_ms. VANTO_BENCH_SMALL=1 runs a tenth of the sizes.
 //
+// Large pages as their text (every item page, about 28 KB): the REST client keeps a large success as
+// its bytes and the bootstrap reads it with simdjson straight into rows on one worker, instead of
+// Qt's document of it made in slices, handed back, then decoded from its objects in slices: two hops
+// a page fewer. Reload Data to a usable catalog 7.1-7.7 s the turn before (load 10-25) -> 6.16 s at
+// load 28 (target 5 s: not met at this load; the item pages alone 1.77 s, 1.77 ms a request).
+//
 // Where the time went (perf on the UI thread and on the whole process; load 20-28 on 15 cores, so
 // single runs move by a second), before -> after:
 //   1. Every TLS answer waited 40 ms per record after its first: the loopback server wrote an answer

@@ -32,6 +32,29 @@
 //   (about ten wake-ups a sale). The client's own request work (the body's text, the address, the
 //   headers, the timers) is about 90,000 instructions a sale, a tenth of the UI thread's share; the
 //   test transport's host mapping (in this process) about 0.02 ms.
+//
+// Bootstrap, answering at once, a seventh time: large pages (from 16 KB: every page of 100 items) come
+//   as their text and are read with simdjson straight into rows on one worker (the field values made
+//   into Qt's values one by one, for the same conversions and errors), instead of Qt's document of the
+//   page, then its records decoded from the objects in four slices. Before, the whole run at 100,000
+//   items: 1.84 s wall, 4.95 s CPU (load 2.3), 2.04 s (load 3, under perf), 2.8-4.9 s (load 11-19, the
+//   turn before). Back to back with every page parsed as before (BM_BootstrapInstantRemoteParsedPages),
+//   load 27-32: 3.94-4.09 s -> 3.75-4.47 s with the first text reader (no gain: it read each item's
+//   keys through a hash map and made every value again on each read), then 4.09-4.51 s parsed against
+//   3.13-3.28 s from the text (process CPU 4.09-4.17 -> 3.35-3.44 s; database thread 1.20-1.27 s either
+//   way). A page of 100 items (BM_DecodeItemsPageText) 795 -> 635 us from its text, against Qt's parse
+//   (about 250 us) and 381-387 us decoding from the objects. Back to back at load 6: 1.95-2.06 s
+//   parsed, 2.08-2.12 s from the text (process CPU 4.78-4.87 -> 3.34-3.51 s): the same wall time once
+//   the machine has cores to spare, the database thread's 1.18-1.26 s setting the pace. By size (load
+//   6): 10,000 items 0.34-0.38 s, 100,000 2.08-2.12 s, 300,000 10.9-11.4 s (database thread 0.16-0.19,
+//   1.18-1.25 and 6.4-6.5 s: not linear; by perf most of the database thread at 300,000 is in the
+//   kernel writing and reading pages, pwrite and pread; a 64 MB page cache during the items changed it
+//   little: 6.0 s, not kept). At load 15-26: 0.55, 3.4 and 23.0 s. Then the log copied into the file
+//   every 20,000 pages while the items download instead of every 1,000 (load 7-8, three runs): 300,000
+//   items 7.8-11.0 s, database thread 6.4-6.5 -> 5.4-5.8 s; 100,000 1.88-2.22 s, database thread
+//   1.18-1.25 -> 1.13-1.21 s; 10,000 0.29-0.31 s. Still not linear. Target 2 s at 100,000: met at load
+//   6-8 in two runs of three, not at a load of 15 and more.
+//
 // Figures of one run at load 8-12 on 15 cores (this turn): bootstrap answering at once 1.50 s wall
 //   (1.48-1.50 s over three), 3.5 s CPU, 0.83-0.90 s of it on the database thread (target 2 s), UI stall
 //   2-3 ms (16 ms), RSS 274 MB (300 MB); over loopback (plain HTTP) 2.47 s (6 s), UI stall 5 ms, client
@@ -195,8 +218,10 @@
 #include "core/components/database/daos/orders_dao.h"
 #include "core/components/database/daos/session_dao.h"
 #include "core/components/database/daos/sync_dao.h"
+#include "core/networking/http_types.h"
 #include "core/sync/data_sources/sync_remote_data_source.h"
 #include "core/sync/engine/bootstrap_engine.h"
+#include "core/sync/engine/bootstrap_page.h"
 #include "core/sync/engine/pull_engine.h"
 #include "core/sync/engine/push_engine.h"
 #include "core/sync/engine/record_store.h"
@@ -301,7 +326,9 @@ Catalog fullCatalog(int items, int categories, int customers) {
 // JSON texts are the server's work, made before the run; each answer is decoded from its text.
 class CatalogRemote final : public SyncRemoteDataSource {
 public:
-    explicit CatalogRemote(const Catalog& catalog) : SyncRemoteDataSource(nullptr) {
+    // With `parsed`, every page is given as its object, parsed by Qt as it is handed over (as the REST
+    // client gave every page before large ones came as their text).
+    explicit CatalogRemote(const Catalog& catalog, bool parsed = false) : SyncRemoteDataSource(nullptr), parsed_(parsed) {
         for (const auto& [name, records] : catalog.datasets) {
             const int perPage = name == QLatin1String("items") ? 100 : 1000;
             const int size = static_cast<int>(records.size());
@@ -322,8 +349,16 @@ public:
         const QByteArray& text = pages_.at({path, cursor ? cursor->toInt() : 0});
         co_return QJsonDocument::fromJson(text).object();
     }
+    // As the REST client gives them: a large page as its text, a small one parsed.
+    QCoro::Task<BootstrapPageBody> fetchBootstrapPage(std::optional<QString> cursor, int, QString path,
+                                                      std::optional<QStringList>) override {
+        const QByteArray& text = pages_.at({path, cursor ? cursor->toInt() : 0});
+        if (!parsed_ && text.size() >= kWorkerDecodeBytes) co_return BootstrapPageBody{text, {}};
+        co_return BootstrapPageBody{{}, QJsonDocument::fromJson(text).object()};
+    }
 
 private:
+    bool parsed_;
     std::map<std::pair<QString, int>, QByteArray> pages_;
 };
 
@@ -363,9 +398,9 @@ struct LiveCatalog {
     db::WatchSubscription watch;
 };
 
-void BM_BootstrapInstantRemote(benchmark::State& state) {
-    const Catalog catalog = fullCatalog(100'000 / scale(), 1'000 / scale(), 20'000 / scale());
-    auto remote = std::make_shared<CatalogRemote>(catalog);
+void bootstrapInstantRemote(benchmark::State& state, bool parsedPages) {
+    const int items = static_cast<int>(state.range(0)) / scale();
+    auto remote = std::make_shared<CatalogRemote>(fullCatalog(items, 1'000 / scale(), 20'000 / scale()), parsedPages);
     double stall = 0;
     double databaseMs = 0;
     for (auto _ : state) {
@@ -379,12 +414,24 @@ void BM_BootstrapInstantRemote(benchmark::State& state) {
         databaseMs = threadsCpuMs(QStringLiteral("database")) - databaseBefore;
         stall = std::max(stall, meter.longestMs());
     }
+    state.counters["items"] = items;
     state.counters["database_thread_cpu_ms"] = databaseMs;
     state.counters["max_ui_stall_ms"] = stall;
     state.counters["rss_mb"] = residentMb();
-    state.SetLabel("targets: < 2000 ms, UI stall < 16 ms, RSS < 300 MB");
 }
-BENCHMARK(BM_BootstrapInstantRemote)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// The items given as the argument, with 1,000 categories and 20,000 customers.
+void BM_BootstrapInstantRemote(benchmark::State& state) {
+    bootstrapInstantRemote(state, false);
+    state.SetLabel("targets: < 2000 ms at 100,000 items, UI stall < 16 ms, RSS < 300 MB at 100,000");
+}
+BENCHMARK(BM_BootstrapInstantRemote)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Iterations(1)->UseRealTime()
+    ->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// For comparison: every page parsed by Qt and decoded from its objects.
+void BM_BootstrapInstantRemoteParsedPages(benchmark::State& state) { bootstrapInstantRemote(state, true); }
+BENCHMARK(BM_BootstrapInstantRemoteParsedPages)->Arg(100'000)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One page of 100 items decoded into rows ready to bind, on one thread (the bootstrap spreads it over three).
 void BM_DecodeItemsPage(benchmark::State& state) {
@@ -398,6 +445,18 @@ void BM_DecodeItemsPage(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
 }
 BENCHMARK(BM_DecodeItemsPage)->Unit(benchmark::kMicrosecond);
+
+// The same page from its text, as a large page comes: read with simdjson into the same rows.
+void BM_DecodeItemsPageText(benchmark::State& state) {
+    const Catalog catalog = fullCatalog(100, 10, 0);
+    QJsonArray records;
+    for (const QJsonObject& record : catalog.datasets.at("items")) records.append(record);
+    const QByteArray text =
+        QJsonDocument(QJsonObject{{"data", QJsonObject{{"items", records}}}}).toJson(QJsonDocument::Compact);
+    for (auto _ : state) benchmark::DoNotOptimize(BootstrapPage::decodeText(BootstrapPage::Dataset::items, "items", text));
+    state.SetItemsProcessed(state.iterations() * records.size());
+}
+BENCHMARK(BM_DecodeItemsPageText)->Unit(benchmark::kMicrosecond);
 
 // Through the engine's reload, the REST client and HTTP on the loopback tenant, with the catalog's
 // live list open.

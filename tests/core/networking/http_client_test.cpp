@@ -164,6 +164,32 @@ TEST_F(HttpClientLimitsTest, ALargeAnswerDecodesAsQtReadsItWhole) {
     }
 }
 
+// A caller that reads large answers itself gets a large success as its text; a small one and a
+// failure of any size are decoded as for every other call.
+TEST_F(HttpClientLimitsTest, ALargeSuccessIsKeptAsItsTextOnlyWhenAsked) {
+    const QByteArray large = R"({"message":"Not here","pad":")" + QByteArray(kWorkerDecodeBytes, 'p') + R"("})";
+    const QByteArray small = R"({"data":[1,2]})";
+    server_.on("GET", "/api/large", reply(200, large));
+    server_.on("GET", "/api/small", reply(200, small));
+    server_.on("GET", "/api/missing", reply(404, large));
+    RestCallOptions keep;
+    keep.keepLargeJsonBytes = true;
+
+    const HttpResponse kept = ok(client_->get(QStringLiteral("api/large"), keep));
+    EXPECT_EQ(kept.bytes, large);
+    EXPECT_TRUE(kept.data.isNull());
+    const HttpResponse decoded = ok(client_->get(QStringLiteral("api/large")));
+    EXPECT_TRUE(decoded.bytes.isEmpty());
+    EXPECT_EQ(decoded.data.toObject().value("message").toString(), QStringLiteral("Not here"));
+    const HttpResponse smallOne = ok(client_->get(QStringLiteral("api/small"), keep));
+    EXPECT_TRUE(smallOne.bytes.isEmpty());
+    EXPECT_EQ(smallOne.data.toObject().value("data").toArray().size(), 2);
+    // The server's own message, read from the decoded body.
+    const std::string failure = describeFailure(failureOf(client_->get(QStringLiteral("api/missing"), keep)));
+    EXPECT_NE(failure.find("CustomBackendException(message: {en: Not here"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("statusCode: 404"), std::string::npos) << failure;
+}
+
 TEST_F(HttpClientLimitsTest, ATrickledAnswerEndsAtTheRequestDeadline) {
     auto sent = std::make_shared<std::atomic<int>>(0);
     auto pace = std::make_shared<Pace>();

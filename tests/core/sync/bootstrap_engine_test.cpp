@@ -80,6 +80,9 @@ TEST_F(Bootstrap, DownloadsEveryDatasetPageByPageAndSeedsTheCursor) {
     EXPECT_EQ(count("SELECT count(*) FROM items_grams WHERE items_grams MATCH '\"صن\"'"), 450);
     EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'items_search_%'"), 3);
     EXPECT_FALSE(QFile::exists(searchBuildFile()));
+    // The log is copied into the file at SQLite's usual size again, and kept small once emptied.
+    EXPECT_EQ(count("PRAGMA wal_autocheckpoint"), 1000);
+    EXPECT_EQ(count("PRAGMA journal_size_limit"), 4 * 1024 * 1024);
     EXPECT_FALSE(await(engine->run([] { return false; })));  // nothing left to do: no request
     EXPECT_EQ(tenant.readQueries().size(), queries.size());
 }
@@ -131,6 +134,32 @@ TEST_F(Bootstrap, AResumedRunWithNothingLeftStillLeavesTheCursorAndAFreshRunSend
     EXPECT_EQ(await(syncDao->getLastCursor()), QStringLiteral("5000"));
 }
 
+// Pages from 16 KB up come as their text and are read with simdjson: the same rows as the pages
+// parsed by Qt (the fixture's pages are smaller), and a bad record fails the run as there.
+TEST_F(Bootstrap, LargePagesReadFromTheirTextStoreTheSameRows) {
+    std::vector<QJsonObject> items = records("items", 250);
+    for (QJsonObject& item : items) item.insert("description", QString(160, QLatin1Char('d')));
+    items[120].insert("sku", QStringLiteral("é😀"));
+    tenant.setDataset("items", items);
+    auto engine = freshEngine();
+    EXPECT_TRUE(await(engine->run([] { return false; })));
+    EXPECT_EQ(count("SELECT count(*) FROM items"), 250);
+    EXPECT_EQ(count("SELECT count(*) FROM category_items"), 250);
+    EXPECT_EQ(count("SELECT count(*) FROM items WHERE name = '{\"ar\":\"صنف\",\"en\":\"Item 207\"}' AND quantity = 3 "
+                    "AND price = 2.5 AND length(description) = 160"),
+              1);
+    EXPECT_EQ(count("SELECT count(*) FROM items WHERE id = 121 AND sku = 'é😀'"), 1);
+    EXPECT_EQ(await(syncDao->getDatasetProgress("items"))->downloadedRecords, 250);
+    EXPECT_EQ(count("SELECT count(*) FROM items_search WHERE items_search MATCH '\"Item 207\"'"), 1);
+
+    await(syncDao->clearCatalogAndResetForReload());
+    items[180].insert("price", "not a price");
+    tenant.setDataset("items", items);
+    auto again = freshEngine();
+    EXPECT_EQ(messageOf(awaitCatching(again->run([] { return false; }))), "JSON field \"price\" is not a number");
+    EXPECT_EQ(count("SELECT count(*) FROM items"), 100);
+}
+
 TEST_F(Bootstrap, BadPagesFailTheRunWithClearMessages) {
     const struct {
         const char* body;
@@ -145,12 +174,16 @@ TEST_F(Bootstrap, BadPagesFailTheRunWithClearMessages) {
         {R"({"latest_sync_id": "12", "data": {}})", "JSON field \"latest_sync_id\" is not an integer"},
         {R"({"data": {"categories": [{"name": {}}]}})", "JSON field \"id\" is missing"},
     };
+    // Each as it comes small (parsed by Qt) and padded to a large page (read from its text).
+    const QByteArray padding = R"({"padding": ")" + QByteArray(20 * 1024, 'p') + R"(", )";
     for (const auto& c : cases) {
-        await(syncDao->clearCatalogAndResetForReload());
-        tenant.server().onNext("POST", "/api/pos/sync/pull", {200, c.body, "application/json", {}, {}});
-        auto engine = freshEngine();
-        EXPECT_EQ(messageOf(awaitCatching(engine->run([] { return false; }))), c.message) << c.body;
-        EXPECT_EQ(count("SELECT count(*) FROM categories"), 0) << c.body;
+        for (const QByteArray& body : {QByteArray(c.body), padding + QByteArray(c.body).mid(1)}) {
+            await(syncDao->clearCatalogAndResetForReload());
+            tenant.server().onNext("POST", "/api/pos/sync/pull", {200, body, "application/json", {}, {}});
+            auto engine = freshEngine();
+            EXPECT_EQ(messageOf(awaitCatching(engine->run([] { return false; }))), c.message) << c.body;
+            EXPECT_EQ(count("SELECT count(*) FROM categories"), 0) << c.body;
+        }
     }
     // A cursor that does not move is refused the same way.
     await(syncDao->clearCatalogAndResetForReload());

@@ -335,7 +335,8 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
             failure.data = response.data;
             throw failure;
         }
-        if (request.keepBytes) {
+        const bool largeSuccess = status >= 200 && status <= 299 && body.size() >= kWorkerDecodeBytes;
+        if (request.keepBytes || (request.keepLargeJsonBytes && largeSuccess)) {
             response.bytes = body;
         } else if (body.size() < kWorkerDecodeBytes) {
             decodeBody(body, response);

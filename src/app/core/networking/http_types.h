@@ -47,6 +47,9 @@ struct HttpRequest {
     RequestExtra extra;
     // The answer's body is kept as bytes (a file download) instead of being decoded.
     bool keepBytes = false;
+    // A success's body from kWorkerDecodeBytes up is kept as bytes for a caller that reads the JSON
+    // itself; smaller bodies and every failure are decoded as usual.
+    bool keepLargeJsonBytes = false;
 
     void setHeader(const QByteArray& name, const QByteArray& value);
     std::optional<QByteArray> header(const QByteArray& name) const;
@@ -62,7 +65,7 @@ struct HttpResponse {
     QJsonValue data;          // the decoded JSON; the text of a non-JSON body; null for an empty one
     bool dataIsJson = false;  // data came from a JSON body (or the body was empty)
     QUrl url;                 // the URL that answered (after redirects)
-    QByteArray bytes{};       // the body itself, only when the request asked to keep it
+    QByteArray bytes{};       // the body itself, only when the request asked to keep it (data is null then)
 
     QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
 };

@@ -26,6 +26,8 @@ struct RestCallOptions {
     bool usePAT = false;
     std::optional<QString> accessToken;  // sent only with usePAT
     bool injectLocationId = true;
+    // A large success is kept as its JSON text (HttpResponse::bytes), see HttpRequest.
+    bool keepLargeJsonBytes = false;
 };
 
 // Every call to the tenant's server or the central server. Failures are thrown as REST exceptions

@@ -49,6 +49,7 @@ HttpRequest RestClientHttp::prepare(const QByteArray& method, const QString& pat
     request.headers = options.headers;
     request.setHeader("Content-Type", "application/json");
     request.queryParams = options.queryParams;
+    request.keepLargeJsonBytes = options.keepLargeJsonBytes;
     request.extra = RequestExtra{options.useLocationToken, options.useUserToken, options.usePAT, options.accessToken,
                                  TokenSource::none, {}};
 

@@ -34,16 +34,20 @@ QJsonObject SyncRemoteDataSource::emptyChangesPage() {
             {QStringLiteral("last_sync_id"), QJsonValue(QJsonValue::Null)}};
 }
 
-QCoro::Task<QJsonValue> SyncRemoteDataSource::read(QString query) {
+RestCallOptions SyncRemoteDataSource::readOptions(QString query) {
     RestCallOptions options;
     options.body = QJsonObject{{QStringLiteral("method"), QStringLiteral("get")}, {QStringLiteral("query"), query}};
     options.useLocationToken = true;
-    const HttpResponse response = co_await client_->post(Env::posSyncPull(), std::move(options));
+    return options;
+}
+
+QCoro::Task<QJsonValue> SyncRemoteDataSource::read(QString query) {
+    const HttpResponse response = co_await client_->post(Env::posSyncPull(), readOptions(std::move(query)));
     co_return response.data;
 }
 
-QCoro::Task<QJsonObject> SyncRemoteDataSource::fetchBootstrapBatch(std::optional<QString> cursor, int perPage,
-                                                                   QString path, std::optional<QStringList> syncTables) {
+QString SyncRemoteDataSource::bootstrapQuery(std::optional<QString> cursor, int perPage, const QString& path,
+                                             const std::optional<QStringList>& syncTables) {
     QList<std::pair<QString, QString>> params;
     params.append({QStringLiteral("per_page"), QString::number(perPage)});
     if (cursor) params.append({QStringLiteral("cursor"), *cursor});
@@ -51,9 +55,23 @@ QCoro::Task<QJsonObject> SyncRemoteDataSource::fetchBootstrapBatch(std::optional
         const QByteArray list = QJsonDocument(QJsonArray::fromStringList(*syncTables)).toJson(QJsonDocument::Compact);
         params.append({QStringLiteral("sync-tables"), QString::fromUtf8(list)});
     }
-    const QString target = query(path, params);
-    const QJsonValue body = co_await read(target);
-    co_return objectOrThrow(body, "fetchBootstrapBatch");
+    return query(path, params);
+}
+
+QCoro::Task<QJsonObject> SyncRemoteDataSource::fetchBootstrapBatch(std::optional<QString> cursor, int perPage,
+                                                                   QString path, std::optional<QStringList> syncTables) {
+    const QJsonValue body = co_await read(bootstrapQuery(std::move(cursor), perPage, path, syncTables));
+    co_return bootstrapObject(body);
+}
+
+QCoro::Task<BootstrapPageBody> SyncRemoteDataSource::fetchBootstrapPage(std::optional<QString> cursor, int perPage,
+                                                                        QString path,
+                                                                        std::optional<QStringList> syncTables) {
+    RestCallOptions options = readOptions(bootstrapQuery(std::move(cursor), perPage, path, syncTables));
+    options.keepLargeJsonBytes = true;
+    const HttpResponse response = co_await client_->post(Env::posSyncPull(), std::move(options));
+    if (!response.bytes.isEmpty()) co_return BootstrapPageBody{response.bytes, {}};
+    co_return BootstrapPageBody{{}, bootstrapObject(response.data)};
 }
 
 QCoro::Task<QJsonObject> SyncRemoteDataSource::fetchChanges(std::optional<QString> lastSyncId) {

@@ -6,11 +6,9 @@
 #include "core/components/database/daos/catalog_dao.h"
 #include "core/components/database/daos/catalog_search_build.h"
 #include "core/components/database/daos/sync_dao.h"
-#include "core/helpers/sliced_map.h"
 #include "core/helpers/work_pool.h"
 #include "core/services/logging/dev_log.h"
 #include "core/sync/data_sources/sync_remote_data_source.h"
-#include "core/sync/dtos/category_dto.h"
 #include "core/sync/engine/image_pre_warm_queue.h"
 #include "core/sync/engine/page_reader.h"
 #include "core/sync/engine/record_store.h"
@@ -20,6 +18,13 @@ namespace {
 const QString kInProgress = QStringLiteral("in_progress");
 const QString kCompleted = QStringLiteral("completed");
 constexpr int kCatalogPagesPerCommit = 10;
+// While the items download, the log is copied into the file every 20,000 pages instead of SQLite's
+// 1,000: each copy writes the item and link pages changed since the one before, and at 300,000 items
+// the frequent copies wrote the same pages again and again (the database thread 6.4 -> 5.4 s). After
+// it, SQLite's default again, and the log's file cut back to 4 MB once it is next emptied.
+constexpr int kDownloadCheckpointPages = 20000;
+constexpr int kCheckpointPages = 1000;
+constexpr int kWalKeptBytes = 4 * 1024 * 1024;
 
 const DevChannelLog& trace() {
     static const DevChannelLog channel = DevLog::channel(QStringLiteral("bootstrap"));
@@ -29,85 +34,13 @@ const DevChannelLog& trace() {
 }  // namespace
 
 struct BootstrapEngine::Dataset {
+    BootstrapPage::Dataset kind;
     QString name;
     QString recordsKey;
     QString path;
     QString totalKey;
     int pageSize = 1000;
 };
-
-// A page's records as rows ready to bind.
-struct BootstrapEngine::PageRows {
-    QJsonObject page;
-    std::vector<db::CategoriesCompanion> categories;
-    CatalogDao::ItemsWithCategories items;
-    // The items' searched texts where they can be made here, for the index's one fill at the end.
-    std::vector<std::pair<qint64, CatalogDao::SearchIndex::Body>> searchBodies;
-    std::vector<db::CustomersCompanion> customers;
-    ImagePreWarmQueue::Batch images;
-    std::exception_ptr failure;
-};
-
-namespace {
-
-// Decodes the records in slices on the worker threads: a page of 100 items in four (the pages'
-// arrival, not their store, sets the pace, so the fourth thread woken pays; in two, each slice waits
-// too long); the first record that fails (in page order) fails the page with its own error.
-constexpr qsizetype kRecordsPerSlice = 25;
-
-template <class T, class F>
-std::vector<T> decodeAll(const QJsonArray& records, F decodeOne) {
-    return mapInSlices<std::vector<T>>(
-        records.size(), [&records, &decodeOne](qsizetype i) { return decodeOne(records.at(i).toObject()); },
-        kRecordsPerSlice);
-}
-
-void decode(const QString& dataset, const QJsonArray& records, BootstrapEngine::PageRows& page) {
-    if (dataset == QLatin1String("categories")) {
-        page.categories = decodeAll<db::CategoriesCompanion>(
-            records, [](const QJsonObject& record) { return CategoryDtoMapper::fromMap(record).toCompanion(); });
-    } else if (dataset == QLatin1String("items")) {
-        struct Decoded {
-            record_store::ItemWithCategories item;
-            std::optional<CatalogDao::SearchIndex::Body> body;
-        };
-        std::vector<Decoded> decoded = decodeAll<Decoded>(records, [](const QJsonObject& record) {
-            Decoded out;
-            out.item = record_store::item(record, false, &out.body);
-            return out;
-        });
-        page.items.reserve(decoded.size());
-        for (Decoded& one : decoded) {
-            if (one.body && one.item.first.id.hasValue())
-                page.searchBodies.emplace_back(one.item.first.id.value(), std::move(*one.body));
-            page.items.push_back(std::move(one.item));
-        }
-        page.images.reserve(page.items.size());
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            const QJsonValue url = records.at(i).toObject().value(QStringLiteral("image_view_url"));
-            page.images.emplace_back(page.items[std::size_t(i)].first.id.value(), url.isString() ? url.toString() : QString());
-        }
-    } else {
-        page.customers = decodeAll<db::CustomersCompanion>(
-            records, [](const QJsonObject& record) { return CustomerDtoMapper::fromMap(record).toCompanion(); });
-    }
-}
-
-// A page's rows, or the failure that makes the page unusable (kept for the moment it would be stored).
-std::shared_ptr<BootstrapEngine::PageRows> decodePage(QString dataset, QString recordsKey, QJsonObject page) {
-    auto rows = std::make_shared<BootstrapEngine::PageRows>();
-    rows->page = std::move(page);
-    try {
-        const QJsonArray records =
-            page_reader::records(page_reader::object(rows->page, QStringLiteral("data")), recordsKey);
-        decode(dataset, records, *rows);
-    } catch (...) {
-        rows->failure = std::current_exception();
-    }
-    return rows;
-}
-
-}  // namespace
 
 BootstrapEngine::BootstrapEngine(SyncDao& syncDao, CatalogDao& catalogDao, std::shared_ptr<SyncRemoteDataSource> remote,
                                  std::shared_ptr<ImagePreWarmQueue> images)
@@ -133,16 +66,16 @@ QCoro::Task<bool> BootstrapEngine::run(CancelTest isCancelled) {
     }
     co_await syncDao_.setBootstrapPhase(kInProgress);
     throwIfCancelled(isCancelled);
-    co_await syncDataset({QStringLiteral("categories"), QStringLiteral("categories"), QStringLiteral("/categories"),
-                          QStringLiteral("total_categories_rows"), 1000},
+    co_await syncDataset({BootstrapPage::Dataset::categories, QStringLiteral("categories"), QStringLiteral("categories"),
+                          QStringLiteral("/categories"), QStringLiteral("total_categories_rows"), 1000},
                          isCancelled);
     throwIfCancelled(isCancelled);
-    co_await syncDataset({QStringLiteral("items"), QStringLiteral("items"), QStringLiteral("/items"),
-                          QStringLiteral("total_items_rows"), 100},
+    co_await syncDataset({BootstrapPage::Dataset::items, QStringLiteral("items"), QStringLiteral("items"),
+                          QStringLiteral("/items"), QStringLiteral("total_items_rows"), 100},
                          isCancelled);
     throwIfCancelled(isCancelled);
-    co_await syncDataset({QStringLiteral("customers"), QStringLiteral("customers"), QStringLiteral("/customers"),
-                          QStringLiteral("total_customers_rows"), 1000},
+    co_await syncDataset({BootstrapPage::Dataset::customers, QStringLiteral("customers"), QStringLiteral("customers"),
+                          QStringLiteral("/customers"), QStringLiteral("total_customers_rows"), 1000},
                          isCancelled);
     const auto stored = co_await syncDao_.getLastCursor();
     if (!stored) {
@@ -152,15 +85,18 @@ QCoro::Task<bool> BootstrapEngine::run(CancelTest isCancelled) {
     co_return true;
 }
 
-QCoro::Task<QJsonObject> BootstrapEngine::fetchPage(Dataset dataset, std::optional<QString> cursor, bool firstRequest) {
+QCoro::Task<BootstrapPageBody> BootstrapEngine::fetchPage(Dataset dataset, std::optional<QString> cursor, bool firstRequest) {
     std::optional<QStringList> tables;
     if (firstRequest) tables = QStringList{QStringLiteral("categories"), QStringLiteral("items"), QStringLiteral("customers")};
-    co_return co_await remote_->fetchBootstrapBatch(std::move(cursor), dataset.pageSize, dataset.path, std::move(tables));
+    co_return co_await remote_->fetchBootstrapPage(std::move(cursor), dataset.pageSize, dataset.path, std::move(tables));
 }
 
-QCoro::Task<std::shared_ptr<BootstrapEngine::PageRows>> BootstrapEngine::decoded(Dataset dataset, QJsonObject page) {
-    QFuture<std::shared_ptr<PageRows>> decoding = work_pool::start(
-        [name = dataset.name, key = dataset.recordsKey, page = std::move(page)] { return decodePage(name, key, page); });
+QCoro::Task<std::shared_ptr<BootstrapEngine::PageRows>> BootstrapEngine::decoded(Dataset dataset, BootstrapPageBody page) {
+    QFuture<std::shared_ptr<PageRows>> decoding =
+        work_pool::start([kind = dataset.kind, key = dataset.recordsKey, page = std::move(page)] {
+            if (!page.text.isEmpty()) return BootstrapPage::decodeText(kind, key, page.text);
+            return BootstrapPage::decode(kind, key, page.object);
+        });
     std::shared_ptr<PageRows> rows = co_await decoding;
     co_return rows;
 }
@@ -180,16 +116,14 @@ QCoro::Task<> settle(std::optional<QCoro::Task<T>>& ahead) {
 
 // The cursor of the page after this one when the page reads as one with more to come, read without
 // failing: any fault of the page is found and reported in order once its records are decoded.
-std::optional<QString> nextCursorAhead(const QJsonObject& page, const std::optional<QString>& cursor,
-                                       const QString& recordsKey) {
+// `records` is the number of records in the page, 0 when they are no list.
+std::optional<QString> nextCursorAhead(const QJsonObject& page, const std::optional<QString>& cursor, qsizetype records) {
     try {
         if (page_reader::errorMessage(page, QString())) return std::nullopt;
         const QJsonObject data = page_reader::object(page, QStringLiteral("data"));
         const QJsonObject pagination = page_reader::object(data, QStringLiteral("pagination"));
         const auto next = page_reader::text(pagination, QStringLiteral("next_cursor"));
-        const QJsonValue records = data.value(recordsKey);
-        if (!page_reader::flag(pagination, QStringLiteral("has_more_pages")) || !records.isArray() ||
-            records.toArray().isEmpty() || !next || next == cursor)
+        if (!page_reader::flag(pagination, QStringLiteral("has_more_pages")) || records == 0 || !next || next == cursor)
             return std::nullopt;
         return next;
     } catch (...) {
@@ -225,6 +159,7 @@ QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancell
     // stored; a build that failed leaves the one fill from the stored rows.
     auto build = std::make_shared<std::shared_ptr<CatalogSearchBuild>>();
     auto suspendIndex = [build](db::DbConnection& c) {
+        c.execute(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(kDownloadCheckpointPages));
         CatalogDao::SearchIndex::suspend(c);
         *build = std::make_shared<CatalogSearchBuild>(QString::fromStdString(c.database().getFilename()));
     };
@@ -241,6 +176,8 @@ QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancell
         if (!done) CatalogDao::SearchIndex::rebuild(c, bodies.get());
         build->reset();
         bodies->clear();
+        c.execute(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(kCheckpointPages));
+        c.execute(QStringLiteral("PRAGMA journal_size_limit = %1").arg(kWalKeptBytes));
     };
     searchBuild_ = items ? build : nullptr;
     if (items) co_await syncDao_.database().run(std::move(suspendIndex));
@@ -279,7 +216,7 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
     // next request starts as soon as a page has arrived, so it is on the network while this page is
     // decoded and the one before it stored: one request in flight at most, pages stored in order.
     std::optional<QCoro::Task<>> storing;
-    std::optional<QCoro::Task<QJsonObject>> ahead;
+    std::optional<QCoro::Task<BootstrapPageBody>> ahead;
     std::optional<QCoro::Task<std::shared_ptr<PageRows>>> decoding;
     // Set on the database thread by a store that fails, so a page queued behind it writes nothing.
     auto halted = std::make_shared<std::atomic<bool>>(false);
@@ -289,15 +226,27 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
     try {
         if (!(isCancelled && isCancelled())) ahead.emplace(fetchPage(dataset, cursor, firstRequest));
         while (ahead) {
-            QJsonObject arrived = co_await *ahead;
+            BootstrapPageBody arrived = co_await *ahead;
             ahead.reset();
-            const auto next = nextCursorAhead(arrived, cursor, dataset.recordsKey);
+            // A page that came as an object is read for its next cursor at once; one that came as
+            // text once decoded (which takes less than the way to its object would).
+            const bool asText = !arrived.text.isEmpty();
+            std::optional<QString> next;
+            if (!asText) {
+                const QJsonValue records =
+                    arrived.object.value(QStringLiteral("data")).toObject().value(dataset.recordsKey);
+                next = nextCursorAhead(arrived.object, cursor, records.isArray() ? records.toArray().size() : 0);
+            }
             // The page decodes while the page before it is stored and the next one is fetched.
             decoding.emplace(decoded(dataset, std::move(arrived)));
             if (next && !(isCancelled && isCancelled())) ahead.emplace(fetchPage(dataset, *next, false));
             std::shared_ptr<PageRows> rows = co_await *decoding;
             decoding.reset();
             if (rows->failure) std::rethrow_exception(rows->failure);
+            if (asText) {
+                next = nextCursorAhead(rows->page, cursor, rows->records);
+                if (next && !(isCancelled && isCancelled())) ahead.emplace(fetchPage(dataset, *next, false));
+            }
             const QJsonObject& page = rows->page;
             if (const auto error = page_reader::errorMessage(page, QStringLiteral("Bootstrap")))
                 throw BootstrapError(error->toStdString());
@@ -311,17 +260,16 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
                 syncIdEnd_ = latest;
             }
             const QJsonObject data = page_reader::object(page, QStringLiteral("data"));
-            const QJsonArray records = page_reader::records(data, dataset.recordsKey);
             const QJsonObject pagination = page_reader::object(data, QStringLiteral("pagination"));
             const auto nextCursor = page_reader::text(pagination, QStringLiteral("next_cursor"));
             const bool hasMore = page_reader::flag(pagination, QStringLiteral("has_more_pages"));
             const auto pageTotal = page_reader::integer(pagination, dataset.totalKey);
             if (pageTotal && !total) total = pageTotal;
 
-            const bool complete = !hasMore || records.isEmpty();
+            const bool complete = !hasMore || rows->records == 0;
             if (!complete && (!nextCursor || nextCursor == cursor)) throw BootstrapError(kNoCursorMessage.toStdString());
             if (isCancelled && isCancelled()) break;
-            downloaded += records.size();
+            downloaded += rows->records;
             db::DatasetSyncProgressCompanion progressRow;
             progressRow.datasetName = dataset.name;
             progressRow.lastCursor = nextCursor;

@@ -16,11 +16,12 @@
 #include "core/components/database/daos/catalog_dao.h"
 #include "core/components/database/daos/dao_support.h"
 #include "core/components/database/tables/all_tables.h"
+#include "core/sync/data_sources/sync_remote_data_source.h"
+#include "core/sync/engine/bootstrap_page.h"
 
 class CatalogSearchBuild;
 class ItemImageCacheManager;
 class SyncDao;
-class SyncRemoteDataSource;
 class ImagePreWarmQueue;
 
 // Ends a cancelled bootstrap run.
@@ -43,7 +44,7 @@ class BootstrapEngine {
 public:
     using CancelTest = std::function<bool()>;
     // A page's records as rows ready to bind.
-    struct PageRows;
+    using PageRows = BootstrapPage;
     static inline const QString kNoCursorMessage =
         QStringLiteral("Bootstrap API error (paging): more pages but no cursor");
 
@@ -60,10 +61,10 @@ private:
     QCoro::Task<> syncDataset(Dataset dataset, CancelTest isCancelled);
     QCoro::Task<> downloadDataset(Dataset dataset, CancelTest isCancelled,
                                   std::optional<db::DatasetSyncProgressData> progress);
-    QCoro::Task<QJsonObject> fetchPage(Dataset dataset, std::optional<QString> cursor, bool firstRequest);
+    QCoro::Task<BootstrapPageBody> fetchPage(Dataset dataset, std::optional<QString> cursor, bool firstRequest);
     // The page's records decoded on the worker threads, so neither the UI nor the database thread
     // decodes them.
-    QCoro::Task<std::shared_ptr<PageRows>> decoded(Dataset dataset, QJsonObject page);
+    QCoro::Task<std::shared_ptr<PageRows>> decoded(Dataset dataset, BootstrapPageBody page);
     QCoro::Task<> storePage(std::shared_ptr<PageRows> rows, db::DatasetSyncProgressCompanion progress,
                             std::shared_ptr<std::atomic<bool>> halted);
     static void throwIfCancelled(const CancelTest& isCancelled);

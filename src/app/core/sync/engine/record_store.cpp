@@ -4,6 +4,7 @@
 
 #include "core/components/database/daos/session_dao.h"
 #include "core/helpers/json_convert.h"
+#include "core/sync/engine/item_record.h"
 
 namespace record_store {
 
@@ -26,86 +27,13 @@ void keepOrMakeUuid(db::DbConnection& c, Companion& values) {
     values.uuid = stored ? *stored : newUuid();
 }
 
-QList<qint64> categoryIdsOf(const QJsonObject& record) {
-    const QJsonValue categories = record.value(QStringLiteral("categories"));
-    if (categories.isArray()) {
-        QList<qint64> ids;
-        for (const QJsonValue& category : categories.toArray()) {
-            const auto id = json_convert::toInteger(category.toObject().value(QStringLiteral("id")), QStringLiteral("categories.id"));
-            if (id) ids.append(*id);
-        }
-        return ids;
-    }
-    return json_convert::toIntegerList(record.value(QStringLiteral("category_ids")), QStringLiteral("category_ids"))
-        .value_or(QList<qint64>());
-}
-
-// The fields of an item record as the catalog reads them, each looked up once where the record holds
-// it: "image" from a non-empty "image_view_url", object names and descriptions as their JSON text and,
-// with `integerActive`, an integer "is_active" as a flag.
-class ItemFields {
-public:
-    ItemFields(const QJsonObject& record, bool integerActive) : record_(record) {
-        const QJsonValue url = record.value(QStringLiteral("image_view_url"));
-        if (url.isString() && !url.toString().isEmpty()) image_ = url;
-        else image_ = record.value(QStringLiteral("image"));
-        name_ = asText(record.value(QStringLiteral("name")));
-        description_ = asText(record.value(QStringLiteral("description")));
-        active_ = record.value(QStringLiteral("is_active"));
-        if (integerActive && active_.isDouble()) active_ = active_.toDouble() != 0;
-    }
-
-    QJsonValue value(const QString& key) const {
-        if (key == QLatin1String("name")) return name_;
-        if (key == QLatin1String("description")) return description_;
-        if (key == QLatin1String("image")) return image_;
-        if (key == QLatin1String("is_active")) return active_;
-        return record_.value(key);
-    }
-
-private:
-    static QJsonValue asText(QJsonValue value) {
-        return value.isObject() ? QJsonValue(json_convert::compactText(value.toObject())) : value;
-    }
-
-    const QJsonObject& record_;
-    QJsonValue image_;
-    QJsonValue name_;
-    QJsonValue description_;
-    QJsonValue active_;
-};
-
-// One field of ItemDto's list read straight into its column; the category ids travel beside the row.
-#define VANTO_ITEM_READ(field, key, K, R, column, conv)                                                   \
-    if constexpr (!std::is_same_v<::sync_dto::K, ::sync_dto::IntList>) {                                  \
-        const auto read = ::sync_dto::readValue<::sync_dto::K, ::sync_dto::R>(fields.value(QStringLiteral(key)), \
-                                                                               QStringLiteral(key));      \
-        VANTO_SYNC_CONV_##conv(values.column, read, key)                                                  \
-    }
-
 }  // namespace
 
 QString newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 ItemWithCategories item(const QJsonObject& record, bool integerActive,
                         std::optional<CatalogDao::SearchIndex::Body>* searchBody) {
-    const QList<qint64> categoryIds = categoryIdsOf(record);
-    const ItemFields fields(record, integerActive);
-    db::ItemsCompanion values;
-    VANTO_SYNC_ITEM_FIELDS(VANTO_ITEM_READ)
-    const QJsonValue quantity = record.value(QStringLiteral("quantity"));
-    if (quantity.isUndefined() || quantity.isNull()) {
-        values.quantity = qint64{0};
-    } else {
-        const std::optional<qint64> whole = json_read::exactInteger(quantity);
-        if (!whole) json_convert::fail(QStringLiteral("quantity"), "is not an integer");
-        values.quantity = *whole;
-    }
-    if (searchBody) {
-        const QJsonValue name = record.value(QStringLiteral("name"));
-        *searchBody = name.isObject() ? CatalogDao::SearchIndex::body(values, name.toObject()) : std::nullopt;
-    }
-    return {std::move(values), std::vector<qint64>(categoryIds.begin(), categoryIds.end())};
+    return item_record::read(record, integerActive, searchBody);
 }
 
 QJsonObject normalisedCustomer(const QJsonObject& record) {

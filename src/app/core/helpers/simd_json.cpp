@@ -1,0 +1,88 @@
+#include "core/helpers/simd_json.h"
+
+#include <cmath>
+
+namespace simd_json {
+
+namespace {
+
+// Below Qt's parser's own nesting limit, so a text it refuses for its depth is never read here.
+constexpr std::size_t kMaxDepth = 512;
+
+// Whether a number in the text may be one Qt refuses as below a double's range while simdjson
+// takes it as 0: an exponent of three digits or more below zero, or a long run of zeros.
+bool mayUnderflow(QByteArrayView text) {
+    const char* data = text.data();
+    const qsizetype size = text.size();
+    qsizetype zeros = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c == '0') {
+            if (++zeros >= 300) return true;
+            continue;
+        }
+        zeros = 0;
+        if ((c == 'e' || c == 'E') && i > 0 && data[i - 1] >= '0' && data[i - 1] <= '9' && i + 4 < size &&
+            data[i + 1] == '-' && data[i + 2] >= '0' && data[i + 2] <= '9' && data[i + 3] >= '0' && data[i + 3] <= '9' &&
+            data[i + 4] >= '0' && data[i + 4] <= '9')
+            return true;
+    }
+    return false;
+}
+
+// A number with a fraction or an exponent as Qt's parser keeps it: a whole one within 64 bits as an
+// integer ("1.0", "-0.0" and "1e2" among them), any other as a double.
+QJsonValue number(double d) {
+    if (d >= -0x1p63 && d < 0x1p63 && std::trunc(d) == d) return QJsonValue(static_cast<qint64>(d));
+    return QJsonValue(d);
+}
+
+}  // namespace
+
+std::unique_ptr<Document> Document::parse(QByteArrayView text) {
+    if (text.isEmpty() || mayUnderflow(text)) return nullptr;
+    std::unique_ptr<Document> document(new Document());
+    if (document->parser_.allocate(static_cast<std::size_t>(text.size()), kMaxDepth) != simdjson::SUCCESS) return nullptr;
+    if (document->parser_.parse(text.data(), static_cast<std::size_t>(text.size())).get(document->root_) !=
+        simdjson::SUCCESS)
+        return nullptr;
+    return document;
+}
+
+QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+QJsonValue value(Element element) {
+    switch (element.type()) {
+        case simdjson::dom::element_type::OBJECT: return object(Object(element));
+        case simdjson::dom::element_type::ARRAY: return array(Array(element));
+        case simdjson::dom::element_type::STRING: return text(std::string_view(element));
+        case simdjson::dom::element_type::INT64: return QJsonValue(static_cast<qint64>(int64_t(element)));
+        // Beyond qint64: Qt reads it as a double, the nearest to the same whole number.
+        case simdjson::dom::element_type::UINT64: return QJsonValue(static_cast<double>(uint64_t(element)));
+        case simdjson::dom::element_type::DOUBLE: return number(double(element));
+        case simdjson::dom::element_type::BOOL: return QJsonValue(bool(element));
+        case simdjson::dom::element_type::NULL_VALUE: break;
+    }
+    return QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject object(Object source) {
+    QJsonObject out;
+    for (const simdjson::dom::key_value_pair field : source) out.insert(text(field.key), value(field.value));
+    return out;
+}
+
+QJsonArray array(Array source) {
+    QJsonArray out;
+    for (const Element element : source) out.append(value(element));
+    return out;
+}
+
+std::optional<Element> member(Object object, std::string_view key) {
+    std::optional<Element> found;
+    for (const simdjson::dom::key_value_pair field : object)
+        if (field.key == key) found = field.value;
+    return found;
+}
+
+}  // namespace simd_json
