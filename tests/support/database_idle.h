@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "core/components/database/app_database.h"
-#include "support/await.h"
 #include "support/posted_events.h"
 
 namespace test_support {
@@ -12,11 +11,7 @@ namespace test_support {
 // work is left to start another (a watch's answer delivered, a state holder's next step), both at
 // once. False when that never comes within the time-out.
 inline bool settleDatabase(AppDatabase& database, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    for (int round = 0; round < 1000; ++round) {
-        if (!waitUntil([&database] { return database.isIdle(); }, timeout)) return false;
-        if (drainPostedEvents() && database.isIdle()) return true;
-    }
-    return false;
+    return settleUntil([&database] { return database.isIdle(); }, timeout);
 }
 
 }  // namespace test_support

@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <chrono>
+#include <functional>
+
+#include "support/await.h"
 
 namespace test_support {
 
@@ -30,6 +34,18 @@ inline bool drainPostedEvents() {
     }
     QCoreApplication::instance()->removeEventFilter(&counter);
     return before == counter.seen;
+}
+
+// Runs the event loop until `resting` holds and a drain of the posted work leaves it holding, both
+// at once: work on another thread (a database call, a request) and the posts it makes on
+// arrival have then all run. Each round waits at most the time-out for `resting`; false when
+// that never comes.
+inline bool settleUntil(const std::function<bool()>& resting, std::chrono::milliseconds timeout) {
+    for (int round = 0; round < 1000; ++round) {
+        if (!waitUntil(resting, timeout)) return false;
+        if (drainPostedEvents() && resting()) return true;
+    }
+    return false;
 }
 
 }  // namespace test_support
