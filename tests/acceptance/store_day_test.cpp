@@ -31,6 +31,8 @@
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/app_session/data/app_session_prefs.h"
 #include "core/cache/secure_storage.h"
+#include "core/components/database/app_database.h"
+#include "core/components/database/daos/sync_dao.h"
 #include "core/env/env.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/service_locator.h"
@@ -40,6 +42,8 @@
 #include "core/services/logging/logger_logging.h"
 #include "core/services/update/update_checker.h"
 #include "core/services/printing/thermal_printer_service_contract.h"
+#include "core/sync/engine/push_engine.h"
+#include "core/sync/engine/sync_engine.h"
 #include "injection_container/injection_container.h"
 #include "support/await.h"
 #include "support/development_tenant.h"
@@ -98,6 +102,31 @@ QJsonObject pushedOrder(const DevelopmentTenant& tenant, const QString& referenc
         if (push.entry.value(QStringLiteral("order")).toObject().value(QStringLiteral("reference_number")).toString() == reference)
             return push.entry;
     return {};
+}
+
+// The program's outbox, every entry.
+std::vector<db::OutboxOp> outbox() { return test_support::await(sl.get<AppDatabase>()->select<db::OutboxOp>()); }
+
+// Waits until the outbox's failed entry (the push that just failed) is due again by the push
+// engine's own rule and no drain runs, or until a drain of the engine's timer sent it again.
+bool failedPushDueAgain(std::chrono::milliseconds timeout) {
+    std::optional<qint64> failed;
+    const bool recorded = waitUntil([&] {
+        for (const db::OutboxOp& entry : outbox())
+            if (entry.status == u"failed") failed = entry.id;
+        return failed.has_value();
+    }, timeout);
+    if (!recorded) return false;
+    const PushEngine& push = sl.get<SyncEngine>()->pushEngine();
+    SyncDao& dao = *sl.get<SyncDao>();
+    auto isFailed = [&failed](const db::OutboxOp& entry) { return entry.id == *failed; };
+    return waitUntil([&] {
+        if (push.isDraining()) return false;
+        const std::vector<db::OutboxOp> due = test_support::await(dao.getPendingOps(100));
+        if (std::any_of(due.begin(), due.end(), isFailed)) return true;
+        const std::vector<db::OutboxOp> all = outbox();
+        return std::none_of(all.begin(), all.end(), isFailed);
+    }, timeout);
 }
 
 // The files under `root` (database and its WAL, preferences, logs) holding a secret in UTF-8, UTF-16
@@ -280,7 +309,8 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
     EXPECT_EQ(received, references);
 
     // Push faults: a 500, a time-out, a dropped answer, one processed and then timed out. After
-    // each, one more sale once the failed push is due again: every sale reaches the tenant once.
+    // each, one more sale once the failed push is due again (its back-off of 2 s has passed): every
+    // sale reaches the tenant once.
     // The client gives up sooner than the tenant's late answers come.
     HttpClient& client = sl.get<HttpClientManager>()->client();
     client.setTransferTimeout(1500ms);
@@ -290,7 +320,7 @@ TEST(StoreDayTest, FromFirstStartToTheCashiersSignIn) {
         tenant.failNext(QStringLiteral("/syncOrders"), 1, fault);
         ASSERT_FALSE(day.sellOne(sales % 8).isEmpty()) << day.describe().toStdString();
         ++sales;
-        test_support::spin(fault == Fault::status || fault == Fault::drop ? 2500ms : 4000ms);
+        ASSERT_TRUE(failedPushDueAgain(10s)) << outbox().size() << " in the outbox";
         ASSERT_FALSE(day.sellOne(sales % 8).isEmpty()) << day.describe().toStdString();
         ++sales;
         ASSERT_TRUE(waitUntil([&] { return tenant.ledger().received == sales; }, 20s)) << tenant.ledger().received;

@@ -34,6 +34,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/running_animations.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
@@ -904,9 +905,8 @@ QStringList pictureProblems(const QWidget& root, const QImage& picture, const Pi
     for (const ModalRoute* route : root.findChildren<ModalRoute*>())
         if (!route->isClosing() && route->panel() && isShown(route->panel(), root)) walk.modalPanels.push_back(route->panel());
     if (const QString blank = blankProblem(picture); !blank.isEmpty()) walk.problems << blank;
-    for (const QAbstractAnimation* animation : root.findChildren<QAbstractAnimation*>())
-        if (animation->state() == QAbstractAnimation::Running && animation->loopCount() != -1)
-            walk.problems << QStringLiteral("taken while an animation runs: %1").arg(describeAnimation(animation));
+    for (const QAbstractAnimation* animation : runningAnimations(root))
+        walk.problems << QStringLiteral("taken while an animation runs: %1").arg(describeAnimation(animation));
     walk.visit(&root, QRect(QPoint(0, 0), root.size()), false);
     checkArrowDirections(root, walk.problems);
     return withoutNotYetMended(walk.problems);

@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <chrono>
+#include <functional>
+
+#include "support/await.h"
 
 namespace test_support {
 

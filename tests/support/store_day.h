@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "app_setup/app/app_runner.h"
 #include "app_setup/app/window_manager_handler.h"
 #include "app_setup/settings/settings_scope.h"
+#include "core/components/database/app_database.h"
 #include "core/env/env.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/service_locator.h"
@@ -26,6 +29,9 @@
 #include "support/await.h"
 #include "support/development_tenant.h"
 #include "support/gallery_check.h"
+#include "support/posted_events.h"
+#include "support/running_animations.h"
+#include "support/settle.h"
 #include "support/sntp_test_responder.h"
 #include "support/test_transport.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
@@ -52,14 +58,16 @@ public:
         const QUrl socket(tenant_.socketUrl());
         // Trusted time from a loopback NTP server: the public ones are not reached from here.
         const std::vector<std::pair<QString, quint16>> timeServers{{QStringLiteral("127.0.0.1"), time_.port()}};
-        sl.registerLazySingleton<NetworkTransport>([port, certificate, socket, timeServers] {
-            return std::make_shared<NetworkTransport>(NetworkTransport{[port, certificate] {
+        sl.registerLazySingleton<NetworkTransport>([port, certificate, socket, timeServers, made = transports_] {
+            return std::make_shared<NetworkTransport>(NetworkTransport{[port, certificate, made] {
                 auto transport = std::make_unique<TestTransport>();
                 for (const QString& host : {QUrl(Env::central_host()).host(),
                                             TestTransport::tenantHost(QString::fromLatin1(DevelopmentTenant::kTenant))}) {
                     if (certificate) transport->mapHost(host, port, *certificate);
                     else transport->mapHost(host, port);
                 }
+                // Those of the UI thread are read there; a worker's own stays its own.
+                if (QThread::currentThread() == QCoreApplication::instance()->thread()) made->push_back(transport.get());
                 return transport;
             }, [socket](const QUrl&) { return socket; }, timeServers});
         });
@@ -120,7 +128,7 @@ public:
         return names.join(u' ') + QStringLiteral("\n texts: ") + texts().join(QStringLiteral(" | "));
     }
 
-    // A tap on the widget named `name` once it shows, with no pause after it.
+    // A tap on the widget named `name` once it shows, with nothing awaited after it.
     bool tap(const QString& name) {
         waitFor(name);
         QWidget* w = find(name);
@@ -129,10 +137,26 @@ public:
         else QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         return true;
     }
+    // A tap, then what it set going settles.
     bool click(const QString& name) {
         if (!tap(name)) return false;
-        QTest::qWait(20);
+        settle();
         return true;
+    }
+
+    // Runs the event loop until the program rests: none of its requests in flight, the database
+    // idle, no posted work left and no animation running that ends by itself. False when it does
+    // not rest within the time-out.
+    bool settle(milliseconds timeout = milliseconds(10000)) const {
+        return test_support::settleUntil([this] { return requestsInFlight() == 0 && databaseIdle() && !test_support::animating(); },
+                                         timeout);
+    }
+    // The program's requests made and not yet answered.
+    int requestsInFlight() const {
+        int open = 0;
+        for (const QPointer<TestTransport>& transport : *transports_)
+            if (transport) open += transport->inFlight();
+        return open;
     }
     // Types into the line edit named `name` or the first one inside it.
     bool type(const QString& name, const QString& text) {
@@ -151,7 +175,7 @@ public:
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, text);
-        QTest::qWait(20);
+        settle();
         return true;
     }
 
@@ -222,7 +246,7 @@ public:
         if (!pane || !grid) return false;
         const QRect stepper = pane->stepperRect(row);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(stepper.right() - stepper.height() / 2, stepper.center().y()));
-        QTest::qWait(60);
+        settle();  // the next tap reads the quantity this one set
         return true;
     }
     // Taps the key with this label on the keypad named `keypad`.
@@ -233,7 +257,7 @@ public:
             for (std::size_t c = 0; c < pad->rows()[r].size(); ++c)
                 if (pad->rows()[r][c].label == label) {
                     QTest::mouseClick(pad, Qt::LeftButton, {}, pad->keyRect(int(r), int(c)).center());
-                    QTest::qWait(40);
+                    settle();
                     return true;
                 }
         return false;
@@ -245,7 +269,7 @@ public:
         auto* button = dynamic_cast<AppActionButton*>(find(QStringLiteral("setupNext")));
         if (!button || !test_support::waitUntil([&] { return button->acceptsPress(); })) return false;
         button->click();
-        QTest::qWait(150);
+        settle();  // the next step in place, or the check this press asked for under way
         return true;
     }
 
@@ -253,8 +277,8 @@ public:
     void screenshot(const QString& name) {
         window_.grab().save(QStringLiteral(VANTO_TEST_ARTIFACTS "/acceptance_%1.png").arg(name));
     }
-    // The window in the current look saved as the named picture once no animation or fade runs
-    // (or after 3 s), with what the gallery checks find wrong in it.
+    // The window in the current look saved as the named picture once the program rests and no
+    // fade runs (or after 3 s), with what the gallery checks find wrong in it.
     // With `root`, the checks look at that widget alone (a sheet or drawer over the page).
     QStringList picture(const QString& name, const QStringList& dataTexts = {}, const QString& root = {}) {
         auto* scope = window_.findChild<SettingsScope*>();
@@ -262,6 +286,7 @@ public:
         // The flashes of the last step are closed first.
         for (QWidget* close : named(QStringLiteral("appFlashClose"))) QTest::mouseClick(close, Qt::LeftButton);
         test_support::waitUntil([&] { return !find(QStringLiteral("flashCard")); });
+        settle();
         QStringList problems;
         test_support::waitUntil([&] {
             QWidget* checked = root.isEmpty() ? &window_ : find(root);
@@ -284,7 +309,10 @@ public:
     }
 
 private:
+    bool databaseIdle() const { return !sl.isBuilt<AppDatabase>() || sl.get<AppDatabase>()->isIdle(); }
+
     DevelopmentTenant& tenant_;
+    std::shared_ptr<std::vector<QPointer<TestTransport>>> transports_ = std::make_shared<std::vector<QPointer<TestTransport>>>();
     SntpTestResponder time_;
     QMainWindow window_;
     UpdateChecker updater_{QStringLiteral(VANTO_VERSION), Clock::system()};

@@ -4,6 +4,7 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QUrl>
+#include <algorithm>
 
 #include "core/env/env.h"
 #include "support/loopback_http_server.h"
@@ -50,8 +51,14 @@ QNetworkReply* TestTransport::createRequest(Operation op, const QNetworkRequest&
     return watched(QNetworkAccessManager::createRequest(op, mapped, outgoingData));
 }
 
+int TestTransport::inFlight() const {
+    return int(std::count_if(open_.begin(), open_.end(), [](const QPointer<QNetworkReply>& r) { return r && !r->isFinished(); }));
+}
+
 QNetworkReply* TestTransport::watched(QNetworkReply* reply) {
     ++traffic_.started;
+    std::erase_if(open_, [](const QPointer<QNetworkReply>& r) { return !r || r->isFinished(); });
+    open_.emplace_back(reply);
     connect(reply, &QNetworkReply::finished, this, [this] { ++traffic_.finished; });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
         ++traffic_.reads;

@@ -2,9 +2,12 @@
 
 #include <QHash>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class LoopbackHttpServer;
 
@@ -40,6 +43,8 @@ public:
         qint64 received = 0;
     };
     Traffic traffic() const { return traffic_; }
+    // The replies made and neither finished nor gone.
+    int inFlight() const;
 
     static QString tenantHost(const QString& tenant);
     static QString tenantBaseUrl(const QString& tenant);  // "https://<tenant>.<suffix>"
@@ -56,4 +61,5 @@ private:
 
     QHash<QString, Target> targets_;
     Traffic traffic_;
+    std::vector<QPointer<QNetworkReply>> open_;
 };

@@ -270,18 +270,9 @@ private:
             return l.modals == 0 && l.popups == 0 && !l.drawer;
         }, milliseconds(1500));
     }
-    // Waits until the screen stops changing on its own (loads, animations into place).
-    void settle() const {
-        Look last = look();
-        int quiet = 0;
-        test_support::waitUntil([&] {
-            QTest::qWait(20);
-            const Look now = look();
-            quiet = differ(last, now) ? 0 : quiet + 1;
-            last = now;
-            return quiet >= 3;
-        }, milliseconds(2000));
-    }
+    // Waits until the screen stops changing on its own (loads, animations into place): the
+    // program rests.
+    void settle() const { day_.settle(); }
 
     // Whether the control is meant to do nothing: listed by its name, or by the screen and its name.
     bool inert(const QString& screen, const QString& key) const {

@@ -15,6 +15,7 @@
 #include "support/fake_realtime_session.h"
 #include "support/pusher_test_server.h"
 #include "support/realtime_link.h"
+#include "support/settle.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "features/orders_management/view/widgets/shell/orders_wide_shell.h"
 #include "support/posted_events.h"
 #include "support/gallery_check.h"
+#include "support/running_animations.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/app_bar/compact_app_bar.h"
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
@@ -257,7 +258,9 @@ TEST_P(OrdersPageGalleryTest, CardsWithAndWithoutSelection) {
             auto* cards = find<OrdersCardsView>(QStringLiteral("ordersCardsView"));
             return cards && cards->detailPane()->body();
         }));
-        QTest::qWait(450);  // the items' scroll
+        // The items' scroll, set off by a posted call.
+        ASSERT_TRUE(test_support::drainPostedEvents());
+        ASSERT_TRUE(waitUntil([] { return !test_support::animating(); }));
     }
     QApplication::processEvents();
     // The server's wire texts of payment and shipping.

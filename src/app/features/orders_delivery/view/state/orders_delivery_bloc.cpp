@@ -68,11 +68,14 @@ void OrdersDeliveryBloc::onConnectivity(bool connected) {
     lostConnection_ = !connected;
 }
 
-void OrdersDeliveryBloc::onSessionReset(bool /*hasActiveSession*/) {
+void OrdersDeliveryBloc::onSessionReset(bool hasActiveSession) {
+    // Lists asked for before the change are read again for the new session.
+    const bool listed = !state().activeOrders.isInitial();
     ++epoch_;
     ++searchGeneration_;
     appliedDuringLoad_.clear();
     add(DeliveryInitialize{true, {OrderTarget::all}});
+    if (hasActiveSession && listed) add(DeliveryListActiveOrders{});
 }
 
 void OrdersDeliveryBloc::emitIn(const Emitter& emit, quint64 epoch, OrdersDeliveryState next) const {

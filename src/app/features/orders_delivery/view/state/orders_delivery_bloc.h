@@ -70,7 +70,8 @@ public:
     void followLinkRestored(const LinkRestoredSource& source);
 
     // A session ended or changed: everything back to its start, the code forgotten, and what the
-    // running handlers would still publish voided.
+    // running handlers would still publish voided; with a session, lists already asked for are
+    // read again.
     void onSessionReset(bool hasActiveSession) override;
 
     // Rows of the two lists as one: with-action rows first; a without-action group whose key is
