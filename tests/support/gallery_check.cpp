@@ -338,6 +338,15 @@ void checkWidgetsOverTexts(const std::vector<std::pair<const QWidget*, QRect>>& 
     }
 }
 
+// The part of a box (in the widget's coordinates) that its parents up to the root leave in
+// view, in the root's coordinates.
+QRect shownPart(const QWidget* w, const QRect& box, const QWidget& root) {
+    QRect shown(w->mapTo(&root, box.topLeft()), box.size());
+    for (const QWidget* parent = w->parentWidget(); parent && parent != &root; parent = parent->parentWidget())
+        shown &= QRect(parent->mapTo(&root, QPoint(0, 0)), parent->size());
+    return shown & root.rect();
+}
+
 void walk(const QWidget* w, const QWidget& root, bool arabic, std::vector<std::pair<const QWidget*, QRect>>& texts,
           QStringList& problems) {
     if (!isShown(w, root)) return;
@@ -353,7 +362,8 @@ void walk(const QWidget* w, const QWidget& root, bool arabic, std::vector<std::p
     if (!box.isEmpty()) {
         if (const QString why = cutInItsBox(w); !why.isEmpty()) problems << QStringLiteral("%1: %2").arg(nameOf(w), why);
         else if (clippedByParents(w, box, root)) problems << QStringLiteral("%1: clipped by a parent").arg(nameOf(w));
-        texts.emplace_back(w, QRect(w->mapTo(&root, box.topLeft()), box.size()));
+        // What the parents leave in view: a text scrolled under a view's edge is hidden there.
+        if (const QRect shown = shownPart(w, box, root); !shown.isEmpty()) texts.emplace_back(w, shown);
     }
     for (const QObject* child : w->children())
         if (const auto* cw = qobject_cast<const QWidget*>(child); cw && !cw->isWindow()) walk(cw, root, arabic, texts, problems);
@@ -364,20 +374,6 @@ void walk(const QWidget* w, const QWidget& root, bool arabic, std::vector<std::p
 // text, widget and arrow is checked.
 const QStringList& notYetMended() {
     static const QStringList lines = {
-        // Low contrast (below 3:1 on what is drawn behind them).
-        QStringLiteral("QWidget \"Drinks\": text at"), QStringLiteral("QWidget \"Dairy\": text at"),
-        QStringLiteral("QWidget \"Bakery\": text at"), QStringLiteral("\u00D7\u2069 Item "), QStringLiteral("\u00D7\u2069 صنف "),
-        QStringLiteral("cancelBackButton \""), QStringLiteral("landingTileTitle \""),
-        QStringLiteral("landingModuleView \""), QStringLiteral("landingModuleTitle \""), QStringLiteral("printerAutoText \""),
-        QStringLiteral("QWidget \"Year\": text at"), QStringLiteral("QWidget \"Month\": text at"),
-        QStringLiteral("QWidget \"Day\": text at"), QStringLiteral("QWidget \"Orders\": text at"),
-        QStringLiteral("QWidget \"Sub Orders\": text at"), QStringLiteral("QWidget \"Order \u2066#"),
-        QStringLiteral("QWidget \"طلب \u2066#"),
-        // Widgets over texts.
-        QStringLiteral("appWideFooter \"\" is drawn over"), QStringLiteral("deliveryFooter \"\" is drawn over"),
-        QStringLiteral("appBarLocation \"الرياض العليا\" overlaps modalShellSubtitle"),
-        // Arrows pointing the left-to-right way in Arabic.
-        QStringLiteral("QWidget \"\": its forward icon \"chevron-right\" points right"),
     };
     return lines;
 }
@@ -397,11 +393,20 @@ QStringList galleryProblems(const QWidget& root, bool arabic) {
     checkModalBodies(root, problems);
     checkWidgetsOverTexts(texts, root, problems);
     if (arabic) checkSidewaysScrollInArabic(root, problems);
+    // The open sheet or dialog a widget is in, if any: a panel covers what lies beneath it.
+    std::vector<const QWidget*> panels;
+    for (const ModalRoute* route : root.findChildren<ModalRoute*>())
+        if (!route->isClosing() && route->panel() && isShown(route->panel(), root)) panels.push_back(route->panel());
+    const auto panelOf = [&](const QWidget* w) -> const QWidget* {
+        for (const QWidget* panel : panels)
+            if (panel == w || isAncestor(panel, w)) return panel;
+        return nullptr;
+    };
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const auto& [a, ra] = texts[i];
             const auto& [b, rb] = texts[j];
-            if (isAncestor(a, b) || isAncestor(b, a)) continue;
+            if (isAncestor(a, b) || isAncestor(b, a) || panelOf(a) != panelOf(b)) continue;
             const QRect both = ra.intersected(rb);
             if (both.width() > kSlack && both.height() > kSlack)
                 problems << QStringLiteral("%1 overlaps %2").arg(nameOf(a), nameOf(b));

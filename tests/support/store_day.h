@@ -287,6 +287,8 @@ public:
         for (QWidget* close : named(QStringLiteral("appFlashClose"))) QTest::mouseClick(close, Qt::LeftButton);
         test_support::waitUntil([&] { return !find(QStringLiteral("flashCard")); });
         settle();
+        // The old look fades out over the whole window, also around a checked root.
+        test_support::waitUntil([&] { return !find(QStringLiteral("themeChangeFade")); });
         QStringList problems;
         test_support::waitUntil([&] {
             QWidget* checked = root.isEmpty() ? &window_ : find(root);

@@ -94,6 +94,16 @@ void DesktopSplitView::changeEvent(QEvent* event) {
         restyle();
 }
 
+void DesktopSplitView::setLeftTitle(const QString& title) {
+    config_.leftTitle = title;
+    if (header_) header_->setText(QLatin1Char(' ') + title.toUpper());
+}
+
+void DesktopSplitView::setLeftDecoration(std::optional<PaneDecoration> decoration) {
+    config_.leftDecoration = std::move(decoration);
+    restyle();
+}
+
 void DesktopSplitView::restyle() {
     if (!leftPane_) return;
     leftPane_->setDecoration(config_.leftDecoration.value_or(defaultPaneDecoration(this)));

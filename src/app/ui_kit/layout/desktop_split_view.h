@@ -60,6 +60,10 @@ public:
 
     DecoratedPane* leftPane() const { return leftPane_; }
     DecoratedPane* rightPane() const { return rightPane_; }
+    // For an owner that follows the language and theme: the list pane's title (when it has one)
+    // and its decoration.
+    void setLeftTitle(const QString& title);
+    void setLeftDecoration(std::optional<PaneDecoration> decoration);
 
 protected:
     void changeEvent(QEvent* event) override;

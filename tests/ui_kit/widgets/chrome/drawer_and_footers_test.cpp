@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "support/await.h"
 #include "support/kit_settings_guard.h"
@@ -193,17 +194,29 @@ TEST(AppPagesFooterTest, RangeTextAndNextButton) {
     EXPECT_EQ(empty.pagesText(), QString());
 }
 
-TEST(AppPagesFooterTest, TheRangeFollowsALanguageSwitch) {
+// The pages footer's range and the wide footer's credits and reload button, shown in English,
+// change with the language.
+TEST(AppPagesFooterTest, TheRangeAndTheWideFootersTextsFollowALanguageSwitch) {
     ThemedWindow w({false, "en"});
     ASSERT_TRUE(w.ready());
-    auto* footer = new AppPagesFooter(AppPagesFooter::Options{.startIndex = 0, .itemCount = 22, .total = 33}, &w.scope());
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    auto* footer = new AppPagesFooter(AppPagesFooter::Options{.startIndex = 0, .itemCount = 22, .total = 33});
+    auto* wide = new AppWideFooter([] {}, [] {}, QStringLiteral("Tasks"));
+    layout->addWidget(footer);
+    layout->addWidget(wide);
+    w.scope().setChild(column);
     w.window().show();
     auto* range = footer->findChild<KitText*>(QStringLiteral("pagesRange"));
     ASSERT_NE(range, nullptr);
     EXPECT_EQ(range->text(), QStringLiteral("Showing 1 to 22 of 33 results"));
+    EXPECT_EQ(wide->credits()->text(), QStringLiteral("Powered by Halvorn"));
+    EXPECT_EQ(wide->reloadButton()->toolTip(), QStringLiteral("Reload"));
     ASSERT_TRUE(w.switchLanguage("ar"));
     EXPECT_TRUE(test_support::waitUntil([&] { return range->text() == QStringLiteral("عرض 1 إلى 22 من 33 نتيجة"); }))
         << range->text().toStdString();
+    EXPECT_EQ(wide->credits()->text(), QStringLiteral("مشغل بواسطة هالفورن"));
+    EXPECT_EQ(wide->reloadButton()->toolTip(), QStringLiteral("إعادة تحميل"));
 }
 
 TEST(AppWideFooterTest, ButtonsFollowTheCallbacks) {

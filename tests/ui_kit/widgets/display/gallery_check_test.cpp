@@ -191,15 +191,21 @@ TEST(GalleryCheckTest, AScrollBarShownWithNothingToScrollFailsUnlessItIsSetAlway
 
 // A dialog framed with a title: only the header and its close button, a body hidden before it
 // was framed, and a body that shows its text.
+// An empty page in a shown 900 x 700 themed window, to open sheets and dialogs from.
+QWidget* shownPage(ThemedWindow& themed) {
+    themed.window().resize(900, 700);
+    themed.window().show();
+    auto* page = new QWidget;
+    themed.scope().setChild(page);
+    return page;
+}
+
 TEST(GalleryCheckTest, ASheetOrDialogThatShowsNothingBelowItsHeaderFails) {
     enum class Body { none, hidden, shown };
     for (const Body body : {Body::none, Body::hidden, Body::shown}) {
         ThemedWindow themed(GalleryCase{false, "en"});
         ASSERT_TRUE(themed.ready());
-        themed.window().resize(900, 700);
-        themed.window().show();
-        auto* anchor = new QWidget;
-        themed.scope().setChild(anchor);
+        QWidget* anchor = shownPage(themed);
         QWidget* child = nullptr;
         if (body != Body::none) {
             child = new KitText(QStringLiteral("Enter the code"), TextRole::bodyMedium);
@@ -214,6 +220,40 @@ TEST(GalleryCheckTest, ASheetOrDialogThatShowsNothingBelowItsHeaderFails) {
                   body != Body::shown)
             << int(body) << "\n" << problems.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// Page texts beneath an open dialog lie under its panel, not over its texts; two page texts over
+// each other still fail.
+TEST(GalleryCheckTest, ATextBeneathAnOpenDialogDoesNotOverlapTheDialogsTexts) {
+    ThemedWindow themed(GalleryCase{false, "en"});
+    ASSERT_TRUE(themed.ready());
+    QWidget* anchor = shownPage(themed);
+    QWidget* content = AppModal::framed(anchor, new KitText(QStringLiteral("Enter the code"), TextRole::bodyMedium),
+                                        QStringLiteral("Complete Order"), std::nullopt, false, false);
+    ModalRoute* route = ModalHost::of(anchor).push(std::make_unique<DialogPresentation>(520, true, std::nullopt), content, anchor);
+    route->finishTransition();
+    QApplication::processEvents();
+    QWidget& window = themed.window();
+    const QRect panel(anchor->mapFrom(&window, route->panel()->mapTo(&window, QPoint(0, 0))), route->panel()->size());
+    QString words;
+    for (int i = 0; i < 200; ++i) words += QStringLiteral("word ");
+    auto* note = new QLabel(words, anchor);
+    note->setObjectName(QStringLiteral("pageNote"));
+    note->setWordWrap(true);
+    note->setGeometry(panel);
+    auto* other = new QLabel(QStringLiteral("Store location"), anchor);
+    other->setObjectName(QStringLiteral("otherNote"));
+    other->setGeometry(panel.left(), panel.top(), 200, 30);
+    note->show();
+    other->show();
+    note->lower();
+    other->lower();
+    QApplication::processEvents();
+    const QStringList problems = galleryProblems(themed.window(), false);
+    for (const QString& problem : problems)
+        EXPECT_FALSE(problem.contains(QStringLiteral("overlaps")) && problem.contains(QStringLiteral("Enter the code"))) << problem.toStdString();
+    EXPECT_TRUE(mentions(problems, QStringLiteral("overlaps otherNote")) || mentions(problems, QStringLiteral("otherNote \"Store location\" overlaps")))
+        << problems.join(QLatin1Char('\n')).toStdString();
 }
 }  // namespace
 
@@ -482,6 +522,32 @@ TEST(GalleryCheckTest, AWidgetDrawnOverATextFails) {
         const QStringList problems = galleryProblems(page.window, false);
         EXPECT_EQ(mentions(problems, QStringLiteral("floatingButton \"\" is drawn over savedLabel")), place == Place::over)
             << int(place) << "\n" << problems.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A text half scrolled out at a view's bottom edge: a bar below the view covers only its hidden
+// half; moved up into the view, it covers what shows.
+TEST(GalleryCheckTest, AWidgetOverTheHiddenPartOfAScrolledTextPasses) {
+    for (const bool intoView : {false, true}) {
+        QWidget window;
+        window.resize(300, 200);
+        auto* area = new QScrollArea(&window);
+        area->setGeometry(0, 0, 300, 100);
+        area->setFrameShape(QFrame::NoFrame);
+        auto* content = new QWidget;
+        content->setFixedSize(280, 400);
+        auto* label = new QLabel(QStringLiteral("Delivery slot"), content);
+        label->setObjectName(QStringLiteral("slotLabel"));
+        label->setGeometry(0, 88, 200, 24);  // 12 of its 24 rows in view
+        area->setWidget(content);
+        auto* bar = new QFrame(&window);
+        bar->setObjectName(QStringLiteral("footerBar"));
+        bar->setGeometry(0, intoView ? 90 : 100, 300, 40);
+        window.show();
+        QApplication::processEvents();
+        const QStringList problems = galleryProblems(window, false);
+        EXPECT_EQ(mentions(problems, QStringLiteral("footerBar \"\" is drawn over slotLabel")), intoView)
+            << intoView << "\n" << problems.join(QLatin1Char('\n')).toStdString();
     }
 }
 

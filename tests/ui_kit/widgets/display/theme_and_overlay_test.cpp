@@ -19,6 +19,8 @@
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "support/await.h"
 #include "support/kit_settings_guard.h"
+#include "support/themed_window.h"
+#include "ui_kit/widgets/display/qr_scan_overlay.h"
 
 using test_support::await;
 using test_support::waitUntil;
@@ -47,6 +49,26 @@ TEST(KitThemeTest, PaintedWidgetsReadTheScopeThemeAndFollowASwitch) {
     EXPECT_EQ(chip->backgroundColor(), scope->themeData().colorScheme.surface);
     EXPECT_NE(chip->backgroundColor(), light);
     EXPECT_TRUE(ctx::isDark(chip));
+}
+
+// The scan veil dims the camera's black picture as much in dark as in light.
+TEST(QrScanOverlayTest, TheVeilIsNoLighterInDarkThanInLight) {
+    double lightness[2] = {0, 0};
+    for (const bool dark : {false, true}) {
+        ThemedWindow themed(GalleryCase{dark, "en"});
+        ASSERT_TRUE(themed.ready());
+        auto* overlay = new QrScanOverlay;
+        themed.scope().setChild(overlay);
+        themed.window().resize(400, 700);
+        themed.window().show();
+        QApplication::processEvents();
+        QImage picture(overlay->size(), QImage::Format_ARGB32);
+        picture.fill(Qt::black);
+        overlay->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        lightness[dark] = picture.pixelColor(5, 5).lightnessF();
+    }
+    EXPECT_GT(lightness[0], 0.05);
+    EXPECT_LE(lightness[1], lightness[0] + 0.02) << lightness[0] << " " << lightness[1];
 }
 
 // Pixels of an image within a small distance of a colour (antialiased edges aside).

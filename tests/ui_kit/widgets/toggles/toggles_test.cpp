@@ -5,6 +5,7 @@
 
 #include "support/await.h"
 #include "support/themed_window.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/chips/vanto_badge.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/toggles/app_locale_toggle.h"
@@ -132,7 +133,10 @@ TEST(AppSegmentedTextToggleTest, CountPillOnlyWithACountAndHighlightedWhenSelect
     EXPECT_EQ(t.badge(0)->text(), QStringLiteral("3"));
     EXPECT_EQ(t.badge(1), nullptr);
     EXPECT_EQ(t.labelColor(0), QColor::fromRgba(0xFF0F172A));
-    EXPECT_EQ(t.labelColor(1), QColor::fromRgba(0xFF94A3B8));
+    // The unselected slate (2.6:1 on the track) is darkened in its own hue to read at 3.5:1.
+    const QColor unselected = t.labelColor(1);
+    EXPECT_GE(WcagContrast::ratio(unselected, ctx::colorScheme(&t).surfaceContainerLowest), 3.5);
+    EXPECT_NEAR(unselected.hslHueF(), QColor::fromRgba(0xFF94A3B8).hslHueF(), 0.03);
 }
 
 TEST(SettingsTogglesTest, ThemeAndLocaleTogglesFollowAndSetTheScope) {

@@ -259,7 +259,7 @@ QWidget* makeRtlPaddingExample(QWidget* parent) {
     QHBoxLayout* r = rowOn(row);
     // Qt mirrors a layout's margins, so the left-to-right form puts the 16 at the start.
     r->setContentsMargins(AppSpacing::toMargins(AppSpacing::only(16, 8, 4, 0)));
-    r->addWidget(new showcase::GlyphIcon(QStringLiteral("chevron-right"), 20, onSurfaceVariant()));
+    r->addWidget(showcase::forwardChevron(20, onSurfaceVariant()));
     r->addWidget(new MaterialSpacer(8));
     r->addWidget(text(QStringLiteral("Item label"), TextRole::bodyMedium));
     r->addStretch();
@@ -288,7 +288,7 @@ QWidget* makeDensityTokensExample(QWidget* parent) {
     r->setContentsMargins(d.listTileContentPadding.toMargins());
     r->addWidget(new showcase::GlyphIcon(QStringLiteral("user"), 20, onSurfaceVariant()));
     r->addWidget(text(QStringLiteral("Walk-in"), TextRole::bodyMedium), 1);
-    r->addWidget(new showcase::GlyphIcon(QStringLiteral("chevron-right"), 18, onSurfaceVariant()));
+    r->addWidget(showcase::forwardChevron(18, onSurfaceVariant()));
     c->addWidget(tile);
     auto* save = new showcase::ColorBox([](const QWidget* w) { return ctx::colorScheme(w).primary; }, 8);
     save->setObjectName(QStringLiteral("saveButton"));

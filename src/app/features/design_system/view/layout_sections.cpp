@@ -130,7 +130,7 @@ QWidget* listRow(const QString& icon, const QString& label) {
     const ThemeColor muted = [](const QWidget* x) { return ctx::colorScheme(x).onSurfaceVariant; };
     r->addWidget(new showcase::GlyphIcon(icon, 22, muted));
     r->addWidget(text(label, TextRole::bodyLarge), 1);
-    r->addWidget(new showcase::GlyphIcon(QStringLiteral("chevron-right"), 18, muted));
+    r->addWidget(showcase::forwardChevron(18, muted));
     return row;
 }
 

@@ -99,6 +99,12 @@ QLabel* monoText(const QString& value, TextRole role, int weight, ThemeColor col
     return new MonoLabel(value, role, weight, std::move(color), parent);
 }
 
+KitGlyph* forwardChevron(double size, ThemeColor color) {
+    auto* chevron = new KitGlyph(QStringLiteral("chevron-right"), size, std::move(color));
+    chevron->setMirroredInRtl(true);
+    return chevron;
+}
+
 QWidget* gap(int height) {
     auto* w = new QWidget;
     w->setFixedHeight(height);

@@ -35,6 +35,8 @@ QWidget* gap(int height);
 
 // An icon-set glyph drawn in a colour read from the theme.
 using GlyphIcon = KitGlyph;
+// A row's trailing chevron, pointing to the end side in either direction.
+KitGlyph* forwardChevron(double size, ThemeColor color);
 
 // A box filling itself with a colour from the theme, with rounded corners and an optional border.
 class ColorBox : public QWidget {

@@ -539,8 +539,10 @@ void PrinterConfigModal::render() {
 
     switch_->setEnabled(st.selected.has_value());
     switch_->setChecked(st.enabled);
-    // Without a printer the row is drawn faded (its colours at 55 %).
+    // Without a printer the row is drawn faded (its colours at 55 %) and its texts are disabled.
     const double fade = st.selected ? 1.0 : 0.55;
+    autoTitle_->setEnabled(st.selected.has_value());
+    autoText_->setEnabled(st.selected.has_value());
     autoTitle_->setStyleSheet(QStringLiteral("color:%1;").arg(hex(s.onSurface, fade)));
     autoText_->setStyleSheet(QStringLiteral("color:%1;").arg(hex(s.onSurfaceVariant, fade)));
     paintIcon(findChild<QLabel*>(QStringLiteral("printerAutoIcon")), QColor(s.primary.red(), s.primary.green(),

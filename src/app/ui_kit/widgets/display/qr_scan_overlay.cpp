@@ -23,7 +23,10 @@ void QrScanOverlay::paintEvent(QPaintEvent*) {
     veil.addRect(QRectF(rect()));
     QPainterPath hole;
     hole.addRoundedRect(windowRect(), 20, 20);
-    p.fillPath(veil.subtracted(hole), withAlpha(ctx::colorScheme(this).primary, 0.5));
+    // The veil dims the camera's picture. The dark scheme's primary is a light tone: there its
+    // deep container tone dims as the light scheme's primary does.
+    const ColorScheme& s = ctx::colorScheme(this);
+    p.fillPath(veil.subtracted(hole), withAlpha(s.dark ? s.primaryContainer : s.primary, 0.5));
     const QRectF frame = frameRect();
     p.translate(frame.topLeft());
     BorderPainter{}.paint(p, frame.size());

@@ -8,6 +8,7 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/footers/app_powered_by_footer.h"
 #include "ui_kit/widgets/footers/footer_btn.h"
+#include "ui_kit/widgets/theme_follower.h"
 
 AppWideFooter::AppWideFooter(std::function<void()> onReload, std::function<void()> onAction, QString actionLabel,
                              QWidget* parent)
@@ -43,6 +44,14 @@ AppWideFooter::AppWideFooter(std::function<void()> onReload, std::function<void(
         action_->setObjectName(QStringLiteral("footerAction"));
         row->addWidget(action_, 0, Qt::AlignVCenter);
     }
+    // Its own texts follow a language switch while it shows.
+    ThemeFollower::install(this, [this] {
+        credits_->setText(AppPoweredByFooter::textFor(this));
+        if (!reload_) return;
+        const QString reload = ctx::tr2(this, QStringLiteral("Reload"), QStringLiteral("إعادة تحميل"));
+        reload_->setToolTip(reload);
+        reload_->setAccessibleName(reload);
+    });
 }
 
 void AppWideFooter::showEvent(QShowEvent* event) {

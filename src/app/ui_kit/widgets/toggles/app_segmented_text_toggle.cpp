@@ -7,6 +7,7 @@
 #include "ui_kit/widgets/chips/vanto_badge.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/theme/color_blend.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
 namespace {
@@ -69,10 +70,13 @@ void AppSegmentedTextToggle::rebuild() {
         label->setFontSize(item.fontSize);
         label->setWeight(600);
         // The selected label's navy is unreadable on a dark surface: there it takes the
-        // theme's on-surface colour; any other colour is kept as given.
+        // theme's on-surface colour. Every label reads at least 3.5:1 on the track.
         const QColor given = selected ? item.selectedColor : item.unselectedColor;
         const bool navy = selected && given == SegmentedTextItem{}.selectedColor;
-        label->setColor([given, navy](const QWidget* w) { return navy && ctx::isDark(w) ? ctx::colorScheme(w).onSurface : given; });
+        label->setColor([given, navy](const QWidget* w) {
+            const ColorScheme& s = ctx::colorScheme(w);
+            return WcagContrast::readableOn(navy && ctx::isDark(w) ? s.onSurface : given, s.surfaceContainerLowest, 3.5);
+        });
         l->addWidget(label, 0, Qt::AlignVCenter);
         AppCountBadge* badge = item.count ? new AppCountBadge(*item.count, selected, {}, seg) : nullptr;
         if (badge) {

@@ -22,6 +22,7 @@
 #include "support/posted_events.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
@@ -30,6 +31,7 @@
 #include "ui_kit/widgets/modals/floating_side_sheet_type.h"
 #include "ui_kit/widgets/pickers/drop_down_custom.h"
 #include "ui_kit/widgets/search/search_component.h"
+#include "support/children_of_type.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
@@ -55,6 +57,15 @@ protected:
     }
     TicketPanelServices services() {
         return TicketPanelServices{w.bloc, std::make_shared<TicketFormOptions>(w.source, nullptr), &w.clock};
+    }
+    // The ticket page, 640 x 600, alone in the shown window.
+    TicketPageContent* showPage(ThemedWindow& themed) {
+        themed.window().resize(1300, 800);
+        auto* page = new TicketPageContent(services(), &themed.scope());
+        page->setFixedSize(640, 600);
+        themed.scope().setChild(page);
+        themed.window().show();
+        return page;
     }
     ChatsWorld w;
 };
@@ -212,11 +223,7 @@ TEST_F(TicketPageTest, TypedDescriptionShowsInItsField) {
     for (const GalleryCase& c : allGalleryCases()) {
         ThemedWindow themed(c);
         ASSERT_TRUE(themed.ready());
-        themed.window().resize(1300, 800);
-        auto* page = new TicketPageContent(services(), &themed.scope());
-        page->setFixedSize(640, 600);
-        themed.scope().setChild(page);
-        themed.window().show();
+        TicketPageContent* page = showPage(themed);
         ASSERT_TRUE(waitUntil([&] { return page->form() != nullptr; }));
         auto* field = page->form()->findChild<QWidget*>(QStringLiteral("createTicketDescription"));
         ASSERT_NE(field, nullptr);
@@ -230,6 +237,26 @@ TEST_F(TicketPageTest, TypedDescriptionShowsInItsField) {
         themed.scope().setChild(nullptr);
         delete page;
     }
+}
+
+// The form's field titles, made in the light theme, take the dark theme's text colour after a switch.
+TEST_F(TicketPageTest, TheFieldTitlesFollowAThemeSwitch) {
+    ThemedWindow themed(GalleryCase{false, "en"});
+    ASSERT_TRUE(themed.ready());
+    TicketPageContent* page = showPage(themed);
+    ASSERT_TRUE(waitUntil([&] { return page->form() != nullptr; }));
+    ASSERT_TRUE(themed.switchTheme(true));
+    const auto titles = [&] {
+        std::vector<KitText*> found;
+        for (KitText* text : test_support::childrenOf<KitText>(page->form()))
+            if (text->text() == QStringLiteral(" Title") || text->text() == QStringLiteral(" Description")) found.push_back(text);
+        return found;
+    };
+    ASSERT_EQ(titles().size(), 2u);
+    for (KitText* title : titles())
+        EXPECT_EQ(title->color(), ctx::colorScheme(title).onSurface) << title->text().toStdString();
+    themed.scope().setChild(nullptr);
+    delete page;
 }
 
 // Submit pressed on an incomplete form sends nothing and each missing field says so.

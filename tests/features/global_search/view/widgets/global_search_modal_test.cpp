@@ -309,6 +309,10 @@ TEST_F(PaletteTest, BothStepsLeadWithTheLogoTileAndTheirSwitchAndTheRowChevronMo
     EXPECT_TRUE(waitUntil([&] {
         return inputTile->mapTo(input, QPoint()).x() < input->findChild<QLabel*>("paletteBreadcrumb")->mapTo(input, QPoint()).x();
     }));
+    // The chip is as high as its text and stands level with the tile, whatever the row's height.
+    auto* chip = input->findChild<QLabel*>("paletteBreadcrumb");
+    EXPECT_EQ(chip->height(), chip->sizeHint().height());
+    EXPECT_NEAR(chip->geometry().center().y(), inputTile->geometry().center().y(), 1);
 }
 
 TEST_F(PaletteTest, Gallery) {

@@ -107,7 +107,7 @@ void CreateTicketForm::build() {
     }
     auto label = [this](const QString& en, const QString& ar) {
         auto* text = new KitText(ctx::tr2(this, en, ar), TextRole::labelMedium, fieldsBox_);
-        text->setColor(ctx::colorScheme(this).onSurface);
+        text->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurface; });  // follows a theme switch
         return text;
     };
     auto required = [this](const QString& name) {

@@ -83,13 +83,14 @@ CommandInputView::CommandInputView(std::shared_ptr<GlobalSearchBloc> bloc, QPoin
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(14, 8, 14, 8);
     row->setSpacing(8);
-    row->addWidget(new PaletteLogoTile(false, top));
+    row->addWidget(new PaletteLogoTile(false, top), 0, Qt::AlignVCenter);
     chip_ = new QLabel(top);
     chip_->setObjectName(QStringLiteral("paletteBreadcrumb"));
     chip_->setTextFormat(Qt::PlainText);
-    row->addWidget(chip_);
+    // As high as its text: the row is as high as the field.
+    row->addWidget(chip_, 0, Qt::AlignVCenter);
     slash_ = new QLabel(QStringLiteral("/"), top);
-    row->addWidget(slash_);
+    row->addWidget(slash_, 0, Qt::AlignVCenter);
     field_ = new QLineEdit(top);
     field_->setObjectName(QStringLiteral("paletteQueryField"));
     field_->setFrame(false);

@@ -72,6 +72,9 @@ public:
         view_ = label(QString(), this, "landingModuleView");
         view_->setAlignment(Qt::AlignCenter);
         column->addWidget(view_);
+        // Without an action the texts are disabled, dimmed with the card.
+        title_->setEnabled(enabled());
+        view_->setEnabled(enabled());
         column->addStretch(1);
         ThemeFollower::install(this, [this] { restyle(); });
     }
@@ -167,6 +170,7 @@ public:
         column->addWidget(icon_);
         title_ = label(module.title, this, "landingTileTitle");
         title_->setAlignment(Qt::AlignCenter);
+        title_->setEnabled(bool(module.onTap));  // dimmed with the tile
         column->addWidget(title_);
         column->addStretch(1);
         ThemeFollower::install(this, [this] {

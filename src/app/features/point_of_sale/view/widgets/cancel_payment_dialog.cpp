@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QEasingCurve>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -10,9 +11,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 #include <coroutine>
 
@@ -199,15 +203,57 @@ private:
     QVariantAnimation* decoration_ = nullptr;
 };
 
+// An outlined footer button. The style lays a push button's icon and text out for a
+// left-to-right painter, which in a right-to-left application puts the text at the far end:
+// the frame comes from the style, the icon and the text, centred together, are drawn here.
+class SecondaryButton : public QPushButton {
+public:
+    SecondaryButton(QString icon, const QString& label, QWidget* parent) : QPushButton(label, parent), icon_(std::move(icon)) {}
+    QSize sizeHint() const override {
+        const QSize base = QPushButton::sizeHint();
+        return icon_.isEmpty() ? base : QSize(base.width() + int(kIconSize + kGap), base.height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        option.icon = QIcon();
+        QStylePainter(this).drawControl(QStyle::CE_PushButton, option);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const ColorScheme& s = ctx::colorScheme(this);
+        const QColor ink = isEnabled() ? s.onSurface : s.onSurfaceVariant;
+        const QFontMetricsF metrics(font());
+        const double iconWidth = icon_.isEmpty() ? 0 : kIconSize + kGap;
+        const QString label = metrics.elidedText(text(), Qt::ElideRight, std::max(0.0, width() - 28 - iconWidth));
+        const double content = iconWidth + metrics.horizontalAdvance(label);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const double start = (width() - content) / 2;
+        if (!icon_.isEmpty()) {
+            // The icon stands at the line's start; a back chevron turns to point there.
+            const QRectF box(rtl ? start + content - kIconSize : start, (height() - kIconSize) / 2, kIconSize, kIconSize);
+            const bool back = icon_ == QStringLiteral("chevron-left");
+            KitIcons::paint(p, box, back && rtl ? QStringLiteral("chevron-right") : icon_, ink);
+        }
+        p.setPen(ink);
+        p.setFont(font());
+        p.drawText(QRectF(rtl ? start : start + iconWidth, 0, content - iconWidth, height()),
+                   int(Qt::AlignCenter), label);
+    }
+
+private:
+    static constexpr double kIconSize = 18;
+    static constexpr double kGap = 6;
+    QString icon_;
+};
+
 QPushButton* secondaryButton(const QString& icon, const QString& label, QWidget* parent) {
-    auto* button = new QPushButton(label, parent);
+    auto* button = new SecondaryButton(icon, label, parent);
     const ColorScheme& scheme = ctx::colorScheme(parent);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(ctx::font(parent, TextRole::labelLarge, 600));
-    if (!icon.isEmpty()) {
-        const QString mirrored = icon == QStringLiteral("chevron-left") && ctx::isRtl(parent) ? QStringLiteral("chevron-right") : icon;
-        button->setIcon(KitIcons::pixmap(mirrored, 18, scheme.onSurface, parent->devicePixelRatioF()));
-    }
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; "
                                          "padding: 0 14px; }")
                               .arg(scheme.surfaceContainerLowest.name(), scheme.onSurface.name(), scheme.outlineVariant.name()));

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/state/scope.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -302,16 +303,19 @@ protected:
 PosOrderTabsMenu* PosOrderTabsMenu::open(QWidget* anchor, std::vector<OrderTabPopupItem> items, Done done) {
     QWidget* window = anchor->window();
     const QRect rect(anchor->mapTo(window, QPoint(0, 0)), anchor->size());
-    auto* menu = new PosOrderTabsMenu(window, rect, std::move(items), std::move(done));
+    auto* menu = new PosOrderTabsMenu(window, anchor, rect, std::move(items), std::move(done));
     menu->show();
     menu->raise();
     menu->setFocus();
     return menu;
 }
 
-PosOrderTabsMenu::PosOrderTabsMenu(QWidget* window, QRect anchor, std::vector<OrderTabPopupItem> items, Done done)
+PosOrderTabsMenu::PosOrderTabsMenu(QWidget* window, QWidget* opener, QRect anchor, std::vector<OrderTabPopupItem> items,
+                                   Done done)
     : QWidget(window), anchor_(anchor), items_(std::move(items)), done_(std::move(done)) {
     setObjectName(QStringLiteral("posOrderTabsMenu"));
+    // Laid over the whole window, it reads the theme and the language where it was opened.
+    Scope::continueAt(this, opener);
     setGeometry(window->rect());
     setFocusPolicy(Qt::StrongFocus);
     setLayoutDirection(ctx::isRtl(window) ? Qt::RightToLeft : Qt::LeftToRight);

@@ -128,7 +128,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PosOrderTabsMenu(QWidget* window, QRect anchor, std::vector<OrderTabPopupItem> items, Done done);
+    PosOrderTabsMenu(QWidget* window, QWidget* opener, QRect anchor, std::vector<OrderTabPopupItem> items, Done done);
     void finish(std::optional<OrderTabMenuAction> action);
 
     QRect anchor_;

@@ -18,6 +18,7 @@
 #include "ui_kit/widgets/feedback/app_pull_to_refresh.h"
 #include "features/task_management/view/widget/tasks_view.h"
 #include "ui_kit/layout/desktop_split_view.h"
+#include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/layout/horizontal_spacing.h"
 #include "ui_kit/widgets/app_pagination_scroll_controller.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -82,11 +83,16 @@ TaskListSection::TaskListSection(TasksPage* page, TaskTab tab, bool twoPane, QWi
         config.topLevels << row_;
         config.left = view_;
         config.right = details_;
-        config.leftTitle = ctx::tr2(page_, QStringLiteral("Tasks"), QStringLiteral("المهام"));
+        config.leftTitle = QString();
         config.leftFlex = 2;
         config.rightFlex = 1;
-        config.leftDecoration = buildDesktopPaneDecoration(ctx::pageBackground(page_));
-        column->addWidget(new DesktopSplitView(config), 1);
+        auto* split = new DesktopSplitView(config);
+        // The pane's title and its ground follow the language and the theme.
+        ThemeFollower::install(split, [split] {
+            split->setLeftTitle(ctx::tr2(split, QStringLiteral("Tasks"), QStringLiteral("المهام")));
+            split->setLeftDecoration(buildDesktopPaneDecoration(ctx::pageBackground(split)));
+        });
+        column->addWidget(split, 1);
     }
     stack_->addWidget(listPage_);
     connect(bloc, &BlocBase::stateChanged, this, [this] { scheduleRender(); });

@@ -33,6 +33,7 @@ MonthlySummaryBlock::MonthlySummaryBlock(QWidget* parent) : QWidget(parent) {
     column->setSpacing(8);
     title_ = employee_text::text(TextRole::labelMedium, this, 700);
     title_->setObjectName(QStringLiteral("monthlySummaryTitle"));
+    title_->setMaxLines(2);  // a long month name goes to a second line in the narrow column
     title_->setColor([](const QWidget* w) { return ctx::colorScheme(w).outline; });
     column->addWidget(title_);
     for (std::size_t i = 0; i < rows().size(); ++i) {

@@ -326,6 +326,8 @@ void DetailBody::build() {
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("detailScroll"));
     scroll_->setWidgetResizable(true);
+    // The sections take the pane's width: the detail scrolls up and down only.
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll_);
     AppSectionCollapseScope::provide(content, true);

@@ -160,6 +160,9 @@ public:
             };
             name_->setColor(draft ? faded : ThemeColor([](const QWidget* w) { return ctx::colorScheme(w).onSurface; }));
             if (type_) type_->setColor(draft ? faded : outlineColor());
+            // A placed line can no longer be chosen: its faded texts are disabled.
+            name_->setEnabled(!draft);
+            if (type_) type_->setEnabled(!draft);
         }
         setCursor(toggles() ? Qt::PointingHandCursor : Qt::ArrowCursor);
         update();
