@@ -82,12 +82,6 @@ public:
         bloc_->add(SettingsUpdateLocale{QLocale(QString::fromLatin1(language))});
         return test_support::waitUntil([&] { return scope_->languageCode() == language; });
     }
-    // Switches between the light and the dark theme live.
-    bool switchTheme(bool dark) {
-        bloc_->add(SettingsUpdateTheme{AppTheme::defaults().copyWith(dark ? ThemeMode::dark : ThemeMode::light)});
-        return test_support::waitUntil([&] { return scope_->isDark() == dark; });
-    }
-
     // Switches to a language and a theme live, each only when it differs.
     bool switchTo(const char* language, bool dark) {
         if (scope_->languageCode() != language && !switchLanguage(language)) return false;
