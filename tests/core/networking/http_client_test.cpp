@@ -231,9 +231,11 @@ TEST_F(HttpClientLimitsTest, TheDeadlineCoversEveryRedirectHop) {
     server_.on("GET", "/api/trickle", trickle(sent, pace));
     auto task = client_->get(QStringLiteral("api/start"));
     ASSERT_TRUE(server_.waitForRequests(2));
+    // The pieces are counted before they are let go: the client may read them all before they
+    // are seen sent.
+    const int reads = transport_->traffic().reads;
     pace->grant(3);
     ASSERT_TRUE(test_support::waitUntil([&] { return sent->load() > 2; }));
-    const int reads = transport_->traffic().reads;
     ASSERT_TRUE(test_support::waitUntil([&] { return transport_->traffic().reads > reads; }));
     clock_.advance(10s);
     ASSERT_TRUE(test_support::waitUntil([&] { return task.isReady(); }, 2s));

@@ -1,4 +1,6 @@
 #include "support/stderr_capture.h"
+#include <thread>
+
 #include <QJsonArray>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -317,9 +319,10 @@ TEST_F(WebSocketManagerTest, AnEndlessAuthorisationAnswerIsCutOffAndTheChannelSk
     auto ended = std::make_shared<std::atomic<int>>(0);
     LoopbackHttpServer::Response endless;
     endless.stream = [ended](const LoopbackHttpServer::Writer& write) {
+        // At a network's pace, not as fast as a loopback copy: a far side that outruns the client's
+        // network thread keeps it reading and starves its other links.
         const QByteArray chunk = "{\"auth\":\"test-key:" + QByteArray(16 * 1024, 'x');
-        while (write(chunk)) {
-        }
+        while (write(chunk)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ++*ended;
     };
     http.on(QStringLiteral("POST"), QStringLiteral("/api/broadcasting/auth"), endless);
