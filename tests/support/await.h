@@ -57,7 +57,4 @@ inline bool waitUntil(const std::function<bool()>& condition,
     return true;
 }
 
-// Runs the event loop for the given time.
-inline void spin(std::chrono::milliseconds time) { QTest::qWait(static_cast<int>(time.count())); }
-
 }  // namespace test_support

@@ -10,7 +10,6 @@ namespace {
 
 using namespace inventory_test;
 using test_support::await;
-using test_support::spin;
 using test_support::waitUntil;
 using Loaded = InventoryScopeState::Loaded;
 
