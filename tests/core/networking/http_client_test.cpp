@@ -8,6 +8,7 @@
 
 #include "core/networking/http_breadcrumb.h"
 #include "rest_test_fixture.h"
+#include "support/far_side_pace.h"
 #include "support/rss_sampler.h"
 #include "support/sanitizer.h"
 
@@ -29,40 +30,8 @@ LoopbackHttpServer::Response endless(QMap<QByteArray, QByteArray> headers = {}) 
     return response;
 }
 
-// The far side's pace: a piece is written for each one the test lets go, for ever: never silent
-// while the test lets pieces go, never done. Closing it ends the answer's writer.
-struct Pace {
-    void grant(int pieces = 1) {
-        {
-            std::lock_guard lock(mutex);
-            permits += pieces;
-        }
-        changed.notify_all();
-    }
-    bool take() {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return permits > 0 || closed; });
-        if (closed) return false;
-        --permits;
-        return true;
-    }
-    void close() {
-        {
-            std::lock_guard lock(mutex);
-            closed = true;
-        }
-        changed.notify_all();
-    }
-    std::mutex mutex;
-    std::condition_variable changed;
-    int permits = 0;
-    bool closed = false;
-};
-
-struct PaceClosed {
-    ~PaceClosed() { pace->close(); }
-    std::shared_ptr<Pace> pace;
-};
+using Pace = test_support::FarSidePace;
+using PaceClosed = test_support::FarSidePaceClosed;
 
 LoopbackHttpServer::Response trickle(std::shared_ptr<std::atomic<int>> sent, std::shared_ptr<Pace> pace) {
     LoopbackHttpServer::Response response;

@@ -1,6 +1,5 @@
+#include "support/far_side_pace.h"
 #include "support/stderr_capture.h"
-#include <thread>
-
 #include <QJsonArray>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -317,19 +316,27 @@ TEST_F(WebSocketManagerTest, AnAuthorisationWithoutAnswerTimesOutAfterTwentySeco
 
 TEST_F(WebSocketManagerTest, AnEndlessAuthorisationAnswerIsCutOffAndTheChannelSkipped) {
     auto ended = std::make_shared<std::atomic<int>>(0);
+    // A piece for each the test lets go, not as fast as a loopback copy: a far side that outruns the
+    // client's network thread keeps it reading and starves its other link.
+    auto pace = std::make_shared<test_support::FarSidePace>();
+    const test_support::FarSidePaceClosed closing{pace};
     LoopbackHttpServer::Response endless;
-    endless.stream = [ended](const LoopbackHttpServer::Writer& write) {
-        // At a network's pace, not as fast as a loopback copy: a far side that outruns the client's
-        // network thread keeps it reading and starves its other links.
+    endless.stream = [ended, pace](const LoopbackHttpServer::Writer& write) {
         const QByteArray chunk = "{\"auth\":\"test-key:" + QByteArray(16 * 1024, 'x');
-        while (write(chunk)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (pace->take() && write(chunk)) {
+        }
         ++*ended;
     };
     http.on(QStringLiteral("POST"), QStringLiteral("/api/broadcasting/auth"), endless);
     auto manager = startManager(snapshotOf(DeviceMode::personal));
     ASSERT_TRUE(http.waitForRequests(2));
     // Both answers are given up long before their 20 s: the client hangs up on them.
-    ASSERT_TRUE(waitUntil([&] { return ended->load() == 2; }, 10s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            pace->grant(2);
+            return ended->load() == 2;
+        },
+        10s));
     settle(*manager);
     EXPECT_TRUE(pusher.frames(QStringLiteral("pusher:subscribe")).isEmpty());
     EXPECT_TRUE(manager->isConnected());
