@@ -314,6 +314,24 @@ TEST_F(LandingScreenTest, TheMainCardsShapesStayDarkInTheDarkTheme) {
     EXPECT_LT(lightest, 1.6) << "against " << ground.name().toStdString();
 }
 
+// Whether a painted chevron points right: the tip, on the middle row, lies further right than the
+// ends of its arms on the first painted row.
+bool pointsRight(const QImage& picture) {
+    const QColor ground = picture.pixelColor(0, 0);
+    auto leftmost = [&](int y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()) +
+                    std::abs(c.alpha() - ground.alpha()) > 120)
+                return x;
+        }
+        return -1;
+    };
+    int top = 0;
+    while (top < picture.height() && leftmost(top) < 0) ++top;
+    return leftmost(picture.height() / 2) > leftmost(top);
+}
+
 TEST_F(LandingScreenTest, Gallery) {
     struct Scene {
         const char* stem;
@@ -331,9 +349,15 @@ TEST_F(LandingScreenTest, Gallery) {
                     themed->window(), c.picture({"Acme Stores", "VANTO Dudedev", "👋", "AR", "EN", "acme"}));
                 EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << (c.dark ? " dark" : " light")
                                                 << "\n" << problems.join('\n').toStdString();
-                // One chevron in both languages: a right-to-left line mirrors it to point forward.
-                for (auto* view : themed->window().findChildren<QLabel*>(QStringLiteral("landingModuleView")))
-                    EXPECT_TRUE(view->text().endsWith(QStringLiteral("›"))) << view->text().toStdString();
+                // The module's chevron points forward: right in English, left in Arabic.
+                const auto chevrons = themed->window().findChildren<QWidget*>(QStringLiteral("landingModuleChevron"));
+                if (std::string(scene.stem) == "modules" && width == 1400) {
+                    EXPECT_FALSE(chevrons.isEmpty()) << stem.toStdString();
+                }
+                for (auto* chevron : chevrons) {
+                    EXPECT_EQ(pointsRight(chevron->grab().toImage()), c.language == std::string("en"))
+                        << stem.toStdString() << " " << c.language;
+                }
             }
 }
 

@@ -18,6 +18,7 @@
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "ui_kit/widgets/drawer/app_compact_settings_drawer.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/display/kit_glyph.h"
 #include "ui_kit/widgets/footers/app_wide_footer.h"
 #include "ui_kit/widgets/frame/app_page_frame.h"
 #include "ui_kit/widgets/kit_icons.h"
@@ -70,8 +71,21 @@ public:
         title_->setAlignment(Qt::AlignCenter);
         column->addWidget(title_);
         view_ = label(QString(), this, "landingModuleView");
-        view_->setAlignment(Qt::AlignCenter);
-        column->addWidget(view_);
+        // The chevron points forward: to the right, mirrored to the left from right to left.
+        chevron_ = new KitGlyph(QStringLiteral("chevron-right"), 12, [this](const QWidget*) {
+            QColor c = ctx::colorScheme(this).primary;
+            c.setAlphaF(enabled() ? 1.0 : 0.4);
+            return c;
+        }, this);
+        chevron_->setObjectName(QStringLiteral("landingModuleChevron"));
+        chevron_->setMirroredInRtl(true);
+        auto* viewRow = new QHBoxLayout;
+        viewRow->setSpacing(6);
+        viewRow->addStretch(1);
+        viewRow->addWidget(view_, 0, Qt::AlignVCenter);
+        viewRow->addWidget(chevron_, 0, Qt::AlignVCenter);
+        viewRow->addStretch(1);
+        column->addLayout(viewRow);
         // Without an action the texts are disabled, dimmed with the card.
         title_->setEnabled(enabled());
         view_->setEnabled(enabled());
@@ -92,10 +106,10 @@ protected:
         icon_->setMinimumHeight(64);
         title_->setFont(ctx::font(this, TextRole::titleMedium, 700));
         title_->setStyleSheet(QStringLiteral("color:%1;").arg(rgba(s.onSurface, a)));
-        // The bidi algorithm mirrors "›" in a right-to-left line, so it points forward in both directions.
-        view_->setText(ctx::tr2(this, QStringLiteral("View Module"), QStringLiteral("عرض الوحدة")) + QStringLiteral("  ›"));
+        view_->setText(ctx::tr2(this, QStringLiteral("View Module"), QStringLiteral("عرض الوحدة")));
         view_->setFont(ctx::font(this, TextRole::labelMedium, 600));
         view_->setStyleSheet(QStringLiteral("color:%1;").arg(rgba(s.primary, a)));
+        chevron_->update();
         update();
     }
     void paintEvent(QPaintEvent*) override {
@@ -152,6 +166,7 @@ private:
     QLabel* icon_;
     QLabel* title_;
     QLabel* view_;
+    KitGlyph* chevron_;
     bool hovered_ = false;
 };
 
