@@ -39,7 +39,7 @@ struct Window {
         QCoreApplication::processEvents();
     }
     ~Window() { admin->close(); }
-    AdminPanelServices services() const { return {holders->reader<AdminSessionBloc>(), {}, {}}; }
+    AdminPanelServices services() const { return {holders->reader<AdminSessionBloc>(), {}, {}, {}}; }
     void signIn() {
         QCoreApplication::processEvents();
         admin->add(AdminSessionLoginRequested{LoginParams{QStringLiteral("a@b.c"), IdentifierType::email, {}}});

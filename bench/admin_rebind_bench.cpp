@@ -11,8 +11,9 @@
 #include "features/location/application/get_devices_usecase.h"
 #include "features/location/application/get_location_list_use_case.h"
 #include "features/location/application/set_location_use_case.h"
-#include "features/location/api/location_binding_bloc.h"
-#include "features/location/api/location_pick_step.h"
+#include "features/location/view/location_binding_bloc.h"
+#include "features/location/view/widgets/setup/steps/location_pick_step.h"
+#include "features/location/view/widgets/setup/steps/setup_step_views_impl.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 
@@ -51,7 +52,7 @@ void BM_RebindLocationStepWith300Locations(benchmark::State& state) {
                                       std::make_shared<CheckDeviceNameUseCase>(repository)},
         LocationBindingBloc::Session{}, Clock::system());
     auto* column = new QVBoxLayout(&window);
-    auto* wizard = new LocationRebindWizard({}, Clock::system(), AdminPanelServices{{}, [bloc] { return bloc; }, {}});
+    auto* wizard = new LocationRebindWizard({}, Clock::system(), AdminPanelServices{{}, [bloc] { return bloc; }, std::make_shared<SetupStepViewsImpl>(), {}});
     column->addWidget(wizard);
     window.resize(1400, 950);
     window.show();

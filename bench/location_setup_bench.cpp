@@ -10,7 +10,7 @@
 #include "features/location/data/models/location_response.h"
 #include "features/location/api/select_location_entity.h"
 #include "features/location/api/setup_records.h"
-#include "features/location/api/location_pick_step.h"
+#include "features/location/view/widgets/setup/steps/location_pick_step.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 
 namespace {

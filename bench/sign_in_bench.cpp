@@ -19,8 +19,8 @@
 #include "core/components/database/daos/location_dao.h"
 #include "core/components/database/daos/tenant_dao.h"
 #include "core/components/database/daos/user_dao.h"
-#include "features/authenticate/api/auth_conversions.h"
-#include "features/authenticate/api/user_response.h"
+#include "features/authenticate/data/auth_conversions.h"
+#include "features/authenticate/data/models/user_response.h"
 #include "support/session_bench_store.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <QJsonObject>
 
 #include "core/helpers/clock.h"
-#include "features/authenticate/api/auth_conversions.h"
-#include "features/authenticate/api/user_response.h"
+#include "features/authenticate/data/auth_conversions.h"
+#include "features/authenticate/data/models/user_response.h"
 #include "features/authenticate/view/pages/login_banner.h"
 #include "features/authenticate/view/pages/login_form_controller.h"
 #include "features/authenticate/view/pages/login_screen.h"

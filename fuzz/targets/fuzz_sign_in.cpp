@@ -4,9 +4,9 @@
 #include "core/app_session/domain/location_entity.h"
 #include "core/app_session/domain/tenant_entity.h"
 #include "core/app_session/domain/user_info.h"
-#include "features/authenticate/api/auth_conversions.h"
-#include "features/authenticate/api/otp_response.h"
-#include "features/authenticate/api/user_response.h"
+#include "features/authenticate/data/auth_conversions.h"
+#include "features/authenticate/data/models/otp_response.h"
+#include "features/authenticate/data/models/user_response.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,7 +5,7 @@
 #include "core/networking/http_client_manager.h"
 #include "core/services/realtime/realtime_session.h"
 #include "features/admin/view/admin_session_bloc.h"
-#include "features/authenticate/api/auth_bloc.h"
+#include "features/authenticate/view/auth_bloc.h"
 #include "injection_container/injection_container.h"
 #include "support/await.h"
 #include "support/temp_profile.h"

@@ -12,9 +12,9 @@
 #include "features/authenticate/application/sign_out_use_case.h"
 #include "features/authenticate/application/verify_otp_usecase.h"
 #include "features/authenticate/data/auth_cache_repository_impl.h"
-#include "features/authenticate/api/auth_remote_data_source.h"
+#include "features/authenticate/data/auth_remote_data_source.h"
 #include "features/authenticate/data/auth_repository_impl.h"
-#include "features/authenticate/api/auth_bloc.h"
+#include "features/authenticate/view/auth_bloc.h"
 #include "support/fake_biometrics.h"
 #include "support/sign_in_world.h"
 

@@ -7,7 +7,7 @@
 #include "support/store_day.h"
 #include "support/temp_profile.h"
 #include "core/state/scope.h"
-#include "features/authenticate/api/auth_bloc.h"
+#include "features/authenticate/view/auth_bloc.h"
 #include "sweep/control_sweep.h"
 
 using namespace std::chrono_literals;

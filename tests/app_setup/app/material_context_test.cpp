@@ -16,7 +16,7 @@
 
 #include "app_setup/settings/setting_menu_content.h"
 #include "core/state/scope.h"
-#include "features/authenticate/api/auth_bloc.h"
+#include "features/authenticate/view/auth_bloc.h"
 #include "support/auth_world.h"
 #include "support/themed_window.h"
 #include "ui_kit/layout/device_type_detector.h"

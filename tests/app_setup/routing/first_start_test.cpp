@@ -5,7 +5,7 @@
 #include "app_setup/app/app.h"
 #include "app_setup/app/material_context.h"
 #include "app_setup/app/root_services.h"
-#include "features/authenticate/api/auth_bloc.h"
+#include "features/authenticate/view/auth_bloc.h"
 #include "core/app_session/application/app_session_bloc.h"
 #include "core/routing/root_navigator.h"
 #include "injection_container/injection_container.h"

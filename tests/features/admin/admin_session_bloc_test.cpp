@@ -3,6 +3,7 @@
 #include "features/admin/application/admin_use_case.h"
 #include "features/admin/data/admin_access_repository_impl.h"
 #include "features/admin/view/admin_session_bloc.h"
+#include "features/authenticate/data/sign_in_check_impl.h"
 #include "support/auth_world.h"
 
 using namespace test_support;
@@ -15,7 +16,7 @@ const LoginParams kAdmin{QStringLiteral("boss@example.com"), IdentifierType::ema
 class AdminSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto repository = std::make_shared<AdminAccessRepositoryImpl>(auth.remote, auth.world.snapshots);
+        auto repository = std::make_shared<AdminAccessRepositoryImpl>(std::make_shared<SignInCheckImpl>(auth.remote), auth.world.snapshots);
         auth.world.startSession();
         admin = std::make_shared<AdminSessionBloc>(std::make_shared<AdminUseCase>(repository), auth.world.session);
     }

@@ -8,10 +8,10 @@
 #include "features/admin/view/admin_session_event.h"
 #include "features/admin/view/admin_session_state.h"
 #include "features/authenticate/domain/cached_credentials.h"
-#include "features/authenticate/api/otp_entity.h"
+#include "features/authenticate/domain/otp_entity.h"
 #include "features/authenticate/api/user_entity.h"
-#include "features/authenticate/api/auth_event.h"
-#include "features/authenticate/api/auth_state.h"
+#include "features/authenticate/view/auth_event.h"
+#include "features/authenticate/view/auth_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "features/attendance/data/datasources/attendance_remote_data_source.h"
 #include "features/attendance/data/repositories/attendance_repoistory_impl.h"
 #include "features/attendance/view/state/attendance_bloc.h"
-#include "features/authenticate/api/auth_conversions.h"
+#include "features/authenticate/data/auth_conversions.h"
 #include "support/sign_in_world.h"
 
 namespace attendance_test {

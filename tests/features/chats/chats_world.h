@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/helpers/clock.h"
-#include "features/authenticate/api/auth_conversions.h"
+#include "features/authenticate/data/auth_conversions.h"
 #include "features/chats/data/datasources/tickets_data_source.h"
 #include "features/chats/data/models/ticket_to_entity.h"
 #include "features/chats/data/repositories/ticket_chat_repository_impl.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "features/authenticate/api/auth_conversions.h"
+#include "features/authenticate/data/auth_conversions.h"
 #include "features/inventory/application/fetch_inventory_use_case.h"
 #include "features/inventory/application/add_inventory_product_use_case.h"
 #include "features/inventory/application/get_stock_filter_lists_use_case.h"

@@ -9,15 +9,16 @@
 #include "features/location/application/rename_device_use_case.h"
 #include "features/admin/data/admin_access_repository_impl.h"
 #include "features/admin/view/admin_session_bloc.h"
-#include "features/authenticate/api/auth_conversions.h"
-#include "features/authenticate/api/auth_remote_data_source.h"
+#include "features/authenticate/data/auth_conversions.h"
+#include "features/authenticate/data/auth_remote_data_source.h"
+#include "features/authenticate/data/sign_in_check_impl.h"
 #include "features/location/application/check_device_name_use_case.h"
 #include "features/location/application/get_devices_usecase.h"
 #include "features/location/application/get_location_list_use_case.h"
 #include "features/location/application/set_location_use_case.h"
 #include "features/location/data/location_remote_data_source.h"
 #include "features/location/data/location_repository_impl.h"
-#include "features/location/api/location_binding_bloc.h"
+#include "features/location/view/location_binding_bloc.h"
 #include "support/sign_in_world.h"
 #include "support/test_transport.h"
 
@@ -116,7 +117,7 @@ public:
     // An admin session over the central server, signed in with the token when given.
     void makeAdmin() {
         auto authRemote = std::make_shared<AuthRemoteDataSourceImpl>(world.client);
-        auto access = std::make_shared<AdminAccessRepositoryImpl>(authRemote, world.snapshots);
+        auto access = std::make_shared<AdminAccessRepositoryImpl>(std::make_shared<SignInCheckImpl>(authRemote), world.snapshots);
         admin = std::make_shared<AdminSessionBloc>(std::make_shared<AdminUseCase>(access), world.session);
     }
 

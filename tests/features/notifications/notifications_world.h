@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/helpers/clock.h"
-#include "features/authenticate/api/auth_conversions.h"
+#include "features/authenticate/data/auth_conversions.h"
 #include "features/notifications/data/datasources/notification_data_source.h"
 #include "features/notifications/data/repositories/notifications_repository_impl.h"
 #include "features/notifications/view/state/notification_operations_bloc.h"

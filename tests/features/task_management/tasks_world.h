@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/helpers/clock.h"
-#include "features/authenticate/api/auth_conversions.h"
+#include "features/authenticate/data/auth_conversions.h"
 #include "features/task_management/data/datasources/remote_tasks_source.h"
 #include "features/task_management/data/repositories/tasks_repository_impl.h"
 #include "features/task_management/view/state/tasks_bloc.h"

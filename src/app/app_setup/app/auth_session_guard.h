@@ -12,7 +12,7 @@
 #include "core/app_session/domain/app_session_snapshot.h"
 #include "core/auth/unauthorized_failure.h"
 #include "core/routing/app_route.h"
-#include "features/authenticate/api/auth_state.h"
+#include "features/authenticate/view/auth_state.h"
 
 class AuthFailureStream;
 class Clock;

@@ -39,7 +39,7 @@
 #include "core/services/logging/logger_logging.h"
 #include "features/admin/view/admin_session_bloc.h"
 #include "features/admin/view/admin_session_event.h"
-#include "features/authenticate/api/auth_bloc.h"
+#include "features/authenticate/view/auth_bloc.h"
 #include "features/authenticate/view/widgets/auth_flow_progress_gate.h"
 #include "ui_kit/widgets/feedback/app_flash.h"
 #include "ui_kit/layout/window_size.h"

@@ -14,7 +14,7 @@
 #include "core/state/root_holders.h"
 #include "core/sync/engine/sync_engine.h"
 #include "features/admin/view/admin_session_bloc.h"
-#include "features/authenticate/api/auth_bloc.h"
+#include "features/authenticate/view/auth_bloc.h"
 #include "features/chats/view/pages/ticket_panel_services.h"
 #include "features/chats/view/state/tickets_and_chats_bloc/ticket_chat_bloc.h"
 #include "features/global_search/domain/search_verifiers.h"

@@ -15,7 +15,7 @@
 #include "ui_kit/widgets/holder_layout.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
 #include "core/helpers/detached.h"
-#include "features/authenticate/api/auth_bloc.h"
+#include "features/authenticate/view/auth_bloc.h"
 #include "features/landing/api/printer_config_modal.h"
 #include "core/services/printing/thermal_printer_service_contract.h"
 #include "ui_kit/layout/platform_appearance.h"

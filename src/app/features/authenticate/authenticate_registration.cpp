@@ -16,9 +16,11 @@
 #include "features/authenticate/application/sign_out_use_case.h"
 #include "features/authenticate/application/verify_otp_usecase.h"
 #include "features/authenticate/data/auth_cache_repository_impl.h"
-#include "features/authenticate/api/auth_remote_data_source.h"
+#include "features/authenticate/data/auth_remote_data_source.h"
 #include "features/authenticate/data/auth_repository_impl.h"
-#include "features/authenticate/api/auth_bloc.h"
+#include "features/authenticate/data/sign_in_check_impl.h"
+#include "features/authenticate/api/local_sign_out.h"
+#include "features/authenticate/view/auth_bloc.h"
 #include "core/helpers/service_locator.h"
 #include "core/app_session/domain/device_reactivation.h"
 #include "core/routing/route_table.h"
@@ -75,6 +77,7 @@ void registerAuthenticate(ServiceLocator& l) {
         auto remote = l.get<AuthRemoteDataSource>();
         return std::make_shared<AuthRepositoryImpl>(std::move(remote), l.get<AppSessionBloc>());
     });
+    l.registerLazySingleton<SignInCheck>([&l] { return std::make_shared<SignInCheckImpl>(l.get<AuthRemoteDataSource>()); });
     l.registerLazySingleton<AuthCacheRepository>(
         [&l] { return std::make_shared<AuthCacheRepositoryImpl>(l.get<SecureStorage>()); });
     registerUseCase<LogInUseCase, AuthRepository>(l);
@@ -98,6 +101,11 @@ void registerAuthenticate(ServiceLocator& l) {
         AuthBloc::Session session{l.get<AppSessionBloc>(), l.get<AppSessionPrefs>(), l.get<BearerTokens>(),
                                   l.get<BiometricService>()};
         return std::make_shared<AuthBloc>(std::move(useCases), std::move(session));
+    });
+    // The sign-in the router follows is the root's own.
+    l.registerLazySingleton<LocalSignOut>([] {
+        return std::make_shared<LocalSignOut>(
+            LocalSignOut{[](RootHolders& holders) { holders.get<AuthBloc>()->add(AuthLogoutRequest{true}); }});
     });
     addSignInRoutes(l);
 }

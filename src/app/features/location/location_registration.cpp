@@ -12,13 +12,15 @@
 #include "features/location/application/set_location_use_case.h"
 #include "features/location/data/location_remote_data_source.h"
 #include "features/location/data/location_repository_impl.h"
-#include "features/location/api/location_binding_bloc.h"
+#include "features/location/api/location_binding_flow.h"
+#include "features/location/view/location_binding_bloc.h"
 #include "core/helpers/service_locator.h"
 #include "core/routing/app_router.h"
 #include "core/app_session/domain/device_reactivation.h"
 #include "core/routing/route_table.h"
 #include "core/state/root_holders.h"
 #include "features/location/view/setup_page.h"
+#include "features/location/view/widgets/setup/steps/setup_step_views_impl.h"
 
 namespace {
 
@@ -53,6 +55,12 @@ void registerLocation(ServiceLocator& l) {
     });
     // The sign-in screen reactivates a store device through the binding, knowing only its interface.
     l.registerFactory<DeviceReactivation>([&l] { return std::shared_ptr<DeviceReactivation>(l.get<LocationBindingBloc>()); });
+    // The admin's rebind runs the same binding and steps, knowing only their interfaces.
+    l.registerLazySingleton<LocationBindingReader>([] {
+        return std::make_shared<LocationBindingReader>(LocationBindingReader{
+            [](RootHolders& holders) -> std::shared_ptr<LocationBindingFlow> { return holders.get<LocationBindingBloc>(); }});
+    });
+    l.registerLazySingleton<SetupStepViews>([] { return std::make_shared<SetupStepViewsImpl>(); });
     // The device setup over the root's binding state holder, from the step an integer extra names.
     RouteTable::of(l).add([](const RouteContext& c) {
         const std::function<std::shared_ptr<LocationBindingBloc>()> binding = c.holders.reader<LocationBindingBloc>();

@@ -9,7 +9,7 @@
 #include "features/admin/view/widgets/rebind/location_rebind_wizard.h"
 #include "features/admin/view/widgets/sections/device_naming_section.h"
 #include "features/admin/view/widgets/sections/location_binding_section.h"
-#include "features/location/api/setup_success_view.h"
+#include "features/location/view/widgets/setup/steps/setup_success_view.h"
 #include "support/gallery_check.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/chips/vanto_badge.h"

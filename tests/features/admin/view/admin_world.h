@@ -12,6 +12,8 @@
 #include "features/admin/view/admin_access_guard.h"
 #include "features/admin/view/admin_panel_page.h"
 #include "features/admin/view/admin_session_bloc.h"
+#include "features/authenticate/data/sign_in_check_impl.h"
+#include "features/location/view/widgets/setup/steps/setup_step_views_impl.h"
 #include "core/helpers/detached.h"
 #include "features/admin/view/widgets/modals/admin_credentials_modal.h"
 #include "core/helpers/service_locator.h"
@@ -31,7 +33,7 @@ class AdminWorld {
 public:
     explicit AdminWorld(const GalleryCase& c = {false, "en"}, QSize size = QSize(1400, 900)) : window(c) {
         auth.world.startSession();
-        auto repository = std::make_shared<AdminAccessRepositoryImpl>(auth.remote, auth.world.snapshots);
+        auto repository = std::make_shared<AdminAccessRepositoryImpl>(std::make_shared<SignInCheckImpl>(auth.remote), auth.world.snapshots);
         admin = std::make_shared<AdminSessionBloc>(std::make_shared<AdminUseCase>(repository), auth.world.session);
         locator.registerSingleton<AdminSessionBloc>(admin);
         // The binding state holder over the same session, on a manual clock.
@@ -54,8 +56,10 @@ public:
             page->setObjectName(QStringLiteral("landingPage"));
             return page;
         });
-        const AdminPanelServices services{holders->reader<AdminSessionBloc>(), holders->reader<LocationBindingBloc>(),
-                                          [this] { return auth.bloc; }};
+        const AdminPanelServices services{.admin = holders->reader<AdminSessionBloc>(),
+                                          .binding = holders->reader<LocationBindingBloc>(),
+                                          .steps = std::make_shared<SetupStepViewsImpl>(),
+                                          .signOutLocally = [this] { auth.bloc->add(AuthLogoutRequest{true}); }};
         router->setPageBuilder(AppRoute::adminPanel, [services](const RouteMatch&) { return new AdminPanelPage(services); });
         scope = new AppSessionScope(auth.world.session.get(), router);
         Scope::provide<RootHolders>(scope, holders.get());

@@ -4,7 +4,7 @@
 
 #include "core/app_session/application/app_session_bloc.h"
 #include "features/admin/application/admin_use_case.h"
-#include "features/authenticate/api/auth_bloc.h"
+#include "features/authenticate/api/auth_failure.h"
 
 AdminSessionBloc::AdminSessionBloc(std::shared_ptr<AdminUseCase> useCase, std::shared_ptr<AppSessionBloc> appSession,
                                    QObject* parent)
@@ -46,7 +46,7 @@ QCoro::Task<> AdminSessionBloc::login(AdminSessionLoginRequested event, Emitter 
     }
     if (!self) co_return;
     if (error) {
-        emit(AdminSessionFailed{AuthBloc::serverErrorFailure()});
+        emit(AdminSessionFailed{signInServerErrorFailure()});
         std::rethrow_exception(error);
     }
     if (*result) emit(AdminSessionActive{(*result)->token});  // the administrator's records are dropped

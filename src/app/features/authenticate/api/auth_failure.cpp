@@ -8,3 +8,8 @@ Failure authFailureFrom(const RestClientException& exception) {
     failure.details = exception.error;
     return failure;
 }
+
+Failure signInServerErrorFailure() {
+    return failureFromException(WrongResponseTypeException(getFailure(FailureStrings::SERVER_ERROR)),
+                                FailureIcons::errorOutlined);
+}

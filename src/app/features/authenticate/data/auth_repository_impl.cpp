@@ -3,9 +3,9 @@
 #include "core/app_session/domain/session_snapshot_source.h"
 #include "core/networking/guarded_answer.h"
 #include "core/networking/rest_exceptions.h"
-#include "features/authenticate/api/auth_conversions.h"
+#include "features/authenticate/data/auth_conversions.h"
 #include "features/authenticate/api/auth_failure.h"
-#include "features/authenticate/api/auth_remote_data_source.h"
+#include "features/authenticate/data/auth_remote_data_source.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/helpers/json_read.h"
 #include "core/helpers/secret_mask.h"
-#include "features/authenticate/api/otp_entity.h"
+#include "features/authenticate/domain/otp_entity.h"
 #include "features/authenticate/api/user_entity.h"
 
 using namespace json_read;

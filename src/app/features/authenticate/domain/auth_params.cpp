@@ -1,7 +1,7 @@
-#include "features/authenticate/api/create_password_params.h"
+#include "features/authenticate/domain/create_password_params.h"
 #include "features/authenticate/api/login_params.h"
-#include "features/authenticate/api/otp_verify_params.h"
-#include "features/authenticate/api/send_otp_request_params.h"
+#include "features/authenticate/domain/otp_verify_params.h"
+#include "features/authenticate/domain/send_otp_request_params.h"
 #include "core/helpers/secret_mask.h"
 
 QString identifierTypeName(IdentifierType type) {

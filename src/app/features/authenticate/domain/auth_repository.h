@@ -6,11 +6,11 @@
 
 #include "core/helpers/result.h"
 #include "core/networking/api_response.h"
-#include "features/authenticate/api/create_password_params.h"
+#include "features/authenticate/domain/create_password_params.h"
 #include "features/authenticate/api/login_params.h"
-#include "features/authenticate/api/otp_entity.h"
-#include "features/authenticate/api/otp_verify_params.h"
-#include "features/authenticate/api/send_otp_request_params.h"
+#include "features/authenticate/domain/otp_entity.h"
+#include "features/authenticate/domain/otp_verify_params.h"
+#include "features/authenticate/domain/send_otp_request_params.h"
 #include "features/authenticate/api/user_entity.h"
 
 // The sign-in calls as results: REST failures become a Failure; an answer that does not decode

@@ -29,7 +29,7 @@
 #include "features/location/application/set_location_use_case.h"
 #include "features/location/data/location_remote_data_source.h"
 #include "features/location/data/location_repository_impl.h"
-#include "features/location/api/location_binding_bloc.h"
+#include "features/location/view/location_binding_bloc.h"
 #include "support/auth_world.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"

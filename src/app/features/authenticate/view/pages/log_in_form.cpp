@@ -5,7 +5,7 @@
 
 #include "core/helpers/detached.h"
 #include "core/services/device/biometric_service.h"
-#include "features/authenticate/api/auth_bloc.h"
+#include "features/authenticate/view/auth_bloc.h"
 #include "features/authenticate/view/pages/auth_view_helpers.h"
 #include "features/authenticate/view/pages/login_form_controller.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"

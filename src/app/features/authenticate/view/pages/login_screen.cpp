@@ -12,7 +12,7 @@
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "core/routing/app_router.h"
-#include "features/authenticate/api/auth_bloc.h"
+#include "features/authenticate/view/auth_bloc.h"
 #include "features/authenticate/view/pages/auth_header.h"
 #include "features/authenticate/view/pages/auth_view_helpers.h"
 #include "features/authenticate/view/pages/log_in_form.h"

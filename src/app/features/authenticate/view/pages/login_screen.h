@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/authenticate/api/auth_state.h"
+#include "features/authenticate/view/auth_state.h"
 
 class AppSessionBloc;
 class AuthBloc;

@@ -10,7 +10,7 @@
 
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
-#include "features/authenticate/api/auth_bloc.h"
+#include "features/authenticate/view/auth_bloc.h"
 #include "features/authenticate/view/pages/auth_view_helpers.h"
 #include "features/authenticate/view/pages/password_rules.h"
 #include "features/authenticate/view/pages/slide_fade_transition.h"

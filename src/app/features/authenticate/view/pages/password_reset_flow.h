@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "features/authenticate/api/auth_state.h"
+#include "features/authenticate/view/auth_state.h"
 #include "ui_kit/widgets/inputs/phone_controller.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 

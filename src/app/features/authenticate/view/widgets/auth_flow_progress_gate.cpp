@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/routing/app_router.h"
-#include "features/authenticate/api/auth_bloc.h"
+#include "features/authenticate/view/auth_bloc.h"
 #include "features/authenticate/view/widgets/ink_drop_indicator.h"
 #include "ui_kit/widgets/feedback/app_loading_dialog.h"
 

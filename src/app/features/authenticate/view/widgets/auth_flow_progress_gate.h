@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "features/authenticate/api/auth_state.h"
+#include "features/authenticate/view/auth_state.h"
 
 class AuthBloc;
 

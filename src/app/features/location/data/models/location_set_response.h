@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "core/networking/base_to_json_model.h"
-#include "features/authenticate/api/user_response.h"
+#include "features/authenticate/api/sign_in_records.h"
 
 // The answer of the device bind. "user" and "location" are the sign-in answer's records; every
 // key is required. `token` is the device's new location token: masked in describe().

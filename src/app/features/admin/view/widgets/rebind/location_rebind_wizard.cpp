@@ -11,18 +11,11 @@
 #include "core/state/scope.h"
 #include "features/admin/view/admin_access_guard.h"
 #include "features/admin/view/widgets/shared/admin_breadcrumb.h"
-#include "features/authenticate/api/auth_bloc.h"
-#include "features/location/api/location_binding_bloc.h"
+#include "features/location/api/setup_step_views.h"
 #include "ui_kit/widgets/setup/setup_sections.h"
 #include "ui_kit/widgets/setup/setup_summary.h"
 #include "ui_kit/widgets/setup/setup_nav_bar.h"
 #include "ui_kit/widgets/setup/setup_rails.h"
-#include "features/location/api/confirm_step.h"
-#include "features/location/api/device_register_step.h"
-#include "features/location/api/location_pick_step.h"
-#include "features/location/api/setup_success_view.h"
-#include "features/location/api/tenant_pick_step.h"
-#include "features/location/api/user_type_pick_step.h"
 #include "ui_kit/widgets/cards/app_surface_card.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
@@ -307,15 +300,8 @@ void LocationRebindWizard::watchScrolling(QWidget* root) {
 }
 
 void LocationRebindWizard::resetApp() {
-    // A sign-out without a sign-out request: the session is no longer valid on the server. The
-    // sign-in state holder the router follows is the one provided above the screens.
-    AuthBloc* auth = Scope::maybeOf<AuthBloc>(this);
-    std::shared_ptr<AuthBloc> held;
-    if (!auth) {
-        held = services_.auth ? services_.auth() : nullptr;
-        auth = held.get();
-    }
-    if (auth) auth->add(AuthLogoutRequest{true});
+    // A sign-out without a sign-out request: the session is no longer valid on the server.
+    if (services_.signOutLocally) services_.signOutLocally();
 }
 
 QString LocationRebindWizard::bodyKey() const {
@@ -332,10 +318,10 @@ QWidget* LocationRebindWizard::buildBody(const QString& key) {
     const QString modeLabel = rebind_texts::modeLabel(personal, ar);
     if (key == QLatin1String("success")) {
         std::function<void()> action = requiresLogout_ ? std::function<void()>([this] { resetApp(); }) : onClose_;
-        auto* view = new SetupSuccessView(tenantName(), tenantInitials(), locationName(), deviceLabel, std::move(action),
-                                          modeLabel, personal, rebind_texts::successTitle(ar),
-                                          rebind_texts::successMessage(requiresLogout_, locationName(), tenantName(), ar),
-                                          rebind_texts::successButton(requiresLogout_, ar), at);
+        QWidget* view = services_.steps->success(tenantName(), tenantInitials(), locationName(), deviceLabel,
+                                                 std::move(action), modeLabel, personal, rebind_texts::successTitle(ar),
+                                                 rebind_texts::successMessage(requiresLogout_, locationName(), tenantName(), ar),
+                                                 rebind_texts::successButton(requiresLogout_, ar), at);
         view->setObjectName(QStringLiteral("rebindSuccess"));
         return setup_sections::scrollArea(view, at);
     }
@@ -344,7 +330,7 @@ QWidget* LocationRebindWizard::buildBody(const QString& key) {
         auto* column = new QVBoxLayout(holder);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        column->addWidget(new ConfirmStep(tenantName(), locationName(), deviceLabel, modeLabel, personal, holder), 1);
+        column->addWidget(services_.steps->confirm(tenantName(), locationName(), deviceLabel, modeLabel, personal, holder), 1);
         if (bindError_) {
             column->addSpacing(14);
             auto* error = new SetupSectionError(*bindError_, [this] {
@@ -365,11 +351,12 @@ QWidget* LocationRebindWizard::buildBody(const QString& key) {
             QList<SetupTenant> tenants;
             if (snapshot)
                 for (const TenantEntity& tenant : snapshot->tenants) tenants.append(toSetupTenant(tenant, language()));
-            return new TenantPickStep(tenants, selection.tenant ? std::optional<QString>(selection.tenant->id) : std::nullopt,
-                                      [this](const QString& id) { selectTenant(id); }, narrow, at);
+            return services_.steps->tenantPick(
+                tenants, selection.tenant ? std::optional<QString>(selection.tenant->id) : std::nullopt,
+                [this](const QString& id) { selectTenant(id); }, narrow, at);
         }
         case 1:
-            return new UserTypePickStep(selection.isPersonalDevice, [this](bool personal) {
+            return services_.steps->userTypePick(selection.isPersonalDevice, [this](bool personal) {
                 if (bloc_) bloc_->add(LocationBindingUserTypeSelected{personal});
             }, narrow, at);
         case 2: {
@@ -377,7 +364,7 @@ QWidget* LocationRebindWizard::buildBody(const QString& key) {
             QList<SetupLocation> locations;
             for (const SelectLocationEntity& l : state().locations.list.itemsOrEmpty())
                 locations.append(toSetupLocation(l, language()));
-            return new LocationPickStep(
+            return services_.steps->locationPick(
                 locations, selection.location ? std::optional<QString>(QString::number(selection.location->id)) : std::nullopt,
                 [this](const QString& id) { pickLocation(id); }, selection.tenant ? tenantName() : kDash, searchCtrl_,
                 view.loading, view.loadingMore, view.error,
@@ -388,7 +375,7 @@ QWidget* LocationRebindWizard::buildBody(const QString& key) {
         }
         default: {
             const ListView view = listView(state().devices.list, language(), arabic());
-            return new DeviceRegisterStep(
+            return services_.steps->deviceRegister(
                 registeredDevices(), locationName(), newDeviceCtrl_,
                 [this] {
                     nameError_.reset();
@@ -405,9 +392,10 @@ QWidget* LocationRebindWizard::buildBody(const QString& key) {
 
 // Steps 2 and 3 keep their fields (and focus) while their lists change.
 void LocationRebindWizard::updateBodyInPlace() {
-    if (auto* locations = dynamic_cast<LocationPickStep*>(body_.data())) {
+    if (!body_) return;
+    if (bodyKey_ == QLatin1String("step-2")) {
         const ListView view = listView(state().locations.list, language(), arabic());
-        LocationPickStep::Results results;
+        SetupLocationResults results;
         for (const SelectLocationEntity& l : state().locations.list.itemsOrEmpty())
             results.locations.append(toSetupLocation(l, language()));
         if (state().selection.location) results.selectedId = QString::number(state().selection.location->id);
@@ -416,11 +404,11 @@ void LocationRebindWizard::updateBodyInPlace() {
         results.errorMessage = view.error;
         results.total = view.total;
         results.query = searchCtrl_->text();
-        locations->setResults(std::move(results));
-    } else if (auto* devices = dynamic_cast<DeviceRegisterStep*>(body_.data())) {
+        services_.steps->showLocations(body_, std::move(results));
+    } else if (bodyKey_ == QLatin1String("step-3")) {
         const ListView view = listView(state().devices.list, language(), arabic());
-        devices->setDevices({registeredDevices(), view.loading, view.loadingMore, view.error, view.total});
-        devices->setServerNameError(nameError_);
+        services_.steps->showDevices(body_, {registeredDevices(), view.loading, view.loadingMore, view.error, view.total},
+                                     nameError_);
     }
 }
 

@@ -14,7 +14,6 @@
 #include "ui_kit/widgets/setup/setup_nav_bar.h"
 #include "ui_kit/widgets/setup/setup_step_area.h"
 
-class LocationBindingBloc;
 class QVBoxLayout;
 class TextController;
 
@@ -79,7 +78,7 @@ private:
     std::function<void()> onClose_;
     AdminPanelServices services_;
     LoadMoreGate gate_;
-    std::shared_ptr<LocationBindingBloc> bloc_;
+    std::shared_ptr<LocationBindingFlow> bloc_;
     LocationBindingState previous_;
     TextController* newDeviceCtrl_;
     TextController* searchCtrl_;

@@ -10,7 +10,6 @@
 #include "features/admin/view/widgets/sections/binding_info.h"
 #include "features/admin/view/widgets/sections/section_header.h"
 #include "features/admin/view/widgets/shared/admin_breadcrumb.h"
-#include "features/location/api/location_binding_bloc.h"
 #include "ui_kit/widgets/setup/device_name_field.h"
 #include "ui_kit/widgets/setup/setup_summary.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
@@ -18,7 +17,7 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 
-DeviceNamingSection::DeviceNamingSection(QWidget* context, std::function<std::shared_ptr<LocationBindingBloc>()> binding,
+DeviceNamingSection::DeviceNamingSection(QWidget* context, std::function<std::shared_ptr<LocationBindingFlow>()> binding,
                                          QWidget* parent)
     : QWidget(parent), context_(context), name_(new TextController({}, this)), binding_(std::move(binding)) {
     setObjectName(QStringLiteral("deviceNamingSection"));

@@ -5,11 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "features/location/api/location_binding_state.h"
+#include "features/location/api/location_binding_flow.h"
 
 class AppActionButton;
 class DeviceNameField;
-class LocationBindingBloc;
 class QVBoxLayout;
 class TextController;
 
@@ -19,7 +18,7 @@ class TextController;
 class DeviceNamingSection : public QWidget {
 public:
     // `binding` reads the run's binding state holder (none: the field renames nothing).
-    DeviceNamingSection(QWidget* context, std::function<std::shared_ptr<LocationBindingBloc>()> binding,
+    DeviceNamingSection(QWidget* context, std::function<std::shared_ptr<LocationBindingFlow>()> binding,
                         QWidget* parent = nullptr);
     ~DeviceNamingSection() override;
 
@@ -40,8 +39,8 @@ private:
 
     QWidget* context_;
     TextController* name_;
-    std::function<std::shared_ptr<LocationBindingBloc>()> binding_;
-    std::shared_ptr<LocationBindingBloc> bloc_;
+    std::function<std::shared_ptr<LocationBindingFlow>()> binding_;
+    std::shared_ptr<LocationBindingFlow> bloc_;
     BindStatus lastStatus_ = BindStatusIdle{};
     QVBoxLayout* cardSlot_ = nullptr;
     QPointer<QWidget> card_;

@@ -1,4 +1,4 @@
-#include "features/authenticate/api/auth_state.h"
+#include "features/authenticate/view/auth_state.h"
 
 #include "core/helpers/secret_mask.h"
 

@@ -1,4 +1,4 @@
-#include "features/authenticate/api/auth_bloc.h"
+#include "features/authenticate/view/auth_bloc.h"
 
 #include <QPointer>
 
@@ -8,6 +8,7 @@
 #include "core/networking/failure_from_exception.h"
 #include "core/networking/rest_exceptions.h"
 #include "core/services/device/biometric_service.h"
+#include "features/authenticate/api/auth_failure.h"
 #include "features/authenticate/application/cache_credentials_use_case.h"
 #include "features/authenticate/application/clear_credentials_use_case.h"
 #include "features/authenticate/application/has_cached_credentials_use_case.h"
@@ -42,10 +43,7 @@ bool isAccessEvent(const AuthEvent& event) {
 
 }  // namespace
 
-Failure AuthBloc::serverErrorFailure() {
-    return failureFromException(WrongResponseTypeException(getFailure(FailureStrings::SERVER_ERROR)),
-                                FailureIcons::errorOutlined);
-}
+Failure AuthBloc::serverErrorFailure() { return signInServerErrorFailure(); }
 
 AuthBloc::AuthBloc(UseCases useCases, Session session, QObject* parent)
     : Bloc(AuthFeatureState{}, parent), useCases_(std::move(useCases)), session_(std::move(session)) {}

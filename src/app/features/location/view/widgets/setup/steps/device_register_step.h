@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "features/location/api/setup_records.h"
+#include "features/location/api/setup_step_views.h"
 
 class DeviceNameField;
 class QVBoxLayout;
@@ -19,14 +19,7 @@ class TextController;
 // server error in place, so the field keeps its focus.
 class DeviceRegisterStep : public QWidget {
 public:
-    struct Devices {
-        QList<SetupDevice> devices;
-        bool loading = false;
-        bool loadingMore = false;
-        std::optional<QString> errorMessage;
-        int total = 0;
-        bool operator==(const Devices&) const = default;
-    };
+    using Devices = SetupDeviceResults;
 
     DeviceRegisterStep(QList<SetupDevice> devices, const QString& locationName, TextController* nameController,
                        std::function<void()> onNameChanged, bool loading, bool loadingMore,

@@ -1,4 +1,4 @@
-#include "features/authenticate/api/otp_response.h"
+#include "features/authenticate/data/models/otp_response.h"
 
 #include "core/helpers/json_read.h"
 

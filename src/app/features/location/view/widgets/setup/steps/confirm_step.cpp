@@ -1,4 +1,4 @@
-#include "features/location/api/confirm_step.h"
+#include "features/location/view/widgets/setup/steps/confirm_step.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -5,12 +5,12 @@
 #include <QCoroTask>
 
 #include "core/networking/api_response.h"
-#include "features/authenticate/api/otp_response.h"
-#include "features/authenticate/api/user_response.h"
-#include "features/authenticate/api/create_password_params.h"
+#include "features/authenticate/data/models/otp_response.h"
+#include "features/authenticate/data/models/user_response.h"
+#include "features/authenticate/domain/create_password_params.h"
 #include "features/authenticate/api/login_params.h"
-#include "features/authenticate/api/otp_verify_params.h"
-#include "features/authenticate/api/send_otp_request_params.h"
+#include "features/authenticate/domain/otp_verify_params.h"
+#include "features/authenticate/domain/send_otp_request_params.h"
 
 class RestClient;
 

@@ -1,4 +1,4 @@
-#include "features/location/api/device_register_step.h"
+#include "features/location/view/widgets/setup/steps/device_register_step.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/state/bloc.h"
-#include "features/authenticate/api/auth_event.h"
-#include "features/authenticate/api/auth_state.h"
+#include "features/authenticate/view/auth_event.h"
+#include "features/authenticate/view/auth_state.h"
 
 class AppSessionBloc;
 class AppSessionPrefs;

@@ -1,4 +1,4 @@
-#include "features/authenticate/api/auth_event.h"
+#include "features/authenticate/view/auth_event.h"
 
 #include "core/helpers/secret_mask.h"
 

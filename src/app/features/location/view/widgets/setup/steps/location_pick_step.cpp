@@ -1,4 +1,4 @@
-#include "features/location/api/location_pick_step.h"
+#include "features/location/view/widgets/setup/steps/location_pick_step.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "features/location/api/location_binding_bloc.h"
+#include "features/location/view/location_binding_bloc.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -11,7 +11,7 @@
 #include "core/networking/paging/paged_flow.h"
 #include "core/networking/rest_exceptions.h"
 #include "features/location/application/rename_device_use_case.h"
-#include "features/authenticate/api/auth_conversions.h"
+#include "features/authenticate/api/sign_in_records.h"
 #include "features/location/application/check_device_name_use_case.h"
 #include "features/location/application/get_devices_usecase.h"
 #include "features/location/application/get_location_list_use_case.h"

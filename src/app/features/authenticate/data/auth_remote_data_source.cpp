@@ -1,4 +1,4 @@
-#include "features/authenticate/api/auth_remote_data_source.h"
+#include "features/authenticate/data/auth_remote_data_source.h"
 
 #include "core/env/env.h"
 #include "core/networking/http_delegate.h"

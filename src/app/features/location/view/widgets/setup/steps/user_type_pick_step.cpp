@@ -1,4 +1,4 @@
-#include "features/location/api/user_type_pick_step.h"
+#include "features/location/view/widgets/setup/steps/user_type_pick_step.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "features/location/api/tenant_pick_step.h"
+#include "features/location/view/widgets/setup/steps/tenant_pick_step.h"
 
 #include "features/location/view/widgets/setup/shared/setup_choice_grid.h"
 #include "features/location/view/widgets/setup/steps/setup_step_intro.h"

@@ -8,6 +8,7 @@
 
 #include "core/app_session/domain/location_entity.h"
 #include "core/networking/base_to_json_model.h"
+#include "features/authenticate/api/sign_in_records.h"
 
 // The wire records of the sign-in answer. Decoding throws JsonReadError naming the key when a
 // required key is missing or null; each record encodes back to JSON with the same keys.
@@ -44,14 +45,6 @@ struct Tenant {
     bool operator==(const Tenant&) const = default;
 };
 
-struct User {
-    int id = 0;
-    QString name;
-    std::optional<QString> email;
-    std::optional<QString> phoneNumber;
-    bool operator==(const User&) const = default;
-};
-
 }  // namespace auth_models
 
 // The whole sign-in answer. `token` is the user's bearer token: masked in describe().
@@ -75,16 +68,4 @@ struct UserResponseMapper {
 struct TenantMapper {
     static auth_models::Tenant fromJson(const QJsonObject& json);
     static QJsonObject toJson(const auth_models::Tenant& model);
-};
-
-// The nested user and location records, for answers that carry them (the device bind).
-struct SignInUserMapper {
-    static auth_models::User fromJson(const QJsonObject& json);
-    static QJsonObject toJson(const auth_models::User& model);
-};
-// A location on the wire: snake_case keys, "telephone" required, "is_active" a number (1 is
-// active). It decodes straight into the entity the session stores (in its own format).
-struct SignInLocationMapper {
-    static LocationEntity fromJson(const QJsonObject& json);
-    static QJsonObject toJson(const LocationEntity& location);
 };

@@ -1,4 +1,4 @@
-#include "features/authenticate/api/auth_conversions.h"
+#include "features/authenticate/data/auth_conversions.h"
 
 #include "core/app_session/domain/tenant_fields.h"
 using namespace auth_models;

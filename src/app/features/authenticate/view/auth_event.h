@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "features/authenticate/api/login_params.h"
-#include "features/authenticate/api/send_otp_request_params.h"
+#include "features/authenticate/domain/send_otp_request_params.h"
 
 // The authentication events. Their text forms never show a password or a code.
 

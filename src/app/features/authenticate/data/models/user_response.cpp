@@ -1,4 +1,4 @@
-#include "features/authenticate/api/user_response.h"
+#include "features/authenticate/data/models/user_response.h"
 
 #include <QJsonArray>
 

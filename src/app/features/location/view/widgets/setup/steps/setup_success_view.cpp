@@ -1,10 +1,10 @@
-#include "features/location/api/setup_success_view.h"
+#include "features/location/view/widgets/setup/steps/setup_success_view.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include "ui_kit/widgets/setup/setup_summary.h"
-#include "features/location/api/confirm_step.h"
+#include "features/location/view/widgets/setup/steps/confirm_step.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/context_extension.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/helpers/failure.h"
-#include "features/authenticate/api/send_otp_request_params.h"
+#include "features/authenticate/domain/send_otp_request_params.h"
 
 // Who is signed in. `admin` is read by the unauthorized-response guard; AuthBloc never sets it.
 enum class AuthStatus { unknown, authenticated, guest, admin };

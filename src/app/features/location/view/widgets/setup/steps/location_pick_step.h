@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "features/location/api/setup_records.h"
+#include "features/location/api/setup_step_views.h"
 
 class AppSearchBar;
 class QVBoxLayout;
@@ -17,16 +17,7 @@ class TextController;
 // the results in place, so the search bar keeps its focus while the user types.
 class LocationPickStep : public QWidget {
 public:
-    struct Results {
-        QList<SetupLocation> locations;
-        std::optional<QString> selectedId;
-        bool loading = false;
-        bool loadingMore = false;
-        std::optional<QString> errorMessage;
-        int total = 0;
-        QString query;  // the search text the empty state speaks of
-        bool operator==(const Results&) const = default;
-    };
+    using Results = SetupLocationResults;
 
     LocationPickStep(QList<SetupLocation> locations, std::optional<QString> selectedId,
                      std::function<void(QString)> onSelect, const QString& tenantName, TextController* searchController,
