@@ -11,9 +11,9 @@
 #include "features/inventory/view/widgets/add_product_result_list.h"
 #include "features/inventory/view/widgets/inventory_data_table.h"
 #include "features/inventory/view/widgets/inventory_view.h"
-#include "features/point_of_sale/api/pos_data_grid.h"
 #include "core/helpers/clock.h"
 #include "ui_kit/widgets/table/app_data_grid.h"
+#include "ui_kit/widgets/table/pos_data_grid.h"
 
 namespace {
 

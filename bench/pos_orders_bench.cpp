@@ -22,8 +22,8 @@
 #include "features/point_of_sale/data/mappers/pos_mappers.h"
 #include "features/point_of_sale/data/services/reference_number_generator.h"
 #include "features/point_of_sale/view/pages/order_history_table_page.h"
-#include "features/point_of_sale/api/pos_data_grid.h"
 #include "ui_kit/widgets/table/app_data_grid.h"
+#include "ui_kit/widgets/table/pos_data_grid.h"
 
 namespace {
 

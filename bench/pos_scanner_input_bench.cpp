@@ -15,8 +15,8 @@
 #include "features/point_of_sale/view/pos_scanner_bloc.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_overlay.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_pane.h"
-#include "features/point_of_sale/api/pos_data_grid.h"
 #include "ui_kit/widgets/table/app_data_grid.h"
+#include "ui_kit/widgets/table/pos_data_grid.h"
 
 namespace {
 

@@ -8,7 +8,7 @@ set(VANTO_LAYER_PROBES
   database_includes_session:vanto_database:core/app_session/application/app_session_bloc.h
   base_includes_widgets:vanto_base:QWidget
   feature_includes_feature:vanto_feature_admin:features/location/view/setup_page.h
-  feature_includes_undeclared_api:vanto_feature_landing:features/point_of_sale/api/pos_data_grid.h
+  feature_includes_undeclared_api:vanto_feature_landing:features/point_of_sale/api/camera_scanner_factory.h
   feature_includes_api_in_a_cycle:vanto_feature_authenticate:features/location/api/location_binding_state.h
   feature_includes_app_setup:vanto_feature_point_of_sale:app_setup/app/material_context.h
   app_setup_includes_composition_root:vanto_app_setup:injection_container/injection_container.h)

@@ -15,8 +15,6 @@ constexpr int kApiSourceLines = 80;
 const std::map<QString, const char*>& allowedWidgets() {
     static const std::map<QString, const char*> places = {
         {QStringLiteral("features/landing/api/printer_config_modal.h"), "show() is the modal class's own; its body is in view/"},
-        {QStringLiteral("features/point_of_sale/api/pos_data_grid.h"), "the point of sale's grid, reused by inventory and delivery"},
-        {QStringLiteral("features/point_of_sale/api/pos_data_grid.cpp"), "the point of sale's grid, reused by inventory and delivery"},
     };
     return places;
 }

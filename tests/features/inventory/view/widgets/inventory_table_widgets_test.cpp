@@ -13,10 +13,10 @@
 #include "app_setup/initialization/composition_root.h"
 #include "app_setup/settings/settings_scope.h"
 #include "core/cache/preferences_store.h"
-#include "features/point_of_sale/api/pos_data_grid.h"
 #include "support/kit_settings_guard.h"
 #include "ui_kit/widgets/table/app_data_grid.h"
 #include "ui_kit/widgets/table/grid_controller.h"
+#include "ui_kit/widgets/table/pos_data_grid.h"
 #include "ui_kit/widgets/toolbar/app_toolbar_icon_button.h"
 
 namespace {

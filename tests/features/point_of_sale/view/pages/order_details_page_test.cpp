@@ -11,13 +11,13 @@
 #include "ui_kit/widgets/modals/modal_route.h"
 #include "features/point_of_sale/view/pages/order_reprint.h"
 #include "features/point_of_sale/view/widgets/modals/tenders_modal.h"
-#include "features/point_of_sale/api/pos_data_grid.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_items_table.h"
 #include "features/point_of_sale/support/gallery_texts.h"
 #include "support/gallery_check.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/feedback/snack_bar.h"
+#include "ui_kit/widgets/table/pos_data_grid.h"
 #include "support/themed_window.h"
 
 using test_support::await;

@@ -9,7 +9,6 @@
 #include "features/point_of_sale/support/gallery_texts.h"
 #include "features/point_of_sale/support/pos_order_fixture.h"
 #include "features/point_of_sale/view/pages/order_history_table_page.h"
-#include "features/point_of_sale/api/pos_data_grid.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_texts.h"
 #include "support/posted_events.h"
 #include "support/gallery_check.h"
@@ -17,6 +16,7 @@
 #include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/table/app_data_grid.h"
 #include "ui_kit/widgets/table/grid_row_model.h"
+#include "ui_kit/widgets/table/pos_data_grid.h"
 
 using test_support::await;
 using test_support::waitUntil;

@@ -12,7 +12,6 @@
 #include "features/inventory/view/widgets/inventory_stock_pill.h"
 #include "features/inventory/view/widgets/inventory_table_paginator.h"
 #include "features/inventory/view/widgets/inventory_texts.h"
-#include "features/point_of_sale/api/pos_data_grid.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/cards/app_divider.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -21,6 +20,7 @@
 #include "ui_kit/widgets/table/app_data_grid.h"
 #include "ui_kit/widgets/table/custom_data_column.h"
 #include "ui_kit/widgets/table/grid_row_model.h"
+#include "ui_kit/widgets/table/pos_data_grid.h"
 #include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/display/missing_value.h"
 

@@ -10,7 +10,6 @@
 #include "features/point_of_sale/application/active_pos_session_use_case.h"
 #include "features/point_of_sale/application/create_order_use_case.h"
 #include "features/point_of_sale/view/widgets/pos_page_header.h"
-#include "features/point_of_sale/api/pos_data_grid.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_texts.h"
 #include "features/point_of_sale/view/widgets/table/pos_status_delegate.h"
 #include "ui_kit/widgets/chips/app_chip.h"
@@ -26,6 +25,7 @@
 #include "ui_kit/widgets/table/app_data_grid.h"
 #include "ui_kit/widgets/table/custom_data_column.h"
 #include "ui_kit/widgets/table/grid_row_model.h"
+#include "ui_kit/widgets/table/pos_data_grid.h"
 #include "ui_kit/widgets/theme_follower.h"
 
 namespace {

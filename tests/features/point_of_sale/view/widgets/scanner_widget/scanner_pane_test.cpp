@@ -5,11 +5,11 @@
 
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_fixture.h"
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_pane.h"
-#include "features/point_of_sale/api/pos_data_grid.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/table/app_data_grid.h"
 #include "ui_kit/widgets/table/grid_controller.h"
+#include "ui_kit/widgets/table/pos_data_grid.h"
 
 using namespace scanner_test;
 

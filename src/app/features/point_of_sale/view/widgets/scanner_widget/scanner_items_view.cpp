@@ -15,7 +15,6 @@
 
 #include "features/point_of_sale/view/pos_catalog_bloc.h"
 #include "features/point_of_sale/view/widgets/pos_paint.h"
-#include "features/point_of_sale/api/pos_data_grid.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
@@ -23,6 +22,7 @@
 #include "ui_kit/widgets/table/app_data_grid.h"
 #include "ui_kit/widgets/table/custom_data_column.h"
 #include "ui_kit/widgets/table/grid_row_model.h"
+#include "ui_kit/widgets/table/pos_data_grid.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "features/point_of_sale/api/pos_data_grid.h"
 #include "features/point_of_sale/view/widgets/table/pos_order_texts.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/table/custom_data_column.h"
+#include "ui_kit/widgets/table/pos_data_grid.h"
 
 PosOrderItemsTable::PosOrderItemsTable(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("posOrderItemsTable"));

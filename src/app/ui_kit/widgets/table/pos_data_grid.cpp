@@ -1,4 +1,4 @@
-#include "features/point_of_sale/api/pos_data_grid.h"
+#include "ui_kit/widgets/table/pos_data_grid.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
