@@ -8,7 +8,6 @@
 
 #include "core/app_session/application/app_session_bloc.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
-#include "core/state/scope.h"
 #include "features/admin/view/admin_access_guard.h"
 #include "features/admin/view/widgets/shared/admin_breadcrumb.h"
 #include "features/location/api/setup_step_views.h"
