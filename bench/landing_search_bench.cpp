@@ -12,7 +12,7 @@
 #include "features/global_search/view/state/global_search_bloc.h"
 #include "features/global_search/view/widgets/command_list_view.h"
 #include "features/global_search/view/widgets/global_search_modal.h"
-#include "features/landing/api/printer_config_modal.h"
+#include "features/landing/view/widgets/printer_config_modal.h"
 #include "features/landing/application/printer_config_controller.h"
 #include "features/landing/view/pages/store_mode_landing_screen.h"
 #include "core/services/printing/thermal_printer_service_contract.h"

@@ -3,21 +3,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
-#include <map>
 
 namespace {
 
 // A feature's api/ holds what other features call: a guard, a modal's show(), a shared value type,
 // a narrow interface or factory. A source there is a value type's few functions at most.
 constexpr int kApiSourceLines = 80;
-
-// The widgets others still reach through an api/ folder, each with its reason.
-const std::map<QString, const char*>& allowedWidgets() {
-    static const std::map<QString, const char*> places = {
-        {QStringLiteral("features/landing/api/printer_config_modal.h"), "show() is the modal class's own; its body is in view/"},
-    };
-    return places;
-}
 
 // A line that opens a state holder or a widget class.
 bool declaresHolderOrWidget(const QString& code) {
@@ -33,7 +24,7 @@ QStringList offences(const QString& root) {
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = QDir(root).relativeFilePath(files.next());
-        if (!path.contains(QLatin1String("/api/")) || allowedWidgets().contains(path)) continue;
+        if (!path.contains(QLatin1String("/api/"))) continue;
         QFile file(QDir(root).filePath(path));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
         int lines = 0;

@@ -353,7 +353,7 @@ void SettingMenuContent::build(QWidget* blocks) {
                                    afterDelay(opener, 200ms, [opener, printer, clock] {
                                        std::shared_ptr<ThermalPrinterServiceContract> service = printer ? printer() : nullptr;
                                        if (!opener || !service) return;
-                                       detached(PrinterConfigModal::show(opener, std::move(service), clock));
+                                       detached(showPrinterConfigModal(opener, std::move(service), clock));
                                    });
                                }},
                               "printerRow"));

@@ -1,4 +1,4 @@
-#include "features/landing/api/printer_config_modal.h"
+#include "features/landing/view/widgets/printer_config_modal.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
 #include "core/services/printing/printer_config_datasource.h"
+#include "features/landing/api/printer_config_modal.h"
 #include "features/landing/application/printer_config_controller.h"
 #include "core/services/printing/thermal_printer_service_contract.h"
 #include "support/await.h"
@@ -97,7 +98,8 @@ protected:
         themed = std::make_unique<ThemedWindow>(c);
         themed->window().resize(width, 900);
         themed->window().show();
-        detached(PrinterConfigModal::show(&themed->scope(), service, std::shared_ptr<Clock>(&clock, [](Clock*) {})));
+        // Opened the way other features open it.
+        detached(showPrinterConfigModal(&themed->scope(), service, std::shared_ptr<Clock>(&clock, [](Clock*) {})));
         EXPECT_TRUE(waitUntil([&] { return route() != nullptr; }));
         if (!route()) return nullptr;
         route()->finishTransition();

@@ -1,4 +1,4 @@
-#include "features/landing/api/printer_config_modal.h"
+#include "features/landing/view/widgets/printer_config_modal.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QCoreApplication>
@@ -15,6 +15,7 @@
 
 #include "core/services/printing/print_message.h"
 #include "core/helpers/clock.h"
+#include "features/landing/api/printer_config_modal.h"
 #include "features/landing/application/printer_config_controller.h"
 #include "features/landing/view/widgets/printer_tiles.h"
 #include "core/services/printing/thermal_printer_service_contract.h"
@@ -110,6 +111,11 @@ QCoro::Task<> PrinterConfigModal::show(QWidget* context, std::shared_ptr<Thermal
     auto* modal = new PrinterConfigModal(std::move(service), *clock);
     co_await ModalHost::show(context, std::move(presentation), modal);
     (void)clock;  // held until the modal has closed
+}
+
+QCoro::Task<> showPrinterConfigModal(QWidget* context, std::shared_ptr<ThermalPrinterServiceContract> service,
+                                     std::shared_ptr<Clock> clock) {
+    return PrinterConfigModal::show(context, std::move(service), std::move(clock));
 }
 
 PrinterConfigModal::PrinterConfigModal(std::shared_ptr<ThermalPrinterServiceContract> service, Clock& clock,

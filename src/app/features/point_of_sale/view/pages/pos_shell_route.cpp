@@ -66,7 +66,7 @@ QWidget* buildPosShellPage(AppRouter* router, std::shared_ptr<const PosRouteServ
             return CloseSessionModal::show(gate, context, services->closeSession);
         };
     }
-    d.printerSettings = [services](QWidget* context) { return PrinterConfigModal::show(context, services->printer, services->clock); };
+    d.printerSettings = [services](QWidget* context) { return showPrinterConfigModal(context, services->printer, services->clock); };
     QPointer<AppRouter> guard(router);
     d.popRoute = [guard] {
         if (guard) guard->maybePop();
