@@ -581,6 +581,43 @@ TEST(StoreDayTest, AStoreDeviceThatLostItsTokensIsActivatedAgainUnderItsName) {
     EXPECT_TRUE(day.waitFor(QStringLiteral("landingModule_orders"))) << day.describe().toStdString();
 }
 
+// A store whose tenant no longer knows the device or its tokens signs in again, told why, and is
+// not left on the mode choice's loader: whether the tenant forgot it while it was closed (the
+// realtime server refuses its device channels at start) or refuses its location token on the landing.
+TEST(StoreDayTest, AStoreDeviceTheTenantForgotGoesBackToTheSignIn) {
+    const DevelopmentTenant::Account admin = DevelopmentTenant::administrator();
+    const QString refused = QStringLiteral("The server no longer accepts this device's access.");
+    for (const bool restarted : {true, false}) {
+        SCOPED_TRACE(restarted ? "tenant restarted while the program was closed" : "tokens revoked on the landing");
+        TempProfile profile;
+        auto tenant = std::make_unique<DevelopmentTenant>();
+        auto day = std::make_unique<StoreDay>(*tenant);
+        day->start();
+        ASSERT_TRUE(day->fillSignIn(admin)) << day->describe().toStdString();
+        ASSERT_TRUE(day->click(QStringLiteral("signIn")));
+        ASSERT_TRUE(day->waitFor(QStringLiteral("ModeChoicePage"))) << day->describe().toStdString();
+        ASSERT_TRUE(day->bindStoreDevice(QStringLiteral("Counter 2"))) << day->describe().toStdString();
+        if (restarted) {
+            // A new tenant on the same profile: it knows neither the device nor any token the first gave.
+            day.reset();
+            tenant = std::make_unique<DevelopmentTenant>();
+            day = std::make_unique<StoreDay>(*tenant);
+            day->start();
+        } else {
+            tenant->revoke(DevelopmentTenant::Revoke::all);
+            ASSERT_TRUE(day->click(QStringLiteral("landingModule_orders"))) << day->describe().toStdString();
+        }
+        ASSERT_TRUE(day->waitFor(QStringLiteral("LoginScreen"), 20s)) << day->describe().toStdString();
+        EXPECT_TRUE(day->shows(refused)) << day->describe().toStdString();
+        EXPECT_TRUE(waitUntil([] { return !sl.get<AppSessionBloc>()->currentSnapshot(); }));
+        EXPECT_FALSE(sl.get<AppSessionPrefs>()->hasStoredSignIn());
+        // Signed in again, the device is offered to be set up anew.
+        ASSERT_TRUE(day->fillSignIn(admin)) << day->describe().toStdString();
+        ASSERT_TRUE(day->click(QStringLiteral("signIn")));
+        EXPECT_TRUE(day->waitFor(QStringLiteral("locationChoice"))) << day->describe().toStdString();
+    }
+}
+
 TEST(StoreDayTest, TheStoresWholeDay) {
     DevelopmentTenant tenant(dayTenant());
     const DevelopmentTenant::Account admin = DevelopmentTenant::administrator();

@@ -197,4 +197,46 @@ TEST(AuthSessionGuardTest, NothingWhileSigningInOnAModelessRouteOrWhenSignedOut)
     }
 }
 
+// A device channel the realtime server refused: the manager unbinds the device, which clears the
+// stored sign-in, so the guard signs the user out once the sign-in state is settled.
+TEST(AuthSessionGuardTest, ARefusedDeviceChannelSignsOutOnceTheSignInStateIsSettled) {
+    struct Case {
+        const char* name;
+        DeviceMode mode;
+        AuthStatus atRefusal;
+        bool signingIn;
+        std::optional<AuthStatus> settled;  // the state the sign-in settles in afterwards, if it changes
+        std::vector<QString> sent;
+        std::vector<QString> flashes;
+    };
+    const QString out = QStringLiteral("signOut");
+    const std::vector<Case> cases = {
+        {"store, signed in", DeviceMode::store, AuthStatus::authenticated, false, {}, {out}, {kStoreRefused}},
+        {"location personal, signed in", DeviceMode::locationPersonal, AuthStatus::authenticated, false, {}, {out}, {kDevice}},
+        {"admin", DeviceMode::store, AuthStatus::admin, false, {}, {out}, {kStoreRefused}},
+        {"start still reading, then signed in", DeviceMode::store, AuthStatus::unknown, false, AuthStatus::authenticated,
+         {out}, {kStoreRefused}},
+        {"start still reading, then guest", DeviceMode::store, AuthStatus::unknown, false, AuthStatus::guest, {}, {}},
+        {"a sign-out running ends signed out", DeviceMode::store, AuthStatus::authenticated, true, AuthStatus::guest, {}, {}},
+        {"guest", DeviceMode::store, AuthStatus::guest, false, AuthStatus::authenticated, {}, {}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.targets->session = inMode(c.mode);
+        f.targets->status = c.atRefusal;
+        f.targets->signingIn = c.signingIn;
+        f.guard.onDeviceRefused();
+        if (c.settled) {
+            EXPECT_TRUE(f.targets->sent.empty()) << c.name;
+            f.targets->signingIn = false;
+            f.targets->status = *c.settled;
+            f.guard.onSignInChanged();
+        }
+        // Acted on once: later changes of the sign-in state send nothing more.
+        f.guard.onSignInChanged();
+        EXPECT_EQ(f.targets->sent, c.sent) << c.name;
+        EXPECT_EQ(f.targets->flashes, c.flashes) << c.name;
+    }
+}
+
 }  // namespace

@@ -100,6 +100,27 @@ void AuthSessionGuard::applyPolicy(const UnauthorizedFailure& failure) {
     }
 }
 
+void AuthSessionGuard::onDeviceRefused() {
+    AuthGuardTargets& t = *targets_;
+    if (t.authStatus() == AuthStatus::guest) return;  // whoever signs in next starts on an unbound device
+    const AppSessionSnapshotPtr snapshot = t.snapshot();
+    refusedMode_ = snapshot ? snapshot->deviceMode : DeviceMode::unClaimed;
+    onSignInChanged();
+}
+
+void AuthSessionGuard::onSignInChanged() {
+    AuthGuardTargets& t = *targets_;
+    if (!refusedMode_ || t.signInRunning()) return;
+    const AuthStatus status = t.authStatus();
+    if (status == AuthStatus::unknown) return;
+    const DeviceMode mode = *refusedMode_;
+    refusedMode_.reset();
+    if (status != AuthStatus::authenticated && status != AuthStatus::admin) return;
+    t.signOutExpired();
+    if (mode == DeviceMode::store) sayDeviceDeactivated();
+    else t.showError(kDeviceEn, kDeviceAr);
+}
+
 void AuthSessionGuard::sayDeviceDeactivated() {
     QPointer<AuthSessionGuard> self(this);
     std::shared_ptr<AuthGuardTargets> targets = targets_;

@@ -46,7 +46,8 @@ public:
 // Applies the session policy to the 401 failures of the stream, at most once every two
 // seconds (on the monotonic clock), so a burst of failing requests acts once. A refused POS
 // session token is the sync engine's to renew: it neither shows anything nor takes the window,
-// so the refusal of the location token that may follow is acted on at once. Shows its child.
+// so the refusal of the location token that may follow is acted on at once. A device channel the
+// realtime server refused signs the user out as well, outside the window. Shows its child.
 class AuthSessionGuard : public QWidget {
     Q_OBJECT
 public:
@@ -58,6 +59,12 @@ public:
 
     // Handles one failure (the stream's slot).
     void onFailure(const UnauthorizedFailure& failure);
+    // The realtime server refused a device channel and the device is being unbound, which clears
+    // the stored sign-in with it: the user is signed out as soon as the sign-in state is settled
+    // (not while the start reads it or a sign-in flow runs).
+    void onDeviceRefused();
+    // The sign-in state changed: a refusal that waited for it is acted on.
+    void onSignInChanged();
 
 private:
     void applyPolicy(const UnauthorizedFailure& failure);
@@ -66,5 +73,6 @@ private:
     Clock& clock_;
     std::shared_ptr<AuthGuardTargets> targets_;
     std::optional<std::chrono::milliseconds> lastAccepted_;
+    std::optional<DeviceMode> refusedMode_;  // the mode of a refused device waiting for its sign-out
     QMetaObject::Connection subscription_;
 };

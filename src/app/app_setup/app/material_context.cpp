@@ -145,8 +145,12 @@ MaterialContext::MaterialContext(RootServices services, QWidget* parent, std::fu
     auto* shortcuts = new AppShortcuts(router, new AuthFlowProgressGate(services_.auth.get(), router));
     QWidget* top = shortcuts;
     if (services_.authFailures) {
-        top = new AuthSessionGuard(*services_.authFailures(), clock, std::make_shared<RootGuardTargets>(services_, router),
-                                   shortcuts);
+        auto* guard = new AuthSessionGuard(*services_.authFailures(), clock,
+                                           std::make_shared<RootGuardTargets>(services_, router), shortcuts);
+        if (services_.auth)
+            connect(services_.auth.get(), &BlocBase::stateChanged, guard, &AuthSessionGuard::onSignInChanged);
+        guard_ = guard;
+        top = guard;
     }
     if (services_.sync) {
         connect(services_.sync().get(), &SyncEngine::sessionRenewed, this, [router = QPointer<AppRouter>(router)] {
@@ -196,6 +200,7 @@ void MaterialContext::sayWhenSecretsAreUnstored(AppRouter* router) {
 void MaterialContext::relayResubscriptions(WebSocketManager& manager) {
     if (relayed_ == &manager) return;
     relayed_ = &manager;
+    if (guard_) connect(&manager, &WebSocketManager::deviceRefused, guard_, &AuthSessionGuard::onDeviceRefused);
     connect(&manager, &WebSocketManager::linkRestored, this, [this] {
         RootHolders& held = *services_.holders;
         if (held.isCreated<TasksBloc>()) held.get<TasksBloc>()->add(TasksResubscribed{});

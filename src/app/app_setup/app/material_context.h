@@ -11,6 +11,7 @@
 
 #include "ui_kit/layout/screen_scale.h"
 
+class AuthSessionGuard;
 class ChromeHooks;
 class OnscreenKeyboardHost;
 class QVBoxLayout;
@@ -38,7 +39,8 @@ public:
     // Hosted, never opened on desktop builds; none without the registry's visibility flag.
     OnscreenKeyboardHost* keyboardHost() const { return keyboard_; }
     // Once the realtime manager exists: a channel joined again after a loss that is the user's
-    // notification channel tells the tasks and ticket state holders (when made) to fetch what they missed.
+    // notification channel tells the tasks and ticket state holders (when made) to fetch what they
+    // missed, and a refused device channel goes to the 401 guard.
     void relayResubscriptions(WebSocketManager& manager);
 
 private:
@@ -48,6 +50,7 @@ private:
     OnscreenKeyboardHost* keyboard_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
     QPointer<WebSocketManager> relayed_;
+    QPointer<AuthSessionGuard> guard_;
     // A warning while a secret waits to be stored in the keyring, and a note once it is.
     void sayWhenSecretsAreUnstored(AppRouter* router);
     // While a field uses the on-screen keyboard the screens below leave its height free.

@@ -276,7 +276,10 @@ TEST_F(WebSocketManagerTest, ASocketUserChangeRebinds) {
 TEST_F(WebSocketManagerTest, ARefusedDeviceChannelUnbindsTheDeviceOncePerRun) {
     http.on(QStringLiteral("POST"), QStringLiteral("/api/broadcasting/auth"), answer(401, "{\"message\":\"Unauthenticated.\"}"));
     auto manager = startManager(snapshotOf(DeviceMode::store));
+    int refusals = 0;
+    QObject::connect(manager.get(), &WebSocketManager::deviceRefused, [&refusals] { ++refusals; });
     ASSERT_TRUE(waitUntil([&] { return session.unbinds == 1; }));
+    EXPECT_EQ(refusals, 1);
     EXPECT_FALSE(manager->isConnected());
     EXPECT_FALSE(manager->hasPendingReconnect());
 
@@ -285,6 +288,7 @@ TEST_F(WebSocketManagerTest, ARefusedDeviceChannelUnbindsTheDeviceOncePerRun) {
     ASSERT_TRUE(http.waitForRequests(6));
     settle(*manager);
     EXPECT_EQ(session.unbinds, 1);
+    EXPECT_EQ(refusals, 1);
 }
 
 TEST_F(WebSocketManagerTest, ARefusedNotificationChannelIsOnlySkipped) {

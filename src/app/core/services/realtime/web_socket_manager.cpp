@@ -326,4 +326,5 @@ void WebSocketManager::invalidateAuth() {
     reconnectTimer_.reset();
     cleanupChannel();
     session_.unbindDevice();
+    Q_EMIT deviceRefused();
 }

@@ -87,6 +87,8 @@ Q_SIGNALS:
     // The link came back: the channel the features' broadcasts arrive on is joined again, once
     // per return. What was broadcast meanwhile is not replayed, so whoever shows it reads it again.
     void linkRestored();
+    // The server refused a device channel's authorisation: the device is being unbound.
+    void deviceRefused();
 
 private:
     void initWebSocketConnection();
