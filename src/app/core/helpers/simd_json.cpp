@@ -1,6 +1,7 @@
 #include "core/helpers/simd_json.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace simd_json {
 
@@ -10,21 +11,28 @@ namespace {
 constexpr std::size_t kMaxDepth = 512;
 
 // Whether a number in the text may be one Qt refuses as below a double's range while simdjson
-// takes it as 0: an exponent of three digits or more below zero, or a long run of zeros.
+// takes it as 0: an exponent of three digits or more below zero, or a run of 300 zeros or more.
+// A run that long holds a position that is a multiple of 256, so only those are looked at first;
+// an exponent's sign is found with memchr.
 bool mayUnderflow(QByteArrayView text) {
     const char* data = text.data();
     const qsizetype size = text.size();
-    qsizetype zeros = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (c == '0') {
-            if (++zeros >= 300) return true;
-            continue;
-        }
-        zeros = 0;
-        if ((c == 'e' || c == 'E') && i > 0 && data[i - 1] >= '0' && data[i - 1] <= '9' && i + 4 < size &&
-            data[i + 1] == '-' && data[i + 2] >= '0' && data[i + 2] <= '9' && data[i + 3] >= '0' && data[i + 3] <= '9' &&
-            data[i + 4] >= '0' && data[i + 4] <= '9')
+    constexpr qsizetype kRun = 300;
+    constexpr qsizetype kStride = 256;
+    for (qsizetype at = 0; at < size; at += kStride) {
+        if (data[at] != '0') continue;
+        qsizetype begin = at;
+        qsizetype end = at + 1;
+        while (begin > 0 && data[begin - 1] == '0') --begin;
+        while (end < size && end - begin < kRun && data[end] == '0') ++end;
+        if (end - begin >= kRun) return true;
+    }
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (const char* minus = data; (minus = static_cast<const char*>(std::memchr(minus, '-', size_t(data + size - minus))));
+         ++minus) {
+        const qsizetype i = minus - data - 1;  // the exponent's letter
+        if (i >= 1 && (data[i] == 'e' || data[i] == 'E') && digit(data[i - 1]) && i + 4 < size && digit(data[i + 2]) &&
+            digit(data[i + 3]) && digit(data[i + 4]))
             return true;
     }
     return false;
