@@ -26,6 +26,7 @@
 #include "../tests/support/driver_payloads.h"
 #include "core/helpers/clock.h"
 #include "core/networking/http_types.h"
+#include "features/orders_delivery/data/datasources/delivery_reply.h"
 #include "features/orders_delivery/data/models/delivery_models.h"
 #include "features/orders_delivery/data/models/to_entity_extension.h"
 #include "features/orders_delivery/data/services/delivery_realtime_service.h"
@@ -48,8 +49,24 @@ QByteArray largeReply() {
     return QJsonDocument(p::activeOrders(withAction, withoutAction)).toJson(QJsonDocument::Compact);
 }
 
-// As the network layer decodes the body, then the feature's conversion.
+// As the data source reads a large answer's text (simdjson into the models), then the repository's
+// conversion.
 void BM_ActiveOrdersReplyToEntities(benchmark::State& state) {
+    const QByteArray bytes = largeReply();
+    ManualClock clock;
+    for (auto _ : state) {
+        OrderResponseEntity entity = toEntity(
+            decodeReplyText(bytes, 200, &OrderResponseMapper::fromText, &OrderResponseMapper::fromMap), clock);
+        benchmark::DoNotOptimize(entity);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.SetLabel("target: < 60 ms");
+}
+BENCHMARK(BM_ActiveOrdersReplyToEntities)->Unit(benchmark::kMillisecond);
+
+// The same through Qt's parser, as a small answer is read: the network layer decodes the body, then
+// the models are read from Qt's objects.
+void BM_ActiveOrdersReplyToEntitiesQtParser(benchmark::State& state) {
     const QByteArray bytes = largeReply();
     ManualClock clock;
     for (auto _ : state) {
@@ -58,10 +75,15 @@ void BM_ActiveOrdersReplyToEntities(benchmark::State& state) {
         OrderResponseEntity entity = toEntity(OrderResponseMapper::fromMap(response.data.toObject()), clock);
         benchmark::DoNotOptimize(entity);
     }
-    state.counters["bytes"] = static_cast<double>(bytes.size());
-    state.SetLabel("target: < 60 ms");
 }
-BENCHMARK(BM_ActiveOrdersReplyToEntities)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActiveOrdersReplyToEntitiesQtParser)->Unit(benchmark::kMillisecond);
+
+// The text to the models alone.
+void BM_ActiveOrdersTextToModels(benchmark::State& state) {
+    const QByteArray bytes = largeReply();
+    for (auto _ : state) benchmark::DoNotOptimize(OrderResponseMapper::fromText(bytes));
+}
+BENCHMARK(BM_ActiveOrdersTextToModels)->Unit(benchmark::kMillisecond);
 
 // The decoding and conversion alone, from the parsed object.
 void BM_ActiveOrdersObjectToEntities(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -244,6 +245,10 @@ struct WalletBalanceModelMapper {
 // Null fields are written as null.
 struct OrderResponseMapper {
     static OrderResponse fromMap(const QJsonObject& json);
+    // Straight from the reply's JSON text with simdjson, read as fromMap reads Qt's object of the same
+    // text: the same models, the same errors. None when simdjson cannot read the text exactly as Qt's
+    // parser would, or its root is not an object: the caller parses it with Qt's parser then.
+    static std::optional<OrderResponse> fromText(QByteArrayView text);
     static OrderedJsonObject toJson(const OrderResponse& model);
 };
 
