@@ -13,8 +13,19 @@
 // Tried and not kept (load 7): the reply read with simdjson and made into Qt's objects and lists
 // (QJsonObject::insert and QJsonArray::append per value, the keys made as texts), so the models read
 // what they read now: the network layer's decode 144 ms against 54.7 ms for Qt's parse alone and
-// 166 ms bytes to entities. Meeting 60 ms this way needs the models read from simdjson's elements
-// themselves, as the bootstrap's item pages are; not built.
+// 166 ms bytes to entities.
+// Now a large reply is read with simdjson straight into the models (the same model reader as Qt's
+// objects), side by side in the same run (median of 5; the Qt parser's path is the one before):
+//   load 0.1-1.4 (before the change, the Qt path alone): 49.4 ms wall, 29.6 ms on the calling thread.
+//   load 9-18:  bytes to entities 57.5 ms (29.6) against 87.2 ms (32.8) through Qt's parser; the text
+//               to the models alone 48.2 ms; Qt's parse alone 61.4 ms.
+//   load 13-14: 49.4 ms against 65.9 ms; the text to the models 33.4 ms.
+//   on one core (taskset, all threads' work): 72 ms against 135 ms; the text to the models 55.6 ms.
+// By perf on one core: simdjson's parse a fifth (its stages, and page faults in the tape it allocates
+// afresh for each reply: the program's allocator maps blocks of 4 MB and more on their own), the
+// models' texts and small kept objects most of the rest. The small objects the models keep as Qt's
+// objects (names, status maps) are made by Qt's parser from the member's compact text: 10 ms less on
+// one core than inserting their members one by one.
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
