@@ -15,17 +15,19 @@
 // what they read now: the network layer's decode 144 ms against 54.7 ms for Qt's parse alone and
 // 166 ms bytes to entities.
 // Now a large reply is read with simdjson straight into the models (the same model reader as Qt's
-// objects), side by side in the same run (median of 5; the Qt parser's path is the one before):
-//   load 0.1-1.4 (before the change, the Qt path alone): 49.4 ms wall, 29.6 ms on the calling thread.
-//   load 9-18:  bytes to entities 57.5 ms (29.6) against 87.2 ms (32.8) through Qt's parser; the text
-//               to the models alone 48.2 ms; Qt's parse alone 61.4 ms.
-//   load 13-14: 49.4 ms against 65.9 ms; the text to the models 33.4 ms.
-//   on one core (taskset, all threads' work): 72 ms against 135 ms; the text to the models 55.6 ms.
-// By perf on one core: simdjson's parse a fifth (its stages, and page faults in the tape it allocates
-// afresh for each reply: the program's allocator maps blocks of 4 MB and more on their own), the
-// models' texts and small kept objects most of the rest. The small objects the models keep as Qt's
-// objects (names, status maps) are made by Qt's parser from the member's compact text: 10 ms less on
-// one core than inserting their members one by one.
+// objects), with the parser's buffers kept from the last reply; side by side in the same run (median
+// of 5; "Qt" is the path before, Qt's parser and the models from its objects):
+//   load 0.1-1.4, before the change: bytes to entities 49.4 ms wall, 29.6 ms on the calling thread.
+//   load 27 -> 14: bytes to entities 39.6 ms (16.2) against Qt 70.3 ms (29.7); the text to the models
+//                  23.6 ms, 31.2 ms with fresh buffers (the first reply); Qt's parse alone 57.7 ms.
+//   load 9-18:     56.5 ms (15.8) against Qt 105 ms (30.7).
+//   on one core (taskset; every thread's work): 55 ms against Qt 120 ms; the text to the models 44 ms,
+//                  58.6 ms with fresh buffers.
+// By perf on one core, before the buffers were kept: simdjson's parse a fifth, half of it page faults
+// in the buffers it allocates afresh for each reply (the program's allocator maps blocks of 4 MB and
+// more on their own); the models' texts and the small objects they keep as Qt's objects most of the
+// rest. Those small objects (names, status maps) are made by Qt's parser from the member's compact
+// text: 10 ms less on one core than inserting their members one by one.
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -60,14 +62,16 @@ QByteArray largeReply() {
     return QJsonDocument(p::activeOrders(withAction, withoutAction)).toJson(QJsonDocument::Compact);
 }
 
-// As the data source reads a large answer's text (simdjson into the models), then the repository's
-// conversion.
+// As the data source reads a large answer's text (simdjson into the models, with the parser's buffers
+// kept from the last answer), then the repository's conversion.
 void BM_ActiveOrdersReplyToEntities(benchmark::State& state) {
     const QByteArray bytes = largeReply();
     ManualClock clock;
+    const std::shared_ptr<simd_json::ParserCache> parsers = simd_json::makeParserCache();
+    const auto fromText = [&parsers](QByteArrayView text) { return OrderResponseMapper::fromText(text, parsers); };
     for (auto _ : state) {
-        OrderResponseEntity entity = toEntity(
-            decodeReplyText(bytes, 200, &OrderResponseMapper::fromText, &OrderResponseMapper::fromMap), clock);
+        OrderResponseEntity entity =
+            toEntity(decodeReplyText(bytes, 200, fromText, &OrderResponseMapper::fromMap), clock);
         benchmark::DoNotOptimize(entity);
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
@@ -89,12 +93,19 @@ void BM_ActiveOrdersReplyToEntitiesQtParser(benchmark::State& state) {
 }
 BENCHMARK(BM_ActiveOrdersReplyToEntitiesQtParser)->Unit(benchmark::kMillisecond);
 
-// The text to the models alone.
+// The text to the models alone, with the parser's buffers kept, and made afresh (as the first answer).
 void BM_ActiveOrdersTextToModels(benchmark::State& state) {
+    const QByteArray bytes = largeReply();
+    const std::shared_ptr<simd_json::ParserCache> parsers = simd_json::makeParserCache();
+    for (auto _ : state) benchmark::DoNotOptimize(OrderResponseMapper::fromText(bytes, parsers));
+}
+BENCHMARK(BM_ActiveOrdersTextToModels)->Unit(benchmark::kMillisecond);
+
+void BM_ActiveOrdersTextToModelsFreshBuffers(benchmark::State& state) {
     const QByteArray bytes = largeReply();
     for (auto _ : state) benchmark::DoNotOptimize(OrderResponseMapper::fromText(bytes));
 }
-BENCHMARK(BM_ActiveOrdersTextToModels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActiveOrdersTextToModelsFreshBuffers)->Unit(benchmark::kMillisecond);
 
 // The decoding and conversion alone, from the parsed object.
 void BM_ActiveOrdersObjectToEntities(benchmark::State& state) {

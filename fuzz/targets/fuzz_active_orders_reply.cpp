@@ -37,8 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         decodeBody(text, response);
         return decodeReply(response, &OrderResponseMapper::fromMap);
     });
+    // The parser's buffers kept from input to input, as the data source keeps them between answers.
+    static const std::shared_ptr<simd_json::ParserCache> parsers = simd_json::makeParserCache();
+    const auto textReader = [](QByteArrayView bytes) { return OrderResponseMapper::fromText(bytes, parsers); };
     const Read fromText =
-        readWith([&] { return decodeReplyText(text, 200, &OrderResponseMapper::fromText, &OrderResponseMapper::fromMap); });
+        readWith([&] { return decodeReplyText(text, 200, textReader, &OrderResponseMapper::fromMap); });
     if (fromText.failure != parsed.failure)
         fuzz::fail("the two reply readers fail differently", fromText.failure + " / " + parsed.failure + "\n" + text);
     if (fromText.reply.has_value() != parsed.reply.has_value() || (fromText.reply && *fromText.reply != *parsed.reply))

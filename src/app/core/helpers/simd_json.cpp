@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace simd_json {
 
@@ -47,14 +48,44 @@ QJsonValue number(double d) {
 
 }  // namespace
 
-std::unique_ptr<Document> Document::parse(QByteArrayView text) {
+// Keeps one parser, and none made for a text above kKeptBytes (its buffers take some 15 times the text).
+class ParserCache {
+public:
+    static constexpr std::size_t kKeptBytes = 8u << 20;
+
+    std::unique_ptr<simdjson::dom::parser> take() {
+        const std::lock_guard locked(lock_);
+        return std::move(kept_);
+    }
+    void give(std::unique_ptr<simdjson::dom::parser> parser) {
+        const std::lock_guard locked(lock_);
+        if (!kept_ && parser->capacity() <= kKeptBytes) kept_ = std::move(parser);
+    }
+
+private:
+    std::mutex lock_;
+    std::unique_ptr<simdjson::dom::parser> kept_;
+};
+
+std::shared_ptr<ParserCache> makeParserCache() { return std::make_shared<ParserCache>(); }
+
+std::unique_ptr<Document> Document::parse(QByteArrayView text, std::shared_ptr<ParserCache> cache) {
     if (text.isEmpty() || mayUnderflow(text)) return nullptr;
     std::unique_ptr<Document> document(new Document());
-    if (document->parser_.allocate(static_cast<std::size_t>(text.size()), kMaxDepth) != simdjson::SUCCESS) return nullptr;
-    if (document->parser_.parse(text.data(), static_cast<std::size_t>(text.size())).get(document->root_) !=
-        simdjson::SUCCESS)
+    if (cache) document->parser_ = cache->take();
+    document->cache_ = std::move(cache);
+    const auto size = static_cast<std::size_t>(text.size());
+    if (!document->parser_) document->parser_ = std::make_unique<simdjson::dom::parser>();
+    simdjson::dom::parser& parser = *document->parser_;
+    // A kept parser large enough for the text is used as it is: allocating again would map its buffers afresh.
+    if ((parser.capacity() < size || parser.max_depth() != kMaxDepth) && parser.allocate(size, kMaxDepth) != simdjson::SUCCESS)
         return nullptr;
+    if (parser.parse(text.data(), size).get(document->root_) != simdjson::SUCCESS) return nullptr;
     return document;
+}
+
+Document::~Document() {
+    if (cache_ && parser_) cache_->give(std::move(parser_));
 }
 
 QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }

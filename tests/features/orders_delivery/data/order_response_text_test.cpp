@@ -39,8 +39,10 @@ Read readParsed(const QByteArray& text) {
     });
 }
 
-Read readText(const QByteArray& text) {
-    return readWith([&] { return decodeReplyText(text, 200, &OrderResponseMapper::fromText, &OrderResponseMapper::fromMap); });
+// With `parsers`, the parse reuses the buffers kept there from the texts read before.
+Read readText(const QByteArray& text, std::shared_ptr<simd_json::ParserCache> parsers = nullptr) {
+    const auto fromText = [&parsers](QByteArrayView bytes) { return OrderResponseMapper::fromText(bytes, parsers); };
+    return readWith([&] { return decodeReplyText(text, 200, fromText, &OrderResponseMapper::fromMap); });
 }
 
 const QByteArray kReply = p::text(p::activeOrders({p::order(57), p::group(500, {p::subOrder(9), p::subOrder(10)})},
@@ -135,6 +137,11 @@ TEST_P(OrderResponseReaders, GiveTheSameReplyOrTheSameError) {
     const Read parsed = readParsed(c.text);
     const Read text = readText(c.text);
     EXPECT_EQ(text.failure, parsed.failure);
+    // The same with the buffers kept from every case read before, larger and smaller texts among them.
+    static const std::shared_ptr<simd_json::ParserCache> kept = simd_json::makeParserCache();
+    const Read again = readText(c.text, kept);
+    EXPECT_EQ(again.failure, parsed.failure);
+    EXPECT_EQ(again.reply, text.reply);
     ASSERT_EQ(text.reply.has_value(), c.reads) << text.failure;
     ASSERT_EQ(parsed.reply.has_value(), c.reads) << parsed.failure;
     if (!c.reads) return;

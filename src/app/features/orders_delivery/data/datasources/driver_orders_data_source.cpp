@@ -20,6 +20,7 @@ OrderedJsonObject bodyOf(const QString& key, const QJsonValue& value) {
 
 QCoro::Task<OrderResponse> DriverOrdersDataSourceImpl::activeOrders() {
     const std::shared_ptr<RestClient> client = client_;
+    const std::shared_ptr<simd_json::ParserCache> parsers = parsers_;
     RestCallOptions options;
     options.keepLargeJsonBytes = true;
     const HttpResponse response = co_await client->get(ApiRoutes::driver_active_orders(), std::move(options));
@@ -29,9 +30,10 @@ QCoro::Task<OrderResponse> DriverOrdersDataSourceImpl::activeOrders() {
         std::optional<OrderResponse> reply;
         std::exception_ptr error;
     };
-    QFuture<Read> reading = work_pool::start([text = response.bytes, status = response.statusCode] {
+    QFuture<Read> reading = work_pool::start([text = response.bytes, status = response.statusCode, parsers] {
+        const auto fromText = [&parsers](QByteArrayView bytes) { return OrderResponseMapper::fromText(bytes, parsers); };
         try {
-            return Read{decodeReplyText(text, status, &OrderResponseMapper::fromText, &OrderResponseMapper::fromMap), {}};
+            return Read{decodeReplyText(text, status, fromText, &OrderResponseMapper::fromMap), {}};
         } catch (...) {
             return Read{std::nullopt, std::current_exception()};
         }

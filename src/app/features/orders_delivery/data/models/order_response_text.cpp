@@ -102,8 +102,9 @@ struct JsonSource<simd_json::Object> {
 
 namespace delivery {
 
-std::optional<OrderResponse> OrderResponseMapper::fromText(QByteArrayView text) {
-    const std::unique_ptr<simd_json::Document> document = simd_json::Document::parse(text);
+std::optional<OrderResponse> OrderResponseMapper::fromText(QByteArrayView text,
+                                                          std::shared_ptr<simd_json::ParserCache> parsers) {
+    const std::unique_ptr<simd_json::Document> document = simd_json::Document::parse(text, std::move(parsers));
     if (!document || document->root().type() != simdjson::dom::element_type::OBJECT) return std::nullopt;
     const simd_json::Object root(document->root());
     return DeliveryModelReader<simd_json::Object>::orderResponse(root);
