@@ -13,8 +13,21 @@
 // Tried and not kept (load 7): the reply read with simdjson and made into Qt's objects and lists
 // (QJsonObject::insert and QJsonArray::append per value, the keys made as texts), so the models read
 // what they read now: the network layer's decode 144 ms against 54.7 ms for Qt's parse alone and
-// 166 ms bytes to entities. Meeting 60 ms this way needs the models read from simdjson's elements
-// themselves, as the bootstrap's item pages are; not built.
+// 166 ms bytes to entities.
+// Now a large reply is read with simdjson straight into the models (the same model reader as Qt's
+// objects), with the parser's buffers kept from the last reply; side by side in the same run (median
+// of 5; "Qt" is the path before, Qt's parser and the models from its objects):
+//   load 0.1-1.4, before the change: bytes to entities 49.4 ms wall, 29.6 ms on the calling thread.
+//   load 27 -> 14: bytes to entities 39.6 ms (16.2) against Qt 70.3 ms (29.7); the text to the models
+//                  23.6 ms, 31.2 ms with fresh buffers (the first reply); Qt's parse alone 57.7 ms.
+//   load 9-18:     56.5 ms (15.8) against Qt 105 ms (30.7).
+//   on one core (taskset; every thread's work): 55 ms against Qt 120 ms; the text to the models 44 ms,
+//                  58.6 ms with fresh buffers.
+// By perf on one core, before the buffers were kept: simdjson's parse a fifth, half of it page faults
+// in the buffers it allocates afresh for each reply (the program's allocator maps blocks of 4 MB and
+// more on their own); the models' texts and the small objects they keep as Qt's objects most of the
+// rest. Those small objects (names, status maps) are made by Qt's parser from the member's compact
+// text: 10 ms less on one core than inserting their members one by one.
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,6 +39,7 @@
 #include "../tests/support/driver_payloads.h"
 #include "core/helpers/clock.h"
 #include "core/networking/http_types.h"
+#include "features/orders_delivery/data/datasources/delivery_reply.h"
 #include "features/orders_delivery/data/models/delivery_models.h"
 #include "features/orders_delivery/data/models/to_entity_extension.h"
 #include "features/orders_delivery/data/services/delivery_realtime_service.h"
@@ -48,8 +62,26 @@ QByteArray largeReply() {
     return QJsonDocument(p::activeOrders(withAction, withoutAction)).toJson(QJsonDocument::Compact);
 }
 
-// As the network layer decodes the body, then the feature's conversion.
+// As the data source reads a large answer's text (simdjson into the models, with the parser's buffers
+// kept from the last answer), then the repository's conversion.
 void BM_ActiveOrdersReplyToEntities(benchmark::State& state) {
+    const QByteArray bytes = largeReply();
+    ManualClock clock;
+    const std::shared_ptr<simd_json::ParserCache> parsers = simd_json::makeParserCache();
+    const auto fromText = [&parsers](QByteArrayView text) { return OrderResponseMapper::fromText(text, parsers); };
+    for (auto _ : state) {
+        OrderResponseEntity entity =
+            toEntity(decodeReplyText(bytes, 200, fromText, &OrderResponseMapper::fromMap), clock);
+        benchmark::DoNotOptimize(entity);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.SetLabel("target: < 60 ms");
+}
+BENCHMARK(BM_ActiveOrdersReplyToEntities)->Unit(benchmark::kMillisecond);
+
+// The same through Qt's parser, as a small answer is read: the network layer decodes the body, then
+// the models are read from Qt's objects.
+void BM_ActiveOrdersReplyToEntitiesQtParser(benchmark::State& state) {
     const QByteArray bytes = largeReply();
     ManualClock clock;
     for (auto _ : state) {
@@ -58,10 +90,22 @@ void BM_ActiveOrdersReplyToEntities(benchmark::State& state) {
         OrderResponseEntity entity = toEntity(OrderResponseMapper::fromMap(response.data.toObject()), clock);
         benchmark::DoNotOptimize(entity);
     }
-    state.counters["bytes"] = static_cast<double>(bytes.size());
-    state.SetLabel("target: < 60 ms");
 }
-BENCHMARK(BM_ActiveOrdersReplyToEntities)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActiveOrdersReplyToEntitiesQtParser)->Unit(benchmark::kMillisecond);
+
+// The text to the models alone, with the parser's buffers kept, and made afresh (as the first answer).
+void BM_ActiveOrdersTextToModels(benchmark::State& state) {
+    const QByteArray bytes = largeReply();
+    const std::shared_ptr<simd_json::ParserCache> parsers = simd_json::makeParserCache();
+    for (auto _ : state) benchmark::DoNotOptimize(OrderResponseMapper::fromText(bytes, parsers));
+}
+BENCHMARK(BM_ActiveOrdersTextToModels)->Unit(benchmark::kMillisecond);
+
+void BM_ActiveOrdersTextToModelsFreshBuffers(benchmark::State& state) {
+    const QByteArray bytes = largeReply();
+    for (auto _ : state) benchmark::DoNotOptimize(OrderResponseMapper::fromText(bytes));
+}
+BENCHMARK(BM_ActiveOrdersTextToModelsFreshBuffers)->Unit(benchmark::kMillisecond);
 
 // The decoding and conversion alone, from the parsed object.
 void BM_ActiveOrdersObjectToEntities(benchmark::State& state) {

@@ -1,6 +1,8 @@
 #include "core/helpers/simd_json.h"
 
 #include <cmath>
+#include <cstring>
+#include <mutex>
 
 namespace simd_json {
 
@@ -10,21 +12,28 @@ namespace {
 constexpr std::size_t kMaxDepth = 512;
 
 // Whether a number in the text may be one Qt refuses as below a double's range while simdjson
-// takes it as 0: an exponent of three digits or more below zero, or a long run of zeros.
+// takes it as 0: an exponent of three digits or more below zero, or a run of 300 zeros or more.
+// A run that long holds a position that is a multiple of 256, so only those are looked at first;
+// an exponent's sign is found with memchr.
 bool mayUnderflow(QByteArrayView text) {
     const char* data = text.data();
     const qsizetype size = text.size();
-    qsizetype zeros = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (c == '0') {
-            if (++zeros >= 300) return true;
-            continue;
-        }
-        zeros = 0;
-        if ((c == 'e' || c == 'E') && i > 0 && data[i - 1] >= '0' && data[i - 1] <= '9' && i + 4 < size &&
-            data[i + 1] == '-' && data[i + 2] >= '0' && data[i + 2] <= '9' && data[i + 3] >= '0' && data[i + 3] <= '9' &&
-            data[i + 4] >= '0' && data[i + 4] <= '9')
+    constexpr qsizetype kRun = 300;
+    constexpr qsizetype kStride = 256;
+    for (qsizetype at = 0; at < size; at += kStride) {
+        if (data[at] != '0') continue;
+        qsizetype begin = at;
+        qsizetype end = at + 1;
+        while (begin > 0 && data[begin - 1] == '0') --begin;
+        while (end < size && end - begin < kRun && data[end] == '0') ++end;
+        if (end - begin >= kRun) return true;
+    }
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (const char* minus = data; (minus = static_cast<const char*>(std::memchr(minus, '-', size_t(data + size - minus))));
+         ++minus) {
+        const qsizetype i = minus - data - 1;  // the exponent's letter
+        if (i >= 1 && (data[i] == 'e' || data[i] == 'E') && digit(data[i - 1]) && i + 4 < size && digit(data[i + 2]) &&
+            digit(data[i + 3]) && digit(data[i + 4]))
             return true;
     }
     return false;
@@ -39,14 +48,44 @@ QJsonValue number(double d) {
 
 }  // namespace
 
-std::unique_ptr<Document> Document::parse(QByteArrayView text) {
+// Keeps one parser, and none made for a text above kKeptBytes (its buffers take some 15 times the text).
+class ParserCache {
+public:
+    static constexpr std::size_t kKeptBytes = 8u << 20;
+
+    std::unique_ptr<simdjson::dom::parser> take() {
+        const std::lock_guard locked(lock_);
+        return std::move(kept_);
+    }
+    void give(std::unique_ptr<simdjson::dom::parser> parser) {
+        const std::lock_guard locked(lock_);
+        if (!kept_ && parser->capacity() <= kKeptBytes) kept_ = std::move(parser);
+    }
+
+private:
+    std::mutex lock_;
+    std::unique_ptr<simdjson::dom::parser> kept_;
+};
+
+std::shared_ptr<ParserCache> makeParserCache() { return std::make_shared<ParserCache>(); }
+
+std::unique_ptr<Document> Document::parse(QByteArrayView text, std::shared_ptr<ParserCache> cache) {
     if (text.isEmpty() || mayUnderflow(text)) return nullptr;
     std::unique_ptr<Document> document(new Document());
-    if (document->parser_.allocate(static_cast<std::size_t>(text.size()), kMaxDepth) != simdjson::SUCCESS) return nullptr;
-    if (document->parser_.parse(text.data(), static_cast<std::size_t>(text.size())).get(document->root_) !=
-        simdjson::SUCCESS)
+    if (cache) document->parser_ = cache->take();
+    document->cache_ = std::move(cache);
+    const auto size = static_cast<std::size_t>(text.size());
+    if (!document->parser_) document->parser_ = std::make_unique<simdjson::dom::parser>();
+    simdjson::dom::parser& parser = *document->parser_;
+    // A kept parser large enough for the text is used as it is: allocating again would map its buffers afresh.
+    if ((parser.capacity() < size || parser.max_depth() != kMaxDepth) && parser.allocate(size, kMaxDepth) != simdjson::SUCCESS)
         return nullptr;
+    if (parser.parse(text.data(), size).get(document->root_) != simdjson::SUCCESS) return nullptr;
     return document;
+}
+
+Document::~Document() {
+    if (cache_ && parser_) cache_->give(std::move(parser_));
 }
 
 QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }

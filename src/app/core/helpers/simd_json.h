@@ -10,6 +10,8 @@
 
 #include <simdjson.h>
 
+#include "core/helpers/simd_json_parsers.h"
+
 // Large JSON texts read with simdjson, giving what Qt's parser gives: a value read from a document
 // equals the one QJsonDocument::fromJson holds (of equal keys in one object the last counts, whole
 // numbers within 64 bits are integers, also when written with a fraction or an exponent). A text
@@ -23,15 +25,18 @@ using Element = simdjson::dom::element;
 using Object = simdjson::dom::object;
 using Array = simdjson::dom::array;
 
-// A parsed text; its elements live as long as it does.
+// A parsed text; its elements live as long as it does. With a cache, the document parses with the
+// cache's kept parser and gives it back when it goes.
 class Document {
 public:
-    static std::unique_ptr<Document> parse(QByteArrayView text);
+    static std::unique_ptr<Document> parse(QByteArrayView text, std::shared_ptr<ParserCache> cache = nullptr);
+    ~Document();
     Element root() const { return root_; }
 
 private:
     Document() = default;
-    simdjson::dom::parser parser_;
+    std::shared_ptr<ParserCache> cache_;
+    std::unique_ptr<simdjson::dom::parser> parser_;
     Element root_;
 };
 

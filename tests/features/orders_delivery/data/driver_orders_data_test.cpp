@@ -7,6 +7,7 @@
 #include "core/env/env.h"
 #include "core/networking/rest_exceptions.h"
 #include "features/orders_delivery/data/datasources/driver_orders_data_source.h"
+#include "features/orders_delivery/data/models/to_entity_extension.h"
 #include "features/orders_delivery/data/repositories/driver_orders_repository_impl.h"
 #include "support/await.h"
 #include "support/driver_payloads.h"
@@ -213,6 +214,40 @@ TEST_F(DriverOrdersDataTest, RestFailuresKeepTheirTextsAndIcons) {
     EXPECT_EQ(list->allOrdersWithAction.size(), 1);
     EXPECT_EQ(tenant.lastRequest().method, QStringLiteral("GET"));
     EXPECT_EQ(tenant.lastRequest().path, u'/' + ApiRoutes::driver_active_orders());
+}
+
+}  // namespace
+
+namespace {
+
+// A large answer is read from its text off the UI thread: the same lists as a small one gives, and a
+// broken one the same failure with its status.
+TEST_F(DriverOrdersDataTest, ALargeActiveOrdersAnswerIsReadFromItsText) {
+    QJsonArray withAction;
+    for (int i = 1; i <= 60; ++i) withAction.append(p::order(i, "on the way", "115.50", "Cash On Delivery", 10));
+    withAction.append(p::group(500, {p::subOrder(9), p::subOrder(10)}));
+    const QJsonObject reply = p::activeOrders(withAction, {p::order(99, "complete")});
+    ASSERT_GE(p::text(reply).size(), kWorkerDecodeBytes);
+    tenant.setActiveOrders(reply);
+    const auto list = await(repository.activeOrders());
+    ASSERT_TRUE(list.has_value()) << list.error().describe().toStdString();
+    const OrderResponseEntity expected = toEntity(OrderResponseMapper::fromMap(reply), clock);
+    EXPECT_EQ(list->describe(), expected.describe());
+    ASSERT_EQ(list->allOrdersWithAction.size(), 61);
+    EXPECT_EQ(std::get<Order>(list->allOrdersWithAction[59]).items.size(), 10);
+    EXPECT_EQ(std::get<SubGroup>(list->allOrdersWithAction[60]).subOrders.size(), 2);
+
+    QJsonObject bad = p::order(100);
+    bad["order_type"] = "bundle";
+    withAction.append(bad);
+    tenant.setActiveOrders(p::activeOrders(withAction));
+    LogCapture log;
+    const auto broken = await(repository.activeOrders());
+    ASSERT_FALSE(broken.has_value());
+    EXPECT_EQ(broken.error().statusCode, 200);
+    EXPECT_EQ(broken.error().en, QStringLiteral("Something Went Wrong!"));
+    ASSERT_EQ(log.messages(LoggerLevel::error).size(), 1);
+    EXPECT_TRUE(log.records.back().error.value_or(QString()).contains(QStringLiteral("bundle")));
 }
 
 }  // namespace

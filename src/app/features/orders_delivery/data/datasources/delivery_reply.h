@@ -30,4 +30,20 @@ auto decodeReply(const HttpResponse& response, Decode decode) {
     }
 }
 
+// A large answer kept as its text (RestCallOptions::keepLargeJsonBytes): read by `fromText` where it
+// can, else parsed as the HTTP client parses a body and read through decodeReply, so both give the
+// same value or the same DeliveryReplyError.
+template <class FromText, class Decode>
+auto decodeReplyText(const QByteArray& text, int statusCode, FromText fromText, Decode decode) {
+    try {
+        if (auto read = fromText(text)) return std::move(*read);
+    } catch (const std::exception& error) {
+        throw DeliveryReplyError(error.what(), statusCode);
+    }
+    HttpResponse response;
+    response.statusCode = statusCode;
+    decodeBody(text, response);
+    return decodeReply(response, decode);
+}
+
 }  // namespace delivery

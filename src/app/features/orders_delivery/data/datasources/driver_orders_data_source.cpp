@@ -1,6 +1,9 @@
 #include "features/orders_delivery/data/datasources/driver_orders_data_source.h"
 
+#include <QCoroFuture>
+
 #include "core/env/env.h"
+#include "core/helpers/work_pool.h"
 #include "core/networking/rest_client.h"
 #include "features/orders_delivery/data/datasources/delivery_reply.h"
 #include "features/orders_delivery/data/models/driver_action_response_mapper.h"
@@ -17,8 +20,27 @@ OrderedJsonObject bodyOf(const QString& key, const QJsonValue& value) {
 
 QCoro::Task<OrderResponse> DriverOrdersDataSourceImpl::activeOrders() {
     const std::shared_ptr<RestClient> client = client_;
-    const HttpResponse response = co_await client->get(ApiRoutes::driver_active_orders());
-    co_return decodeReply(response, &OrderResponseMapper::fromMap);
+    const std::shared_ptr<simd_json::ParserCache> parsers = parsers_;
+    RestCallOptions options;
+    options.keepLargeJsonBytes = true;
+    const HttpResponse response = co_await client->get(ApiRoutes::driver_active_orders(), std::move(options));
+    if (response.bytes.isEmpty()) co_return decodeReply(response, &OrderResponseMapper::fromMap);
+    // A large answer is read from its text on the pool; its error is raised here.
+    struct Read {
+        std::optional<OrderResponse> reply;
+        std::exception_ptr error;
+    };
+    QFuture<Read> reading = work_pool::start([text = response.bytes, status = response.statusCode, parsers] {
+        const auto fromText = [&parsers](QByteArrayView bytes) { return OrderResponseMapper::fromText(bytes, parsers); };
+        try {
+            return Read{decodeReplyText(text, status, fromText, &OrderResponseMapper::fromMap), {}};
+        } catch (...) {
+            return Read{std::nullopt, std::current_exception()};
+        }
+    });
+    Read read = co_await reading;
+    if (read.error) std::rethrow_exception(read.error);
+    co_return std::move(*read.reply);
 }
 
 QCoro::Task<DriverActionResponse> DriverOrdersDataSourceImpl::action(QString path, RequestBody body) {

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <memory>
 
+#include "core/helpers/simd_json_parsers.h"
 #include "core/networking/http_types.h"
 #include "features/orders_delivery/data/models/delivery_models.h"
 #include "features/orders_delivery/domain/entities/driver_action_response.h"
@@ -46,6 +47,8 @@ private:
     QCoro::Task<DriverActionResponse> action(QString path, RequestBody body);
 
     std::shared_ptr<RestClient> client_;
+    // The buffers of the last large answer's parse, for the next.
+    std::shared_ptr<simd_json::ParserCache> parsers_ = simd_json::makeParserCache();
 };
 
 }  // namespace delivery

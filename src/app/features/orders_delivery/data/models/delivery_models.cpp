@@ -1,13 +1,12 @@
 #include "features/orders_delivery/data/models/delivery_models.h"
 
 #include "core/helpers/describe.h"
-#include "core/helpers/json_convert.h"
 #include "core/helpers/optional_hash.h"
-#include "features/orders_delivery/data/models/wire_fields.h"
+#include "features/orders_delivery/data/models/delivery_model_reader.h"
 
 namespace delivery {
 
-using wire::Fields;
+using Reader = DeliveryModelReader<QJsonObject>;
 using wire::insertIf;
 
 namespace {
@@ -21,34 +20,15 @@ OrderedJsonArray arrayOf(const QList<Model>& models, Mapper toJson) {
     return out;
 }
 
-StatusCountsModel countsOf(const Fields& fields, const char* key) {
-    const QJsonObject counts = fields.object(key);
-    StatusCountsModel out;
-    out.reserve(counts.size());
-    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
-        const std::optional<qint64> n = json_convert::toInteger(it.value(), fields.name(key));
-        if (!n) fields.fail(key, "holds a null count");
-        out.append({it.key(), *n});
-    }
-    return out;
-}
-
 OrderedJsonObject countsJson(const StatusCountsModel& counts) {
     OrderedJsonObject out;
     for (const auto& [key, value] : counts) out.insert(key, QJsonValue(value));
     return out;
 }
 
-QList<ItemModel> itemsOf(const Fields& fields, const QJsonArray& list) {
-    return fields.objects("items", list, &ItemModelMapper::fromMap);
-}
-
 }  // namespace
 
-LocalizedNamesModel LocalizedNamesModelMapper::fromMap(const QJsonObject& json) {
-    const Fields f(json, "LocalizedNamesModel");
-    return LocalizedNamesModel{f.text("arabic_name"), f.text("english_name")};
-}
+LocalizedNamesModel LocalizedNamesModelMapper::fromMap(const QJsonObject& json) { return Reader::localizedNames(json); }
 OrderedJsonObject LocalizedNamesModelMapper::toJson(const LocalizedNamesModel& m) {
     OrderedJsonObject out;
     out.insert(QStringLiteral("arabic_name"), m.arabicName);
@@ -56,12 +36,7 @@ OrderedJsonObject LocalizedNamesModelMapper::toJson(const LocalizedNamesModel& m
     return out;
 }
 
-AddressModel AddressModelMapper::fromMap(const QJsonObject& json) {
-    const Fields f(json, "AddressModel");
-    return AddressModel{f.optReal("latitude"), f.optReal("longitude"),
-                        LocalizedNamesModelMapper::fromMap(f.object("city")),
-                        LocalizedNamesModelMapper::fromMap(f.object("district"))};
-}
+AddressModel AddressModelMapper::fromMap(const QJsonObject& json) { return Reader::address(json); }
 OrderedJsonObject AddressModelMapper::toJson(const AddressModel& m) {
     OrderedJsonObject out;
     insertIf(out, "latitude", m.latitude);
@@ -71,10 +46,7 @@ OrderedJsonObject AddressModelMapper::toJson(const AddressModel& m) {
     return out;
 }
 
-ShippingLocationModel ShippingLocationModelMapper::fromMap(const QJsonObject& json) {
-    const Fields f(json, "ShippingLocationModel");
-    return ShippingLocationModel{f.integer("id"), f.object("name"), AddressModelMapper::fromMap(f.object("address"))};
-}
+ShippingLocationModel ShippingLocationModelMapper::fromMap(const QJsonObject& json) { return Reader::shippingLocation(json); }
 OrderedJsonObject ShippingLocationModelMapper::toJson(const ShippingLocationModel& m) {
     OrderedJsonObject out;
     out.insert(QStringLiteral("id"), QJsonValue(m.id));
@@ -83,11 +55,7 @@ OrderedJsonObject ShippingLocationModelMapper::toJson(const ShippingLocationMode
     return out;
 }
 
-ShippingModel ShippingModelMapper::fromMap(const QJsonObject& json) {
-    const Fields f(json, "ShippingModel");
-    return ShippingModel{ShippingLocationModelMapper::fromMap(f.object("pickup_location")),
-                         ShippingLocationModelMapper::fromMap(f.object("dropoff_location"))};
-}
+ShippingModel ShippingModelMapper::fromMap(const QJsonObject& json) { return Reader::shipping(json); }
 OrderedJsonObject ShippingModelMapper::toJson(const ShippingModel& m) {
     OrderedJsonObject out;
     out.insert(QStringLiteral("pickup_location"), ShippingLocationModelMapper::toJson(m.pickupLocation));
@@ -95,10 +63,7 @@ OrderedJsonObject ShippingModelMapper::toJson(const ShippingModel& m) {
     return out;
 }
 
-DeliveryPeriodModel DeliveryPeriodModelMapper::fromMap(const QJsonObject& json) {
-    const Fields f(json, "DeliveryPeriodModel");
-    return DeliveryPeriodModel{f.text("display"), f.text("start"), f.text("end")};
-}
+DeliveryPeriodModel DeliveryPeriodModelMapper::fromMap(const QJsonObject& json) { return Reader::deliveryPeriod(json); }
 OrderedJsonObject DeliveryPeriodModelMapper::toJson(const DeliveryPeriodModel& m) {
     OrderedJsonObject out;
     out.insert(QStringLiteral("display"), m.display);
@@ -107,10 +72,7 @@ OrderedJsonObject DeliveryPeriodModelMapper::toJson(const DeliveryPeriodModel& m
     return out;
 }
 
-CustomerModel CustomerModelMapper::fromMap(const QJsonObject& json) {
-    const Fields f(json, "CustomerModel");
-    return CustomerModel{f.text("name"), f.text("phone_number")};
-}
+CustomerModel CustomerModelMapper::fromMap(const QJsonObject& json) { return Reader::customer(json); }
 OrderedJsonObject CustomerModelMapper::toJson(const CustomerModel& m) {
     OrderedJsonObject out;
     out.insert(QStringLiteral("name"), m.name);
@@ -118,12 +80,7 @@ OrderedJsonObject CustomerModelMapper::toJson(const CustomerModel& m) {
     return out;
 }
 
-DetailsModel DetailsModelMapper::fromMap(const QJsonObject& json) {
-    const Fields f(json, "DetailsModel");
-    return DetailsModel{f.integer("id"),          f.text("name"),         f.text("changed_by"),
-                        f.text("reason"),         f.optInteger("user_id"), f.integer("order_id"),
-                        f.optText("changed_at"),  f.optText("updated_at"), f.optText("created_at")};
-}
+DetailsModel DetailsModelMapper::fromMap(const QJsonObject& json) { return Reader::details(json); }
 OrderedJsonObject DetailsModelMapper::toJson(const DetailsModel& m) {
     OrderedJsonObject out;
     out.insert(QStringLiteral("id"), QJsonValue(m.id));
@@ -138,10 +95,7 @@ OrderedJsonObject DetailsModelMapper::toJson(const DetailsModel& m) {
     return out;
 }
 
-ItemModel ItemModelMapper::fromMap(const QJsonObject& json) {
-    const Fields f(json, "ItemModel");
-    return ItemModel{f.integer("id"), f.text("name"), f.optText("sku"), f.text("quantity")};
-}
+ItemModel ItemModelMapper::fromMap(const QJsonObject& json) { return Reader::item(json); }
 OrderedJsonObject ItemModelMapper::toJson(const ItemModel& m) {
     OrderedJsonObject out;
     out.insert(QStringLiteral("id"), QJsonValue(m.id));
@@ -151,27 +105,7 @@ OrderedJsonObject ItemModelMapper::toJson(const ItemModel& m) {
     return out;
 }
 
-OrderModel OrderModelMapper::fromMap(const QJsonObject& json) {
-    const Fields f(json, "OrderModel");
-    OrderModel m;
-    m.referenceNumber = f.text("reference_number");
-    m.id = f.integer("id");
-    m.localizedStatus = f.textMap("localized_status");
-    m.localizedPaymentMethod = f.object("localized_payment_method");
-    m.paymentMethod = f.text("payment_method");
-    m.customerPaymentMethod = f.optText("customer_payment_method");
-    m.shippingMethod = f.text("shipping_method");
-    m.totalPrice = f.optText("total_price");
-    m.createdAt = f.text("created_at");
-    m.updatedAt = f.text("updated_at");
-    m.shipping = ShippingModelMapper::fromMap(f.object("shipping"));
-    if (const auto period = f.optObject("delivery_period")) m.deliveryPeriod = DeliveryPeriodModelMapper::fromMap(*period);
-    m.customer = CustomerModelMapper::fromMap(f.object("customer"));
-    m.latestStatus = DetailsModelMapper::fromMap(f.object("latest_status"));
-    m.shippingDetailsUpdatedAt = f.text("shipping_details_updated_at");
-    if (const auto items = f.optList("items")) m.items = itemsOf(f, *items);
-    return m;
-}
+OrderModel OrderModelMapper::fromMap(const QJsonObject& json) { return Reader::order(json); }
 OrderedJsonObject OrderModelMapper::toJson(const OrderModel& m) {
     OrderedJsonObject out;
     out.insert(QStringLiteral("reference_number"), m.referenceNumber);
@@ -196,20 +130,7 @@ OrderedJsonObject OrderModelMapper::toJson(const OrderModel& m) {
 
 SubOrderModel SubOrderModel::fromMap(const QJsonObject& json) { return SubOrderModelMapper::fromMap(json); }
 
-SubOrderModel SubOrderModelMapper::fromMap(const QJsonObject& json) {
-    const Fields f(json, "SubOrderModel");
-    SubOrderModel m;
-    m.id = f.integer("id");
-    m.localizedStatus = f.object("localized_status");
-    m.orderReferenceNumber = f.text("order_reference_number");
-    m.orderId = f.integer("order_id");
-    m.shipping = ShippingModelMapper::fromMap(f.object("shipping"));
-    m.createdAt = f.text("created_at");
-    m.updatedAt = f.text("updated_at");
-    m.items = itemsOf(f, f.list("items"));
-    m.shippingDetailsUpdatedAt = f.text("shipping_details_updated_at");
-    return m;
-}
+SubOrderModel SubOrderModelMapper::fromMap(const QJsonObject& json) { return Reader::subOrder(json); }
 OrderedJsonObject SubOrderModelMapper::toJson(const SubOrderModel& m) {
     OrderedJsonObject out;
     out.insert(QStringLiteral("id"), QJsonValue(m.id));
@@ -224,13 +145,7 @@ OrderedJsonObject SubOrderModelMapper::toJson(const SubOrderModel& m) {
     return out;
 }
 
-SubGroupedModel SubGroupedModelMapper::fromMap(const QJsonObject& json) {
-    const Fields f(json, "SubGroupedModel");
-    SubGroupedModel m;
-    m.referenceNumber = f.text("reference_number");
-    m.orders = f.objects("orders", f.list("orders"), &SubOrderModelMapper::fromMap);
-    return m;
-}
+SubGroupedModel SubGroupedModelMapper::fromMap(const QJsonObject& json) { return Reader::subGrouped(json); }
 OrderedJsonObject SubGroupedModelMapper::toJson(const SubGroupedModel& m) {
     OrderedJsonObject out;
     out.insert(QStringLiteral("reference_number"), m.referenceNumber);
@@ -239,26 +154,13 @@ OrderedJsonObject SubGroupedModelMapper::toJson(const SubGroupedModel& m) {
     return out;
 }
 
-BaseOrderModel BaseOrderModelMapper::fromMap(const QJsonObject& json) {
-    const QJsonValue type = json.value(kOrderType);
-    if (type == QJsonValue(QStringLiteral("order"))) return OrderModelMapper::fromMap(json);
-    if (type == QJsonValue(QStringLiteral("sub"))) return SubGroupedModelMapper::fromMap(json);
-    const QString found = type.isUndefined() ? QStringLiteral("missing")
-                          : type.isString()  ? u'"' + type.toString().left(40) + u'"'
-                                             : QStringLiteral("not a text");
-    throw JsonReadError(
-        QStringLiteral("BaseOrderModel: unknown \"order_type\" value %1").arg(found).toStdString());
-}
+BaseOrderModel BaseOrderModelMapper::fromMap(const QJsonObject& json) { return Reader::baseOrder(json); }
 OrderedJsonObject BaseOrderModelMapper::toJson(const BaseOrderModel& model) {
     if (const auto* order = std::get_if<OrderModel>(&model)) return OrderModelMapper::toJson(*order);
     return SubGroupedModelMapper::toJson(std::get<SubGroupedModel>(model));
 }
 
-StatisticsModel StatisticsModelMapper::fromMap(const QJsonObject& json) {
-    const Fields f(json, "StatisticsModel");
-    return StatisticsModel{countsOf(f, "all_orders_with_action"), countsOf(f, "all_orders_without_action"),
-                           countsOf(f, "all_orders")};
-}
+StatisticsModel StatisticsModelMapper::fromMap(const QJsonObject& json) { return Reader::statistics(json); }
 OrderedJsonObject StatisticsModelMapper::toJson(const StatisticsModel& m) {
     OrderedJsonObject out;
     out.insert(QStringLiteral("all_orders_with_action"), countsJson(m.allOrdersWithAction));
@@ -267,10 +169,7 @@ OrderedJsonObject StatisticsModelMapper::toJson(const StatisticsModel& m) {
     return out;
 }
 
-WalletBalanceModel WalletBalanceModelMapper::fromMap(const QJsonObject& json) {
-    const Fields f(json, "WalletBalanceModel");
-    return WalletBalanceModel{f.real("active_total"), f.real("active_collected"), f.real("inactive_total")};
-}
+WalletBalanceModel WalletBalanceModelMapper::fromMap(const QJsonObject& json) { return Reader::walletBalance(json); }
 OrderedJsonObject WalletBalanceModelMapper::toJson(const WalletBalanceModel& m) {
     OrderedJsonObject out;
     out.insert(QStringLiteral("active_total"), m.activeTotal);
@@ -281,18 +180,7 @@ OrderedJsonObject WalletBalanceModelMapper::toJson(const WalletBalanceModel& m) 
 
 OrderResponse OrderResponse::fromMap(const QJsonObject& json) { return OrderResponseMapper::fromMap(json); }
 
-OrderResponse OrderResponseMapper::fromMap(const QJsonObject& json) {
-    const Fields f(json, "OrderResponse");
-    OrderResponse m;
-    m.allOrdersWithoutAction = f.objectsInSlices("all_orders_without_action", f.list("all_orders_without_action"),
-                                                 &BaseOrderModelMapper::fromMap);
-    m.allOrdersWithAction = f.objectsInSlices("all_orders_with_action", f.list("all_orders_with_action"),
-                                              &BaseOrderModelMapper::fromMap);
-    if (const auto statistics = f.optObject("statistics")) m.statistics = StatisticsModelMapper::fromMap(*statistics);
-    m.walletBalance = WalletBalanceModelMapper::fromMap(f.object("wallet_balance"));
-    m.statuses = f.objects("statuses", f.list("statuses"), [](const QJsonObject& entry) { return entry; });
-    return m;
-}
+OrderResponse OrderResponseMapper::fromMap(const QJsonObject& json) { return Reader::orderResponse(json); }
 OrderedJsonObject OrderResponseMapper::toJson(const OrderResponse& m) {
     OrderedJsonObject out;
     out.insert(QStringLiteral("all_orders_without_action"), arrayOf(m.allOrdersWithoutAction, &BaseOrderModelMapper::toJson));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <variant>
 
 #include "core/helpers/ordered_json.h"
+#include "core/helpers/simd_json_parsers.h"
 
 // The delivery feature's wire models (apart from the orders feature's types of the same names).
 // fromMap decodes strictly (a missing required key or a value of the wrong kind raises
@@ -244,6 +246,12 @@ struct WalletBalanceModelMapper {
 // Null fields are written as null.
 struct OrderResponseMapper {
     static OrderResponse fromMap(const QJsonObject& json);
+    // Straight from the reply's JSON text with simdjson, read as fromMap reads Qt's object of the same
+    // text: the same models, the same errors. None when simdjson cannot read the text exactly as Qt's
+    // parser would, or its root is not an object: the caller parses it with Qt's parser then. With
+    // `parsers`, the parse reuses the buffers kept there.
+    static std::optional<OrderResponse> fromText(QByteArrayView text,
+                                                 std::shared_ptr<simd_json::ParserCache> parsers = nullptr);
     static OrderedJsonObject toJson(const OrderResponse& model);
 };
 
