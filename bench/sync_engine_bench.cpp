@@ -14,14 +14,14 @@
 //   1. Each commit wrote every WAL frame in two calls (its 24-byte header, then its page), 20 frames
 //      a sale: 9 % of the client's samples were the kernel's file writes -> a VFS over the platform's
 //      holds the frames a transaction appends and writes them in one call at its last frame (or
-//      before any other call on the log or any change of its locks): 84,391 -> 40,658 write calls
-//      in the run, two a commit to the log. The bootstrap of 100,000 items 2.99-3.30 -> 2.33-2.78 s
-//      in the same minute (load 24), a pulled page the same (16-19 ms).
+//      before any other call on the log or any change of its locks): the drain's writes to the log
+//      44,756 -> 1,132 (one a commit), the checkpoints' 1,229 to the file as before. The bootstrap
+//      of 100,000 items 2.99-3.30 -> 2.33-2.78 s in the same minute (load 24), a pulled page the
+//      same (16-19 ms).
 //   Tried and not kept: SQLite's statement journal kept in memory up to 256 KB, 1 MB or 4 MB instead
-//   of 64 KB (the reconciliation's statements journal 80 to 140 KB, which then goes to a temporary
-//   file, 38 of the run's remaining writes a sale): the write calls went (40,658 -> 2,384), the CPU
-//   did not (0.30-0.32 ms on the database thread either way; with 4 MB, a chunk of that size is
-//   allocated for each statement: 0.37-0.42 ms).
+//   of 64 KB, for the 38,274 writes of the run to a temporary statement journal: they are the set-up's
+//   (the 1,000 queued sales in one transaction), not the drain's, whose CPU stayed the same (with
+//   4 MB, slower: a chunk of that size is allocated for each statement).
 //   Left: Qt 6.4 reading plain-HTTP status lines and headers a byte a call (about 95 reads a sale,
 //   most of the network thread's 0.26-0.29 ms), Qt's per-request signal wiring by name (about
 //   290,000 instructions a sale on the UI and network threads), the reconciliation's 20 pages a sale
