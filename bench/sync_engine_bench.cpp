@@ -7,6 +7,28 @@
 // runs it in a child process (this program again), so its CPU figures are the client's own, as the
 // instant remote's are. database_thread_cpu_ms is the database thread's CPU time in the run.
 //
+// Draining 1,000 sales, a fifth time (perf and strace on the client; the builds before and after run
+//   back to back, four pairs; target 1 ms): at load 20-22 over loopback 0.87-0.93 ms of CPU a sale
+//   (median 0.92) before, 0.79-0.90 (0.85) after, the database thread 0.36-0.38 -> 0.28-0.32 ms;
+//   answering at once 0.35-0.39 -> 0.27-0.29 ms; at load 8 over loopback 0.92-0.96 -> 0.86-0.89.
+//   1. Each commit wrote every WAL frame in two calls (its 24-byte header, then its page), 20 frames
+//      a sale: 9 % of the client's samples were the kernel's file writes -> a VFS over the platform's
+//      holds the frames a transaction appends and writes them in one call at its last frame (or
+//      before any other call on the log or any change of its locks): the drain's writes to the log
+//      44,756 -> 1,132 (one a commit), the checkpoints' 1,229 to the file as before. The bootstrap
+//      of 100,000 items 2.99-3.30 -> 2.33-2.78 s in the same minute (load 24), a pulled page the
+//      same (16-19 ms).
+//   Tried and not kept: SQLite's statement journal kept in memory up to 256 KB, 1 MB or 4 MB instead
+//   of 64 KB, for the 38,274 writes of the run to a temporary statement journal: they are the set-up's
+//   (the 1,000 queued sales in one transaction), not the drain's, whose CPU stayed the same (with
+//   4 MB, slower: a chunk of that size is allocated for each statement).
+//   Left: Qt 6.4 reading plain-HTTP status lines and headers a byte a call (about 95 reads a sale,
+//   most of the network thread's 0.26-0.29 ms), Qt's per-request signal wiring by name (about
+//   290,000 instructions a sale on the UI and network threads), the reconciliation's 20 pages a sale
+//   (the order's move to its server id through its six indexes, lines and tenders with their
+//   indexes, the id pair with its two indexes and id_map's AUTOINCREMENT counter, the outbox entry
+//   and its key) and the checkpoints' waits for the disk (5 % of the database thread).
+//
 // Draining 1,000 sales, a fourth time (each thread's CPU a sale beside the process's; the builds
 //   before and after run back to back, four pairs each time; target 1 ms): at load 12-16 over
 //   loopback 0.92-1.06 ms (median 0.94) before, 0.87-0.91 ms (0.90) after, answering at once

@@ -6,6 +6,7 @@
 
 #include "core/components/database/engine/credential_reseal.h"
 #include "core/components/database/engine/gram_tokenizer.h"
+#include "core/components/database/engine/wal_batch_vfs.h"
 
 namespace db {
 
@@ -97,8 +98,10 @@ void DbExecutor::open() {
         filePath_ = path;
     }
     // The connection is only ever used on the database thread, so SQLite's per-call locking is left out.
+    const char* vfs = walBatchVfs();
     auto database = std::make_unique<SQLite::Database>(path.toStdString(),
-                                                       SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
+                                                       SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
+                                                       0, vfs ? std::string(vfs) : std::string());
     database->exec("PRAGMA journal_mode = WAL;");
     database->exec("PRAGMA busy_timeout = 5000;");
     // Every commit waits for the disk unless a caller asks otherwise for data it can fetch again.
