@@ -18,6 +18,8 @@ const std::map<QString, const char*>& allowed() {
         {QStringLiteral("app/core/services/logging/logger_logging.cpp"), "the root logger"},
         {QStringLiteral("app/core/state/bloc_observer.cpp"), "the global observer of every state holder"},
         {QStringLiteral("app/core/components/database/engine/gram_tokenizer.cpp"), "the tokenizer's address, never written"},
+        {QStringLiteral("app/core/components/database/engine/wal_batch_vfs.cpp"),
+         "the log-batching file layer registered once with SQLite, whose file layers are process-wide"},
         {QStringLiteral("app/ui_kit/layout/app_motion.cpp"), "the reduce-motion setting, read once at start"},
         {QStringLiteral("app/ui_kit/layout/platform_appearance.cpp"), "the system's dark-mode setting, read once at start"},
         // The kit's glyph, icon and line-box caches: not yet owned by their users.
