@@ -394,7 +394,11 @@ TEST(SettingMenuContentTest, PrinterRowShowsThePrinterChosenOnceThePrinterSettin
             modal = window.window().findChild<PrinterConfigModal*>();
             return modal && !modal->controller().state().loading;
         }));
-        EXPECT_EQ(menu.isNull(), inModal);
+        // The closed modal's menu goes once its route has closed; the page's stays.
+        if (inModal)
+            EXPECT_TRUE(test_support::waitUntil([&] { return menu.isNull(); }));
+        else
+            EXPECT_FALSE(menu.isNull());
         modal->controller().addManualIp(QStringLiteral("192.168.1.100"));
         ASSERT_TRUE(test_support::waitUntil([&] { return printer->config().has_value(); }));
         ModalRoute* route = ModalRoute::enclosing(modal);
