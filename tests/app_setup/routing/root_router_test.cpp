@@ -17,6 +17,8 @@
 #include "features/orders_management/orders_management_registration.h"
 #include "features/orders_management/view/pages/orders_page.h"
 #include "features/orders_management/view/state/orders_bloc.h"
+#include "core/state/bloc_observer.h"
+#include "support/auth_world.h"
 #include "support/await.h"
 #include "support/posted_events.h"
 
@@ -30,6 +32,50 @@ QWidget* namedPage(const RouteMatch& m) {
 }
 
 struct Unregistered {};
+
+// Counts the events, of any state holder, whose text holds a fragment.
+class EventCounter final : public BlocObserver {
+public:
+    explicit EventCounter(QString fragment) : fragment_(std::move(fragment)) {}
+    void onEvent(const BlocBase&, const QString&, const QString& text) override {
+        if (text.contains(fragment_)) ++count;
+    }
+    int count = 0;
+
+private:
+    QString fragment_;
+};
+
+// A user whose tenant lacks the right to change the device's location signs in on an unclaimed
+// device: the redirect asks the session once for personal mode, though it runs again on every
+// state either holder emits and at each step of its chain, and the landing follows.
+TEST(RootRouterTest, ASignInWithoutTheLocationRightAsksOnceForPersonalModeAndLands) {
+    AuthWorld auth;
+    AuthBloc& bloc = auth.makeBloc();
+    auth.world.central.on("POST", "/api/auth/login",
+                          test_support::answer(200, test_support::signInAnswer(QJsonArray{
+                                                        test_support::tenantJson(QStringLiteral("acme"), QStringLiteral("Acme"))})));
+    ServiceLocator locator;
+    RootHolders holders(locator);
+    RouteTable routes;
+    routes.add([](const RouteContext& c) {
+        for (AppRoute route : AppRouteNavigation::all()) c.router.setPageBuilder(route, namedPage);
+    });
+    std::unique_ptr<AppRouter> router(
+        buildRootRouter(auth.world.session, auth.bloc, routes, RootRouterParts{holders, Clock::system(), {}}));
+    router->setAnimated(false);
+    auto asks = std::make_shared<EventCounter>(QStringLiteral("choosePersonalMode("));
+    BlocObserver::setGlobal(asks);
+
+    bloc.add(AuthLoginRequest{LoginParams{"sara@example.com", IdentifierType::email, "pw"}});
+    EXPECT_TRUE(test_support::waitUntil([&] { return router->currentRoute() == AppRoute::landing; })) << router->location().toStdString();
+    EXPECT_TRUE(auth.world.settle());
+    BlocObserver::setGlobal(nullptr);
+    EXPECT_EQ(asks->count, 1);
+    EXPECT_EQ(router->currentRoute(), AppRoute::landing);
+    ASSERT_NE(auth.world.session->currentSnapshot(), nullptr);
+    EXPECT_EQ(auth.world.session->currentSnapshot()->deviceMode, DeviceMode::personal);
+}
 
 TEST(RootRouterTest, TheFeaturesRegistrationsGiveThePagesOverTheRootsHoldersAndClock) {
     ServiceLocator locator;

@@ -6,10 +6,19 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/cache/preferences_store.h"
+#include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
+#include "core/services/printing/printer_config_datasource.h"
+#include "core/services/printing/print_platform.h"
+#include "core/state/scope.h"
+#include "features/landing/application/printer_config_controller.h"
+#include "features/landing/view/widgets/printer_config_modal.h"
+#include "features/point_of_sale/data/services/thermal_printer_service_impl.h"
 #include "support/await.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
@@ -20,6 +29,8 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 #include "ui_kit/widgets/modals/modal_route.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -340,4 +351,68 @@ TEST(SettingMenuContentTest, ArabicPillReopensTheMenuWhenTheScreenBuildsItsOpene
     ASSERT_NE(reopened->findChild<QPushButton*>(QStringLiteral("adminRowAction")), nullptr);
     EXPECT_EQ(reopened->findChild<QPushButton*>(QStringLiteral("adminRowAction"))->text(), QStringLiteral("فتح"));
     if (ModalHost* host = ModalHost::maybeOf(reopened)) host->pop();
+}
+
+// The printer row waits for the printer settings to close and then shows the printer chosen
+// there: in a menu that stays shown (held in a page rather than the modal) at once, and in the
+// modal's menu, closed by the tap, the next time it opens.
+TEST(SettingMenuContentTest, PrinterRowShowsThePrinterChosenOnceThePrinterSettingsClose) {
+    for (const bool inModal : {false, true}) {
+        SCOPED_TRACE(inModal ? "menu in the settings modal" : "menu held in a page");
+        QTemporaryDir dir;
+        std::shared_ptr<PreferencesStore> store =
+            test_support::await(PreferencesStore::open(Clock::system(), dir.filePath(QStringLiteral("preferences.json"))));
+        auto clock = std::make_shared<ManualClock>();
+        auto printer = std::make_shared<ThermalPrinterServiceImpl>(std::make_shared<PrinterConfigDatasource>(store),
+                                                                   std::make_shared<QtPrintPlatform>(), *clock);
+        SettingMenuServices services;
+        services.printer = [printer]() -> std::shared_ptr<ThermalPrinterServiceContract> { return printer; };
+        services.clock = clock;
+
+        ThemedWindow window({false, "en"});
+        ASSERT_TRUE(window.ready());
+        MenuScreen screen(window, DeviceMode::store);
+        Scope::provide<Clock>(screen.opener, clock.get());
+        screen.hooks->settingMenuContent = [services](QWidget* at, const SettingModalOptions& o) -> QWidget* {
+            return new SettingMenuContent(at, o, services);
+        };
+        QPointer<SettingMenuContent> menu = inModal ? openMenu(window, screen.opener, {}, {screen.menu})
+                                                    : new SettingMenuContent(screen.opener, {}, services);
+        ASSERT_NE(menu, nullptr);
+        if (!inModal) screen.opener->layout()->addWidget(menu);
+        ASSERT_TRUE(test_support::waitUntil([&] {
+            KitText* subtitle = kitText(menu, "printerRowSubtitle");
+            return subtitle && subtitle->text() == QStringLiteral("Not connected");
+        }));
+
+        QPointer<ModalRoute> menuRoute = ModalRoute::enclosing(menu);
+        menu->findChild<QPushButton*>(QStringLiteral("printerRowAction"))->click();
+        if (menuRoute) menuRoute->finishTransition();
+        clock->advance(200ms);
+        PrinterConfigModal* modal = nullptr;
+        ASSERT_TRUE(test_support::waitUntil([&] {
+            modal = window.window().findChild<PrinterConfigModal*>();
+            return modal && !modal->controller().state().loading;
+        }));
+        // The closed modal's menu goes once its route has closed; the page's stays.
+        if (inModal)
+            EXPECT_TRUE(test_support::waitUntil([&] { return menu.isNull(); }));
+        else
+            EXPECT_FALSE(menu.isNull());
+        modal->controller().addManualIp(QStringLiteral("192.168.1.100"));
+        ASSERT_TRUE(test_support::waitUntil([&] { return printer->config().has_value(); }));
+        ModalRoute* route = ModalRoute::enclosing(modal);
+        route->pop();
+        route->finishTransition();
+
+        const QString chosen = QStringLiteral("Network Printer (192.168.1.100)");
+        if (inModal) {
+            ASSERT_TRUE(test_support::waitUntil([&] { return window.window().findChild<PrinterConfigModal*>() == nullptr; }));
+            menu = openMenu(window, screen.opener, {}, {screen.menu});
+            ASSERT_NE(menu, nullptr);
+        }
+        EXPECT_TRUE(test_support::waitUntil([&] { return kitText(menu, "printerRowSubtitle")->text() == chosen; }))
+            << kitText(menu, "printerRowSubtitle")->text().toStdString();
+        if (inModal) ModalHost::maybeOf(menu)->pop();
+    }
 }

@@ -24,11 +24,21 @@ AppRouter* buildRootRouter(std::shared_ptr<AppSessionBloc> session, std::shared_
     auto made = std::make_unique<AppRouter>(parent);  // a registration that fails leaves no router
     AppRouter* router = made.get();
     routes.install(RouteContext{*router, parts.holders, parts.clock, std::move(parts.startRealtime)});
-    router->setRedirect([session, auth](const QString& location) -> std::optional<QString> {
+    // The redirect runs at each step of a chain and on every state either holder emits, and the
+    // session re-reads its snapshot while idle: personal mode is asked once for a tenant, and
+    // again only after the session has left the idle state it was asked in.
+    auto asked = std::make_shared<std::optional<QString>>();
+    if (session)
+        QObject::connect(session.get(), &BlocBase::stateChanged, router, [owner = session.get(), asked] {
+            if (owner->state().status != AppSessionStatus::idle) asked->reset();
+        });
+    router->setRedirect([session, auth, asked](const QString& location) -> std::optional<QString> {
         const RedirectDecision decision = resolveAppRedirect(redirectInputOf(auth.get(), session.get(), location));
-        if (decision.choosePersonalMode && session && session->state().snapshot &&
-            session->state().snapshot->activeTenant)
-            session->add(AppSessionChoosePersonalMode{*session->state().snapshot->activeTenant, false});
+        const AppSessionSnapshotPtr snapshot = session ? session->state().snapshot : nullptr;
+        if (decision.choosePersonalMode && snapshot && snapshot->activeTenant && *asked != snapshot->activeTenant->id) {
+            *asked = snapshot->activeTenant->id;
+            session->add(AppSessionChoosePersonalMode{*snapshot->activeTenant, false});
+        }
         return decision.path();
     });
     auto* notifier = new StreamRefreshNotifier({auth.get(), session.get()}, router);

@@ -120,6 +120,18 @@ bool showsDark(ThemeMode mode) {
     return mode == ThemeMode::dark || (mode == ThemeMode::system && PlatformAppearance::prefersDark());
 }
 
+// Opens the printer settings and, once they close, reads the saved printer again: into the
+// menu while it still stands, else into the service the next opening reads.
+QCoro::Task<> configurePrinter(QPointer<SettingMenuContent> menu, QPointer<QWidget> opener,
+                               std::shared_ptr<ThermalPrinterServiceContract> service, std::shared_ptr<Clock> clock) {
+    if (!opener) co_return;
+    co_await showPrinterConfigModal(opener, service, std::move(clock));
+    if (menu)
+        menu->loadPrinterSummary();
+    else
+        service->loadConfig();
+}
+
 }  // namespace
 
 void SettingMenuContent::syncPills() {
@@ -350,10 +362,10 @@ void SettingMenuContent::build(QWidget* blocks) {
                                printerSummary(), tr("Change", QStringLiteral("تغيير")),
                                [self, opener, printer = services_.printer, clock = services_.clock] {
                                    if (self) self->closeMenu();
-                                   afterDelay(opener, 200ms, [opener, printer, clock] {
+                                   afterDelay(opener, 200ms, [self, opener, printer, clock] {
                                        std::shared_ptr<ThermalPrinterServiceContract> service = printer ? printer() : nullptr;
                                        if (!opener || !service) return;
-                                       detached(showPrinterConfigModal(opener, std::move(service), clock));
+                                       detached(configurePrinter(self, opener, std::move(service), clock));
                                    });
                                }},
                               "printerRow"));
