@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <optional>
 #include <typeinfo>
+#include <utility>
 
 #include "core/helpers/json_read.h"
 #include "core/sync/data_sources/sync_remote_data_source.h"
@@ -98,9 +100,20 @@ TEST_P(BootstrapPageDecoders, GiveTheSameRowsAndErrorsForEachDataset) {
                                        std::pair{Dataset::items, QStringLiteral("items")},
                                        std::pair{Dataset::customers, QStringLiteral("customers")}}) {
         SCOPED_TRACE(key.toStdString());
-        const auto fromText = BootstrapPage::decodeText(dataset, key, c.text);
+        std::optional<std::pair<QJsonObject, qsizetype>> paging;
+        int told = 0;
+        const auto fromText = BootstrapPage::decodeText(dataset, key, c.text, [&](const QJsonObject& page, qsizetype records) {
+            ++told;
+            paging = {page, records};
+        });
         const auto fromObject = BootstrapPage::decodeParsed(dataset, key, c.text);
         EXPECT_EQ(failureOf(*fromText), failureOf(*fromObject));
+        // The paging told ahead of the records is the decoded page's own.
+        EXPECT_LE(told, 1);
+        if (paging) {
+            EXPECT_EQ(paging->first, fromText->page);
+            EXPECT_EQ(paging->second, fromText->records);
+        }
         if (!fromText->failure && !fromObject->failure) {
             EXPECT_TRUE(fromText->sameRows(*fromObject))
                 << QJsonDocument(fromText->page).toJson().toStdString() << " / "
@@ -116,9 +129,12 @@ INSTANTIATE_TEST_SUITE_P(Pages, BootstrapPageDecoders, testing::ValuesIn(cases()
 });
 
 TEST(BootstrapPageText, ReadsAnItemsPageIntoRows) {
-    const auto page = BootstrapPage::decodeText(Dataset::items, QStringLiteral("items"), cases().front().text);
+    qsizetype toldRecords = -1;
+    const auto page = BootstrapPage::decodeText(Dataset::items, QStringLiteral("items"), cases().front().text,
+                                                [&toldRecords](const QJsonObject&, qsizetype records) { toldRecords = records; });
     ASSERT_FALSE(page->failure) << failureOf(*page);
     ASSERT_EQ(page->records, 2);
+    EXPECT_EQ(toldRecords, 2);
     const db::ItemsCompanion& tea = page->items[0].first;
     EXPECT_EQ(tea.id.value(), 1);
     EXPECT_EQ(tea.name.value(), QStringLiteral(R"({"ar":"شاي","en":"Tea"})"));

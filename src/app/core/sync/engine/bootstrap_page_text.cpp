@@ -140,7 +140,8 @@ std::vector<simd_json::Object> recordsOf(simd_json::Object root, const QString& 
 
 }  // namespace
 
-std::shared_ptr<BootstrapPage> BootstrapPage::decodeText(Dataset dataset, const QString& recordsKey, const QByteArray& text) {
+std::shared_ptr<BootstrapPage> BootstrapPage::decodeText(Dataset dataset, const QString& recordsKey, const QByteArray& text,
+                                                         const OnPaging& onPaging) {
     const std::unique_ptr<simd_json::Document> document = simd_json::Document::parse(text);
     if (!document || document->root().type() != simdjson::dom::element_type::OBJECT)
         return decodeParsed(dataset, recordsKey, text);
@@ -151,7 +152,9 @@ std::shared_ptr<BootstrapPage> BootstrapPage::decodeText(Dataset dataset, const 
         rows->page = pageWithoutRecords(root, key);
         // "data" checked as the page's object would be, before its records.
         (void)page_reader::object(rows->page, QStringLiteral("data"));
-        decodeRecords(dataset, recordsOf(root, recordsKey, key), *rows);
+        const std::vector<simd_json::Object> records = recordsOf(root, recordsKey, key);
+        if (onPaging) onPaging(rows->page, qsizetype(records.size()));
+        decodeRecords(dataset, records, *rows);
     } catch (...) {
         rows->failure = std::current_exception();
     }
