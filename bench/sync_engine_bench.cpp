@@ -40,12 +40,14 @@
 //      memory (the connection's temp_store).
 //   2. The next page was asked for once this page's records were decoded (its cursor read from the
 //      decoded page), so decodes ran one after another with two thread hops each, and the database
-//      thread waited on them (items 1.22-1.25 s for 0.99 s of stores) -> the paging is told as soon
-//      as it is read, before the records, the next request goes out then and each page decodes from
-//      its arrival (two at most): the items are now paced by their stores.
+//      thread waited on them (items 1.22-1.25 s for 0.99 s of stores) -> the paging is read from the
+//      text as the page arrives, the next request goes out then and each page decodes from its
+//      arrival (two at most): the items are now paced by their stores.
 //   10,000 items 0.30-0.36 s -> 0.25-0.28 s; 100,000 1.94-2.42 s -> 1.59-1.86 s (CPU 3.34-3.64 ->
 //   3.12-3.22 s, database thread 1.14-1.23 -> 0.90-0.94 s); 300,000 7.7-9.8 s -> 6.0-7.0 s (database
-//   thread 5.4-5.8 -> 3.9-4.1 s). At load 0.7, before: 0.30 / 1.76 / 6.96 s.
+//   thread 5.4-5.8 -> 3.9-4.1 s). At load 0.7, before: 0.30 / 1.76 / 6.96 s. At load 21-28 (paging
+//   read on the UI thread): 100,000 items CPU 3.50-3.75 -> 3.12-3.22 s, database thread 1.19-1.28 ->
+//   0.95-0.98 s; wall 2.3-3.9 -> 2.8-3.4 s (too busy a machine to compare).
 //   Still not linear at 300,000: the links' primary key (category_id, item_id) takes the items in a
 //   random order of its keys, so each commit of ten pages rewrites most of its leaf pages into the log
 //   and its working set outgrows the page cache (a model of the same inserts in SQLite alone: 0.85 /

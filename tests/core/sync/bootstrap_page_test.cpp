@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
-#include <optional>
 #include <typeinfo>
-#include <utility>
 
 #include "core/helpers/json_read.h"
 #include "core/sync/data_sources/sync_remote_data_source.h"
@@ -100,19 +98,13 @@ TEST_P(BootstrapPageDecoders, GiveTheSameRowsAndErrorsForEachDataset) {
                                        std::pair{Dataset::items, QStringLiteral("items")},
                                        std::pair{Dataset::customers, QStringLiteral("customers")}}) {
         SCOPED_TRACE(key.toStdString());
-        std::optional<std::pair<QJsonObject, qsizetype>> paging;
-        int told = 0;
-        const auto fromText = BootstrapPage::decodeText(dataset, key, c.text, [&](const QJsonObject& page, qsizetype records) {
-            ++told;
-            paging = {page, records};
-        });
+        const auto fromText = BootstrapPage::decodeText(dataset, key, c.text);
         const auto fromObject = BootstrapPage::decodeParsed(dataset, key, c.text);
         EXPECT_EQ(failureOf(*fromText), failureOf(*fromObject));
-        // The paging told ahead of the records is the decoded page's own.
-        EXPECT_LE(told, 1);
-        if (paging) {
-            EXPECT_EQ(paging->first, fromText->page);
-            EXPECT_EQ(paging->second, fromText->records);
+        // The paging read ahead of the records is the decoded page's own.
+        if (const auto paging = BootstrapPage::pagingOfText(key, c.text)) {
+            EXPECT_EQ(paging->page, fromText->page);
+            EXPECT_EQ(paging->records, fromText->records);
         }
         if (!fromText->failure && !fromObject->failure) {
             EXPECT_TRUE(fromText->sameRows(*fromObject))
@@ -129,12 +121,13 @@ INSTANTIATE_TEST_SUITE_P(Pages, BootstrapPageDecoders, testing::ValuesIn(cases()
 });
 
 TEST(BootstrapPageText, ReadsAnItemsPageIntoRows) {
-    qsizetype toldRecords = -1;
-    const auto page = BootstrapPage::decodeText(Dataset::items, QStringLiteral("items"), cases().front().text,
-                                                [&toldRecords](const QJsonObject&, qsizetype records) { toldRecords = records; });
+    const auto page = BootstrapPage::decodeText(Dataset::items, QStringLiteral("items"), cases().front().text);
     ASSERT_FALSE(page->failure) << failureOf(*page);
     ASSERT_EQ(page->records, 2);
-    EXPECT_EQ(toldRecords, 2);
+    const auto paging = BootstrapPage::pagingOfText(QStringLiteral("items"), cases().front().text);
+    ASSERT_TRUE(paging);
+    EXPECT_EQ(paging->records, 2);
+    EXPECT_EQ(paging->page, page->page);
     const db::ItemsCompanion& tea = page->items[0].first;
     EXPECT_EQ(tea.id.value(), 1);
     EXPECT_EQ(tea.name.value(), QStringLiteral(R"({"ar":"شاي","en":"Tea"})"));

@@ -1,7 +1,6 @@
 #include "core/sync/engine/bootstrap_engine.h"
 
 #include <QCoroFuture>
-#include <QPromise>
 
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/catalog_dao.h"
@@ -93,32 +92,11 @@ QCoro::Task<BootstrapPageBody> BootstrapEngine::fetchPage(Dataset dataset, std::
 }
 
 BootstrapEngine::Arrival BootstrapEngine::decode(const Dataset& dataset, BootstrapPageBody page) {
-    Arrival arrival;
-    if (page.text.isEmpty()) arrival.object = page.object;
-    auto paging = std::make_shared<QPromise<std::optional<Paging>>>();
-    paging->start();
-    arrival.paging = paging->future();
-    arrival.rows = work_pool::start([kind = dataset.kind, key = dataset.recordsKey, page = std::move(page), paging] {
-        // The paging is told once, also when the page could not be read that far.
-        struct Teller {
-            QPromise<std::optional<Paging>>& promise;
-            bool told = false;
-            void tell(std::optional<Paging> value) {
-                if (told) return;
-                told = true;
-                promise.addResult(std::move(value));
-                promise.finish();
-            }
-            ~Teller() { tell(std::nullopt); }
-        } teller{*paging};
-        std::shared_ptr<PageRows> rows;
-        if (page.text.isEmpty()) rows = BootstrapPage::decode(kind, key, page.object);
-        else rows = BootstrapPage::decodeText(kind, key, page.text, [&teller](const QJsonObject& head, qsizetype records) {
-            teller.tell(Paging{head, records});
-        });
-        return rows;
+    QFuture<std::shared_ptr<PageRows>> rows = work_pool::start([kind = dataset.kind, key = dataset.recordsKey, page] {
+        if (!page.text.isEmpty()) return BootstrapPage::decodeText(kind, key, page.text);
+        return BootstrapPage::decode(kind, key, page.object);
     });
-    return arrival;
+    return Arrival{std::move(page), std::move(rows)};
 }
 
 QCoro::Task<BootstrapEngine::Arrival> BootstrapEngine::arrive(Dataset dataset, std::optional<QString> cursor, bool firstRequest) {
@@ -253,16 +231,17 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
         while (ahead) {
             Arrival arrived = co_await *ahead;
             ahead.reset();
-            // The next request goes out as soon as this page's paging is known: at once for a page that
-            // came as an object, once read from a text, while its records decode (the next page's
-            // decode then starts as it arrives).
+            // The next request goes out at once, its cursor read here from the page as it came (a text
+            // read for its paging alone), while this page's records decode (the next page's decode
+            // starts as it arrives).
             std::optional<QString> next;
             bool askedAhead = false;
-            if (arrived.object) {
-                const QJsonValue records = arrived.object->value(QStringLiteral("data")).toObject().value(dataset.recordsKey);
-                next = nextCursorAhead(*arrived.object, cursor, records.isArray() ? records.toArray().size() : 0);
+            if (arrived.body.text.isEmpty()) {
+                const QJsonObject& object = arrived.body.object;
+                const QJsonValue records = object.value(QStringLiteral("data")).toObject().value(dataset.recordsKey);
+                next = nextCursorAhead(object, cursor, records.isArray() ? records.toArray().size() : 0);
                 askedAhead = true;
-            } else if (const std::optional<Paging> paging = co_await arrived.paging) {
+            } else if (const auto paging = BootstrapPage::pagingOfText(dataset.recordsKey, arrived.body.text)) {
                 next = nextCursorAhead(paging->page, cursor, paging->records);
                 askedAhead = true;
             }

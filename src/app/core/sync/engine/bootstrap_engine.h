@@ -63,18 +63,10 @@ private:
     QCoro::Task<> downloadDataset(Dataset dataset, CancelTest isCancelled,
                                   std::optional<db::DatasetSyncProgressData> progress);
     QCoro::Task<BootstrapPageBody> fetchPage(Dataset dataset, std::optional<QString> cursor, bool firstRequest);
-    // A page's paging as read ahead of its records: the page without them and their number.
-    struct Paging {
-        QJsonObject page;
-        qsizetype records = 0;
-    };
     // A page on its way in: its records decoding on the work pool (neither the UI nor the database
     // thread decodes them) since it arrived.
     struct Arrival {
-        // The page as it came, when it came as an object (its paging is read from it at once).
-        std::optional<QJsonObject> object;
-        // For a page that came as its text: its paging once read, none when it could not be read ahead.
-        QFuture<std::optional<Paging>> paging;
+        BootstrapPageBody body;
         QFuture<std::shared_ptr<PageRows>> rows;
     };
     static Arrival decode(const Dataset& dataset, BootstrapPageBody page);

@@ -4,8 +4,8 @@
 #include <QJsonObject>
 #include <QString>
 #include <exception>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,14 +34,16 @@ struct BootstrapPage {
 
     // The records are decoded in slices on the worker threads.
     static std::shared_ptr<BootstrapPage> decode(Dataset dataset, const QString& recordsKey, QJsonObject page);
-    // What a page tells of its paging before its records are decoded: the page without them and
-    // their number.
-    using OnPaging = std::function<void(const QJsonObject& page, qsizetype records)>;
     // On the calling thread; a text simdjson cannot read as Qt's parser would is read by Qt's parser.
-    // `onPaging`, when given, is called once the paging is read, before the records are decoded (not
-    // for a text read by Qt's parser, nor for a page that fails before its records).
-    static std::shared_ptr<BootstrapPage> decodeText(Dataset dataset, const QString& recordsKey, const QByteArray& text,
-                                                     const OnPaging& onPaging = {});
+    static std::shared_ptr<BootstrapPage> decodeText(Dataset dataset, const QString& recordsKey, const QByteArray& text);
+    // A page's paging read from its text without decoding the records: `page` and `records` as
+    // decodeText gives them; none for a text decodeText leaves to Qt's parser or a page that fails
+    // before its records.
+    struct Paging {
+        QJsonObject page;
+        qsizetype records = 0;
+    };
+    static std::optional<Paging> pagingOfText(const QString& recordsKey, const QByteArray& text);
     // A text as the page comes when it is parsed: Qt's parser as the HTTP client decodes a body, a body
     // that is no object refused as the remote refuses it, then decode().
     static std::shared_ptr<BootstrapPage> decodeParsed(Dataset dataset, const QString& recordsKey, const QByteArray& text);
