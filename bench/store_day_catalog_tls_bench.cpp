@@ -110,6 +110,19 @@
 // the largest UI stall 7.8-21.1 ms (median 10.5; 12.6 ms or more in 7) -> 6.5-12.5 ms (median 8.1);
 // stalls of 8 ms or more in a run (the last 5 pairs) 1-21 -> 0-1; wall time unchanged (4.6-6.4 s
 // either way, with the machine).
+// Next round, the wall time (2026-12-28; each step's time per page measured in the run, then back to
+// back, alternating, two pairs at load 16-27), before -> after:
+//  15. An item page's cursor was read from the page once its records were decoded on the work pool,
+//      so each request waited for the page before it to go to a worker and come back (1.0 ms a page
+//      from its arrival to the next request, with the UI thread's own turns in between) -> the
+//      paging is read from the text on the UI thread as the page arrives (simdjson, tens of
+//      microseconds) and the next request goes out at once, while the page decodes. Savepoint
+//      journals in memory (the database thread's writes to temporary files). Reload Data to a usable
+//      catalog 6,540-6,586 ms -> 5,239-5,301 ms, 6.4 -> 5.2 ms a request; process CPU 6.3-7.0 ->
+//      5.6-6.8 s; largest UI stall 10.9-11.5 -> 8.9-11.1 ms.
+//      Left: a request still takes 2.6 ms from its start to its page's arrival in the program
+//      against 1.2-1.5 ms alone (the UI thread, the network thread and the tenant's TLS thread hand
+//      each answer on; none of them is busy more than a quarter of the run).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>

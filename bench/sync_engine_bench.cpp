@@ -55,6 +55,27 @@
 //   headers, the timers) is about 90,000 instructions a sale, a tenth of the UI thread's share; the
 //   test transport's host mapping (in this process) about 0.02 ms.
 //
+// Bootstrap, answering at once, an eighth time (2026-12-28, strace and perf on each thread, the phases
+//   timed; back to back, alternating, three pairs at load 11-15; wall, process CPU, database thread):
+//   1. Each page is a savepoint of the held transaction, and its journal went to a temporary file in
+//      /var/tmp: 257 MB written there at 100,000 items against 98 MB to the log -> journals kept in
+//      memory (the connection's temp_store).
+//   2. The next page was asked for once this page's records were decoded (its cursor read from the
+//      decoded page), so decodes ran one after another with two thread hops each, and the database
+//      thread waited on them (items 1.22-1.25 s for 0.99 s of stores) -> the paging is read from the
+//      text as the page arrives, the next request goes out then and each page decodes from its
+//      arrival (two at most): the items are now paced by their stores.
+//   10,000 items 0.30-0.36 s -> 0.25-0.28 s; 100,000 1.94-2.42 s -> 1.59-1.86 s (CPU 3.34-3.64 ->
+//   3.12-3.22 s, database thread 1.14-1.23 -> 0.90-0.94 s); 300,000 7.7-9.8 s -> 6.0-7.0 s (database
+//   thread 5.4-5.8 -> 3.9-4.1 s). At load 0.7, before: 0.30 / 1.76 / 6.96 s. At load 21-28 (paging
+//   read on the UI thread): 100,000 items CPU 3.50-3.75 -> 3.12-3.22 s, database thread 1.19-1.28 ->
+//   0.95-0.98 s; wall 2.3-3.9 -> 2.8-3.4 s (too busy a machine to compare).
+//   Still not linear at 300,000: the links' primary key (category_id, item_id) takes the items in a
+//   random order of its keys, so each commit of ten pages rewrites most of its leaf pages into the log
+//   and its working set outgrows the page cache (a model of the same inserts in SQLite alone: 0.85 /
+//   4.2 s at 100,000 / 300,000 with the key, 0.48 / 1.32 s without it; a 64 MB page cache gives
+//   nothing, 100 pages to a commit 2.9 s). A linear fill needs the links stored in key order, that is
+//   a staging table moved into the links after the items, a change of the schema.
 // Bootstrap, answering at once, a seventh time: large pages (from 16 KB: every page of 100 items) come
 //   as their text and are read with simdjson straight into rows on one worker (the field values made
 //   into Qt's values one by one, for the same conversions and errors), instead of Qt's document of the

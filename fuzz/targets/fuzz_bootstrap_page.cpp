@@ -1,6 +1,7 @@
 // The two readers of a bootstrap page fed the same bytes: Qt's parser with the records decoded from
 // its objects (as a small page is read) and simdjson straight from the text (as a large one is).
-// They must give the same page and rows, or fail with the same error.
+// They must give the same page and rows, or fail with the same error; the paging read from the text
+// ahead of the records must be the decoded page's.
 #include <typeinfo>
 
 #include "core/sync/engine/bootstrap_page.h"
@@ -37,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::fail("the two page decoders fail differently", textFailure + " / " + objectFailure + "\n" + text);
         if (textFailure.isEmpty() && !fromText->sameRows(*fromObject))
             fuzz::fail("the two page decoders give different rows", key.toUtf8() + "\n" + text);
+        // The paging read ahead of the records, when it can be, is the decoded page's own.
+        if (const auto paging = BootstrapPage::pagingOfText(key, text);
+            paging && (paging->page != fromText->page || paging->records != fromText->records))
+            fuzz::fail("the paging read ahead differs from the decoded page's", key.toUtf8() + "\n" + text);
     }
     return 0;
 }

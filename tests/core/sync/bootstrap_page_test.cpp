@@ -101,6 +101,11 @@ TEST_P(BootstrapPageDecoders, GiveTheSameRowsAndErrorsForEachDataset) {
         const auto fromText = BootstrapPage::decodeText(dataset, key, c.text);
         const auto fromObject = BootstrapPage::decodeParsed(dataset, key, c.text);
         EXPECT_EQ(failureOf(*fromText), failureOf(*fromObject));
+        // The paging read ahead of the records is the decoded page's own.
+        if (const auto paging = BootstrapPage::pagingOfText(key, c.text)) {
+            EXPECT_EQ(paging->page, fromText->page);
+            EXPECT_EQ(paging->records, fromText->records);
+        }
         if (!fromText->failure && !fromObject->failure) {
             EXPECT_TRUE(fromText->sameRows(*fromObject))
                 << QJsonDocument(fromText->page).toJson().toStdString() << " / "
@@ -119,6 +124,10 @@ TEST(BootstrapPageText, ReadsAnItemsPageIntoRows) {
     const auto page = BootstrapPage::decodeText(Dataset::items, QStringLiteral("items"), cases().front().text);
     ASSERT_FALSE(page->failure) << failureOf(*page);
     ASSERT_EQ(page->records, 2);
+    const auto paging = BootstrapPage::pagingOfText(QStringLiteral("items"), cases().front().text);
+    ASSERT_TRUE(paging);
+    EXPECT_EQ(paging->records, 2);
+    EXPECT_EQ(paging->page, page->page);
     const db::ItemsCompanion& tea = page->items[0].first;
     EXPECT_EQ(tea.id.value(), 1);
     EXPECT_EQ(tea.name.value(), QStringLiteral(R"({"ar":"شاي","en":"Tea"})"));

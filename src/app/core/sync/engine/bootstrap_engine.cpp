@@ -91,14 +91,17 @@ QCoro::Task<BootstrapPageBody> BootstrapEngine::fetchPage(Dataset dataset, std::
     co_return co_await remote_->fetchBootstrapPage(std::move(cursor), dataset.pageSize, dataset.path, std::move(tables));
 }
 
-QCoro::Task<std::shared_ptr<BootstrapEngine::PageRows>> BootstrapEngine::decoded(Dataset dataset, BootstrapPageBody page) {
-    QFuture<std::shared_ptr<PageRows>> decoding =
-        work_pool::start([kind = dataset.kind, key = dataset.recordsKey, page = std::move(page)] {
-            if (!page.text.isEmpty()) return BootstrapPage::decodeText(kind, key, page.text);
-            return BootstrapPage::decode(kind, key, page.object);
-        });
-    std::shared_ptr<PageRows> rows = co_await decoding;
-    co_return rows;
+BootstrapEngine::Arrival BootstrapEngine::decode(const Dataset& dataset, BootstrapPageBody page) {
+    QFuture<std::shared_ptr<PageRows>> rows = work_pool::start([kind = dataset.kind, key = dataset.recordsKey, page] {
+        if (!page.text.isEmpty()) return BootstrapPage::decodeText(kind, key, page.text);
+        return BootstrapPage::decode(kind, key, page.object);
+    });
+    return Arrival{std::move(page), std::move(rows)};
+}
+
+QCoro::Task<BootstrapEngine::Arrival> BootstrapEngine::arrive(Dataset dataset, std::optional<QString> cursor, bool firstRequest) {
+    BootstrapPageBody page = co_await fetchPage(dataset, std::move(cursor), firstRequest);
+    co_return decode(dataset, std::move(page));
 }
 
 namespace {
@@ -213,39 +216,41 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
     const bool firstRequest = !cursor && !syncIdStart_;
     // A page's store is queued on the database thread as soon as the page is decoded, behind the page
     // being stored, so the thread goes from one page to the next without waiting for this one. The
-    // next request starts as soon as a page has arrived, so it is on the network while this page is
-    // decoded and the one before it stored: one request in flight at most, pages stored in order.
+    // next request starts as soon as a page's paging is read, and a page decodes from its arrival, so
+    // the next page is on the network and decoding while this one decodes and the one before it is
+    // stored: one request in flight and two pages decoding at most, pages stored in order.
     std::optional<QCoro::Task<>> storing;
-    std::optional<QCoro::Task<BootstrapPageBody>> ahead;
-    std::optional<QCoro::Task<std::shared_ptr<PageRows>>> decoding;
+    std::optional<QCoro::Task<Arrival>> ahead;
     // Set on the database thread by a store that fails, so a page queued behind it writes nothing.
     auto halted = std::make_shared<std::atomic<bool>>(false);
     std::exception_ptr failure;
     bool finished = false;
 
     try {
-        if (!(isCancelled && isCancelled())) ahead.emplace(fetchPage(dataset, cursor, firstRequest));
+        if (!(isCancelled && isCancelled())) ahead.emplace(arrive(dataset, cursor, firstRequest));
         while (ahead) {
-            BootstrapPageBody arrived = co_await *ahead;
+            Arrival arrived = co_await *ahead;
             ahead.reset();
-            // A page that came as an object is read for its next cursor at once; one that came as
-            // text once decoded (which takes less than the way to its object would).
-            const bool asText = !arrived.text.isEmpty();
+            // The next request goes out at once, its cursor read here from the page as it came (a text
+            // read for its paging alone), while this page's records decode (the next page's decode
+            // starts as it arrives).
             std::optional<QString> next;
-            if (!asText) {
-                const QJsonValue records =
-                    arrived.object.value(QStringLiteral("data")).toObject().value(dataset.recordsKey);
-                next = nextCursorAhead(arrived.object, cursor, records.isArray() ? records.toArray().size() : 0);
+            bool askedAhead = false;
+            if (arrived.body.text.isEmpty()) {
+                const QJsonObject& object = arrived.body.object;
+                const QJsonValue records = object.value(QStringLiteral("data")).toObject().value(dataset.recordsKey);
+                next = nextCursorAhead(object, cursor, records.isArray() ? records.toArray().size() : 0);
+                askedAhead = true;
+            } else if (const auto paging = BootstrapPage::pagingOfText(dataset.recordsKey, arrived.body.text)) {
+                next = nextCursorAhead(paging->page, cursor, paging->records);
+                askedAhead = true;
             }
-            // The page decodes while the page before it is stored and the next one is fetched.
-            decoding.emplace(decoded(dataset, std::move(arrived)));
-            if (next && !(isCancelled && isCancelled())) ahead.emplace(fetchPage(dataset, *next, false));
-            std::shared_ptr<PageRows> rows = co_await *decoding;
-            decoding.reset();
+            if (next && !(isCancelled && isCancelled())) ahead.emplace(arrive(dataset, *next, false));
+            std::shared_ptr<PageRows> rows = co_await arrived.rows;
             if (rows->failure) std::rethrow_exception(rows->failure);
-            if (asText) {
+            if (!askedAhead) {
                 next = nextCursorAhead(rows->page, cursor, rows->records);
-                if (next && !(isCancelled && isCancelled())) ahead.emplace(fetchPage(dataset, *next, false));
+                if (next && !(isCancelled && isCancelled())) ahead.emplace(arrive(dataset, *next, false));
             }
             const QJsonObject& page = rows->page;
             if (const auto error = page_reader::errorMessage(page, QStringLiteral("Bootstrap")))
@@ -293,7 +298,7 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
             if (isCancelled && isCancelled()) break;
             cursor = nextCursor;
             // A page the look-ahead could not read as one with more to come still asks for its next.
-            if (!ahead) ahead.emplace(fetchPage(dataset, cursor, false));
+            if (!ahead) ahead.emplace(arrive(dataset, cursor, false));
         }
         co_await finish(storing);
     } catch (...) {
@@ -304,7 +309,6 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
     } catch (...) {
         if (!failure) failure = std::current_exception();
     }
-    co_await settle(decoding);
     co_await settle(ahead);
     if (failure) std::rethrow_exception(failure);
     if (!finished) throw BootstrapCancelledException();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
@@ -62,9 +63,15 @@ private:
     QCoro::Task<> downloadDataset(Dataset dataset, CancelTest isCancelled,
                                   std::optional<db::DatasetSyncProgressData> progress);
     QCoro::Task<BootstrapPageBody> fetchPage(Dataset dataset, std::optional<QString> cursor, bool firstRequest);
-    // The page's records decoded on the worker threads, so neither the UI nor the database thread
-    // decodes them.
-    QCoro::Task<std::shared_ptr<PageRows>> decoded(Dataset dataset, BootstrapPageBody page);
+    // A page on its way in: its records decoding on the work pool (neither the UI nor the database
+    // thread decodes them) since it arrived.
+    struct Arrival {
+        BootstrapPageBody body;
+        QFuture<std::shared_ptr<PageRows>> rows;
+    };
+    static Arrival decode(const Dataset& dataset, BootstrapPageBody page);
+    // The page fetched, its decode started.
+    QCoro::Task<Arrival> arrive(Dataset dataset, std::optional<QString> cursor, bool firstRequest);
     QCoro::Task<> storePage(std::shared_ptr<PageRows> rows, db::DatasetSyncProgressCompanion progress,
                             std::shared_ptr<std::atomic<bool>> halted);
     static void throwIfCancelled(const CancelTest& isCancelled);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,14 @@ struct BootstrapPage {
     static std::shared_ptr<BootstrapPage> decode(Dataset dataset, const QString& recordsKey, QJsonObject page);
     // On the calling thread; a text simdjson cannot read as Qt's parser would is read by Qt's parser.
     static std::shared_ptr<BootstrapPage> decodeText(Dataset dataset, const QString& recordsKey, const QByteArray& text);
+    // A page's paging read from its text without decoding the records: `page` and `records` as
+    // decodeText gives them; none for a text decodeText leaves to Qt's parser or a page that fails
+    // before its records.
+    struct Paging {
+        QJsonObject page;
+        qsizetype records = 0;
+    };
+    static std::optional<Paging> pagingOfText(const QString& recordsKey, const QByteArray& text);
     // A text as the page comes when it is parsed: Qt's parser as the HTTP client decodes a body, a body
     // that is no object refused as the remote refuses it, then decode().
     static std::shared_ptr<BootstrapPage> decodeParsed(Dataset dataset, const QString& recordsKey, const QByteArray& text);

@@ -138,6 +138,15 @@ std::vector<simd_json::Object> recordsOf(simd_json::Object root, const QString& 
     return out;
 }
 
+// The page's members but its records into `page`, "data" checked as the page's object would be, then
+// the records.
+std::vector<simd_json::Object> readPaging(simd_json::Object root, const QString& recordsKey, QJsonObject& page) {
+    const std::string key = recordsKey.toStdString();
+    page = pageWithoutRecords(root, key);
+    (void)page_reader::object(page, QStringLiteral("data"));
+    return recordsOf(root, recordsKey, key);
+}
+
 }  // namespace
 
 std::shared_ptr<BootstrapPage> BootstrapPage::decodeText(Dataset dataset, const QString& recordsKey, const QByteArray& text) {
@@ -146,14 +155,21 @@ std::shared_ptr<BootstrapPage> BootstrapPage::decodeText(Dataset dataset, const 
         return decodeParsed(dataset, recordsKey, text);
     auto rows = std::make_shared<BootstrapPage>();
     try {
-        const simd_json::Object root(document->root());
-        const std::string key = recordsKey.toStdString();
-        rows->page = pageWithoutRecords(root, key);
-        // "data" checked as the page's object would be, before its records.
-        (void)page_reader::object(rows->page, QStringLiteral("data"));
-        decodeRecords(dataset, recordsOf(root, recordsKey, key), *rows);
+        decodeRecords(dataset, readPaging(simd_json::Object(document->root()), recordsKey, rows->page), *rows);
     } catch (...) {
         rows->failure = std::current_exception();
     }
     return rows;
+}
+
+std::optional<BootstrapPage::Paging> BootstrapPage::pagingOfText(const QString& recordsKey, const QByteArray& text) {
+    const std::unique_ptr<simd_json::Document> document = simd_json::Document::parse(text);
+    if (!document || document->root().type() != simdjson::dom::element_type::OBJECT) return std::nullopt;
+    try {
+        Paging paging;
+        paging.records = qsizetype(readPaging(simd_json::Object(document->root()), recordsKey, paging.page).size());
+        return paging;
+    } catch (...) {
+        return std::nullopt;
+    }
 }

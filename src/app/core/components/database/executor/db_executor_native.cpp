@@ -104,6 +104,9 @@ void DbExecutor::open() {
                                                        0, vfs ? std::string(vfs) : std::string());
     database->exec("PRAGMA journal_mode = WAL;");
     database->exec("PRAGMA busy_timeout = 5000;");
+    // Statement and savepoint journals in memory: each unit of a held transaction is a savepoint,
+    // whose journal in a temporary file took more writes than the log itself.
+    database->exec("PRAGMA temp_store = MEMORY;");
     // Every commit waits for the disk unless a caller asks otherwise for data it can fetch again.
     database->exec("PRAGMA synchronous = FULL;");
     auto connection = std::make_unique<DbConnection>(std::move(database), cipher_);
