@@ -60,7 +60,9 @@ struct Stores {
     std::shared_ptr<FontMeasures> last;
     int measureCount = 0;
     QCache<ShapeKey, Shaped> shaped{kMaxShapedTexts};
-    QCache<Key, QImage> images{int(kMaxImageBytes / 1024)};  // cost in KiB
+    // Images and frames share the images' bound, half each; cost in KiB.
+    QCache<Key, QImage> images{int(kMaxImageBytes / 2048)};
+    QCache<Key, Frame> frames{int(kMaxImageBytes / 2048)};
     QCache<Key, Picture> pictures{int(kMaxPictureBytes / 1024)};
     QHash<size_t, bool> imageTextMatches;  // by the fonts probed
     QHash<QFont, QFont> ownFonts;          // a worker's copies of the fonts it is handed
@@ -259,6 +261,14 @@ QImage opaqueImage(QSize size, qreal dpr, int dpiX, int dpiY, const QColor& fill
 
 const QImage* CardPaintCache::keptImage(const Key& key) { return store_->images.object(key); }
 
+const Frame* CardPaintCache::keptFrame(const Key& key) { return store_->frames.object(key); }
+
+const Frame* CardPaintCache::keepFrame(const Key& key, Frame frame) {
+    const int cost = int(std::max<qint64>(1, frame.bytes() / 1024));
+    auto* kept = new Frame(std::move(frame));
+    return store_->frames.insert(key, kept, cost) ? kept : nullptr;
+}
+
 const QImage* CardPaintCache::keepImage(const Key& key, QImage image) {
     return keepIn(store_->images, key, std::move(image));
 }
@@ -341,8 +351,8 @@ Picture::Picture(const QImage& painted, const QColor& fill) : fill_(fill) {
     covered_ = parts_.size() == 1 && parts_[0].image.size() == image.size();
 }
 
-void Picture::draw(QPainter& p, const QPoint& at) const {
-    if (!covered_) {
+void Picture::draw(QPainter& p, const QPoint& at, bool onFill) const {
+    if (!covered_ && !onFill) {
         // Whole pixels of the painter are whole device pixels here: filled as a block, not
         // rasterised as a shape.
         const bool smooth = p.testRenderHint(QPainter::Antialiasing);
@@ -351,6 +361,55 @@ void Picture::draw(QPainter& p, const QPoint& at) const {
         if (smooth) p.setRenderHint(QPainter::Antialiasing, true);
     }
     for (const Part& part : parts_) p.drawImage(at + part.at, part.image);
+}
+
+Frame::Frame(QImage image, const QColor& inside, int edge)
+    : image_(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)), inside_(inside) {
+    const int unit = std::max(1, int(std::lround(image_.devicePixelRatio())));
+    const int w = image_.width() / unit, h = image_.height() / unit, e = edge;
+    const QRgb plain = inside.rgba();
+    const auto differs = [&](int x, int y) {  // in the painter's units
+        for (int dy = 0; dy < unit; ++dy) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y * unit + dy)) + x * unit;
+            for (int dx = 0; dx < unit; ++dx)
+                if (line[dx] != plain) return true;
+        }
+        return false;
+    };
+    const auto plainWithin = [&](int left, int top, int right, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (differs(x, y)) return false;
+        return true;
+    };
+    if (inside.alpha() != 255 || e <= 0 || w <= 2 * e || h <= 2 * e || image_.width() != w * unit ||
+        image_.height() != h * unit || !plainWithin(e, e, w - e, h - e)) {
+        blended_ = {QRect(0, 0, w, h)};
+        return;
+    }
+    // The bands along the top and the bottom are blended whole (they hold the corners); along the
+    // sides, only as deep as they differ from the inside; all between is filled.
+    int left = e, right = e;
+    while (left > 0 && plainWithin(left - 1, e, left, h - e)) --left;
+    while (right > 0 && plainWithin(w - right, e, w - right + 1, h - e)) --right;
+    const QRect blended[] = {QRect(0, 0, w, e), QRect(0, h - e, w, e), QRect(0, e, left, h - 2 * e),
+                             QRect(w - right, e, right, h - 2 * e)};
+    for (const QRect& r : blended)
+        if (!r.isEmpty()) blended_.append(r);
+    filled_ = QRect(left, e, w - left - right, h - 2 * e);
+}
+
+void Frame::draw(QPainter& p, const QPoint& at) const {
+    const qreal dpr = image_.devicePixelRatio();
+    if (!filled_.isEmpty()) {
+        // Whole pixels: filled as a block, not rasterised as a shape.
+        const bool smooth = p.testRenderHint(QPainter::Antialiasing);
+        if (smooth) p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillRect(filled_.translated(at), inside_);
+        if (smooth) p.setRenderHint(QPainter::Antialiasing, true);
+    }
+    for (const QRect& r : blended_)
+        p.drawImage(QRectF(r.translated(at)), image_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
 }
 
 const Picture* CardPaintCache::keepPicture(const Key& key, Picture picture) {
@@ -660,13 +719,14 @@ void CardPaintCache::forget() {
     s.measureCount = 0;
     s.shaped.clear();
     s.images.clear();
+    s.frames.clear();
     s.pictures.clear();
     s.scratch = QImage();  // the probes stay: they are by the fonts
 }
 
 Kept CardPaintCache::kept() const {
     const Store& s = *store_;
-    return {s.measureCount, int(s.shaped.size()), qint64(s.images.totalCost()) * 1024,
+    return {s.measureCount, int(s.shaped.size()), qint64(s.images.totalCost() + s.frames.totalCost()) * 1024,
             qint64(s.pictures.totalCost()) * 1024};
 }
 
