@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTextLayout>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -368,18 +369,14 @@ Frame::Frame(QImage image, const QColor& inside, int edge)
     const int unit = std::max(1, int(std::lround(image_.devicePixelRatio())));
     const int w = image_.width() / unit, h = image_.height() / unit, e = edge;
     const QRgb plain = inside.rgba();
-    const auto differs = [&](int x, int y) {  // in the painter's units
-        for (int dy = 0; dy < unit; ++dy) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y * unit + dy)) + x * unit;
-            for (int dx = 0; dx < unit; ++dx)
-                if (line[dx] != plain) return true;
-        }
-        return false;
-    };
+    // Whether the rectangle (in the painter's units) is all the inside colour.
     const auto plainWithin = [&](int left, int top, int right, int bottom) {
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                if (differs(x, y)) return false;
+        for (int y = top * unit; y < bottom * unit; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+            if (std::find_if(line + left * unit, line + right * unit, [plain](QRgb c) { return c != plain; }) !=
+                line + right * unit)
+                return false;
+        }
         return true;
     };
     if (inside.alpha() != 255 || e <= 0 || w <= 2 * e || h <= 2 * e || image_.width() != w * unit ||
