@@ -518,13 +518,12 @@ public:
         CardPaintCache local{Worker{}};
         while (!dropping_) {
             if (runNext(local)) continue;
-            ++idle_;
-            {
-                std::unique_lock locked(lock_);
-                more_.wait(locked, [&] { return dropping_ || closed_ || next_.load() < published_.load(); });
-            }
-            --idle_;
+            const int seen = news_.load();
             if (closed_ && next_.load() >= published_.load()) break;
+            if (dropping_ || next_.load() < published_.load()) continue;
+            ++idle_;
+            news_.wait(seen);  // until a picture is handed in, or the batch closes or stops
+            --idle_;
         }
     }
 
@@ -599,10 +598,11 @@ private:
         }
         return true;
     }
+    // Wakes the idle workers with a futex wake of their own word: a condition variable's broadcast
+    // may wait for the woken threads to run, which a busy machine makes the UI thread wait for.
     void wakeWorkers() {
-        if (idle_.load() == 0) return;
-        { const std::lock_guard locked(lock_); }
-        more_.notify_all();
+        news_.fetch_add(1);
+        if (idle_.load() > 0) news_.notify_all();
     }
     // Until no worker paints the slot (the UI thread only).
     void waitFor(const Slot& slot) {
@@ -633,10 +633,10 @@ private:
     std::atomic<bool> dropping_{false};
     std::atomic<int> waiters_{0};
     std::atomic<int> idle_{0};
+    std::atomic<int> news_{0};  // counts what the workers are woken for
     bool helped_ = false;  // the UI thread painted a slot; UI thread only
     std::mutex lock_;
     std::condition_variable painted_;
-    std::condition_variable more_;
 };
 
 namespace {
