@@ -1,5 +1,8 @@
 // The landing screen built, the palette's first frame and a filter keystroke, and 100 printers
 // listed in the printer modal.
+//
+// The palette's first frame, target 50 ms (wall, CPU beside it): 35.7 to 35.9 (33.7 to 34.1) at a
+// load of 1, 39.3 to 39.9 (35.6 to 36.9) at a load of 19: met.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
