@@ -34,7 +34,9 @@
 //     rest of the card is filled in one block, and the picture's parts are copied onto it (the
 //     picture's own fill goes). Splitting the top and bottom bands too (corners, thin strips and
 //     three fills, 11 draw calls a card) was no faster (a draw call costs about as much as 1,000
-//     blended pixels): not kept.
+//     blended pixels): not kept. Nor the side bands blended whole and the top and bottom only as
+//     deep as they differ (8,200 blended pixels a card against 14,000): slower on one core, 4.23
+//     to 4.55 against 3.83 to 4.22 (tall narrow blends cost more a pixel than wide flat ones).
 //   - The look's part of the keys hashed per key (four fonts' hashes, 16 a card): now once with
 //     the look. The count-down's reading, joined from a list of numbers at each paint: now written
 //     in place.
