@@ -40,6 +40,8 @@
 //   - The look's part of the keys hashed per key (four fonts' hashes, 16 a card): now once with
 //     the look. The count-down's reading, joined from a list of numbers at each paint: now written
 //     in place.
+//   - A picture's scan for its parts compares four pixels at a time (SSE2) instead of two: on the
+//     UI thread alone, one core, 22.5 to 23.4 before, 22.0 to 22.6 after (load 24 to 30).
 //   - Tried and not kept, at a load of 22: the UI thread never sleeping in the hand-over (spinning
 //     for its patience, then painting a picture a worker still paints after 0.1 ms itself): its
 //     voluntary switches 10 to 3, the first paint no faster (15.1 to 15.9 against 14.6 to 15.9)

@@ -21,6 +21,10 @@
 
 #include "core/helpers/work_pool.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace card_paint {
 
 namespace {
@@ -302,10 +306,14 @@ Picture::Picture(const QImage& painted, const QColor& fill) : fill_(fill) {
     const QRgb plain = fill.rgb() | 0xff000000u;
     const int width = image.width(), height = image.height();
     // Which tiles of eight pixels of each row differ from the plain colour, in one pass over the
-    // image, two pixels at a time.
+    // image, four pixels at a time (two where SSE2 is missing).
     constexpr int tile = 8;
     const int tiles = (width + tile - 1) / tile, whole = width / tile;
+#if defined(__SSE2__)
+    const __m128i plainQuad = _mm_set1_epi32(int(plain));
+#else
     const quint64 plainPair = quint64(plain) << 32 | plain;
+#endif
     std::vector<char> marks(static_cast<size_t>(height) * size_t(tiles), 0);
     std::vector<char> rowUsed(static_cast<size_t>(height), 0);
     for (int y = 0; y < height; ++y) {
@@ -313,13 +321,20 @@ Picture::Picture(const QImage& painted, const QColor& fill) : fill_(fill) {
         char* mark = marks.data() + size_t(y) * size_t(tiles);
         char any = 0;
         for (int t = 0; t < whole; ++t) {
-            quint64 a, b, c, d;
             const QRgb* at = line + t * tile;
+#if defined(__SSE2__)
+            const __m128i same = _mm_and_si128(
+                _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), plainQuad),
+                _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 4)), plainQuad));
+            mark[t] = char(_mm_movemask_epi8(same) != 0xffff);
+#else
+            quint64 a, b, c, d;
             std::memcpy(&a, at, 8);
             std::memcpy(&b, at + 2, 8);
             std::memcpy(&c, at + 4, 8);
             std::memcpy(&d, at + 6, 8);
             mark[t] = char(((a ^ plainPair) | (b ^ plainPair) | (c ^ plainPair) | (d ^ plainPair)) != 0);
+#endif
             any |= mark[t];
         }
         for (int t = whole; t < tiles; ++t) {
