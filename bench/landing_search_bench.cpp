@@ -2,7 +2,10 @@
 // listed in the printer modal.
 //
 // The palette's first frame, target 50 ms (wall, CPU beside it): 35.7 to 35.9 (33.7 to 34.1) at a
-// load of 1, 39.3 to 39.9 (35.6 to 36.9) at a load of 19: met.
+// load of 1, 39.3 to 39.9 (35.6 to 36.9) at a load of 19, met; 55.5 to 56.1 (36.0 to 37.6) at a
+// load of 33, not met. Found with perf there: a third of its CPU is the kernel's page faults on
+// fresh image buffers of the window's size (its grab, the blur effect's source and Qt's blur
+// passes, the blurred image), each made anew at every open; the blur itself is another third.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
