@@ -14,6 +14,42 @@
 //   staying runnable) and paints a worker's picture itself when nothing else is left: 20.8 to 31.6
 //   against 19.3 to 30.7 (no change beyond the noise; spinning cost the UI thread 0.5 to 1.5 more,
 //   giving the core away lost it for longer).
+// Fifth round, back to back with the build before (its own libApp.so), wall ms with the UI
+//   thread's CPU beside it, medians of 3 to 5: first paint at a load of 16 to 18, 11.2 to 13.4
+//   (7.5 to 8.0) before, 10.2 to 13.7 (6.6 to 7.3) after; with 12 busy loops in a session of
+//   their own (load 17 to 24), 20.6 to 24.9 (7.5 to 8.5) before, 16.8 to 18.9 (6.7 to 7.6) after;
+//   repaint on one core, 4.62 to 5.25 before, 4.11 to 4.45 after; on the UI thread alone 23.2 to
+//   23.6 before, 22.7 to 22.8 after. Not met under load: there the UI thread gets about half a
+//   core (the process's scheduling group shares its weight among the UI thread and the workers),
+//   so the first paint stays near twice the UI thread's CPU. Costs found on the way:
+//   - Counted with perf's context switches at a load of 22: 60 % of the UI thread's switches were
+//     in handing pictures in, in the condition variable's broadcast that woke idle workers (glibc
+//     waits there for the woken threads, and a woken worker preempts the UI thread). The workers
+//     now wait on an atomic word (a futex wake that returns at once): the UI thread's switches a
+//     first paint at a load of 22 to 24, involuntary 2 to 42 (most 14 to 42) before, 3 to 17
+//     after; voluntary 11 to 22 before, 7 to 12 after.
+//   - The frame's four edge bands (13 px) were blended whole, 18,000 pixels a card. The frame's
+//     image is now read once for how deep its sides differ from the surface: the top and bottom
+//     bands and the side strips (5 px where the stripe is, 2 on the other side) are blended, the
+//     rest of the card is filled in one block, and the picture's parts are copied onto it (the
+//     picture's own fill goes). Splitting the top and bottom bands too (corners, thin strips and
+//     three fills, 11 draw calls a card) was no faster (a draw call costs about as much as 1,000
+//     blended pixels): not kept. Nor the side bands blended whole and the top and bottom only as
+//     deep as they differ (8,200 blended pixels a card against 14,000): slower on one core, 4.23
+//     to 4.55 against 3.83 to 4.22 (tall narrow blends cost more a pixel than wide flat ones).
+//   - The look's part of the keys hashed per key (four fonts' hashes, 16 a card): now once with
+//     the look. The count-down's reading, joined from a list of numbers at each paint: now written
+//     in place.
+//   - A picture's scan for its parts compares four pixels at a time (SSE2) instead of two: on the
+//     UI thread alone, one core, 22.5 to 23.4 before, 22.0 to 22.6 after (load 24 to 30).
+//   - Tried and not kept, at a load of 22: the UI thread never sleeping in the hand-over (spinning
+//     for its patience, then painting a picture a worker still paints after 0.1 ms itself): its
+//     voluntary switches 10 to 3, the first paint no faster (15.1 to 15.9 against 14.6 to 15.9)
+//     and its CPU 0.6 to 1 more. Four workers instead of six at a load of 8: 6.3 against 5.6 to 6.2.
+//   - Where the UI thread's first paint goes now (perf, load 8): the frames filled and blended
+//     26 %, the pictures' parts copied 26 % (mostly reading what the workers wrote in their cores'
+//     caches: copying is 23 % here, 5 % of the repaint), handing the pictures in 10 %, the rest the
+//     keys, the pill's readings and the rows.
 // Costs found with perf, ms CPU at a load of 15 to 28 on 8 helpers' machine:
 // - Repaint, texts drawn from kept layouts (before): 11.6 to 12.2. About 45 % is Qt drawing the
 //   glyphs, 13 % filling each card's inside.

@@ -1,5 +1,15 @@
 // The landing screen built, the palette's first frame and a filter keystroke, and 100 printers
 // listed in the printer modal.
+//
+// The palette's first frame, target 50 ms (wall, CPU beside it): 35.7 to 35.9 (33.7 to 34.1) at a
+// load of 1, 39.3 to 39.9 (35.6 to 36.9) at a load of 19, 55.5 to 56.1 (36.0 to 37.6) at a load
+// of 33. Found with perf there: a third of its CPU was the kernel's page faults on fresh image
+// buffers of the window's size (its grab, the blur effect's source and Qt's blur passes, the
+// blurred image, 5 MB each), which glibc mapped anew at every open (the allocator's mapping size
+// was 4 MB); the blur itself is another third. With blocks up to 8 MB taken from the heap (the
+// largest window's picture at one pixel ratio), back to back at a load of 22 to 25: 38.0 to 40.9
+// (35.0 to 37.1) before, 23.1 to 24.7 (21.2 to 21.7) after; at a load of 28, 43.0 and 49.5
+// before, 28.0 and 30.7 after.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

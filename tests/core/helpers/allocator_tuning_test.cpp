@@ -51,7 +51,9 @@ TEST(AllocatorTuningTest, BlocksUnderTheMappingSizeComeFromTheHeapAndStayForReus
         std::size_t bytes;
         bool ownMapping;
     };
-    for (const Case c : {Case{256u << 10, false}, Case{2u << 20, false}, Case{sizes.mmapThreshold + (1u << 20), true}}) {
+    const std::size_t largestWindowPicture = std::size_t(1920) * 1080 * 4;
+    for (const Case c : {Case{256u << 10, false}, Case{2u << 20, false}, Case{largestWindowPicture, false},
+                         Case{sizes.mmapThreshold + (1u << 20), true}}) {
         const struct mallinfo2 before = mallinfo2();
         void* block = std::malloc(c.bytes);
         ASSERT_NE(block, nullptr);

@@ -9,7 +9,10 @@
 // each time; these sizes keep that memory for reuse, at most `trimThreshold` plus `topPad` of it
 // per heap.
 struct AllocatorSizes {
-    std::size_t mmapThreshold = 4u << 20;   // blocks from this size up get their own mapping
+    // Blocks from this size up get their own mapping, and its page faults at each use: the window's
+    // pictures (grabs, blurs) of the largest window at one pixel ratio, 1920 × 1080 × 4 bytes, stay
+    // under it.
+    std::size_t mmapThreshold = 8u << 20;
     std::size_t trimThreshold = 16u << 20;  // free memory at the top kept before it goes back
     std::size_t topPad = 1u << 20;          // extra taken each time the heap grows
 };

@@ -49,7 +49,8 @@ TEST(DeliveryEntitiesTest, FormatDurationCountsDownOnTheClock) {
         const char* text;
     };
     const Case cases[] = {{86400 + 5 * 60 + 3, "1d:0h:5m:3s"}, {5 * 60 + 3, "5m:3s"}, {42, "42s"},
-                          {0, "0s"}, {3 * 3600 + 9, "3h:0m:9s"}, {-1, "00:00:00"}};
+                          {0, "0s"}, {3 * 3600 + 9, "3h:0m:9s"}, {12 * 86400 + 23 * 3600 + 59 * 60 + 59, "12d:23h:59m:59s"},
+                          {-1, "00:00:00"}};
     for (const Case& c : cases) {
         const DeliveryPeriod period = DeliveryPeriod::of(QStringLiteral("10:00 - 12:00"), start.addSecs(c.secondsLeft).toString(Qt::ISODate));
         EXPECT_EQ(period.formatDuration(clock), QString::fromLatin1(c.text)) << c.secondsLeft;

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTextLayout>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -19,6 +20,10 @@
 #include <vector>
 
 #include "core/helpers/work_pool.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace card_paint {
 
@@ -60,7 +65,9 @@ struct Stores {
     std::shared_ptr<FontMeasures> last;
     int measureCount = 0;
     QCache<ShapeKey, Shaped> shaped{kMaxShapedTexts};
-    QCache<Key, QImage> images{int(kMaxImageBytes / 1024)};  // cost in KiB
+    // Images and frames share the images' bound, half each; cost in KiB.
+    QCache<Key, QImage> images{int(kMaxImageBytes / 2048)};
+    QCache<Key, Frame> frames{int(kMaxImageBytes / 2048)};
     QCache<Key, Picture> pictures{int(kMaxPictureBytes / 1024)};
     QHash<size_t, bool> imageTextMatches;  // by the fonts probed
     QHash<QFont, QFont> ownFonts;          // a worker's copies of the fonts it is handed
@@ -259,6 +266,14 @@ QImage opaqueImage(QSize size, qreal dpr, int dpiX, int dpiY, const QColor& fill
 
 const QImage* CardPaintCache::keptImage(const Key& key) { return store_->images.object(key); }
 
+const Frame* CardPaintCache::keptFrame(const Key& key) { return store_->frames.object(key); }
+
+const Frame* CardPaintCache::keepFrame(const Key& key, Frame frame) {
+    const int cost = int(std::max<qint64>(1, frame.bytes() / 1024));
+    auto* kept = new Frame(std::move(frame));
+    return store_->frames.insert(key, kept, cost) ? kept : nullptr;
+}
+
 const QImage* CardPaintCache::keepImage(const Key& key, QImage image) {
     return keepIn(store_->images, key, std::move(image));
 }
@@ -291,10 +306,14 @@ Picture::Picture(const QImage& painted, const QColor& fill) : fill_(fill) {
     const QRgb plain = fill.rgb() | 0xff000000u;
     const int width = image.width(), height = image.height();
     // Which tiles of eight pixels of each row differ from the plain colour, in one pass over the
-    // image, two pixels at a time.
+    // image, four pixels at a time (two where SSE2 is missing).
     constexpr int tile = 8;
     const int tiles = (width + tile - 1) / tile, whole = width / tile;
+#if defined(__SSE2__)
+    const __m128i plainQuad = _mm_set1_epi32(int(plain));
+#else
     const quint64 plainPair = quint64(plain) << 32 | plain;
+#endif
     std::vector<char> marks(static_cast<size_t>(height) * size_t(tiles), 0);
     std::vector<char> rowUsed(static_cast<size_t>(height), 0);
     for (int y = 0; y < height; ++y) {
@@ -302,13 +321,20 @@ Picture::Picture(const QImage& painted, const QColor& fill) : fill_(fill) {
         char* mark = marks.data() + size_t(y) * size_t(tiles);
         char any = 0;
         for (int t = 0; t < whole; ++t) {
-            quint64 a, b, c, d;
             const QRgb* at = line + t * tile;
+#if defined(__SSE2__)
+            const __m128i same = _mm_and_si128(
+                _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), plainQuad),
+                _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 4)), plainQuad));
+            mark[t] = char(_mm_movemask_epi8(same) != 0xffff);
+#else
+            quint64 a, b, c, d;
             std::memcpy(&a, at, 8);
             std::memcpy(&b, at + 2, 8);
             std::memcpy(&c, at + 4, 8);
             std::memcpy(&d, at + 6, 8);
             mark[t] = char(((a ^ plainPair) | (b ^ plainPair) | (c ^ plainPair) | (d ^ plainPair)) != 0);
+#endif
             any |= mark[t];
         }
         for (int t = whole; t < tiles; ++t) {
@@ -341,8 +367,8 @@ Picture::Picture(const QImage& painted, const QColor& fill) : fill_(fill) {
     covered_ = parts_.size() == 1 && parts_[0].image.size() == image.size();
 }
 
-void Picture::draw(QPainter& p, const QPoint& at) const {
-    if (!covered_) {
+void Picture::draw(QPainter& p, const QPoint& at, bool onFill) const {
+    if (!covered_ && !onFill) {
         // Whole pixels of the painter are whole device pixels here: filled as a block, not
         // rasterised as a shape.
         const bool smooth = p.testRenderHint(QPainter::Antialiasing);
@@ -351,6 +377,51 @@ void Picture::draw(QPainter& p, const QPoint& at) const {
         if (smooth) p.setRenderHint(QPainter::Antialiasing, true);
     }
     for (const Part& part : parts_) p.drawImage(at + part.at, part.image);
+}
+
+Frame::Frame(QImage image, const QColor& inside, int edge)
+    : image_(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)), inside_(inside) {
+    const int unit = std::max(1, int(std::lround(image_.devicePixelRatio())));
+    const int w = image_.width() / unit, h = image_.height() / unit, e = edge;
+    const QRgb plain = inside.rgba();
+    // Whether the rectangle (in the painter's units) is all the inside colour.
+    const auto plainWithin = [&](int left, int top, int right, int bottom) {
+        for (int y = top * unit; y < bottom * unit; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+            if (std::find_if(line + left * unit, line + right * unit, [plain](QRgb c) { return c != plain; }) !=
+                line + right * unit)
+                return false;
+        }
+        return true;
+    };
+    if (inside.alpha() != 255 || e <= 0 || w <= 2 * e || h <= 2 * e || image_.width() != w * unit ||
+        image_.height() != h * unit || !plainWithin(e, e, w - e, h - e)) {
+        blended_ = {QRect(0, 0, w, h)};
+        return;
+    }
+    // The bands along the top and the bottom are blended whole (they hold the corners); along the
+    // sides, only as deep as they differ from the inside; all between is filled.
+    int left = e, right = e;
+    while (left > 0 && plainWithin(left - 1, e, left, h - e)) --left;
+    while (right > 0 && plainWithin(w - right, e, w - right + 1, h - e)) --right;
+    const QRect blended[] = {QRect(0, 0, w, e), QRect(0, h - e, w, e), QRect(0, e, left, h - 2 * e),
+                             QRect(w - right, e, right, h - 2 * e)};
+    for (const QRect& r : blended)
+        if (!r.isEmpty()) blended_.append(r);
+    filled_ = QRect(left, e, w - left - right, h - 2 * e);
+}
+
+void Frame::draw(QPainter& p, const QPoint& at) const {
+    const qreal dpr = image_.devicePixelRatio();
+    if (!filled_.isEmpty()) {
+        // Whole pixels: filled as a block, not rasterised as a shape.
+        const bool smooth = p.testRenderHint(QPainter::Antialiasing);
+        if (smooth) p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillRect(filled_.translated(at), inside_);
+        if (smooth) p.setRenderHint(QPainter::Antialiasing, true);
+    }
+    for (const QRect& r : blended_)
+        p.drawImage(QRectF(r.translated(at)), image_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
 }
 
 const Picture* CardPaintCache::keepPicture(const Key& key, Picture picture) {
@@ -462,13 +533,12 @@ public:
         CardPaintCache local{Worker{}};
         while (!dropping_) {
             if (runNext(local)) continue;
-            ++idle_;
-            {
-                std::unique_lock locked(lock_);
-                more_.wait(locked, [&] { return dropping_ || closed_ || next_.load() < published_.load(); });
-            }
-            --idle_;
+            const int seen = news_.load();
             if (closed_ && next_.load() >= published_.load()) break;
+            if (dropping_ || next_.load() < published_.load()) continue;
+            ++idle_;
+            news_.wait(seen);  // until a picture is handed in, or the batch closes or stops
+            --idle_;
         }
     }
 
@@ -543,10 +613,11 @@ private:
         }
         return true;
     }
+    // Wakes the idle workers with a futex wake of their own word: a condition variable's broadcast
+    // may wait for the woken threads to run, which a busy machine makes the UI thread wait for.
     void wakeWorkers() {
-        if (idle_.load() == 0) return;
-        { const std::lock_guard locked(lock_); }
-        more_.notify_all();
+        news_.fetch_add(1);
+        if (idle_.load() > 0) news_.notify_all();
     }
     // Until no worker paints the slot (the UI thread only).
     void waitFor(const Slot& slot) {
@@ -577,10 +648,10 @@ private:
     std::atomic<bool> dropping_{false};
     std::atomic<int> waiters_{0};
     std::atomic<int> idle_{0};
+    std::atomic<int> news_{0};  // counts what the workers are woken for
     bool helped_ = false;  // the UI thread painted a slot; UI thread only
     std::mutex lock_;
     std::condition_variable painted_;
-    std::condition_variable more_;
 };
 
 namespace {
@@ -660,13 +731,14 @@ void CardPaintCache::forget() {
     s.measureCount = 0;
     s.shaped.clear();
     s.images.clear();
+    s.frames.clear();
     s.pictures.clear();
     s.scratch = QImage();  // the probes stay: they are by the fonts
 }
 
 Kept CardPaintCache::kept() const {
     const Store& s = *store_;
-    return {s.measureCount, int(s.shaped.size()), qint64(s.images.totalCost()) * 1024,
+    return {s.measureCount, int(s.shaped.size()), qint64(s.images.totalCost() + s.frames.totalCost()) * 1024,
             qint64(s.pictures.totalCost()) * 1024};
 }
 

@@ -69,8 +69,9 @@ class Picture {
 public:
     // The picture of an opaque image over the plain colour `fill`.
     Picture(const QImage& painted, const QColor& fill);
-    // Paints the picture with its top left at `at`, exactly as the image it was kept from.
-    void draw(QPainter& painter, const QPoint& at) const;
+    // Paints the picture with its top left at `at`, exactly as the image it was kept from; with
+    // `onFill`, what lies there is its plain colour already and only its parts are copied.
+    void draw(QPainter& painter, const QPoint& at, bool onFill = false) const;
     qint64 bytes() const { return bytes_; }
     int parts() const { return int(parts_.size()); }
 
@@ -84,6 +85,24 @@ private:
     bool covered_ = false;  // one part covers it all: nothing to fill
     QList<Part> parts_;
     qint64 bytes_ = 0;
+};
+
+// A card's frame kept over what lies behind it (a premultiplied image whose pixels `edge` and more
+// away from its sides are all one opaque colour): its bands along the top and the bottom and the
+// strips along its sides that differ from that colour are blended, the rest is filled with it,
+// which paints what drawing the whole image paints with fewer pixels blended.
+class Frame {
+public:
+    Frame(QImage image, const QColor& inside, int edge);
+    // Paints the frame with its top left at `at` (whole device pixels).
+    void draw(QPainter& painter, const QPoint& at) const;
+    qint64 bytes() const { return image_.sizeInBytes(); }
+
+private:
+    QImage image_;
+    QColor inside_;
+    QList<QRect> blended_;  // in the painter's units, from the top left
+    QRect filled_;
 };
 
 // What a picture is painted for: the pixel ratio and dots per inch of the device it is shown on,
@@ -145,6 +164,11 @@ public:
     // is too large to keep).
     const QImage* keptImage(const Key& key);
     const QImage* keepImage(const Key& key, QImage image);
+
+    // A kept frame by its key, or null; keepFrame() keeps a new one and gives it back (null when it
+    // is too large to keep). Frames share the images' bound.
+    const Frame* keptFrame(const Key& key);
+    const Frame* keepFrame(const Key& key, Frame frame);
 
     // A card's picture by its key (also one painted ahead), or null; keepPicture() keeps a new one
     // and gives it back (null when it is too large to keep). Pictures have a store of their own: a

@@ -62,16 +62,21 @@ QString DeliveryPeriod::formatDuration(const Clock& clock) const { return format
 QString DeliveryPeriod::formatDuration(std::chrono::seconds remaining) {
     const qint64 left = remaining.count();
     if (left < 0) return QStringLiteral("00:00:00");
-    const qint64 days = left / 86400;
-    const qint64 hours = left / 3600 % 24;
-    const qint64 minutes = left / 60 % 60;
-    const qint64 seconds = left % 60;
-    QStringList parts;
-    if (days != 0) parts << QString::number(days) + u'd';
-    if (!parts.isEmpty() || hours != 0) parts << QString::number(hours) + u'h';
-    if (!parts.isEmpty() || minutes != 0) parts << QString::number(minutes) + u'm';
-    parts << QString::number(seconds) + u's';
-    return parts.join(u':');
+    // Written in place: every card showing a count-down reads it at every paint.
+    const qint64 fields[] = {left / 86400, left / 3600 % 24, left / 60 % 60, left % 60};
+    const char16_t units[] = {u'd', u'h', u'm', u's'};
+    QString out;
+    out.reserve(24);
+    for (int i = 0; i < 4; ++i) {
+        if (out.isEmpty() && fields[i] == 0 && i < 3) continue;
+        if (!out.isEmpty()) out += u':';
+        char16_t digits[20];
+        int n = 0;
+        for (qint64 v = fields[i]; n == 0 || v != 0; v /= 10) digits[n++] = char16_t(u'0' + v % 10);
+        while (n > 0) out += QChar(digits[--n]);
+        out += QChar(units[i]);
+    }
+    return out;
 }
 
 QString Customer::describe() const {

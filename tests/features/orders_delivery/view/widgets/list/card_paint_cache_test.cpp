@@ -3,6 +3,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QPainter>
+#include <QPainterPath>
 
 #include "features/orders_delivery/view/delivery_view_world.h"
 #include "features/orders_delivery/view/widgets/list/delivery_list_model.h"
@@ -68,6 +69,58 @@ TEST(CardPaintCacheTest, AKeptTextPaintsWhatDrawTextPaints) {
             cache.drawText(q, c.box, flags, c.text, font);
             q.end();
             EXPECT_EQ(kept, direct) << "pass " << pass;
+        }
+    }
+}
+
+// A kept frame paints what drawing its whole image paints, over a background that is not plain,
+// at each pixel ratio; a frame whose inside is not plain is drawn whole.
+TEST(CardPaintCacheTest, AKeptFramePaintsWhatItsImagePaints) {
+    const QColor surface(252, 250, 246), stripe(30, 140, 90), outline(120, 110, 100);
+    struct Case {
+        const char* name;
+        bool stripeAtEnd;
+        qreal pen;
+        bool markInside;
+    };
+    const Case cases[] = {{"stripe at the start", false, 1, false},
+                          {"stripe at the end, a thick outline", true, 1.6, false},
+                          {"a mark inside", false, 1, true}};
+    for (const Case& c : cases) {
+        for (const qreal dpr : {1.0, 2.0}) {
+            SCOPED_TRACE(std::string(c.name) + (dpr > 1 ? " at pixel ratio 2" : ""));
+            const QSize size(182, 96);
+            QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::transparent);
+            {
+                QPainter q(&image);
+                q.setRenderHint(QPainter::Antialiasing);
+                QPainterPath path;
+                path.addRoundedRect(QRectF(1.5, 1.5, size.width() - 3, size.height() - 3), 12, 12);
+                q.setPen(Qt::NoPen);
+                q.setBrush(surface);
+                q.drawPath(path);
+                q.fillRect(QRect(c.stripeAtEnd ? size.width() - 5 : 1, 11, 4, size.height() - 22), stripe);
+                q.setBrush(Qt::NoBrush);
+                q.setPen(QPen(QColor(outline.red(), outline.green(), outline.blue(), 90), c.pen));
+                q.drawPath(path);
+                if (c.markInside) q.fillRect(QRect(60, 40, 6, 6), stripe);
+            }
+            const card_paint::Frame frame(image, surface, 14);
+            const auto over = [&](const auto& draw) {
+                QImage target(QSize(200, 110) * dpr, QImage::Format_ARGB32_Premultiplied);
+                target.setDevicePixelRatio(dpr);
+                QPainter q(&target);
+                q.fillRect(QRect(0, 0, 200, 110), QColor(40, 60, 200));
+                q.fillRect(QRect(0, 0, 100, 55), QColor(240, 220, 10));
+                q.setRenderHint(QPainter::Antialiasing);
+                draw(q);
+                q.end();
+                return target;
+            };
+            EXPECT_EQ(over([&](QPainter& q) { frame.draw(q, QPoint(7, 5)); }),
+                      over([&](QPainter& q) { q.drawImage(QPoint(7, 5), image); }));
         }
     }
 }

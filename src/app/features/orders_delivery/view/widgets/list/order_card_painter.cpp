@@ -26,9 +26,7 @@ const QColor kOrange = QColor::fromRgb(0xFF, 0x98, 0x00);
 
 // Shapes a card repeats (its frame, its pills' backs, the route, its icons) drawn once per size
 // and look into an image and then copied; painted directly where the copy would not land on whole
-// device pixels. The image has a pixel's margin for pens that reach past the box. Where the
-// picture's inside, `inset` away from its edges, is all one opaque colour, that inside is filled
-// and the image copied around it.
+// device pixels. The image has a pixel's margin for pens that reach past the box.
 // Whether an image of the device's pixel ratio drawn at the point lands on whole device pixels.
 bool onWholePixels(const QPainter& p, QPoint point, qreal* ratio = nullptr) {
     const QTransform t = p.deviceTransform();
@@ -39,53 +37,53 @@ bool onWholePixels(const QPainter& p, QPoint point, qreal* ratio = nullptr) {
            at.x() == std::round(at.x()) && at.y() == std::round(at.y());
 }
 
-// What drawKept draws of a picture's inside, `inset` away from its edges.
-enum class Inside { drawn, filled, left };
+constexpr int kMargin = 1;
+
+// The shape drawn into a new image of the box's size and the margin, for the painter's device.
+template <class Draw>
+QImage keptShape(const QPainter& p, const QSize& size, qreal dpr, Draw&& draw) {
+    QImage made((size + QSize(2 * kMargin, 2 * kMargin)) * dpr, QImage::Format_ARGB32_Premultiplied);
+    made.setDevicePixelRatio(dpr);
+    made.fill(Qt::transparent);
+    QPainter q(&made);
+    q.setRenderHint(QPainter::Antialiasing);
+    q.setLayoutDirection(p.layoutDirection());
+    q.translate(kMargin, kMargin);
+    draw(q, QRect(QPoint(0, 0), size));
+    return made;
+}
 
 template <class Draw>
-void drawKept(CardPaintCache& kept, QPainter& p, const QRect& r, card_paint::KeptKey key, Draw&& draw, int inset = 0, QColor inside = {},
-              Inside what = Inside::filled) {
+void drawDirect(QPainter& p, const QRect& r, Draw&& draw) {
+    p.save();
+    p.translate(r.topLeft());
+    draw(p, QRect(QPoint(0, 0), r.size()));
+    p.restore();
+}
+
+template <class Draw>
+void drawKept(CardPaintCache& kept, QPainter& p, const QRect& r, card_paint::KeptKey key, Draw&& draw) {
     qreal dpr = 1;
-    const bool whole = onWholePixels(p, r.topLeft(), &dpr);
-    const auto direct = [&] {
-        p.save();
-        p.translate(r.topLeft());
-        draw(p, QRect(QPoint(0, 0), r.size()));
-        p.restore();
-    };
-    if (!whole || r.isEmpty()) return direct();
-    constexpr int kMargin = 1;
+    if (!onWholePixels(p, r.topLeft(), &dpr) || r.isEmpty()) return drawDirect(p, r, draw);
     key << r.width() << r.height() << double(dpr);
     const QImage* image = kept.keptImage(key.key());
-    if (!image) {
-        QImage made((r.size() + QSize(2 * kMargin, 2 * kMargin)) * dpr, QImage::Format_ARGB32_Premultiplied);
-        made.setDevicePixelRatio(dpr);
-        made.fill(Qt::transparent);
-        {
-            QPainter q(&made);
-            q.setRenderHint(QPainter::Antialiasing);
-            q.setLayoutDirection(p.layoutDirection());
-            q.translate(kMargin, kMargin);
-            draw(q, QRect(QPoint(0, 0), r.size()));
-        }
-        image = kept.keepImage(key.key(), std::move(made));
-        if (!image) return direct();
-    }
-    const QPoint origin = r.topLeft() - QPoint(kMargin, kMargin);
-    const QSize size = r.size() + QSize(2 * kMargin, 2 * kMargin);
-    const int edge = inset + kMargin;
-    if (what == Inside::drawn || inset <= 0 || inside.alpha() != 255 || size.width() <= 2 * edge ||
-        size.height() <= 2 * edge) {
-        p.drawImage(origin, *image);
-        return;
-    }
-    if (what == Inside::filled) p.fillRect(QRect(origin + QPoint(edge, edge), size - QSize(2 * edge, 2 * edge)), inside);
-    const QRect bands[] = {QRect(0, 0, size.width(), edge), QRect(0, size.height() - edge, size.width(), edge),
-                           QRect(0, edge, edge, size.height() - 2 * edge),
-                           QRect(size.width() - edge, edge, edge, size.height() - 2 * edge)};
-    for (const QRect& band : bands)
-        p.drawImage(QRectF(band.translated(origin)), *image,
-                    QRectF(band.x() * dpr, band.y() * dpr, band.width() * dpr, band.height() * dpr));
+    if (!image) image = kept.keepImage(key.key(), keptShape(p, r.size(), dpr, draw));
+    if (!image) return drawDirect(p, r, draw);
+    p.drawImage(r.topLeft() - QPoint(kMargin, kMargin), *image);
+}
+
+// A frame whose inside, `inset` away from its edges, is all the opaque colour `inside`, kept as a
+// card_paint::Frame: the inside filled, the corners and edges blended.
+template <class Draw>
+void drawKeptFrame(CardPaintCache& kept, QPainter& p, const QRect& r, card_paint::KeptKey key, Draw&& draw, int inset,
+                   const QColor& inside) {
+    qreal dpr = 1;
+    if (!onWholePixels(p, r.topLeft(), &dpr) || r.isEmpty()) return drawDirect(p, r, draw);
+    key << r.width() << r.height() << double(dpr);
+    const card_paint::Frame* frame = kept.keptFrame(key.key());
+    if (!frame) frame = kept.keepFrame(key.key(), card_paint::Frame(keptShape(p, r.size(), dpr, draw), inside, inset + kMargin));
+    if (!frame) return drawDirect(p, r, draw);
+    frame->draw(p, r.topLeft() - QPoint(kMargin, kMargin));
 }
 
 // An icon of the kit (or a picture of its resources), kept as the shapes are.
@@ -142,11 +140,11 @@ QColor tintOf(const OrderStatusStyle& style, const CardLook& look) {
     return look.dark ? withAlpha(style.color, 0.18) : style.background;
 }
 
-// The card's frame; with `leaveInside`, only what lies within kFrameEdge of its edges.
-void drawFrame(CardPaintCache& kept, QPainter& p, const QRect& r, const QColor& stripe, bool selected, const CardLook& look, bool leaveInside) {
+// The card's frame, its inside (kFrameEdge away from its edges) filled with the surface.
+void drawFrame(CardPaintCache& kept, QPainter& p, const QRect& r, const QColor& stripe, bool selected, const CardLook& look) {
     const card_paint::KeptKey key =
         card_paint::KeptKey(u'f') << look.surface << stripe << (selected ? look.primary : look.outline) << selected << look.rtl;
-    drawKept(kept, p, r, key, [&](QPainter& q, const QRect& card) {
+    drawKeptFrame(kept, p, r, key, [&](QPainter& q, const QRect& card) {
         const QRectF box = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath path;
         path.addRoundedRect(box, 12, 12);
@@ -160,7 +158,7 @@ void drawFrame(CardPaintCache& kept, QPainter& p, const QRect& r, const QColor& 
         q.setBrush(Qt::NoBrush);
         q.setPen(QPen(selected ? look.primary : withAlpha(look.outline, 0.35), selected ? 1.6 : 1));
         q.drawPath(path);
-    }, kFrameEdge, look.surface, leaveInside ? Inside::left : Inside::filled);
+    }, kFrameEdge, look.surface);
 }
 
 QString statusIn(const LocalizedStatus& status, bool arabic) { return statusTextIn(status, arabic).value_or(QString()); }
@@ -215,6 +213,19 @@ OrderRows orderRows(CardPaintCache& kept, const OrderCardPainter::OrderInput& in
 
 }  // namespace
 
+namespace {
+
+// The look's part of a picture's key: its colours, fonts, language and direction.
+card_paint::Key lookKey(const CardLook& look) {
+    card_paint::KeptKey made(u'L');
+    made << look.surface << look.onSurface << look.muted << look.outline << look.primary << look.onPrimary
+         << quint64(qHash(look.title)) << quint64(qHash(look.body)) << quint64(qHash(look.small))
+         << quint64(qHash(look.label)) << look.arabic << look.rtl << look.dark;
+    return made.key();
+}
+
+}  // namespace
+
 CardLook CardLook::of(const QWidget* w) {
     CardLook look;
     look.arabic = arabicTexts(w);
@@ -233,6 +244,7 @@ CardLook CardLook::of(const QWidget* w) {
     look.label = ctx::font(w, TextRole::labelSmall, 600);
     look.strong = look.body;
     look.strong.setWeight(QFont::DemiBold);
+    look.key = lookKey(look);
     return look;
 }
 
@@ -407,18 +419,11 @@ QList<QFont> fontsOf(const CardLook& look) {
     return {look.title, look.body, look.strong, look.small, look.label};
 }
 
-// What a card's picture shows besides its content: the look, the size and the device.
-card_paint::Key lookKey(const CardLook& look) {
-    card_paint::KeptKey made(u'L');
-    made << look.surface << look.onSurface << look.muted << look.outline << look.primary << look.onPrimary
-         << quint64(qHash(look.title)) << quint64(qHash(look.body)) << quint64(qHash(look.small))
-         << quint64(qHash(look.label)) << look.arabic << look.rtl << look.dark;
-    return made.key();
-}
 
+// What a card's picture shows besides its content: the look, the size and the device.
 card_paint::KeptKey pictureKey(char16_t kind, const card_paint::PictureTarget& target, const QRect& rect,
                                const CardLook& look) {
-    const card_paint::Key ofLook = lookKey(look);
+    const card_paint::Key ofLook = look.key == card_paint::Key{} ? lookKey(look) : look.key;
     card_paint::KeptKey key(kind);
     key << ofLook.a << ofLook.b << rect.width() << rect.height() << double(target.dpr) << target.dpiX << target.dpiY;
     return key;
@@ -529,8 +534,8 @@ void OrderCardPainter::paint(CardPaintCache& kept, QPainter& p, const QRect& rec
         const card_paint::PictureTarget target = card_paint::PictureTarget::of(*p.device());
         picture = pictureOf(kept, p, inside, target, orderKey(target, rect, in, look, pill.rect), look, paintInside);
     }
-    drawFrame(kept, p, rect, style.color, in.selected, look, picture != nullptr);
-    if (picture) picture->draw(p, inside.topLeft());
+    drawFrame(kept, p, rect, style.color, in.selected, look);
+    if (picture) picture->draw(p, inside.topLeft(), true);
     else paintInside(p);
     if (keepPicture) paintKeptPill(kept, p, pill, look);
     else paintPillAt(kept, p, pill, look);

@@ -25,6 +25,8 @@ struct CardLook {
     QColor surface, onSurface, muted, outline, primary, onPrimary;
     QFont title, body, small, label;
     QFont strong;  // the body at DemiBold (the destination), made once with the look
+    // What the look adds to the keys of the pictures painted with it, worked out once by of().
+    card_paint::Key key;
     static CardLook of(const QWidget* widget);
     bool operator==(const CardLook&) const = default;
 };
