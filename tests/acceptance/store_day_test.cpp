@@ -795,18 +795,12 @@ TEST(StoreDayTest, TheStoresWholeDay) {
         ASSERT_TRUE(day.click(QStringLiteral("signIn")));
         ASSERT_TRUE(day.waitFor(QStringLiteral("ModeChoicePage"))) << day.describe().toStdString();
         ASSERT_TRUE(day.bindPersonalDevice(QStringLiteral("Noura's phone"))) << day.describe().toStdString();
-        // Signed out from the settings menu. A press may come before the menu takes it: it is
-        // pressed again until the sign-in screen shows.
-        int presses = 0;
-        ASSERT_TRUE(waitUntil([&] {
-            if (!day.find(QStringLiteral("logOutButton"))) day.tap(QStringLiteral("appBarSettings"));
-            if (day.waitFor(QStringLiteral("logOutButton"), std::chrono::milliseconds(1000))) {
-                day.tap(QStringLiteral("logOutButton"));
-                ++presses;
-            }
-            return day.waitFor(QStringLiteral("LoginScreen"), std::chrono::milliseconds(2000));
-        })) << day.describe().toStdString();
-        if (presses > 1) std::cout << "log out: " << presses << " presses" << std::endl;
+        // Signed out from the settings menu with one press: the sign-in screen follows once the
+        // sign-out (the request, the keyring and the preferences) has ended.
+        ASSERT_TRUE(day.tap(QStringLiteral("appBarSettings"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.waitFor(QStringLiteral("logOutButton"))) << day.describe().toStdString();
+        ASSERT_TRUE(day.tap(QStringLiteral("logOutButton")));
+        ASSERT_TRUE(day.waitFor(QStringLiteral("LoginScreen"), std::chrono::milliseconds(30000))) << day.describe().toStdString();
         const DevelopmentTenant::Account employee = DevelopmentTenant::employee();
         ASSERT_TRUE(day.fillSignIn(employee)) << day.describe().toStdString();
         ASSERT_TRUE(day.click(QStringLiteral("signIn")));

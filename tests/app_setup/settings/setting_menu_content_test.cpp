@@ -21,6 +21,7 @@
 #include "features/point_of_sale/data/services/thermal_printer_service_impl.h"
 #include "support/await.h"
 #include "support/gallery_check.h"
+#include "support/icon_text_columns.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
@@ -130,6 +131,20 @@ TEST(SettingMenuContentTest, GalleryInBothLanguagesAndThemesForAStoreDevice) {
         EXPECT_EQ(screen.menu->findChild<QPushButton*>(QStringLiteral("languageArabic"))->isChecked(), c.arabic());
         window.window().grab().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), QStringLiteral("setting_menu")));
         EXPECT_EQ(test_support::galleryProblems(*screen.menu, c.picture(kMenuDataTexts, {{QStringLiteral("Riyadh Branch"), QStringLiteral("فرع الرياض")}})).join(QStringLiteral("\n")).toStdString(), "");
+    }
+}
+
+TEST(SettingMenuContentTest, TheThemePillsDrawTheirIconAtTheStartWithTheWordBesideIt) {
+    for (const GalleryCase& c : allGalleryCases()) {
+        ThemedWindow window(c);
+        ASSERT_TRUE(window.ready());
+        MenuScreen screen(window, DeviceMode::store);
+        for (const char* name : {"themeLight", "themeDark"}) {
+            auto* pill = screen.menu->findChild<QPushButton*>(QString::fromLatin1(name));
+            ASSERT_NE(pill, nullptr);
+            EXPECT_EQ(test_support::iconBesideTextProblem(*pill, c.arabic()), "")
+                << name << (c.dark ? " dark " : " light ") << c.language;
+        }
     }
 }
 

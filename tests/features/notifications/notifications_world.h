@@ -23,6 +23,8 @@ using test_support::answer;
 inline QByteArray json(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
 inline QJsonObject parse(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }
 
+// Both languages of a server text; without an Arabic one, the English marked "ع " so a test
+// sees which side was picked (the notifications the screens show carry real Arabic).
 inline QJsonObject texts(const QString& en, const QString& ar = {}) {
     return QJsonObject{{"en", en}, {"ar", ar.isEmpty() ? QStringLiteral("ع ") + en : ar}};
 }
@@ -38,8 +40,8 @@ inline QJsonObject metadata(const QString& priority = QStringLiteral("high"), co
 inline QJsonObject informative(const QJsonValue& id, const QJsonValue& readAt = QJsonValue::Null) {
     return QJsonObject{{"id", id},
                        {"type", "flutter-information"},
-                       {"title", texts(QStringLiteral("Note %1").arg(id.toVariant().toString()))},
-                       {"message", texts("Please read")},
+                       {"title", texts(QStringLiteral("Note %1").arg(id.toVariant().toString()), QStringLiteral("ملاحظة %1").arg(id.toVariant().toString()))},
+                       {"message", texts("Please read", "يرجى القراءة")},
                        {"metadata", metadata("high", readAt)},
                        {"icon", "info"}};
 }
@@ -48,12 +50,12 @@ inline QJsonObject option(const QString& id, const QJsonArray& actions = {}) {
     return QJsonObject{{"id", id},
                        {"type", "flutter-option"},
                        {"version", "1"},
-                       {"title", texts("Approve?")},
-                       {"message", texts("Approve the transfer")},
+                       {"title", texts("Approve?", "موافقة؟")},
+                       {"message", texts("Approve the transfer", "وافق على التحويل")},
                        {"metadata", metadata("low")},
                        {"key", "k"},
-                       {"actions", actions.isEmpty() ? QJsonArray{QJsonObject{{"color", "#4CAF50"}, {"display", texts("Yes")}, {"value", "approve"}},
-                                                                  QJsonObject{{"color", "F44336"}, {"display", texts("No")}, {"value", "reject"}}}
+                       {"actions", actions.isEmpty() ? QJsonArray{QJsonObject{{"color", "#4CAF50"}, {"display", texts("Yes", "نعم")}, {"value", "approve"}},
+                                                                  QJsonObject{{"color", "F44336"}, {"display", texts("No", "لا")}, {"value", "reject"}}}
                                                      : actions},
                        {"actions_key", "decision"},
                        {"payload", QJsonObject{{"order_id", 7}}},
@@ -66,8 +68,8 @@ inline QJsonObject selection(const QString& id) {
         {"id", id},
         {"type", "flutter-selection"},
         {"version", "1"},
-        {"title", texts("Availability")},
-        {"message", texts("Confirm the quantities")},
+        {"title", texts("Availability", "التوفر")},
+        {"message", texts("Confirm the quantities", "أكد الكميات")},
         {"metadata", metadata("medium")},
         {"key", "items"},
         {"selection_details",
@@ -82,8 +84,8 @@ inline QJsonObject selection(const QString& id) {
 inline QJsonObject upload(const QString& id, const QJsonValue& maxKb = 1024, const QJsonValue& readAt = QJsonValue::Null) {
     return QJsonObject{{"id", id},
                        {"type", "flutter-uploadfile"},
-                       {"title", texts("Send the invoice")},
-                       {"message", texts("Upload the signed invoice")},
+                       {"title", texts("Send the invoice", "أرسل الفاتورة")},
+                       {"message", texts("Upload the signed invoice", "ارفع الفاتورة الموقعة")},
                        {"metadata", metadata("critical", readAt)},
                        {"payload", QJsonObject{{"order_id", 7}, {"meta", QJsonObject{{"kind", "invoice"}}}}},
                        {"method", "POST"},

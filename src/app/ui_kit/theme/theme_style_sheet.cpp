@@ -34,10 +34,11 @@ QString generateStyleSheet(const AppThemeData& theme) {
     const QColor card = theme.isDark() ? s.surfaceContainer : s.onPrimary;
     QStringList rules;
 
-    // Buttons: no hover or press tint anywhere.
+    // Buttons: no hover or press tint anywhere. A centred text-align keeps an icon and its text
+    // together in a right-to-left layout too (the style's default puts the text at the far end).
     rules << QStringLiteral(
                  "QPushButton { min-height: %1px; padding: %2; border: none; border-radius: 8px; background: %3; "
-                 "color: %4; %5 }")
+                 "color: %4; text-align: center; %5 }")
                  .arg(px(d.minTapTarget))
                  .arg(padding(d.buttonPadding), css(s.primary), css(s.onPrimary), label);
     rules << QStringLiteral("QPushButton:hover, QPushButton:pressed { background: %1; }").arg(css(s.primary));

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "support/await.h"
+#include "support/themed_window.h"
 #include "ui_kit/widgets/app_bar/adaptive_app_bar.h"
 #include "ui_kit/widgets/app_bar/circle_back_button.h"
 #include "ui_kit/widgets/app_bar/compact_app_bar.h"
@@ -274,6 +275,21 @@ TEST(CircleBackButtonTest, PointsBackInTheReadingDirection) {
     ChromeWindow ar({500, 800}, true);
     EXPECT_EQ(CircleBackButton({}, &en.window).chevron(), QStringLiteral("chevron-left"));
     EXPECT_EQ(CircleBackButton({}, &ar.window).chevron(), QStringLiteral("chevron-right"));
+}
+
+TEST(CircleBackButtonTest, ItsTooltipFollowsALanguageSwitch) {
+    ThemedWindow themed(GalleryCase{false, "en"});
+    ASSERT_TRUE(themed.ready());
+    auto* back = new CircleBackButton;
+    themed.scope().layout()->addWidget(back);
+    themed.window().show();
+    QApplication::processEvents();
+    EXPECT_EQ(back->toolTip(), QStringLiteral("Back"));
+    ASSERT_TRUE(themed.switchLanguage("ar"));
+    QApplication::processEvents();
+    EXPECT_EQ(back->toolTip(), QStringLiteral("العودة"));
+    EXPECT_EQ(back->accessibleName(), QStringLiteral("العودة"));
+    EXPECT_EQ(back->chevron(), QStringLiteral("chevron-right"));
 }
 
 TEST(AdaptiveAppBarTest, PicksTheWideSearchBarFrom920AndTheCompactBarBelow) {

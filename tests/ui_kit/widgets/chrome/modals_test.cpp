@@ -292,6 +292,31 @@ TEST(AppModalTest, TheOpeningTransitionStartsAtItsFirstFrame) {
     EXPECT_FALSE(await(std::move(task)).has_value());
 }
 
+TEST(AppModalTest, APressOnAButtonWhileThePanelComesInPressesIt) {
+    ChromeWindow w({1400, 900}, false, false);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* button = new QPushButton(QStringLiteral("Log Out"));
+    column->addWidget(button);
+    column->addStretch(1);
+    content->setMinimumHeight(200);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    auto task = AppModal::dialog(&w.window, content, true);
+    ModalRoute* route = w.top();
+    ASSERT_TRUE(route->isTransitioning());
+    ASSERT_FALSE(button->isVisible()) << "the panel's picture fades in";
+    const QPoint at = button->mapTo(route->panel(), button->rect().center()) + route->panel()->geometry().topLeft();
+    QTest::mouseClick(route, Qt::LeftButton, {}, at);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(route->isTransitioning());
+    EXPECT_FALSE(route->isClosing());
+    EXPECT_TRUE(button->isVisible());
+    route->pop();
+    route->finishTransition();
+    EXPECT_FALSE(await(std::move(task)).has_value());
+}
+
 TEST(AppModalShellTest, HeaderFollowsItsPartsAndTheChipWinsOverClose) {
     struct Case {
         QString title;

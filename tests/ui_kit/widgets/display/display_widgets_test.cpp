@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_copyable_text.h"
@@ -39,6 +40,8 @@
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/painters/decorative_backgrounds.h"
 #include "support/children_of_type.h"
+#include "support/picture_ink.h"
+#include "support/themed_window.h"
 
 using test_support::childrenOf;
 
@@ -306,6 +309,21 @@ TEST(ChipsTest, StatusChipTintsAndCountBadgeKeepsItsHeight) {
     EXPECT_EQ(many.sizeHint().height(), 22);
     EXPECT_GT(many.sizeHint().width(), zero.sizeHint().width());
     EXPECT_EQ(many.fillColor(), QColor(0xEE, 0xF2, 0xF8));
+}
+
+TEST(ChipsTest, AMutedCountReadsOnItsFillInBothThemes) {
+    for (const bool dark : {false, true}) {
+        ThemedWindow themed(GalleryCase{dark, "en"});
+        ASSERT_TRUE(themed.ready());
+        auto* badge = new AppCountBadge(55, false);
+        themed.scope().layout()->addWidget(badge);
+        themed.window().show();
+        QApplication::processEvents();
+        const QImage picture = badge->grab().toImage();
+        const QColor fill = picture.pixelColor(3, picture.height() / 2);
+        EXPECT_EQ(fill, badge->fillColor()) << (dark ? "dark" : "light");
+        EXPECT_GE(WcagContrast::ratio(test_support::strongestInk(picture, fill), fill), 4.5) << (dark ? "dark" : "light");
+    }
 }
 
 TEST(ChipsTest, FilterChipReportsTapsAndShowsTheSelectionItWasGiven) {

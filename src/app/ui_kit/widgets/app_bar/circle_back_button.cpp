@@ -5,6 +5,7 @@
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/theme_follower.h"
 
 CircleBackButton::CircleBackButton(std::function<void()> onTap, QWidget* parent) : QAbstractButton(parent) {
     setObjectName(QStringLiteral("circleBackButton"));
@@ -14,6 +15,13 @@ CircleBackButton::CircleBackButton(std::function<void()> onTap, QWidget* parent)
         if (onTap) onTap();
         else ctx::safePop(this);
     });
+    ThemeFollower::install(this, [this] { retranslate(); });
+}
+
+void CircleBackButton::retranslate() {
+    setToolTip(ctx::tr2(this, QStringLiteral("Back"), QStringLiteral("العودة")));
+    setAccessibleName(toolTip());
+    update();
 }
 
 QString CircleBackButton::chevron() const {
@@ -21,10 +29,6 @@ QString CircleBackButton::chevron() const {
 }
 
 void CircleBackButton::paintEvent(QPaintEvent*) {
-    if (toolTip().isEmpty()) {
-        setToolTip(ctx::tr2(this, QStringLiteral("Back"), QStringLiteral("العودة")));
-        setAccessibleName(toolTip());
-    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const ColorScheme& s = ctx::colorScheme(this);

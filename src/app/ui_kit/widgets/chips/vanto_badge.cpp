@@ -9,6 +9,7 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/theme/color_blend.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/painters/new_ribbon_painter.h"
 
 namespace {
@@ -141,8 +142,10 @@ AppCountBadge::AppCountBadge(int count, bool highlighted, Colors colors, QWidget
 }
 
 QColor AppCountBadge::textColor() const {
-    return highlighted_ ? colors_.activeColor.value_or(ctx::colorScheme(this).onPrimary)
-                        : colors_.inactiveColor.value_or(QColor(0x94, 0xA3, 0xB8));
+    if (highlighted_) return colors_.activeColor.value_or(ctx::colorScheme(this).onPrimary);
+    // The muted slate reads 2.3:1 on its light fill: the small count takes its hue, as dark as
+    // it needs to read 4.5:1.
+    return WcagContrast::readableOn(colors_.inactiveColor.value_or(QColor(0x94, 0xA3, 0xB8)), fillColor(), 4.5);
 }
 
 QColor AppCountBadge::fillColor() const {

@@ -57,7 +57,7 @@ private:
     std::optional<Palette> custom_;
 };
 
-// A count pill 22 high: filled (highlighted) or muted.
+// A count pill 22 high: filled (highlighted) or muted; a muted count reads at least 4.5:1.
 class AppCountBadge : public QWidget {
 public:
     struct Colors {

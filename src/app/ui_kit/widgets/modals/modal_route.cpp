@@ -1,5 +1,6 @@
 #include "ui_kit/widgets/modals/modal_route.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
@@ -241,7 +242,33 @@ void ModalRoute::paintEvent(QPaintEvent*) {
 
 void ModalRoute::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (!panel_->geometry().contains(event->position().toPoint())) dismiss();
+    const QPoint at = event->position().toPoint();
+    if (!panel_->geometry().contains(at)) {
+        dismiss();
+        return;
+    }
+    // The panel is still coming in (its picture is drawn): it comes to rest at once, and what
+    // stands under the press takes it, so a press on a button shown fading in is not lost.
+    if (isTransitioning() && !closing_) {
+        finishTransition();
+        QWidget* target = panel_->childAt(panel_->mapFrom(this, at));
+        pressed_ = target ? target : panel_;
+        forward(pressed_, *event);
+    }
+}
+
+void ModalRoute::mouseMoveEvent(QMouseEvent* event) {
+    if (pressed_) forward(pressed_, *event);
+}
+
+void ModalRoute::mouseReleaseEvent(QMouseEvent* event) {
+    if (QPointer<QWidget> target = std::exchange(pressed_, nullptr)) forward(target, *event);
+}
+
+void ModalRoute::forward(QWidget* target, const QMouseEvent& event) {
+    QMouseEvent copy(event.type(), target->mapFrom(this, event.position()), event.scenePosition(), event.globalPosition(),
+                     event.button(), event.buttons(), event.modifiers(), event.pointingDevice());
+    QCoreApplication::sendEvent(target, &copy);
 }
 
 void ModalRoute::keyPressEvent(QKeyEvent* event) {

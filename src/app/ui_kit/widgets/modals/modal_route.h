@@ -56,6 +56,8 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -67,6 +69,7 @@ private:
     void transitionEnded();
     void complete();
     QRect restingRect() const;
+    void forward(QWidget* target, const QMouseEvent& event);
 
     std::unique_ptr<ModalPresentation> presentation_;
     std::vector<QColor> themeColors_;
@@ -78,6 +81,7 @@ private:
     double progress_ = 0;
     bool closing_ = false;
     bool finished_ = false;
+    QPointer<QWidget> pressed_;  // takes the rest of a press that came while the panel came in
     std::optional<QVariant> result_;
     double dragOffset_ = 0;
     QPointF dragStart_;

@@ -315,6 +315,25 @@ TEST_F(PaletteTest, BothStepsLeadWithTheLogoTileAndTheirSwitchAndTheRowChevronMo
     EXPECT_NEAR(chip->geometry().center().y(), inputTile->geometry().center().y(), 1);
 }
 
+TEST_F(PaletteTest, ALatinQueryStartsAtTheFieldsStartEdgeInEitherLanguage) {
+    for (const GalleryCase& c : {GalleryCase{false, "en"}, GalleryCase{false, "ar"}})
+        for (const char* step : {"list", "input"}) {
+            start(DeviceMode::store, 1400, c);
+            if (QString::fromLatin1(step) == "input") {
+                key(Qt::Key_Return);
+                ASSERT_TRUE(waitUntil([this] { return view()->inputView() != nullptr; }));
+            }
+            type(QString::fromLatin1(QString::fromLatin1(step) == "input" ? "12" : "ord"));
+            // The caret after the typed text stands in the half of the field where the line starts.
+            QLineEdit* f = field();
+            const int caret = f->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            const std::string where = std::string(step) + " " + c.language + " caret " + std::to_string(caret) + " of " +
+                                      std::to_string(f->width());
+            if (c.arabic()) EXPECT_GT(caret, f->width() / 2) << where;
+            else EXPECT_LT(caret, f->width() / 2) << where;
+        }
+}
+
 TEST_F(PaletteTest, Gallery) {
     const QStringList data{"⏎", "Jump", "Ctrl", "↩", "Commands", "esc to close", "/", "12", "ORDERS"};
     for (int width : {1400, 919})

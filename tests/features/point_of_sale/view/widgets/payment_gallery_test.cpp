@@ -14,6 +14,7 @@
 #include "features/point_of_sale/support/gallery_texts.h"
 #include "support/await.h"
 #include "support/gallery_check.h"
+#include "support/icon_text_columns.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/modals/modal_host.h"
@@ -177,6 +178,10 @@ TEST_P(PaymentGalleryTest, CancelDialog) {
                 EXPECT_EQ(b->height(), 44) << b->objectName().toStdString();
             }
         }
+        // Back's chevron stands at the line's start with the word beside it.
+        if (auto* back = dialog->findChild<QAbstractButton*>(QStringLiteral("cancelBackButton")); back && back->isVisible()) {
+            EXPECT_EQ(test_support::iconBesideTextProblem(*back, c.arabic()), "") << shot.stem;
+        }
         check(window, c, QString::fromLatin1(shot.stem));
         host->top()->pop();
         ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
@@ -216,6 +221,9 @@ TEST_P(PaymentGalleryTest, SuccessPane) {
     settle();
     EXPECT_EQ(wide->newOrderButton()->height(), 60);
     EXPECT_EQ(narrow->newOrderButton()->height(), 52);
+    for (PaymentSuccessPane* pane : {wide, narrow}) {
+        EXPECT_EQ(test_support::iconBesideTextProblem(*pane->newOrderButton(), c.arabic()), "");
+    }
     check(window, c, QStringLiteral("payment_success"));
 }
 

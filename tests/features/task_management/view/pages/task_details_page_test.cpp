@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include "features/task_management/view/pages/task_details_page.h"
 #include "features/task_management/view/state/tasks_bloc.h"
@@ -19,6 +20,7 @@
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/onscreen_keyboard/keyboard_inset.h"
+#include "support/kit_settings_guard.h"
 
 using namespace tasks_test;
 using namespace std::chrono_literals;
@@ -113,6 +115,26 @@ TEST_F(TaskDetailsPageTest, ACollapsedSectionShowsItsLabelsAndAResourceNotFoundR
     EXPECT_EQ(TaskDetailsPage::selectionFailureText(Failure::of("x", "Resource not found"), true),
               QStringLiteral("المهمة لم تعد متاحة"));
     EXPECT_EQ(TaskDetailsPage::selectionFailureText(Failure::of("Other", "x"), false), QStringLiteral("Other"));
+}
+
+TEST_F(TaskDetailsPageTest, ASectionSlidesOver220MillisecondsAndAtOnceWhileMotionIsReduced) {
+    for (const bool reduced : {false, true}) {
+        ReduceMotionGuard motion(reduced);
+        TaskDetailsPage* page = open(TaskFields{}, TaskTab::assigned, true, 1300);
+        TaskDetailsSectionCard* details = page->section(TaskDetailsPage::Section::details);
+        details->toggle();
+        auto* slide = details->findChild<QVariantAnimation*>(QStringLiteral("sectionSlide"));
+        ASSERT_NE(slide, nullptr);
+        if (reduced) {
+            EXPECT_NE(slide->state(), QAbstractAnimation::Running);
+            EXPECT_EQ(details->openness(), 0.0);
+        } else {
+            EXPECT_EQ(slide->state(), QAbstractAnimation::Running);
+            EXPECT_EQ(slide->duration(), 220);
+        }
+        test_support::finishAnimations(*page);
+        EXPECT_EQ(details->openness(), 0.0) << (reduced ? "reduced" : "moving");
+    }
 }
 
 TEST_F(TaskDetailsPageTest, APendingApprovalOffersToDoAndInProgressAndAFailedRejectStaysOpen) {

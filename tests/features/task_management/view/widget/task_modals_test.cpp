@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "core/helpers/detached.h"
 #include "features/task_management/view/state/tasks_bloc.h"
@@ -16,7 +17,9 @@
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/modals/modal_host.h"
+#include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include "ui_kit/widgets/search/search_icon.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "support/scoped_time_zone.h"
@@ -294,6 +297,41 @@ TEST_F(TaskModalsTest, TheFilterPageCountsChoicesAndAppliesThem) {
     ASSERT_TRUE(applied);
     EXPECT_EQ(applied->counter(), 7);
     EXPECT_TRUE(applied->query()->startsWith("filters[priority][]=high&filters[priority][]=low&filters[assigned][]=1"));
+}
+
+TEST_F(TaskModalsTest, FailedDropdownListsShowTheErrorInPlaceOfThePlaceholdersAndARetryBringsTheChips) {
+    w.tasks.world.server.on("GET", "/api/tasks-info", answer(500, R"({"message":{"en":"Lists are down","ar":"القوائم معطلة"}})"));
+    w.tasks.bloc->add(GetDropdownValues{});
+    ASSERT_TRUE(w.tasks.waitFor([](const TasksFeaturesState& s) { return isError(s.taskDropdowns); }));
+    // The page asks again, and the lists fail again.
+    auto* page = w.place(new TaskFilterPage(w.services, TaskTab::assigned), 600);
+    ASSERT_TRUE(test_support::waitUntil([&] { return w.requests("/api/tasks-info") == 3; }));
+    ASSERT_TRUE(w.tasks.waitFor([](const TasksFeaturesState& s) { return isError(s.taskDropdowns); }));
+    test_support::settleWork();
+    const auto shimmering = [&] {
+        int shown = 0;
+        for (auto* widget : page->findChildren<QWidget*>())  // the wrapper has no meta-object of its own
+            if (dynamic_cast<SkeletonWrap*>(widget) && widget->isVisibleTo(page)) ++shown;
+        return shown;
+    };
+    EXPECT_EQ(shimmering(), 0) << "no placeholder stays up after the lists failed";
+    auto* error = page->findChild<QWidget*>(QStringLiteral("filterChipsError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isVisibleTo(page));
+    auto* message = static_cast<KitText*>(error->findChild<QWidget*>(QStringLiteral("feedbackMessage")));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("Lists are down"));
+    for (QWidget* section : page->sectionCards()) EXPECT_FALSE(section->isVisibleTo(page)) << "the chip sections give way";
+
+    w.tasks.world.server.on("GET", "/api/tasks-info", answer(200, dropdownsAnswer({})));
+    QWidget* retry = error->findChild<QWidget*>(QStringLiteral("feedbackRetry"));
+    ASSERT_NE(retry, nullptr);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(test_support::waitUntil([&] { return page->findChild<AppFilterChip*>(QStringLiteral("filterChip-0-high")) != nullptr; }));
+    EXPECT_NE(page->findChild<AppFilterChip*>(QStringLiteral("filterChip-1-To Do")), nullptr);
+    EXPECT_EQ(shimmering(), 0);
+    for (QWidget* section : page->sectionCards()) EXPECT_TRUE(section->isVisibleTo(page));
+    for (auto* shown : page->findChildren<QWidget*>(QStringLiteral("filterChipsError"))) EXPECT_FALSE(shown->isVisibleTo(page));
 }
 
 }  // namespace

@@ -74,6 +74,13 @@ TEST_P(TaskWidgetsGalleryTest, TheModals) {
 
     show(new TaskFilterPage(w.services, TaskTab::leader), 480, 900);
     shoot("task_filter_modal");
+    // Lists that fail to load: the failure in each chip section.
+    w.tasks.world.server.on("GET", "/api/tasks-info",
+                            answer(500, R"({"message":{"en":"The lists could not be loaded","ar":"تعذر تحميل القوائم"}})"));
+    bloc.add(GetDropdownValues{});
+    ASSERT_TRUE(w.tasks.waitFor([](const TasksFeaturesState& s) { return isError(s.taskDropdowns); }));
+    show(new TaskFilterPage(w.services, TaskTab::assigned), 480, 900);
+    shoot("task_filter_modal_failed");
     show(new ApprovalModalPageContent(w.services, entity(TaskFields{})), 460, 420);
     shoot("task_approval_modal");
     show(new DateModalContent(bloc, t("Due Date", "تاريخ الاستحقاق"), std::nullopt, w.tasks.clock.now(), {}), 520, 520);

@@ -15,6 +15,7 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 #include "ui_kit/widgets/theme_follower.h"
+#include "ui_kit/widgets/inputs/start_edge_alignment.h"
 
 namespace {
 QString rgba(QColor c, double a = 1) {
@@ -95,6 +96,7 @@ CommandInputView::CommandInputView(std::shared_ptr<GlobalSearchBloc> bloc, QPoin
     field_->setObjectName(QStringLiteral("paletteQueryField"));
     field_->setFrame(false);
     field_->setMinimumHeight(38);
+    StartEdgeAlignment::install(field_);
     field_->installEventFilter(this);
     connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) { bloc_->add(GlobalSearchInputChanged{text}); });
     row->addWidget(field_, 1);

@@ -16,6 +16,7 @@
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/holder_layout.h"
+#include "ui_kit/widgets/inputs/start_edge_alignment.h"
 
 namespace {
 QString shownTexts(const SearchCommand& c) { return c.sectionLabel + u'\n' + c.actionLabel + u'\n' + c.description; }
@@ -49,6 +50,7 @@ CommandListView::CommandListView(std::shared_ptr<GlobalSearchBloc> bloc, QWidget
     field_->setObjectName(QStringLiteral("paletteSearchField"));
     field_->setFrame(false);
     field_->setMinimumHeight(54);
+    StartEdgeAlignment::install(field_);
     field_->setClearButtonEnabled(true);
     field_->installEventFilter(this);
     connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) { bloc_->add(GlobalSearchFilterChanged{text}); });

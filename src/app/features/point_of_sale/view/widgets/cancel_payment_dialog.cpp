@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QEasingCurve>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -11,12 +10,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-#include <algorithm>
 #include <cmath>
 #include <coroutine>
 
@@ -41,6 +37,7 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/modals/bottom_sheet_presentation.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 #include "ui_kit/widgets/modals/modal_route.h"
@@ -203,57 +200,19 @@ private:
     QVariantAnimation* decoration_ = nullptr;
 };
 
-// An outlined footer button. The style lays a push button's icon and text out for a
-// left-to-right painter, which in a right-to-left application puts the text at the far end:
-// the frame comes from the style, the icon and the text, centred together, are drawn here.
-class SecondaryButton : public QPushButton {
-public:
-    SecondaryButton(QString icon, const QString& label, QWidget* parent) : QPushButton(label, parent), icon_(std::move(icon)) {}
-    QSize sizeHint() const override {
-        const QSize base = QPushButton::sizeHint();
-        return icon_.isEmpty() ? base : QSize(base.width() + int(kIconSize + kGap), base.height());
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        option.text.clear();
-        option.icon = QIcon();
-        QStylePainter(this).drawControl(QStyle::CE_PushButton, option);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const ColorScheme& s = ctx::colorScheme(this);
-        const QColor ink = isEnabled() ? s.onSurface : s.onSurfaceVariant;
-        const QFontMetricsF metrics(font());
-        const double iconWidth = icon_.isEmpty() ? 0 : kIconSize + kGap;
-        const QString label = metrics.elidedText(text(), Qt::ElideRight, std::max(0.0, width() - 28 - iconWidth));
-        const double content = iconWidth + metrics.horizontalAdvance(label);
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const double start = (width() - content) / 2;
-        if (!icon_.isEmpty()) {
-            // The icon stands at the line's start; a back chevron turns to point there.
-            const QRectF box(rtl ? start + content - kIconSize : start, (height() - kIconSize) / 2, kIconSize, kIconSize);
-            const bool back = icon_ == QStringLiteral("chevron-left");
-            KitIcons::paint(p, box, back && rtl ? QStringLiteral("chevron-right") : icon_, ink);
-        }
-        p.setPen(ink);
-        p.setFont(font());
-        p.drawText(QRectF(rtl ? start : start + iconWidth, 0, content - iconWidth, height()),
-                   int(Qt::AlignCenter), label);
-    }
-
-private:
-    static constexpr double kIconSize = 18;
-    static constexpr double kGap = 6;
-    QString icon_;
-};
-
 QPushButton* secondaryButton(const QString& icon, const QString& label, QWidget* parent) {
-    auto* button = new SecondaryButton(icon, label, parent);
+    auto* button = new QPushButton(label, parent);
     const ColorScheme& scheme = ctx::colorScheme(parent);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(ctx::font(parent, TextRole::labelLarge, 600));
+    if (!icon.isEmpty()) {
+        button->setIconSize(QSize(18, 18));
+        // A start or end arrow turns with the direction where the button stands.
+        ThemeFollower::install(button, [button, icon] {
+            button->setIcon(KitIcons::pixmap(KitIcons::forDirection(icon, button->layoutDirection()), 18,
+                                             ctx::colorScheme(button).onSurface, button->devicePixelRatioF()));
+        });
+    }
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; "
                                          "padding: 0 14px; }")
                               .arg(scheme.surfaceContainerLowest.name(), scheme.onSurface.name(), scheme.outlineVariant.name()));
@@ -802,7 +761,7 @@ void CancelPaymentPage::rebuildFooter() {
                                         footer_);
         keep->setObjectName(QStringLiteral("continuePaymentButton"));
         connect(keep, &QAbstractButton::clicked, this, [this] { resolve(CancelDialogResult::continuePaying); });
-        auto* back = secondaryButton(QStringLiteral("chevron-left"), tr2(this, "Back", "العودة"), footer_);
+        auto* back = secondaryButton(QStringLiteral("chevron-start"), tr2(this, "Back", "العودة"), footer_);
         back->setObjectName(QStringLiteral("cancelBackButton"));
         connect(back, &QAbstractButton::clicked, this, [this] { resolve(CancelDialogResult::back); });
         row->addWidget(keep, 1);
@@ -843,7 +802,7 @@ void CancelPaymentPage::rebuildFooter() {
         connect(again, &QAbstractButton::clicked, this, [this] { retry(this); });
         column->addWidget(again);
         if (offerBack_) {
-            auto* back = secondaryButton(QStringLiteral("chevron-left"), tr2(this, "Back", "العودة"), footer_);
+            auto* back = secondaryButton(QStringLiteral("chevron-start"), tr2(this, "Back", "العودة"), footer_);
             back->setObjectName(QStringLiteral("cancelBackButton"));
             connect(back, &QAbstractButton::clicked, this, [this] { resolve(CancelDialogResult::back); });
             column->addWidget(back);

@@ -336,8 +336,7 @@ void PaymentSuccessPane::restyle() {
     pos_paint::outlineBox(breakdownBox_, scheme.surfaceContainerLowest, scheme.outlineVariant);
     auto* button = static_cast<QPushButton*>(newOrder_);
     button->setIcon(KitIcons::pixmap(QStringLiteral("plus"), 20, scheme.onPrimary, devicePixelRatioF()));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; "
-                                         "text-align: center; }")
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; }")
                               .arg(scheme.primary.name(), scheme.onPrimary.name()));
     button->ensurePolished();
     button->setFixedHeight(isNarrow_ ? 52 : 60);  // the style sheet's polish resets the minimum

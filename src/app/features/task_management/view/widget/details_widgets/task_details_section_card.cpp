@@ -8,11 +8,15 @@
 #include <QVariantAnimation>
 
 #include "features/task_management/view/widget/task_view_text.h"
+#include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/kit_icons.h"
 
 namespace {
+
+// The body's slide open or shut; at once while motion is reduced.
+constexpr std::chrono::milliseconds kSlide{220};
 
 // The header's tappable bar.
 class SectionHeader final : public QAbstractButton {
@@ -130,7 +134,8 @@ TaskDetailsSectionCard::TaskDetailsSectionCard(Options options, QWidget* parent)
     if (options_.content) bodyColumn->addWidget(options_.content);
     column->addWidget(body_);
     animation_ = new QVariantAnimation(this);
-    animation_->setDuration(220);
+    animation_->setObjectName(QStringLiteral("sectionSlide"));
+    animation_->setDuration(int(kSlide.count()));
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { applyOpenness(v.toDouble()); });
     connect(header_, &QAbstractButton::clicked, this, [this] { toggle(); });
     setTexts(options_.title, options_.subtitle);
@@ -163,7 +168,8 @@ void TaskDetailsSectionCard::setExpanded(bool expanded) {
         animation_->stop();
         animation_->setStartValue(from);
         animation_->setEndValue(expanded_ ? 1.0 : 0.0);
-        animation_->setDuration(int(220 * std::abs((expanded_ ? 1.0 : 0.0) - from)));
+        const double slide = double(AppMotion::fromContext(this, kSlide).count());
+        animation_->setDuration(int(slide * std::abs((expanded_ ? 1.0 : 0.0) - from)));
         if (animation_->duration() <= 0) applyOpenness(expanded_ ? 1.0 : 0.0);
         else animation_->start();
     } else {

@@ -16,6 +16,7 @@
 #include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
 #include "ui_kit/widgets/modals/app_modal.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
@@ -149,7 +150,8 @@ TaskFilterPage::TaskFilterPage(TaskScreenServices services, TaskTab tab, QWidget
     if (isInitial(bloc.state().taskDropdowns) || isError(bloc.state().taskDropdowns)) bloc.add(GetDropdownValues{});
     connect(&bloc, &BlocBase::stateChanged, this, [this] {
         const TasksState& dropdowns = services_.bloc->state().taskDropdowns;
-        if (!isLoaded(dropdowns)) return;
+        // A failure replaces the placeholders, and a retry brings them back while it runs.
+        if (!isLoaded(dropdowns) && isError(dropdowns) == (chipsError_ != nullptr)) return;
         rebuildChips();
         if (employees_)
             if (const std::optional<DropdownsLists> lists = services_.bloc->state().dropdownsLists())
@@ -202,6 +204,24 @@ void TaskFilterPage::rebuildChips() {
                                            lists ? &lists->types : &none};
     const Kind kinds[] = {Kind::priority, Kind::status, Kind::type};
     const bool arabic = ctx::isAr(this);
+    // Lists that failed to load: the kit's error state with its retry in place of the chip sections.
+    const TasksError* failure = errorOf(services_.bloc->state().taskDropdowns);
+    for (qsizetype i = sections_.size() - 3; i < sections_.size(); ++i) sections_[i]->setVisible(!failure);
+    if (chipsError_) {
+        chipsError_->hide();
+        chipsError_->deleteLater();
+        chipsError_ = nullptr;
+    }
+    if (failure) {
+        AppFeedbackState::Options options;
+        options.isError = true;
+        options.animationHeight = 80;
+        options.onRetry = [bloc = services_.bloc] { bloc->add(GetDropdownValues{}); };
+        chipsError_ = new AppFeedbackState(task_view::failureText(failure->failure, arabic),
+                                           QStringLiteral(":/widgets/animations/error.json"), options);
+        chipsError_->setObjectName(QStringLiteral("filterChipsError"));
+        body_->insertWidget(body_->count() - 1, chipsError_, 1);  // before the closing stretch
+    }
     for (int i = 0; i < 3; ++i) {
         QWidget* host = chipHosts_[i];
         QLayout* layout = host->layout();

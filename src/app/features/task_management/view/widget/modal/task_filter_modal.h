@@ -64,6 +64,7 @@ private:
     QVBoxLayout* body_;
     QList<QWidget*> sections_;
     QList<QWidget*> chipHosts_;
+    QWidget* chipsError_ = nullptr;  // in place of the chip sections while the lists failed
     Searchdropdown* employees_ = nullptr;
     AppActionButton* reset_;
     AppActionButton* apply_;
