@@ -8,6 +8,11 @@
 // The tenant runs in this process: its records count in rss_mb (client_rss_mb leaves them out),
 // its TLS and request handling in cpu_ms. VANTO_BENCH_SMALL=1 runs a tenth of the sizes.
 //
+// Two page requests in flight: not possible, as each page's cursor comes only in the page before
+// it ("next_cursor"; the first page gives the total, not the pages' cursors), and the download asks
+// for its pages strictly one after another. The next request already goes out as soon as a page's
+// paging is read from its text, before its records decode.
+//
 // Large pages as their text (every item page, about 28 KB): the REST client keeps a large success as
 // its bytes and the bootstrap reads it with simdjson straight into rows on one worker, instead of
 // Qt's document of it made in slices, handed back, then decoded from its objects in slices: two hops

@@ -7,6 +7,20 @@
 // runs it in a child process (this program again), so its CPU figures are the client's own, as the
 // instant remote's are. database_thread_cpu_ms is the database thread's CPU time in the run.
 //
+// Bootstrap, answering at once, a ninth time (2026-12-29, load 27-32; two runs each; wall, database
+//   thread): the links' primary key (category_id, item_id) written in key order, tried and not kept.
+//   Before: 10,000 items 0.45-0.49 s; 100,000 2.48-2.52 s (0.81-0.86 s); 300,000 6.96-8.89 s
+//   (3.44-3.58 s). Each page's links sorted before they are inserted: 0.42-0.56 / 2.39-2.65 s
+//   (0.80-0.81 s) / 8.26-8.36 s (3.37-3.49 s), no gain: with 1,000 categories every link of a commit
+//   lands in a leaf page of its own, sorted or not, so a commit of ten pages dirties the same pages
+//   (a model in SQLite alone, sorted per commit of 1,000 items: 2.74-2.91 s at 300,000 against
+//   2.64-2.90 s unsorted). With no links written at all, the ceiling of a move in one ordered pass:
+//   0.27-0.37 / 1.65-1.96 s (0.59 s) / 4.73-5.35 s (1.62-1.66 s), and the pass itself about 0.5 s at
+//   300,000 in the model. Not built: each commit's items stand with their links, for what joins them
+//   during the fill (the catalog's category queries, an order's category names; the point of sale's
+//   lists wait for the end) and because a staging table in memory is gone after a crash while its
+//   items stay committed; keeping the links on disk apart needs a table the schema does not have.
+//
 // Draining 1,000 sales, a fifth time (perf and strace on the client; the builds before and after run
 //   back to back, four pairs; target 1 ms): at load 20-22 over loopback 0.87-0.93 ms of CPU a sale
 //   (median 0.92) before, 0.79-0.90 (0.85) after, the database thread 0.36-0.38 -> 0.28-0.32 ms;
