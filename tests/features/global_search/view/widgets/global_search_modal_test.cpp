@@ -22,6 +22,7 @@
 #include "features/global_search/view/widgets/command_input_view.h"
 #include "features/global_search/view/widgets/command_list_view.h"
 #include "features/global_search/view/widgets/command_row.h"
+#include "features/global_search/view/widgets/palette_bottom_bar.h"
 #include "features/global_search/view/widgets/palette_logo_tile.h"
 #include "features/global_search/palette_probe.h"
 #include "support/children_of_type.h"
@@ -331,6 +332,48 @@ TEST_F(PaletteTest, ALatinQueryStartsAtTheFieldsStartEdgeInEitherLanguage) {
                                       std::to_string(f->width());
             if (c.arabic()) EXPECT_GT(caret, f->width() / 2) << where;
             else EXPECT_LT(caret, f->width() / 2) << where;
+        }
+}
+
+TEST_F(PaletteTest, TheBottomBarRunsFromTheStartEdgeWithTheSameTextsInEitherLanguage) {
+    for (const GalleryCase& c : {GalleryCase{false, "en"}, GalleryCase{false, "ar"}})
+        for (const char* step : {"list", "input"}) {
+            start(DeviceMode::store, 1400, c);
+            QWidget* shown = view()->listView();
+            if (QString::fromLatin1(step) == "input") {
+                key(Qt::Key_Return);
+                ASSERT_TRUE(waitUntil([this] { return view()->inputView() != nullptr && view()->outgoingStep() == nullptr; }));
+                shown = view()->inputView();
+            }
+            auto* bar = test_support::firstChildOf<PaletteBottomBar>(shown);
+            ASSERT_NE(bar, nullptr);
+            const std::string where = std::string(step) + " " + c.language;
+            // Reading order, start edge first: in Arabic it runs right to left.
+            auto before = [&](QWidget* a, QWidget* b) {
+                const int ax = a->mapTo(bar, a->rect().center()).x(), bx = b->mapTo(bar, b->rect().center()).x();
+                return c.arabic() ? ax > bx : ax < bx;
+            };
+            auto* jump = bar->findChild<QWidget*>("paletteJump");
+            auto* esc = bar->findChild<QLabel*>("paletteEscHint");
+            ASSERT_NE(jump, nullptr);
+            ASSERT_NE(esc, nullptr);
+            EXPECT_EQ(esc->text(), "esc to close") << where;
+            EXPECT_TRUE(before(jump, esc)) << where;
+            const QList<QLabel*> jumpTexts = jump->findChildren<QLabel*>();
+            ASSERT_EQ(jumpTexts.size(), 2);
+            EXPECT_EQ(jumpTexts[0]->text(), "⏎") << where;
+            EXPECT_EQ(jumpTexts[1]->text(), "Jump") << where;
+            EXPECT_TRUE(before(jumpTexts[0], jumpTexts[1])) << where;
+            auto* back = bar->findChild<QWidget*>("paletteBack");
+            EXPECT_EQ(back != nullptr, QString::fromLatin1(step) == "input") << where;
+            if (back) {
+                EXPECT_TRUE(before(jump, back)) << where;
+                EXPECT_TRUE(before(back, esc)) << where;
+                const QList<QLabel*> backTexts = back->findChildren<QLabel*>();
+                ASSERT_EQ(backTexts.size(), 3);
+                EXPECT_EQ(backTexts[2]->text(), "Commands") << where;
+                EXPECT_TRUE(before(backTexts[0], backTexts[1]) && before(backTexts[1], backTexts[2])) << where;
+            }
         }
 }
 

@@ -19,7 +19,6 @@ QString rgba(QColor c, double a) {
 PaletteBottomBar::PaletteBottomBar(std::function<void()> jump, std::function<void()> back, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("paletteBottomBar"));
-    setLayoutDirection(Qt::LeftToRight);  // key caps and their labels read the same in both languages
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 8, 14, 8);
     row->setSpacing(14);
