@@ -10,6 +10,7 @@
 #include "features/admin/view/admin_session_bloc.h"
 #include "core/helpers/service_locator.h"
 #include "ui_kit/theme/kit_theme_holder.h"
+#include "ui_kit/widgets/kit_caches.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ public:
 struct Window {
     Window() {
         holder.provideOn(&window);
+        caches.provideOn(&window);
         admin = std::make_shared<AdminSessionBloc>(std::make_shared<AdminUseCase>(std::make_shared<OpenDoor>()), nullptr);
         signIn();
         locator.registerSingleton<AdminSessionBloc>(admin);
@@ -47,6 +49,7 @@ struct Window {
     }
     QWidget window;
     KitThemeHolder holder;
+    KitCaches caches;  // the window root's, as the program has
     std::shared_ptr<AdminSessionBloc> admin;
     ServiceLocator locator;
     std::unique_ptr<RootHolders> holders;

@@ -16,6 +16,7 @@
 #include "features/location/view/widgets/setup/steps/setup_step_views_impl.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/theme/kit_theme_holder.h"
+#include "ui_kit/widgets/kit_caches.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ public:
 void BM_RebindLocationStepWith300Locations(benchmark::State& state) {
     QWidget window;
     KitThemeHolder holder;
+    KitCaches caches;  // the window root's, as the program has
     holder.provideOn(&window);
+    caches.provideOn(&window);
     auto repository = std::make_shared<ThreeHundredLocations>();
     auto bloc = std::make_shared<LocationBindingBloc>(
         LocationBindingBloc::UseCases{std::make_shared<GetLocationListUseCase>(repository),
@@ -89,7 +92,9 @@ namespace {
 void BM_LocationPickStepWith300Locations(benchmark::State& state) {
     QWidget window;
     KitThemeHolder holder;
+    KitCaches caches;  // the window root's, as the program has
     holder.provideOn(&window);
+    caches.provideOn(&window);
     auto* column = new QVBoxLayout(&window);
     window.resize(1400, 950);
     window.show();

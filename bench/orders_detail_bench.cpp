@@ -16,6 +16,7 @@
 #include "features/orders_management/view/widgets/overlays/split_flow_state.h"
 #include "features/orders_management/view/widgets/shared/order_action_buttons.h"
 #include "ui_kit/theme/kit_theme_holder.h"
+#include "ui_kit/widgets/kit_caches.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ std::shared_ptr<OrderEntity> mainOrder(int items, int subOrders, const QString& 
 struct Window {
     explicit Window(int width, int height = 900) {
         holder.provideOn(&window);
+        caches.provideOn(&window);
         column = new QVBoxLayout(&window);
         window.resize(width, height);
         window.show();
@@ -81,6 +83,7 @@ struct Window {
     }
     QWidget window;
     KitThemeHolder holder;
+    KitCaches caches;  // the window root's, as the program has
     QVBoxLayout* column;
 };
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/theme/kit_theme_holder.h"
+#include "ui_kit/widgets/kit_caches.h"
 #include "ui_kit/widgets/app_bar/notification_bell.h"
 #include "ui_kit/widgets/app_bar/wide_app_bar.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
@@ -30,6 +31,7 @@ struct PaintCounter : QObject {
 struct Window {
     Window() {
         holder.provideOn(&window);
+        caches.provideOn(&window);
         hooks.provideOn(&window);
         auto s = std::make_shared<AppSessionSnapshot>();
         s->deviceMode = DeviceMode::store;
@@ -43,6 +45,7 @@ struct Window {
     }
     QWidget window;
     KitThemeHolder holder;
+    KitCaches caches;  // the window root's, as the program has
     ChromeHooks hooks;
     AppSessionSnapshotPtr snapshot;
     int count = 0;

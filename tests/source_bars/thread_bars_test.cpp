@@ -22,10 +22,6 @@ const std::map<QString, const char*>& allowed() {
          "the log-batching file layer registered once with SQLite, whose file layers are process-wide"},
         {QStringLiteral("app/ui_kit/layout/app_motion.cpp"), "the reduce-motion setting, read once at start"},
         {QStringLiteral("app/ui_kit/layout/platform_appearance.cpp"), "the system's dark-mode setting, read once at start"},
-        // The kit's glyph, icon and line-box caches: not yet owned by their users.
-        {QStringLiteral("app/ui_kit/theme/font_line_box.cpp"), "line boxes kept per font"},
-        {QStringLiteral("app/ui_kit/widgets/icon_glyph.cpp"), "icon glyphs kept per name"},
-        {QStringLiteral("app/ui_kit/widgets/kit_icons.cpp"), "icon renderers and images kept per name"},
     };
     return places;
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QCoroTask>
-#include <QElapsedTimer>
-#include <QTest>
+#include <QEvent>
+#include <QTest>  // for the tests that include this header for it
+#include <QTimer>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <optional>
 #include <functional>
+#include <source_location>
 
 // Test-only helpers that run the event loop until something happens.
 namespace test_support {
@@ -44,16 +48,40 @@ inline void await(QCoro::Task<> task) {
     if (error) std::rethrow_exception(error);
 }
 
-// Spins the event loop until the condition holds or the time-out passes; returns the condition.
+// Wakes the test's event loop from any thread: a far side the test runs on a thread of its own
+// (a loopback server) calls it when it changes what a condition may read, so a wait checks again.
+inline void wakeTheWait() {
+    if (!QCoreApplication::instance()) return;
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))
+        dispatcher->wakeUp();
+}
+
+// Runs the event loop until the condition holds or the time-out passes; returns the condition.
+// The loop sleeps until something arrives (posted work, a timer, a socket, another thread's queued
+// signal or wakeTheWait), handles all that is ready, and checks the condition; a timer at the
+// time-out wakes it for the last check. Deferred deletions run after each batch, as they would once the
+// test returned to the loop. A condition that comes true only at the time-out changes without
+// anything waking the loop: that is reported, with where the wait is.
 inline bool waitUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-    QElapsedTimer timer;
-    timer.start();
+                      std::chrono::milliseconds timeout = std::chrono::seconds(5),
+                      std::source_location where = std::source_location::current()) {
+    if (condition()) return true;
+    bool expired = false;
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.setTimerType(Qt::PreciseTimer);
+    bound.callOnTimeout([&expired] { expired = true; });
+    bound.start(timeout);
     while (!condition()) {
-        if (timer.elapsed() > timeout.count()) return condition();
+        if (expired) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // Then all that is ready, what that work posts included (at most 10 ms of it).
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    if (expired)
+        std::fprintf(stderr, "%s:%u: waitUntil: the condition held only at the time-out (nothing woke the wait)\n",
+                     where.file_name(), unsigned(where.line()));
     return true;
 }
 

@@ -34,6 +34,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/state/scope.h"
 #include "support/running_animations.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/theme/wcag_contrast.h"
@@ -43,7 +44,7 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/display/qr_scan_overlay.h"
 #include "ui_kit/widgets/display/tenant_logo.h"
-#include "ui_kit/widgets/kit_icon_paint_watcher.h"
+#include "ui_kit/widgets/kit_caches.h"
 #include "ui_kit/widgets/lottie_view.h"
 #include "ui_kit/widgets/modals/app_modal_header.h"
 #include "ui_kit/widgets/modals/modal_route.h"
@@ -783,12 +784,21 @@ struct PaintedIcon {
 // The directional icons the kit paints while the root renders, and which widget paints each.
 std::vector<PaintedIcon> paintedIcons(const QWidget& root) {
     std::vector<PaintedIcon> icons;
-    setKitIconPaintWatcher([&](const QPainter& painter, const QRectF&, const QString& name) {
+    // The watcher goes on the caches the root paints with; a root with none above it is given
+    // caches of its own for the rendering.
+    KitCaches own;
+    KitCaches* caches = KitCaches::maybeOf(&root);
+    if (!caches) {
+        own.provideOn(const_cast<QWidget*>(&root));
+        caches = &own;
+    }
+    caches->setPaintWatcher([&](const QPainter& painter, const QRectF&, const QString& name) {
         const auto* widget = dynamic_cast<const QWidget*>(painter.device());
         if (widget && pointsRight(name)) icons.push_back({widget, name, painter.worldTransform().m11() < 0});
     });
     const_cast<QWidget&>(root).grab();
-    setKitIconPaintWatcher({});
+    caches->setPaintWatcher({});
+    if (caches == &own) Scope::provide<KitCaches>(const_cast<QWidget*>(&root), nullptr);
     return icons;
 }
 

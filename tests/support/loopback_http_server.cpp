@@ -178,6 +178,7 @@ struct LoopbackHttpServer::State {
             }
             connectionFds.push_back(fd);
             ++connections;
+            test_support::wakeTheWait();
             connectionThreads.emplace_back([this, fd] {
                 // A TLS write to a link the client closed raises SIGPIPE in this thread: blocked
                 // here, the write fails instead.
@@ -198,6 +199,7 @@ struct LoopbackHttpServer::State {
             connectionFds.erase(std::remove(connectionFds.begin(), connectionFds.end(), fd), connectionFds.end());
         }
         ::close(fd);
+        test_support::wakeTheWait();
     }
 
     // Reads the body after the head: by chunked encoding or Content-Length. False on a closed link.
@@ -280,6 +282,7 @@ struct LoopbackHttpServer::State {
             request.body = QByteArray::fromStdString(body);
 
             const Response response = answer(request);
+            test_support::wakeTheWait();  // the request is recorded and its handler has run
             if (response.delay.count() > 0) std::this_thread::sleep_for(response.delay);
 
             // A scripted Content-Length larger than the body sends a truncated answer and drops the link.
@@ -301,11 +304,15 @@ struct LoopbackHttpServer::State {
             if (request.method != u"HEAD" && !streamed) out += response.body.toStdString();
             ++answered;
             bytesSent += static_cast<qint64>(out.size());
-            if (!link.send(out)) return close();
+            const bool sent = link.send(out);
+            test_support::wakeTheWait();
+            if (!sent) return close();
             if (streamed) {
                 response.stream([this, &link](const QByteArray& bytes) {
                     bytesSent += bytes.size();
-                    return !stopping && link.send(bytes.toStdString());
+                    const bool more = !stopping && link.send(bytes.toStdString());
+                    test_support::wakeTheWait();
+                    return more;
                 });
             }
             if (!keepAlive || truncated || stopping) return close();

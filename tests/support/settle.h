@@ -17,7 +17,10 @@ inline bool settleUntil(const std::function<bool()>& idle,
                         std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     const auto quiet = [&idle] { return idle() && work_pool::pool().activeThreadCount() == 0; };
     for (int round = 0; round < 1000; ++round) {
-        if (!waitUntil(quiet, timeout)) return false;
+        if (!waitUntil(idle, timeout)) return false;
+        // A pool job's end tells the loop nothing unless its result is awaited: the pool is waited
+        // for on itself (its jobs never wait for this thread).
+        if (!work_pool::pool().waitForDone(int(timeout.count()))) return false;
         if (drainPostedEvents() && quiet()) return true;
     }
     return false;

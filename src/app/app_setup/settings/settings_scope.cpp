@@ -35,6 +35,7 @@ SettingsScope::SettingsScope(SettingsBloc* bloc, QWidget* child, QWidget* parent
     layout->setSpacing(0);
     Scope::provide<SettingsScope>(this, this);
     holder_.provideOn(this);
+    kitCaches_.provideOn(this);
     connect(&holder_, &KitThemeHolder::localeRequested, this, &SettingsScope::setLocale);
     connect(&holder_, &KitThemeHolder::themeModeRequested, this, &SettingsScope::setThemeMode);
     if (bloc_) connect(bloc_, &BlocBase::stateChanged, this, &SettingsScope::onState);

@@ -11,14 +11,15 @@
 #include "app_setup/settings/settings_bloc.h"
 #include "ui_kit/theme/app_theme_data.h"
 #include "ui_kit/theme/kit_theme_holder.h"
+#include "ui_kit/widgets/kit_caches.h"
 
 // The window root through which every screen reads and changes the theme mode, density and
 // locale. It follows the settings state holder and applies the theme of the current
 // settings: palette, style sheet and font on itself (and, by default, on the application),
 // the layout direction of the locale (Arabic mirrors the whole window at once) and, in the
 // dark theme, the page gradient behind its child. It feeds the kit's theme holder, which it
-// provides on itself; the kit reads that holder, never this scope. Text sizes follow the
-// platform's text scale, clamped for the window's width. A change of theme while shown fades
+// provides on itself beside the kit's caches; the kit reads those, never this scope. Text sizes
+// follow the platform's text scale, clamped for the window's width. A change of theme while shown fades
 // from the old look to the new one in 240 ms (none under reduce motion).
 //
 // Subscriptions: themeChanged is emitted for every state the holder emits (also for
@@ -90,6 +91,7 @@ private:
     QPointer<QWidget> child_;
     Options options_;
     KitThemeHolder holder_;
+    KitCaches kitCaches_;
     ThemeCache themes_;
     SettingsState lastState_;
     std::optional<std::pair<QColor, QColor>> brand_;

@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QHash>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QStringList>
@@ -53,10 +52,6 @@ void growToInk(FontLineBox& box, const QFont& font, const QString& text) {
 }  // namespace
 
 FontLineBox FontLineBox::of(const QFont& font, const QString& text) {
-    // Asked on every size hint and paint: the answers of recent texts are kept.
-    static QHash<QString, FontLineBox> cache;
-    const QString key = font.key() + QChar(0x1f) + text;
-    if (const auto found = cache.constFind(key); found != cache.constEnd()) return *found;
     const QFontMetricsF first(font);
     FontLineBox box{first.ascent(), first.descent()};
     const QStringList families = font.families();
@@ -68,7 +63,5 @@ FontLineBox FontLineBox::of(const QFont& font, const QString& text) {
         }
     }
     if (!text.isEmpty()) growToInk(box, font, text);
-    if (cache.size() > 4096) cache.clear();
-    cache.insert(key, box);
     return box;
 }

@@ -11,5 +11,6 @@ struct FontLineBox {
     double descent = 0;
     double height() const { return ascent + descent; }
 
+    // Measured afresh (widgets ask KitCaches, which keeps the answers).
     static FontLineBox of(const QFont& font, const QString& text);
 };

@@ -1,15 +1,12 @@
 #include "ui_kit/widgets/icon_glyph.h"
 
 #include <QFile>
-#include <QHash>
 #include <QXmlStreamReader>
 #include <cmath>
 
 #include "ui_kit/widgets/kit_icons.h"
 
 IconGlyph IconGlyph::tabler(const QString& name) {
-    static QHash<QString, IconGlyph> cache;
-    if (const auto it = cache.constFind(name); it != cache.constEnd()) return *it;
     IconGlyph glyph;
     QFile file(QStringLiteral(":/icons/tabler/%1.svg").arg(name));
     if (file.open(QIODevice::ReadOnly)) {
@@ -31,7 +28,6 @@ IconGlyph IconGlyph::tabler(const QString& name) {
             }
         }
     }
-    cache.insert(name, glyph);
     return glyph;
 }
 

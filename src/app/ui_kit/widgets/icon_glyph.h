@@ -12,10 +12,12 @@
 struct IconGlyph {
     QList<std::pair<QString, QMap<QString, QString>>> elements;  // element kind and attributes
 
-    // A Tabler outline icon embedded under :/icons/tabler (empty when it is not embedded).
+    // A Tabler outline icon embedded under :/icons/tabler (empty when it is not embedded), read
+    // afresh (widgets ask KitCaches, which keeps the glyphs).
     static IconGlyph tabler(const QString& name);
     // The glyph of a missing image.
-    static IconGlyph missingImage() { return tabler(QStringLiteral("photo-off")); }
+    static QString missingImageName() { return QStringLiteral("photo-off"); }
+    static IconGlyph missingImage() { return tabler(missingImageName()); }
 
     bool isEmpty() const { return elements.isEmpty(); }
     QByteArray toSvg(const QColor& color) const;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <cmath>
 
+#include "ui_kit/widgets/kit_caches.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/network_icon.h"
 
@@ -69,7 +70,7 @@ QWidget* IconHelper::getIconWidget(const IconSource& icon, double size, std::opt
                                px, color, delegates, parent);
     case IconKind::fallback: break;
     }
-    QWidget* label = pixmapLabel(IconGlyph::missingImage().render(size, glyphColor), px, parent);
+    QWidget* label = pixmapLabel(KitCaches::glyphOf(parent, IconGlyph::missingImageName()).render(size, glyphColor), px, parent);
     label->setObjectName(QStringLiteral("iconFallback"));
     return label;
 }

@@ -13,7 +13,7 @@
 #include "core/helpers/detached.h"
 #include "core/state/scope.h"
 #include "ui_kit/layout/app_motion.h"
-#include "ui_kit/widgets/icon_glyph.h"
+#include "ui_kit/widgets/kit_caches.h"
 #include "ui_kit/widgets/kit_icons.h"
 
 namespace {
@@ -119,7 +119,7 @@ void NetworkIcon::paintEvent(QPaintEvent*) {
         if (!picture_.isNull()) p.drawImage(rect(), picture_);
         return;
     case Status::failed:
-        p.drawPixmap(rect(), IconGlyph::missingImage().render(size_, color_.value_or(QColor(Qt::black))));
+        p.drawPixmap(rect(), KitCaches::glyphOf(this, IconGlyph::missingImageName()).render(size_, color_.value_or(QColor(Qt::black))));
         return;
     }
 }

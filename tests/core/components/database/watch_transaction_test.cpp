@@ -348,8 +348,9 @@ TEST(WatchedQueries, AResultLetGoIsFreedOffTheUiThread) {
     struct Rows {
         std::shared_ptr<Freed> freed;
         ~Rows() {
-            ++freed->count;
             if (QThread::currentThread() == QCoreApplication::instance()->thread()) freed->onUiThread = true;
+            ++freed->count;
+            test_support::wakeTheWait();  // let go on the database thread, which tells the test nothing
         }
     };
     TempDatabase temp;

@@ -237,7 +237,7 @@ CatalogPane::CatalogPane(PosCatalogBloc& catalog, PosOrdersBloc& orders, TextCon
         scanner->setObjectName(QStringLiteral("scannerToggle"));
         scanner->setFixedSize(40, 40);
         ThemeFollower::install(scanner, [scanner] {
-            scanner->setIcon(KitIcons::pixmap(QStringLiteral("qrcode"), 18, ctx::colorScheme(scanner).onPrimary));
+            scanner->setIcon(KitIcons::pixmap(scanner, QStringLiteral("qrcode"), 18, ctx::colorScheme(scanner).onPrimary));
             // Its own 40 x 40: the style sheet's button sizes would stretch it past the row.
             scanner->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 12px; padding: 0px; "
                                                   "min-width: 40px; max-width: 40px; min-height: 40px; max-height: 40px; }")

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "ui_kit/theme/font_line_box.h"
+#include "ui_kit/widgets/kit_caches.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
@@ -78,7 +78,7 @@ QSize AppActionButton::sizeHint() const {
     double content = fm.horizontalAdvance(text());
     if (!options_.icon.isEmpty()) content += iconSize() + iconGap();
     const double h = std::max(style.minHeight,
-                              style.padding.top() + style.padding.bottom() + FontLineBox::of(font, text()).height());
+                              style.padding.top() + style.padding.bottom() + KitCaches::lineBoxOf(this, font, text()).height());
     const double w = std::max(style.minWidth, style.padding.left() + style.padding.right() + content);
     return QSize(int(std::ceil(w)), int(std::ceil(h)));
 }

@@ -8,7 +8,7 @@
 #include <QTextLayout>
 #include <cmath>
 
-#include "ui_kit/theme/font_line_box.h"
+#include "ui_kit/widgets/kit_caches.h"
 #include "ui_kit/widgets/context_extension.h"
 
 namespace {
@@ -111,7 +111,7 @@ QFont KitText::textFont() const {
 QString KitText::shownText() const { return uppercase_ ? text_.toUpper() : text_; }
 
 double KitText::lineHeightPx() const {
-    const FontLineBox box = FontLineBox::of(textFont(), shownText());
+    const FontLineBox box = KitCaches::lineBoxOf(this, textFont(), shownText());
     const TextStyle& style = ctx::textStyle(this, role_);
     const double factor = lineHeight_ > 0 ? lineHeight_ : style.height;
     const double size = size_ > 0 ? size_ : style.size;
@@ -204,7 +204,7 @@ int KitText::heightForWidth(int width) const {
 
 std::vector<double> KitText::baselines() const {
     const std::size_t count = layoutLines(width()).size();
-    const FontLineBox box = FontLineBox::of(textFont(), shownText());
+    const FontLineBox box = KitCaches::lineBoxOf(this, textFont(), shownText());
     const double lh = lineHeightPx();
     const double total = lh * double(count);
     double y = 0;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/helpers/work_pool.h"
+#include "ui_kit/widgets/kit_icon_store.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -159,9 +160,10 @@ std::unique_ptr<Shaped> shape(const QPainter& p, const QRect& box, int flags, co
 
 struct CardPaintCache::Store : Stores {};
 
-CardPaintCache::CardPaintCache() : store_(std::make_unique<Store>()) {}
+CardPaintCache::CardPaintCache() : store_(std::make_unique<Store>()), icons_(std::make_shared<KitIconStore>()) {}
 
-CardPaintCache::CardPaintCache(Worker) : store_(std::make_unique<Store>()), worker_(true) {}
+CardPaintCache::CardPaintCache(Worker, std::shared_ptr<KitIconStore> icons)
+    : store_(std::make_unique<Store>()), icons_(std::move(icons)), worker_(true) {}
 
 CardPaintCache::~CardPaintCache() { stopAhead(false); }
 
@@ -508,7 +510,8 @@ public:
     // How long the UI thread waits for a worker's picture before it first paints others meanwhile:
     // a worker's first picture takes about as long as one the UI thread paints with nothing kept.
     static constexpr std::chrono::microseconds kPatience{400};
-    explicit AheadBatch(int capacity) : slots_(size_t(std::max(0, capacity))) {}
+    AheadBatch(int capacity, std::shared_ptr<KitIconStore> icons)
+        : slots_(size_t(std::max(0, capacity))), icons_(std::move(icons)) {}
     int size() const { return published_.load(); }
     int untaken() const { return int(index_.size()); }
 
@@ -530,7 +533,7 @@ public:
 
     // A worker's share: the next waiting slots in order, with a cache of its own.
     void work() {
-        CardPaintCache local{Worker{}};
+        CardPaintCache local{Worker{}, icons_};
         while (!dropping_) {
             if (runNext(local)) continue;
             const int seen = news_.load();
@@ -641,6 +644,7 @@ private:
         --waiters_;
     }
     std::vector<Slot> slots_;
+    std::shared_ptr<KitIconStore> icons_;
     QHash<Key, int> index_;  // by key, the slots not taken; UI thread only
     std::atomic<int> published_{0};
     std::atomic<int> next_{0};
@@ -689,7 +693,7 @@ void CardPaintCache::paintAhead(int count, int perItem, const std::function<QLis
     stopAhead(true);
     const int capacity = std::max(0, count) * std::max(0, perItem);
     if (capacity == 0) return;
-    auto batch = std::make_shared<AheadBatch>(capacity);
+    auto batch = std::make_shared<AheadBatch>(capacity, icons_);
     bool started = false;
     for (int i = 0; i < count; ++i) {
         for (AheadPicture& picture : picturesOf(i))

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class KitIconStore;
 class QPainter;
 class QPaintDevice;
 
@@ -139,9 +140,10 @@ inline constexpr qint64 kMaxPictureBytes = 32ll * 1024 * 1024;
 
 // What cards measure, shape and draw repeats from card to card and paint to paint (the same
 // labels, names and widths in the same fonts, the same frames): each is made once and kept, in
-// bounded stores that forget() empties (on a theme, language or font change). A view owns one
-// and paints its cards with it, on the UI thread; the pictures it paints ahead are painted on the
-// work pool, each worker with a cache of its own.
+// bounded stores that forget() empties (on a theme, language or font change; the icons, kept by
+// size and tint, stay). A view owns one and paints its cards with it, on the UI thread; the
+// pictures it paints ahead are painted on the work pool, each worker with a cache of its own
+// that shares the owner's icons.
 class CardPaintCache {
 public:
     CardPaintCache();
@@ -175,6 +177,9 @@ public:
     // list repaints every card it shows from its picture.
     const Picture* keptPicture(const Key& key);
     const Picture* keepPicture(const Key& key, Picture picture);
+
+    // The icons the painting with this cache draws, kept once for the owner and its workers.
+    KitIconStore& icons() { return *icons_; }
 
     // The font as the painting with this cache uses it: on a worker, a copy with data of its own
     // (threads sharing a font's data take turns to load it).
@@ -219,9 +224,10 @@ private:
     struct Store;
     class AheadBatch;
     struct Worker {};
-    explicit CardPaintCache(Worker);
+    CardPaintCache(Worker, std::shared_ptr<KitIconStore> icons);
     void stopAhead(bool keepFinished);
     std::unique_ptr<Store> store_;
+    std::shared_ptr<KitIconStore> icons_;
     std::shared_ptr<AheadBatch> ahead_;
     bool worker_ = false;
 };

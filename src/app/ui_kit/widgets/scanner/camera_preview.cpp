@@ -45,7 +45,7 @@ bool CameraPreview::showsNoCamera() const { return !message_->isHidden(); }
 void CameraPreview::retranslate() {
     message_->setFont(ctx::font(this, TextRole::titleMedium, 600));
     message_->setText(ctx::tr2(this, QStringLiteral("No camera available"), QStringLiteral("لا توجد كاميرا متاحة")));
-    icon_->setPixmap(KitIcons::pixmap(QStringLiteral("camera-off"), 48, QColor(255, 255, 255, 170), devicePixelRatioF()));
+    icon_->setPixmap(KitIcons::pixmap(this, QStringLiteral("camera-off"), 48, QColor(255, 255, 255, 170), devicePixelRatioF()));
 }
 
 void CameraPreview::paintEvent(QPaintEvent*) {

@@ -5,6 +5,7 @@
 #include "core/helpers/work_pool.h"
 
 #include <QFile>
+#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <map>
 #include <numeric>
@@ -370,7 +371,11 @@ TEST_F(CatalogDaoTest, ABuildThatGoesWhileItsTextsWaitStopsAndLeavesTheDatabaseA
         }
         std::vector<QFuture<int>> jobs;
         for (int i = 0; i < 2 * work_pool::pool().maxThreadCount(); ++i) jobs.push_back(work_pool::start([i] { return i; }));
-        for (QFuture<int>& job : jobs) EXPECT_TRUE(test_support::waitUntil([&] { return job.isFinished(); }));
+        for (QFuture<int>& job : jobs) {
+            QFutureWatcher<int> watched;  // its end reaches the loop and wakes the wait
+            watched.setFuture(job);
+            EXPECT_TRUE(test_support::waitUntil([&] { return job.isFinished(); }));
+        }
     }
     EXPECT_FALSE(QFile::exists(path + QStringLiteral("-search")));
     EXPECT_EQ(indexedTexts(temp.db()), before);

@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/theme/color_blend.h"
-#include "ui_kit/theme/font_line_box.h"
+#include "ui_kit/widgets/kit_caches.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/theme_follower.h"
 
 void fitLineBox(QLabel* label) {
-    label->setMinimumHeight(int(std::ceil(FontLineBox::of(label->font(), label->text()).height())));
+    label->setMinimumHeight(int(std::ceil(KitCaches::lineBoxOf(label, label->font(), label->text()).height())));
 }
 
 FilterFieldShell::FilterFieldShell(QWidget* content, std::function<void()> onTap, QWidget* trailing, QWidget* parent)

@@ -76,7 +76,7 @@ private:
     };
 
     void retranslate() {
-        icon_->setPixmap(KitIcons::pixmap(QStringLiteral("alert-circle"), 22, QColor::fromRgba(0xFFEF5350),
+        icon_->setPixmap(KitIcons::pixmap(this, QStringLiteral("alert-circle"), 22, QColor::fromRgba(0xFFEF5350),
                                           devicePixelRatioF()));
         message_->setText(ctx::tr2(this, QStringLiteral("Something went wrong!"), QStringLiteral("حدث خطأ ما !")));
         link_->setFont(ctx::font(this, TextRole::labelSmall, 700));

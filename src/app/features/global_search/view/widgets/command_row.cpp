@@ -120,7 +120,7 @@ void CommandRow::restyle() {
     const QColor accent = accentOf(command_.id);
     const bool active = isActive();
     icon_->setStyleSheet(QStringLiteral("background:%1;border-radius:10px;").arg(rgba(accent, active ? 0.22 : 0.12)));
-    icon_->setPixmap(KitIcons::pixmap(iconOf(command_.id), 20, accent, devicePixelRatioF()));
+    icon_->setPixmap(KitIcons::pixmap(this, iconOf(command_.id), 20, accent, devicePixelRatioF()));
     title_->setFont(ctx::font(this, TextRole::bodyLarge, active ? 700 : 500));
     title_->setStyleSheet(QStringLiteral("color:%1;").arg(rgba(active ? accent : s.onSurface)));
     description_->setFont(ctx::font(this, TextRole::bodySmall));

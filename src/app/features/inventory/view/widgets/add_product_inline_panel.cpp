@@ -76,7 +76,7 @@ QString AddProductInlinePanel::buttonText() const {
 void AddProductInlinePanel::retranslate() {
     label_->setText(ctx::tr2(this, QStringLiteral("Quantity"), QStringLiteral("الكمية")));
     errorLabel_->setColor([](const QWidget* w) { return ctx::colorScheme(w).error; });
-    errorIcon_->setPixmap(KitIcons::pixmap(QStringLiteral("alert-circle"), 16, ctx::colorScheme(this).error, devicePixelRatioF()));
+    errorIcon_->setPixmap(KitIcons::pixmap(this, QStringLiteral("alert-circle"), 16, ctx::colorScheme(this).error, devicePixelRatioF()));
     switch (errorKind_) {
         case ErrorKind::none: break;
         case ErrorKind::zero:

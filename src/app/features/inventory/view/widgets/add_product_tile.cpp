@@ -86,7 +86,7 @@ QString AddProductTile::titleText() const { return nameOf(item_, this); }
 void AddProductTile::retranslate() {
     name_->setText(titleText());
     const bool up = expanded_;
-    chevron_->setPixmap(KitIcons::pixmap(up ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down"), 20,
+    chevron_->setPixmap(KitIcons::pixmap(this, up ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down"), 20,
                                          ctx::colorScheme(this).onSurfaceVariant, devicePixelRatioF()));
     update();
 }

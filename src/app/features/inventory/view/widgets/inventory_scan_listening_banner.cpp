@@ -64,7 +64,7 @@ InventoryScanListeningBanner::InventoryScanListeningBanner(std::function<void()>
 
 void InventoryScanListeningBanner::retranslate() {
     const ColorScheme& scheme = ctx::colorScheme(this);
-    glyph_->setPixmap(KitIcons::pixmap(QStringLiteral("barcode"), 22, scheme.primary, devicePixelRatioF()));
+    glyph_->setPixmap(KitIcons::pixmap(this, QStringLiteral("barcode"), 22, scheme.primary, devicePixelRatioF()));
     text_->setText(ctx::tr2(this, QStringLiteral("Scanner mode active — scan a barcode"),
                             QStringLiteral("وضع الماسح مفعّل — قم بمسح الباركود")));
     text_->setColor(scheme.onSurface);

@@ -56,7 +56,7 @@ RecentScanChip::RecentScanChip(InventoryItemEntity item, qint64 quantity, std::o
 
 void RecentScanChip::retranslate() {
     const ColorScheme& scheme = ctx::colorScheme(this);
-    check_->setPixmap(KitIcons::pixmap(QStringLiteral("check"), 18, scheme.primary, devicePixelRatioF()));
+    check_->setPixmap(KitIcons::pixmap(this, QStringLiteral("check"), 18, scheme.primary, devicePixelRatioF()));
     check_->setStyleSheet(QStringLiteral("background: %1; border-radius: 16px;")
                               .arg(withAlpha(scheme.primary, onDark_ ? 0.2 : 0.15).name(QColor::HexArgb)));
     name_->setText(item_.name.valueFor(ctx::locale(this)).value_or(QString()));

@@ -81,12 +81,12 @@ QColor ScanFeedbackBanner::solidColor() const {
 void ScanFeedbackBanner::retranslate() {
     const QColor text = textColor();
     const double iconSize = options_.solid ? 18 : 20;
-    icon_->setPixmap(KitIcons::pixmap(iconName(), iconSize, options_.solid ? text : accentColor(), devicePixelRatioF()));
+    icon_->setPixmap(KitIcons::pixmap(this, iconName(), iconSize, options_.solid ? text : accentColor(), devicePixelRatioF()));
     icon_->setFixedSize(int(iconSize), int(iconSize));
     title_->setColor(text);
     detail_->setColor(withAlpha(text, 0.9));
     if (close_) {
-        close_->setIcon(QIcon(KitIcons::pixmap(QStringLiteral("x"), 18, text, devicePixelRatioF())));
+        close_->setIcon(QIcon(KitIcons::pixmap(this, QStringLiteral("x"), 18, text, devicePixelRatioF())));
         close_->setToolTip(ctx::tr2(this, QStringLiteral("Cancel"), QStringLiteral("إلغاء")));
     }
     update();

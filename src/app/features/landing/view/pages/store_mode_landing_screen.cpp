@@ -100,7 +100,7 @@ protected:
         const ColorScheme& s = ctx::colorScheme(this);
         const double a = enabled() ? 1.0 : 0.4;
         const int iconSize = hovered_ ? 60 : 56;
-        icon_->setPixmap(KitIcons::pixmap(module_.icon, iconSize, QColor::fromRgbF(s.primary.redF(), s.primary.greenF(),
+        icon_->setPixmap(KitIcons::pixmap(this, module_.icon, iconSize, QColor::fromRgbF(s.primary.redF(), s.primary.greenF(),
                                                                                    s.primary.blueF(), a),
                                           devicePixelRatioF()));
         icon_->setMinimumHeight(64);
@@ -191,7 +191,7 @@ public:
         ThemeFollower::install(this, [this] {
             const ColorScheme& s = ctx::colorScheme(this);
             const double a = module_.onTap ? 1.0 : 0.4;
-            icon_->setPixmap(KitIcons::pixmap(module_.icon, 44, QColor::fromRgbF(s.primary.redF(), s.primary.greenF(),
+            icon_->setPixmap(KitIcons::pixmap(this, module_.icon, 44, QColor::fromRgbF(s.primary.redF(), s.primary.greenF(),
                                                                                  s.primary.blueF(), a)));
             title_->setFont(ctx::font(this, TextRole::labelMedium, 600));
             title_->setStyleSheet(QStringLiteral("color:%1;").arg(rgba(s.outline, a)));
@@ -293,7 +293,7 @@ QWidget* compactIdentity(const landing_texts::Identity& id, QWidget* parent) {
         auto* row = new QHBoxLayout;
         row->setSpacing(4);
         auto* icon = new QLabel(box);
-        icon->setPixmap(KitIcons::pixmap(id.isLocation ? QStringLiteral("map-pin") : QStringLiteral("user"), 14,
+        icon->setPixmap(KitIcons::pixmap(icon, id.isLocation ? QStringLiteral("map-pin") : QStringLiteral("user"), 14,
                                          QColor(255, 255, 255, 190)));
         row->addWidget(icon);
         auto* subtitle = label(id.subtitle, box, "compactIdentitySubtitle");
@@ -556,7 +556,7 @@ QWidget* StoreModeLandingScreen::buildModules(bool compact) {
         column->setSpacing(8);
         auto* icon = new QLabel(box);
         icon->setAlignment(Qt::AlignCenter);
-        icon->setPixmap(KitIcons::pixmap(QStringLiteral("apps"), 40, s.primary));
+        icon->setPixmap(KitIcons::pixmap(icon, QStringLiteral("apps"), 40, s.primary));
         column->addWidget(icon);
         auto* title = label(ar ? QStringLiteral("لا توجد وحدات متاحة") : QStringLiteral("No modules available"), box,
                             "landingNoModulesTitle");

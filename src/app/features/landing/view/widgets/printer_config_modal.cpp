@@ -52,7 +52,7 @@ QLabel* iconLabel(const QString& icon, int size, QWidget* parent, const char* na
 }
 
 void paintIcon(QLabel* label, const QColor& color, int glyph) {
-    label->setPixmap(KitIcons::pixmap(label->property("kitIcon").toString(), glyph, color, label->devicePixelRatioF()));
+    label->setPixmap(KitIcons::pixmap(label, label->property("kitIcon").toString(), glyph, color, label->devicePixelRatioF()));
 }
 
 QLabel* textLabel(QWidget* parent, const char* name) {
@@ -254,7 +254,7 @@ PrinterConfigModal::EntryRow PrinterConfigModal::entryRow(const char* rowName, c
     field->setObjectName(QString::fromLatin1(fieldName));
     field->setLayoutDirection(Qt::LeftToRight);
     field->setMinimumHeight(44);
-    field->addAction(QIcon(KitIcons::pixmap(icon, 18, QColor(Qt::gray))), QLineEdit::LeadingPosition);
+    field->addAction(QIcon(KitIcons::pixmap(field, icon, 18, QColor(Qt::gray))), QLineEdit::LeadingPosition);
     row->addWidget(field, 1);
     auto submit = [field, add = std::move(add)] { add(field->text()); };
     auto* button = new AppActionButton(QString(), submit, styled(QString(), ButtonStyleFn([](const QWidget* w) {

@@ -111,7 +111,7 @@ void NotificationListPageContent::retranslate() {
     inboxButton_->setText(ctx::tr2(this, QStringLiteral("Inbox"), QStringLiteral("الوارد")));
     historyButton_->setText(ctx::tr2(this, QStringLiteral("History"), QStringLiteral("السجل")));
     refresh_->setToolTip(ctx::tr2(this, QStringLiteral("Refresh"), QStringLiteral("تحديث")));
-    refresh_->setIcon(QIcon(KitIcons::pixmap(QStringLiteral("refresh"), 20, s.primary, devicePixelRatioF())));
+    refresh_->setIcon(QIcon(KitIcons::pixmap(this, QStringLiteral("refresh"), 20, s.primary, devicePixelRatioF())));
     // Its own 36 px, not the style sheet's tap target, which would spread it over the tabs.
     refresh_->setStyleSheet(QStringLiteral("QToolButton { background: rgba(%1,%2,%3,0.12); border: none; border-radius: 18px; "
                                            "min-width: 36px; min-height: 36px; padding: 0px; }")

@@ -23,7 +23,7 @@ void NotificationTextButton::restyle() {
     const ColorScheme& s = ctx::colorScheme(this);
     setToolButtonStyle(glyph_.isEmpty() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
     if (!glyph_.isEmpty()) {
-        setIcon(QIcon(KitIcons::pixmap(glyph_, 18, s.primary, devicePixelRatioF())));
+        setIcon(QIcon(KitIcons::pixmap(this, glyph_, 18, s.primary, devicePixelRatioF())));
         setIconSize(QSize(18, 18));
     }
     setFont(ctx::font(this, TextRole::labelLarge, 600));

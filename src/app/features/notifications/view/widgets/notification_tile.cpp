@@ -116,7 +116,7 @@ void NotificationTile::retranslate() {
                              .arg(s.surfaceTint.red())
                              .arg(s.surfaceTint.green())
                              .arg(s.surfaceTint.blue()));
-    collapse_->setIcon(QIcon(KitIcons::pixmap(QStringLiteral("chevron-up"), 18, s.outline, devicePixelRatioF())));
+    collapse_->setIcon(QIcon(KitIcons::pixmap(this, QStringLiteral("chevron-up"), 18, s.outline, devicePixelRatioF())));
     collapse_->setToolTip(ctx::tr2(this, QStringLiteral("Collapse"), QStringLiteral("طي")));
     message_->setText(notification_->message.of(lang));
 }

@@ -335,7 +335,7 @@ void PaymentSuccessPane::restyle() {
                              .arg(scheme.surfaceContainerHigh.name(), scheme.onSurfaceVariant.name()));
     pos_paint::outlineBox(breakdownBox_, scheme.surfaceContainerLowest, scheme.outlineVariant);
     auto* button = static_cast<QPushButton*>(newOrder_);
-    button->setIcon(KitIcons::pixmap(QStringLiteral("plus"), 20, scheme.onPrimary, devicePixelRatioF()));
+    button->setIcon(KitIcons::pixmap(this, QStringLiteral("plus"), 20, scheme.onPrimary, devicePixelRatioF()));
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; }")
                               .arg(scheme.primary.name(), scheme.onPrimary.name()));
     button->ensurePolished();

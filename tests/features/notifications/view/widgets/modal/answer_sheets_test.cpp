@@ -176,6 +176,7 @@ TEST_F(AnswerSheetsTest, UploadsSendTheCheckedFilesAndRefuseChangedOnes) {
     content->sendButton()->click();
     test_support::await(content->uploadWidget()->addPicked({one, copy, big, exactly, typed, dir.filePath("gone.pdf")}));
     ASSERT_TRUE(test_support::waitUntil([&] { return sw.deps.upload->files().size() == 3; }));
+    settle(sw, window);  // the tiles show the files' states a step after the list holds them
     QStringList names;
     for (const FileValueRef& f : sw.deps.upload->files()) names.append(f->name + (f->isValid ? "" : "!"));
     EXPECT_EQ(names, (QStringList{"one.pdf", "big.pdf!", "exact.pdf"}));

@@ -154,8 +154,11 @@ TEST_F(ScannerPaneTest, ALanguageChangeBuildsTheGridAgainWithItsTitles) {
     EXPECT_EQ(english->objectName(), QStringLiteral("scannerGrid_en"));
     EXPECT_EQ(titleOf(english, "name"), QStringLiteral("Item Name"));
     themed.scope().setLocale(QLocale(QStringLiteral("ar")));
-    ASSERT_TRUE(test_support::waitUntil([&] { return pane->itemsView()->grid() &&
-                                                      pane->itemsView()->grid()->objectName() == QStringLiteral("scannerGrid_ar"); }));
+    // The new grid is there once it has loaded its controller (a step after it is made).
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        const PosDataGrid* grid = pane->itemsView()->grid();
+        return grid && grid->objectName() == QStringLiteral("scannerGrid_ar") && grid->grid()->controller();
+    }));
     PosDataGrid* arabic = pane->itemsView()->grid();
     EXPECT_EQ(titleOf(arabic, "name"), QString::fromUtf8("اسم المنتج"));
     EXPECT_EQ(cell(arabic, 0, "name"), QString::fromUtf8("إسبريسو"));

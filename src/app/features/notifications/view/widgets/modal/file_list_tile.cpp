@@ -79,9 +79,9 @@ void FileListTile::retranslate() {
     const ColorScheme& s = ctx::colorScheme(this);
     if (tooLarge_) tooLarge_->setText(ctx::tr2(this, QStringLiteral("File Too Large"), QStringLiteral("حجم الملف يتعدى الحد الأقصى")));
     if (delete_) {
-        delete_->setIcon(QIcon(KitIcons::pixmap(QStringLiteral("trash"), 22, s.error, devicePixelRatioF())));
+        delete_->setIcon(QIcon(KitIcons::pixmap(this, QStringLiteral("trash"), 22, s.error, devicePixelRatioF())));
         delete_->setToolTip(ctx::tr2(this, QStringLiteral("Remove"), QStringLiteral("إزالة")));
-        replace_->setIcon(QIcon(KitIcons::pixmap(QStringLiteral("arrows-exchange"), 22, s.secondary, devicePixelRatioF())));
+        replace_->setIcon(QIcon(KitIcons::pixmap(this, QStringLiteral("arrows-exchange"), 22, s.secondary, devicePixelRatioF())));
         replace_->setToolTip(ctx::tr2(this, QStringLiteral("Replace"), QStringLiteral("استبدال")));
     }
     update();

@@ -40,7 +40,7 @@ S3FileReviewWidget::S3FileReviewWidget(QUrl url, NotificationScreenDeps deps, QW
         stack_->addWidget(w);
     column->addLayout(stack_, 1);
     ThemeFollower::install(this, [this, close] {
-        close->setIcon(QIcon(KitIcons::pixmap(QStringLiteral("x"), 24, ctx::colorScheme(this).outlineVariant, devicePixelRatioF())));
+        close->setIcon(QIcon(KitIcons::pixmap(this, QStringLiteral("x"), 24, ctx::colorScheme(this).outlineVariant, devicePixelRatioF())));
         close->setToolTip(ctx::tr2(this, QStringLiteral("Close"), QStringLiteral("إغلاق")));
         retranslate();
     });

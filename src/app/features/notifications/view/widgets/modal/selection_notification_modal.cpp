@@ -156,7 +156,7 @@ void NotificationDetailsPage::render() {
         answer_->setColor(s.primary);
         answer_->setText(loaded->resp ? loaded->resp->of(lang) : QString());
         confirm_->setText(QString());
-        confirm_->setIcon(QIcon(KitIcons::pixmap(QStringLiteral("check"), 20, s.surface, devicePixelRatioF())));
+        confirm_->setIcon(QIcon(KitIcons::pixmap(this, QStringLiteral("check"), 20, s.surface, devicePixelRatioF())));
         if (loaded->resp && !closing_) {
             closing_ = true;
             ctx::safePop(this);

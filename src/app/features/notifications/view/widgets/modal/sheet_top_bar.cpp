@@ -29,7 +29,7 @@ void SheetTopBar::setHeading(const QString& text) { heading_->setText(text); }
 
 void SheetTopBar::retranslate() {
     const ColorScheme& s = ctx::colorScheme(this);
-    close_->setIcon(QIcon(KitIcons::pixmap(QStringLiteral("x"), 20, s.primary, devicePixelRatioF())));
+    close_->setIcon(QIcon(KitIcons::pixmap(this, QStringLiteral("x"), 20, s.primary, devicePixelRatioF())));
     close_->setToolTip(ctx::tr2(this, QStringLiteral("Close"), QStringLiteral("إغلاق")));
     // The theme's tap-target minimum and padding would flatten the 30 x 30 button.
     close_->setStyleSheet(QStringLiteral("QToolButton { background: rgba(%1,%2,%3,0.10); border: none; border-radius: %4px; "

@@ -368,7 +368,7 @@ void UploadFileNotificationPageContent::retranslate() {
         for (auto [text, button] : {std::pair{title_, expandTitle_}, std::pair{message_, expandMessage_}}) {
             const bool expanded = button->property("expanded").toBool();
             button->setVisible(text->text().size() > 100);
-            button->setIcon(QIcon(KitIcons::pixmap(expanded ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down"), 18,
+            button->setIcon(QIcon(KitIcons::pixmap(this, expanded ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down"), 18,
                                                    s.outline, devicePixelRatioF())));
             button->setToolTip(expanded ? ctx::tr2(this, QStringLiteral("Collapse"), QStringLiteral("طي"))
                                         : ctx::tr2(this, QStringLiteral("Expand"), QStringLiteral("توسيع")));
@@ -404,7 +404,7 @@ void UploadFileNotificationPageContent::render() {
     if (loaded && loaded->resp && !state.isDownloadFile && loaded->notification == notification_ && !closing_) {
         closing_ = true;
         send_->setText(QString());
-        send_->setIcon(QIcon(KitIcons::pixmap(QStringLiteral("circle-check"), 20, ctx::colorScheme(this).onPrimary, devicePixelRatioF())));
+        send_->setIcon(QIcon(KitIcons::pixmap(this, QStringLiteral("circle-check"), 20, ctx::colorScheme(this).onPrimary, devicePixelRatioF())));
         ctx::safePop(this);
     }
 }

@@ -89,8 +89,8 @@ void drawKeptFrame(CardPaintCache& kept, QPainter& p, const QRect& r, card_paint
 // An icon of the kit (or a picture of its resources), kept as the shapes are.
 void drawIcon(CardPaintCache& kept, QPainter& p, const QRect& r, const QString& name, const QColor& color, bool picture = false) {
     drawKept(kept, p, r, card_paint::KeptKey(u'i') << QStringView(name) << color << picture, [&](QPainter& q, const QRect& box) {
-        if (picture) KitIcons::paintPicture(q, QRectF(box), name, color);
-        else KitIcons::paint(q, QRectF(box), name, color);
+        if (picture) KitIcons::paintPicture(kept.icons(), q, QRectF(box), name, color);
+        else KitIcons::paint(kept.icons(), q, QRectF(box), name, color);
     });
 }
 
@@ -128,7 +128,7 @@ void drawPill(CardPaintCache& kept, QPainter& p, const QRect& r, const QString& 
             q.drawEllipse(QRectF(x, box.center().y() - 2.5, 5, 5));
         } else {
             const double x = rtl ? box.right() - 19 : box.left() + 6;
-            KitIcons::paint(q, QRectF(x, box.center().y() - 6.5, 13, 13), icon, fg);
+            KitIcons::paint(kept.icons(), q, QRectF(x, box.center().y() - 6.5, 13, 13), icon, fg);
         }
     });
     const int lead = icon.isEmpty() ? 16 : 24;

@@ -44,7 +44,7 @@ QuantityEditor::QuantityEditor(int value, int max, std::function<void(int)> onCh
     row->addWidget(chevron_);
     ThemeFollower::install(this, [this] {
         const ColorScheme& scheme = ctx::colorScheme(this);
-        chevron_->setIcon(QIcon(KitIcons::pixmap(QStringLiteral("chevron-down"), 14, scheme.onSurfaceVariant, devicePixelRatioF())));
+        chevron_->setIcon(QIcon(KitIcons::pixmap(this, QStringLiteral("chevron-down"), 14, scheme.onSurfaceVariant, devicePixelRatioF())));
         field_->setFont(ctx::font(this, TextRole::labelMedium));
         // Bare: the editor draws the frame; the theme's field padding would hide the digits.
         field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0px; margin: 0px; color: %1; }")

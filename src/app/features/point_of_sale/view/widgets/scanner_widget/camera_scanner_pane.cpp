@@ -319,7 +319,7 @@ public:
             auto* codeRow = new QHBoxLayout;
             codeRow->setSpacing(4);
             auto* glyph = new QLabel(body_);
-            glyph->setPixmap(KitIcons::pixmap(QStringLiteral("barcode"), 16, scheme.onSurfaceVariant, devicePixelRatioF()));
+            glyph->setPixmap(KitIcons::pixmap(this, QStringLiteral("barcode"), 16, scheme.onSurfaceVariant, devicePixelRatioF()));
             glyph->setFixedSize(16, 16);
             codeRow->addWidget(glyph);
             auto* code = plainLabel(*item->barcode, ctx::font(this, TextRole::bodySmall), scheme.onSurfaceVariant, body_);

@@ -97,7 +97,7 @@ QWidget* infoChip(QWidget* themed, const QString& icon, const QString& label, co
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(4);
     auto* glyph = new QLabel(chip);
-    glyph->setPixmap(KitIcons::pixmap(icon, 14, scheme.onSurfaceVariant, chip->devicePixelRatioF()));
+    glyph->setPixmap(KitIcons::pixmap(chip, icon, 14, scheme.onSurfaceVariant, chip->devicePixelRatioF()));
     glyph->setFixedSize(14, 14);
     row->addWidget(glyph);
     const QFont font = ctx::font(themed, TextRole::labelMedium);

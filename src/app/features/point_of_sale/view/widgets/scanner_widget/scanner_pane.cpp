@@ -38,7 +38,7 @@ QWidget* scanHeaderCard(QWidget* themed) {
     row->setSpacing(10);
     auto* glyph = new QLabel(card);
     glyph->setObjectName(QStringLiteral("scanHeaderIcon"));
-    glyph->setPixmap(KitIcons::pixmap(QStringLiteral("barcode"), 24, scheme.primary, card->devicePixelRatioF()));
+    glyph->setPixmap(KitIcons::pixmap(card, QStringLiteral("barcode"), 24, scheme.primary, card->devicePixelRatioF()));
     glyph->setFixedSize(24, 24);
     row->addWidget(glyph);
     row->addWidget(hintLabel(themed, TextRole::titleSmall, 600, scheme.onSurface, card), 1);
