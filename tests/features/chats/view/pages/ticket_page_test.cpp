@@ -262,6 +262,21 @@ TEST_F(TicketPageTest, TheComposerShowsItsHintAndTypedTextInEachLook) {
     }
 }
 
+TEST_F(TicketPageTest, TheTicketSearchShowsItsHintInTheLanguageShown) {
+    w.loadMain({{.id = 42}});
+    ThemedWindow themed(GalleryCase{false, "en"});
+    ASSERT_TRUE(themed.ready());
+    TicketPageContent* page = showPage(themed);
+    ASSERT_TRUE(waitUntil([&] { return page->ticketsList() != nullptr; }));
+    auto* search = page->ticketsList()->findChild<SearchComponent*>("ticketsSearch");
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->field()->placeholderText(), QStringLiteral("search"));
+    ASSERT_TRUE(themed.switchLanguage("ar"));
+    EXPECT_TRUE(waitUntil([&] { return search->field()->placeholderText() == QStringLiteral("بحث"); }));
+    themed.scope().setChild(nullptr);
+    delete page;
+}
+
 // The form's field titles, made in the light theme, take the dark theme's text colour after a switch.
 TEST_F(TicketPageTest, TheFieldTitlesFollowAThemeSwitch) {
     ThemedWindow themed(GalleryCase{false, "en"});
