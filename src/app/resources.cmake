@@ -41,7 +41,7 @@ list(APPEND VANTO_TABLER_ICONS brand-whatsapp cash credit-card file-invoice shop
 # The payment collection's step icons.
 list(APPEND VANTO_TABLER_ICONS credit-card moneybag)
 # The barcode scanner's glyphs.
-list(APPEND VANTO_TABLER_ICONS barcode bolt bolt-off camera-off discount hash)
+list(APPEND VANTO_TABLER_ICONS barcode bolt bolt-off camera-off discount hash player-stop)
 # The attendance screens' glyphs.
 list(APPEND VANTO_TABLER_ICONS alarm arrow-right calendar chevron-left chevron-right clock cup login logout star x)
 # The admin screens' glyphs.

@@ -19,6 +19,7 @@
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 #include "ui_kit/widgets/modals/modal_route.h"
+#include "ui_kit/widgets/toolbar/app_toolbar_icon_button.h"
 
 namespace {
 
@@ -136,6 +137,27 @@ TEST_F(AddProductPageTest, EachAddIsListedAndAReplacedReviewStillReachesAdded) {
     ASSERT_TRUE(test_support::waitUntil([&] { return page->recentScans().size() == 3; }));
     EXPECT_EQ(page->recentScans()[0].item.itemId, 8);
     EXPECT_EQ(page->reviewedItem()->itemId, 7);  // the review of 7 stays
+}
+
+// The scan button's glyph is drawn in either mode: the stop glyph in the error colour while
+// scanning, the barcode in the primary colour otherwise.
+TEST_F(AddProductPageTest, TheScanButtonShowsItsGlyphInEachMode) {
+    auto inked = [](QWidget* button, const QColor& ink) {
+        const QImage image = button->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) + std::abs(c.blue() - ink.blue()) < 90) ++count;
+            }
+        return count;
+    };
+    s.settle();
+    ASSERT_NE(page->scanButton(), nullptr);
+    EXPECT_GT(inked(page->scanButton(), ctx::colorScheme(page).error), 4) << "scan mode";
+    page->setMode(InventoryAddProductPage::Mode::search);
+    s.settle();
+    EXPECT_GT(inked(page->scanButton(), ctx::colorScheme(page).primary), 4) << "search mode";
 }
 
 TEST_F(AddProductPageTest, LeavingScanModeClearsTheCodeAndShowsThePrompt) {
