@@ -12,11 +12,13 @@
 #include "features/inventory/view/widgets/add_product_tile.h"
 #include "features/inventory/view/widgets/added_header.h"
 #include "features/inventory/view/widgets/inventory_camera_view.h"
+#include "features/inventory/view/widgets/scan_feedback_banner.h"
 #include "core/helpers/detached.h"
 #include "support/posted_events.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
+#include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 #include "ui_kit/widgets/modals/modal_route.h"
 #include "ui_kit/widgets/toolbar/app_toolbar_icon_button.h"
@@ -102,8 +104,9 @@ TEST_F(AddProductPageTest, AnUnmatchedCodeShowsNoItemsFoundWithTheCodeForFourSec
     scan(QStringLiteral("999"));
     ASSERT_EQ(page->scanErrorCode(), QStringLiteral("999"));
     EXPECT_FALSE(page->reviewedItem().has_value());
-    auto* banner = page->findChild<QWidget*>(QStringLiteral("addProductScanError"));
+    auto* banner = dynamic_cast<ScanFeedbackBanner*>(page->findChild<QWidget*>(QStringLiteral("addProductScanError")));
     ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(KitIcons::has(banner->iconName())) << banner->iconName().toStdString();
     s.clock.advance(3900ms);
     EXPECT_TRUE(page->scanErrorCode().has_value());
     s.clock.advance(200ms);
