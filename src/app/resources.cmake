@@ -41,7 +41,7 @@ list(APPEND VANTO_TABLER_ICONS brand-whatsapp cash credit-card file-invoice shop
 # The payment collection's step icons.
 list(APPEND VANTO_TABLER_ICONS credit-card moneybag)
 # The barcode scanner's glyphs.
-list(APPEND VANTO_TABLER_ICONS barcode bolt bolt-off camera-off discount hash)
+list(APPEND VANTO_TABLER_ICONS barcode bolt bolt-off camera-off discount hash player-stop search-off)
 # The attendance screens' glyphs.
 list(APPEND VANTO_TABLER_ICONS alarm arrow-right calendar chevron-left chevron-right clock cup login logout star x)
 # The admin screens' glyphs.
@@ -68,6 +68,8 @@ list(APPEND VANTO_TABLER_ICONS package-import list-search checkbox id-badge-2 tr
 list(APPEND VANTO_TABLER_ICONS chef-hat table calendar-event layout-grid adjustments-horizontal)
 # The delivery list's title bar.
 list(APPEND VANTO_TABLER_ICONS scan wallet)
+# The delivery detail's route source.
+list(APPEND VANTO_TABLER_ICONS current-location)
 list(REMOVE_DUPLICATES VANTO_TABLER_ICONS)
 
 set(_vanto_font_paths "")

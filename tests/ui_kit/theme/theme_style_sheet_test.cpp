@@ -38,7 +38,7 @@ TEST(ThemeStyleSheetTest, APushButtonDrawsItsIconAtTheStartAndItsTextBesideItInE
         std::vector<QPushButton*> buttons;
         for (const IconButtonCase& k : cases) {
             auto* button = new QPushButton(c.arabic() ? QStringLiteral("طلب جديد") : QStringLiteral("New order"));
-            button->setIcon(KitIcons::pixmap(QStringLiteral("plus"), 18, ctx::colorScheme(host).onPrimary));
+            button->setIcon(KitIcons::pixmap(host, QStringLiteral("plus"), 18, ctx::colorScheme(host).onPrimary));
             button->setIconSize(QSize(18, 18));
             if (k.ownFont) button->setFont(ctx::font(host, TextRole::labelLarge, 600));
             if (!k.ownSheet.isEmpty()) button->setStyleSheet(k.ownSheet);

@@ -31,6 +31,7 @@
 #include "ui_kit/widgets/app_bar/notification_bell.h"
 #include "ui_kit/widgets/app_bar/notification_tab.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
@@ -205,6 +206,38 @@ TEST(NotificationListTest, TheListFollowsTheHolderAndItsCardsAnswerOnce) {
     EXPECT_EQ(page->historyTab()->shown(), NotificationTabView::Shown::placeholder);
     themed.scope().setChild(nullptr);
     delete page;
+}
+
+TEST(NotificationListTest, AnOpenCardsCollapseButtonIsARingAsTheClosedCardsExpandButton) {
+    for (const bool dark : {false, true}) {
+        ListWorld lw;
+        lw.answerHistory({}, 1);
+        ThemedWindow themed(GalleryCase{dark, "en"});
+        ASSERT_TRUE(themed.ready());
+        auto* page = showListPage(lw, themed);
+        ASSERT_TRUE(lw.w.waitFor([](const NotificationsFeatureState& s) {
+            return std::holds_alternative<NotificationsStreamLoaded>(s.historyNotifications);
+        }));
+        lw.w.loadInbox(QJsonArray{option("2")}, 1);
+        ASSERT_TRUE(test_support::waitUntil([&] { return page->inboxTab()->shown() == NotificationTabView::Shown::list; }));
+        page->inboxTab()->openCard("2");
+        QApplication::processEvents();
+        auto* collapse = page->findChild<QToolButton*>("collapseCard");
+        ASSERT_NE(collapse, nullptr);
+        ASSERT_EQ(collapse->size(), QSize(24, 24));
+        const QImage button = collapse->grab().toImage();
+        const QColor ring = ctx::colorScheme(collapse).outline;
+        // The ring's pixels at the middle of each side.
+        auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 90;
+        };
+        const qreal dpr = button.devicePixelRatio();
+        for (const QPoint at : {QPoint(1, 12), QPoint(22, 12), QPoint(12, 1), QPoint(12, 22)})
+            EXPECT_TRUE(near(button.pixelColor(at * dpr), ring))
+                << (dark ? "dark " : "light ") << at.x() << "," << at.y() << " " << button.pixelColor(at * dpr).name().toStdString();
+        themed.scope().setChild(nullptr);
+        delete page;
+    }
 }
 
 TEST(NotificationListTest, TheWideBarsBellShowsTheCountAndOpensTheList) {

@@ -239,6 +239,44 @@ TEST_F(TicketPageTest, TypedDescriptionShowsInItsField) {
     }
 }
 
+TEST_F(TicketPageTest, TheComposerShowsItsHintAndTypedTextInEachLook) {
+    w.loadMain({{.id = 42}});
+    for (const GalleryCase& c : allGalleryCases()) {
+        w.bloc->add(TicketChatSelectTicket{*w.listed(42)});
+        ThemedWindow themed(c);
+        ASSERT_TRUE(themed.ready());
+        TicketPageContent* page = showPage(themed);
+        ASSERT_TRUE(waitUntil([&] { return page->chat() != nullptr; }));
+        auto* composer = page->chat()->findChild<QPlainTextEdit*>("chatComposer");
+        ASSERT_NE(composer, nullptr);
+        EXPECT_FALSE(composer->placeholderText().trimmed().isEmpty());
+        QTest::mouseClick(composer->viewport(), Qt::LeftButton);
+        QTest::keyClicks(composer, QStringLiteral("Jammed"));
+        QApplication::processEvents();
+        EXPECT_EQ(composer->toPlainText(), QStringLiteral("Jammed"));
+        // Room for the line and the document's margins, under the application's editor padding.
+        const int needed = composer->fontMetrics().height() + 2 * int(composer->document()->documentMargin());
+        EXPECT_GE(composer->viewport()->height(), needed) << c.language << (c.dark ? " dark" : " light");
+        themed.scope().setChild(nullptr);
+        delete page;
+    }
+}
+
+TEST_F(TicketPageTest, TheTicketSearchShowsItsHintInTheLanguageShown) {
+    w.loadMain({{.id = 42}});
+    ThemedWindow themed(GalleryCase{false, "en"});
+    ASSERT_TRUE(themed.ready());
+    TicketPageContent* page = showPage(themed);
+    ASSERT_TRUE(waitUntil([&] { return page->ticketsList() != nullptr; }));
+    auto* search = page->ticketsList()->findChild<SearchComponent*>("ticketsSearch");
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->field()->placeholderText(), QStringLiteral("search"));
+    ASSERT_TRUE(themed.switchLanguage("ar"));
+    EXPECT_TRUE(waitUntil([&] { return search->field()->placeholderText() == QStringLiteral("بحث"); }));
+    themed.scope().setChild(nullptr);
+    delete page;
+}
+
 // The form's field titles, made in the light theme, take the dark theme's text colour after a switch.
 TEST_F(TicketPageTest, TheFieldTitlesFollowAThemeSwitch) {
     ThemedWindow themed(GalleryCase{false, "en"});

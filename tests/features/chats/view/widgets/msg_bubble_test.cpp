@@ -4,6 +4,11 @@
 
 #include <cmath>
 
+#include <QPainter>
+#include <QStyleOptionViewItem>
+
+#include "features/chats/view/widgets/chat_messages_model.h"
+#include "support/painted_texts.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/context_extension.h"
 
@@ -77,6 +82,41 @@ TEST_F(MsgBubbleTest, TheBubbleKeepsAGapOf55PerCentOfTheScreenWidthAtItsEnd) {
     const MsgBubble::Geometry g = bubble.layout(rect, theirs, host);
     EXPECT_LE(g.bubble.right(), rect.width() - 0.055 * screenWidth + 0.5);
     EXPECT_LE(g.bubble.width(), 0.7 * rect.width() + 0.01);
+}
+
+// An English message on an Arabic page keeps its full stop at its end: drawn as one run with its
+// last word, as on an English page, and not split off to the left by the page's direction.
+TEST(MsgBubbleDirectionTest, AMessageReadsInItsOwnDirectionOnEitherPage) {
+    struct Case {
+        const char* language;
+        QString text;
+    };
+    const Case cases[] = {
+        {"ar", QStringLiteral("counter 2 freezes.")},
+        {"en", QStringLiteral("counter 2 freezes.")},
+    };
+    for (const Case& c : cases) {
+        ThemedWindow themed{GalleryCase{false, c.language}};
+        ASSERT_TRUE(themed.ready());
+        themed.window().resize(1400, 900);
+        auto* host = new QWidget(&themed.scope());
+        themed.window().show();
+        ChatMessagesModel model;
+        MessageRow row = local(c.text, false);
+        row.isSending = false;
+        model.setRows({row});
+        MsgBubble bubble{{}};
+        QStyleOptionViewItem option;
+        option.widget = host;
+        option.rect = QRect(0, 0, 600, bubble.layout(QRect(0, 0, 600, 0), row, host).bubble.bottom() + 40);
+        test_support::PaintedTexts device(option.rect.size());
+        {
+            QPainter painter(&device);
+            bubble.paint(&painter, option, model.index(0));
+        }
+        EXPECT_TRUE(device.texts().contains(c.text)) << c.language << " " << c.text.toStdString() << ": "
+                                                      << device.texts().join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 }  // namespace

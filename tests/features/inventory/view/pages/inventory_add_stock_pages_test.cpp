@@ -12,13 +12,16 @@
 #include "features/inventory/view/widgets/add_product_tile.h"
 #include "features/inventory/view/widgets/added_header.h"
 #include "features/inventory/view/widgets/inventory_camera_view.h"
+#include "features/inventory/view/widgets/scan_feedback_banner.h"
 #include "core/helpers/detached.h"
 #include "support/posted_events.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
+#include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 #include "ui_kit/widgets/modals/modal_route.h"
+#include "ui_kit/widgets/toolbar/app_toolbar_icon_button.h"
 
 namespace {
 
@@ -101,8 +104,9 @@ TEST_F(AddProductPageTest, AnUnmatchedCodeShowsNoItemsFoundWithTheCodeForFourSec
     scan(QStringLiteral("999"));
     ASSERT_EQ(page->scanErrorCode(), QStringLiteral("999"));
     EXPECT_FALSE(page->reviewedItem().has_value());
-    auto* banner = page->findChild<QWidget*>(QStringLiteral("addProductScanError"));
+    auto* banner = dynamic_cast<ScanFeedbackBanner*>(page->findChild<QWidget*>(QStringLiteral("addProductScanError")));
     ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(KitIcons::has(banner->iconName())) << banner->iconName().toStdString();
     s.clock.advance(3900ms);
     EXPECT_TRUE(page->scanErrorCode().has_value());
     s.clock.advance(200ms);
@@ -136,6 +140,27 @@ TEST_F(AddProductPageTest, EachAddIsListedAndAReplacedReviewStillReachesAdded) {
     ASSERT_TRUE(test_support::waitUntil([&] { return page->recentScans().size() == 3; }));
     EXPECT_EQ(page->recentScans()[0].item.itemId, 8);
     EXPECT_EQ(page->reviewedItem()->itemId, 7);  // the review of 7 stays
+}
+
+// The scan button's glyph is drawn in either mode: the stop glyph in the error colour while
+// scanning, the barcode in the primary colour otherwise.
+TEST_F(AddProductPageTest, TheScanButtonShowsItsGlyphInEachMode) {
+    auto inked = [](QWidget* button, const QColor& ink) {
+        const QImage image = button->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) + std::abs(c.blue() - ink.blue()) < 90) ++count;
+            }
+        return count;
+    };
+    s.settle();
+    ASSERT_NE(page->scanButton(), nullptr);
+    EXPECT_GT(inked(page->scanButton(), ctx::colorScheme(page).error), 4) << "scan mode";
+    page->setMode(InventoryAddProductPage::Mode::search);
+    s.settle();
+    EXPECT_GT(inked(page->scanButton(), ctx::colorScheme(page).primary), 4) << "search mode";
 }
 
 TEST_F(AddProductPageTest, LeavingScanModeClearsTheCodeAndShowsThePrompt) {

@@ -77,6 +77,28 @@ TEST(InventoryTablePaginatorTest, SummaryNextPageAndPageSizes) {
     EXPECT_EQ(sizes, (QList<int>{50}));
 }
 
+TEST(InventoryTablePaginatorTest, ThePageSizeTextStaysClearOfItsChevronInEitherDirection) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QWidget host;
+        host.setLayoutDirection(direction);
+        auto* row = new QHBoxLayout(&host);
+        auto* dropdown = new InventoryPerPageDropdown(15, {10, 15, 25, 50, 100}, {}, &host);
+        row->addWidget(dropdown);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        const QRectF chevron = dropdown->chevronRect();
+        const QRect text = dropdown->combo()->geometry();
+        const bool rtl = direction == Qt::RightToLeft;
+        EXPECT_EQ(chevron.center().x() < dropdown->width() / 2.0, rtl);  // at the end of the box
+        EXPECT_FALSE(QRectF(text).intersects(chevron)) << (rtl ? "rtl " : "ltr ") << text.left() << "-" << text.right()
+                                                       << " against " << chevron.left() << "-" << chevron.right();
+        // And after the direction turns.
+        dropdown->setLayoutDirection(rtl ? Qt::LeftToRight : Qt::RightToLeft);
+        dropdown->layout()->activate();
+        EXPECT_FALSE(QRectF(dropdown->combo()->geometry()).intersects(dropdown->chevronRect())) << (rtl ? "to ltr" : "to rtl");
+    }
+}
+
 TEST(InventoryTextsTest, TaxRatesKeepUpToTwoDecimalsAndFailuresFallBack) {
     EXPECT_EQ(inventory_texts::taxText(Money::parse(u"7.5")), QStringLiteral("7.5"));
     EXPECT_EQ(inventory_texts::taxText(Money::parse(u"14.50")), QStringLiteral("14.5"));

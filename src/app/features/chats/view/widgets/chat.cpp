@@ -202,7 +202,12 @@ void Chat::apply() {
     participantsLabel_->setText(ctx::tr2(this, QStringLiteral("  Participants").trimmed(), QStringLiteral("المشاركون في المحادثة")));
     emptyText_->setText(ctx::tr2(this, QStringLiteral("No chats yet"), QStringLiteral("لا توجد محادثات بعد")));
     composer_->setPlaceholderText(ctx::tr2(this, QStringLiteral("  Type your message"), QStringLiteral("اكتب رسالتك")));
-    composer_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:transparent;color:%1;}").arg(scheme.onSurface.name()));
+    // The application's sheet pads editors by 18 above and below, which leaves a one-line composer
+    // no room for its line: 2 and 2 fit the line in the height given above.
+    composer_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:transparent;color:%1;padding:2px 8px;}").arg(scheme.onSurface.name()));
+    QPalette hint = composer_->palette();
+    hint.setColor(QPalette::PlaceholderText, scheme.outline);
+    composer_->setPalette(hint);
     composer_->setFont(ctx::font(this, TextRole::bodyMedium));
     bubble_->setTexts({ctx::tr2(this, QStringLiteral("Error occurred  "), QStringLiteral("حدث خطأ")),
                        ctx::tr2(this, QStringLiteral("Resend"), QStringLiteral("إعادة الإرسال")),

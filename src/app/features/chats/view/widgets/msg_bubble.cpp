@@ -39,6 +39,20 @@ struct BubbleText {
     double height = 0;
 };
 
+// A message reads in the direction of its first strong letter, whatever the page's: an English
+// message on an Arabic page keeps its full stop at its end. Without letters, the page's direction.
+Qt::LayoutDirection directionOf(const QString& text, Qt::LayoutDirection page) {
+    for (const QChar c : text) {
+        switch (c.direction()) {
+            case QChar::DirL: return Qt::LeftToRight;
+            case QChar::DirR:
+            case QChar::DirAL: return Qt::RightToLeft;
+            default: break;
+        }
+    }
+    return page;
+}
+
 BubbleText bubbleText(const QWidget* w, const QString& text, double maxWidth) {
     BubbleText out;
     const QFont font = fontOf(w, TextRole::bodyMedium);
@@ -47,7 +61,7 @@ BubbleText bubbleText(const QWidget* w, const QString& text, double maxWidth) {
     out.layout = std::make_unique<QTextLayout>(text, font);
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    if (w) option.setTextDirection(w->layoutDirection());
+    option.setTextDirection(directionOf(text, w ? w->layoutDirection() : Qt::LeftToRight));
     out.layout->setTextOption(option);
     out.layout->beginLayout();
     for (int i = 0;; ++i) {

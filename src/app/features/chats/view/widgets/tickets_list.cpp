@@ -15,6 +15,7 @@
 #include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
+#include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/search/search_component.h"
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
@@ -155,6 +156,7 @@ void TicketsList::apply() {
     const ColorScheme& scheme = ctx::colorScheme(this);
     empty_->messageText()->setText(ctx::tr2(this, QStringLiteral("No items to display"), QStringLiteral("القائمة فارغة حاليا")));
     tiles_->setIdLabel(ctx::tr2(this, QStringLiteral(" ID: "), QStringLiteral(" المعرف: ")));
+    searchField_->field()->setPlaceholderText(ctx::tr2(this, QStringLiteral("search"), QStringLiteral("بحث")));
     QColor refreshFill = scheme.primaryFixedDim.isValid() ? scheme.primaryFixedDim : scheme.primary;
     refreshFill.setAlphaF(0.3);
     refresh_->setStyleSheet(QStringLiteral("QAbstractButton{background:%1;border-radius:20px;}").arg(refreshFill.name(QColor::HexArgb)));

@@ -75,8 +75,6 @@ InventoryPerPageDropdown::InventoryPerPageDropdown(int value, QList<int> options
     : QWidget(parent), value_(value), onChanged_(std::move(onChanged)) {
     setObjectName(QStringLiteral("perPageDropdown"));
     auto* row = new QHBoxLayout(this);
-    // The box and its chevron are painted here; the combo box draws only its text.
-    row->setContentsMargins(8, 2, 8 + kChevron + 4, 2);
     combo_ = new BareComboBox(this);
     combo_->setObjectName(QStringLiteral("perPageCombo"));
     combo_->setFixedHeight(26);
@@ -86,7 +84,26 @@ InventoryPerPageDropdown::InventoryPerPageDropdown(int value, QList<int> options
     for (int size : choices) combo_->addItem(QString::number(size), size);
     combo_->setCurrentIndex(int(choices.indexOf(value)));
     row->addWidget(combo_);
+    fitMargins();
     connect(combo_, &QComboBox::activated, this, [this](int index) { choose(combo_->itemData(index).toInt()); });
+}
+
+// The box and its chevron are painted here; the combo box draws only its text, clear of the
+// chevron's end (a layout's margins do not turn with the direction).
+void InventoryPerPageDropdown::fitMargins() {
+    const int chevronSide = 8 + int(kChevron) + 4;
+    if (layoutDirection() == Qt::RightToLeft) layout()->setContentsMargins(chevronSide, 2, 8, 2);
+    else layout()->setContentsMargins(8, 2, chevronSide, 2);
+}
+
+void InventoryPerPageDropdown::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) fitMargins();
+}
+
+QRectF InventoryPerPageDropdown::chevronRect() const {
+    const double x = layoutDirection() == Qt::RightToLeft ? 8 : width() - 8 - kChevron;
+    return QRectF(x, (height() - kChevron) / 2.0, kChevron, kChevron);
 }
 
 void InventoryPerPageDropdown::choose(int size) {
@@ -102,9 +119,7 @@ void InventoryPerPageDropdown::paintEvent(QPaintEvent*) {
     p.fillPath(path, ctx::colorScheme(this).surfaceContainerLow);
     p.setPen(QPen(ctx::colorScheme(this).outlineVariant, 1));
     p.drawPath(path);
-    const double x = layoutDirection() == Qt::RightToLeft ? 8 : width() - 8 - kChevron;
-    KitIcons::paint(p, QRectF(x, (height() - kChevron) / 2.0, kChevron, kChevron), QStringLiteral("chevron-down"),
-                    ctx::colorScheme(this).onSurfaceVariant);
+    KitIcons::paint(p, chevronRect(), QStringLiteral("chevron-down"), ctx::colorScheme(this).onSurfaceVariant);
 }
 
 // ---- InventoryTablePaginator ----

@@ -34,11 +34,15 @@ public:
     static QList<int> choicesFor(int value, const QList<int>& options);
     QComboBox* combo() const { return combo_; }
     void choose(int size);
+    // Where the chevron is painted: at the end of the box in the widget's direction.
+    QRectF chevronRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void fitMargins();
     int value_;
     std::function<void(int)> onChanged_;
     QComboBox* combo_;

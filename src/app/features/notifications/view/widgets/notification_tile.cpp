@@ -76,8 +76,9 @@ NotificationTile::NotificationTile(NotificationRef notification, NotificationScr
     collapse_ = new QToolButton(card_);
     collapse_->setObjectName(QStringLiteral("collapseCard"));
     collapse_->setCursor(Qt::PointingHandCursor);
-    collapse_->setAutoRaise(true);
-    collapse_->setIconSize(QSize(18, 18));
+    // The closed card's expand button turned up: a 24 box with a ring inset by 1.
+    collapse_->setFixedSize(24, 24);
+    collapse_->setIconSize(QSize(14, 14));
     connect(collapse_, &QToolButton::clicked, this, &NotificationTile::collapseRequested);
     top->addWidget(glyph_);
     top->addStretch(1);
@@ -116,7 +117,11 @@ void NotificationTile::retranslate() {
                              .arg(s.surfaceTint.red())
                              .arg(s.surfaceTint.green())
                              .arg(s.surfaceTint.blue()));
-    collapse_->setIcon(QIcon(KitIcons::pixmap(this, QStringLiteral("chevron-up"), 18, s.outline, devicePixelRatioF())));
+    collapse_->setStyleSheet(QStringLiteral("QToolButton#collapseCard { border: 1px solid %1; border-radius: 11px; margin: 1px;"
+                                            " min-width: 20px; max-width: 20px; min-height: 20px; max-height: 20px;"
+                                            " padding: 0; background: transparent; }")
+                                 .arg(s.outline.name()));
+    collapse_->setIcon(QIcon(KitIcons::pixmap(this, QStringLiteral("chevron-up"), 14, s.outline, devicePixelRatioF())));
     collapse_->setToolTip(ctx::tr2(this, QStringLiteral("Collapse"), QStringLiteral("طي")));
     message_->setText(notification_->message.of(lang));
 }

@@ -209,7 +209,7 @@ QPushButton* secondaryButton(const QString& icon, const QString& label, QWidget*
         button->setIconSize(QSize(18, 18));
         // A start or end arrow turns with the direction where the button stands.
         ThemeFollower::install(button, [button, icon] {
-            button->setIcon(KitIcons::pixmap(KitIcons::forDirection(icon, button->layoutDirection()), 18,
+            button->setIcon(KitIcons::pixmap(button, KitIcons::forDirection(icon, button->layoutDirection()), 18,
                                              ctx::colorScheme(button).onSurface, button->devicePixelRatioF()));
         });
     }

@@ -14,6 +14,7 @@
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/display/kit_glyph.h"
+#include "ui_kit/widgets/kit_icons.h"
 #include <QLabel>
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/modals/modal_host.h"
@@ -197,6 +198,19 @@ TEST_F(DetailPaneTest, TheRouteArrowPointsToTheDestination) {
         EXPECT_EQ(arrow->name(), QString::fromLatin1(lang) == QLatin1String("ar") ? QStringLiteral("arrow-left")
                                                                                  : QStringLiteral("arrow-right"));
     }
+}
+
+TEST_F(DetailPaneTest, EveryGlyphTheDetailDrawsIsEmbedded) {
+    show(GalleryCase{false, "en"});
+    select(order(p::order(57)));
+    int glyphs = 0;
+    for (QWidget* child : pane->findChildren<QWidget*>()) {  // no meta-object of its own: found by its type
+        const auto* glyph = dynamic_cast<const KitGlyph*>(child);
+        if (!glyph) continue;
+        ++glyphs;
+        EXPECT_TRUE(KitIcons::has(glyph->name())) << glyph->name().toStdString();
+    }
+    EXPECT_GT(glyphs, 0);
 }
 
 TEST_F(DetailPaneTest, NotifyMarksTheOrderItWasSentForOnly) {
