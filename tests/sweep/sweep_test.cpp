@@ -131,8 +131,10 @@ public:
         ASSERT_TRUE(home()) << day_.describe().toStdString();
         // The app bar and footer the landing shares with every screen were pressed there.
         const std::vector<QString> landingKeys = sweep.controlKeys();
+        QWidget* hub = day_.find(QStringLiteral("landingHubLinks"));
+        ASSERT_NE(hub, nullptr) << day_.describe().toStdString();
         QStringList links;
-        for (QWidget* w : day_.find(QStringLiteral("landingHubLinks"))->findChildren<QWidget*>())
+        for (QWidget* w : hub->findChildren<QWidget*>())
             if (w->objectName().startsWith(u"landingHub_")) links << w->objectName();
         int pressed = 0;
         for (const QString& link : links) {

@@ -104,6 +104,18 @@ SettingMenuContent* openMenu(ThemedWindow& w, QWidget* opener, SettingModalOptio
 
 QString css(const QColor& c) { return c.name(QColor::HexArgb); }
 
+// A bar in the screen, as the landing's: a change of language or theme takes it away.
+QWidget* barBuiltAnewOnAThemeChange(MenuScreen& screen) {
+    auto* bar = new QWidget;
+    screen.opener->layout()->addWidget(bar);
+    bar->show();
+    QObject::connect(KitThemeHolder::maybeOf(bar), &KitThemeHolder::changed, bar, [bar] {
+        bar->hide();
+        bar->deleteLater();
+    });
+    return bar;
+}
+
 TEST(SettingMenuContentTest, GalleryInBothLanguagesAndThemesForAStoreDevice) {
     for (const GalleryCase& c : allGalleryCases()) {
         ThemedWindow window(c);
@@ -341,19 +353,31 @@ TEST(SettingMenuContentTest, TheFloatingMenuShowsEveryControlWholeAndFillsItsPan
     }
 }
 
+// A screen that builds its bar anew for the new theme takes the menu's opener with it while the
+// menu stays open: its theme pills go on acting, through the menu's own place.
+TEST(SettingMenuContentTest, ThemePillsActAfterTheOpenerIsGone) {
+    ThemedWindow window({false, "en"});
+    ASSERT_TRUE(window.ready());
+    MenuScreen screen(window, DeviceMode::store);
+    QWidget* bar = barBuiltAnewOnAThemeChange(screen);
+    QPointer<QWidget> opener(bar);
+    QPointer<SettingMenuContent> menu = openMenu(window, bar, {}, {screen.menu});
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QPushButton*>(QStringLiteral("themeDark"))->click();
+    ASSERT_TRUE(test_support::waitUntil([&] { return window.scope().isDark() && !opener; }));
+    ASSERT_FALSE(menu.isNull());
+    menu->findChild<QPushButton*>(QStringLiteral("themeLight"))->click();
+    EXPECT_TRUE(test_support::waitUntil([&] { return !window.scope().isDark(); }));
+    if (ModalHost* host = ModalHost::maybeOf(menu)) host->pop();
+}
+
 // A screen that builds its bar anew for the new language (the landing) takes the menu's
 // opener with it: the menu still comes back, in the new language and direction.
 TEST(SettingMenuContentTest, ArabicPillReopensTheMenuWhenTheScreenBuildsItsOpenerAnew) {
     ThemedWindow window({false, "en"});
     ASSERT_TRUE(window.ready());
     MenuScreen screen(window, DeviceMode::store);
-    auto* bar = new QWidget;
-    screen.opener->layout()->addWidget(bar);
-    bar->show();
-    QObject::connect(KitThemeHolder::maybeOf(bar), &KitThemeHolder::changed, bar, [bar] {
-        bar->hide();
-        bar->deleteLater();
-    });
+    QWidget* bar = barBuiltAnewOnAThemeChange(screen);
     SettingMenuContent* first = openMenu(window, bar, {}, {screen.menu});
     ASSERT_NE(first, nullptr);
     // Watched from before the tap: the closed menu may be gone by the time the language is in force.

@@ -321,12 +321,15 @@ void SettingMenuContent::build(QWidget* blocks) {
         pills->addWidget(button, 1);
     };
     QPointer<SettingMenuContent> self = this;
-    pill(tr("Light", QStringLiteral("فاتح")), "sun", light, "themeLight", [here] {
-        if (SettingsScope* s = SettingsScope::maybeOf(here)) s->setThemeMode(ThemeMode::light);
-    });
-    pill(tr("Dark", QStringLiteral("داكن")), "moon", !light, "themeDark", [here] {
-        if (SettingsScope* s = SettingsScope::maybeOf(here)) s->setThemeMode(ThemeMode::dark);
-    });
+    // The opener may go while the menu stays open (a theme change rebuilds the bar it sits in):
+    // the taps then look up from the menu itself.
+    const auto live = [self, opener = QPointer<QWidget>(here)]() -> QWidget* { return opener ? opener.data() : self.data(); };
+    const auto setTheme = [live](ThemeMode mode) {
+        QWidget* at = live();
+        if (SettingsScope* s = at ? SettingsScope::maybeOf(at) : nullptr) s->setThemeMode(mode);
+    };
+    pill(tr("Light", QStringLiteral("فاتح")), "sun", light, "themeLight", [setTheme] { setTheme(ThemeMode::light); });
+    pill(tr("Dark", QStringLiteral("داكن")), "moon", !light, "themeDark", [setTheme] { setTheme(ThemeMode::dark); });
     pill(QStringLiteral("ع"), nullptr, !english, "languageArabic", [self] {
         if (self) self->changeLanguage(QStringLiteral("ar"));
     });
@@ -373,8 +376,9 @@ void SettingMenuContent::build(QWidget* blocks) {
         column->addWidget(row(blocks, {QStringLiteral("arrow-up"), scheme.tertiaryContainer, scheme.tertiary,
                                tr("Check for Update", QStringLiteral("التحقّق من وجود تحديث")), version_,
                                tr("Update", QStringLiteral("تحديث")),
-                               [here] {
-                                   if (ChromeHooks* hooks = ChromeHooks::maybeOf(here); hooks && hooks->checkForUpdate)
+                               [live] {
+                                   QWidget* at = live();
+                                   if (ChromeHooks* hooks = at ? ChromeHooks::maybeOf(at) : nullptr; hooks && hooks->checkForUpdate)
                                        detached(hooks->checkForUpdate());
                                }},
                               "updateRow"));
