@@ -104,7 +104,6 @@ DevelopmentTenant::DevelopmentTenant(Options options)
                         : ScriptedSyncTenant(Clock::system(), options.port)),
       port_(sync_.server().port()) {
     if (!options_.recordRequests) sync_.server().setRecording(false);
-    sync_.setTimeoutDelay(timeoutDelay_);
     devices_.emplace_back(QStringLiteral("1"), QString::fromLatin1(kTakenDeviceName));
     realtime_->requireSignatures(socketKey(), options_.socketSecret);
     context_.broadcast = [this](const QString& channel, const QString& event, const QJsonObject& data) {
@@ -257,14 +256,6 @@ void DevelopmentTenant::setStopped(bool stopped) {
     stopped_ = stopped;
 }
 
-void DevelopmentTenant::setTimeoutDelay(std::chrono::milliseconds delay) {
-    {
-        std::lock_guard lock(mutex_);
-        timeoutDelay_ = delay;
-    }
-    sync_.setTimeoutDelay(delay);
-}
-
 // The session's token is replaced (the new one reaches the till through the feed); with `all`, every
 // user and location token is forgotten too.
 void DevelopmentTenant::revoke(Revoke what) {
@@ -296,7 +287,7 @@ DevelopmentTenant::Response DevelopmentTenant::applyFault(const PathFault& fault
         case Fault::status: return json(fault.status, {{"message", message("Server Error", "خطأ في الخادم")}});
         case Fault::timeout: {
             Response late = json(504, {{"message", "Gateway Timeout"}});
-            late.delay = timeoutDelay_;
+            late.hold = std::make_shared<test_support::AnswerHold>();  // until the client gives up
             return late;
         }
         case Fault::drop: {
@@ -304,7 +295,9 @@ DevelopmentTenant::Response DevelopmentTenant::applyFault(const PathFault& fault
             cut.headers.insert("Content-Length", QByteArray::number(cut.body.size() + 50));
             return cut;
         }
-        case Fault::processedThenTimedOut: processed.delay = timeoutDelay_; return processed;
+        case Fault::processedThenTimedOut:
+            processed.hold = std::make_shared<test_support::AnswerHold>();
+            return processed;
     }
     return processed;
 }

@@ -52,7 +52,7 @@ public:
         status,                 // answered with the status, nothing processed
         timeout,                // nothing processed, answered after the client gave up
         drop,                   // nothing processed, the connection drops mid-answer
-        processedThenTimedOut,  // processed, then answered after the client gave up
+        processedThenTimedOut,  // processed, its answer held until the client gives up
     };
     enum class Revoke { session, all };
 
@@ -103,7 +103,6 @@ public:
     void setStopped(bool stopped);
     void revoke(Revoke what);
     void setKeyReplay(bool on) { sync_.setKeyReplay(on); }
-    void setTimeoutDelay(std::chrono::milliseconds delay);
     qint64 appendChange(const QString& list, QJsonObject record) { return sync_.appendChange(list, std::move(record)); }
 
     // Every token the tenant handed out (sign-in, bind, POS sessions), revoked ones included.
@@ -160,7 +159,6 @@ private:
     std::vector<std::unique_ptr<TenantModule>> modules_;
     ScriptedSyncTenant sync_;
     int port_ = 0;
-    std::chrono::milliseconds timeoutDelay_{2500};
 
     mutable std::mutex mutex_;
     bool stopped_ = false;

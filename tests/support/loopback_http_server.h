@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/answer_hold.h"
 #include "support/test_certificate.h"
 
 // A real HTTP server on 127.0.0.1 with a free port, for tests. It records every request
@@ -38,6 +39,9 @@ public:
         // When set, the body comes from this function (on the server's thread) instead of `body`,
         // without a Content-Length unless the headers give one; the link closes after it.
         std::function<void(const Writer& write)> stream = {};
+        // When set, the answer waits for the test to release it; dropped with its link when the
+        // client hangs up first.
+        std::shared_ptr<test_support::AnswerHold> hold = {};
     };
 
     using Handler = std::function<Response(const Request&)>;

@@ -134,11 +134,6 @@ void ScriptedSyncTenant::setKeyReplay(bool on) {
     keyReplay_ = on;
 }
 
-void ScriptedSyncTenant::setTimeoutDelay(std::chrono::milliseconds delay) {
-    std::lock_guard lock(mutex_);
-    timeoutDelay_ = delay;
-}
-
 ScriptedSyncTenant::Ledger ScriptedSyncTenant::ledger() const {
     std::lock_guard lock(mutex_);
     Ledger ledger;
@@ -288,7 +283,7 @@ LoopbackHttpServer::Response ScriptedSyncTenant::push(const LoopbackHttpServer::
     if (fault == Fault::unauthorized) return json(401, {{QStringLiteral("message"), QStringLiteral("Unauthenticated.")}});
     if (fault == Fault::timedOut) {
         LoopbackHttpServer::Response late = json(504, {{QStringLiteral("message"), QStringLiteral("Gateway Timeout")}});
-        late.delay = timeoutDelay_;
+        late.hold = std::make_shared<test_support::AnswerHold>();  // until the client gives up
         return late;
     }
     if (fault == Fault::dropped) {
@@ -340,7 +335,7 @@ LoopbackHttpServer::Response ScriptedSyncTenant::push(const LoopbackHttpServer::
     }
     LoopbackHttpServer::Response response = json(200, body);
     answered_[key] = response;
-    if (fault == Fault::storedThenTimedOut) response.delay = timeoutDelay_;
+    if (fault == Fault::storedThenTimedOut) response.hold = std::make_shared<test_support::AnswerHold>();
     if (fault == Fault::storedThenDropped) response.headers.insert("Content-Length", QByteArray::number(response.body.size() + 50));
     return response;
 }

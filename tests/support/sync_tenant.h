@@ -50,12 +50,12 @@ public:
     enum class Fault {
         none,                // answered normally
         serverError,         // 500, nothing stored
-        storedThenTimedOut,  // stored and answered after the client's time-out
+        storedThenTimedOut,  // stored, its answer held until the client gives up
         storedThenDropped,   // stored, then the connection drops mid-answer
         idOfAnotherOrder,    // 200 with the id given to an earlier sale (not remembered)
         statusError,         // 200 with {"status": "error"} (not remembered)
         unauthorized,        // 401
-        timedOut,            // nothing stored, answered after the client's time-out
+        timedOut,            // nothing stored, the answer held until the client gives up
         dropped,             // nothing stored, the connection drops mid-answer
     };
     // What the tenant received: sales by uuid, the same sale stored twice, answers replayed by key.
@@ -100,8 +100,6 @@ public:
     qint64 feedHead() const;
     // With the replay off, a push whose key was answered before is handled again (to show duplicates).
     void setKeyReplay(bool on);
-    // How long a timed-out answer waits (beyond the client's time-out).
-    void setTimeoutDelay(std::chrono::milliseconds delay);
     void setCustomerSearchAnswer(QJsonObject answer);
 
     void queuePushFault(Fault fault);
@@ -153,5 +151,4 @@ private:
     int replays_ = 0;
     std::map<QString, QString> references_;
     std::vector<QJsonObject> orderEntries_;
-    std::chrono::milliseconds timeoutDelay_{800};
 };

@@ -191,6 +191,30 @@ TEST_F(HttpClientLimitsTest, ATrickledAnswerEndsAtTheRequestDeadline) {
     EXPECT_EQ(e->message.ar, QStringLiteral("تحقق من اتصال الإنترنت الخاص بك"));
 }
 
+// A held answer moves with the test: nothing reaches the client until it is let go, and one whose
+// client gave up at its deadline is dropped with its link.
+TEST_F(HttpClientLimitsTest, AHeldAnswerComesWhenReleasedAndIsDroppedWhenTheClientGivesUp) {
+    auto hold = std::make_shared<test_support::AnswerHold>();
+    LoopbackHttpServer::Response held = reply(200, R"({"ok":true})");
+    held.hold = hold;
+    server_.onNext("GET", "/api/held", held);
+    auto task = client_->get(QStringLiteral("api/held"));
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
+    EXPECT_FALSE(task.isReady());
+    hold->release();
+    EXPECT_EQ(ok(std::move(task)).data.toObject().value(QStringLiteral("ok")), QJsonValue(true));
+    EXPECT_EQ(hold->dropped(), 0);
+
+    auto never = std::make_shared<test_support::AnswerHold>();
+    held.hold = never;
+    server_.onNext("GET", "/api/held", held);
+    auto givenUp = client_->get(QStringLiteral("api/held"));
+    ASSERT_TRUE(test_support::waitUntil([&] { return never->holding() == 1; }));
+    clock_.advance(120s);
+    ASSERT_NE(serverFailure(std::move(givenUp)), nullptr);
+    EXPECT_TRUE(test_support::waitUntil([&] { return never->dropped() == 1 && never->holding() == 0; }));
+}
+
 TEST_F(HttpClientLimitsTest, TheDeadlineCoversEveryRedirectHop) {
     manager_->client().setRequestDeadline(std::chrono::seconds(10));
     auto sent = std::make_shared<std::atomic<int>>(0);
