@@ -16,8 +16,10 @@
 #include "support/await.h"
 #include "support/loopback_http_server.h"
 #include "support/sanitizer.h"
+#include "support/window_waits.h"
 #include "main_host_window.h"
 
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -108,15 +110,14 @@ TEST(MainHostWindowTest, TheQuitShortcutClosesTheWindow) {
               platform.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)} : platform);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(test_support::waitUntilActive(window));
     QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return !window.isVisible(); }, 2s));
 }
 
 // "Check for Updates…" is the first item of the application menu (there is no About item to stand
 // under), and choosing it asks the update feed and tells the user what it found.
 TEST(MainHostWindowTest, CheckForUpdatesLeadsTheApplicationMenuAndAsksTheFeed) {
-    using namespace std::chrono_literals;
     LoopbackHttpServer feed;
     feed.on(QStringLiteral("GET"), QLatin1StringView(LaunchUpdateHelper::feedPath),
             LoopbackHttpServer::Response{200, QByteArrayLiteral(R"(<?xml version="1.0"?>
