@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -10,26 +11,37 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "core/helpers/clock.h"
 #include "core/services/update/launch_update_helper.h"
 #include "core/services/update/update_checker.h"
 #include "support/await.h"
 #include "support/loopback_http_server.h"
 #include "support/sanitizer.h"
+#include "support/window_waits.h"
 #include "main_host_window.h"
 
+using namespace std::chrono_literals;
 
 namespace {
 
 // The built program on an empty profile of its own, offscreen, asked to quit a moment after its window
 // shows (the session's start has opened the database by then); with `slowResolver`, every host-name
-// lookup it starts is still in flight when it quits.
+// lookup it starts is held until releaseResolver(), so it is still in flight when the program quits.
 class ProgramRun {
 public:
     explicit ProgramRun(const QString& how, bool slowResolver = false) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         if (slowResolver) {
+            holdResolver();
+            environment.insert(QStringLiteral("VANTO_SLOW_RESOLVER_GATE"), gatePath());
             environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_RESOLVER));
             // The preloaded module comes before the sanitizer's runtime, which refuses that unless told.
             if (test_support::underAddressSanitizer)
@@ -47,10 +59,17 @@ public:
         process_.start(QStringLiteral(VANTO_PROGRAM), {});
     }
     ~ProgramRun() {
+        releaseResolver();
         if (process_.state() != QProcess::NotRunning) {
             process_.kill();
             process_.waitForFinished(5000);
         }
+    }
+
+    // Lets every held lookup go, and those started later fail at once.
+    void releaseResolver() {
+        if (gate_ >= 0) ::close(gate_);
+        gate_ = -1;
     }
 
     // Waits for the program to ask itself to quit; then the time until it ended.
@@ -78,8 +97,23 @@ public:
     }
 
 private:
+    QString gatePath() const { return profile_.filePath(QStringLiteral("resolver_gate")); }
+    // The held lookups read the gate, a FIFO, until its last writer (this one) closes it. The program
+    // must not inherit the writer, or closing it here would not let them go.
+    void holdResolver() {
+        const QByteArray path = QFile::encodeName(gatePath());
+        ASSERT_EQ(::mkfifo(path.constData(), 0600), 0) << std::strerror(errno);
+        // Opening for writing alone waits for a reader: the gate is opened for reading first, for a moment.
+        const int reader = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0) << std::strerror(errno);
+        gate_ = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        ::close(reader);
+        ASSERT_GE(gate_, 0) << std::strerror(errno);
+    }
+
     QTemporaryDir profile_;
     QProcess process_;
+    int gate_ = -1;
 };
 
 TEST(ProgramQuitTest, TheQuitItemAndClosingTheWindowEndTheProgramWithinHalfASecond) {
@@ -88,11 +122,16 @@ TEST(ProgramQuitTest, TheQuitItemAndClosingTheWindowEndTheProgramWithinHalfASeco
             SCOPED_TRACE(how.toStdString() + (slowResolver ? " with a slow resolver" : ""));
             ProgramRun run(how, slowResolver);
             const std::optional<qint64> ms = run.msFromQuitToEnd();
-            ASSERT_TRUE(ms.has_value()) << "the program did not end; its errors:\n"
-                                        << run.process().readAllStandardError().toStdString();
+            run.releaseResolver();
+            const QByteArray errors = run.process().readAllStandardError();
+            ASSERT_TRUE(ms.has_value()) << "the program did not end; its errors:\n" << errors.toStdString();
             EXPECT_LT(*ms, 500);
             EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(run.process().exitCode(), 0) << run.process().readAllStandardError().toStdString();
+            EXPECT_EQ(run.process().exitCode(), 0) << errors.toStdString();
+            // The program ended while a lookup it had started was held.
+            if (slowResolver) {
+                EXPECT_TRUE(errors.contains("slow resolver: holding ")) << errors.toStdString();
+            }
             // The database was opened by the session's start and closed whole: no write-ahead log is left.
             EXPECT_EQ(run.databaseFiles(), QStringList{QStringLiteral("db.sqlite")});
         }
@@ -108,15 +147,14 @@ TEST(MainHostWindowTest, TheQuitShortcutClosesTheWindow) {
               platform.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)} : platform);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(test_support::waitUntilActive(window));
     QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return !window.isVisible(); }, 2s));
 }
 
 // "Check for Updates…" is the first item of the application menu (there is no About item to stand
 // under), and choosing it asks the update feed and tells the user what it found.
 TEST(MainHostWindowTest, CheckForUpdatesLeadsTheApplicationMenuAndAsksTheFeed) {
-    using namespace std::chrono_literals;
     LoopbackHttpServer feed;
     feed.on(QStringLiteral("GET"), QLatin1StringView(LaunchUpdateHelper::feedPath),
             LoopbackHttpServer::Response{200, QByteArrayLiteral(R"(<?xml version="1.0"?>

@@ -15,6 +15,9 @@
 #include "core/state/root_holders.h"
 #include "features/global_search/view/global_search_modal.h"
 #include "features/global_search/view/state/global_search_bloc.h"
+#include "support/await.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -61,15 +64,15 @@ TEST(AppShortcutsTest, EscapeClosesTheModalFirstThenPagesButNeverTheFirst) {
 
     // Ctrl+K and Meta+K open the palette; a held key opens it once.
     QTest::keyClick(field, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return GlobalSearchModal::isOpen(); }, 2000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return GlobalSearchModal::isOpen(); }, 2s));
     QTest::keyClick(field, Qt::Key_K, Qt::ControlModifier, -1);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("globalSearchPalette")) static_cast<QDialog*>(w)->reject();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !GlobalSearchModal::isOpen(); }, 2000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return !GlobalSearchModal::isOpen(); }, 2s));
     QApplication::setActiveWindow(&shortcuts);
     field->setFocus();
     QTest::keyClick(field, Qt::Key_K, Qt::MetaModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return GlobalSearchModal::isOpen(); }, 2000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return GlobalSearchModal::isOpen(); }, 2s));
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("globalSearchPalette")) static_cast<QDialog*>(w)->reject();
 }

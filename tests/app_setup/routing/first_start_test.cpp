@@ -12,6 +12,8 @@
 #include "support/await.h"
 #include "support/temp_profile.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 // The program's own registry on a new profile. The registry is emptied again while the
@@ -35,7 +37,7 @@ TEST_F(FirstStartTest, ANewProfileShowsTheSplashThenTheSignInRoute) {
     app.show();
     AppRouter* router = sl.get<RootNavigator>()->router();
     ASSERT_NE(router, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return router->location() == QStringLiteral("/login"); }, 5000))
+    EXPECT_TRUE(test_support::waitUntil([&] { return router->location() == QStringLiteral("/login"); }, 5s))
         << router->location().toStdString();
     QCoreApplication::processEvents();
     app.grab().save(QStringLiteral(VANTO_TEST_ARTIFACTS "/first_start_sign_in.png"));

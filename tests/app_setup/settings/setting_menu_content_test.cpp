@@ -126,10 +126,10 @@ TEST(SettingMenuContentTest, GalleryInBothLanguagesAndThemesForAStoreDevice) {
         auto* admin = screen.menu->findChild<QPushButton*>(QStringLiteral("adminRowAction"));
         ASSERT_NE(admin, nullptr);
         EXPECT_EQ(admin->text(), c.arabic() ? QStringLiteral("فتح") : QStringLiteral("Open"));
-        EXPECT_TRUE(QTest::qWaitFor([&] {
+        EXPECT_TRUE(test_support::waitUntil([&] {
             auto* version = kitText(screen.menu, "updateRowSubtitle");
             return version && version->text() == QStringLiteral("v") + QStringLiteral(VANTO_VERSION);
-        }, 2000));
+        }, 2s));
         EXPECT_EQ(kitText(screen.menu, "printerRowSubtitle")->text(),
                   c.arabic() ? QStringLiteral("غير متصل") : QStringLiteral("Not connected"));
         EXPECT_EQ(screen.menu->findChild<QLabel*>(QStringLiteral("profileSubtitle"))->text(), c.arabic() ? QStringLiteral("الموقع") : QStringLiteral("Location"));
@@ -198,13 +198,13 @@ TEST(SettingMenuContentTest, ArabicPillSwitchesTheLanguageAndReopensTheMenuRight
     EXPECT_EQ(window.scope().languageCode(), QStringLiteral("en"));
 
     screen.menu->findChild<QPushButton*>(QStringLiteral("languageArabic"))->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.scope().languageCode() == QStringLiteral("ar"); }, 3000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return window.scope().languageCode() == QStringLiteral("ar"); }, 3s));
     SettingMenuContent* reopened = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(test_support::waitUntil([&] {
         for (auto* m : window.window().findChildren<SettingMenuContent*>())
             if (m != screen.menu && m->isVisible()) reopened = m;
         return reopened != nullptr;
-    }, 3000));
+    }, 3s));
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->layoutDirection(), Qt::RightToLeft);
     EXPECT_NE(reopened->findChild<QWidget*>(QStringLiteral("adminRow")), nullptr);

@@ -18,7 +18,7 @@ public:
         ++reads;
         QTimer timer;
         timer.setSingleShot(true);
-        timer.start(5);
+        timer.start(0);
         co_await timer;
         co_return co_await items.read(std::move(key));
     }

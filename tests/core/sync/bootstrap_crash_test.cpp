@@ -155,7 +155,7 @@ TEST(BootstrapCrashSuite, AKilledDownloadResumedEndsWithTheRowsOfAnUninterrupted
         auto watch = catalog.searchItems(QStringLiteral("item 44"), nullptr, [&hits](const std::vector<db::Item>& items) {
             hits = items.size() + 1;
         });
-        while (hits == 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_TRUE(test_support::waitUntil([&hits] { return hits != 0; })) << "run " << run;
         EXPECT_EQ(hits - 1, 11u) << "run " << run;  // 44 and 440 to 449
     }
     EXPECT_GT(killed, kRuns / 2);

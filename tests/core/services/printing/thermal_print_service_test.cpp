@@ -15,6 +15,7 @@
 #include "support/await.h"
 
 using test_support::await;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST_F(ThermalPrintServiceTest, LoadNeedsNameAndUrlAndMendsAnEntryOfTheWrongKind
     await(store_->setString(QStringLiteral("printer.connection_type"), QStringLiteral("system")));
     await(store_->setString(QStringLiteral("printer.enabled"), QStringLiteral("yes")));
     EXPECT_FALSE(source_->load().has_value());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !store_->contains(QStringLiteral("printer.enabled")); }, 2000));  // the last of the four
+    EXPECT_TRUE(test_support::waitUntil([&] { return !store_->contains(QStringLiteral("printer.enabled")); }, 2s));  // the last of the four
     for (const char* key : {"printer.name", "printer.url", "printer.connection_type", "printer.enabled"})
         EXPECT_FALSE(store_->contains(QString::fromLatin1(key))) << key;
 

@@ -11,6 +11,7 @@
 #include "ui_kit/widgets/modals/dialog_presentation.h"
 
 using namespace test_support;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST(AdminAccessTest, AStoreDeviceAsksForCredentialsAndASignInOpensThePanelInAdm
     AdminWorld w;
     w.bindStore();
     w.openAdmin();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return w.modal() != nullptr; }, 3s));
     QWidget* page = w.window.window().findChild<QWidget*>(QStringLiteral("adminCredentialsPage"));
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(textsOf(page).contains(QStringLiteral("Admin Credentials"))) << textsOf(page).toStdString();
@@ -67,9 +68,9 @@ TEST(AdminAccessTest, AStoreDeviceAsksForCredentialsAndASignInOpensThePanelInAdm
     auto* exit = panel->findChild<ExitAdminPill*>(QStringLiteral("exitAdminPill"));
     ASSERT_NE(exit, nullptr);
     QTest::mouseClick(exit, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return admin_session::isIdle(w.admin->state()) && !w.panel(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return admin_session::isIdle(w.admin->state()) && !w.panel(); }, 3s));
     w.openAdmin();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return w.modal() != nullptr; }, 3s));
 }
 
 TEST(AdminAccessTest, APersonalDeviceWhoseUserMayChangeTheLocationOpensThePanelAtOnce) {
@@ -85,7 +86,7 @@ TEST(AdminAccessTest, APersonalDeviceWhoseUserMayChangeTheLocationOpensThePanelA
     EXPECT_FALSE(hasVisible(panel, "exitAdminPill"));
     EXPECT_TRUE(panel->topBar()->options().showBack);
     panel->topBar()->options().onBack();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.panel(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return !w.panel(); }, 3s));
     EXPECT_TRUE(admin_session::isIdle(w.admin->state()));
 }
 
@@ -107,15 +108,15 @@ TEST(AdminAccessTest, ClosingAnAuthorisedPanelByAnyPathEndsTheAdminSession) {
         AdminWorld w;
         w.bindStore();
         w.openAdmin();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return w.modal() != nullptr; }, 3s));
         w.answerSignIn(AdminWorld::adminOfAcme());
         w.submit(QStringLiteral("boss@example.com"), QStringLiteral("pw"));
         ASSERT_TRUE(w.waitForPanel());
         ASSERT_TRUE(w.admin->isActive());
         c.close(w);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return admin_session::isIdle(w.admin->state()); }, 3000));
+        EXPECT_TRUE(waitUntil([&] { return admin_session::isIdle(w.admin->state()); }, 3s));
         w.openAdmin();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
+        EXPECT_TRUE(waitUntil([&] { return w.modal() != nullptr; }, 3s));
     }
 }
 
@@ -123,21 +124,21 @@ TEST(AdminAccessTest, AFailedSignInShowsItsTextUntilTheNextSubmitReopeningInclud
     AdminWorld w;
     w.bindStore();
     w.openAdmin();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return w.modal() != nullptr; }, 3s));
     w.answerSignIn(QJsonArray{tenantJson("acme", "Acme", {"view tasks"})});
     w.submit(QStringLiteral("boss@example.com"), QStringLiteral("pw"));
     const QString text = QStringLiteral("Don't have the permission to change location");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() && w.modal()->bannerText() == text; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return w.modal() && w.modal()->bannerText() == text; }, 5s));
     EXPECT_TRUE(hasVisible(w.modal(), "adminFailureBanner"));
     // The fields keep what was typed.
     EXPECT_EQ(w.modal()->identifier()->text(), QStringLiteral("boss@example.com"));
 
     // Closed and opened again: the same text, and empty fields.
     ASSERT_TRUE(ModalHost::maybeOf(w.router)->pop());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() == nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return w.modal() == nullptr; }, 3s));
     EXPECT_FALSE(w.panel());
     w.openAdmin();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return w.modal() != nullptr; }, 3s));
     EXPECT_EQ(w.modal()->bannerText(), text);
     EXPECT_TRUE(w.modal()->identifier()->text().isEmpty());
 
@@ -146,7 +147,7 @@ TEST(AdminAccessTest, AFailedSignInShowsItsTextUntilTheNextSubmitReopeningInclud
     slow.delay = std::chrono::milliseconds(400);
     w.auth.world.central.onNext("POST", "/api/auth/login", slow);
     w.submit(QStringLiteral("boss@example.com"), QStringLiteral("pw"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.admin->isAuthenticating(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return w.admin->isAuthenticating(); }, 3s));
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.modal()->bannerText().isEmpty());
     EXPECT_FALSE(w.modal()->submitButton()->isEnabled());
@@ -173,15 +174,15 @@ TEST(AdminAccessTest, TheIdentifierGoesAsAPhoneNumberWhenItStartsWithADigitOrPlu
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         w.openAdmin();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return w.modal() != nullptr; }, 3s));
         const int before = w.auth.world.central.requestCount();
         w.auth.world.central.onNext("POST", "/api/auth/login", answer(401, R"({"message":{"en":"Invalid","ar":"خطأ"}})"));
         w.submit(c.typed, QStringLiteral("pw"));
         ASSERT_TRUE(w.auth.world.central.waitForRequests(before + 1));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.admin->isAuthenticating(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return !w.admin->isAuthenticating(); }, 3s));
         EXPECT_EQ(lastLoginBody(w), c.body);
         ModalHost::maybeOf(w.router)->pop();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() == nullptr; }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return w.modal() == nullptr; }, 3s));
     }
 }
 
@@ -189,10 +190,10 @@ TEST(AdminAccessTest, AFailureWithoutTextForTheLanguageShowsNoBanner) {
     AdminWorld w({false, "ar"});
     w.bindStore();
     w.openAdmin();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return w.modal() != nullptr; }, 3s));
     w.auth.world.central.onNext("POST", "/api/auth/login", answer(422, R"({"message":{"en":"Invalid credentials"}})"));
     w.submit(QStringLiteral("boss@example.com"), QStringLiteral("pw"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return admin_session::failureOf(w.admin->state()) != nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return admin_session::failureOf(w.admin->state()) != nullptr; }, 5s));
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.modal()->bannerText().isEmpty());
     EXPECT_FALSE(hasVisible(w.modal(), "adminFailureBanner"));
@@ -202,7 +203,7 @@ TEST(AdminAccessTest, ANarrowWindowShowsTheModalAsABottomSheet) {
     AdminWorld w({false, "en"}, QSize(800, 900));
     w.bindStore();
     w.openAdmin();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return w.modal() != nullptr; }, 3s));
     auto* sheet = dynamic_cast<BottomSheetPresentation*>(&w.topRoute()->presentation());
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->dragToDismiss);
@@ -220,7 +221,7 @@ TEST(AdminAccessTest, TheAdminRouteWithoutRightsHandsOverToTheCredentialsModal) 
     ASSERT_NE(w.panel(), nullptr);
     EXPECT_EQ(w.panel()->authorised(), false);
     EXPECT_TRUE(hasVisible(w.panel(), "adminAccessRedirect"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return w.modal() != nullptr; }, 3s));
     EXPECT_EQ(w.panel(), nullptr);
     w.answerSignIn(AdminWorld::adminOfAcme());
     w.submit(QStringLiteral("boss@example.com"), QStringLiteral("pw"));

@@ -12,6 +12,7 @@
 #include "ui_kit/widgets/context_extension.h"
 
 using namespace test_support;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -82,19 +83,19 @@ TEST(AdminPanelTest, ANarrowWindowListsCardsAndOpensASectionInASheet) {
     EXPECT_EQ(exit->toolTip(), QStringLiteral("Exit admin"));
 
     click(panel->sectionList()->entryOf(AdminSection::deviceNaming));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.topRoute() != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return w.topRoute() != nullptr; }, 3s));
     QWidget* sheet = w.topRoute()->content();
     auto* title = sheet->findChild<KitText*>(QStringLiteral("adminSectionSheetTitle"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), QStringLiteral("Device naming"));
     EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("deviceNamingSection")), nullptr);
     static_cast<QAbstractButton*>(sheet->findChild<QWidget*>(QStringLiteral("adminSectionSheetClose")))->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.topRoute() == nullptr; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return w.topRoute() == nullptr; }, 3s));
 
     // Growing past 920 switches to the rail, keeping the selection.
     w.window.window().resize(1400, 900);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isWideLayout(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return panel->isWideLayout(); }, 2s));
     EXPECT_FALSE(mode->iconOnly());
 }
 
@@ -106,7 +107,7 @@ void expectBlend(QWidget* entry, const char* level, std::function<void()> trigge
     EXPECT_EQ(blend->state(), QAbstractAnimation::Running);
     EXPECT_EQ(blend->duration(), 120);
     EXPECT_EQ(blend->endValue().toDouble(), end);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return blend->state() == QAbstractAnimation::Stopped; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return blend->state() == QAbstractAnimation::Stopped; }, 3s));
     EXPECT_EQ(entry->property(level).toDouble(), end);
 }
 
@@ -174,8 +175,8 @@ TEST(AdminPanelTest, Gallery) {
             EXPECT_EQ(galleryProblems(root, c.picture({QStringLiteral("Till 1")})).join('\n').toStdString(), "") << stem.toStdString();
         };
         w.openAdmin();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.topRoute() && !w.topRoute()->isTransitioning(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return w.modal() != nullptr; }, 3s));
+        ASSERT_TRUE(waitUntil([&] { return w.topRoute() && !w.topRoute()->isTransitioning(); }, 3s));
         shot(QStringLiteral("credentials_dialog"), *w.topRoute()->content());
         ModalHost::maybeOf(w.router)->pop();
         ASSERT_TRUE(w.modalsGone());
@@ -183,22 +184,22 @@ TEST(AdminPanelTest, Gallery) {
         w.window.window().resize(760, 1200);
         QCoreApplication::processEvents();
         w.openAdmin();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.modal() != nullptr; }, 3000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.topRoute() && !w.topRoute()->isTransitioning(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return w.modal() != nullptr; }, 3s));
+        ASSERT_TRUE(waitUntil([&] { return w.topRoute() && !w.topRoute()->isTransitioning(); }, 3s));
         shot(QStringLiteral("credentials_sheet"), *w.topRoute()->content());
         w.answerSignIn(AdminWorld::adminOfAcme());
         w.submit(QStringLiteral("boss@example.com"), QStringLiteral("pw"));
         ASSERT_TRUE(w.waitForPanel() && w.modalsGone());
         shot(QStringLiteral("panel_narrow"), *w.panel());
         w.panel()->showSectionSheet(AdminSection::accounting);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.topRoute() != nullptr; }, 3000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.topRoute() && !w.topRoute()->isTransitioning(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return w.topRoute() != nullptr; }, 3s));
+        ASSERT_TRUE(waitUntil([&] { return w.topRoute() && !w.topRoute()->isTransitioning(); }, 3s));
         shot(QStringLiteral("panel_narrow_sheet"), *w.topRoute()->content());
         ModalHost::maybeOf(w.router)->pop();
         ASSERT_TRUE(w.modalsGone());
 
         w.window.window().resize(1400, 900);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.panel()->isWideLayout(); }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return w.panel()->isWideLayout(); }, 2s));
         for (AdminSection section : admin_sections::all()) {
             w.panel()->selectSection(section);
             QCoreApplication::processEvents();

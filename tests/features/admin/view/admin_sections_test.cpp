@@ -18,6 +18,7 @@
 
 using namespace test_support;
 using namespace location_test;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -50,7 +51,7 @@ struct OpenSection {
     LocationRebindWizard* openWizard() {
         find<AppActionButton>("bindingEditButton")->click();
         auto* wizard = find<LocationRebindWizard>("locationRebindWizard");
-        const bool started = QTest::qWaitFor([&] { return world.binding->state().selection.tenant.has_value(); }, 3000);
+        const bool started = waitUntil([&] { return world.binding->state().selection.tenant.has_value(); }, 3s);
         return started ? wizard : nullptr;
     }
     // Six locations and no registered device, on every request.
@@ -98,7 +99,7 @@ TEST(AdminSectionsTest, ARenamePostsTheNameWithTheLocationTokenAndTheCardFollows
     section->nameController()->setText(QStringLiteral(" Front Desk "));
     ASSERT_TRUE(section->renameButton()->acceptsPress());
     section->renameButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(section) == QStringLiteral("Device renamed successfully"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return snackText(section) == QStringLiteral("Device renamed successfully"); }, 5s));
     const auto requests = [&] {
         std::vector<LoopbackHttpServer::Request> out;
         for (const auto& r : w.auth.world.server.requests())
@@ -108,8 +109,8 @@ TEST(AdminSectionsTest, ARenamePostsTheNameWithTheLocationTokenAndTheCardFollows
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(parse(requests[0].body).value("device_name").toString(), QStringLiteral("Front Desk"));
     EXPECT_EQ(requests[0].header("Authorization"), QStringLiteral("Bearer loc-4"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return section->currentName() == QStringLiteral("Front Desk"); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::holds_alternative<BindStatusIdle>(w.binding->state().status); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return section->currentName() == QStringLiteral("Front Desk"); }, 5s));
+    EXPECT_TRUE(waitUntil([&] { return std::holds_alternative<BindStatusIdle>(w.binding->state().status); }, 3s));
     EXPECT_TRUE(textsOf(open.find<QWidget>("deviceNameCard")).contains(QStringLiteral("Front Desk")));
     EXPECT_FALSE(section->renameButton()->acceptsPress());
 
@@ -117,7 +118,7 @@ TEST(AdminSectionsTest, ARenamePostsTheNameWithTheLocationTokenAndTheCardFollows
     w.auth.world.server.onNext("POST", "/api/device-name-change", answer(500, R"({"message":{"ar":"خطأ"}})"));
     section->nameController()->setText(QStringLiteral("Till 9"));
     section->renameButton()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return snackText(section) == QStringLiteral("Something went wrong!"); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return snackText(section) == QStringLiteral("Something went wrong!"); }, 5s));
     EXPECT_EQ(section->nameController()->text(), QStringLiteral("Till 9"));
 }
 
@@ -137,13 +138,13 @@ TEST(AdminSectionsTest, TheRebindWizardStartsFromTheCurrentBindingAndEndsWithDon
     wizard->next();
     wizard->next();
     EXPECT_EQ(wizard->bodyKey(), QStringLiteral("step-2"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.binding->state().selection.location.has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return w.binding->state().selection.location.has_value(); }, 5s));
     EXPECT_EQ(w.binding->state().selection.location->id, 4);
 
     w.auth.world.server.on("GET", "/api/location-devices",
                            answer(200, devicesPage({"till 1", "Kitchen"}, 2, 1, false)));
     wizard->next();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.binding->state().devices.list.isLoaded(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return w.binding->state().devices.list.isLoaded(); }, 5s));
     QCoreApplication::processEvents();
     // Its own name (other case) at its own location is not a clash; another registered name is.
     wizard->deviceNameController()->setText(QStringLiteral("TILL 1"));
@@ -154,12 +155,12 @@ TEST(AdminSectionsTest, TheRebindWizardStartsFromTheCurrentBindingAndEndsWithDon
 
     w.auth.world.server.onNext("GET", "/api/check-device-name", answer(200, R"({"status":"success","message":{}})"));
     wizard->next();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->showsSummary(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return wizard->showsSummary(); }, 5s));
     EXPECT_EQ(wizard->bodyKey(), QStringLiteral("summary"));
 
     w.auth.world.server.onNext("POST", "/api/set-location", answer(200, bindAnswer(4, "loc-new")));
     wizard->next();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->succeeded(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return wizard->succeeded(); }, 10s));
     EXPECT_FALSE(wizard->requiresLogout());
     auto* success = wizard->findChild<SetupSuccessView*>(QStringLiteral("rebindSuccess"));
     ASSERT_NE(success, nullptr);
@@ -177,22 +178,22 @@ TEST(AdminSectionsTest, ATakenNameAndAFailedBindKeepTheWizardWhereItWas) {
     open.answerLists();
     wizard->next();
     wizard->next();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.binding->state().selection.location.has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return w.binding->state().selection.location.has_value(); }, 5s));
     wizard->next();
     // A name-check answer without text for the language: the fixed duplicate text.
     w.auth.world.server.onNext("GET", "/api/check-device-name", answer(200, R"({"status":"taken","message":{"ar":"مكرر"}})"));
     wizard->next();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->nameError().has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return wizard->nameError().has_value(); }, 5s));
     EXPECT_EQ(*wizard->nameError(), rebind_texts::duplicateName(false));
     EXPECT_FALSE(wizard->canAdvance());
     wizard->deviceNameController()->setText(QStringLiteral("Till 2"));
     EXPECT_FALSE(wizard->nameError().has_value());
     w.auth.world.server.onNext("GET", "/api/check-device-name", answer(200, R"({"status":"success","message":{}})"));
     wizard->next();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->showsSummary(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return wizard->showsSummary(); }, 5s));
     w.auth.world.server.onNext("POST", "/api/set-location", answer(422, R"({"message":{"en":"Location closed","ar":"مغلق"}})"));
     wizard->next();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->bindError().has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return wizard->bindError().has_value(); }, 5s));
     EXPECT_EQ(*wizard->bindError(), QStringLiteral("Location closed"));
     EXPECT_EQ(wizard->bodyKey(), QStringLiteral("summary"));
     EXPECT_NE(wizard->findChild<QWidget*>(QStringLiteral("rebindBindError")), nullptr);
@@ -213,23 +214,23 @@ TEST(AdminSectionsTest, ABindThatRequiresLogoutEndsInResetAppWhichSignsOutLocall
     open.answerLists();
     wizard->next();
     w.binding->add(LocationBindingUserTypeSelected{true});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.binding->state().selection.isPersonalDevice == true; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return w.binding->state().selection.isPersonalDevice == true; }, 3s));
     wizard->next();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.binding->state().selection.location.has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return w.binding->state().selection.location.has_value(); }, 5s));
     wizard->next();
     w.auth.world.server.onNext("GET", "/api/check-device-name", answer(200, R"({"status":"success","message":{}})"));
     wizard->next();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->showsSummary(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return wizard->showsSummary(); }, 5s));
     w.auth.world.server.onNext("POST", "/api/set-location", answer(200, bindAnswer(4, "loc-new")));
     wizard->next();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->succeeded(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return wizard->succeeded(); }, 10s));
     EXPECT_TRUE(wizard->requiresLogout());
     auto* success = wizard->findChild<SetupSuccessView*>(QStringLiteral("rebindSuccess"));
     ASSERT_NE(success, nullptr);
     EXPECT_EQ(success->button()->text(), QStringLiteral("Reset app"));
     const int centralBefore = w.auth.world.central.requestCount();
     success->button()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.auth.bloc->status() == AuthStatus::guest; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return w.auth.bloc->status() == AuthStatus::guest; }, 5s));
     EXPECT_EQ(w.auth.world.central.requestCount(), centralBefore);  // nothing to the sign-out endpoint
 }
 
@@ -252,9 +253,9 @@ TEST(AdminSectionsTest, TheWizardSlidesBetweenStepsOver300MsAndAtOnceWithoutMoti
         EXPECT_EQ(area->current(), wizard->body());
         EXPECT_NE(wizard->body(), first);
         // Settled: the old step is gone and the new one stands in place, fully drawn.
-        EXPECT_TRUE(QTest::qWaitFor([&] {
+        EXPECT_TRUE(waitUntil([&] {
             return !area->animation() && area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() == 1;
-        }, 3000));
+        }, 3s));
         EXPECT_EQ(wizard->body()->pos(), QPoint(0, 0));
         EXPECT_EQ(wizard->body()->graphicsEffect(), nullptr);
     }
@@ -273,7 +274,7 @@ TEST(AdminSectionsTest, ScrollingToTheEndAsksAtMostOnePagePer800Ms) {
     w.auth.world.server.on("GET", "/api/location-list", answer(200, locationsPage(16, 30, 40, 2, true)));
     wizard->next();
     wizard->next();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.binding->state().locations.list.isLoaded(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return w.binding->state().locations.list.isLoaded(); }, 5s));
     auto pages = [&] {
         int n = 0;
         for (const auto& r : w.auth.world.server.requests())
@@ -282,7 +283,7 @@ TEST(AdminSectionsTest, ScrollingToTheEndAsksAtMostOnePagePer800Ms) {
     };
     ASSERT_EQ(pages(), 1);
     wizard->scrolled(1000, 1000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pages() == 2 && !w.binding->state().locations.list.isLoadingMore(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return pages() == 2 && !w.binding->state().locations.list.isLoadingMore(); }, 5s));
     wizard->scrolled(1000, 1000);  // too soon
     w.clock.advance(std::chrono::milliseconds(500));
     wizard->scrolled(1000, 1000);
@@ -290,7 +291,7 @@ TEST(AdminSectionsTest, ScrollingToTheEndAsksAtMostOnePagePer800Ms) {
     EXPECT_EQ(pages(), 2);
     w.clock.advance(std::chrono::milliseconds(300));
     wizard->scrolled(1000, 1000);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pages() == 3; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return pages() == 3; }, 5s));
     // Far from the end nothing is asked.
     w.clock.advance(std::chrono::milliseconds(900));
     wizard->scrolled(100, 1000);
@@ -323,18 +324,18 @@ TEST(AdminSectionsTest, Gallery) {
         wizard->next();
         shot(QStringLiteral("wizard_step1_type"));
         wizard->next();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.binding->state().selection.location.has_value(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return w.binding->state().selection.location.has_value(); }, 5s));
         shot(QStringLiteral("wizard_step2_location"));
         wizard->next();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.binding->state().devices.list.isLoaded(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return w.binding->state().devices.list.isLoaded(); }, 5s));
         shot(QStringLiteral("wizard_step3_device"));
         w.auth.world.server.onNext("GET", "/api/check-device-name", answer(200, R"({"status":"success","message":{}})"));
         wizard->next();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->showsSummary(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return wizard->showsSummary(); }, 5s));
         shot(QStringLiteral("wizard_summary"));
         w.auth.world.server.onNext("POST", "/api/set-location", answer(200, bindAnswer(4, "loc-new")));
         wizard->next();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->succeeded(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return wizard->succeeded(); }, 10s));
         shot(QStringLiteral("wizard_success"));
     }
 }

@@ -19,6 +19,7 @@
 #include "core/helpers/service_locator.h"
 #include "features/location/location_world.h"
 #include "support/auth_world.h"
+#include "support/await.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -146,20 +147,20 @@ public:
     bool openPanelAsAdmin() {
         bindStore();
         openAdmin();
-        if (!QTest::qWaitFor([&] { return modal() != nullptr; }, 3000)) return false;
+        if (!test_support::waitUntil([&] { return modal() != nullptr; }, std::chrono::seconds(3))) return false;
         answerSignIn(adminOfAcme());
         submit(QStringLiteral("boss@example.com"), QStringLiteral("pw"));
         return waitForPanel() && modalsGone();
     }
     // Every modal route has finished closing.
     bool modalsGone() {
-        return QTest::qWaitFor([&] {
+        return test_support::waitUntil([&] {
             ModalHost* host = ModalHost::maybeOf(router);
             return !host || host->routes().empty();
-        }, 3000);
+        }, std::chrono::seconds(3));
     }
     bool waitForPanel() {
-        return QTest::qWaitFor([&] { return panel() && panel()->authorised().value_or(false) && !modal(); }, 5000);
+        return test_support::waitUntil([&] { return panel() && panel()->authorised().value_or(false) && !modal(); }, std::chrono::seconds(5));
     }
 
     // Still pictures: steps and entries change at once; a test that checks a motion turns it back on.

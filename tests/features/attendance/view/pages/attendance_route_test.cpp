@@ -8,6 +8,7 @@
 #include "core/state/root_holders.h"
 #include "features/attendance/attendance_registration.h"
 #include "support/posted_events.h"
+#include "support/window_waits.h"
 #include "features/attendance/attendance_world.h"
 #include "features/attendance/qr_world.h"
 #include "features/attendance/view/pages/attendance_screen.h"
@@ -44,7 +45,7 @@ TEST(AttendanceRouteTest, TheLandingLinkOpensTheAttendancePage) {
     router->go(QStringLiteral("/landing"));
     ASSERT_NE(qobject_cast<StoreModeLandingScreen*>(router->currentPage()), nullptr);
     root.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    ASSERT_TRUE(test_support::waitUntilExposed(root));
     ASSERT_TRUE(test_support::drainPostedEvents());  // the screen's layout has run
     auto* link = router->currentPage()->findChild<QLabel*>(QStringLiteral("landingHub_attendance"));
     ASSERT_NE(link, nullptr);

@@ -14,6 +14,7 @@
 #include "app_setup/settings/settings_scope.h"
 #include "core/cache/preferences_store.h"
 #include "support/kit_settings_guard.h"
+#include "support/window_waits.h"
 #include "ui_kit/widgets/table/app_data_grid.h"
 #include "ui_kit/widgets/table/grid_controller.h"
 #include "ui_kit/widgets/table/pos_data_grid.h"
@@ -85,7 +86,7 @@ TEST(InventoryTablePaginatorTest, ThePageSizeTextStaysClearOfItsChevronInEitherD
         auto* dropdown = new InventoryPerPageDropdown(15, {10, 15, 25, 50, 100}, {}, &host);
         row->addWidget(dropdown);
         host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        ASSERT_TRUE(test_support::waitUntilExposed(host));
         const QRectF chevron = dropdown->chevronRect();
         const QRect text = dropdown->combo()->geometry();
         const bool rtl = direction == Qt::RightToLeft;

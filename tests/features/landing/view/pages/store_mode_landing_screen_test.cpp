@@ -19,6 +19,7 @@
 #include "support/posted_events.h"
 #include "support/sign_in_world.h"
 #include "support/themed_window.h"
+#include "support/window_waits.h"
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "ui_kit/widgets/frame/app_page_frame.h"
 #include "ui_kit/widgets/scopes/app_session_scope.h"
@@ -154,7 +155,7 @@ protected:
         themed->window().show();
         router->go(AppRoute::landing);
         auto* screen = qobject_cast<StoreModeLandingScreen*>(router->currentPage());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&themed->window()));
+        EXPECT_TRUE(test_support::waitUntilExposed(themed->window()));
         EXPECT_TRUE(settle());
         return screen;
     }

@@ -22,6 +22,7 @@
 
 using test_support::await;
 using test_support::waitUntil;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -225,7 +226,7 @@ TEST_F(OrderDetailsPageTest, Gallery) {
                 EXPECT_EQ(amounts, (QStringList{"50.00", "10.00", "20.00", "5.00"}));
                 ModalRoute* sheet = ModalRoute::enclosing(tenders);
                 ASSERT_NE(sheet, nullptr);
-                ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isTransitioning(); }, 3000));
+                ASSERT_TRUE(waitUntil([&] { return !sheet->isTransitioning(); }, 3s));
                 settle();
                 const QStringList sheetProblems = test_support::galleryProblems(*sheet, c.picture(kServerTexts + kStoredMethods));
                 EXPECT_TRUE(sheetProblems.isEmpty()) << sheetProblems.join(QLatin1Char('\n')).toStdString();

@@ -128,9 +128,9 @@ TEST(PosOrderTabsMenu, OpensUnderTheSelectorAndClosesWithTheAction) {
 
     static_cast<QAbstractButton*>(menu->deleteButton(3))->click();
     EXPECT_FALSE(result.has_value());  // 16 ms later
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 1000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return result.has_value(); }, 1s));
     EXPECT_EQ(*result, OrderTabMenuAction::deletion(3));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.isNull(); }, 1000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return menu.isNull(); }, 1s));
 
     // A tap outside closes it with nothing.
     result.reset();

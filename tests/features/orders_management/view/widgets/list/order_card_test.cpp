@@ -16,6 +16,7 @@
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
+#include "support/window_waits.h"
 
 using namespace orders_view_fixtures;
 
@@ -121,7 +122,7 @@ TEST_F(OrderCardTest, AFlagChangedByATickFadesOver180Ms) {
     OrderCardDelegate delegate(ticker, OrderCardPainter::Form::desktop);
     QListView* view = listOf(model, delegate);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(test_support::waitUntilExposed(window));
     view->viewport()->repaint();  // "Ordered 59 min ago" is shown
     ASSERT_NE(delegate.flagFade(), nullptr);
     EXPECT_EQ(delegate.flagFade()->state(), QAbstractAnimation::Stopped);

@@ -12,6 +12,7 @@
 #include "features/point_of_sale/view/widgets/scanner_widget/scanner_overlay.h"
 #include "support/await.h"
 #include "support/log_capture.h"
+#include "support/window_waits.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 
 using namespace std::chrono_literals;
@@ -35,7 +36,7 @@ protected:
         column->addWidget(overlay, 1);
         window.show();
         QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(test_support::waitUntilActive(window));
         overlay->setFocus();
         settle();
     }
@@ -121,7 +122,7 @@ TEST_F(ScannerOverlayTest, KeysForATextInputOrAnInactiveWindowAreNeverCodes) {
     other.resize(200, 200);
     other.show();
     QApplication::setActiveWindow(&other);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(test_support::waitUntilActive(other));
     ASSERT_FALSE(window.isActiveWindow());
     for (const QChar c : QStringLiteral("1234")) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
@@ -133,7 +134,7 @@ TEST_F(ScannerOverlayTest, KeysForATextInputOrAnInactiveWindowAreNeverCodes) {
 
     // Nor while the overlay is hidden.
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(test_support::waitUntilActive(window));
     overlay->hide();
     type(QStringLiteral("1234"), 5ms);
     EXPECT_TRUE(catalog->lookups.empty());
@@ -196,7 +197,7 @@ TEST(ScannerOverlayEscapeTest, EscapeGivesIdleAndOnePop) {
     shortcuts.resize(900, 700);
     shortcuts.show();
     QApplication::setActiveWindow(&shortcuts);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&shortcuts));
+    ASSERT_TRUE(test_support::waitUntilActive(shortcuts));
     router->currentPage()->setFocus();
     settle();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
