@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "features/attendance/attendance_world.h"
+#include "support/answer_hold.h"
 
 using namespace attendance_test;
 
@@ -70,14 +71,17 @@ TEST_F(AttendanceBlocTest, AFailedPageIsAskedAgainAndANullListIsAnEmptyPage) {
 }
 
 TEST_F(AttendanceBlocTest, APageAnsweredAfterAResetIsDropped) {
+    auto hold = std::make_shared<test_support::AnswerHold>();
     LoopbackHttpServer::Response slow = answer(200, listPage({recordJson(9, "2026-03-15T08:00:00Z")}));
-    slow.delay = std::chrono::milliseconds(300);
+    slow.hold = hold;
     w.world.server.onNext("POST", AttendanceWorld::kHistoryPath, slow);
     w.bloc->add(AttendanceGetActive{});
-    ASSERT_TRUE(test_support::waitUntil([&] { return w.requestsTo(AttendanceWorld::kHistoryPath).size() == 1u; }));
-    w.bloc->add(AttendanceResetBloc{});
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
+    ASSERT_TRUE(w.run(AttendanceResetBloc{}, [](const FeatureState& s) { return isInitial(s.activeState); }));
     w.world.server.onNext("POST", AttendanceWorld::kHistoryPath, answer(200, listPage({recordJson(1, "2026-03-15T08:00:00Z")})));
+    // The next page waits for the one in flight, which then answers after the reset.
     w.bloc->add(AttendanceGetActive{});
+    hold->release();
     ASSERT_TRUE(test_support::waitUntil([&] { return w.requestsTo(AttendanceWorld::kHistoryPath).size() == 2u; }));
     ASSERT_TRUE(activeLoaded());
     w.settle();

@@ -8,6 +8,7 @@
 #include "features/task_management/view/state/tasks_bloc.h"
 #include "features/task_management/view/task_screens_world.h"
 #include "features/task_management/view/widget/details_widgets/task_details_section_card.h"
+#include "support/answer_hold.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
@@ -72,13 +73,16 @@ TEST_P(TasksGalleryTest, TheTasksPageInItsStates) {
         w.tasks.bloc->add(GetUserTasks{std::nullopt, false, true});
         ASSERT_TRUE(test_support::waitUntil([&] { return part() == u"error"; }));
         shoot(themed.window(), c, QStringLiteral("tasks_page_error_%1").arg(width));
-        // Loading: an answer that never comes while the picture is taken.
+        // Loading: the answer waits while the picture is taken, then lands before the next width.
+        auto hold = std::make_shared<test_support::AnswerHold>();
         LoopbackHttpServer::Response slow = answer(200, tasksPage(three()));
-        slow.delay = std::chrono::milliseconds(1500);
+        slow.hold = hold;
         w.tasks.world.server.on("GET", "/api/tasks-user-list", slow);
         w.tasks.bloc->add(GetUserTasks{std::nullopt, false, true});
-        ASSERT_TRUE(test_support::waitUntil([&] { return part() == u"loading"; }));
+        ASSERT_TRUE(test_support::waitUntil([&] { return part() == u"loading" && hold->holding() == 1; }));
         shoot(themed.window(), c, QStringLiteral("tasks_page_loading_%1").arg(width));
+        hold->release();
+        ASSERT_TRUE(test_support::waitUntil([&] { return part() == u"list"; }));
         themed.scope().setChild(nullptr);
         delete session;
         w.tasks.bloc->add(TasksInitialEvent{});

@@ -2,6 +2,7 @@
 
 #include "features/task_management/view/state/task_list_ordering.h"
 #include "features/task_management/tasks_world.h"
+#include "support/answer_hold.h"
 
 using namespace tasks_test;
 using namespace std::chrono_literals;
@@ -117,14 +118,15 @@ TEST_F(TasksBlocTest, ThePriorityListReloadsOnce500msAfterTheLastAsk) {
     EXPECT_EQ(priorityCalls(), 1);
 
     // An answer asked for before a reset drops.
+    auto hold = std::make_shared<test_support::AnswerHold>();
     auto slow = answer(200, tasksPage({TaskFields{9}}));
-    slow.delay = 200ms;
+    slow.hold = hold;
     w.world.server.on("GET", "/api/tasks-user-list", slow);
-    const int asked = w.world.server.requestCount();
     w.bloc->refreshLandingPriority();
     w.clock.advance(500ms);
-    ASSERT_TRUE(w.world.server.waitForRequests(asked + 1));
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
     w.bloc->onSessionReset(true);
+    hold->release();
     w.settle();
     EXPECT_TRUE(w.bloc->landingPriority().isEmpty());
 }
@@ -149,14 +151,18 @@ TEST_F(TasksBlocTest, AnEditLandsOnItsOwnTaskWhateverIsSelected) {
     // The update answers late; meanwhile B is selected; the reload of A fails.
     TaskFields approved{1, "To Do", "2026-05-01"};
     approved.isApproved = true;
+    auto hold = std::make_shared<test_support::AnswerHold>();
     auto late = answer(200, json(QJsonObject{{"status", "ok"}, {"message", QJsonObject{{"en", "Saved"}}}, {"data", taskJson(approved)}}));
-    late.delay = 150ms;
+    late.hold = hold;
     w.world.server.onNext("PUT", "/api/tasks-update/1", late);
     w.world.server.onNext("GET", "/api/tasks-show/1", answer(500, R"({"message":{"en":"Down"}})"));
     TaskParams params = editOf(1);
     params.isApproved = true;
     w.bloc->add(EditTask{params, "is_approved"});
-    w.bloc->add(SelectTask{b});
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
+    ASSERT_TRUE(w.run(SelectTask{b}, [](const TasksFeaturesState& s) { return s.selectedTask && s.selectedTask->id == 2; }));
+    EXPECT_TRUE(isLoading(w.bloc->state().taskActions));
+    hold->release();
     ASSERT_TRUE(w.waitFor([](const TasksFeaturesState& s) { return isLoaded(s.taskActions); }));
     EXPECT_EQ(w.bloc->state().selectedTask->id, 2);  // B stays shown
     EXPECT_EQ(loadedOf(w.bloc->state().taskActions)->params, params);
@@ -175,15 +181,20 @@ TEST_F(TasksBlocTest, ALiveUpdateDuringAnEditIsNotItsSuccess) {
     w.start();
     w.loadUser({TaskFields{1}});
     w.bloc->add(SelectTask{*w.bloc->taskList(TaskTab::assigned).at(0)});
+    auto hold = std::make_shared<test_support::AnswerHold>();
     auto late = answer(500, R"({"message":{"en":"Refused","ar":"مرفوض"}})");
-    late.delay = 200ms;
+    late.hold = hold;
     w.world.server.onNext("PUT", "/api/tasks-update/1", late);
     TaskParams params = editOf(1);
     params.priority = QStringLiteral("low");
     w.bloc->add(EditTask{params, "priority"});
     ASSERT_TRUE(w.waitFor([](const TasksFeaturesState& s) { return isLoading(s.taskActions); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
     w.record();
-    w.bloc->add(TaskUpdate{1, entity(TaskFields{1, "In Progress"}), std::nullopt, std::nullopt});
+    // The live update lands while the edit's answer waits.
+    ASSERT_TRUE(w.run(TaskUpdate{1, entity(TaskFields{1, "In Progress"}), std::nullopt, std::nullopt},
+                      [](const TasksFeaturesState& s) { return s.selectedTask->status == "In Progress"; }));
+    hold->release();
     ASSERT_TRUE(w.waitFor([](const TasksFeaturesState& s) { return isError(s.taskActions); }));
     for (const TasksFeaturesState& s : w.states) {
         if (const TasksLoaded* done = loadedOf(s.taskActions)) {

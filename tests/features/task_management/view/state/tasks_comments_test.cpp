@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "features/task_management/tasks_world.h"
+#include "support/answer_hold.h"
+#include "support/settle.h"
 
 using namespace tasks_test;
 using namespace std::chrono_literals;
@@ -59,8 +61,9 @@ TEST_F(TasksCommentsTest, AFailedOrUndecodablePageEndsInError) {
 }
 
 TEST_F(TasksCommentsTest, ANewCommentIsPendingThenConfirmedOnce) {
+    auto hold = std::make_shared<test_support::AnswerHold>();
     auto slow = answer(200, created(500, "Hi all"));
-    slow.delay = 150ms;
+    slow.hold = hold;
     w.world.server.onNext("POST", "/api/tasks-add-comment/42/comments", slow);
     w.record();
     w.bloc->add(AddComment{CommentParams{42, "Hi all", {9}}});
@@ -71,7 +74,12 @@ TEST_F(TasksCommentsTest, ANewCommentIsPendingThenConfirmedOnce) {
     EXPECT_EQ(pending.notifiedUsers, (QList<qint64>{9}));
     // The live insert of the same comment comes first; the answer then shows it once.
     CommentEntity live = toEntity(CommentModelMapper::fromMap(commentJson(500, "Hi all", kActor)));
-    w.bloc->add(ReceiveComment{42, 500, live, "insert", std::nullopt});
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
+    ASSERT_TRUE(w.run(ReceiveComment{42, 500, live, "insert", std::nullopt},
+                      [](const TasksFeaturesState& s) { return s.selectedTask->comments.comments.size() == 1; }));
+    EXPECT_TRUE(isLoading(w.bloc->state().comment));
+    EXPECT_EQ(w.bloc->state().selectedTask->comments.localMessages.size(), 2);
+    hold->release();
     ASSERT_TRUE(w.waitFor([](const TasksFeaturesState& s) { return isLoaded(s.comment) && s.selectedTask->comments.comments.size() == 1 &&
                                                                     messageWithText(s, "Hi all")->status == MessageStatus::recieved; }));
     w.settle();
@@ -104,14 +112,20 @@ TEST_F(TasksCommentsTest, AFailedCommentResendsOnceAndSurvivesAnEditReload) {
     ASSERT_NE(messageWithText(w.bloc->state(), "Retry me"), nullptr);
 
     // "Resend" twice: it goes once, sending with the same id, then confirmed.
+    auto hold = std::make_shared<test_support::AnswerHold>();
     auto slow = answer(200, created(600, "Retry me"));
-    slow.delay = 150ms;
+    slow.hold = hold;
     w.world.server.on("POST", "/api/tasks-add-comment/42/comments", slow);
     const auto before = w.requestsTo("/api/tasks-add-comment/42/comments").size();
     w.bloc->add(AddComment{failed});
     w.bloc->add(AddComment{failed});
     ASSERT_TRUE(w.waitFor([](const TasksFeaturesState& s) { return messageWithText(s, "Retry me")->status == MessageStatus::sending; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
+    ASSERT_TRUE(test_support::settleWork());
+    EXPECT_EQ(w.requestsTo("/api/tasks-add-comment/42/comments").size(), before + 1);
+    EXPECT_EQ(messageWithText(w.bloc->state(), "Retry me")->status, MessageStatus::sending);
     EXPECT_EQ(messageWithText(w.bloc->state(), "Retry me")->id, failed.id);
+    hold->release();
     ASSERT_TRUE(w.waitFor([](const TasksFeaturesState& s) { return messageWithText(s, "Retry me")->status == MessageStatus::recieved; }));
     w.settle();
     EXPECT_EQ(w.requestsTo("/api/tasks-add-comment/42/comments").size(), before + 1);

@@ -8,6 +8,7 @@
 
 #include "features/task_management/view/task_screens_world.h"
 #include "features/task_management/view/widget/details_widgets/file_view.h"
+#include "support/answer_hold.h"
 #include "support/log_capture.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
@@ -29,11 +30,11 @@ QByteArray pdfOf(int pages) {
     return bytes;
 }
 
-LoopbackHttpServer::Response pdfAnswer(const QByteArray& pdf, int delayMs = 0) {
+LoopbackHttpServer::Response pdfAnswer(const QByteArray& pdf, std::shared_ptr<test_support::AnswerHold> hold = {}) {
     LoopbackHttpServer::Response r;
     r.body = pdf;
     r.contentType = "application/pdf";
-    r.delay = std::chrono::milliseconds(delayMs);
+    r.hold = std::move(hold);
     return r;
 }
 
@@ -54,15 +55,18 @@ protected:
 };
 
 TEST_F(ShowFileTest, TwoPreviewsInARowEachShowTheirOwnFileWhichGoesWithThem) {
-    w.tasks.world.server.on("GET", "/files/slow.pdf", pdfAnswer(pdfOf(1), 400));
+    auto hold = std::make_shared<test_support::AnswerHold>();
+    w.tasks.world.server.on("GET", "/files/slow.pdf", pdfAnswer(pdfOf(1), hold));
     w.tasks.world.server.on("GET", "/files/three.pdf", pdfAnswer(pdfOf(3)));
     auto* first = w.place(new ShowFile(w.services, url("/files/slow.pdf?signature=secret"), "slow.pdf"), 600);
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
     EXPECT_EQ(first->counterText(), QStringLiteral("\u2066 1 / 0 \u2069"));
     EXPECT_FALSE(first->isLoaded());
     delete first;  // closed before its download ends
     auto* second = w.place(new ShowFile(w.services, url("/files/three.pdf?signature=secret"), "three.PDF"), 600);
     ASSERT_TRUE(test_support::waitUntil([&] { return second->isLoaded(); }));
-    // The first download ends meanwhile and changes nothing.
+    // The first download ends after that and changes nothing.
+    hold->release();
     ASSERT_TRUE(test_support::waitUntil([&] { return w.files->traffic().finished == 2; }));
     w.settle();
     ASSERT_TRUE(test_support::waitUntil([&] { return second->document()->pageCount() == 3; }));

@@ -20,8 +20,10 @@
 #include "features/task_management/view/widget/modal/modal_content/text_modal_content.h"
 #include "features/task_management/view/widget/modal/modal_content/users_modal_content.h"
 #include "features/task_management/view/widget/modal/task_filter_modal.h"
+#include "support/answer_hold.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
+#include "support/settle.h"
 #include "support/themed_window.h"
 
 using namespace tasks_test;
@@ -46,6 +48,10 @@ protected:
     }
     void shoot(const QString& stem) {
         w.settle();
+        picture(stem);
+    }
+    // The shot as things stand, answers still in flight left waiting.
+    void picture(const QString& stem) {
         test_support::finishAnimations(themed->window());
         const GalleryCase c = GetParam();
         const QStringList data{"Task 1", "Someone", "Ali", "Badr", "Hello", "high", "low", "General", "Sara",
@@ -117,15 +123,22 @@ TEST_P(TaskWidgetsGalleryTest, CommentsInTheirStates) {
     }));
     show(section(), 520, 240);
     shoot("task_comments_failed");
+    auto hold = std::make_shared<test_support::AnswerHold>();
     LoopbackHttpServer::Response slow = answer(500, "{}");
-    slow.delay = std::chrono::milliseconds(1500);
+    slow.hold = hold;
     w.tasks.world.server.on("POST", "/api/tasks-add-comment/1/comments", slow);
     bloc.add(AddComment{bloc.state().selectedTask->comments.localMessages.first()});
     ASSERT_TRUE(w.tasks.waitFor([](const TasksFeaturesState& s) {
         return s.selectedTask && s.selectedTask->comments.localMessages.first().status == MessageStatus::sending;
     }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
     show(section(), 520, 240);
-    shoot("task_comments_sending");
+    ASSERT_TRUE(test_support::settleWork());
+    picture("task_comments_sending");
+    hold->release();
+    ASSERT_TRUE(w.tasks.waitFor([](const TasksFeaturesState& s) {
+        return s.selectedTask->comments.localMessages.first().status == MessageStatus::failed;
+    }));
 
     auto* field = new CommentField(bloc, 1, {{"Ali", 3}, {"Badr", 4}}, true);
     show(field, 520, 260);

@@ -13,6 +13,7 @@
 #include "features/orders_management/view/widgets/kitchen/orders_kitchen_view.h"
 #include "features/orders_management/view/widgets/list/list_placeholders.h"
 #include "support/animations.h"
+#include "support/answer_hold.h"
 #include "support/gallery_check.h"
 #include "features/orders_management/view/orders_http_world.h"
 #include "support/posted_events.h"
@@ -201,16 +202,23 @@ TEST_F(OrdersKitchenViewTest, TheLinksReturnReloadsTheBoardOnceKeepingItsCardsMe
     open();
     waitForCards(2);
     server_.clearRequests();
+    auto hold = std::make_shared<test_support::AnswerHold>();
     auto slow = reply(200, page({mainAt(1), mainAt(2), mainAt(3)}, {}, false));
-    slow.delay = 300ms;
+    slow.hold = hold;
     server_.onNext("GET", u'/' + ApiRoutes::location_orders(), slow);
     // The realtime link came back, announced twice.
     bloc_->add(LinkRestored{});
     bloc_->add(LinkRestored{});
     ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().all.tabList(QStringLiteral("processing")).isLoading(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
+    // A third announcement while the reload waits.
     bloc_->add(LinkRestored{});
+    ASSERT_TRUE(test_support::settleWork());
+    EXPECT_TRUE(bloc_->state().all.tabList(QStringLiteral("processing")).isLoading());
     EXPECT_EQ(view_->shownPane(), 1);
     EXPECT_EQ(view_->board()->cardCount(), 2);
+    EXPECT_EQ(ordersRequests().size(), 1u);
+    hold->release();
     waitForCards(3);
     ASSERT_TRUE(test_support::settleTraffic(*transport_));
     EXPECT_EQ(ordersRequests().size(), 1u);
@@ -222,19 +230,24 @@ TEST_F(OrdersKitchenViewTest, TwoQuickPressesSendOneRequestAndEveryButtonWaitsFo
     server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, page({mainAt(1), mainAt(2)}, {subAt(7)}, false)));
     open();
     waitForCards(3);
+    auto hold = std::make_shared<test_support::AnswerHold>();
     auto answer = reply(200, operationReply());
-    answer.delay = 200ms;
+    answer.hold = hold;
     server_.on("POST", u'/' + ApiRoutes::location_order_set_ready(), answer);
     server_.on("POST", u'/' + ApiRoutes::location_sub_set_ready(), answer);
     QTest::mouseClick(card(1)->readyButton(), Qt::LeftButton);
     QTest::mouseClick(card(1)->readyButton(), Qt::LeftButton);
     QTest::mouseClick(card(7, OrderType::subOrder)->readyButton(), Qt::LeftButton);
     ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().scope().action.isLoading(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
     QTest::mouseClick(card(2)->readyButton(), Qt::LeftButton);
+    ASSERT_TRUE(test_support::settleWork());
     EXPECT_TRUE(card(1)->readyButton()->isLoading());
     EXPECT_FALSE(card(2)->readyButton()->isLoading());
     EXPECT_FALSE(card(2)->readyButton()->acceptsPress());
     EXPECT_FALSE(card(7, OrderType::subOrder)->readyButton()->acceptsPress());
+    EXPECT_EQ(hold->holding(), 1);
+    hold->release();
     ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().scope().action.isLoaded(); }));
     settle();
     EXPECT_EQ(posts(ApiRoutes::location_order_set_ready()), 1);

@@ -11,6 +11,7 @@
 #include "features/orders_management/view/widgets/table/orders_data_table.h"
 #include "features/orders_management/view/widgets/table/orders_table_view.h"
 #include "support/animations.h"
+#include "support/answer_hold.h"
 #include "support/posted_events.h"
 #include "support/scoped_time_zone.h"
 #include "support/gallery_check.h"
@@ -213,8 +214,9 @@ TEST_F(OrdersTableViewTest, ADatasetSwitchShowsItsScopesSearchTextAndSendsNothin
 
 TEST_F(OrdersTableViewTest, NextOnTheLastLoadedPageSendsOneLoadMoreAndMovesOnceItLands) {
     server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(1, 15, true)));
+    auto hold = std::make_shared<test_support::AnswerHold>();
     auto slow = reply(200, ordersPage(16, 15, false));
-    slow.delay = 200ms;
+    slow.hold = hold;
     server_.onNext("GET", u'/' + ApiRoutes::location_orders(), slow);
     openTable();
     auto* pages = dynamic_cast<AppPagesFooter*>(table()->findChild<QWidget*>(QStringLiteral("ordersTablePages")));
@@ -222,8 +224,12 @@ TEST_F(OrdersTableViewTest, NextOnTheLastLoadedPageSendsOneLoadMoreAndMovesOnceI
     const int before = int(events(QStringLiteral("loadMore")).size());
     QTest::mouseClick(pages->nextButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return bloc_->state().scope().currentList().isLoadingMore(); }));
+    ASSERT_TRUE(waitUntil([&] { return hold->holding() == 1; }));
     pages = dynamic_cast<AppPagesFooter*>(table()->findChild<QWidget*>(QStringLiteral("ordersTablePages")));
     EXPECT_NE(pages->spinner(), nullptr);
+    // The page stays on the last loaded rows until the next page lands.
+    EXPECT_EQ(grid()->model()->rows().first().value(QStringLiteral("_id")).toInt(), 1);
+    hold->release();
     ASSERT_TRUE(waitUntil([&] {
         return grid()->model()->rowCount() == 15 &&
                grid()->model()->rows().first().value(QStringLiteral("_id")).toInt() == 16;
@@ -250,8 +256,9 @@ TEST_F(OrdersTableViewTest, ThePanesContentKeepsItsOpenWidthWhileThePaneGrows) {
 
 TEST_F(OrdersTableViewTest, ASearchKeepsTheRowsUnderAProgressLineWithoutTheFooterAndKeepsTheKeyboard) {
     server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, mixedPage()));
+    auto hold = std::make_shared<test_support::AnswerHold>();
     auto slow = reply(200, ordersPage(1, 2, false));
-    slow.delay = 300ms;
+    slow.hold = hold;
     server_.onNext("GET", u'/' + ApiRoutes::location_orders(), slow);
     OrdersTableView& view = openTable();
     QWidget* footer = view.findChild<QWidget*>(QStringLiteral("ordersTableFooter"));
@@ -267,6 +274,10 @@ TEST_F(OrdersTableViewTest, ASearchKeepsTheRowsUnderAProgressLineWithoutTheFoote
     // The field took the scope's text and, the search running, the keyboard.
     EXPECT_EQ(view.searchText()->text(), QStringLiteral("Noura"));
     ASSERT_TRUE(waitUntil([&] { return view.card()->searchBar()->field()->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return hold->holding() == 1; }));
+    EXPECT_TRUE(view.card()->progressShown());
+    EXPECT_EQ(grid()->model()->rowCount(), 5);
+    hold->release();
     ASSERT_TRUE(waitUntil([&] { return grid()->model()->rowCount() == 2; }));
     EXPECT_TRUE(footer->isVisible());
     EXPECT_FALSE(view.card()->progressShown());
