@@ -116,7 +116,6 @@ TEST(MainHostWindowTest, TheQuitShortcutClosesTheWindow) {
 // "Check for Updates…" is the first item of the application menu (there is no About item to stand
 // under), and choosing it asks the update feed and tells the user what it found.
 TEST(MainHostWindowTest, CheckForUpdatesLeadsTheApplicationMenuAndAsksTheFeed) {
-    using namespace std::chrono_literals;
     LoopbackHttpServer feed;
     feed.on(QStringLiteral("GET"), QLatin1StringView(LaunchUpdateHelper::feedPath),
             LoopbackHttpServer::Response{200, QByteArrayLiteral(R"(<?xml version="1.0"?>
@@ -125,7 +124,7 @@ TEST(MainHostWindowTest, CheckForUpdatesLeadsTheApplicationMenuAndAsksTheFeed) {
     <sparkle:shortVersionString>1.4.0</sparkle:shortVersionString>
     <enclosure url="/downloads/app-1.4.0.zip" type="application/octet-stream"/></item>
 </channel></rss>)"),
-                                         "application/rss+xml", 0ms, {}});
+                                         "application/rss+xml", {}, {}});
     UpdateChecker updater(QStringLiteral("1.0.0"), Clock::system());
     test_support::await(updater.setFeedUrl(QUrl(feed.baseUrl() + QLatin1StringView(LaunchUpdateHelper::feedPath))));
     MainHostWindow window(updater);
