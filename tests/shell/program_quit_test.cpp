@@ -163,7 +163,7 @@ TEST(MainHostWindowTest, CheckForUpdatesLeadsTheApplicationMenuAndAsksTheFeed) {
     <sparkle:shortVersionString>1.4.0</sparkle:shortVersionString>
     <enclosure url="/downloads/app-1.4.0.zip" type="application/octet-stream"/></item>
 </channel></rss>)"),
-                                         "application/rss+xml", 0ms, {}});
+                                         "application/rss+xml", {}, {}});
     UpdateChecker updater(QStringLiteral("1.0.0"), Clock::system());
     test_support::await(updater.setFeedUrl(QUrl(feed.baseUrl() + QLatin1StringView(LaunchUpdateHelper::feedPath))));
     MainHostWindow window(updater);

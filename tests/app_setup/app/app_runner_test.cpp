@@ -41,7 +41,7 @@ class AppRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server.on(QStringLiteral("GET"), QLatin1StringView(LaunchUpdateHelper::feedPath),
-                  LoopbackHttpServer::Response{200, "<rss><channel></channel></rss>", "application/rss+xml", 0ms, {}});
+                  LoopbackHttpServer::Response{200, "<rss><channel></channel></rss>", "application/rss+xml", {}, {}});
         connection = QObject::connect(&LoggerLogging::root(), &Logger::logs,
                                       [this](const LogMessage& message) { logs.push_back(message); });
         steps = boot_steps::standard(services);

@@ -156,9 +156,10 @@ TEST_F(RestFixture, ARefusedConnectionGivesTheInternetText) {
 }
 
 TEST_F(RestFixture, ASilentServerTimesOutAfterThirtySecondsWithTheInternetText) {
-    server_.on("GET", "/api/slow", reply(200, "{}", "application/json", {}, std::chrono::milliseconds(300)));
+    auto silent = std::make_shared<test_support::AnswerHold>();
+    server_.on("GET", "/api/slow", reply(200, "{}", "application/json", {}, silent));
     auto task = client_->get(QStringLiteral("api/slow"));
-    ASSERT_TRUE(server_.waitForRequests(1));
+    ASSERT_TRUE(test_support::waitUntil([&] { return silent->holding() == 1; }));
 
     // The request's upload progress counts as activity: it has been heard before the time moves.
     ASSERT_TRUE(test_support::waitUntil([&] { return transport_->traffic().uploads > 0; }));
@@ -171,6 +172,7 @@ TEST_F(RestFixture, ASilentServerTimesOutAfterThirtySecondsWithTheInternetText) 
     std::shared_ptr<ServerException> e;
     ASSERT_NE(as(failure, e), nullptr) << describeFailure(failure);
     EXPECT_EQ(e->message.en, "Check your Internet Connection");
+    EXPECT_TRUE(test_support::waitUntil([&] { return silent->dropped() == 1; }));  // the client hung up
 }
 
 struct NoSendCase {

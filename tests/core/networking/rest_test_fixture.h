@@ -116,12 +116,18 @@ protected:
         return nullptr;
     }
 
-    // A scripted answer.
+    // A scripted answer; with a hold, kept until the test releases it.
     static LoopbackHttpServer::Response reply(int status = 200, QByteArray body = "{}",
                                               QByteArray contentType = "application/json",
                                               QMap<QByteArray, QByteArray> headers = {},
-                                              std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
-        return LoopbackHttpServer::Response{status, std::move(body), std::move(contentType), delay, std::move(headers)};
+                                              std::shared_ptr<test_support::AnswerHold> hold = {}) {
+        LoopbackHttpServer::Response response;
+        response.status = status;
+        response.body = std::move(body);
+        response.contentType = std::move(contentType);
+        response.headers = std::move(headers);
+        response.hold = std::move(hold);
+        return response;
     }
 
     static QJsonObject jsonOf(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }

@@ -125,13 +125,16 @@ TEST_F(AdminSessionTest, SigningOutOnTheDeviceEndsAnActiveAdminSession) {
 
 TEST_F(AdminSessionTest, AnEndDuringTheSignInStillLetsItsOutcomeThrough) {
     bindDevice();
+    auto hold = std::make_shared<AnswerHold>();
     auto slow = answer(200, adminAnswer(QJsonArray{tenantJson("acme", "Acme", {"change device location"})}));
-    slow.delay = std::chrono::milliseconds(150);
+    slow.hold = hold;
     auth.world.central.onNext("POST", "/api/auth/login", slow);
     admin->add(AdminSessionLoginRequested{kAdmin});
-    ASSERT_TRUE(waitUntil([&] { return admin->isAuthenticating(); }));
+    ASSERT_TRUE(waitUntil([&] { return admin->isAuthenticating() && hold->holding() == 1; }));
     admin->add(AdminSessionEndRequested{});
     ASSERT_TRUE(waitUntil([&] { return admin_session::isIdle(admin->state()); }));
+    EXPECT_EQ(hold->holding(), 1);  // the end came while the answer was still out
+    hold->release();
     ASSERT_TRUE(waitUntil([&] { return admin->isActive(); }));
 }
 

@@ -11,6 +11,7 @@
 #include "core/helpers/clock.h"
 #include "support/await.h"
 #include "support/loopback_http_server.h"
+#include "support/settle.h"
 
 using namespace std::chrono_literals;
 using test_support::await;
@@ -230,20 +231,25 @@ TEST_F(ImageFileCacheTest, BackgroundFetchesStoreEachMissingEntryThroughATranspo
 
 // A cache that goes while its fetches wait ends them: nothing hangs or writes after it.
 TEST_F(ImageFileCacheTest, ACacheThatGoesEndsItsBackgroundFetches) {
+    auto hold = std::make_shared<test_support::AnswerHold>();
     LoopbackHttpServer::Response slow = png();
-    slow.delay = std::chrono::milliseconds(300);
+    slow.hold = hold;
     http.on(QStringLiteral("GET"), QStringLiteral("/slow.png"), slow);
     auto cache = makeCache(ItemImageCacheManager::config());
     std::vector<ImageFileCache::Entry> entries;
     for (int i = 0; i < 5; ++i) entries.push_back({QStringLiteral("slow_%1").arg(i), url(QStringLiteral("/slow.png"))});
     QFuture<void> done = cache->fetchInBackground(std::move(entries));
-    ASSERT_TRUE(http.waitForRequests(1));
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() >= 1; }));
     const QString directory = cache->directory();
     cache.reset();
     EXPECT_TRUE(done.isFinished());
-    // The cache stopped its fetches and waited for its file lane as it went; once the server has sent the
-    // answers they waited for, nothing is left that could write one.
-    ASSERT_TRUE(test_support::waitUntil([&] { return http.traffic().requests >= http.requestCount(); }));
+    // The cache stopped its fetches and waited for its file lane as it went; once the server has sent or
+    // dropped every answer they waited for, nothing is left that could write one.
+    hold->release();
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        return hold->holding() == 0 && http.traffic().requests + hold->dropped() >= http.requestCount();
+    }));
+    ASSERT_TRUE(test_support::settleWork());
     EXPECT_TRUE(QDir(directory).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 }
 

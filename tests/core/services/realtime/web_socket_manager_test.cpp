@@ -302,16 +302,21 @@ TEST_F(WebSocketManagerTest, ARefusedNotificationChannelIsOnlySkipped) {
 }
 
 TEST_F(WebSocketManagerTest, AnAuthorisationWithoutAnswerTimesOutAfterTwentySeconds) {
+    // Answers that come only if the client still waits when the test lets them go.
+    auto late = std::make_shared<test_support::AnswerHold>();
     LoopbackHttpServer::Response slow;
     slow.body = "{\"auth\":\"test-key:late\"}";
-    slow.delay = 300ms;
+    slow.hold = late;
     http.on(QStringLiteral("POST"), QStringLiteral("/api/broadcasting/auth"), slow);
     auto manager = startManager(snapshotOf(DeviceMode::personal));
-    ASSERT_TRUE(http.waitForRequests(2));
+    ASSERT_TRUE(waitUntil([&] { return late->holding() == 2; }));
     clock.advance(19'999ms);
+    ASSERT_TRUE(drainPostedEvents());
+    EXPECT_EQ(traffic().finished, 0);
     clock.advance(1ms);
-    // Unless the time-out ended them, both requests stay open until the late answers arrive,
-    // and settling waits for those and the subscriptions they bring.
+    // The time-out hangs up on both; the answers let go after that reach nobody.
+    ASSERT_TRUE(waitUntil([&] { return late->dropped() == 2; }));
+    late->release();
     settle(*manager);
     EXPECT_EQ(traffic().finished, 2);
     EXPECT_TRUE(pusher.frames(QStringLiteral("pusher:subscribe")).isEmpty());

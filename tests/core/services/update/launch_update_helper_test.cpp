@@ -28,7 +28,7 @@ QByteArray feedWith(const QString& shortVersion) {
 }
 
 LoopbackHttpServer::Response feedResponse(QByteArray body, int status = 200) {
-    return LoopbackHttpServer::Response{status, std::move(body), "application/rss+xml", 0ms, {}};
+    return LoopbackHttpServer::Response{status, std::move(body), "application/rss+xml", {}, {}};
 }
 
 struct Reported {
@@ -145,7 +145,7 @@ TEST_F(LaunchUpdateHelperTest, InitAgainDoesNotReportScheduledFailuresTwice) {
 TEST_F(LaunchUpdateHelperTest, SentryReporterSendsTheFailureWithItsContext) {
     LoopbackHttpServer sentry;
     sentry.on(QStringLiteral("POST"), QStringLiteral("/api/7/envelope/"),
-              LoopbackHttpServer::Response{200, R"({"id":"1"})", "application/json", 0ms, {}});
+              LoopbackHttpServer::Response{200, R"({"id":"1"})", "application/json", {}, {}});
     SentryClient client(clock);
     ASSERT_EQ(client.init(SentryOptions{QStringLiteral("http://publickey@127.0.0.1:%1/7").arg(sentry.port()),
                                         QStringLiteral("staging"), 0.2, {}}),

@@ -144,7 +144,8 @@ TEST(AdminAccessTest, AFailedSignInShowsItsTextUntilTheNextSubmitReopeningInclud
 
     // The next submit clears it while the sign-in runs; the button shows its ring.
     LoopbackHttpServer::Response slow = answer(200, signInAnswer(AdminWorld::adminOfAcme(), "t"));
-    slow.delay = std::chrono::milliseconds(400);
+    auto hold = std::make_shared<test_support::AnswerHold>();
+    slow.hold = hold;
     w.auth.world.central.onNext("POST", "/api/auth/login", slow);
     w.submit(QStringLiteral("boss@example.com"), QStringLiteral("pw"));
     ASSERT_TRUE(waitUntil([&] { return w.admin->isAuthenticating(); }, 3s));
@@ -152,6 +153,7 @@ TEST(AdminAccessTest, AFailedSignInShowsItsTextUntilTheNextSubmitReopeningInclud
     EXPECT_TRUE(w.modal()->bannerText().isEmpty());
     EXPECT_FALSE(w.modal()->submitButton()->isEnabled());
     EXPECT_TRUE(w.modal()->submitButton()->property("loading").toBool());
+    hold->release();
     EXPECT_TRUE(w.waitForPanel());
 }
 

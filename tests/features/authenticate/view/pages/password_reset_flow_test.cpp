@@ -12,6 +12,7 @@
 #include "support/auth_world.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
+#include "support/posted_events.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -30,8 +31,9 @@ const QString kRequest = QStringLiteral("/api/auth/password/request-reset");
 const QString kVerify = QStringLiteral("/api/auth/password/verify-otp");
 const QString kCreate = QStringLiteral("/api/auth/password/create");
 
-LoopbackHttpServer::Response slow(LoopbackHttpServer::Response response, std::chrono::milliseconds delay) {
-    response.delay = delay;
+// The answer, kept by the server until the hold lets it go.
+LoopbackHttpServer::Response held(LoopbackHttpServer::Response response, std::shared_ptr<test_support::AnswerHold> hold) {
+    response.hold = std::move(hold);
     return response;
 }
 
@@ -99,16 +101,21 @@ TEST_F(ResetFlowTest, EnterInThePhoneFieldSendsOnlyAValidNumberAndNotWhileAReque
     ASSERT_TRUE(auth.world.settle());
     EXPECT_EQ(requestsTo(kRequest), 0);
 
-    auth.world.central.onNext("POST", kRequest, slow(answer(200, R"({"message":{},"is_expired":true})"), 400ms));
+    auto hold = std::make_shared<test_support::AnswerHold>();
+    auth.world.central.onNext("POST", kRequest, held(answer(200, R"({"message":{},"is_expired":true})"), hold));
     flow->phoneCtrl().setNationalNumber(QStringLiteral("501234567"));
     QApplication::processEvents();
     EXPECT_TRUE(child("resetSend")->acceptsPress());
     pressEnterInPhoneField();
     ASSERT_TRUE(test_support::waitUntil([&] { return flow->loadingKind() == PasswordResetFlow::LoadingKind::requestOtp; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
     EXPECT_TRUE(child("resetSend")->isLoading());
     pressEnterInPhoneField();
     child("resetSend")->click();
+    ASSERT_TRUE(test_support::drainPostedEvents());
+    hold->release();
     ASSERT_TRUE(reach(Step::verifyOtp));
+    ASSERT_TRUE(auth.world.settleRequests());
     EXPECT_EQ(requestsTo(kRequest), 1);
     const QJsonObject body = QJsonDocument::fromJson(auth.world.central.requests().front().body).object();
     EXPECT_EQ(body, (QJsonObject{{"phone_number", "+966501234567"}, {"type", "login"}, {"locale", "en"}}));
@@ -157,11 +164,14 @@ TEST_F(ResetFlowTest, TheResendCountdownRunsOnTheClockAndATapRestartsItAtSixtySe
 
     // A tap disables the link at once with 60 s; the answer's new expiry replaces that.
     const QString expiry = clock.now().addSecs(3725).toString(Qt::ISODate);
+    auto hold = std::make_shared<test_support::AnswerHold>();
     auth.world.central.onNext("POST", kRequest,
-                              slow(answer(200, QStringLiteral(R"({"message":{"en":"Sent","ar":"أرسل"},"is_expired":false,"otp_expires_at":"%1"})").arg(expiry).toUtf8()),
-                                   200ms));
+                              held(answer(200, QStringLiteral(R"({"message":{"en":"Sent","ar":"أرسل"},"is_expired":false,"otp_expires_at":"%1"})").arg(expiry).toUtf8()),
+                                   hold));
     QTest::mouseClick(link, Qt::LeftButton);
     EXPECT_TRUE(test_support::waitUntil([&] { return link->text() == QStringLiteral("sending ..."); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
+    hold->release();
     ASSERT_TRUE(test_support::waitUntil([&] { return link->text() == QStringLiteral("Resend (01:02:05)"); }))
         << link->text().toStdString();
     EXPECT_EQ(flow->step(), Step::verifyOtp);
@@ -189,17 +199,23 @@ TEST_F(ResetFlowTest, AnExpiredOrPastCodeSetsTheCountdownFromTheRules) {
 TEST_F(ResetFlowTest, TheFourthDigitVerifiesOnceAndNothingSendsAgainWhileItRuns) {
     open(1200);
     toVerify();
-    auth.world.central.onNext("POST", kVerify, slow(answer(200, R"({"message":{"en":"ok","ar":"ok"}})"), 300ms));
+    auto hold = std::make_shared<test_support::AnswerHold>();
+    auth.world.central.onNext("POST", kVerify, held(answer(200, R"({"message":{"en":"ok","ar":"ok"}})"), hold));
     flow->pinCtrl().setText(QStringLiteral("432"));
     QApplication::processEvents();
     EXPECT_FALSE(child("resetVerify")->acceptsPress());
     EXPECT_EQ(requestsTo(kVerify), 0);
     flow->pinCtrl().setText(QStringLiteral("4321"));
     ASSERT_TRUE(test_support::waitUntil([&] { return flow->loadingKind() == PasswordResetFlow::LoadingKind::verifyOtp; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
     child("resetVerify")->click();
     flow->pinCtrl().setText(QStringLiteral("432"));
     flow->pinCtrl().setText(QStringLiteral("4321"));
+    ASSERT_TRUE(test_support::drainPostedEvents());
+    EXPECT_EQ(flow->step(), Step::verifyOtp);
+    hold->release();
     ASSERT_TRUE(reach(Step::setNewPassword));
+    ASSERT_TRUE(auth.world.settleRequests());
     EXPECT_EQ(requestsTo(kVerify), 1);
     EXPECT_TRUE(flow->movingForward());
 }

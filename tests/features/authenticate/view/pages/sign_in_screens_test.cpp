@@ -295,12 +295,14 @@ TEST_F(SignInScreensTest, AnInvalidEmailIsNotSentAndAFailureWithoutTheLanguagesT
     EXPECT_EQ(auth.world.central.requestCount(), 0);
     EXPECT_TRUE(bloc.state().accessState.flow.isIdle());
 
+    auto hold = std::make_shared<test_support::AnswerHold>();
     LoopbackHttpServer::Response refused = answer(401, R"({"message":{"en":"Wrong","ar":""}})");
-    refused.delay = 200ms;
+    refused.hold = hold;
     auth.world.central.on("POST", "/api/auth/login", refused);
     controller->emailCtrl.setText(QStringLiteral("a@b.co  "));  // trailing blanks pass and are trimmed
     screen->form()->submit();
-    ASSERT_TRUE(test_support::waitUntil([&] { return screen->loadingOverlay()->isVisible(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return screen->loadingOverlay()->isVisible() && hold->holding() == 1; }));
+    hold->release();
     ASSERT_TRUE(test_support::waitUntil([&] { return bloc.state().accessState.flow.isFailure(); }));
     QApplication::processEvents();
     EXPECT_EQ(QJsonDocument::fromJson(auth.world.central.lastRequest().body).object().value("email"), QStringLiteral("a@b.co"));

@@ -88,9 +88,10 @@ protected:
         auth.run(AuthLoginRequest{LoginParams{"sara@example.com", IdentifierType::email, "pw"}}, AuthWorld::accessSettled);
         ASSERT_EQ(bloc.status(), AuthStatus::authenticated);
     }
-    LoopbackHttpServer::Response slowLogout() {
+    // The sign-out's answer, kept until the hold lets it go.
+    LoopbackHttpServer::Response heldLogout(std::shared_ptr<test_support::AnswerHold> hold) {
         LoopbackHttpServer::Response r = answer(200, R"({"message":{"en":"Bye","ar":"وداعا"}})");
-        r.delay = 300ms;
+        r.hold = std::move(hold);
         return r;
     }
 
@@ -108,7 +109,8 @@ TEST_F(ProgressGateTest, ASignOutOpensTheDialogAndTheGuestStatusClosesItWhileASi
     signIn();
     EXPECT_FALSE(everShown);
 
-    auth.world.central.on("POST", "/api/auth/logout", slowLogout());
+    auto hold = std::make_shared<test_support::AnswerHold>();
+    auth.world.central.on("POST", "/api/auth/logout", heldLogout(hold));
     bloc.add(AuthLogoutRequest{false});
     ASSERT_TRUE(test_support::waitUntil([&] { return ProgressDialog::isShown(router); }));
     EXPECT_TRUE(gate->isDialogShown());
@@ -117,6 +119,7 @@ TEST_F(ProgressGateTest, ASignOutOpensTheDialogAndTheGuestStatusClosesItWhileASi
     ASSERT_NE(ink, nullptr);
     EXPECT_TRUE(ink->isVisible());
     EXPECT_EQ(ink->size(), QSize(70, 70));
+    hold->release();
     ASSERT_TRUE(test_support::waitUntil([&] { return bloc.status() == AuthStatus::guest; }));
     QApplication::processEvents();
     EXPECT_TRUE(test_support::waitUntil([&] { return !ProgressDialog::isShown(router); }));
@@ -127,17 +130,22 @@ TEST_F(ProgressGateTest, ASignOutOpensTheDialogAndTheGuestStatusClosesItWhileASi
 TEST_F(ProgressGateTest, AChangeBeforeTheNavigatorExistsOpensNothingButALaterOneStillCan) {
     router->setParent(nullptr);  // the gate's window holds no router yet
     signIn();
-    auth.world.central.on("POST", "/api/auth/logout", slowLogout());
+    auto first = std::make_shared<test_support::AnswerHold>();
+    auth.world.central.on("POST", "/api/auth/logout", heldLogout(first));
     bloc.add(AuthLogoutRequest{false});
-    ASSERT_TRUE(test_support::waitUntil([&] { return bloc.state().accessState.flow.isLoading(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return bloc.state().accessState.flow.isLoading() && first->holding() == 1; }));
     QApplication::processEvents();
     EXPECT_FALSE(gate->isDialogShown());
+    first->release();
     ASSERT_TRUE(test_support::waitUntil([&] { return bloc.status() == AuthStatus::guest; }));
 
     gate->layout()->addWidget(router);
     signIn();
+    auto second = std::make_shared<test_support::AnswerHold>();
+    auth.world.central.on("POST", "/api/auth/logout", heldLogout(second));
     bloc.add(AuthLogoutRequest{false});
     ASSERT_TRUE(test_support::waitUntil([&] { return gate->isDialogShown(); }));
+    second->release();
     ASSERT_TRUE(test_support::waitUntil([&] { return !ProgressDialog::isShown(router); }));
 }
 

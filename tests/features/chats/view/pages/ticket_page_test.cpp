@@ -196,11 +196,17 @@ TEST_F(TicketPageTest, ADoubleClickCreatesOneTicketAndTheCheckShowsForHalfASecon
     form->category()->setSelected(QStringLiteral("IT"));
     form->type()->setSelected(QVariantMap{{"name", "Bug"}, {"id", 4}});
     ASSERT_TRUE(form->isFormValid());
+    auto hold = std::make_shared<test_support::AnswerHold>();
     LoopbackHttpServer::Response slow = answer(200, okAnswer());
-    slow.delay = std::chrono::milliseconds(150);
+    slow.hold = hold;
     w.proxy.next("post", "", slow);
     form->pressSubmit();
     form->pressSubmit();
+    ASSERT_TRUE(waitUntil([&] { return hold->holding() == 1; }));
+    form->pressSubmit();
+    ASSERT_TRUE(test_support::drainPostedEvents());
+    EXPECT_FALSE(form->showsCheck());
+    hold->release();
     ASSERT_TRUE(waitUntil([&] { return form->showsCheck(); }));
     form->pressSubmit();
     w.settle();
@@ -354,6 +360,15 @@ TEST_P(TicketPageGalleryTest, EveryState) {
         std::function<bool(TicketPageContent&)> ready;
     };
     const QString slowQuery = "?per_page=10";
+    // The answer a shot shows still awaited, let go once the shot is taken (the next requests of
+    // the list or the chat queue behind it).
+    std::shared_ptr<test_support::AnswerHold> unanswered;
+    const auto letGo = [&] {
+        if (!unanswered) return;
+        unanswered->release();
+        unanswered.reset();
+        w.settle();
+    };
     std::vector<Scene> scenes = {
         {"list_loaded",
          [&] {
@@ -376,7 +391,8 @@ TEST_P(TicketPageGalleryTest, EveryState) {
         {"list_loading",
          [&] {
              LoopbackHttpServer::Response slow = answer(200, ticketsPage({}));
-             slow.delay = std::chrono::milliseconds(2000);
+             unanswered = std::make_shared<test_support::AnswerHold>();
+             slow.hold = unanswered;
              w.proxy.next("get", slowQuery, slow);
          },
          [](TicketPageContent& p) { return p.ticketsList() && p.ticketsList()->shownBody()->objectName() == "ticketsLoading"; }},
@@ -402,6 +418,7 @@ TEST_P(TicketPageGalleryTest, EveryState) {
             ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS "/chats"), stem)));
             themed.scope().setChild(nullptr);
             delete page;
+            letGo();
         }
         // The search results.
         {
@@ -462,7 +479,8 @@ TEST_P(TicketPageGalleryTest, EveryState) {
                            s.selectedTicket->msgs.localeMsg[1].status == chats::MessageStatus::failed;
                 }));
                 LoopbackHttpServer::Response hang = answer(200, json(chatJson(300, 42, kMe)));
-                hang.delay = std::chrono::milliseconds(3000);
+                unanswered = std::make_shared<test_support::AnswerHold>();
+                hang.hold = unanswered;
                 w.proxy.next("post", "/42/chats", hang);
                 w.bloc->add(TicketChatSendChat{w.bloc->state().selectedTicket->msgs.localeMsg[0]});
                 ASSERT_TRUE(w.waitFor([](const TicketChatFeatureState& s) {
@@ -511,6 +529,7 @@ TEST_P(TicketPageGalleryTest, EveryState) {
             }
             themed.scope().setChild(nullptr);
             delete page;
+            letGo();
             w.clock.advance(std::chrono::milliseconds(600));
         }
     }

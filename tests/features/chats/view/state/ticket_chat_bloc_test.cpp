@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "features/chats/chats_world.h"
+#include "support/posted_events.h"
 #include "support/test_transport.h"
 
 using namespace chats_test;
@@ -76,8 +77,9 @@ TEST_F(TicketChatBlocTest, StartedWithBothFlagsPublishesOneFreshState) {
 
 TEST_F(TicketChatBlocTest, SelectingAnUnreadTicketShowsItAtOnceAndMarksItReadOnce) {
     w.loadMain({{.id = 42, .unread = 3, .messages = {100, 99}}});
+    auto hold = std::make_shared<test_support::AnswerHold>();
     LoopbackHttpServer::Response slow = answer(200, okAnswer());
-    slow.delay = std::chrono::milliseconds(150);
+    slow.hold = hold;
     w.proxy.next("get", "/42", slow);
     const Ticket t = *w.listed(42);
     w.bloc->add(TicketChatSelectTicket{t});
@@ -86,6 +88,9 @@ TEST_F(TicketChatBlocTest, SelectingAnUnreadTicketShowsItAtOnceAndMarksItReadOnc
     EXPECT_TRUE(w.bloc->state().hasUnReadChats());
     // Every drawing of the chat asks again: the one request under way serves them all.
     for (int i = 0; i < 5; ++i) w.bloc->add(TicketChatMarkAsRead{t});
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
+    ASSERT_TRUE(test_support::drainPostedEvents());
+    hold->release();
     ASSERT_TRUE(w.waitFor([](const TicketChatFeatureState& s) { return s.selectedTicket->unreadComments == 0; }));
     w.settle();
     EXPECT_EQ(w.proxyCalls("get", "/42"), 1);
@@ -123,16 +128,19 @@ TEST_F(TicketChatBlocTest, OlderMessagesFirstReplaceTheEmbeddedOnesThenAppend) {
 TEST_F(TicketChatBlocTest, AMessageShowsPendingAtOnceAndTheAnswerTakesItsPlace) {
     w.loadMain({{.id = 42}});
     w.bloc->add(TicketChatSelectTicket{*w.listed(42)});
+    auto first = std::make_shared<test_support::AnswerHold>();
     LoopbackHttpServer::Response slow = answer(200, json(chatJson(500, 42, kMe, 1, "first")));
-    slow.delay = std::chrono::milliseconds(800);
+    slow.hold = first;
     w.proxy.next("post", "/42/chats", slow);
     w.proxy.next("post", "/42/chats", answer(500, json(QJsonObject{{"message", QJsonObject{{"en", "No"}, {"ar", "لا"}}}})));
     w.bloc->add(TicketChatSendChat{SendChatParams{"first", 42}});
     w.bloc->add(TicketChatSendChat{SendChatParams{"second", 42}});
     // Both copies show while the first is still under way.
     ASSERT_TRUE(w.waitFor([](const TicketChatFeatureState& s) { return s.selectedTicket->msgs.localeMsg.size() == 2; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return first->holding() == 1; }));
     for (const chats::LocalMessage& m : w.bloc->state().selectedTicket->msgs.localeMsg)
         EXPECT_EQ(m.status, chats::MessageStatus::pending);
+    first->release();
     ASSERT_TRUE(w.waitFor([](const TicketChatFeatureState& s) {
         return errorOf(s.sendChat) && s.selectedTicket->msgs.localeMsg[1].status == chats::MessageStatus::failed;
     }));
@@ -148,14 +156,16 @@ TEST_F(TicketChatBlocTest, AMessageShowsPendingAtOnceAndTheAnswerTakesItsPlace) 
 
     // Sent again: "sending" with the same id, then received.
     const chats::LocalMessage failed = t.msgs.localeMsg[1];
+    auto resent = std::make_shared<test_support::AnswerHold>();
     LoopbackHttpServer::Response again = answer(200, json(chatJson(501, 42, kMe, 1, "second")));
-    again.delay = std::chrono::milliseconds(150);
+    again.hold = resent;
     w.proxy.next("post", "/42/chats", again);
     w.bloc->add(TicketChatSendChat{failed});
     ASSERT_TRUE(w.waitFor([&](const TicketChatFeatureState& s) {
         return s.selectedTicket->msgs.localeMsg[1].status == chats::MessageStatus::sending;
     }));
     EXPECT_EQ(w.bloc->state().selectedTicket->msgs.localeMsg[1].id, failed.id);
+    resent->release();
     ASSERT_TRUE(w.waitFor([](const TicketChatFeatureState& s) {
         return s.selectedTicket->msgs.localeMsg[1].status == chats::MessageStatus::recieved;
     }));
@@ -165,12 +175,17 @@ TEST_F(TicketChatBlocTest, AMessageShowsPendingAtOnceAndTheAnswerTakesItsPlace) 
 TEST_F(TicketChatBlocTest, AnAnswerArrivingAfterAnotherTicketOpenedGoesToItsOwnTicket) {
     w.loadMain({{.id = 1}, {.id = 2}});
     w.bloc->add(TicketChatSelectTicket{*w.listed(1)});
+    auto hold = std::make_shared<test_support::AnswerHold>();
     LoopbackHttpServer::Response slow = answer(200, json(chatJson(300, 1, kMe)));
-    slow.delay = std::chrono::milliseconds(200);
+    slow.hold = hold;
     w.proxy.next("post", "/1/chats", slow);
     w.bloc->add(TicketChatSendChat{SendChatParams{"to one", 1}});
     ASSERT_TRUE(w.waitFor([](const TicketChatFeatureState& s) { return s.selectedTicket->msgs.localeMsg.size() == 1; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
     w.bloc->add(TicketChatSelectTicket{*w.listed(2)});
+    ASSERT_TRUE(w.waitFor([](const TicketChatFeatureState& s) { return s.selectedTicket && s.selectedTicket->id == 2; }));
+    EXPECT_TRUE(isLoading(w.bloc->state().sendChat));
+    hold->release();
     ASSERT_TRUE(w.waitFor([](const TicketChatFeatureState& s) { return isLoaded(s.sendChat); }));
     EXPECT_TRUE(w.bloc->state().selectedTicket->msgs.comments.isEmpty());
     EXPECT_TRUE(w.bloc->state().selectedTicket->msgs.localeMsg.isEmpty());
@@ -179,12 +194,17 @@ TEST_F(TicketChatBlocTest, AnAnswerArrivingAfterAnotherTicketOpenedGoesToItsOwnT
 }
 
 TEST_F(TicketChatBlocTest, ASecondCreationWhileOneRunsIsDropped) {
+    auto hold = std::make_shared<test_support::AnswerHold>();
     LoopbackHttpServer::Response slow = answer(200, okAnswer());
-    slow.delay = std::chrono::milliseconds(150);
+    slow.hold = hold;
     w.proxy.next("post", "", slow);
     const CreateTicketParams p{"T", "D", "IT", "Bug", 4, std::nullopt};
     w.bloc->add(TicketChatCreateTicket{p});
     w.bloc->add(TicketChatCreateTicket{p});
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
+    w.bloc->add(TicketChatCreateTicket{p});  // and one while its request waits
+    ASSERT_TRUE(test_support::drainPostedEvents());
+    hold->release();
     ASSERT_TRUE(w.waitFor([](const TicketChatFeatureState& s) { return isLoaded(s.createTicket); }));
     w.settle();
     EXPECT_EQ(w.proxyCalls("post", ""), 1);

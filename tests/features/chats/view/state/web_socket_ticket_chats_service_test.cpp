@@ -134,14 +134,18 @@ TEST_F(LiveTicketsTest, LiveMessagesCountUnreadOnceFetchUnlistedTicketsAndNeverG
 TEST_F(LiveTicketsTest, TheUsersOwnBroadcastBeforeTheAnswerLeavesOneCopyAndNoUnread) {
     w.loadMain({{.id = 42}});
     w.bloc->add(TicketChatSelectTicket{*w.listed(42)});
+    auto hold = std::make_shared<test_support::AnswerHold>();
     LoopbackHttpServer::Response slow = answer(200, json(chatJson(700, 42, kMe)));
-    slow.delay = std::chrono::milliseconds(300);
+    slow.hold = hold;
     w.proxy.next("post", "/42/chats", slow);
     w.bloc->add(TicketChatSendChat{SendChatParams{"mine", 42}});
     ASSERT_TRUE(w.waitFor([](const TicketChatFeatureState& s) { return isLoading(s.sendChat); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
     chatInsert(700, 42, kMe);
     ASSERT_TRUE(w.waitFor([](const TicketChatFeatureState& s) { return s.selectedTicket->msgs.comments.size() == 1; }));
     EXPECT_EQ(w.bloc->state().selectedTicket->unreadComments, 0);
+    EXPECT_TRUE(isLoading(w.bloc->state().sendChat));
+    hold->release();
     ASSERT_TRUE(w.waitFor([](const TicketChatFeatureState& s) { return isLoaded(s.sendChat); }));
     EXPECT_EQ(ChatsWorld::messageIds(*w.bloc->state().selectedTicket), (QList<qint64>{700}));
     EXPECT_EQ(w.bloc->state().selectedTicket->msgs.localeMsg[0].status, chats::MessageStatus::recieved);
@@ -149,13 +153,16 @@ TEST_F(LiveTicketsTest, TheUsersOwnBroadcastBeforeTheAnswerLeavesOneCopyAndNoUnr
 
 TEST_F(LiveTicketsTest, ChangesDuringTheFetchOfAnUnlistedTicketStay) {
     w.loadMain({{.id = 1}});
+    auto hold = std::make_shared<test_support::AnswerHold>();
     LoopbackHttpServer::Response slow = answer(200, ticketsPage({{.id = 8}}));
-    slow.delay = std::chrono::milliseconds(300);
+    slow.hold = hold;
     w.proxy.next("get", "?search=8", slow);
     chatInsert(60, 8);
-    ASSERT_TRUE(w.world.server.waitForRequests(1));
+    ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
     ticketInfo("insert", {.id = 4});
     ASSERT_TRUE(w.waitFor([&](const TicketChatFeatureState&) { return w.listed(4).has_value(); }));
+    EXPECT_FALSE(w.listed(8).has_value());
+    hold->release();
     ASSERT_TRUE(w.waitFor([&](const TicketChatFeatureState&) { return w.listed(8).has_value(); }));
     EXPECT_EQ(w.mainIds(), (QList<qint64>{8, 4, 1}));
 }

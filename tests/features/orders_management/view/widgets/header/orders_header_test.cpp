@@ -192,9 +192,11 @@ TEST_F(OrdersHeaderTest, TheFilterBadgeCountsKeysAndTheAllSheetWithoutATypeShows
 }
 
 TEST_F(OrdersHeaderTest, EightPlaceholdersWhileTheConfigurationLoadsThenTheBuiltInSixAfterAFailure) {
-    server_.on("GET", u'/' + ApiRoutes::location_order_config(), reply(500, "{}", "application/json", {}, 300ms));
+    auto config = std::make_shared<test_support::AnswerHold>();
+    server_.on("GET", u'/' + ApiRoutes::location_order_config(), reply(500, "{}", "application/json", {}, config));
     server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(1, 2, false)));
     open();
+    ASSERT_TRUE(waitUntil([&] { return config->holding() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return bloc_->state().configStatus == SchemaStatus::loading; }));
     QApplication::processEvents();
     ASSERT_TRUE(tabs()->showsSkeletons());
@@ -202,7 +204,8 @@ TEST_F(OrdersHeaderTest, EightPlaceholdersWhileTheConfigurationLoadsThenTheBuilt
     for (SkeletonBox* box : tabs()->findChildren<SkeletonBox*>())
         if (box->size() == QSize(74, 25)) ++pills;
     EXPECT_EQ(pills, OrdersTabSkeletons::kCount);
-    ASSERT_TRUE(waitUntil([&] { return bloc_->state().configStatus == SchemaStatus::error; }, std::chrono::seconds(3)));
+    config->release();
+    ASSERT_TRUE(waitUntil([&] { return bloc_->state().configStatus == SchemaStatus::error; }));
     QApplication::processEvents();
     EXPECT_FALSE(tabs()->showsSkeletons());
     QStringList keys;
@@ -231,7 +234,8 @@ TEST_F(OrdersHeaderTest, EightPlaceholdersWhileTheConfigurationLoadsThenTheBuilt
 
 TEST_F(OrdersHeaderTest, TheResultCountShowsTheLoadedTotalAndGoesWhileLoading) {
     server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(1, 2, false, 40)));
-    server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(1, 2, false, 7), "application/json", {}, 200ms));
+    auto reload = std::make_shared<test_support::AnswerHold>();
+    server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(1, 2, false, 7), "application/json", {}, reload));
     open();
     ASSERT_TRUE(waitUntil([&] { return listShown(); }));
     OrdersResultCount* count = pane()->resultCount();
@@ -240,6 +244,7 @@ TEST_F(OrdersHeaderTest, TheResultCountShowsTheLoadedTotalAndGoesWhileLoading) {
     ASSERT_TRUE(waitUntil([&] { return bloc_->state().scope().currentList().isLoading(); }));
     QApplication::processEvents();
     EXPECT_TRUE(count->isHidden());
+    reload->release();
     ASSERT_TRUE(waitUntil([&] { return listShown() && count->total() == 7; }));
     EXPECT_FALSE(count->isHidden());
 }

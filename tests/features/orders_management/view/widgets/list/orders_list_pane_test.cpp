@@ -58,7 +58,8 @@ protected:
 
 TEST_F(OrdersListPaneTest, NextLoadsTheNextPageOnceAndBackThenNextMovesWithoutARequest) {
     server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(1, 15, true)));
-    server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(16, 15, false), "application/json", {}, 300ms));
+    auto secondPage = std::make_shared<test_support::AnswerHold>();
+    server_.onNext("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(16, 15, false), "application/json", {}, secondPage));
     server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, ordersPage(100, 3, false)));
     open();
     ASSERT_TRUE(waitUntil([&] { return listShown(); }));
@@ -77,9 +78,11 @@ TEST_F(OrdersListPaneTest, NextLoadsTheNextPageOnceAndBackThenNextMovesWithoutAR
     pane()->next();  // a second press while it loads asks nothing more
     EXPECT_EQ(events(QStringLiteral("loadMore")).size(), 1);
     ASSERT_TRUE(waitUntil([&] { return bloc_->state().scope().currentList().isLoadingMore(); }));
+    ASSERT_TRUE(waitUntil([&] { return secondPage->holding() == 1; }));
     QApplication::processEvents();
     EXPECT_NE(pane()->footer()->spinner(), nullptr);
     EXPECT_EQ(pane()->window().page(), 1);
+    secondPage->release();
     ASSERT_TRUE(waitUntil([&] { return pane()->window().page() == 2; }));
     EXPECT_EQ(orderRequests().size(), 1u);
     const QList<int> second = shownIds();

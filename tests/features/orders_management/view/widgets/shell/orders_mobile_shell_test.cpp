@@ -149,12 +149,14 @@ TEST_F(OrdersMobileShellTest, APullOf64RefreshesAndAnUnansweredOneClosesAfter8s)
     settle();
     EXPECT_FALSE(list->isRefreshing());
     // A short list still pulls; the second step passes 64.
+    auto late = std::make_shared<test_support::AnswerHold>();
     server_.onNext("GET", u'/' + ApiRoutes::location_orders(),
-                   reply(200, bytes(order_payloads::flatPage(orders(100, 3), {})), "application/json", {}, std::chrono::milliseconds(1500)));
+                   reply(200, bytes(order_payloads::flatPage(orders(100, 3), {})), "application/json", {}, late));
     wheelUp();
     settle();
     EXPECT_TRUE(list->isRefreshing());
     ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().scope().currentList().isLoading(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return late->holding() == 1; }));
     settle();
     EXPECT_EQ(list->shownPane(), 0);
     clock_.advance(std::chrono::milliseconds(7900));
@@ -164,7 +166,8 @@ TEST_F(OrdersMobileShellTest, APullOf64RefreshesAndAnUnansweredOneClosesAfter8s)
     settle();
     EXPECT_FALSE(list->isRefreshing());
     // The late answer lands in the list; the list starts again at the top.
-    ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().scope().currentList().isLoaded(); }, std::chrono::seconds(4)));
+    late->release();
+    ASSERT_TRUE(test_support::waitUntil([&] { return bloc_->state().scope().currentList().isLoaded(); }));
     settle();
     EXPECT_EQ(orderGets(), before + 1);
     EXPECT_EQ(list->shownPane(), 3);
