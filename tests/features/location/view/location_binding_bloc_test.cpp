@@ -5,6 +5,7 @@
 #include "core/app_session/data/app_session_prefs.h"
 #include "core/services/logging/app_bloc_observer.h"
 #include "support/log_capture.h"
+#include "support/posted_events.h"
 #include "features/location/location_world.h"
 
 using namespace location_test;
@@ -46,11 +47,12 @@ protected:
         return w.bloc->state();
     }
 
-    // The location list answers slowly, so that events arrive during the load.
-    void slowList(QByteArray body, std::chrono::milliseconds delay = std::chrono::milliseconds(200)) {
+    // The next location list answer waits until the test lets it go, so that events arrive during the load.
+    std::shared_ptr<AnswerHold> heldList(QByteArray body) {
         auto response = answer(200, std::move(body));
-        response.delay = delay;
+        response.hold = std::make_shared<AnswerHold>();
         w.world.server.onNext("GET", "/api/location-list", response);
+        return response.hold;
     }
 
     LocationWorld w;
@@ -259,12 +261,17 @@ TEST_F(LocationBindingBlocTest, ASearchIsTrimmedAndRefreshesAfterItsWaitOnTheClo
 
 TEST_F(LocationBindingBlocTest, ANewerSearchDuringALoadIsKeptAndLoadedWhenTheLoadEnds) {
     w.bloc->add(LocationBindingTenantSelected{w.acme});
-    slowList(locationsPage(1, 15, 40, 1, true));
+    const auto firstPage = heldList(locationsPage(1, 15, 40, 1, true));
     ASSERT_TRUE(w.run(LocationBindingLocationsRequested{true}, [](const auto& s) { return s.locations.list.isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return firstPage->holding() == 1; }));
     // The search's own refresh arrives while the load runs and is dropped.
     w.world.server.onNext("GET", "/api/location-list", answer(200, locationsPage(30, 31, 2, 1, false)));
     ASSERT_TRUE(w.run(LocationBindingSearchChanged{QStringLiteral("north"), "en"}, [](const auto& s) { return s.locations.search == "north"; }));
     w.clock.advance(std::chrono::milliseconds(300));
+    ASSERT_TRUE(drainPostedEvents());
+    EXPECT_EQ(w.requestsTo("/api/location-list").size(), 1u);
+    EXPECT_TRUE(w.bloc->state().locations.list.isLoading());
+    firstPage->release();
     ASSERT_TRUE(waitUntil([&] {
         const auto& s = w.bloc->state().locations;
         return s.list.isLoaded() && s.list.itemsOrEmpty().size() == 2;
@@ -304,9 +311,11 @@ TEST_F(LocationBindingBlocTest, PagesAppendAndALatePageLandsAfterAReset) {
                       [](const auto& s) { return s.locations.list.itemsOrEmpty().size() == 20; }));
     EXPECT_FALSE(w.bloc->state().locations.list.canLoadMore());
 
-    slowList(locationsPage(1, 3, 3, 1, false));
+    const auto late = heldList(locationsPage(1, 3, 3, 1, false));
     ASSERT_TRUE(w.run(LocationBindingLocationsRequested{true}, [](const auto& s) { return s.locations.list.isLoading(); }));
-    w.bloc->add(LocationBindingReset{});
+    ASSERT_TRUE(waitUntil([&] { return late->holding() == 1; }));
+    ASSERT_TRUE(w.run(LocationBindingReset{}, [](const auto& s) { return !s.selection.tenant.has_value(); }));
+    late->release();
     ASSERT_TRUE(waitUntil([&] { return w.bloc->state().locations.list.itemsOrEmpty().size() == 3; }));
     EXPECT_FALSE(w.bloc->state().selection.tenant.has_value());
 }

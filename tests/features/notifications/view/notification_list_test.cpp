@@ -176,8 +176,9 @@ TEST(NotificationListTest, TheListFollowsTheHolderAndItsCardsAnswerOnce) {
     EXPECT_EQ(lw.w.requestsTo("/api/notifications/p2").size(), 1u);
 
     // Open the option card; a double click on an answer sends one POST.
+    auto sending = std::make_shared<test_support::AnswerHold>();
     auto response = answer(200, json(QJsonObject{{"message", texts("Thanks")}}));
-    response.delay = std::chrono::milliseconds(100);
+    response.hold = sending;
     lw.w.world.server.on("POST", "/api/answers/option", response);
     page->inboxTab()->openCard("2");
     QApplication::processEvents();
@@ -187,23 +188,29 @@ TEST(NotificationListTest, TheListFollowsTheHolderAndItsCardsAnswerOnce) {
     ASSERT_NE(answerButton, nullptr);
     answerButton->click();
     answerButton->click();
-    ASSERT_TRUE(test_support::waitUntil([&] { return !lw.w.requestsTo("/api/answers/option").empty(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return sending->holding() == 1; }));
+    ASSERT_TRUE(test_support::drainPostedEvents());  // the second press handled while the answer is on its way
+    EXPECT_EQ(lw.w.requestsTo("/api/answers/option").size(), 1u);
+    sending->release();
     lw.w.settle();
     EXPECT_EQ(lw.w.requestsTo("/api/answers/option").size(), 1u);
 
     // Refresh forgets both lists: placeholders until the first pages come.
-    lw.w.world.server.on("POST", "/api/notifications", [] {
-        auto slow = answer(200, notifications_test::page({}, 0));
-        slow.delay = std::chrono::milliseconds(200);
-        return slow;
-    }());
-    const auto firstPages = lw.w.requestsTo("/api/notifications").size();
+    auto firstPages = std::make_shared<test_support::AnswerHold>();
+    auto empty = answer(200, notifications_test::page({}, 0));
+    empty.hold = firstPages;
+    lw.w.world.server.on("POST", "/api/notifications", empty);
     page->refreshButton()->click();
-    // Both first pages asked for, their slow answers not yet come.
-    ASSERT_TRUE(test_support::waitUntil([&] { return lw.w.requestsTo("/api/notifications").size() >= firstPages + 2; }));
+    // Both first pages asked for, their answers not yet come.
+    ASSERT_TRUE(test_support::waitUntil([&] { return firstPages->holding() == 2; }));
     ASSERT_TRUE(test_support::drainPostedEvents());
     EXPECT_EQ(page->inboxTab()->shown(), NotificationTabView::Shown::placeholder);
     EXPECT_EQ(page->historyTab()->shown(), NotificationTabView::Shown::placeholder);
+    firstPages->release();
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        return page->inboxTab()->shown() != NotificationTabView::Shown::placeholder &&
+               page->historyTab()->shown() != NotificationTabView::Shown::placeholder;
+    }));
     themed.scope().setChild(nullptr);
     delete page;
 }

@@ -53,9 +53,10 @@ QByteArray catalog(const QList<Row>& rows) {
     return json(listAnswer(array, std::nullopt, 1, "items"));
 }
 
-LoopbackHttpServer::Response slow(QByteArray body, int ms) {
+// An answer that waits until the test lets it go.
+LoopbackHttpServer::Response held(QByteArray body, std::shared_ptr<test_support::AnswerHold> hold) {
     LoopbackHttpServer::Response r = answer(200, std::move(body));
-    r.delay = std::chrono::milliseconds(ms);
+    r.hold = std::move(hold);
     return r;
 }
 
@@ -130,13 +131,17 @@ TEST_F(AddProductPageTest, EachAddIsListedAndAReplacedReviewStillReachesAdded) {
     EXPECT_EQ(page->recentScans()[1].quantity, 1);
 
     // A new scan replaces the review while its add runs; the answer still lands in "Added".
-    s.w.world.server.on("POST", kAddPath, slow(added(), 400));
+    auto adding = std::make_shared<test_support::AnswerHold>();
+    s.w.world.server.on("POST", kAddPath, held(added(), adding));
     s.clock.advance(2100ms);
     scan(QStringLiteral("800"));
     ASSERT_EQ(page->reviewedItem()->itemId, 8);
     page->reviewTile()->panel()->submit();
-    scan(QStringLiteral("700"));
+    ASSERT_TRUE(test_support::waitUntil([&] { return adding->holding() == 1; }));
+    test_support::await(page->onScanned(QStringLiteral("700")));  // its lookup, while the add waits
     ASSERT_EQ(page->reviewedItem()->itemId, 7);
+    EXPECT_EQ(page->recentScans().size(), 2);
+    adding->release();
     ASSERT_TRUE(test_support::waitUntil([&] { return page->recentScans().size() == 3; }));
     EXPECT_EQ(page->recentScans()[0].item.itemId, 8);
     EXPECT_EQ(page->reviewedItem()->itemId, 7);  // the review of 7 stays
@@ -211,15 +216,19 @@ protected:
 };
 
 TEST_F(AddScannerPageTest, ThreeMultiScansWhileTheFirstAddIsUnansweredShowThree) {
-    s.w.world.server.on("POST", kAddPath, slow(added(), 300));
+    auto adding = std::make_shared<test_support::AnswerHold>();
+    s.w.world.server.on("POST", kAddPath, held(added(), adding));
     EXPECT_EQ(camera->starts, 1);
     detect({QStringLiteral(" 700 ")});
+    ASSERT_TRUE(test_support::waitUntil([&] { return adding->holding() == 1; }));
     s.clock.advance(2000ms);
     detect({QStringLiteral("700")});
     s.clock.advance(2000ms);
     detect({QStringLiteral("700")});
     EXPECT_EQ(page->pendingFor(7), 3);
-    ASSERT_TRUE(test_support::waitUntil([&] { return page->pendingFor(7) == 0; }, std::chrono::milliseconds(5000)));
+    EXPECT_TRUE(page->added().isEmpty());
+    adding->release();
+    ASSERT_TRUE(test_support::waitUntil([&] { return page->pendingFor(7) == 0; }));
     ASSERT_EQ(page->added().size(), 1);
     EXPECT_EQ(page->added()[0].quantity, 3);
     EXPECT_EQ(s.w.requestsTo(kAddPath).size(), 3u);

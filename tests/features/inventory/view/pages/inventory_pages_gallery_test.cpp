@@ -17,6 +17,7 @@
 #include "ui_kit/widgets/modals/app_modal.h"
 #include "ui_kit/theme/wcag_contrast.h"
 #include "support/kit_settings_guard.h"
+#include "support/posted_events.h"
 #include "support/themed_window.h"
 
 namespace {
@@ -47,10 +48,12 @@ QList<Row> stockRows(int count) {
     return out;
 }
 
-// Renders a page in each language and theme: `build` makes it in the window, `ready` says when
-// the picture may be taken; every picture is checked and saved.
+// Renders a page in each language and theme: `build` makes it in the window, `prepare` sets it up
+// once its answers are in; every picture is checked and saved. With `held`, the answers the page
+// waits for are held by it: each picture is taken while they wait, and they go at the end.
 void gallery(const QString& stem, QSize size, const std::function<QWidget*(ScreensWorld&)>& build,
-             const std::function<void(ScreensWorld&, QWidget*)>& prepare = {}) {
+             const std::function<void(ScreensWorld&, QWidget*)>& prepare = {},
+             const std::shared_ptr<test_support::AnswerHold>& held = nullptr) {
     ReduceMotionGuard motion(true);
     ScreensWorld s;
     for (const GalleryCase& c : allGalleryCases()) {
@@ -64,15 +67,24 @@ void gallery(const QString& stem, QSize size, const std::function<QWidget*(Scree
         QWidget* page = build(s);
         session->setChild(page);
         QApplication::processEvents();
-        s.settle();
+        const auto settle = [&] {
+            if (!held) return s.settle();
+            EXPECT_TRUE(test_support::waitUntil([&] { return held->holding() >= 1; }));
+            EXPECT_TRUE(test_support::drainPostedEvents());
+        };
+        settle();
         if (prepare) prepare(s, page);
-        s.settle();
+        settle();
         const QStringList problems = test_support::galleryProblems(window, c.picture(dataTexts()));
         EXPECT_TRUE(problems.isEmpty()) << stem.toStdString() << " " << c.language << (c.dark ? " dark" : " light") << ":\n"
                                         << problems.join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(QStringLiteral(VANTO_TEST_ARTIFACTS), stem)));
         themed.scope().setChild(nullptr);
         QApplication::processEvents();
+    }
+    if (held) {
+        held->release();
+        s.settle();
     }
 }
 
@@ -98,12 +110,13 @@ TEST(InventoryPagesGalleryTest, TheScreenEmptyErrorAndListening) {
         s.w.world.server.on("GET", kStockPath, answer(200, page(stockRows(5))));
         return new InventoryScreen(s.services(), std::nullopt);
     }, [](ScreensWorld&, QWidget* page) { static_cast<InventoryScreen*>(page)->startInlineListening(); });
-    gallery(QStringLiteral("inventory_screen_loading_800"), QSize(800, 900), [](ScreensWorld& s) -> QWidget* {
+    auto stock = std::make_shared<test_support::AnswerHold>();
+    gallery(QStringLiteral("inventory_screen_loading_800"), QSize(800, 900), [stock](ScreensWorld& s) -> QWidget* {
         LoopbackHttpServer::Response slow = answer(200, page(stockRows(5)));
-        slow.delay = 3000ms;
+        slow.hold = stock;
         s.w.world.server.on("GET", kStockPath, slow);
         return new InventoryScreen(s.services(), std::nullopt);
-    });
+    }, {}, stock);
 }
 
 TEST(InventoryPagesGalleryTest, TheFilterSheetAndTheColumnsMenu) {

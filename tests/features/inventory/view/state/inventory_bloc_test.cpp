@@ -5,6 +5,7 @@
 #include "features/inventory/inventory_world.h"
 #include "features/inventory/view/state/inventory_query.h"
 #include "support/await.h"
+#include "support/posted_events.h"
 
 namespace {
 
@@ -26,9 +27,10 @@ QList<qint64> range(qint64 first, int count) {
     return out;
 }
 
-LoopbackHttpServer::Response slow(QByteArray body, int ms = 300) {
+// An answer that waits until the test lets it go.
+LoopbackHttpServer::Response held(QByteArray body, std::shared_ptr<test_support::AnswerHold> hold) {
     LoopbackHttpServer::Response r = answer(200, std::move(body));
-    r.delay = std::chrono::milliseconds(ms);
+    r.hold = std::move(hold);
     return r;
 }
 
@@ -156,22 +158,27 @@ TEST_F(InventoryBlocTest, RequestsCarryTheFilterThePageSizeAndTheSearchAsOneValu
 }
 
 TEST_F(InventoryBlocTest, OnlyTheNewestAnswerLands) {
-    w.world.server.onNext("GET", kStockPath, slow(page(rows(100, 2))));  // the session reset's page 1
+    auto reset = std::make_shared<test_support::AnswerHold>();
+    w.world.server.onNext("GET", kStockPath, held(page(rows(100, 2)), reset));  // the session reset's page 1
     make();
-    ASSERT_TRUE(waitUntil([&] { return stockQueries().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return reset->holding() == 1; }));
     w.world.server.onNext("GET", kStockPath, answer(200, page(rows(200, 2))));
     bloc->started();
     ASSERT_TRUE(waitFor([](const InventoryState& s) { return s.stock.isLoaded(); }));
+    EXPECT_EQ(ids(bloc->state().stock), (QList<qint64>{200, 201}));
+    reset->release();  // the older answer comes last
     settle();
     EXPECT_EQ(ids(bloc->state().stock), (QList<qint64>{200, 201}));
 
     w.world.server.clearRequests();
-    w.world.server.onNext("GET", kStockPath, slow(page(rows(300, 1))));
+    auto old = std::make_shared<test_support::AnswerHold>();
+    w.world.server.onNext("GET", kStockPath, held(page(rows(300, 1)), old));
     bloc->searchChanged(QStringLiteral("old"));
-    ASSERT_TRUE(waitUntil([&] { return stockQueries().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return old->holding() == 1; }));
     w.world.server.onNext("GET", kStockPath, answer(200, page(rows(400, 1))));
     bloc->searchChanged(QStringLiteral("new"));
     ASSERT_TRUE(waitFor([](const InventoryState& s) { return s.stockQuery() == u"new" && !s.stock.asLoaded()->items.isEmpty(); }));
+    old->release();
     settle();
     EXPECT_EQ(ids(bloc->state().stock), QList<qint64>{400});
     EXPECT_EQ(bloc->state().stockQuery(), QStringLiteral("new"));
@@ -184,11 +191,13 @@ TEST_F(InventoryBlocTest, ClearingTheSearchShowsTheBaselineAndDropsTheAnswerOnIt
     settle();
     w.world.server.clearRequests();
     const QList<qint64> baseline = ids(bloc->state().stock);
-    w.world.server.onNext("GET", kStockPath, slow(page(rows(50, 1))));
+    auto tea = std::make_shared<test_support::AnswerHold>();
+    w.world.server.onNext("GET", kStockPath, held(page(rows(50, 1)), tea));
     bloc->searchChanged(QStringLiteral("tea"));
-    ASSERT_TRUE(waitUntil([&] { return stockQueries().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return tea->holding() == 1; }));
     bloc->clearSearch();
     ASSERT_TRUE(waitFor([&](const InventoryState& s) { return s.stock.isLoaded() && ids(s.stock) == baseline; }));
+    tea->release();
     settle();
     EXPECT_EQ(ids(bloc->state().stock), baseline);
     EXPECT_EQ(stock().query, QString());
@@ -237,11 +246,15 @@ TEST_F(InventoryBlocTest, FurtherPagesSkipListedRowsAndAFailedPageKeepsTheRows) 
     EXPECT_FALSE(stock().isLoadingMore);
     EXPECT_EQ(stock().loadMoreFailure->en, QStringLiteral("Broken"));
 
-    w.world.server.onNext("GET", kStockPath, slow(page(rows(6, 1)), 200));
+    auto last = std::make_shared<test_support::AnswerHold>();
+    w.world.server.onNext("GET", kStockPath, held(page(rows(6, 1)), last));
     bloc->loadMore();
-    ASSERT_TRUE(waitFor([](const InventoryState& s) { return s.stock.asLoaded()->isLoadingMore; }));
+    ASSERT_TRUE(waitUntil([&] { return stock().isLoadingMore && last->holding() == 1; }));
     EXPECT_FALSE(stock().loadMoreFailure);
     bloc->loadMore();  // while one is loading: nothing
+    ASSERT_TRUE(test_support::drainPostedEvents());
+    EXPECT_EQ(w.requestsTo(kStockPath).size(), 3u);
+    last->release();
     ASSERT_TRUE(waitFor([](const InventoryState& s) { return s.stock.asLoaded()->hasReachedMax; }));
     EXPECT_EQ(ids(bloc->state().stock), range(1, 6));
     bloc->loadMore();  // after the last page: nothing
@@ -341,14 +354,15 @@ TEST_F(InventoryBlocTest, AnAddThatTimedOutReloadsTheStock) {
 
 TEST_F(InventoryBlocTest, ASessionResetDuringAnAddLeavesTheInitialState) {
     start();
-    LoopbackHttpServer::Response added = slow(json(QJsonObject{{"message", QJsonObject{{"en", "Added"}}}}));
-    w.world.server.onNext("POST", kAddPath, added);
+    auto adding = std::make_shared<test_support::AnswerHold>();
+    w.world.server.onNext("POST", kAddPath, held(json(QJsonObject{{"message", QJsonObject{{"en", "Added"}}}}), adding));
     InventoryItemEntity item;
     item.itemId = 7;
     bloc->addProduct(item, 2);
-    ASSERT_TRUE(waitFor([](const InventoryState& s) { return s.isAddingProduct(7); }));
+    ASSERT_TRUE(waitUntil([&] { return bloc->state().isAddingProduct(7) && adding->holding() == 1; }));
     bloc->onSessionReset(false);
     ASSERT_TRUE(waitFor([](const InventoryState& s) { return s == InventoryState{}; }));
+    adding->release();  // the add's answer comes after the reset
     settle();
     EXPECT_EQ(bloc->state(), InventoryState{});
     EXPECT_TRUE(stockQueries().isEmpty());

@@ -19,18 +19,21 @@ bool failed(const NotificationFeatureState& s) { return std::holds_alternative<N
 TEST(NotificationOperationsBlocTest, ADoubleClickSendsOnePostAndAnAcceptedAnswerIsNeverSentAgain) {
     NotificationsWorld w;
     w.start();
+    auto sending = std::make_shared<test_support::AnswerHold>();
     auto response = answer(200, json(QJsonObject{{"message", texts("Saved", "تم")}}));
-    response.delay = std::chrono::milliseconds(150);
+    response.hold = sending;
     w.world.server.on("POST", "/api/answers/option", response);
     auto n = entityOf<DynamicOptionNotificationEntity>(option("1"));
     w.operations->add(NotificationSendResponse{n->toParams_("approve"), n});
     w.operations->add(NotificationSendResponse{n->toParams_("approve"), n});
-    ASSERT_TRUE(test_support::waitUntil([&] { return w.operations->isAnswering("1"); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return w.operations->isAnswering("1") && sending->holding() == 1; }));
     EXPECT_TRUE(std::holds_alternative<NotificationOperationsLoading>(w.operations->state().historyState));
     // A rebuilt card's start does not clear the answer under way.
     w.operations->add(NotificationOperationsStarted{});
     ASSERT_TRUE(test_support::drainPostedEvents());  // handled while the answer is still on its way
     EXPECT_TRUE(std::holds_alternative<NotificationOperationsLoading>(w.operations->state().historyState));
+    EXPECT_EQ(w.requestsTo("/api/answers/option").size(), 1u);
+    sending->release();
     ASSERT_TRUE(w.waitOps(answered));
     EXPECT_FALSE(w.operations->isAnswering("1"));
     const auto& loaded = std::get<NotificationOperationsLoaded>(w.operations->state().historyState);

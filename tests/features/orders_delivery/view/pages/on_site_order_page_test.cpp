@@ -124,21 +124,24 @@ TEST_F(OnSiteOrderPageTest, ASubOrderCompletionStaysOnThePageAndEndsItsSpinner) 
 
 TEST_F(OnSiteOrderPageTest, PressesOnACompletingSubOrderSendOneRequest) {
     load({onSite(500), p::group(500, {p::subOrder(11, 500, "picked up"), p::subOrder(12, 500, "picked up")})});
-    LoopbackHttpServer::Response slow;
-    slow.body = p::text(p::actionReply());
-    slow.delay = std::chrono::milliseconds(200);
-    world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_sub_upload_pod(), slow);
+    auto uploading = std::make_shared<test_support::AnswerHold>();
+    LoopbackHttpServer::Response held = reply(200, p::text(p::actionReply()));
+    held.hold = uploading;
+    world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_sub_upload_pod(), held);
     OnSiteOrderView* view = open(OnSiteOrderDetailsArgs{*world.listedOrder(500)})->view();
     auto cards = test_support::childrenOf<SubOrderActionCard>(view);
     ASSERT_EQ(cards.size(), 2u);
     press(cards[0]->actionButton());
     press(cards[0]->actionButton());  // before the state says loading
-    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isLoading(); }));
+    ASSERT_TRUE(world.waitFor([&](const auto& s) { return s.action.isLoading() && uploading->holding() == 1; }));
     ASSERT_TRUE(test_support::drainPostedEvents());
     cards = test_support::childrenOf<SubOrderActionCard>(view);
     ASSERT_EQ(cards.size(), 2u);
     ASSERT_TRUE(cards[0]->actionButton()->isLoading());
     press(cards[0]->actionButton());  // on the spinner
+    ASSERT_TRUE(test_support::drainPostedEvents());
+    EXPECT_EQ(world.requestsTo(ApiRoutes::driver_sub_upload_pod()), 1);
+    uploading->release();
     ASSERT_TRUE(world.waitFor([](const auto& s) { return !s.action.isLoading(); }));
     world.settle();
     EXPECT_EQ(world.requestsTo(ApiRoutes::driver_sub_upload_pod()), 1);

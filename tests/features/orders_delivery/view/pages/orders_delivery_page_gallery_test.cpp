@@ -60,13 +60,16 @@ TEST_P(OrdersDeliveryPageGalleryTest, TheListInItsStatesAndTheFilters) {
         {
             // Before the answer: skeletons and shimmer.
             PageWorld w(GetParam(), {width, 900});
-            LoopbackHttpServer::Response slow;
-            slow.body = p::text(orders());
-            slow.delay = std::chrono::milliseconds(1500);
-            w.world.tenant.server().on(QStringLiteral("GET"), u'/' + ApiRoutes::driver_active_orders(), slow);
+            auto hold = std::make_shared<test_support::AnswerHold>();
+            LoopbackHttpServer::Response held;
+            held.body = p::text(orders());
+            held.hold = hold;
+            w.world.tenant.server().on(QStringLiteral("GET"), u'/' + ApiRoutes::driver_active_orders(), held);
             w.open();
+            ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
             shoot(w, QStringLiteral("delivery_page_loading_") + at);
-            w.world.waitFor([](const auto& s) { return s.activeOrders.asLoaded() != nullptr; });
+            hold->release();
+            ASSERT_TRUE(w.world.waitFor([](const auto& s) { return s.activeOrders.asLoaded() != nullptr; }));
         }
         {
             PageWorld w(GetParam(), {width, 900});

@@ -18,9 +18,10 @@ using namespace delivery;
 using namespace delivery_view;
 namespace p = driver_payloads;
 
-LoopbackHttpServer::Response slow(int status, const QByteArray& body) {
+// An answer that waits until the test lets it go.
+LoopbackHttpServer::Response held(int status, const QByteArray& body, std::shared_ptr<test_support::AnswerHold> hold) {
     LoopbackHttpServer::Response response = reply(status, body);
-    response.delay = std::chrono::milliseconds(150);
+    response.hold = std::move(hold);
     return response;
 }
 
@@ -73,12 +74,18 @@ protected:
 TEST_F(TransferWalletTest, AHeldCodeSendsOneEventAndASuccessCloses) {
     open();
     ASSERT_TRUE(camera->isRunning());
+    auto handing = std::make_shared<test_support::AnswerHold>();
     world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_wallet_collect(),
-                                 slow(200, p::text(p::actionReply())));
+                                 held(200, p::text(p::actionReply()), handing));
     camera->detect({QStringLiteral("QR-1")});
     camera->detect({QStringLiteral("QR-1")});
     camera->detect({QStringLiteral("QR-2")});  // disarmed while the first runs
     EXPECT_FALSE(view->canScan());
+    ASSERT_TRUE(test_support::waitUntil([&] { return handing->holding() == 1; }));
+    camera->detect({QStringLiteral("QR-3")});  // still disarmed while its answer is on its way
+    EXPECT_FALSE(view->canScan());
+    EXPECT_EQ(pops, 0);
+    handing->release();
     handOverEnds();
     EXPECT_EQ(transfers(), 1);
     EXPECT_EQ(lastToken(), QStringLiteral("QR-1"));
@@ -142,8 +149,8 @@ TEST_F(TransferWalletTest, EachHandOverEndIsReadOnItsOwn) {
 
 TEST_F(TransferWalletTest, ATypedCodeIsTrimmedAndDisarmsTheCameraUntilItsResult) {
     open();
-    world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_wallet_collect(),
-                                 slow(422, "{}"));
+    auto handing = std::make_shared<test_support::AnswerHold>();
+    world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_wallet_collect(), held(422, "{}", handing));
     ManualCollectForm* form = openForm();
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->transferButton()->acceptsPress());
@@ -153,14 +160,20 @@ TEST_F(TransferWalletTest, ATypedCodeIsTrimmedAndDisarmsTheCameraUntilItsResult)
     form->code()->setText(QStringLiteral(" abc "));
     QPointer<ManualCollectForm> watched(form);
     press(form->transferButton());
-    ASSERT_TRUE(test_support::waitUntil([&] { return transfers() == 1; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return handing->holding() == 1; }));
     EXPECT_EQ(lastToken(), QStringLiteral("abc"));
     if (watched) {
         EXPECT_TRUE(watched->code()->text().isEmpty());  // the field no longer holds it
     }
     EXPECT_FALSE(view->canScan());
-    ASSERT_TRUE(test_support::waitUntil([&] { return openRoutes(stage) == 0; }));
+    // The sheet is gone once its link is back.
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        const QWidget* link = view->findChild<QWidget*>(QStringLiteral("transferManualEntry"));
+        return openRoutes(stage) == 0 && link && link->isVisible();
+    }));
     camera->detect({QStringLiteral("QR-7")});  // in view while the typed code is handed over
+    EXPECT_FALSE(view->canScan());
+    handing->release();
     handOverEnds();
     EXPECT_EQ(transfers(), 1);
     EXPECT_TRUE(view->canScan());

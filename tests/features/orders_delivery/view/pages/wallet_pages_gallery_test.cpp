@@ -65,13 +65,15 @@ TEST_P(WalletPagesGalleryTest, WalletPageInEachState) {
     for (const int width : {919, 1400}) {
         Stage stage(GetParam(), {width, 900});
         // Loading: the first page is slow.
-        LoopbackHttpServer::Response slow = reply(200, p::text(p::walletPage(rows(12), next)));
-        slow.delay = std::chrono::milliseconds(1500);
-        world.tenant.server().onNext("GET", u'/' + ApiRoutes::driver_wallet(), slow);
+        auto hold = std::make_shared<test_support::AnswerHold>();
+        LoopbackHttpServer::Response held = reply(200, p::text(p::walletPage(rows(12), next)));
+        held.hold = hold;
+        world.tenant.server().onNext("GET", u'/' + ApiRoutes::driver_wallet(), held);
         WalletView* view = wallet(stage);
-        ASSERT_TRUE(world.waitFor([](const auto& s) { return s.wallet.transactions.isLoading(); }));
+        ASSERT_TRUE(world.waitFor([&](const auto& s) { return s.wallet.transactions.isLoading() && hold->holding() == 1; }));
         shoot(stage.window(), QStringLiteral("delivery_wallet_loading_%1").arg(width));
-        ASSERT_TRUE(test_support::waitUntil([&] { return view->list()->isVisible(); }, std::chrono::milliseconds(4000)));
+        hold->release();
+        ASSERT_TRUE(test_support::waitUntil([&] { return view->list()->isVisible(); }));
         shoot(stage.window(), QStringLiteral("delivery_wallet_rows_%1").arg(width));
 
         world.tenant.setWalletPage(p::walletPage({}));

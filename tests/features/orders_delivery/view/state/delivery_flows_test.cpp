@@ -118,14 +118,15 @@ TEST(DeliveryChangesTest, AnOrderLeavingTheTabBySocketLeavesTheVisibleList) {
 
 TEST(DeliveryChangesTest, ReInitializeWhileAnOperationRunsThenItsOutcome) {
     DeliveryWorld world;
-    LoopbackHttpServer::Response slow;
-    slow.body = p::text(p::actionReply());
-    slow.delay = std::chrono::milliseconds(200);
-    world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_order_set_on_the_way(), slow);
+    auto hold = std::make_shared<test_support::AnswerHold>();
+    LoopbackHttpServer::Response held = reply(200, p::text(p::actionReply()));
+    held.hold = hold;
+    world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_order_set_on_the_way(), held);
     world.bloc->add(DeliverySetOnTheWay{57, QStringLiteral("picked up")});
-    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isLoading(); }));
+    ASSERT_TRUE(world.waitFor([&](const auto& s) { return s.action.isLoading() && hold->holding() == 1; }));
     world.bloc->add(DeliveryReInitialize{});
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isIdle(); }));
+    hold->release();
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
     EXPECT_TRUE(world.state().action.asLoaded()->triggerOnDashboard);
 }

@@ -13,6 +13,7 @@
 #include "features/orders_delivery/view/state/orders_delivery_bloc.h"
 #include "features/orders_delivery/view/state/delivery_world.h"
 #include "support/fake_realtime_session.h"
+#include "support/posted_events.h"
 #include "support/pusher_test_server.h"
 #include "support/realtime_link.h"
 #include "support/settle.h"
@@ -22,11 +23,12 @@ namespace {
 using namespace delivery;
 namespace p = driver_payloads;
 
-LoopbackHttpServer::Response answer(int status, const QByteArray& body, int delayMs = 0) {
+// With a hold, the answer waits until the test lets it go.
+LoopbackHttpServer::Response answer(int status, const QByteArray& body, std::shared_ptr<test_support::AnswerHold> hold = nullptr) {
     LoopbackHttpServer::Response response;
     response.status = status;
     response.body = body;
-    response.delay = std::chrono::milliseconds(delayMs);
+    response.hold = std::move(hold);
     return response;
 }
 
@@ -154,10 +156,15 @@ TEST_F(OrdersDeliveryBlocTest, AScanMergesTheReturnedOrderAndFlashesTheReply) {
 TEST_F(OrdersDeliveryBlocTest, ACompletionCarriesTheStoredCodeOnceAndReturnsToTheDashboard) {
     setOrders({p::order(57)});
     world.load();
-    onNext(ApiRoutes::driver_order_complete(), answer(200, p::text(p::actionReply()), 150));
+    auto completing = std::make_shared<test_support::AnswerHold>();
+    onNext(ApiRoutes::driver_order_complete(), answer(200, p::text(p::actionReply()), completing));
     world.bloc->add(DeliverySendOtp{QStringLiteral("4821")});
     world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", ""}, QStringLiteral("on the way")});
     world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", ""}, QStringLiteral("on the way")});
+    ASSERT_TRUE(world.waitFor([&](const auto& s) { return s.action.isLoading() && completing->holding() == 1; }));
+    ASSERT_TRUE(test_support::drainPostedEvents());  // the second completion handled while the first waits
+    EXPECT_EQ(world.requestsTo(ApiRoutes::driver_order_complete()), 1);
+    completing->release();
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
     world.settle();
     EXPECT_EQ(world.requestsTo(ApiRoutes::driver_order_complete()), 1);
@@ -201,9 +208,10 @@ TEST_F(OrdersDeliveryBlocTest, AFailedCompletionKeepsTheCodeForTheRetry) {
 TEST_F(OrdersDeliveryBlocTest, AReconnectMidCompletionLeavesItLoading) {
     setOrders({p::order(57)});
     world.load();
-    onNext(ApiRoutes::driver_order_complete(), answer(200, p::text(p::actionReply()), 1000));
+    auto completing = std::make_shared<test_support::AnswerHold>();
+    onNext(ApiRoutes::driver_order_complete(), answer(200, p::text(p::actionReply()), completing));
     world.bloc->add(DeliveryCompleteOrder{CompleteOrderParams{57, "cash", "1"}, std::nullopt});
-    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isLoading(); }));
+    ASSERT_TRUE(world.waitFor([&](const auto& s) { return s.action.isLoading() && completing->holding() == 1; }));
     const int loads = world.requestsTo(ApiRoutes::driver_active_orders());
     world.connectivity.set(false);
     world.connectivity.set(true);
@@ -213,6 +221,7 @@ TEST_F(OrdersDeliveryBlocTest, AReconnectMidCompletionLeavesItLoading) {
         return world.requestsTo(ApiRoutes::driver_active_orders()) > loads && traffic.started - traffic.finished == 1;
     }));
     EXPECT_TRUE(world.state().action.isLoading());
+    completing->release();
     EXPECT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
 }
 
@@ -234,15 +243,17 @@ TEST_F(OrdersDeliveryBlocTest, ALaterAnsweredLoadKeepsTheNewerChange) {
     setOrders({p::order(57)});
     world.load();
     // A load sent before the completion lands after it, with the old copy.
+    auto oldCopy = std::make_shared<test_support::AnswerHold>();
     world.tenant.server().onNext("GET", u'/' + ApiRoutes::driver_active_orders(),
-                                 answer(200, p::text(p::activeOrders({p::order(57)})), 250));
-    const int loads = world.requestsTo(ApiRoutes::driver_active_orders());
+                                 answer(200, p::text(p::activeOrders({p::order(57)})), oldCopy));
     world.bloc->add(DeliveryListActiveOrders{});
-    ASSERT_TRUE(world.waitFor([&](const auto&) { return world.requestsTo(ApiRoutes::driver_active_orders()) > loads; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return oldCopy->holding() == 1; }));
     QJsonObject done = p::order(57, "complete");
     done["updated_at"] = "2026-01-05T11:00:00Z";
     world.bloc->add(DeliveryApplyOrderChange{toEntity(OrderModelMapper::fromMap(done), world.clock),
                                              OrderChangeType::updated, QStringLiteral("on the way"), false});
+    ASSERT_TRUE(world.waitFor([&](const auto&) { return world.listedOrder(57) && world.listedOrder(57)->statusKey() == QStringLiteral("complete"); }));
+    oldCopy->release();
     world.settle();
     ASSERT_TRUE(world.listedOrder(57).has_value());
     EXPECT_EQ(world.listedOrder(57)->statusKey(), QStringLiteral("complete"));
@@ -275,13 +286,18 @@ TEST_F(OrdersDeliveryBlocTest, ALatePageTwoKeepsTheNewBalance) {
     world.tenant.setWalletPage(p::walletPage({p::transaction(1)}, next, "10"));
     world.bloc->add(DeliveryLoadWallet{});
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.wallet.transactions.isLoaded(); }));
+    auto pageTwo = std::make_shared<test_support::AnswerHold>();
     world.tenant.server().onNext("GET", u'/' + ApiRoutes::driver_wallet(),
-                                 answer(200, p::text(p::walletPage({p::transaction(2)}, QJsonValue::Null, "10", 2)), 250));
-    const int pages = world.requestsTo(ApiRoutes::driver_wallet());
+                                 answer(200, p::text(p::walletPage({p::transaction(2)}, QJsonValue::Null, "10", 2)), pageTwo));
     world.bloc->add(DeliveryLoadMoreWallet{});
-    ASSERT_TRUE(world.waitFor([&](const auto&) { return world.requestsTo(ApiRoutes::driver_wallet()) > pages; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return pageTwo->holding() == 1; }));
     world.tenant.setWalletPage(p::walletPage({p::transaction(3)}, QJsonValue::Null, "0"));
     world.bloc->add(DeliveryLoadWallet{});
+    ASSERT_TRUE(world.waitFor([](const auto& s) {
+        return s.wallet.transactions.isLoaded() && s.wallet.transactions.itemsOrEmpty().size() == 1 &&
+               s.wallet.transactions.itemsOrEmpty()[0].transactionId == 3;
+    }));
+    pageTwo->release();
     world.settle();
     EXPECT_EQ(world.state().wallet.cash, Money());
     ASSERT_EQ(world.state().wallet.transactions.itemsOrEmpty().size(), 1);
@@ -308,12 +324,14 @@ TEST_F(OrdersDeliveryBlocTest, ASessionResetEmptiesTheStateAndVoidsLateAnswers) 
     world.load();
     world.bloc->add(DeliverySendOtp{QStringLiteral("4821")});
     world.settle();
+    auto late = std::make_shared<test_support::AnswerHold>();
     world.tenant.server().onNext("GET", u'/' + ApiRoutes::driver_active_orders(),
-                                 answer(200, p::text(p::activeOrders({p::order(58)})), 200));
-    const int loads = world.requestsTo(ApiRoutes::driver_active_orders());
+                                 answer(200, p::text(p::activeOrders({p::order(58)})), late));
     world.bloc->add(DeliveryListActiveOrders{});
-    ASSERT_TRUE(world.waitFor([&](const auto&) { return world.requestsTo(ApiRoutes::driver_active_orders()) > loads; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return late->holding() == 1; }));
     world.bloc->onSessionReset(false);
+    ASSERT_TRUE(world.waitFor([](const auto& s) { return s == OrdersDeliveryState{}; }));
+    late->release();  // the load's answer comes after the reset
     world.settle();
     EXPECT_TRUE(world.state().ordersWithAction.isEmpty());
     EXPECT_FALSE(world.state().customerOtp.has_value());

@@ -128,8 +128,9 @@ TEST_F(AnswerSheetsTest, TheSelectionTableSendsTheChosenQuantitiesOnce) {
     Q_EMIT first->activated(1);
     table->tableModel()->setData(table->tableModel()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
 
+    auto saving = std::make_shared<test_support::AnswerHold>();
     auto response = answer(200, json(QJsonObject{{"message", texts("Quantities saved", "تم الحفظ")}}));
-    response.delay = std::chrono::milliseconds(100);
+    response.hold = saving;
     sw.w.world.server.on("POST", "/api/answers/selection", response);
     sw.w.world.server.on("POST", "/api/notifications", answer(200, page({}, 0)));
     auto* confirm = find<QPushButton>(window, "confirmSelection");
@@ -145,7 +146,12 @@ TEST_F(AnswerSheetsTest, TheSelectionTableSendsTheChosenQuantitiesOnce) {
     EXPECT_EQ(sending->size(), QSize(150, 30));
     ASSERT_NE(sending->findChild<AppSpinner*>(), nullptr);
     EXPECT_EQ(sending->findChild<AppSpinner*>()->color(), ctx::colorScheme(confirm).onPrimary);
-    ASSERT_TRUE(test_support::waitUntil([&] { return !sw.w.requestsTo("/api/answers/selection").empty(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return saving->holding() == 1; }));
+    confirm->click();  // on the spinner
+    ASSERT_TRUE(test_support::drainPostedEvents());
+    EXPECT_TRUE(sending->isVisibleTo(confirm));
+    EXPECT_NE(find<QWidget>(window, "notificationDetailsPage"), nullptr);  // kept until the answer comes
+    saving->release();
     ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>(window, "notificationDetailsPage") == nullptr; }));
     const auto sent = sw.w.requestsTo("/api/answers/selection");
     ASSERT_EQ(sent.size(), 1u);

@@ -218,15 +218,19 @@ TEST_F(DetailPaneTest, NotifyMarksTheOrderItWasSentForOnly) {
     show();
     const Order first = *world.listedOrder(57);
     const Order second = *world.listedOrder(58);
-    LoopbackHttpServer::Response slow;
-    slow.body = p::text(p::actionReply());
-    slow.delay = std::chrono::milliseconds(250);
+    auto notifying = std::make_shared<test_support::AnswerHold>();
+    LoopbackHttpServer::Response held = reply(200, p::text(p::actionReply()));
+    held.hold = notifying;
 
     // Answered while its order is shown: the alert goes and Complete Order opens the completion.
-    world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_order_set_on_the_way(), slow);
+    world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_order_set_on_the_way(), held);
     select(first);
     ASSERT_NE(named("paneInfoAlert"), nullptr);
     pane->notifyCustomer();
+    ASSERT_TRUE(test_support::waitUntil([&] { return notifying->holding() == 1; }));
+    ASSERT_TRUE(test_support::drainPostedEvents());
+    EXPECT_NE(named("paneInfoAlert"), nullptr);  // until the answer comes
+    notifying->release();
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
     world.settle();
     EXPECT_TRUE(pane->view() && !pane->view()->needsNotify);
@@ -234,11 +238,18 @@ TEST_F(DetailPaneTest, NotifyMarksTheOrderItWasSentForOnly) {
 
     // Answered after another order was selected: that one still asks for the notification.
     world.bloc->add(DeliveryReInitialize{});
-    world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_order_set_on_the_way(), slow);
+    auto late = std::make_shared<test_support::AnswerHold>();
+    held.hold = late;
+    world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_order_set_on_the_way(), held);
     select(second);
     pane->notifyCustomer();
-    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isLoading(); }));
-    select(first);  // another order is shown when the answer comes
+    ASSERT_TRUE(world.waitFor([&](const auto& s) { return s.action.isLoading() && late->holding() == 1; }));
+    world.bloc->add(DeliverySelectOrder{first});  // another order is shown when the answer comes
+    ASSERT_TRUE(world.waitFor([&](const auto& s) { return s.selectedOrder == ChangedOrder{first} && s.orderSelect.asLoaded(); }));
+    ASSERT_TRUE(test_support::drainPostedEvents());
+    ASSERT_TRUE(pane->view() && pane->view()->main);
+    EXPECT_EQ(pane->view()->main->id, 57);
+    late->release();
     ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.asLoaded() != nullptr; }));
     world.settle();
     ASSERT_TRUE(pane->view() && pane->view()->main);
@@ -303,20 +314,23 @@ TEST_F(DetailPaneTest, AChangeOfTheShownOrderUpdatesTheSameWidgetsInPlace) {
 
 TEST_F(DetailPaneTest, CompletingASubOrderSpinsItsCardUntilTheOutcome) {
     load({onSiteOrder(500), p::group(500, {p::subOrder(11, 500, "picked up"), p::subOrder(12, 500, "picked up")})});
-    LoopbackHttpServer::Response slow;
-    slow.body = p::text(p::actionReply());
-    slow.delay = std::chrono::milliseconds(200);
-    world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_sub_upload_pod(), slow);
+    auto uploading = std::make_shared<test_support::AnswerHold>();
+    LoopbackHttpServer::Response held = reply(200, p::text(p::actionReply()));
+    held.hold = uploading;
+    world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_sub_upload_pod(), held);
     show();
     select(*world.listedOrder(500));
     pane->completeSubOrder(pane->view()->subOrders->at(0));
-    ASSERT_TRUE(world.waitFor([](const auto& s) { return s.action.isLoading(); }));
+    ASSERT_TRUE(world.waitFor([&](const auto& s) { return s.action.isLoading() && uploading->holding() == 1; }));
     ASSERT_TRUE(test_support::drainPostedEvents());
     auto cards = test_support::childrenOf<SubOrderActionCard>(pane);
     ASSERT_EQ(cards.size(), 2);
     EXPECT_TRUE(cards[0]->actionButton()->isLoading());
     EXPECT_FALSE(cards[1]->actionButton()->isLoading());
     press(cards[0]->actionButton());  // the spinning card takes the press and sends nothing more
+    ASSERT_TRUE(test_support::drainPostedEvents());
+    EXPECT_TRUE(cards[0]->actionButton()->isLoading());
+    uploading->release();
     ASSERT_TRUE(world.waitFor([](const auto& s) { return !s.action.isLoading(); }));
     EXPECT_EQ(world.requestsTo(ApiRoutes::driver_sub_upload_pod()), 1);
     world.settle();
