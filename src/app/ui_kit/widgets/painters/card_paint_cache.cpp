@@ -289,7 +289,7 @@ QImage opaqueImage(QSize size, qreal dpr, int dpiX, int dpiY, const QColor& fill
 
 const QImage* CardPaintCache::keptImage(const Key& key) { return store_->images.object(key); }
 
-const QPen& CardPaintCache::pen(const QColor& color) {
+QPen CardPaintCache::pen(const QColor& color) {
     std::vector<QPen>& pens = store_->pens;
     for (const QPen& pen : pens)
         if (pen.color() == color) return pen;

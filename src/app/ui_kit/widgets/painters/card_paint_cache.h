@@ -165,7 +165,7 @@ public:
 
     // The pen setPen(color) sets, made once per colour (a pen made per text costs more than the
     // text's lookup).
-    const QPen& pen(const QColor& color);
+    QPen pen(const QColor& color);
 
     // A kept image by its key, or null; keepImage() keeps a new one and gives it back (null when it
     // is too large to keep).
