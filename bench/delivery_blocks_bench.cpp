@@ -50,6 +50,40 @@
 //     26 %, the pictures' parts copied 26 % (mostly reading what the workers wrote in their cores'
 //     caches: copying is 23 % here, 5 % of the repaint), handing the pictures in 10 %, the rest the
 //     keys, the pill's readings and the rows.
+// Sixth round, back to back with the build before (its own libApp.so), wall ms with the UI thread's
+//   CPU beside it, medians of 5: first paint at a load of 8 to 10 (other helpers), 6.2 to 8.3
+//   (5.7 to 6.6) before, 5.7 to 6.6 (5.6 to 6.3) after; with 12 busy loops in a session of their
+//   own (load 10 to 17), 13.4 to 16.7 (6.6 to 7.1) before, 14.2 to 15.8 (7.3 to 7.8) after: not met
+//   under load. On the UI thread alone 20.8 to 21.5 both; repaint 3.2 to 3.7 before, 3.2 to 3.3
+//   after. Instructions (callgrind, a first paint as the loop repeats it: runs of 1 and of 9 to 11
+//   iterations taken apart): the UI thread's own (without the pictures it paints itself) 23.4 M
+//   before, 21.8 M after; the workers 141 M before, 136 M after (the first batches on pool threads
+//   new to the fonts load their engines, 4 to 7 M of it). Per card the UI thread spends 57,000
+//   in the frame (its edge bands blended, 36,000; its inside filled, 20,000), 21,000 copying the
+//   pictures' eight parts, 12,000 handing the pictures in and 7,000 on the row's content key; of
+//   the workers' 136 M for the 400 pictures, a third is Qt blending glyphs (2,700 a glyph, one
+//   pixel at a time) and a sixth the scan for the parts. Where the UI thread's time goes under
+//   load (its schedstat around each first paint, 12 busy loops, medians): running 5.3 to 9 (its
+//   CPU grows by up to two thirds beside the busy loops), queued 0 to 6.9 (mostly one 4 ms tick
+//   behind a busy loop), asleep waiting for a worker's picture up to 1.3 before, under 0.6 after.
+//   - The UI thread no longer waits up to 0.4 ms for a worker's picture before it first paints the
+//     pictures nobody has begun: it paints them at once and waits only for a picture in progress
+//     when none is left (at a load of 15 to 19, 13.9 to 15.9 against 14.4 to 16.3 waiting first,
+//     its CPU 0.5 more). The workers are woken one per picture handed in, not all of them.
+//   - A picture's scan for its parts compares eight pixels at a time where AVX2 is there, four
+//     plain tiles at once: the scan with the copies of its parts 35.9 M instructions a first
+//     paint before, 23.1 M after (on the UI thread alone no time change beyond the noise).
+//   - Fonts found by identity instead of by hash (a worker's copies of the look's fonts, each
+//     font's measures) and the painter's font set once for the texts in it: the workers' font
+//     hashing, lookups and copies 4.7 M instructions a first paint before, 1.1 M after. A pen
+//     made once per colour instead of one per text.
+//   - Tried and not kept: four or three workers instead of six (at a load of 13 to 14, 9.6 to 13.5
+//     against 9.9 to 12.7, no change beyond the noise); the workers a nice level below the UI
+//     thread (12.2, 13.0 and 11.8 against 12.1, 12.6 and 12.3: the UI thread's share did not grow,
+//     and a pool thread cannot take its nice level back).
+//   - Not built: the repeated labels (a status chip, a shipping method) kept as pictures of their
+//     own, which would spare a worker about a quarter of its glyphs but must land on a plain
+//     ground to paint what drawing them paints.
 // Costs found with perf, ms CPU at a load of 15 to 28 on 8 helpers' machine:
 // - Repaint, texts drawn from kept layouts (before): 11.6 to 12.2. About 45 % is Qt drawing the
 //   glyphs, 13 % filling each card's inside.

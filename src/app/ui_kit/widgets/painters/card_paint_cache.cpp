@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -24,6 +23,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace card_paint {
@@ -49,6 +51,7 @@ struct Shaped {
 struct ShapeKey {
     QString text;
     QFont font;
+    size_t fontHash = 0;  // qHash(font), worked out once per font
     QSize box;
     int flags = 0;
     bool rtl = false;
@@ -57,13 +60,14 @@ struct ShapeKey {
 };
 
 size_t qHash(const ShapeKey& k, size_t seed = 0) {
-    return qHashMulti(seed, k.text, k.font, k.box.width(), k.box.height(), k.flags, k.rtl, k.dpi);
+    return qHashMulti(seed, k.text, k.fontHash, k.box.width(), k.box.height(), k.flags, k.rtl, k.dpi);
 }
 
 struct Stores {
     QHash<QFont, std::shared_ptr<FontMeasures>> measures;
-    QFont lastFont;  // the font asked last and its measures: cards ask for one font many times in a row
-    std::shared_ptr<FontMeasures> last;
+    // The fonts asked last and their measures, found by identity: a card asks for its look's few
+    // fonts over and over, and hashing a font costs more than the measure it asks for.
+    std::vector<std::pair<QFont, std::shared_ptr<FontMeasures>>> recent;
     int measureCount = 0;
     QCache<ShapeKey, Shaped> shaped{kMaxShapedTexts};
     // Images and frames share the images' bound, half each; cost in KiB.
@@ -71,7 +75,16 @@ struct Stores {
     QCache<Key, Frame> frames{int(kMaxImageBytes / 2048)};
     QCache<Key, Picture> pictures{int(kMaxPictureBytes / 1024)};
     QHash<size_t, bool> imageTextMatches;  // by the fonts probed
-    QHash<QFont, QFont> ownFonts;          // a worker's copies of the fonts it is handed
+    // A worker's copies of the fonts it is handed, with the fonts they copy (a look has a few).
+    std::vector<std::pair<QFont, QFont>> ownFonts;
+    // The painter's font as drawText() last set it: the font given, what the painter made of it
+    // and that font's hash, so the next text in that font sets and hashes nothing.
+    struct {
+        const QPainter* painter = nullptr;
+        QFont given, made;
+        size_t hash = 0;
+    } painterFont;
+    std::vector<QPen> pens;  // one per colour, shared by every text in it
     QImage scratch;                        // where pictures are painted
 };
 
@@ -79,14 +92,15 @@ struct Stores {
 FontMeasures& measuresOf(Stores& s, const QFont& font) {
     if (s.measureCount >= kMaxMeasures || s.measures.size() >= 64) {
         s.measures.clear();
-        s.last.reset();
+        s.recent.clear();
         s.measureCount = 0;
     }
-    if (s.last && font == s.lastFont) return *s.last;
+    for (const auto& [f, measures] : s.recent)
+        if (f.isCopyOf(font)) return *measures;
     std::shared_ptr<FontMeasures>& slot = s.measures[font];
     if (!slot) slot = std::make_shared<FontMeasures>();
-    s.lastFont = font;
-    s.last = slot;
+    if (s.recent.size() >= 8) s.recent.erase(s.recent.begin());
+    s.recent.emplace_back(font, slot);
     return *slot;
 }
 
@@ -204,10 +218,17 @@ QString CardPaintCache::fitted(const QString& text, const QFont& font, int width
 }
 
 void CardPaintCache::drawText(QPainter& p, const QRect& box, int flags, const QString& text, const QFont& font) {
-    p.setFont(font);
-    if (text.isEmpty()) return;
     Store& s = *store_;
-    ShapeKey key{text, p.font(), box.size(), flags, p.layoutDirection() == Qt::RightToLeft,
+    // The painter still holds what setting this font gave it: setting it again would only make
+    // the same font anew.
+    auto& set = s.painterFont;
+    if (set.painter != &p || !set.given.isCopyOf(font) || set.given.resolveMask() != font.resolveMask() ||
+        !p.font().isCopyOf(set.made)) {
+        p.setFont(font);
+        set = {&p, font, p.font(), qHash(p.font())};
+    }
+    if (text.isEmpty()) return;
+    ShapeKey key{text, p.font(), set.hash, box.size(), flags, p.layoutDirection() == Qt::RightToLeft,
                  p.device() ? p.device()->logicalDpiY() : 0};
     const Shaped* shaped = s.shaped.object(key);
     if (!shaped) {
@@ -268,6 +289,14 @@ QImage opaqueImage(QSize size, qreal dpr, int dpiX, int dpiY, const QColor& fill
 
 const QImage* CardPaintCache::keptImage(const Key& key) { return store_->images.object(key); }
 
+QPen CardPaintCache::pen(const QColor& color) {
+    std::vector<QPen>& pens = store_->pens;
+    for (const QPen& pen : pens)
+        if (pen.color() == color) return pen;
+    if (pens.size() >= 32) pens.clear();
+    return pens.emplace_back(color.isValid() ? color : QColor(Qt::black));
+}
+
 const Frame* CardPaintCache::keptFrame(const Key& key) { return store_->frames.object(key); }
 
 const Frame* CardPaintCache::keepFrame(const Key& key, Frame frame) {
@@ -300,6 +329,80 @@ QList<std::pair<int, int>> runsOf(int length, int gap, int unit, Differs&& diffe
 
 }  // namespace
 
+namespace {
+
+// Marks each of the `tiles` whole tiles of eight pixels from `line` that holds a pixel other than
+// `plain` (1, else 0); whether any does.
+using MarkTiles = char (*)(const QRgb* line, int tiles, QRgb plain, char* mark);
+
+char markTilesPlain(const QRgb* line, int tiles, QRgb plain, char* mark) {
+    char any = 0;
+#if defined(__SSE2__)
+    const __m128i plainQuad = _mm_set1_epi32(int(plain));
+    for (int t = 0; t < tiles; ++t) {
+        const QRgb* at = line + t * 8;
+        const __m128i same =
+            _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), plainQuad),
+                          _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 4)), plainQuad));
+        mark[t] = char(_mm_movemask_epi8(same) != 0xffff);
+        any |= mark[t];
+    }
+#else
+    const quint64 plainPair = quint64(plain) << 32 | plain;
+    for (int t = 0; t < tiles; ++t) {
+        const QRgb* at = line + t * 8;
+        quint64 a, b, c, d;
+        std::memcpy(&a, at, 8);
+        std::memcpy(&b, at + 2, 8);
+        std::memcpy(&c, at + 4, 8);
+        std::memcpy(&d, at + 6, 8);
+        mark[t] = char(((a ^ plainPair) | (b ^ plainPair) | (c ^ plainPair) | (d ^ plainPair)) != 0);
+        any |= mark[t];
+    }
+#endif
+    return any;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"), always_inline)) inline __m256i sameOct(const QRgb* at, __m256i plain) {
+    return _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), plain);
+}
+
+// Eight pixels a compare; four tiles that are all plain, the most of a card, are marked at once.
+__attribute__((target("avx2"))) char markTilesAvx2(const QRgb* line, int tiles, QRgb plain, char* mark) {
+    const __m256i plainOct = _mm256_set1_epi32(int(plain));
+    char any = 0;
+    int t = 0;
+    for (; t + 4 <= tiles; t += 4) {
+        const __m256i s0 = sameOct(line + t * 8, plainOct), s1 = sameOct(line + t * 8 + 8, plainOct),
+                      s2 = sameOct(line + t * 8 + 16, plainOct), s3 = sameOct(line + t * 8 + 24, plainOct);
+        if (_mm256_movemask_epi8(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3))) == -1) {
+            std::memset(mark + t, 0, 4);
+            continue;
+        }
+        mark[t] = char(_mm256_movemask_epi8(s0) != -1);
+        mark[t + 1] = char(_mm256_movemask_epi8(s1) != -1);
+        mark[t + 2] = char(_mm256_movemask_epi8(s2) != -1);
+        mark[t + 3] = char(_mm256_movemask_epi8(s3) != -1);
+        any = 1;
+    }
+    for (; t < tiles; ++t) {
+        mark[t] = char(_mm256_movemask_epi8(sameOct(line + t * 8, plainOct)) != -1);
+        any |= mark[t];
+    }
+    return any;
+}
+#endif
+
+MarkTiles tileMarker() {
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx2")) return markTilesAvx2;
+#endif
+    return markTilesPlain;
+}
+
+}  // namespace
+
 Picture::Picture(const QImage& painted, const QColor& fill) : fill_(fill) {
     const QImage image = painted.convertToFormat(QImage::Format_RGB32);
     const qreal dpr = image.devicePixelRatio();
@@ -308,37 +411,16 @@ Picture::Picture(const QImage& painted, const QColor& fill) : fill_(fill) {
     const QRgb plain = fill.rgb() | 0xff000000u;
     const int width = image.width(), height = image.height();
     // Which tiles of eight pixels of each row differ from the plain colour, in one pass over the
-    // image, four pixels at a time (two where SSE2 is missing).
+    // image.
     constexpr int tile = 8;
     const int tiles = (width + tile - 1) / tile, whole = width / tile;
-#if defined(__SSE2__)
-    const __m128i plainQuad = _mm_set1_epi32(int(plain));
-#else
-    const quint64 plainPair = quint64(plain) << 32 | plain;
-#endif
+    const MarkTiles markTiles = tileMarker();
     std::vector<char> marks(static_cast<size_t>(height) * size_t(tiles), 0);
     std::vector<char> rowUsed(static_cast<size_t>(height), 0);
     for (int y = 0; y < height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         char* mark = marks.data() + size_t(y) * size_t(tiles);
-        char any = 0;
-        for (int t = 0; t < whole; ++t) {
-            const QRgb* at = line + t * tile;
-#if defined(__SSE2__)
-            const __m128i same = _mm_and_si128(
-                _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), plainQuad),
-                _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 4)), plainQuad));
-            mark[t] = char(_mm_movemask_epi8(same) != 0xffff);
-#else
-            quint64 a, b, c, d;
-            std::memcpy(&a, at, 8);
-            std::memcpy(&b, at + 2, 8);
-            std::memcpy(&c, at + 4, 8);
-            std::memcpy(&d, at + 6, 8);
-            mark[t] = char(((a ^ plainPair) | (b ^ plainPair) | (c ^ plainPair) | (d ^ plainPair)) != 0);
-#endif
-            any |= mark[t];
-        }
+        char any = markTiles(line, whole, plain, mark);
         for (int t = whole; t < tiles; ++t) {
             QRgb differs = 0;
             for (int x = t * tile; x < width; ++x) differs |= line[x] ^ plain;
@@ -458,14 +540,22 @@ bool CardPaintCache::imageTextMatchesWidgetText(const QList<QFont>& fonts) {
 
 QFont CardPaintCache::ownFont(const QFont& font) {
     if (!worker_) return font;
-    QFont& own = store_->ownFonts[font];
-    if (own == font && own.resolveMask() == font.resolveMask()) return own;
+    auto& own = store_->ownFonts;
+    const auto same = [&](const QFont& f) { return f.isCopyOf(font) && f.resolveMask() == font.resolveMask(); };
+    auto it = std::find_if(own.begin(), own.end(), [&](const auto& pair) { return same(pair.first); });
+    if (it == own.end())
+        it = std::find_if(own.begin(), own.end(), [&](const auto& pair) {
+            return pair.first == font && pair.first.resolveMask() == font.resolveMask();
+        });
+    if (it != own.end()) return it->second;
+    if (own.size() >= 64) own.clear();
     // A change and its undoing give the copy data of its own; the resolve mask is put back.
-    own = font;
-    own.setWordSpacing(font.wordSpacing() + 1);
-    own.setWordSpacing(font.wordSpacing());
-    own.setResolveMask(font.resolveMask());
-    return own;
+    QFont copy = font;
+    copy.setWordSpacing(font.wordSpacing() + 1);
+    copy.setWordSpacing(font.wordSpacing());
+    copy.setResolveMask(font.resolveMask());
+    own.emplace_back(font, copy);
+    return copy;
 }
 
 PictureTarget PictureTarget::of(const QPaintDevice& device) {
@@ -507,9 +597,6 @@ Picture CardPaintCache::paintPicture(const PictureTarget& target, QSize size, co
 class CardPaintCache::AheadBatch {
 public:
     enum State : int { waiting, painting, done, dropped };
-    // How long the UI thread waits for a worker's picture before it first paints others meanwhile:
-    // a worker's first picture takes about as long as one the UI thread paints with nothing kept.
-    static constexpr std::chrono::microseconds kPatience{400};
     AheadBatch(int capacity, std::shared_ptr<KitIconStore> icons)
         : slots_(size_t(std::max(0, capacity))), icons_(std::move(icons)) {}
     int size() const { return published_.load(); }
@@ -522,7 +609,7 @@ public:
         index_.insert(picture.key, at);
         slots_[size_t(at)].job = std::move(picture);
         published_.store(at + 1);
-        wakeWorkers();
+        wakeWorkers(false);  // one picture: one worker
         return true;
     }
     // No more pictures: the workers end once they painted the ones handed in.
@@ -546,17 +633,17 @@ public:
     }
 
     // The picture of the key, once painted (here when no worker has begun it); null when the
-    // batch has none for the key. While a worker paints it, the next slots nobody has begun are
-    // painted here (a worker the machine leaves waiting holds the list up no longer than one);
-    // until the UI thread first paints one it waits a little first.
+    // batch has none for the key. While a worker paints it, the UI thread paints the next slots
+    // nobody has begun instead of waiting (a worker the machine leaves waiting holds the list up
+    // no longer than one picture), and waits for it only once none is left.
     std::optional<Picture> take(const Key& key, CardPaintCache& here) {
         const auto it = index_.constFind(key);
         if (it == index_.constEnd()) return std::nullopt;
         Slot& slot = slots_[size_t(*it)];
         index_.erase(it);
-        if (run(slot, here)) helped_ = true;
-        if (!helped_) waitFor(slot, kPatience);
-        while (slot.state.load() == painting && runNext(here)) helped_ = true;
+        run(slot, here);
+        while (slot.state.load() == painting && runNext(here)) {
+        }
         waitFor(slot);
         if (slot.state.load() != done) return std::nullopt;
         return std::move(slot.picture);
@@ -618,22 +705,15 @@ private:
     }
     // Wakes the idle workers with a futex wake of their own word: a condition variable's broadcast
     // may wait for the woken threads to run, which a busy machine makes the UI thread wait for.
-    void wakeWorkers() {
+    void wakeWorkers(bool all = true) {
         news_.fetch_add(1);
-        if (idle_.load() > 0) news_.notify_all();
+        if (idle_.load() == 0) return;
+        if (all) news_.notify_all();
+        else news_.notify_one();
     }
     // Until no worker paints the slot (the UI thread only).
     void waitFor(const Slot& slot) {
         waitFor(slot, [&] { return slot.state.load() != painting; });
-    }
-    // The same, for at most `patience`.
-    void waitFor(const Slot& slot, std::chrono::microseconds patience) {
-        const auto until = [&] { return slot.state.load() != painting; };
-        if (until()) return;
-        ++waiters_;
-        std::unique_lock locked(lock_);
-        painted_.wait_for(locked, patience, until);
-        --waiters_;
     }
     template <class Until>
     void waitFor(const Slot&, Until&& until) {
@@ -653,7 +733,6 @@ private:
     std::atomic<int> waiters_{0};
     std::atomic<int> idle_{0};
     std::atomic<int> news_{0};  // counts what the workers are woken for
-    bool helped_ = false;  // the UI thread painted a slot; UI thread only
     std::mutex lock_;
     std::condition_variable painted_;
 };
@@ -731,7 +810,7 @@ void CardPaintCache::forget() {
     stopAhead(false);
     Store& s = *store_;
     s.measures.clear();
-    s.last.reset();
+    s.recent.clear();
     s.measureCount = 0;
     s.shaped.clear();
     s.images.clear();

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QPen>
 #include <QRect>
 #include <QString>
 #include <bit>
@@ -161,6 +162,10 @@ public:
     // Draws the text in the box as QPainter::drawText(box, flags, text) does, in the painter's pen
     // and direction, from its lines shaped once per text, font, box size, flags and direction.
     void drawText(QPainter& painter, const QRect& box, int flags, const QString& text, const QFont& font);
+
+    // The pen setPen(color) sets, made once per colour (a pen made per text costs more than the
+    // text's lookup).
+    QPen pen(const QColor& color);
 
     // A kept image by its key, or null; keepImage() keeps a new one and gives it back (null when it
     // is too large to keep).

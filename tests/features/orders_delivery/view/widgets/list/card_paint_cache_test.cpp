@@ -73,6 +73,93 @@ TEST(CardPaintCacheTest, AKeptTextPaintsWhatDrawTextPaints) {
     }
 }
 
+// Texts drawn through the cache between the caller's own font changes, a save and restore and a
+// second painter paint in the font each is given, as QPainter::drawText does.
+TEST(CardPaintCacheTest, AKeptTextFollowsFontChangesMadeAroundIt) {
+    QFont body, title, other;
+    body.setPixelSize(13);
+    title.setPixelSize(16);
+    title.setWeight(QFont::Bold);
+    other.setPixelSize(20);
+    other.setItalic(true);
+    const int flags = Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter;
+    const QColor ink(30, 30, 60), red(200, 30, 30);
+    struct Step {
+        QString text;
+        const QFont* font;
+        QColor color;
+        bool throughCache;
+    };
+    const QList<QList<Step>> runs = {
+        {{QStringLiteral("Body"), &body, ink, true}, {QStringLiteral("Mine"), &other, red, false},
+         {QStringLiteral("Body again"), &body, ink, true}},
+        {{QStringLiteral("Title"), &title, red, true}, {QStringLiteral("Body"), &body, ink, true},
+         {QStringLiteral("Title"), &title, ink, true}, {QStringLiteral("Body"), &body, red, true}},
+    };
+    card_paint::CardPaintCache cache;
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        SCOPED_TRACE(r);
+        QImage direct = canvas(), kept = canvas(), second = canvas(), secondDirect = canvas();
+        {
+            QPainter q(&direct), s(&secondDirect);
+            for (qsizetype i = 0; i < runs[r].size(); ++i) {
+                const Step& step = runs[r][i];
+                q.setFont(*step.font);
+                q.setPen(step.color);
+                q.drawText(QRect(4 + int(i) * 55, 10, 60, 30), flags, step.text);
+                if (!step.throughCache) continue;
+                s.setFont(*step.font);
+                s.setPen(step.color);
+                s.drawText(QRect(4, 10, 200, 30), flags, step.text);
+            }
+        }
+        {
+            QPainter q(&kept), s(&second);
+            for (qsizetype i = 0; i < runs[r].size(); ++i) {
+                const Step& step = runs[r][i];
+                const QRect box(4 + int(i) * 55, 10, 60, 30);
+                if (!step.throughCache) {
+                    q.save();
+                    q.setFont(*step.font);
+                    q.setPen(step.color);
+                    q.drawText(box, flags, step.text);
+                    q.restore();
+                    q.setFont(*step.font);
+                    continue;
+                }
+                q.setPen(cache.pen(step.color));
+                cache.drawText(q, box, flags, step.text, *step.font);
+                s.setPen(cache.pen(step.color));
+                cache.drawText(s, QRect(4, 10, 200, 30), flags, step.text, *step.font);
+            }
+        }
+        EXPECT_EQ(kept, direct);
+        EXPECT_EQ(second, secondDirect) << "a second painter, its texts in turn with the first's";
+    }
+}
+
+// A picture keeps every pixel that differs from its plain colour, wherever it lies in a row: at
+// each place of a row of each width, one pixel off the plain colour is painted back.
+TEST(CardPaintCacheTest, APictureKeepsAPixelThatDiffersAnywhereInARow) {
+    const QColor plain(252, 250, 246);
+    for (const int width : {7, 8, 9, 31, 32, 33, 40, 394}) {
+        for (int x = 0; x < width; ++x) {
+            SCOPED_TRACE(QStringLiteral("%1 wide, the pixel at %2").arg(width).arg(x).toStdString());
+            QImage image(width, 5, QImage::Format_RGB32);
+            image.fill(plain);
+            image.setPixelColor(x, 2, QColor(252, 250, 247));
+            const card_paint::Picture picture(image, plain);
+            QImage painted(width, 5, QImage::Format_RGB32);
+            painted.fill(Qt::black);
+            QPainter q(&painted);
+            picture.draw(q, QPoint(0, 0));
+            q.end();
+            ASSERT_EQ(painted, image);
+            EXPECT_EQ(picture.parts(), 1);
+        }
+    }
+}
+
 // A kept frame paints what drawing its whole image paints, over a background that is not plain,
 // at each pixel ratio; a frame whose inside is not plain is drawn whole.
 TEST(CardPaintCacheTest, AKeptFramePaintsWhatItsImagePaints) {

@@ -106,7 +106,7 @@ int textFlags(bool rtl, bool wrap = false) {
 }
 
 void drawText(CardPaintCache& kept, QPainter& p, const QRect& r, const QString& text, const QFont& font, const QColor& color, bool rtl) {
-    p.setPen(color);
+    p.setPen(kept.pen(color));
     kept.drawText(p, r, textFlags(rtl), text, font);
 }
 
