@@ -283,7 +283,6 @@ struct LoopbackHttpServer::State {
 
             const Response response = answer(request);
             test_support::wakeTheWait();  // the request is recorded and its handler has run
-            if (response.delay.count() > 0) std::this_thread::sleep_for(response.delay);
             if (response.hold && !response.hold->await(fd)) return close();
 
             // A scripted Content-Length larger than the body sends a truncated answer and drops the link.

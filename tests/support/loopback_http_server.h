@@ -34,7 +34,6 @@ public:
         int status = 200;
         QByteArray body = "{}";
         QByteArray contentType = "application/json";
-        std::chrono::milliseconds delay{0};
         QMap<QByteArray, QByteArray> headers;
         // When set, the body comes from this function (on the server's thread) instead of `body`,
         // without a Content-Length unless the headers give one; the link closes after it.

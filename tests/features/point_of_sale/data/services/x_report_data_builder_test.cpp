@@ -156,7 +156,9 @@ TEST_F(XReportDataBuilderTest, FetchesTheLogoThroughTheCacheAndDropsOneSlowerTha
     setLogo(server.baseUrl() + QStringLiteral("/logo.png"));
     EXPECT_EQ(build().logo, png);
 
-    server.on(QStringLiteral("GET"), QStringLiteral("/slow.png"), {200, png, "image/png", std::chrono::milliseconds(1500), {}, {}});
+    // Never answered: the build gives up on it at its time-out.
+    auto never = std::make_shared<test_support::AnswerHold>();
+    server.on(QStringLiteral("GET"), QStringLiteral("/slow.png"), {200, png, "image/png", {}, {}, never});
     setLogo(server.baseUrl() + QStringLiteral("/slow.png"));
     XReportDataBuilder b = builder();
     std::optional<XReportData> report;
