@@ -26,6 +26,9 @@
 //   Tried and not kept: the paced commits with SQLite's cache (no change); the cache with ten pages a
 //   commit (database thread at 300,000 2.50-2.55 s against 2.19-2.35 s paced); a 16 or 32 MB cache (no
 //   faster, RSS 297-306 MB at 100,000); 2 MB of new entries (300,000 in 3.54-3.90 s, RSS 276 MB).
+//   Over loopback, with the tenant's pages joined from record texts made once (it wrote each page's
+//   JSON per request): 2.22-2.28 s -> 1.63-1.66 s, CPU 4.53-4.70 -> 3.66-3.73 s, client RSS 154 ->
+//   158 MB (rss_mb with the tenant's texts 272-277 -> 306-309 MB), load 3.
 //
 // Bootstrap, answering at once, a ninth time (2026-12-29, load 27-32; two runs each; wall, database
 //   thread): the links' primary key (category_id, item_id) written in key order, tried and not kept.
