@@ -8,6 +8,17 @@
 // The tenant runs in this process: its records count in rss_mb (client_rss_mb leaves them out),
 // its TLS and request handling in cpu_ms. VANTO_BENCH_SMALL=1 runs a tenth of the sizes.
 //
+// Next round (2026-12-29, `uptime` load 3-4; builds before and after alternating, three runs each):
+// the tenant wrote each page's JSON for every request (its records copied into a new list, the whole
+// page written out: 0.6 s of the tenant's thread in the run) -> each record's text is made once when
+// the dataset is set and a page joins the texts of its records (the same bytes). With the bootstrap's
+// cache and paced commits (sync_engine_bench): Reload Data to a usable catalog 2,507-2,693 ms ->
+// 1,883-2,028 ms (2,249-2,596 ms with the tenant's change alone), process CPU 5.98-6.26 s -> 4.51-4.89 s,
+// largest UI stall 6.7-8.3 -> 7.2-8.0 ms, client RSS 166-171 -> 178-179 MB; the item pages alone
+// 1.42-1.46 -> 0.83-1.00 ms a request. In the run (before): the items 1.35-1.45 s, the search index's
+// adoption 0.25-0.39 s, the customers 0.38-0.41 s (their 20 stores 0.23 s, each page's commit waiting
+// for the disk; the customers' live lists read again after each page).
+//
 // Two page requests in flight: not possible, as each page's cursor comes only in the page before
 // it ("next_cursor"; the first page gives the total, not the pages' cursors), and the download asks
 // for its pages strictly one after another. The next request already goes out as soon as a page's

@@ -7,6 +7,29 @@
 // runs it in a child process (this program again), so its CPU figures are the client's own, as the
 // instant remote's are. database_thread_cpu_ms is the database thread's CPU time in the run.
 //
+// Bootstrap, answering at once, a tenth time (2026-12-29, `uptime` load 8-11; the library before and
+//   after alternating, six pairs; wall, process CPU, database thread): why 300,000 items cost 3.7 times
+//   100,000. Not the commits as such (ten pages a commit, 0.5 ms each at 100,000 items), but what the
+//   process wrote: 201 MB at 100,000 items, 1,144 MB at 300,000. SQLite's 2 MB page cache held only part
+//   of the links' index, whose key (category, item) puts every page's links all over its leaves, so the
+//   held transaction spilled leaves into the log and read them back, again at every commit; a 64 MB cache
+//   alone took the database thread at 300,000 from 3.15 to 2.7 s, a commit of 1,000 pages alone from 3.27
+//   to 3.03 s. And the search build on its lane, 0.8 s at 100,000 and 3.0-3.2 s at 300,000 (FTS5 writing a
+//   segment per 1 MB of new entries and merging them again and again as they grew), ended 0.8 s after
+//   the last page at 300,000.
+//   -> while the items download, an 8 MB page cache and commits of about as many pages as were stored
+//   before (10, 10, 20, 40 ... at most 200); the build's indexes keep 4 MB of new entries each. Written:
+//   110 MB at 100,000, 379 MB at 300,000. 10,000 items 233-240 -> 235-246 ms; 100,000 1.24-1.54 s ->
+//   1.20-1.35 s (CPU 2.67-2.97 -> 2.57-2.71 s, database thread 0.70-0.79 -> 0.64-0.69 s); 300,000
+//   4.47-5.34 s -> 3.25-3.97 s (CPU 9.5-9.9 -> 7.9-8.3 s, database thread 2.92-3.20 -> 2.06-2.37 s):
+//   300,000 now costs 2.6-3.0 times 100,000. RSS at 100,000 266-275 -> 282-292 MB.
+//   Tried and not kept: the paced commits with SQLite's cache (no change); the cache with ten pages a
+//   commit (database thread at 300,000 2.50-2.55 s against 2.19-2.35 s paced); a 16 or 32 MB cache (no
+//   faster, RSS 297-306 MB at 100,000); 2 MB of new entries (300,000 in 3.54-3.90 s, RSS 276 MB).
+//   Over loopback, with the tenant's pages joined from record texts made once (it wrote each page's
+//   JSON per request): 2.22-2.28 s -> 1.63-1.66 s, CPU 4.53-4.70 -> 3.66-3.73 s, client RSS 154 ->
+//   158 MB (rss_mb with the tenant's texts 272-277 -> 306-309 MB), load 3.
+//
 // Bootstrap, answering at once, a ninth time (2026-12-29, load 27-32; two runs each; wall, database
 //   thread): the links' primary key (category_id, item_id) written in key order, tried and not kept.
 //   Before: 10,000 items 0.45-0.49 s; 100,000 2.48-2.52 s (0.81-0.86 s); 300,000 6.96-8.89 s

@@ -71,8 +71,12 @@ std::vector<QJsonObject> ScriptedSyncTenant::dataset(const QString& name) const 
 }
 
 void ScriptedSyncTenant::setDataset(const QString& name, std::vector<QJsonObject> records) {
+    std::vector<QByteArray> texts;
+    texts.reserve(records.size());
+    for (const QJsonObject& record : records) texts.push_back(QJsonDocument(record).toJson(QJsonDocument::Compact));
     std::lock_guard lock(mutex_);
     datasets_[name] = std::move(records);
+    recordTexts_[name] = std::move(texts);
 }
 
 void ScriptedSyncTenant::setLatestSyncId(std::optional<qint64> id) {
@@ -245,18 +249,28 @@ LoopbackHttpServer::Response ScriptedSyncTenant::read(const QString& query) {
         failing.erase(fail);
         return json(500, {{QStringLiteral("message"), QStringLiteral("Page failed")}});
     }
-    const auto& records = dataset->second;
-    QJsonArray slice;
-    for (int i = offset; i < std::min<int>(offset + perPage, static_cast<int>(records.size())); ++i) slice.append(records[i]);
-    const bool more = offset + perPage < static_cast<int>(records.size());
+    const std::vector<QByteArray>& records = recordTexts_[name];
+    const int count = static_cast<int>(records.size());
+    const bool more = offset + perPage < count;
     QJsonObject pagination{{QStringLiteral("has_more_pages"), more},
-                           {QStringLiteral("total_") + name + QStringLiteral("_rows"), static_cast<qint64>(records.size())}};
+                           {QStringLiteral("total_") + name + QStringLiteral("_rows"), static_cast<qint64>(count)}};
     pagination.insert(QStringLiteral("next_cursor"),
                       more ? QJsonValue(QString::number(offset + perPage)) : QJsonValue(QJsonValue::Null));
-    QJsonObject body{{QStringLiteral("data"), QJsonObject{{name, slice}, {QStringLiteral("pagination"), pagination}}}};
+    QJsonObject body{{QStringLiteral("data"), QJsonObject{{name, QJsonArray()}, {QStringLiteral("pagination"), pagination}}}};
     if (latestSyncId_) body.insert(QStringLiteral("latest_sync_id"), *latestSyncId_);
     else if (!feed_.empty()) body.insert(QStringLiteral("latest_sync_id"), static_cast<qint64>(feed_.size()));
-    return json(200, body);
+    // The page's records go into its empty list as the texts made when the dataset was set: the same
+    // bytes as the page written whole, without writing every record again for each request.
+    LoopbackHttpServer::Response answer = json(200, body);
+    const QByteArray list = '"' + name.toUtf8() + "\":[";
+    const qsizetype at = answer.body.indexOf(list + ']');
+    QByteArray slice;
+    for (int i = std::max(offset, 0); i < std::min(offset + perPage, count); ++i) {
+        if (!slice.isEmpty()) slice += ',';
+        slice += records[static_cast<std::size_t>(i)];
+    }
+    answer.body.insert(at + list.size(), slice);
+    return answer;
 }
 
 LoopbackHttpServer::Response ScriptedSyncTenant::push(const LoopbackHttpServer::Request& request,

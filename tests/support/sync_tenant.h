@@ -131,6 +131,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<QString, std::vector<QJsonObject>> datasets_;
+    std::map<QString, std::vector<QByteArray>> recordTexts_;  // each record of datasets_ as compact JSON
     std::map<QString, std::vector<int>> failingPages_;
     std::optional<qint64> latestSyncId_;
     std::deque<QJsonObject> changePages_;

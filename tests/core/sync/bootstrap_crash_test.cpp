@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <iostream>
+#include <set>
 #include <sqlite3.h>
 
 #include "core/cache/secure_storage.h"
@@ -40,15 +41,26 @@ AppDatabase::Options optionsFor(const QString& directory, SecureStorage* storage
     return AppDatabase::Options{[directory] { return directory; }, storage, {}, {}};
 }
 
-// Five pages of items (two category links each, one for every fifth), two of customers, one of categories.
-void script(ScriptedSyncTenant& tenant) {
+// The tenant's categories, items (with their links to one or two categories) and customers.
+struct Script {
+    int categories = 30;
+    int items = 450;
+    int customers = 1500;
+    bool twoLinks = true;
+};
+
+void script(ScriptedSyncTenant& tenant, Script shape) {
     std::vector<QJsonObject> categories, items, customers;
-    for (int i = 1; i <= 30; ++i) categories.push_back({{"id", i}, {"name", QJsonObject{{"en", QStringLiteral("C%1").arg(i)}}}});
-    for (int i = 1; i <= 450; ++i)
+    for (int i = 1; i <= shape.categories; ++i)
+        categories.push_back({{"id", i}, {"name", QJsonObject{{"en", QStringLiteral("C%1").arg(i)}}}});
+    for (int i = 1; i <= shape.items; ++i) {
+        QJsonArray links{QJsonObject{{"id", 1 + i % shape.categories}}};
+        if (shape.twoLinks) links.append(QJsonObject{{"id", 1 + (i * 7) % shape.categories}});
         items.push_back({{"id", i}, {"name", QJsonObject{{"en", QStringLiteral("Item %1").arg(i)}, {"ar", "صنف"}}},
                          {"sku", QStringLiteral("SKU-%1").arg(i)}, {"price", 1.5 + i}, {"quantity", i % 9},
-                         {"categories", QJsonArray{QJsonObject{{"id", 1 + i % 30}}, QJsonObject{{"id", 1 + (i * 7) % 30}}}}});
-    for (int i = 1; i <= 1500; ++i)
+                         {"categories", links}});
+    }
+    for (int i = 1; i <= shape.customers; ++i)
         customers.push_back({{"id", i}, {"uuid", QStringLiteral("cu-%1").arg(i)}, {"global_id", QStringLiteral("g%1").arg(i)},
                              {"full_name", QStringLiteral("Customer %1").arg(i)}, {"phone_number", QStringLiteral("05%1").arg(i)}});
     tenant.setDataset(QStringLiteral("categories"), categories);
@@ -56,6 +68,21 @@ void script(ScriptedSyncTenant& tenant) {
     tenant.setDataset(QStringLiteral("customers"), customers);
     tenant.setLatestSyncId(4711);
 }
+
+// A child process running the bootstrap against the tenant, killed at the given row write (0: never).
+std::unique_ptr<QProcess> spawn(const ScriptedSyncTenant& tenant, const QString& directory, long kill) {
+    auto child = std::make_unique<QProcess>();
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kDirVariable, directory);
+    environment.insert(kPortVariable, QString::number(tenant.server().port()));
+    environment.insert(kKillVariable, QString::number(kill));
+    child->setProcessEnvironment(environment);
+    child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BootstrapCrashChild.DownloadsUntilKilled")});
+    return child;
+}
+
+// The row writes of an uninterrupted run in a fresh directory, and its fingerprint.
+std::pair<long, QString> uninterrupted(const ScriptedSyncTenant& tenant);
 
 void runBootstrap(AppDatabase& database, std::shared_ptr<RestClient> client) {
     SyncDao syncDao(database, Clock::system());
@@ -86,6 +113,28 @@ QString fingerprint(AppDatabase& database) {
     return await(database.run(std::move(work)));
 }
 
+std::pair<long, QString> uninterrupted(const ScriptedSyncTenant& tenant) {
+    QTemporaryDir dir;
+    auto child = spawn(tenant, dir.path(), 0);
+    if (!child->waitForFinished(30000)) return {0, QString()};
+    const QString out = QString::fromUtf8(child->readAllStandardOutput());
+    const int at = out.indexOf(QStringLiteral("writes "));
+    if (at < 0) return {0, out};
+    InMemorySecureStorage storage;
+    AppDatabase database(optionsFor(dir.path(), &storage), Clock::system());
+    return {out.mid(at + 7).section(QLatin1Char('\n'), 0, 0).toLong(), fingerprint(database)};
+}
+
+// Runs the bootstrap again in a new process to its end: the fingerprint of what it leaves.
+QString resumed(const ScriptedSyncTenant& tenant, const QString& directory) {
+    auto child = spawn(tenant, directory, 0);
+    if (!child->waitForFinished(30000) || child->exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("the resumed run failed: ") + QString::fromUtf8(child->readAllStandardError());
+    InMemorySecureStorage storage;
+    AppDatabase database(optionsFor(directory, &storage), Clock::system());
+    return fingerprint(database);
+}
+
 }  // namespace
 
 // Runs only as a child of the suite below: a bootstrap killed at the chosen row write.
@@ -105,34 +154,10 @@ TEST(BootstrapCrashChild, DownloadsUntilKilled) {
 // cursor and phase as one that was never interrupted, and its searches find every item.
 TEST(BootstrapCrashSuite, AKilledDownloadResumedEndsWithTheRowsOfAnUninterruptedOne) {
     ScriptedSyncTenant tenant;
-    script(tenant);
-    auto spawn = [&](const QString& directory, long kill) {
-        auto child = std::make_unique<QProcess>();
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kDirVariable, directory);
-        environment.insert(kPortVariable, QString::number(tenant.server().port()));
-        environment.insert(kKillVariable, QString::number(kill));
-        child->setProcessEnvironment(environment);
-        child->start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_filter=BootstrapCrashChild.DownloadsUntilKilled")});
-        return child;
-    };
-
-    QString expected;
-    long total = 0;
-    {
-        QTemporaryDir dir;
-        auto child = spawn(dir.path(), 0);
-        ASSERT_TRUE(child->waitForFinished(30000));
-        const QString out = QString::fromUtf8(child->readAllStandardOutput());
-        const int at = out.indexOf(QStringLiteral("writes "));
-        ASSERT_GE(at, 0) << out.toStdString();
-        total = out.mid(at + 7).section(QLatin1Char('\n'), 0, 0).toLong();
-        ASSERT_GT(total, 100);
-        InMemorySecureStorage storage;
-        AppDatabase database(optionsFor(dir.path(), &storage), Clock::system());
-        expected = fingerprint(database);
-    }
+    // Five pages of items (two category links each, one for every fifth), two of customers, one of categories.
+    script(tenant, {});
+    const auto [total, expected] = uninterrupted(tenant);
+    ASSERT_GT(total, 100) << expected.toStdString();
     EXPECT_TRUE(expected.contains(QStringLiteral("items=450 category_items=810 customers=1500"))) << expected.toStdString();
     EXPECT_TRUE(expected.contains(QStringLiteral("phase=completed"))) << expected.toStdString();
 
@@ -140,15 +165,12 @@ TEST(BootstrapCrashSuite, AKilledDownloadResumedEndsWithTheRowsOfAnUninterrupted
     int killed = 0;
     for (int run = 0; run < kRuns; ++run) {
         QTemporaryDir dir;
-        auto child = spawn(dir.path(), 1 + random.bounded(static_cast<int>(total)));
+        auto child = spawn(tenant, dir.path(), 1 + random.bounded(static_cast<int>(total)));
         ASSERT_TRUE(child->waitForFinished(30000));
         if (child->exitStatus() == QProcess::CrashExit) ++killed;
-        auto resumed = spawn(dir.path(), 0);
-        ASSERT_TRUE(resumed->waitForFinished(30000));
-        ASSERT_EQ(resumed->exitStatus(), QProcess::NormalExit) << resumed->readAllStandardError().toStdString();
+        EXPECT_EQ(resumed(tenant, dir.path()), expected) << "run " << run;
         InMemorySecureStorage storage;
         AppDatabase database(optionsFor(dir.path(), &storage), Clock::system());
-        EXPECT_EQ(fingerprint(database), expected) << "run " << run;
         // The search index was refilled, whatever page the kill hit.
         CatalogDao catalog(database, Clock::system());
         std::size_t hits = 0;
@@ -159,4 +181,43 @@ TEST(BootstrapCrashSuite, AKilledDownloadResumedEndsWithTheRowsOfAnUninterrupted
         EXPECT_EQ(hits - 1, 11u) << "run " << run;  // 44 and 440 to 449
     }
     EXPECT_GT(killed, kRuns / 2);
+}
+
+// Item pages share commits that grow with the download. A kill inside one loses that commit's pages
+// and their progress together: every item stored is counted by the progress row, none is counted
+// without being stored, and the resumed run ends with the rows of an uninterrupted one.
+TEST(BootstrapCrashSuite, AKillInsideAGroupedCommitLosesOnlyItsPagesAndTheirProgress) {
+    ScriptedSyncTenant tenant;
+    // Fifty pages of items (one link each), so their commits group ten, ten, twenty and ten pages.
+    script(tenant, {.categories = 40, .items = 5000, .customers = 20, .twoLinks = false});
+    const auto [total, expected] = uninterrupted(tenant);
+    ASSERT_GT(total, 10000) << expected.toStdString();
+    EXPECT_TRUE(expected.contains(QStringLiteral("items=5000 category_items=5000 customers=20"))) << expected.toStdString();
+
+    QRandomGenerator random(20261229);
+    std::set<long> storedAtKill;
+    for (int run = 0; run < 8; ++run) {
+        QTemporaryDir dir;
+        // Within the items' writes (one for the item, one for its link, one per page for its progress).
+        auto child = spawn(tenant, dir.path(), 200 + random.bounded(10000));
+        ASSERT_TRUE(child->waitForFinished(30000));
+        ASSERT_EQ(child->exitStatus(), QProcess::CrashExit) << "run " << run;
+        {
+            InMemorySecureStorage storage;
+            AppDatabase database(optionsFor(dir.path(), &storage), Clock::system());
+            const auto counts = await(database.run([](db::DbConnection& c) {
+                return c.query(QStringLiteral(
+                    "SELECT (SELECT count(*) FROM items) AS items, (SELECT count(*) FROM category_items) AS links, "
+                    "(SELECT downloaded_records FROM dataset_sync_progress WHERE dataset_name = 'items') AS counted"));
+            }));
+            const qint64 items = counts.front().integer(QStringLiteral("items")).value_or(-1);
+            EXPECT_EQ(items, counts.front().integer(QStringLiteral("counted")).value_or(0)) << "run " << run;
+            EXPECT_EQ(items, counts.front().integer(QStringLiteral("links")).value_or(-1)) << "run " << run;
+            EXPECT_EQ(items % 100, 0) << "run " << run;
+            storedAtKill.insert(items);
+        }
+        EXPECT_EQ(resumed(tenant, dir.path()), expected) << "run " << run;
+    }
+    // The kills fell inside different commits.
+    EXPECT_GT(storedAtKill.size(), 1u);
 }

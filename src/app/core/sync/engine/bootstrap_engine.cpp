@@ -1,6 +1,7 @@
 #include "core/sync/engine/bootstrap_engine.h"
 
 #include <QCoroFuture>
+#include <algorithm>
 
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/catalog_dao.h"
@@ -17,7 +18,15 @@ namespace {
 
 const QString kInProgress = QStringLiteral("in_progress");
 const QString kCompleted = QStringLiteral("completed");
-constexpr int kCatalogPagesPerCommit = 10;
+// Catalog pages share a commit of about as many pages as the download stored before it, from ten up
+// to 200 (20,000 items), so the commits stay few as the catalog grows: the links' key (category, item)
+// spreads each commit's links over most of that index's leaves, and each commit writes them again. A
+// crash costs at most one commit's pages, fetched again from the cursor stored before them.
+constexpr int kFewestPagesPerCommit = 10;
+constexpr int kMostPagesPerCommit = 200;
+// The page cache while the items download, in KiB (SQLite's default is 2 MB): the links' leaves, read
+// and changed all over the index by every page, stay in it. The earlier size comes back after it.
+constexpr int kDownloadCacheKib = 8 * 1024;
 // While the items download, the log is copied into the file every 20,000 pages instead of SQLite's
 // 1,000: each copy writes the item and link pages changed since the one before, and at 300,000 items
 // the frequent copies wrote the same pages again and again (the database thread 6.4 -> 5.4 s). After
@@ -32,6 +41,15 @@ const DevChannelLog& trace() {
 }
 
 }  // namespace
+
+// One dataset's page stores, on the database thread.
+struct BootstrapEngine::StoreRun {
+    // Set by a store that fails, so a page queued behind it writes nothing.
+    std::atomic<bool> halted = false;
+    int stored = 0;
+    // The pages stored when the held transaction began.
+    int heldFrom = 0;
+};
 
 struct BootstrapEngine::Dataset {
     BootstrapPage::Dataset kind;
@@ -161,12 +179,16 @@ QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancell
     // The indexes are built from the texts made ahead on the work pool while the items are
     // stored; a build that failed leaves the one fill from the stored rows.
     auto build = std::make_shared<std::shared_ptr<CatalogSearchBuild>>();
-    auto suspendIndex = [build](db::DbConnection& c) {
+    auto cacheBefore = std::make_shared<std::optional<qint64>>();
+    auto suspendIndex = [build, cacheBefore](db::DbConnection& c) {
         c.execute(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(kDownloadCheckpointPages));
+        const auto cache = c.query(QStringLiteral("PRAGMA cache_size"));
+        if (!cache.empty()) *cacheBefore = cache.front().integer(QStringLiteral("cache_size"));
+        c.execute(QStringLiteral("PRAGMA cache_size = %1").arg(-kDownloadCacheKib));
         CatalogDao::SearchIndex::suspend(c);
         *build = std::make_shared<CatalogSearchBuild>(QString::fromStdString(c.database().getFilename()));
     };
-    auto rebuildIndex = [bodies, build](db::DbConnection& c) {
+    auto rebuildIndex = [bodies, build, cacheBefore](db::DbConnection& c) {
         bool done = false;
         if (*build && !c.inTransaction() && (*build)->adopt()) {
             try {
@@ -181,6 +203,7 @@ QCoro::Task<> BootstrapEngine::syncDataset(Dataset dataset, CancelTest isCancell
         bodies->clear();
         c.execute(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(kCheckpointPages));
         c.execute(QStringLiteral("PRAGMA journal_size_limit = %1").arg(kWalKeptBytes));
+        if (*cacheBefore) c.execute(QStringLiteral("PRAGMA cache_size = %1").arg(**cacheBefore));
     };
     searchBuild_ = items ? build : nullptr;
     if (items) co_await syncDao_.database().run(std::move(suspendIndex));
@@ -221,8 +244,7 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
     // stored: one request in flight and two pages decoding at most, pages stored in order.
     std::optional<QCoro::Task<>> storing;
     std::optional<QCoro::Task<Arrival>> ahead;
-    // Set on the database thread by a store that fails, so a page queued behind it writes nothing.
-    auto halted = std::make_shared<std::atomic<bool>>(false);
+    auto run = std::make_shared<StoreRun>();
     std::exception_ptr failure;
     bool finished = false;
 
@@ -282,7 +304,7 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
             progressRow.downloadedRecords = downloaded;
             progressRow.isComplete = complete;
             progressRow.updatedAt = syncDao_.clock().now();
-            QCoro::Task<> stored = storePage(rows, progressRow, halted);
+            QCoro::Task<> stored = storePage(rows, progressRow, run);
             std::exception_ptr before;
             try {
                 co_await finish(storing);
@@ -320,10 +342,10 @@ QCoro::Task<> BootstrapEngine::downloadDataset(Dataset dataset, CancelTest isCan
 // so several share one commit that does not wait for the disk (a crash resumes after the last page
 // committed); customer pages commit one by one and wait for it.
 QCoro::Task<> BootstrapEngine::storePage(std::shared_ptr<PageRows> rows, db::DatasetSyncProgressCompanion progress,
-                                         std::shared_ptr<std::atomic<bool>> halted) {
-    auto work = [rows, progress = std::move(progress), indexes = indexes_, halted, bodies = searchBodies_,
+                                         std::shared_ptr<StoreRun> run) {
+    auto work = [rows, progress = std::move(progress), indexes = indexes_, run, bodies = searchBodies_,
                  build = searchBuild_](db::DbConnection& c) {
-        if (halted->load()) return ImagePreWarmQueue::Batch{};
+        if (run->halted.load()) return ImagePreWarmQueue::Batch{};
         indexes.ensure(c);
         PageRows& page = *rows;
         auto store = [&page, &progress](db::DbConnection& t) {
@@ -333,10 +355,17 @@ QCoro::Task<> BootstrapEngine::storePage(std::shared_ptr<PageRows> rows, db::Dat
             t.upsert(progress);
         };
         try {
-            if (page.customers.empty()) c.heldTransaction(store, kCatalogPagesPerCommit, progress.isComplete.value());
-            else c.transaction(store);
+            if (page.customers.empty()) {
+                // Another call may have committed the held transaction since the page before.
+                if (!c.holdsTransaction()) run->heldFrom = run->stored;
+                const int pagesPerCommit = std::clamp(run->heldFrom, kFewestPagesPerCommit, kMostPagesPerCommit);
+                c.heldTransaction(store, pagesPerCommit, progress.isComplete.value());
+            } else {
+                c.transaction(store);
+            }
+            ++run->stored;
         } catch (...) {
-            halted->store(true);
+            run->halted.store(true);
             throw;
         }
         if (build && *build && !page.searchBodies.empty()) {

@@ -72,8 +72,9 @@ private:
     static Arrival decode(const Dataset& dataset, BootstrapPageBody page);
     // The page fetched, its decode started.
     QCoro::Task<Arrival> arrive(Dataset dataset, std::optional<QString> cursor, bool firstRequest);
+    struct StoreRun;
     QCoro::Task<> storePage(std::shared_ptr<PageRows> rows, db::DatasetSyncProgressCompanion progress,
-                            std::shared_ptr<std::atomic<bool>> halted);
+                            std::shared_ptr<StoreRun> run);
     static void throwIfCancelled(const CancelTest& isCancelled);
     void announceCatalog(bool now);
     static constexpr std::chrono::milliseconds kCatalogAnnouncePeriod{1000};

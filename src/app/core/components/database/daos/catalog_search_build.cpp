@@ -13,6 +13,10 @@ namespace {
 const char* const kStoredTables[] = {"items_search_data", "items_search_idx", "items_search_content",
                                      "items_search_docsize", "items_grams_data", "items_grams_idx"};
 
+// New entries each index keeps in memory before it writes them as a segment (FTS5's default is 1 MB):
+// fewer segments to merge as the build grows.
+constexpr int kPendingBytes = 4 * 1024 * 1024;
+
 bool run(sqlite3* db, const QString& sql) { return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 struct Statement {
@@ -73,6 +77,10 @@ struct CatalogSearchBuild::State {
         // A scratch file: nothing in it needs to survive a crash.
         bool ok = run(db, QStringLiteral("PRAGMA journal_mode = OFF")) && run(db, QStringLiteral("PRAGMA synchronous = OFF"));
         for (const QString& table : CatalogDao::SearchIndex::tables()) ok = ok && run(db, table);
+        for (const char* table : {"items_search", "items_grams"})
+            ok = ok && run(db, QStringLiteral("INSERT INTO %1 (%1, rank) VALUES ('hashsize', %2)")
+                                   .arg(QLatin1String(table))
+                                   .arg(kPendingBytes));
         ok = ok && run(db, QStringLiteral("BEGIN"));
         if (!ok) return fail();
         addText = std::make_unique<Statement>(db, "INSERT INTO items_search (rowid, body) VALUES (?1, ?2)");
