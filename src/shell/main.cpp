@@ -1,13 +1,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 #include "app_setup/app/app_runner.h"
 #include "app_setup/app/window_manager_handler.h"
+#include "core/components/database/app_database.h"
 #include "core/helpers/allocator_tuning.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/local_time_zone.h"
@@ -23,16 +27,18 @@
 
 namespace {
 
-// VANTO_QUIT_WHEN_SHOWN=menu|close[,<ms>]: the program asks itself to quit when its window shows (or
-// that many milliseconds later), through the Quit item or by closing the window, and says so on
-// standard output. For the tests and benchmarks of the exit; nothing happens without it.
+// VANTO_QUIT_WHEN_SHOWN=menu|close[,stdin]: the program asks itself to quit when its window shows (or,
+// with ",stdin", at the first line on its standard input once it has shown and then once its database
+// has no call in flight, so a test asks when what it needs has happened), through the Quit item or by
+// closing the window, and says so on standard output. For the tests and benchmarks of the exit;
+// nothing happens without it.
 class QuitWhenShown : public QObject {
 public:
     QuitWhenShown(MainHostWindow& window, const QString& how, Clock& clock)
         : window_(window),
           clock_(clock),
           how_(how.section(QLatin1Char(','), 0, 0)),
-          delayMs_(how.section(QLatin1Char(','), 1, 1).toInt()) {
+          onInput_(how.section(QLatin1Char(','), 1, 1) == QLatin1String("stdin")) {
         window.installEventFilter(this);
     }
 
@@ -40,12 +46,32 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &window_ && event->type() == QEvent::Show && !asked_) {
             asked_ = true;
-            timer_ = clock_.singleShot(std::chrono::milliseconds(delayMs_), [this] { quit(); });
+            if (!onInput_) {
+                timer_ = clock_.singleShot(std::chrono::milliseconds(0), [this] { quit(); });
+            } else {
+                input_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+                QObject::connect(input_.get(), &QSocketNotifier::activated, this, [this] {
+                    input_->setEnabled(false);
+                    quitWhenDatabaseIdle();
+                });
+            }
         }
         return false;
     }
 
 private:
+    void quitWhenDatabaseIdle() {
+        if (sl.isBuilt<AppDatabase>()) {
+            const std::shared_ptr<AppDatabase> database = sl.get<AppDatabase>();
+            if (!database->isIdle()) {
+                QObject::connect(database.get(), &AppDatabase::idle, this, &QuitWhenShown::quit,
+                                 Qt::SingleShotConnection);
+                return;
+            }
+        }
+        quit();
+    }
+
     void quit() {
         std::fputs("quit requested\n", stdout);
         std::fflush(stdout);
@@ -56,8 +82,9 @@ private:
     MainHostWindow& window_;
     Clock& clock_;
     std::unique_ptr<ClockTimer> timer_;
+    std::unique_ptr<QSocketNotifier> input_;
     QString how_;
-    int delayMs_ = 0;
+    bool onInput_ = false;
     bool asked_ = false;
 };
 

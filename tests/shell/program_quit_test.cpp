@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QAction>
@@ -31,9 +32,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The built program on an empty profile of its own, offscreen, asked to quit a moment after its window
-// shows (the session's start has opened the database by then); with `slowResolver`, every host-name
-// lookup it starts is held until releaseResolver(), so it is still in flight when the program quits.
+// The built program on an empty profile of its own, offscreen, asked to quit when the test writes a line
+// to it (it quits once its database has no call in flight); with `slowResolver`, every host-name lookup
+// it starts is held until releaseResolver(), so it is still in flight when the program quits.
 class ProgramRun {
 public:
     explicit ProgramRun(const QString& how, bool slowResolver = false) {
@@ -48,12 +49,20 @@ public:
                 environment.insert(QStringLiteral("ASAN_OPTIONS"),
                                    environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
         }
-        environment.insert(QStringLiteral("VANTO_QUIT_WHEN_SHOWN"), how + QStringLiteral(",1000"));
+        environment.insert(QStringLiteral("VANTO_QUIT_WHEN_SHOWN"), how + QStringLiteral(",stdin"));
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
             const QString path = profile_.filePath(QString::fromLatin1(name).toLower());
             QDir().mkpath(path);
             environment.insert(QString::fromLatin1(name), path);
         }
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
+            output_ += process_.readAllStandardOutput();
+            if (!quitting_.isValid() && output_.contains("quit requested\n")) quitting_.start();
+        });
+        QObject::connect(&process_, &QProcess::readyReadStandardError,
+                         [this] { errors_ += process_.readAllStandardError(); });
+        QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, [this] { watchDataFolder(); });
+        watchDataFolder();
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::SeparateChannels);
         process_.start(QStringLiteral(VANTO_PROGRAM), {});
@@ -72,21 +81,31 @@ public:
         gate_ = -1;
     }
 
-    // Waits for the program to ask itself to quit; then the time until it ended.
+    // Woken by the watch on the data folder, or by the program's end.
+    bool waitForDatabaseFile() {
+        return test_support::waitUntil([this] { return QFileInfo::exists(databasePath()) || ended(); }, 60s) &&
+               QFileInfo::exists(databasePath());
+    }
+    // Woken by what the program writes to its standard error, or by its end.
+    bool waitForHeldLookup() {
+        const auto held = [this] { return errors_.contains("slow resolver: holding "); };
+        return test_support::waitUntil([&] { return held() || ended(); }, 60s) && held();
+    }
+
+    // Asks the program to quit; then the time from its saying it quits until it ended.
     std::optional<qint64> msFromQuitToEnd() {
-        QByteArray out;
-        QElapsedTimer waited;
-        waited.start();
-        while (!out.contains("quit requested\n") && waited.elapsed() < 60'000 && process_.state() != QProcess::NotRunning)
-            if (process_.waitForReadyRead(1000)) out += process_.readAllStandardOutput();
-        if (!out.contains("quit requested\n")) return std::nullopt;
-        QElapsedTimer quitting;
-        quitting.start();
+        process_.write("quit\n");
+        if (!test_support::waitUntil([this] { return quitting_.isValid() || ended(); }, 60s) || !quitting_.isValid())
+            return std::nullopt;
         if (!process_.waitForFinished(10'000)) return std::nullopt;
-        return quitting.elapsed();
+        return quitting_.elapsed();
     }
 
     QProcess& process() { return process_; }
+    QByteArray errors() {
+        errors_ += process_.readAllStandardError();
+        return errors_;
+    }
     // The files the run left next to its database file.
     QStringList databaseFiles() const {
         QStringList found;
@@ -97,6 +116,19 @@ public:
     }
 
 private:
+    bool ended() const { return process_.state() == QProcess::NotRunning; }
+    QString dataFolder() const { return profile_.filePath(QStringLiteral("xdg_data_home/Vanto/vanto_dudedev")); }
+    QString databasePath() const { return dataFolder() + QStringLiteral("/db.sqlite"); }
+    // Watches the deepest folder on the way to the data folder that exists, again as the program makes
+    // the next; a folder made before its parent's watch began is found by looking again after it.
+    void watchDataFolder() {
+        for (;;) {
+            QString folder = dataFolder();
+            while (!QFileInfo(folder).isDir()) folder = QFileInfo(folder).path();
+            if (watcher_.directories().contains(folder)) return;
+            watcher_.addPath(folder);
+        }
+    }
     QString gatePath() const { return profile_.filePath(QStringLiteral("resolver_gate")); }
     // The held lookups read the gate, a FIFO, until its last writer (this one) closes it. The program
     // must not inherit the writer, or closing it here would not let them go.
@@ -112,7 +144,11 @@ private:
     }
 
     QTemporaryDir profile_;
+    QFileSystemWatcher watcher_;
     QProcess process_;
+    QByteArray output_;
+    QByteArray errors_;
+    QElapsedTimer quitting_;
     int gate_ = -1;
 };
 
@@ -121,18 +157,19 @@ TEST(ProgramQuitTest, TheQuitItemAndClosingTheWindowEndTheProgramWithinHalfASeco
         for (const QString& how : {QStringLiteral("menu"), QStringLiteral("close")}) {
             SCOPED_TRACE(how.toStdString() + (slowResolver ? " with a slow resolver" : ""));
             ProgramRun run(how, slowResolver);
+            // The session's start has opened the database, and with the slow resolver a lookup is held.
+            ASSERT_TRUE(run.waitForDatabaseFile()) << "no database file; its errors:\n" << run.errors().toStdString();
+            if (slowResolver) {
+                ASSERT_TRUE(run.waitForHeldLookup()) << "no lookup held; its errors:\n" << run.errors().toStdString();
+            }
             const std::optional<qint64> ms = run.msFromQuitToEnd();
             run.releaseResolver();
-            const QByteArray errors = run.process().readAllStandardError();
+            const QByteArray errors = run.errors();
             ASSERT_TRUE(ms.has_value()) << "the program did not end; its errors:\n" << errors.toStdString();
             EXPECT_LT(*ms, 500);
             EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(run.process().exitCode(), 0) << errors.toStdString();
-            // The program ended while a lookup it had started was held.
-            if (slowResolver) {
-                EXPECT_TRUE(errors.contains("slow resolver: holding ")) << errors.toStdString();
-            }
-            // The database was opened by the session's start and closed whole: no write-ahead log is left.
+            // The database was closed whole: no write-ahead log is left.
             EXPECT_EQ(run.databaseFiles(), QStringList{QStringLiteral("db.sqlite")});
         }
     }
