@@ -84,6 +84,20 @@
 //   - Not built: the repeated labels (a status chip, a shipping method) kept as pictures of their
 //     own, which would spare a worker about a quarter of its glyphs but must land on a plain
 //     ground to paint what drawing them paints.
+// Seventh round, a list opened again in its window (BM_Paint200OrderCards_FirstPaintOfAReopenedList:
+//   view, model and delegate new, the window's kit caches kept). Each new delegate's paint cache
+//   probed its fonts again (a text drawn on an image and through a widget, compared: 1.9 M
+//   instructions) and rendered the cards' icons from their SVG files again (1.3 M) on the UI
+//   thread inside the first paint. They now go through the window's kit caches, which the next
+//   list finds along its parents. Callgrind, the UI thread's own instructions a first paint
+//   (without the pictures it paints itself; runs of 2 and of 7 or 14 paints taken apart): 24.4 M
+//   before, 22.8 M after (the probe 1.9 M to 0.3 M, the icons 1.3 M to 0.3 M). Wall ms with the
+//   UI thread's CPU beside it, medians of 5 at a load of 5: 6.93 (6.65) before, 5.36 to 5.72
+//   (5.31 to 5.66) after, as the first paint of a list whose caches were emptied (5.43 to 5.58).
+//   What else is set up inside the measure is below the noise a paint: the look (13,000), the
+//   fonts' line heights (50,000), the workers' start (25,000). Once a process, not a paint: the
+//   first probe (15 to 17 M, mostly the widget path's fonts loaded) and the first line heights
+//   (31 M, the fonts' engines loaded).
 // Costs found with perf, ms CPU at a load of 15 to 28 on 8 helpers' machine:
 // - Repaint, texts drawn from kept layouts (before): 11.6 to 12.2. About 45 % is Qt drawing the
 //   glyphs, 13 % filling each card's inside.
@@ -184,6 +198,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 #include "../tests/support/driver_payloads.h"
 #include "core/helpers/clock.h"
@@ -194,6 +209,7 @@
 #include "features/orders_delivery/view/widgets/list/order_card.h"
 #include "features/orders_delivery/view/widgets/overlays/proof_photo_source.h"
 #include "features/orders_delivery/view/widgets/shared/delivery_ticker.h"
+#include "ui_kit/widgets/kit_caches.h"
 #include "ui_kit/widgets/painters/card_paint_cache.h"
 
 namespace {
@@ -235,6 +251,40 @@ void paint200OrderCards(benchmark::State& bench, bool forgetFirst, bool keepPict
     bench.counters["kept_MiB"] = double(kept.kept().pictureBytes) / (1024.0 * 1024.0);
 }
 
+// The rows set on the list's model and its 200 cards painted by its delegate, as the list paints
+// them (apart, so a profiler can count this alone).
+[[gnu::noinline]] void setRowsAndPaint(DeliveryListModel& model, DeliveryCardDelegate& delegate,
+                                       const QList<BaseOrder>& rows, QImage& canvas) {
+    model.setEntries(DeliveryListModel::entriesOf(rows, rows, {}));
+    QPainter painter(&canvas);
+    QStyleOptionViewItem option;
+    for (int row = 0; row < model.cardCount(); ++row) {
+        const QModelIndex index = model.index(row);
+        option.rect = QRect(QPoint(0, 0), delegate.sizeHint(option, index));
+        delegate.paint(&painter, option, index);
+    }
+}
+
+// A list of delivery cards, in the window or a window of its own: its view, model and delegate.
+struct OpenedList {
+    explicit OpenedList(Clock& clock, QWidget* window = nullptr) : view(window) {
+        if (!window) view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setModel(&model);
+        delegate = new DeliveryCardDelegate(model, true, clock, &view);
+        view.setItemDelegate(delegate);
+        view.resize(420, 600);
+        view.show();
+        QApplication::processEvents();
+    }
+    ~OpenedList() { delegate->paintCache().finishAhead(); }
+    DeliveryListModel model;
+    QListView view;
+    DeliveryCardDelegate* delegate = nullptr;
+};
+
 // What a user waits for when the list gets its rows: from the rows reaching the list's model to
 // its 200 cards painted by the list's delegate (their heights worked out, the pictures painted
 // ahead on worker threads, waited for and copied).
@@ -242,18 +292,9 @@ void BM_Paint200OrderCards_FirstPaint(benchmark::State& bench) {
     ManualClock clock(QDateTime(QDate(2026, 1, 5), QTime(11, 0), Qt::UTC));
     QList<BaseOrder> rows;
     for (const Order& o : ordersOf(clock)) rows.append(o);
-    QListView view;
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DeliveryListModel model;
-    view.setModel(&model);
-    auto* delegate = new DeliveryCardDelegate(model, true, clock, &view);
-    view.setItemDelegate(delegate);
-    view.resize(420, 600);
-    view.show();
-    QApplication::processEvents();
+    OpenedList list(clock);
+    DeliveryListModel& model = list.model;
+    DeliveryCardDelegate* delegate = list.delegate;
     QImage canvas(420, 260, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::white);
     for (auto _ : bench) {
@@ -261,21 +302,46 @@ void BM_Paint200OrderCards_FirstPaint(benchmark::State& bench) {
         delegate->paintCache().forget();
         model.setEntries({});
         bench.ResumeTiming();
-        model.setEntries(DeliveryListModel::entriesOf(rows, rows, {}));
-        QPainter painter(&canvas);
-        QStyleOptionViewItem option;
-        for (int row = 0; row < model.cardCount(); ++row) {
-            const QModelIndex index = model.index(row);
-            option.rect = QRect(QPoint(0, 0), delegate->sizeHint(option, index));
-            delegate->paint(&painter, option, index);
-        }
-        painter.end();
+        setRowsAndPaint(model, *delegate, rows, canvas);
         if (delegate->paintCache().picturesAhead() != 0) bench.SkipWithError("a card did not take its picture painted ahead");
     }
     bench.counters["kept_MiB"] = double(delegate->paintCache().kept().pictureBytes) / (1024.0 * 1024.0);
     bench.SetLabel("rows set to 200 cards painted, pictures painted ahead; target 8 ms");
 }
 BENCHMARK(BM_Paint200OrderCards_FirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first paint of a list opened again in the same window (its view, model and delegate new,
+// the window's kit caches as the list before left them): what a list sets up before it paints.
+void BM_Paint200OrderCards_FirstPaintOfAReopenedList(benchmark::State& bench) {
+    ManualClock clock(QDateTime(QDate(2026, 1, 5), QTime(11, 0), Qt::UTC));
+    QList<BaseOrder> rows;
+    for (const Order& o : ordersOf(clock)) rows.append(o);
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    KitCaches caches;
+    caches.provideOn(&window);
+    window.resize(420, 600);
+    window.show();
+    QImage canvas(420, 260, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    {
+        OpenedList before(clock, &window);
+        setRowsAndPaint(before.model, *before.delegate, rows, canvas);
+    }
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        auto list = std::make_unique<OpenedList>(clock, &window);
+        bench.ResumeTiming();
+        setRowsAndPaint(list->model, *list->delegate, rows, canvas);
+        bench.PauseTiming();
+        if (list->delegate->paintCache().picturesAhead() != 0)
+            bench.SkipWithError("a card did not take its picture painted ahead");
+        list.reset();
+        bench.ResumeTiming();
+    }
+    bench.SetLabel("a new list's rows set to 200 cards painted, the window's caches kept");
+}
+BENCHMARK(BM_Paint200OrderCards_FirstPaintOfAReopenedList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Paint200OrderCards_FirstPaintOnTheUiThread(benchmark::State& bench) {
     paint200OrderCards(bench, true, true);

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <utility>
 
 #include "ui_kit/theme/font_line_box.h"
@@ -31,7 +32,12 @@ public:
 
     FontLineBox lineBox(const QFont& font, const QString& text);
     IconGlyph glyph(const QString& name);
-    KitIconStore& icons() { return icons_; }
+    KitIconStore& icons() { return *icons_; }
+    // The same store, for painting that may outlive a paint event (work handed to the pool).
+    std::shared_ptr<KitIconStore> sharedIcons() const { return icons_; }
+    // Whether text painted on an image reads pixel for pixel as on a widget, by the hash of the
+    // fonts probed: the platform's answer, the same for every view below the host.
+    std::shared_ptr<QHash<size_t, bool>> imageTextMatches() const { return imageTextMatches_; }
 
     // Kept where the widget stands, else measured or read afresh.
     static FontLineBox lineBoxOf(const QWidget* widget, const QFont& font, const QString& text);
@@ -44,6 +50,7 @@ public:
 private:
     QHash<QString, FontLineBox> lineBoxes_;
     QHash<QString, IconGlyph> glyphs_;
-    KitIconStore icons_;
+    std::shared_ptr<KitIconStore> icons_ = std::make_shared<KitIconStore>();
+    std::shared_ptr<QHash<size_t, bool>> imageTextMatches_ = std::make_shared<QHash<size_t, bool>>();
     KitIconPaintWatcher watcher_;
 };

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/helpers/work_pool.h"
+#include "ui_kit/widgets/kit_caches.h"
 #include "ui_kit/widgets/kit_icon_store.h"
 
 #if defined(__SSE2__)
@@ -74,7 +75,7 @@ struct Stores {
     QCache<Key, QImage> images{int(kMaxImageBytes / 2048)};
     QCache<Key, Frame> frames{int(kMaxImageBytes / 2048)};
     QCache<Key, Picture> pictures{int(kMaxPictureBytes / 1024)};
-    QHash<size_t, bool> imageTextMatches;  // by the fonts probed
+    std::shared_ptr<QHash<size_t, bool>> imageTextMatches;  // by the fonts probed; made when first asked
     // A worker's copies of the fonts it is handed, with the fonts they copy (a look has a few).
     std::vector<std::pair<QFont, QFont>> ownFonts;
     // The painter's font as drawText() last set it: the font given, what the painter made of it
@@ -518,7 +519,9 @@ bool CardPaintCache::imageTextMatchesWidgetText(const QList<QFont>& fonts) {
     size_t hash = 0;
     for (const QFont& f : fonts) hash = qHash(f, hash);
     Store& s = *store_;
-    if (auto it = s.imageTextMatches.constFind(hash); it != s.imageTextMatches.constEnd()) return *it;
+    if (!s.imageTextMatches) s.imageTextMatches = std::make_shared<QHash<size_t, bool>>();
+    QHash<size_t, bool>& matches = *s.imageTextMatches;
+    if (auto it = matches.constFind(hash); it != matches.constEnd()) return *it;
     const int line = 28;
     const auto draw = [&](QPainter& q) {
         q.setPen(QColor(20, 20, 48));
@@ -534,8 +537,15 @@ bool CardPaintCache::imageTextMatchesWidgetText(const QList<QFont>& fonts) {
         draw(q);
     }
     paintThroughWidget(onWidget, draw);
-    if (s.imageTextMatches.size() >= 64) s.imageTextMatches.clear();
-    return *s.imageTextMatches.insert(hash, onImage == onWidget);
+    if (matches.size() >= 64) matches.clear();
+    return *matches.insert(hash, onImage == onWidget);
+}
+
+void CardPaintCache::shareKitCachesOf(const QWidget* widget) {
+    KitCaches* kit = worker_ ? nullptr : KitCaches::maybeOf(widget);
+    if (!kit) return;
+    icons_ = kit->sharedIcons();
+    store_->imageTextMatches = kit->imageTextMatches();
 }
 
 QFont CardPaintCache::ownFont(const QFont& font) {

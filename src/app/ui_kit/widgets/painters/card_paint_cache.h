@@ -14,6 +14,7 @@
 class KitIconStore;
 class QPainter;
 class QPaintDevice;
+class QWidget;
 
 namespace card_paint {
 
@@ -185,6 +186,10 @@ public:
 
     // The icons the painting with this cache draws, kept once for the owner and its workers.
     KitIconStore& icons() { return *icons_; }
+    // Renders icons and probes fonts with the kit's caches where `widget` stands, so the views
+    // below one window root do each once; without caches there, with its own. UI thread, before
+    // the first paint (pictures already handed to workers keep the store they were given).
+    void shareKitCachesOf(const QWidget* widget);
 
     // The font as the painting with this cache uses it: on a worker, a copy with data of its own
     // (threads sharing a font's data take turns to load it).

@@ -11,6 +11,7 @@
 #include "features/orders_delivery/view/widgets/list/orders_list_view.h"
 #include "core/helpers/work_pool.h"
 #include "ui_kit/widgets/bidi_text.h"
+#include "ui_kit/widgets/kit_caches.h"
 #include "ui_kit/widgets/painters/card_paint_cache.h"
 
 namespace {
@@ -325,6 +326,31 @@ TEST(CardPaintCacheTest, ARowChangedInItsPlaceShowsItsChange) {
     list->viewport()->repaint();
     EXPECT_NE(changed, before);
     EXPECT_EQ(changed, list->viewport()->grab().toImage()) << "as painted afresh";
+}
+
+// A list opened again in its window renders its icons and probes its fonts with the window's kit
+// caches: what the list before it made is there already, and its cards paint as before.
+TEST(CardPaintCacheTest, AListOpenedAgainUsesTheIconsAndProbesItsWindowKeeps) {
+    LoadedList loaded("en");
+    QListView* list = loaded.view->list();
+    list->viewport()->repaint();
+    loaded.view->paintCache().finishAhead();
+    const QImage first = list->viewport()->grab().toImage();
+    KitCaches* kit = KitCaches::maybeOf(list);
+    ASSERT_NE(kit, nullptr);
+    EXPECT_EQ(&loaded.view->paintCache().icons(), &kit->icons());
+    const auto probed = kit->imageTextMatches()->size();
+    EXPECT_GT(probed, 0) << "the first list's fonts, probed into the window's caches";
+
+    OrdersListView::Options options;
+    options.clock = &loaded.world.clock;
+    OrdersListView* again = loaded.stage.put(new OrdersListView(*loaded.world.bloc, options));
+    again->render(loaded.world.state());
+    again->list()->viewport()->repaint();
+    again->paintCache().finishAhead();
+    EXPECT_EQ(&again->paintCache().icons(), &kit->icons());
+    EXPECT_EQ(kit->imageTextMatches()->size(), probed) << "the same fonts are not probed again";
+    EXPECT_EQ(again->list()->viewport()->grab().toImage(), first);
 }
 
 // No worker paints for a list that has gone: its workers end with it.

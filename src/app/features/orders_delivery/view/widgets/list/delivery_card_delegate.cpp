@@ -53,6 +53,10 @@ OrderCardPainter::GroupInput DeliveryCardDelegate::groupInput(const DeliveryList
 }
 
 void DeliveryCardDelegate::paintAheadFrom(int from, int width) const {
+    if (!sharesKitCaches_) {  // the view stands in its window by its first paint
+        kept_.shareKitCachesOf(view_);
+        sharesKitCaches_ = true;
+    }
     const int to = std::min<int>(int(model_.entries().size()), from + kMaxCardsAhead);
     ahead_ = {width, from, to};
     // The workers read the rows of this list (its copy shares them until the model changes).

@@ -67,6 +67,7 @@ private:
         int to = 0;
     };
     mutable Ahead ahead_;
+    mutable bool sharesKitCaches_ = false;
 };
 
 }  // namespace delivery
