@@ -11,7 +11,6 @@
 
 #include "app_setup/app/app_runner.h"
 #include "app_setup/app/window_manager_handler.h"
-#include "core/components/database/app_database.h"
 #include "core/helpers/allocator_tuning.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/local_time_zone.h"
@@ -28,10 +27,9 @@
 namespace {
 
 // VANTO_QUIT_WHEN_SHOWN=menu|close[,stdin]: the program asks itself to quit when its window shows (or,
-// with ",stdin", at the first line on its standard input once it has shown and then once its database
-// has no call in flight, so a test asks when what it needs has happened), through the Quit item or by
-// closing the window, and says so on standard output. For the tests and benchmarks of the exit;
-// nothing happens without it.
+// with ",stdin", at the first line on its standard input once it has shown, so a test asks when what
+// it needs has happened), through the Quit item or by closing the window, and says so on standard output.
+// For the tests and benchmarks of the exit; nothing happens without it.
 class QuitWhenShown : public QObject {
 public:
     QuitWhenShown(MainHostWindow& window, const QString& how, Clock& clock)
@@ -52,7 +50,7 @@ protected:
                 input_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
                 QObject::connect(input_.get(), &QSocketNotifier::activated, this, [this] {
                     input_->setEnabled(false);
-                    quitWhenDatabaseIdle();
+                    quit();
                 });
             }
         }
@@ -60,18 +58,6 @@ protected:
     }
 
 private:
-    void quitWhenDatabaseIdle() {
-        if (sl.isBuilt<AppDatabase>()) {
-            const std::shared_ptr<AppDatabase> database = sl.get<AppDatabase>();
-            if (!database->isIdle()) {
-                QObject::connect(database.get(), &AppDatabase::idle, this, &QuitWhenShown::quit,
-                                 Qt::SingleShotConnection);
-                return;
-            }
-        }
-        quit();
-    }
-
     void quit() {
         std::fputs("quit requested\n", stdout);
         std::fflush(stdout);

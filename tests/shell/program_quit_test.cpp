@@ -33,7 +33,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // The built program on an empty profile of its own, offscreen, asked to quit when the test writes a line
-// to it (it quits once its database has no call in flight); with `slowResolver`, every host-name lookup
+// to it; with `slowResolver`, every host-name lookup
 // it starts is held until releaseResolver(), so it is still in flight when the program quits.
 class ProgramRun {
 public:
@@ -157,7 +157,8 @@ TEST(ProgramQuitTest, TheQuitItemAndClosingTheWindowEndTheProgramWithinHalfASeco
         for (const QString& how : {QStringLiteral("menu"), QStringLiteral("close")}) {
             SCOPED_TRACE(how.toStdString() + (slowResolver ? " with a slow resolver" : ""));
             ProgramRun run(how, slowResolver);
-            // The session's start has opened the database, and with the slow resolver a lookup is held.
+            // The session's start is opening the database (its schema is still being made), and with the
+            // slow resolver a lookup is held.
             ASSERT_TRUE(run.waitForDatabaseFile()) << "no database file; its errors:\n" << run.errors().toStdString();
             if (slowResolver) {
                 ASSERT_TRUE(run.waitForHeldLookup()) << "no lookup held; its errors:\n" << run.errors().toStdString();
@@ -169,8 +170,8 @@ TEST(ProgramQuitTest, TheQuitItemAndClosingTheWindowEndTheProgramWithinHalfASeco
             EXPECT_LT(*ms, 500);
             EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(run.process().exitCode(), 0) << errors.toStdString();
-            // The database was closed whole: no write-ahead log is left.
-            EXPECT_EQ(run.databaseFiles(), QStringList{QStringLiteral("db.sqlite")});
+            // The calls in flight finished and the database was closed whole: no log or journal is left.
+            EXPECT_EQ(run.databaseFiles().join(QLatin1Char(' ')).toStdString(), "db.sqlite");
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "app_setup/app/window_manager_handler.h"
 #include "app_setup/initialization/composition_root.h"
+#include "core/components/database/app_database.h"
 #include "core/env/env.h"
 #include "core/helpers/clock.h"
 #include "core/helpers/detached.h"
@@ -36,6 +37,9 @@ BootSteps boot_steps::standard(ServiceLocator& services) {
             return boot_steps::composeDependencies(errorTracking, services);
         },
         .releaseServices = [&services] { boot_steps::releaseServices(services); services.reset(); },
+        .database = [&services] {
+            return services.isBuilt<AppDatabase>() ? services.get<AppDatabase>() : std::shared_ptr<AppDatabase>();
+        },
     };
 }
 

@@ -130,9 +130,10 @@ void AppRunner::runApp(QWidget* app) {
 int runVantoApplication(QStringList arguments, PlatformServices services, BootSteps steps) {
     BootReport report;
     std::function<void()> releaseServices = steps.releaseServices;
+    std::function<std::shared_ptr<AppDatabase>()> database = steps.database;
     AppRunner runner(std::move(arguments), report, services, std::move(steps));
     std::unique_ptr<AppShutdown> shutdown;
-    if (services.window) shutdown = std::make_unique<AppShutdown>(*services.window, std::move(releaseServices));
+    if (services.window) shutdown = std::make_unique<AppShutdown>(*services.window, std::move(releaseServices), std::move(database));
     LoggerLogging::runLogging([&runner] { detached(runner.run()); });
     return QApplication::exec();
 }

@@ -3,10 +3,23 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-AppShutdown::AppShutdown(QMainWindow& window, std::function<void()> releaseServices, QObject* parent)
-    : QObject(parent), window_(&window), releaseServices_(std::move(releaseServices)) {
+#include "core/components/database/app_database.h"
+
+AppShutdown::AppShutdown(QMainWindow& window, std::function<void()> releaseServices,
+                         std::function<std::shared_ptr<AppDatabase>()> database, std::chrono::milliseconds limit,
+                         QObject* parent)
+    : QObject(parent),
+      window_(&window),
+      releaseServices_(std::move(releaseServices)),
+      database_(std::move(database)),
+      limit_(limit) {
     window.installEventFilter(this);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &AppShutdown::release);
+    settling_.setSingleShot(true);
+    connect(&settling_, &QTimer::timeout, this, [this] {
+        timedOut_ = true;
+        end();
+    });
 }
 
 AppShutdown::~AppShutdown() {
@@ -23,7 +36,21 @@ bool AppShutdown::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AppShutdown::run() {
+    if (done_ || settling_.isActive()) return;
+    const std::shared_ptr<AppDatabase> database = database_ ? database_() : nullptr;
+    if (!database || database->isIdle()) {
+        end();
+        return;
+    }
+    // A call cut off by the process's end could leave the file mid-write (its log, or an upgrade between
+    // its steps). The limit keeps a call that hangs from keeping the program from quitting.
+    connect(database.get(), &AppDatabase::idle, this, &AppShutdown::end, Qt::SingleShotConnection);
+    settling_.start(limit_);
+}
+
+void AppShutdown::end() {
     if (done_) return;
+    settling_.stop();
     release();
     QCoreApplication::exit(0);
 }
@@ -31,7 +58,12 @@ void AppShutdown::run() {
 void AppShutdown::release() {
     if (done_) return;
     done_ = true;
+    // Held past the registry's release: paused tasks may still hold it, and would keep the file open.
+    const std::shared_ptr<AppDatabase> database = database_ ? database_() : nullptr;
     // The root's screens and state holders let go of their services before the registry does.
     if (window_) delete window_->takeCentralWidget();
     if (releaseServices_) releaseServices_();
+    // Closing waits for the calls already sent; one that hung past the limit is left to the process's
+    // end, and SQLite recovers the file at its next opening.
+    if (database && !timedOut_) database->close();
 }

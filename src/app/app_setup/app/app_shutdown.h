@@ -3,17 +3,27 @@
 #include <QMainWindow>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
+#include <chrono>
 #include <functional>
+#include <memory>
+
+class AppDatabase;
 
 // Ends the run in order once the main window has closed (its Quit item, its close button or the
-// platform's quit shortcut), while the event loop still runs: the application root goes first,
-// then the services (the last made first; the database closes its file on its own thread), then
-// the event loop stops with exit code 0. An event loop stopped some other way gets the same steps
-// as it ends.
+// platform's quit shortcut), while the event loop still runs: the database's calls in flight finish
+// first (the loop runs on until it is idle), then the application root goes, then the services (the
+// last made first), then the database is closed, and the event loop stops with exit code 0. An event
+// loop stopped some other way gets the same steps as it ends, without the wait.
 class AppShutdown : public QObject {
     Q_OBJECT
 public:
-    AppShutdown(QMainWindow& window, std::function<void()> releaseServices, QObject* parent = nullptr);
+    // How long the calls in flight may take before the run ends without them.
+    static constexpr std::chrono::milliseconds settleLimit{3000};
+
+    AppShutdown(QMainWindow& window, std::function<void()> releaseServices,
+                std::function<std::shared_ptr<AppDatabase>()> database = {},
+                std::chrono::milliseconds limit = settleLimit, QObject* parent = nullptr);
     ~AppShutdown() override;
 
     // The steps above; later calls do nothing.
@@ -24,9 +34,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void end();
     void release();
 
     QPointer<QMainWindow> window_;
     std::function<void()> releaseServices_;
+    std::function<std::shared_ptr<AppDatabase>()> database_;
+    std::chrono::milliseconds limit_;
+    QTimer settling_;
+    bool timedOut_ = false;
     bool done_ = false;
 };

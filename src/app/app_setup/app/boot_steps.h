@@ -7,6 +7,7 @@
 #include "app_setup/initialization/composition_result.h"
 #include "core/services/error_tracking/error_tracking_manager.h"
 
+class AppDatabase;
 class UiBinding;
 class UpdateChecker;
 
@@ -23,4 +24,7 @@ struct BootSteps {
     std::function<QCoro::Task<CompositionResult>(ErrorTrackingManager*)> composeDependencies;  // phase "compose"
     // At quit: the registry lets go of its services, the last made first.
     std::function<void()> releaseServices;
+    // At quit: the local database if one was made (else null), whose calls in flight are let finish
+    // before the release and which is closed after it.
+    std::function<std::shared_ptr<AppDatabase>()> database;
 };

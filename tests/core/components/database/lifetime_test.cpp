@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoroFuture>
+#include <QDir>
 #include <QFile>
 #include <QFuture>
 #include <QPromise>
@@ -102,4 +103,37 @@ TEST(DatabaseLifetime, DestroyedWhileACallRunsFailsThatCallAfterItRan) {
 
     AppDatabase reopened(AppDatabase::Options{[path] { return path; }, &storage, {}, {}}, Clock::system());
     EXPECT_EQ(await(reopened.customSelect(QStringLiteral("SELECT count(*) AS n FROM id_map"))).front().integer("n"), 1);
+}
+
+// Closed while a holder still has it: the calls already sent finish, the file is closed whole, and calls
+// and watched runs made afterwards fail with the closed error.
+TEST(DatabaseLifetime, ClosedFinishesTheSentCallsAndFailsLaterOnes) {
+    QTemporaryDir dir;
+    InMemorySecureStorage storage;
+    const QString path = dir.path();
+    auto database = std::make_shared<AppDatabase>(AppDatabase::Options{[path] { return path; }, &storage, {}, {}}, Clock::system());
+    await(database->customSelect(QStringLiteral("SELECT 1")));
+    const QString file = database->filePath();
+    auto sent = database->run([](DbConnection& c) {
+        c.execute(QStringLiteral("INSERT INTO id_map (entity_type, local_id) VALUES ('order', '-1')"));
+        return c.query(QStringLiteral("SELECT count(*) AS n FROM id_map"));
+    });
+    database->close();
+    EXPECT_TRUE(database->isClosed());
+    EXPECT_EQ(database->filePath(), file);
+    EXPECT_EQ(QDir(path).entryList({QStringLiteral("db.sqlite*")}, QDir::Files), QStringList{QStringLiteral("db.sqlite")});
+    EXPECT_EQ(await(std::move(sent)).front().integer("n"), 1);
+
+    const DatabaseError error = failureOf(database->customSelect(QStringLiteral("SELECT 1")));
+    EXPECT_EQ(error.kind(), DatabaseError::Kind::Closed);
+    EXPECT_EQ(error.message(), QStringLiteral("The local database was closed before the call ran"));
+    std::optional<DatabaseError> watchError;
+    auto watch = database->watch<int>({QStringLiteral("SELECT 1"), {}, {QStringLiteral("orders")}},
+                                      [](DbConnection&) { return 1; }, nullptr, [](const int&) { ADD_FAILURE(); },
+                                      [&](const DatabaseError& e) { watchError = e; });
+    ASSERT_TRUE(drainPostedEvents());
+    ASSERT_TRUE(watchError.has_value());
+    EXPECT_EQ(watchError->kind(), DatabaseError::Kind::Closed);
+    EXPECT_TRUE(database->isIdle());
+    database->close();  // again: nothing
 }

@@ -35,8 +35,7 @@ AppDatabase::AppDatabase(Options options, Clock& clock, QObject* parent)
         file.upgrade = migrationManager_->getMigrationStrategy();
     }
     executor_ = db::createExecutor(std::move(file), cipher_);
-    db::DbExecutor* executor = executor_.get();
-    hub_ = std::make_unique<db::WatchHub>([this, executor](db::WatchHub::Job run) {
+    hub_ = std::make_unique<db::WatchHub>([this](db::WatchHub::Job run) {
         // The run counts until its answer (posted to the hub before this) has been delivered; the
         // database outlives its thread, and a post to it once gone is dropped.
         ++busy_;
@@ -45,15 +44,21 @@ AppDatabase::AppDatabase(Options options, Clock& clock, QObject* parent)
             QMetaObject::invokeMethod(this, [this] { doneOne(); }, Qt::QueuedConnection);
         };
         if (keyReady_) {
-            executor->post(std::move(job));
+            post(std::move(job));
             return;
         }
-        detached([](AppDatabase* self, db::DbExecutor* executor, db::WatchHub::Job job) -> QCoro::Task<> {
+        detached([](AppDatabase* self, db::WatchHub::Job job) -> QCoro::Task<> {
             QPointer<AppDatabase> alive(self);
             co_await self->ensureKey();
-            if (alive) executor->post(std::move(job));
-        }(this, executor, std::move(job)));
+            if (alive) self->post(std::move(job));
+        }(this, std::move(job)));
     });
+}
+
+// A watched run sent once the database is closed gets the closed error in place of a connection.
+void AppDatabase::post(db::WatchHub::Job job) {
+    if (executor_) executor_->post(std::move(job));
+    else job(nullptr, std::make_exception_ptr(closedError(false)));
 }
 
 void AppDatabase::doneOne() {
@@ -61,9 +66,15 @@ void AppDatabase::doneOne() {
 }
 
 AppDatabase::~AppDatabase() {
-    if (migrationManager_) migrationManager_->abandon();  // an upgrade waiting on this thread gives up
-    executor_.reset();  // finishes the queued calls and closes the file first
+    close();
     hub_.reset();
+}
+
+void AppDatabase::close() {
+    if (!executor_) return;
+    if (migrationManager_) migrationManager_->abandon();  // an upgrade waiting on this thread gives up
+    closedPath_ = executor_->filePath();
+    executor_.reset();  // finishes the queued calls and closes the file first
 }
 
 CatalogDao& AppDatabase::catalogDao() {

@@ -65,7 +65,12 @@ public:
 
     static QString defaultDirectory();
     // The path of the file once the first call has opened it.
-    QString filePath() const { return executor_->filePath(); }
+    QString filePath() const { return executor_ ? executor_->filePath() : closedPath_; }
+
+    // Finishes the calls already sent to the database thread, closes the file and stops the thread;
+    // calls made afterwards fail with closedError. The destructor does the same.
+    void close();
+    bool isClosed() const { return !executor_; }
 
     // The tables, in declaration order.
     const db::TableDescriptor& tenant() const { return db::TenantData::table(); }
@@ -195,6 +200,7 @@ private:
         QPointer<AppDatabase> database_;
     };
     void doneOne();
+    void post(db::WatchHub::Job job);
 
     QCoro::Task<> ensureKey();
     QCoro::Task<> loadKey();
@@ -211,7 +217,8 @@ private:
     int busy_ = 0;  // calls and watched runs in flight
     std::unique_ptr<db::WatchHub> hub_;
     std::unique_ptr<MigrationManager> migrationManager_;  // outlives the executor
-    std::unique_ptr<db::DbExecutor> executor_;  // stops before the hub goes
+    std::unique_ptr<db::DbExecutor> executor_;  // stops before the hub goes; null once closed
+    QString closedPath_;
 
     std::unique_ptr<CatalogDao> catalogDao_;
     std::unique_ptr<OrdersDao> ordersDao_;
@@ -238,6 +245,7 @@ auto AppDatabase::runGathering(F fn, std::shared_ptr<QSet<QString>> gathered, bo
         co_await ensureKey();
         if (!alive) throw closedError(false);
     }
+    if (!executor_) throw closedError(false);
     auto outcome = co_await executor_->call<R>(std::function<R(db::DbConnection&)>(std::move(fn)), continuesHeld);
     if (!alive) throw closedError(true);
     if (!outcome.touched.isEmpty()) {
