@@ -113,9 +113,8 @@ int main(int argc, char** argv) {
         std::optional<QuitWhenShown> quitWhenShown;
         if (const QString how = qEnvironmentVariable("VANTO_QUIT_WHEN_SHOWN"); !how.isEmpty())
             quitWhenShown.emplace(window, how, *clock);
-        return runVantoApplication(QApplication::arguments(),
-                                   PlatformServices{&window, &updater, [&window] { return window.checkForUpdates(); }},
-                                   boot_steps::standard());
+        PlatformServices platform{&window, &updater, [&window] { return window.checkForUpdates(); }, clock.get()};
+        return runVantoApplication(QApplication::arguments(), std::move(platform), boot_steps::standard());
     }();
     // The shutdown has released the services and closed the database. The application object's own
     // teardown would wait for Qt's host-name lookups still in flight, as long as a slow resolver takes

@@ -36,11 +36,13 @@ protected:
 
     // Closes the window; then the application's exit code once the shutdown has stopped its event loop
     // (the application's own loop: a plain one would leave every later loop of the process stopped).
-    int closeAndRun(AppShutdown& shutdown) {
+    // `meanwhile` runs in that loop, first.
+    int closeAndRun(AppShutdown& shutdown, std::function<void()> meanwhile = {}) {
         window_.close();
         EXPECT_TRUE(test_support::drainPostedEvents());
         EXPECT_FALSE(shutdown.hasRun()) << "the held call is still in flight";
         EXPECT_FALSE(released_);
+        if (meanwhile) QMetaObject::invokeMethod(&window_, std::move(meanwhile), Qt::QueuedConnection);
         return QApplication::exec();
     }
     QStringList databaseFiles() const {
@@ -53,14 +55,14 @@ protected:
     std::shared_ptr<std::binary_semaphore> gate_ = std::make_shared<std::binary_semaphore>(0);
     QCoro::Task<> held_;
     QMainWindow window_;
+    ManualClock clock_;
     bool released_ = false;
 };
 
 TEST_F(AppShutdownTest, TheRunEndsOnceTheCallsInFlightHaveFinishedAndTheDatabaseIsClosed) {
     // The registry's release lets go of its hold; the shutdown's own keeps the database until it closes it.
-    AppShutdown shutdown(window_, [this] { released_ = true; }, [this] { return database_; });
-    QMetaObject::invokeMethod(&window_, [this] { gate_->release(); }, Qt::QueuedConnection);
-    EXPECT_EQ(closeAndRun(shutdown), 0);
+    AppShutdown shutdown(window_, [this] { released_ = true; }, [this] { return database_; }, &clock_);
+    EXPECT_EQ(closeAndRun(shutdown, [this] { gate_->release(); }), 0);
     EXPECT_TRUE(shutdown.hasRun());
     EXPECT_TRUE(released_);
     EXPECT_TRUE(database_->isClosed());
@@ -73,8 +75,8 @@ TEST_F(AppShutdownTest, TheRunEndsOnceTheCallsInFlightHaveFinishedAndTheDatabase
 
 // A call that hangs past the limit does not keep the run from ending; the database is left open for it.
 TEST_F(AppShutdownTest, ACallThatHangsPastTheLimitLeavesTheDatabaseOpen) {
-    AppShutdown shutdown(window_, [this] { released_ = true; }, [this] { return database_; }, 20ms);
-    EXPECT_EQ(closeAndRun(shutdown), 0);
+    AppShutdown shutdown(window_, [this] { released_ = true; }, [this] { return database_; }, &clock_);
+    EXPECT_EQ(closeAndRun(shutdown, [this] { clock_.advance(AppShutdown::settleLimit); }), 0);
     EXPECT_TRUE(released_);
     EXPECT_FALSE(database_->isClosed());
     gate_->release();

@@ -133,7 +133,8 @@ int runVantoApplication(QStringList arguments, PlatformServices services, BootSt
     std::function<std::shared_ptr<AppDatabase>()> database = steps.database;
     AppRunner runner(std::move(arguments), report, services, std::move(steps));
     std::unique_ptr<AppShutdown> shutdown;
-    if (services.window) shutdown = std::make_unique<AppShutdown>(*services.window, std::move(releaseServices), std::move(database));
+    if (services.window) shutdown = std::make_unique<AppShutdown>(*services.window, std::move(releaseServices), std::move(database),
+                                                                   services.clock);
     LoggerLogging::runLogging([&runner] { detached(runner.run()); });
     return QApplication::exec();
 }

@@ -11,6 +11,7 @@
 #include "app_setup/app/boot_steps.h"
 #include "app_setup/app/ui_binding.h"
 
+class Clock;
 class UpdateChecker;
 
 // What the program hands the application: its main window, its update checker and its manual
@@ -20,6 +21,8 @@ struct PlatformServices {
     QMainWindow* window = nullptr;
     UpdateChecker* updater = nullptr;
     std::function<QCoro::Task<>()> checkForUpdates{};
+    // The run's clock: the quit's wait for the database's calls in flight is bounded on it.
+    Clock* clock = nullptr;
 };
 
 // Starts the application in timed phases. The boot (window, error tracking, registry)

@@ -4,22 +4,19 @@
 #include <QEvent>
 
 #include "core/components/database/app_database.h"
+#include "core/helpers/clock.h"
 
 AppShutdown::AppShutdown(QMainWindow& window, std::function<void()> releaseServices,
-                         std::function<std::shared_ptr<AppDatabase>()> database, std::chrono::milliseconds limit,
-                         QObject* parent)
+                         std::function<std::shared_ptr<AppDatabase>()> database, Clock* clock,
+                         std::chrono::milliseconds limit, QObject* parent)
     : QObject(parent),
       window_(&window),
       releaseServices_(std::move(releaseServices)),
       database_(std::move(database)),
+      clock_(clock),
       limit_(limit) {
     window.installEventFilter(this);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &AppShutdown::release);
-    settling_.setSingleShot(true);
-    connect(&settling_, &QTimer::timeout, this, [this] {
-        timedOut_ = true;
-        end();
-    });
 }
 
 AppShutdown::~AppShutdown() {
@@ -36,21 +33,24 @@ bool AppShutdown::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AppShutdown::run() {
-    if (done_ || settling_.isActive()) return;
+    if (done_ || settling_) return;
     const std::shared_ptr<AppDatabase> database = database_ ? database_() : nullptr;
-    if (!database || database->isIdle()) {
+    if (!database || database->isIdle() || !clock_) {
         end();
         return;
     }
     // A call cut off by the process's end could leave the file mid-write (its log, or an upgrade between
     // its steps). The limit keeps a call that hangs from keeping the program from quitting.
     connect(database.get(), &AppDatabase::idle, this, &AppShutdown::end, Qt::SingleShotConnection);
-    settling_.start(limit_);
+    settling_ = clock_->singleShot(limit_, [this] {
+        timedOut_ = true;
+        end();
+    });
 }
 
 void AppShutdown::end() {
     if (done_) return;
-    settling_.stop();
+    if (settling_) settling_->stop();
     release();
     QCoreApplication::exit(0);
 }

@@ -3,18 +3,20 @@
 #include <QMainWindow>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <memory>
 
 class AppDatabase;
+class Clock;
+class ClockTimer;
 
 // Ends the run in order once the main window has closed (its Quit item, its close button or the
 // platform's quit shortcut), while the event loop still runs: the database's calls in flight finish
 // first (the loop runs on until it is idle), then the application root goes, then the services (the
-// last made first), then the database is closed, and the event loop stops with exit code 0. An event
-// loop stopped some other way gets the same steps as it ends, without the wait.
+// last made first), then the database is closed, and the event loop stops with exit code 0. The wait
+// needs the run's clock; without one, or for an event loop stopped some other way, the steps run at
+// once.
 class AppShutdown : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +24,7 @@ public:
     static constexpr std::chrono::milliseconds settleLimit{3000};
 
     AppShutdown(QMainWindow& window, std::function<void()> releaseServices,
-                std::function<std::shared_ptr<AppDatabase>()> database = {},
+                std::function<std::shared_ptr<AppDatabase>()> database = {}, Clock* clock = nullptr,
                 std::chrono::milliseconds limit = settleLimit, QObject* parent = nullptr);
     ~AppShutdown() override;
 
@@ -40,8 +42,9 @@ private:
     QPointer<QMainWindow> window_;
     std::function<void()> releaseServices_;
     std::function<std::shared_ptr<AppDatabase>()> database_;
+    Clock* clock_;
     std::chrono::milliseconds limit_;
-    QTimer settling_;
+    std::unique_ptr<ClockTimer> settling_;
     bool timedOut_ = false;
     bool done_ = false;
 };
