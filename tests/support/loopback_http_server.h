@@ -41,6 +41,13 @@ public:
         // When set, the answer waits for the test to release it; dropped with its link when the
         // client hangs up first.
         std::shared_ptr<test_support::AnswerHold> hold = {};
+
+        // This answer, kept by the hold until the test releases it.
+        Response heldBy(std::shared_ptr<test_support::AnswerHold> by) const {
+            Response held = *this;
+            held.hold = std::move(by);
+            return held;
+        }
     };
 
     using Handler = std::function<Response(const Request&)>;

@@ -32,11 +32,6 @@ const QString kVerify = QStringLiteral("/api/auth/password/verify-otp");
 const QString kCreate = QStringLiteral("/api/auth/password/create");
 
 // The answer, kept by the server until the hold lets it go.
-LoopbackHttpServer::Response held(LoopbackHttpServer::Response response, std::shared_ptr<test_support::AnswerHold> hold) {
-    response.hold = std::move(hold);
-    return response;
-}
-
 // One reset flow in a themed window over the real sign-in stack, its clock moved by hand.
 class ResetFlowTest : public ::testing::Test {
 protected:
@@ -102,7 +97,7 @@ TEST_F(ResetFlowTest, EnterInThePhoneFieldSendsOnlyAValidNumberAndNotWhileAReque
     EXPECT_EQ(requestsTo(kRequest), 0);
 
     auto hold = std::make_shared<test_support::AnswerHold>();
-    auth.world.central.onNext("POST", kRequest, held(answer(200, R"({"message":{},"is_expired":true})"), hold));
+    auth.world.central.onNext("POST", kRequest, answer(200, R"({"message":{},"is_expired":true})").heldBy(hold));
     flow->phoneCtrl().setNationalNumber(QStringLiteral("501234567"));
     QApplication::processEvents();
     EXPECT_TRUE(child("resetSend")->acceptsPress());
@@ -166,8 +161,8 @@ TEST_F(ResetFlowTest, TheResendCountdownRunsOnTheClockAndATapRestartsItAtSixtySe
     const QString expiry = clock.now().addSecs(3725).toString(Qt::ISODate);
     auto hold = std::make_shared<test_support::AnswerHold>();
     auth.world.central.onNext("POST", kRequest,
-                              held(answer(200, QStringLiteral(R"({"message":{"en":"Sent","ar":"أرسل"},"is_expired":false,"otp_expires_at":"%1"})").arg(expiry).toUtf8()),
-                                   hold));
+                              answer(200, QStringLiteral(R"({"message":{"en":"Sent","ar":"أرسل"},"is_expired":false,"otp_expires_at":"%1"})").arg(expiry).toUtf8())
+                                  .heldBy(hold));
     QTest::mouseClick(link, Qt::LeftButton);
     EXPECT_TRUE(test_support::waitUntil([&] { return link->text() == QStringLiteral("sending ..."); }));
     ASSERT_TRUE(test_support::waitUntil([&] { return hold->holding() == 1; }));
@@ -200,7 +195,7 @@ TEST_F(ResetFlowTest, TheFourthDigitVerifiesOnceAndNothingSendsAgainWhileItRuns)
     open(1200);
     toVerify();
     auto hold = std::make_shared<test_support::AnswerHold>();
-    auth.world.central.onNext("POST", kVerify, held(answer(200, R"({"message":{"en":"ok","ar":"ok"}})"), hold));
+    auth.world.central.onNext("POST", kVerify, answer(200, R"({"message":{"en":"ok","ar":"ok"}})").heldBy(hold));
     flow->pinCtrl().setText(QStringLiteral("432"));
     QApplication::processEvents();
     EXPECT_FALSE(child("resetVerify")->acceptsPress());

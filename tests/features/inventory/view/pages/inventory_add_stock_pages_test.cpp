@@ -54,12 +54,6 @@ QByteArray catalog(const QList<Row>& rows) {
 }
 
 // An answer that waits until the test lets it go.
-LoopbackHttpServer::Response held(QByteArray body, std::shared_ptr<test_support::AnswerHold> hold) {
-    LoopbackHttpServer::Response r = answer(200, std::move(body));
-    r.hold = std::move(hold);
-    return r;
-}
-
 QByteArray added() { return json(QJsonObject{{"message", QJsonObject{{"en", "Added"}, {"ar", "تم"}}}}); }
 
 class AddProductPageTest : public ::testing::Test {
@@ -132,7 +126,7 @@ TEST_F(AddProductPageTest, EachAddIsListedAndAReplacedReviewStillReachesAdded) {
 
     // A new scan replaces the review while its add runs; the answer still lands in "Added".
     auto adding = std::make_shared<test_support::AnswerHold>();
-    s.w.world.server.on("POST", kAddPath, held(added(), adding));
+    s.w.world.server.on("POST", kAddPath, answer(200, added()).heldBy(adding));
     s.clock.advance(2100ms);
     scan(QStringLiteral("800"));
     ASSERT_EQ(page->reviewedItem()->itemId, 8);
@@ -217,7 +211,7 @@ protected:
 
 TEST_F(AddScannerPageTest, ThreeMultiScansWhileTheFirstAddIsUnansweredShowThree) {
     auto adding = std::make_shared<test_support::AnswerHold>();
-    s.w.world.server.on("POST", kAddPath, held(added(), adding));
+    s.w.world.server.on("POST", kAddPath, answer(200, added()).heldBy(adding));
     EXPECT_EQ(camera->starts, 1);
     detect({QStringLiteral(" 700 ")});
     ASSERT_TRUE(test_support::waitUntil([&] { return adding->holding() == 1; }));

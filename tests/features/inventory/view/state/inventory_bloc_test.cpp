@@ -28,12 +28,6 @@ QList<qint64> range(qint64 first, int count) {
 }
 
 // An answer that waits until the test lets it go.
-LoopbackHttpServer::Response held(QByteArray body, std::shared_ptr<test_support::AnswerHold> hold) {
-    LoopbackHttpServer::Response r = answer(200, std::move(body));
-    r.hold = std::move(hold);
-    return r;
-}
-
 // A repository that answers adds with a failure that has no HTTP status (a time-out).
 class TimedOutAdds final : public InventoryRepository {
 public:
@@ -159,7 +153,7 @@ TEST_F(InventoryBlocTest, RequestsCarryTheFilterThePageSizeAndTheSearchAsOneValu
 
 TEST_F(InventoryBlocTest, OnlyTheNewestAnswerLands) {
     auto reset = std::make_shared<test_support::AnswerHold>();
-    w.world.server.onNext("GET", kStockPath, held(page(rows(100, 2)), reset));  // the session reset's page 1
+    w.world.server.onNext("GET", kStockPath, answer(200, page(rows(100, 2))).heldBy(reset));  // the session reset's page 1
     make();
     ASSERT_TRUE(waitUntil([&] { return reset->holding() == 1; }));
     w.world.server.onNext("GET", kStockPath, answer(200, page(rows(200, 2))));
@@ -172,7 +166,7 @@ TEST_F(InventoryBlocTest, OnlyTheNewestAnswerLands) {
 
     w.world.server.clearRequests();
     auto old = std::make_shared<test_support::AnswerHold>();
-    w.world.server.onNext("GET", kStockPath, held(page(rows(300, 1)), old));
+    w.world.server.onNext("GET", kStockPath, answer(200, page(rows(300, 1))).heldBy(old));
     bloc->searchChanged(QStringLiteral("old"));
     ASSERT_TRUE(waitUntil([&] { return old->holding() == 1; }));
     w.world.server.onNext("GET", kStockPath, answer(200, page(rows(400, 1))));
@@ -192,7 +186,7 @@ TEST_F(InventoryBlocTest, ClearingTheSearchShowsTheBaselineAndDropsTheAnswerOnIt
     w.world.server.clearRequests();
     const QList<qint64> baseline = ids(bloc->state().stock);
     auto tea = std::make_shared<test_support::AnswerHold>();
-    w.world.server.onNext("GET", kStockPath, held(page(rows(50, 1)), tea));
+    w.world.server.onNext("GET", kStockPath, answer(200, page(rows(50, 1))).heldBy(tea));
     bloc->searchChanged(QStringLiteral("tea"));
     ASSERT_TRUE(waitUntil([&] { return tea->holding() == 1; }));
     bloc->clearSearch();
@@ -247,7 +241,7 @@ TEST_F(InventoryBlocTest, FurtherPagesSkipListedRowsAndAFailedPageKeepsTheRows) 
     EXPECT_EQ(stock().loadMoreFailure->en, QStringLiteral("Broken"));
 
     auto last = std::make_shared<test_support::AnswerHold>();
-    w.world.server.onNext("GET", kStockPath, held(page(rows(6, 1)), last));
+    w.world.server.onNext("GET", kStockPath, answer(200, page(rows(6, 1))).heldBy(last));
     bloc->loadMore();
     ASSERT_TRUE(waitUntil([&] { return stock().isLoadingMore && last->holding() == 1; }));
     EXPECT_FALSE(stock().loadMoreFailure);
@@ -355,7 +349,7 @@ TEST_F(InventoryBlocTest, AnAddThatTimedOutReloadsTheStock) {
 TEST_F(InventoryBlocTest, ASessionResetDuringAnAddLeavesTheInitialState) {
     start();
     auto adding = std::make_shared<test_support::AnswerHold>();
-    w.world.server.onNext("POST", kAddPath, held(json(QJsonObject{{"message", QJsonObject{{"en", "Added"}}}}), adding));
+    w.world.server.onNext("POST", kAddPath, answer(200, json(QJsonObject{{"message", QJsonObject{{"en", "Added"}}}})).heldBy(adding));
     InventoryItemEntity item;
     item.itemId = 7;
     bloc->addProduct(item, 2);

@@ -19,12 +19,6 @@ using namespace delivery_view;
 namespace p = driver_payloads;
 
 // An answer that waits until the test lets it go.
-LoopbackHttpServer::Response held(int status, const QByteArray& body, std::shared_ptr<test_support::AnswerHold> hold) {
-    LoopbackHttpServer::Response response = reply(status, body);
-    response.hold = std::move(hold);
-    return response;
-}
-
 class TransferWalletTest : public ::testing::Test {
 protected:
     TransferWalletView* open(bool camera = true) {
@@ -76,7 +70,7 @@ TEST_F(TransferWalletTest, AHeldCodeSendsOneEventAndASuccessCloses) {
     ASSERT_TRUE(camera->isRunning());
     auto handing = std::make_shared<test_support::AnswerHold>();
     world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_wallet_collect(),
-                                 held(200, p::text(p::actionReply()), handing));
+                                 reply(200, p::text(p::actionReply())).heldBy(handing));
     camera->detect({QStringLiteral("QR-1")});
     camera->detect({QStringLiteral("QR-1")});
     camera->detect({QStringLiteral("QR-2")});  // disarmed while the first runs
@@ -150,7 +144,7 @@ TEST_F(TransferWalletTest, EachHandOverEndIsReadOnItsOwn) {
 TEST_F(TransferWalletTest, ATypedCodeIsTrimmedAndDisarmsTheCameraUntilItsResult) {
     open();
     auto handing = std::make_shared<test_support::AnswerHold>();
-    world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_wallet_collect(), held(422, "{}", handing));
+    world.tenant.server().onNext("POST", u'/' + ApiRoutes::driver_wallet_collect(), reply(422, "{}").heldBy(handing));
     ManualCollectForm* form = openForm();
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->transferButton()->acceptsPress());
