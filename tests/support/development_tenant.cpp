@@ -104,6 +104,8 @@ DevelopmentTenant::DevelopmentTenant(Options options)
                         : ScriptedSyncTenant(Clock::system(), options.port)),
       port_(sync_.server().port()) {
     if (!options_.recordRequests) sync_.server().setRecording(false);
+    const QDateTime idsBegin(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+    sync_.numberRecordsFrom(std::max<qint64>(0, idsBegin.secsTo(options_.startedAt)) * 1000);
     devices_.emplace_back(QStringLiteral("1"), QString::fromLatin1(kTakenDeviceName));
     realtime_->requireSignatures(socketKey(), options_.socketSecret);
     context_.broadcast = [this](const QString& channel, const QString& event, const QJsonObject& data) {

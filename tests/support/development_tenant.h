@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QSslCertificate>
 #include <QString>
@@ -44,6 +45,9 @@ public:
         // The secret of the realtime application whose key the configuration's socket URL names.
         QByteArray socketSecret = kSocketSecret;
         int socketPort = 0;  // of the realtime server; 0: a free port
+        // When the tenant starts: the ids it gives sales and customers are numbered from it, a
+        // thousand a second, so a tenant started again gives none an earlier run gave.
+        QDateTime startedAt = QDateTime::currentDateTimeUtc();
     };
     using Account = TenantAccount;
     // What a fault does to the next requests of a path (an HTTP path, or a tunnel query such as

@@ -178,6 +178,13 @@ void ScriptedSyncTenant::clearRequests() {
     server_.clearRequests();
 }
 
+void ScriptedSyncTenant::numberRecordsFrom(qint64 base) {
+    std::lock_guard lock(mutex_);
+    nextOrderId_ = base + 981;
+    nextCustomerId_ = base + 812;
+    nextLineId_ = base + 1;
+}
+
 LoopbackHttpServer::Response ScriptedSyncTenant::json(int status, const QJsonObject& body) {
     return LoopbackHttpServer::Response{status, QJsonDocument(body).toJson(QJsonDocument::Compact), "application/json", {}, {}};
 }

@@ -101,6 +101,9 @@ public:
     // With the replay off, a push whose key was answered before is handled again (to show duplicates).
     void setKeyReplay(bool on);
     void setCustomerSearchAnswer(QJsonObject answer);
+    // The ids given from now on to sales, their lines and customers start above `base` (a tenant
+    // started again must not give the ids an earlier run gave).
+    void numberRecordsFrom(qint64 base);
 
     void queuePushFault(Fault fault);
     void queuePushFaults(Fault fault, int times);
