@@ -100,6 +100,42 @@ TEST(InventoryTablePaginatorTest, ThePageSizeTextStaysClearOfItsChevronInEitherD
     }
 }
 
+// Whether the button's chevron points right: the left end of its ink is furthest right on its
+// middle row for ">" and furthest left for "<".
+bool chevronPointsRight(QWidget* button) {
+    const QImage image = button->grab().toImage();
+    const QRgb ground = image.pixel(1, 1);
+    int top = -1, bottom = -1;
+    QList<int> leftmost(image.height(), -1);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width() && leftmost[y] < 0; ++x)
+            if (qGray(image.pixel(x, y)) + 40 < qGray(ground) || qGray(image.pixel(x, y)) > qGray(ground) + 40) {
+                leftmost[y] = x;
+                if (top < 0) top = y;
+                bottom = y;
+            }
+    EXPECT_GE(top, 0) << "no chevron painted";
+    return top >= 0 && leftmost[(top + bottom) / 2] > leftmost[top];
+}
+
+TEST(InventoryTablePaginatorTest, TheNextPageChevronPointsTheWayTheLayoutRunsAndTurnsWithIt) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QWidget host;
+        host.setLayoutDirection(direction);
+        auto* row = new QHBoxLayout(&host);
+        // Made before it stands in the window, as its table makes it.
+        auto* paginator = new InventoryTablePaginator({1, 4, 95, 25}, {10, 25}, {}, {});
+        row->addWidget(paginator);
+        host.show();
+        ASSERT_TRUE(test_support::waitUntilExposed(host));
+        const bool rtl = direction == Qt::RightToLeft;
+        EXPECT_EQ(chevronPointsRight(paginator->nextButton()), !rtl) << (rtl ? "rtl" : "ltr");
+        paginator->setInput({2, 4, 95, 25});  // the next page shown, then the language switched
+        host.setLayoutDirection(rtl ? Qt::LeftToRight : Qt::RightToLeft);
+        EXPECT_EQ(chevronPointsRight(paginator->nextButton()), rtl) << (rtl ? "to ltr" : "to rtl");
+    }
+}
+
 TEST(InventoryTextsTest, TaxRatesKeepUpToTwoDecimalsAndFailuresFallBack) {
     EXPECT_EQ(inventory_texts::taxText(Money::parse(u"7.5")), QStringLiteral("7.5"));
     EXPECT_EQ(inventory_texts::taxText(Money::parse(u"14.50")), QStringLiteral("14.5"));

@@ -231,7 +231,8 @@ void InventoryTablePaginator::rebuild() {
     };
     AppToolbarIconButton::Options look;
     look.color = muted;
-    next_ = new AppToolbarIconButton(ctx::isRtl(this) ? QStringLiteral("chevron-left") : QStringLiteral("chevron-right"),
+    // Turned at each paint by the button's own direction (read here, it may lag a language switch).
+    next_ = new AppToolbarIconButton(QStringLiteral("chevron-end"),
                                      ctx::tr2(this, QStringLiteral("Next page"), QStringLiteral("الصفحة التالية")),
                                      std::move(onNext), look, this);
     next_->setObjectName(QStringLiteral("paginatorNext"));
