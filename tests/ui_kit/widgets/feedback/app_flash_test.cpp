@@ -202,15 +202,22 @@ TEST(ToastTest, ClosedByItsIconBeforeItsTimerIsRemovedOnce) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(second);
 }
-TEST(ToastTest, CastsItsShadowBelowItself) {
-    ReduceMotionGuard motion(true);
+// A white page for reading a shadow's pixels.
+class ShadowTest : public ::testing::Test {
+protected:
+    ShadowTest() {
+        window.setStyleSheet(QStringLiteral("background: white;"));
+        window.setAutoFillBackground(true);
+        window.resize(1000, 700);
+        window.show();
+    }
+    ReduceMotionGuard motion{true};
     ManualClock clock;
-    FlashClockGuard flashClock(clock);
+    FlashClockGuard flashClock{clock};
     QWidget window;
-    window.setStyleSheet(QStringLiteral("background: white;"));
-    window.setAutoFillBackground(true);
-    window.resize(1000, 700);
-    window.show();
+};
+
+TEST_F(ShadowTest, AToastCastsItsShadowBelowItself) {
     ToastOverlay* toast = showCustomSnackBarOverlay(&window, QStringLiteral("Printed"));
     ASSERT_NE(toast, nullptr);
     QApplication::processEvents();
@@ -224,5 +231,29 @@ TEST(ToastTest, CastsItsShadowBelowItself) {
     EXPECT_GT(darkness(box.bottom() + 3), darkness(box.bottom() + 12)) << "fading with the blur";
     EXPECT_LT(darkness(box.bottom() + 18), 3) << "beyond offset and blur: the page";
     EXPECT_LT(darkness(box.bottom() + 3), darkness(box.center().y())) << "lighter than the toast itself";
+}
+
+// The card's shadow reaches past the card on every side as a soft edge: none of it is cut where
+// the card's own bounds end.
+TEST_F(ShadowTest, AFlashCardsShadowFallsSoftlyBesideAndBelowTheCard) {
+    AppFlash::show(&window, AppFlashStatus::info, QStringLiteral("The POS session's access was renewed."), {}, true);
+    QApplication::processEvents();
+    FlashStack* stack = AppFlash::overlay(&window);
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(stack->cards().size(), 1u);
+    FlashCard* card = stack->cards()[0];
+    const QRect box(card->message()->mapTo(&window, QPoint(0, 0)), card->message()->size());
+    const QImage image = window.grab().toImage();
+    auto darkness = [&](int x, int y) { return 255 - qGray(image.pixel(x, y)); };
+    const int middle = box.center().y();
+    for (const int x : {box.left() - 2, box.right() + 2}) {
+        EXPECT_GT(darkness(x, middle), 2) << "beside the card at " << x << ": its shadow";
+        EXPECT_LE(darkness(x + (x < box.left() ? -12 : 12), middle), darkness(x, middle)) << "fading outwards";
+    }
+    const int below = box.bottom() + 4;
+    EXPECT_GT(darkness(box.center().x(), below), 2) << "under the card";
+    // Under its corners the shadow runs on past the card's sides, as it does along them.
+    EXPECT_GT(darkness(box.left() - 2, below), 0) << "under the start corner";
+    EXPECT_GT(darkness(box.right() + 2, below), 0) << "under the end corner";
 }
 }  // namespace

@@ -60,7 +60,10 @@ void FlashCard::setProgress(double t) {
     updateGeometry();
     place();
     if (parentWidget()) {
-        if (auto* stack = dynamic_cast<FlashStack*>(parentWidget())) stack->place();
+        if (auto* stack = dynamic_cast<FlashStack*>(parentWidget())) {
+            stack->place();
+            stack->update();  // the shadow
+        }
     }
 }
 
@@ -75,12 +78,14 @@ void FlashCard::resizeEvent(QResizeEvent* event) {
     place();
 }
 
-void FlashCard::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void FlashCard::paintShadow(QPainter& p) const {
+    if (isHidden()) return;
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(progress_);
     const QRectF card = QRectF(message_->geometry()).intersected(QRectF(rect()).adjusted(0, 0, 0, -8));
-    kShadow.paint(p, card, 12);
+    kShadow.paint(p, card.translated(pos()), 12);
+    p.restore();
 }
 
 void FlashCard::discard() {

@@ -9,6 +9,7 @@
 
 class ClockTimer;
 class QGraphicsOpacityEffect;
+class QPainter;
 class QVariantAnimation;
 
 // One live notice: grows in from its top, fades in and slides down; closes itself after its
@@ -27,10 +28,12 @@ public:
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // Paints the card's shadow for the widget it stands in (its stack): the shadow reaches past
+    // the card's own bounds, which would cut it.
+    void paintShadow(QPainter& painter) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void setProgress(double t);

@@ -1,6 +1,7 @@
 #include "ui_kit/widgets/feedback/flash_stack.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -61,6 +62,13 @@ void FlashStack::place() {
     int h = layout()->totalHeightForWidth(w);
     setGeometry(x, 0, w, std::max(0, h));
     layout()->activate();
+    update();
+}
+
+void FlashStack::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    for (const auto& card : cards_)
+        if (card) card->paintShadow(p);
 }
 
 bool FlashStack::eventFilter(QObject* watched, QEvent* event) {
