@@ -11,6 +11,7 @@
 #include "features/admin/view/widgets/sections/location_binding_section.h"
 #include "features/location/view/widgets/setup/steps/setup_success_view.h"
 #include "support/gallery_check.h"
+#include "support/picture_ink.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/chips/vanto_badge.h"
 #include "ui_kit/widgets/feedback/overlay_host.h"
@@ -80,6 +81,23 @@ TEST(AdminSectionsTest, TheBindingCardShowsTheCurrentBindingAndEditOpensTheWizar
     auto* section = open.find<LocationBindingSection>("locationBindingSection");
     EXPECT_TRUE(section->isEditing());
     EXPECT_NE(open.find<LocationRebindWizard>("locationRebindWizard"), nullptr);
+}
+
+TEST(AdminSectionsTest, TheActiveTagReadsOnItsGroundInBothThemes) {
+    for (const bool dark : {false, true}) {
+        AdminWorld w(GalleryCase{dark, "en"});
+        OpenSection open(w, AdminSection::locationBinding);
+        auto* tag = open.find<VantoBadge>("bindingStatusTag");
+        ASSERT_NE(tag, nullptr);
+        const QImage window = w.window.window().grab().toImage();
+        const qreal dpr = window.devicePixelRatio();
+        const QRect at(tag->mapTo(&w.window.window(), QPoint(0, 0)), tag->size());
+        const QImage text = window.copy(QRectF(QRectF(at).marginsRemoved(tag->padding()).topLeft() * dpr,
+                                               QRectF(at).marginsRemoved(tag->padding()).size() * dpr).toRect());
+        const QColor ground = window.pixelColor((QPointF(at.left() + 4, at.center().y()) * dpr).toPoint());
+        EXPECT_GE(WcagContrast::ratio(test_support::strongestInk(text, ground), ground), 4.5)
+            << (dark ? "dark" : "light") << " on " << ground.name().toStdString();
+    }
 }
 
 TEST(AdminSectionsTest, ARenamePostsTheNameWithTheLocationTokenAndTheCardFollows) {

@@ -33,6 +33,7 @@
 #include "ui_kit/widgets/chrome/chrome_hooks.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/modals/modal_host.h"
+#include "ui_kit/widgets/modals/modal_route.h"
 #include "support/kit_settings_guard.h"
 #include "support/themed_window.h"
 
@@ -338,6 +339,65 @@ TEST(NotificationListTest, AFailedFirstPageShowsTheKitsErrorStateWhoseRetryReloa
     EXPECT_GT(lw.w.requestsTo("/api/notifications").size(), asked);
     themed.scope().setChild(nullptr);
     delete page;
+}
+
+TEST(NotificationListTest, TheSideSheetKeepsItsFourCornersRoundOverAShortAndAFullList) {
+    struct Case {
+        bool dark;
+        const char* language;
+        int notifications;  // 3 leave the list's ground at the bottom; 20 put a tile there
+    };
+    const Case cases[] = {{false, "en", 3}, {true, "en", 3}, {false, "ar", 20}, {true, "ar", 20}, {true, "en", 20}};
+    for (const Case& c : cases) {
+        const std::string at = std::string(c.dark ? "dark " : "light ") + c.language + " " + std::to_string(c.notifications);
+        ReduceMotionGuard still(true);
+        ListWorld lw;
+        lw.answerHistory({}, 0);
+        ThemedWindow themed(GalleryCase{c.dark, c.language});
+        ASSERT_TRUE(themed.ready());
+        Scope::provide<Clock>(&themed.scope(), &lw.w.clock);
+        auto* host = new QWidget(&themed.scope());
+        themed.scope().setChild(host);
+        themed.window().resize(1400, 1000);
+        themed.window().show();
+        QApplication::processEvents();
+        NotificationListModal::show(host, lw.deps);
+        ASSERT_TRUE(test_support::waitUntil([&] { return themed.window().findChild<QWidget*>("notificationListPage") != nullptr; }));
+        auto* page = dynamic_cast<NotificationListPageContent*>(themed.window().findChild<QWidget*>("notificationListPage"));
+        ASSERT_TRUE(lw.w.waitFor([](const NotificationsFeatureState& s) {
+            return std::holds_alternative<NotificationsStreamLoaded>(s.historyNotifications);
+        }));
+        lw.w.loadInbox(informatives(1, c.notifications), c.notifications);
+        ASSERT_TRUE(test_support::waitUntil([&] { return page->inboxTab()->shown() == NotificationTabView::Shown::list; }));
+        QScrollBar* bar = page->inboxTab()->listView()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        test_support::finishAnimations(themed.window());
+        ASSERT_TRUE(test_support::drainPostedEvents());
+        ModalHost* modals = ModalHost::maybeOf(&themed.scope());
+        ASSERT_TRUE(modals && !modals->routes().empty()) << at;
+        QWidget* panel = modals->routes().back()->panel();
+        const QRect sheet(panel->mapTo(&themed.window(), QPoint(0, 0)), panel->size());
+        const QImage picture = themed.window().grab().toImage();
+        const qreal dpr = picture.devicePixelRatio();
+        auto pixel = [&](QPoint p) { return picture.pixelColor((QPointF(p) * dpr).toPoint()); };
+        // 3 px in from each corner lies outside a corner of radius 35: the barrier over the page
+        // shows there, as it does beside the sheet.
+        const bool onTheLeft = sheet.left() < themed.window().width() / 2;
+        const int besideX = onTheLeft ? sheet.right() + 12 : sheet.left() - 12;
+        for (const QPoint corner : {sheet.topLeft() + QPoint(3, 3), sheet.topRight() + QPoint(-3, 3),
+                                    sheet.bottomLeft() + QPoint(3, -3), sheet.bottomRight() + QPoint(-3, -3)}) {
+            const QColor shown = pixel(corner), beside = pixel(QPoint(besideX, corner.y()));
+            EXPECT_LE(std::abs(shown.red() - beside.red()) + std::abs(shown.green() - beside.green()) + std::abs(shown.blue() - beside.blue()), 6)
+                << at << " corner " << corner.x() << "," << corner.y() << " shows " << shown.name().toStdString() << " beside "
+                << beside.name().toStdString();
+        }
+        modals->pop();
+        test_support::finishAnimations(themed.window());
+        ASSERT_TRUE(test_support::drainPostedEvents());
+        themed.scope().setChild(nullptr);
+        delete host;
+        ASSERT_TRUE(test_support::drainPostedEvents());
+    }
 }
 
 TEST_P(NotificationListGalleryTest, TheListInEveryState) {

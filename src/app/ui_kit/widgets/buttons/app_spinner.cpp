@@ -3,7 +3,13 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/context_extension.h"
+
+namespace {
+// Where a spinner stands while motion is reduced: its longest arc, three quarters of the ring.
+constexpr double kStillPhase = 0.5;
+}  // namespace
 
 AppSpinner::AppSpinner(double size, double strokeWidth, std::optional<QColor> color, QWidget* parent)
     : QWidget(parent), size_(size), stroke_(strokeWidth), color_(std::move(color)) {
@@ -48,7 +54,7 @@ void AppSpinner::paintEvent(QPaintEvent*) {
     p.setPen(pen);
     const double inset = stroke_ / 2;
     const QRectF r = QRectF(0, 0, size_, size_).adjusted(inset, inset, -inset, -inset);
-    const double t = phase_.at(this, std::chrono::milliseconds(1400));
+    const double t = standsStill() ? kStillPhase : phase_.at(this, std::chrono::milliseconds(1400));
     const double start = -t * 360.0 * 2;
     const double span = 40 + 230 * (0.5 - 0.5 * std::cos(t * 2 * M_PI));
     p.drawArc(r, int(start * 16), int(-span * 16));
@@ -57,8 +63,10 @@ void AppSpinner::paintEvent(QPaintEvent*) {
 void AppSpinner::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     phase_.restart(this);  // on the clock of the window it now stands in
-    timer_.start();
+    if (!standsStill()) timer_.start();
 }
+
+bool AppSpinner::standsStill() const { return AppMotion::fromContext(this, std::chrono::milliseconds(1)).count() == 0; }
 
 void AppSpinner::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);

@@ -8,7 +8,7 @@
 #include <optional>
 
 // An indeterminate circular progress indicator in a square of `size`. It animates only while
-// it is visible.
+// it is visible, and stands at one frame while motion is reduced.
 class AppSpinner : public QWidget {
 public:
     explicit AppSpinner(double size = 24, double strokeWidth = 2.5, std::optional<QColor> color = {},
@@ -21,6 +21,7 @@ public:
     void setColorSource(std::function<QColor()> source);
     QColor color() const;
     bool isAnimating() const { return timer_.isActive(); }
+    bool standsStill() const;
     QSize sizeHint() const override;
 
 protected:

@@ -101,12 +101,23 @@ QSize VantoBadge::sizeHint() const {
     return QSize(int(std::ceil(w)) + 1, int(std::ceil(h)));
 }
 
+QColor VantoBadge::fillColor() const {
+    const QColor background = palette().background;
+    return withAlpha(background, background.alphaF() * 0.5);
+}
+
+QColor VantoBadge::textColor() const {
+    // The half fill lets the page through: the label keeps its hue, as far from that ground as it
+    // needs to read 4.5:1.
+    return WcagContrast::readableOn(palette().foreground, blendOver(fillColor(), ctx::pageBackground(this)), 4.5);
+}
+
 void VantoBadge::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const Palette pal = palette();
     p.setPen(QPen(pal.border, 1));
-    p.setBrush(withAlpha(pal.background, pal.background.alphaF() * 0.5));
+    p.setBrush(fillColor());
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF inner = QRectF(rect()).marginsRemoved(padding());
@@ -120,7 +131,7 @@ void VantoBadge::paintEvent(QPaintEvent*) {
     }
     if (iconOnly()) return;
     p.setFont(labelFont());
-    p.setPen(pal.foreground);
+    p.setPen(textColor());
     QTextOption option(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));
     option.setWrapMode(QTextOption::WordWrap);
     option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);

@@ -34,6 +34,10 @@ public:
                               const QString& label, TextRole textRole = TextRole::labelSmall, QWidget* parent = nullptr);
 
     Palette palette() const;
+    // The palette's background at half, and the label's ink: the foreground's hue, reading
+    // 4.5:1 on that fill over the page.
+    QColor fillColor() const;
+    QColor textColor() const;
     static Palette tonePalette(const QWidget* context, VantoBadgeTone tone);
     bool iconOnly() const;
     QMarginsF padding() const;

@@ -75,6 +75,19 @@ protected:
         p.setBrush(m.background.value_or(ctx::colorScheme(this).surface));
         p.drawPath(panelShape(QRectF(rect()), m.radius, m.topCornersOnly));
     }
+    // The content stays inside the rounded corners (a list or a band reaching the edge would
+    // paint them square); its curve runs just inside the panel's smoothed one.
+    void resizeEvent(QResizeEvent*) override {
+        QWidget* content = route_->content();
+        if (!content) return;
+        const ModalPresentation& m = route_->presentation();
+        if (m.radius <= 0) {
+            content->clearMask();
+            return;
+        }
+        const QPainterPath shape = panelShape(QRectF(QPointF(0, 0), QSizeF(size())), m.radius + 2, m.topCornersOnly);
+        content->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    }
     void mousePressEvent(QMouseEvent* e) override {
         e->accept();
         route_->dragStarted(e->globalPosition(), e->timestamp());

@@ -6,6 +6,7 @@
 #include "features/orders_delivery/view/widgets/detail/delivery_order_detail_pane.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
+#include "ui_kit/widgets/buttons/app_spinner.h"
 
 namespace {
 
@@ -135,6 +136,12 @@ TEST_P(DeliveryDetailGalleryTest, TheOnSitePageInEachState) {
             auto* page = stage.open<OnSiteOrderPage>(AppRoute::ordersDeliveryOnSite, OnSiteOrderDetailsArgs{shot.order});
             ASSERT_NE(page, nullptr) << shot.stem;
             ASSERT_NE(page->view(), nullptr) << shot.stem;
+            // The waiting spinner stands at one frame, so every run pictures it alike.
+            if (QWidget* waiting = page->findChild<QWidget*>("onSiteWaiting")) {
+                auto* spinner = waiting->findChild<AppSpinner*>();
+                ASSERT_NE(spinner, nullptr);
+                EXPECT_FALSE(spinner->isAnimating()) << shot.stem;
+            }
             shoot(stage.stage.window(), QStringLiteral("delivery_on_site_%1_%2").arg(QLatin1String(shot.stem)).arg(width));
         }
     }

@@ -113,10 +113,11 @@ TEST_F(AnswerSheetsTest, TheSelectionTableSendsTheChosenQuantitiesOnce) {
     settle(sw, window);
     auto* table = find<SelectionTable>(window, "selectionTable");
     ASSERT_NE(table, nullptr);
-    // Name at 42 %, the quantity at 16.2 % of the width after the tick column.
+    // Name at 42 %, the quantity at 16.2 % of the width after the tick column, or its box's
+    // 100 and margins when that is less.
     const int free = table->viewport()->width() - 44;
     EXPECT_NEAR(table->columnWidth(1), free * 0.42, 1);
-    EXPECT_NEAR(table->columnWidth(2), free * 0.162, 1);
+    EXPECT_NEAR(table->columnWidth(2), std::max(free * 0.162, 108.0), 1);
     auto* first = find<QComboBox>(window, "quantity-0-qty");
     auto* second = find<QComboBox>(window, "quantity-1-qty");
     ASSERT_TRUE(first && second);
@@ -305,6 +306,39 @@ TEST_F(AnswerSheetsTest, AReviewCardOpensWholeAndScrollsIntoView) {
     EXPECT_GE(card->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
     EXPECT_LE(card->mapTo(scroll->viewport(), QPoint(0, card->height())).y(), scroll->viewport()->height());
     closeModals(themed);
+}
+
+TEST(SelectionSheetTest, EachQuantityBoxShowsWholeInItsColumn) {
+    struct Case {
+        const char* language;
+        int width;
+    };
+    for (const Case& c : {Case{"en", 1400}, Case{"ar", 1400}, Case{"en", 599}, Case{"ar", 599}}) {
+        const std::string at = std::string(c.language) + " " + std::to_string(c.width);
+        ReduceMotionGuard still(true);
+        SheetWorld sw;
+        ThemedWindow themed(GalleryCase{false, c.language});
+        ASSERT_TRUE(themed.ready());
+        QWidget& window = themed.window();
+        window.resize(c.width, 900);
+        window.show();
+        QApplication::processEvents();
+        SelectionNotificationModal::show(&themed.scope(), entityOf<DynamicSelectionNotificationEntity>(selection("3")), sw.deps);
+        ASSERT_TRUE(test_support::waitUntil([&] { return find<SelectionTable>(window, "selectionTable") != nullptr; }));
+        settle(sw, window);
+        auto* table = find<SelectionTable>(window, "selectionTable");
+        for (int row = 0; row < 2; ++row) {
+            auto* box = find<QComboBox>(window, QStringLiteral("quantity-%1-qty").arg(row));
+            ASSERT_NE(box, nullptr) << at;
+            EXPECT_EQ(box->size(), QSize(100, 30)) << at;
+            const QRect shown(box->mapTo(table->viewport(), QPoint(0, 0)), box->size());
+            const QRect cell = table->visualRect(table->tableModel()->index(row, 2));
+            EXPECT_TRUE(cell.contains(shown)) << at << " row " << row << ": box " << shown.x() << "+" << shown.width() << " in cell "
+                                              << cell.x() << "+" << cell.width();
+            EXPECT_TRUE(table->viewport()->rect().contains(shown)) << at << " row " << row;
+        }
+        closeModals(themed);
+    }
 }
 
 class AnswerSheetsGalleryTest : public ::testing::TestWithParam<GalleryCase> {};

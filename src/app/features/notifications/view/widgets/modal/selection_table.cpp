@@ -27,6 +27,8 @@ std::optional<qint64> quantityOf(const QJsonValue& value) {
     return std::nullopt;
 }
 constexpr qint64 kLargestList = 1000;
+constexpr QSize kBoxSize(100, 30);
+constexpr int kCellMargin = 4;
 }  // namespace
 
 SelectionTableModel::SelectionTableModel(std::shared_ptr<DynamicSelectionNotificationEntity> notification, bool editable,
@@ -181,10 +183,10 @@ void SelectionTable::buildEditors() {
                 editor = combo;
             }
             editor->setObjectName(QStringLiteral("quantity-%1-%2").arg(row).arg(key));
-            editor->setFixedSize(100, 30);
+            editor->setFixedSize(kBoxSize);
             auto* cell = new QWidget(viewport());
             auto* layout = new QHBoxLayout(cell);
-            layout->setContentsMargins(4, 4, 4, 4);
+            layout->setContentsMargins(kCellMargin, kCellMargin, kCellMargin, kCellMargin);
             layout->addWidget(editor, 0, Qt::AlignCenter);
             editor->setParent(cell);
             setIndexWidget(index, cell);
@@ -200,8 +202,12 @@ void SelectionTable::layoutColumns() {
         used = 44;
     }
     for (int d = 0; d < notification_->selectionDetails.size(); ++d) {
+        const SelectionDetailEntity& detail = notification_->selectionDetails[d];
         const int column = model_->editable() ? d + 1 : d;
-        setColumnWidth(column, int((width - used) * columnFraction(notification_->selectionDetails[d])));
+        const int share = int((width - used) * columnFraction(detail));
+        // A drop-down column is never narrower than its box, which would be cut at its edges.
+        const bool holdsBoxes = model_->editable() && detail.dropDown;
+        setColumnWidth(column, holdsBoxes ? std::max(share, kBoxSize.width() + 2 * kCellMargin) : share);
     }
     if (headerCheck_) {
         const int x = horizontalHeader()->sectionViewportPosition(0);

@@ -38,8 +38,9 @@ private:
     QString language_ = QStringLiteral("en");
 };
 
-// The table: the "Name" column 42 % of the width and every other 16.2 %; drop-down cells hold
-// a quantity box (1 to N, showing N; a spin box above 1,000; text for a value that is no whole number).
+// The table: the "Name" column 42 % of the width and every other 16.2 %, a drop-down column at
+// least as wide as its boxes; drop-down cells hold a quantity box 100 x 30 (1 to N, showing N; a
+// spin box above 1,000; text for a value that is no whole number).
 class SelectionTable : public QTableView {
 public:
     SelectionTable(std::shared_ptr<DynamicSelectionNotificationEntity> notification, QWidget* parent = nullptr);
