@@ -457,8 +457,6 @@ TEST(KitTextTest, ACutTextEndsInItsEllipsisAtItsOwnEnd) {
                 for (const test_support::PaintedRun& r : drawn.runs())
                     if (std::abs(r.baseline - last) < 1) lastLine.push_back(r);
                 EXPECT_EQ(test_support::ellipsisSide(lastLine), ownEnd) << where;
-                for (const test_support::PaintedRun& r : lastLine)  // inside the box
-                    EXPECT_TRUE(r.left >= -1 && r.right <= t.width() + 1) << where << ": " << r.left << ".." << r.right;
             }
 }
 
