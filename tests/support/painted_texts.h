@@ -4,7 +4,20 @@
 #include <QPaintEngine>
 #include <QStringList>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
+
 namespace test_support {
+
+// A shaped run as drawn: its text (in logical order), where it stands (its baseline and ends)
+// and whether it reads right to left.
+struct PaintedRun {
+    QString text;
+    double baseline = 0, left = 0, right = 0;
+    bool rightToLeft = false;
+};
 
 // A paint device that keeps the texts drawn on it, one entry per shaped run (a line that mixes
 // Arabic and digits arrives in pieces), and draws nothing else. For painted delegates, whose
@@ -15,6 +28,8 @@ public:
     ~PaintedTexts() override = default;
 
     const QStringList& texts() const { return engine_.texts; }
+    // The runs where they were drawn, in the painter's coordinates (no transform is applied).
+    const std::vector<PaintedRun>& runs() const { return engine_.runs; }
     QPaintEngine* paintEngine() const override { return &engine_; }
 
 protected:
@@ -46,12 +61,36 @@ private:
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawPath(const QPainterPath&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { texts.append(item.text()); }
+        void drawTextItem(const QPointF& at, const QTextItem& item) override {
+            texts.append(item.text());
+            runs.push_back({item.text(), at.y(), at.x(), at.x() + item.width(), item.renderFlags().testFlag(QTextItem::RightToLeft)});
+        }
         Type type() const override { return QPaintEngine::User; }
         QStringList texts;
+        std::vector<PaintedRun> runs;
     };
     QSize size_;
     mutable Engine engine_;
 };
+
+// Which side of a cut line's letters its ellipsis stands on, from the runs drawn for the line:
+// Qt::AlignRight or Qt::AlignLeft; none when no ellipsis is drawn.
+inline std::optional<Qt::AlignmentFlag> ellipsisSide(const std::vector<PaintedRun>& runs) {
+    const QChar ellipsis(0x2026);
+    std::optional<double> at;
+    double lettersLeft = std::numeric_limits<double>::max(), lettersRight = std::numeric_limits<double>::lowest();
+    for (const PaintedRun& run : runs) {
+        const bool letters = std::any_of(run.text.begin(), run.text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (letters) {
+            lettersLeft = std::min(lettersLeft, run.left);
+            lettersRight = std::max(lettersRight, run.right);
+        }
+        // In a run of its own it stands where the run does; after the letters of a run, at its end.
+        if (run.text.contains(ellipsis))
+            at = !letters ? (run.left + run.right) / 2 : run.rightToLeft ? run.left : run.right;
+    }
+    if (!at || lettersLeft > lettersRight) return std::nullopt;
+    return *at > (lettersLeft + lettersRight) / 2 ? Qt::AlignRight : Qt::AlignLeft;
+}
 
 }  // namespace test_support

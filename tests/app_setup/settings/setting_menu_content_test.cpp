@@ -353,6 +353,65 @@ TEST(SettingMenuContentTest, TheFloatingMenuShowsEveryControlWholeAndFillsItsPan
     }
 }
 
+namespace {
+
+// The columns a label's text inks, from its picture (its ground is clear); -1 when none.
+std::pair<int, int> inkColumns(QLabel& label) {
+    const QImage picture = label.grab().toImage();
+    int left = -1, right = -1;
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (qAlpha(picture.pixel(x, y)) > 80) {
+                if (left < 0) left = x;
+                right = x;
+                break;
+            }
+    return {left, right};
+}
+
+}  // namespace
+
+// The menu's lines start at its leading edge whatever their own script, as its rows' texts do:
+// a Latin name in Arabic at the right, an Arabic one in English at the left.
+TEST(SettingMenuContentTest, ItsLinesStartAtTheMenusLeadingEdgeWhateverTheirScript) {
+    struct Case {
+        GalleryCase look;
+        QString name, subtitle;
+    };
+    const Case cases[] = {
+        {{false, "ar"}, QStringLiteral("Omar Cashier"), QStringLiteral("Cashier")},
+        {{true, "ar"}, QStringLiteral("عمر الكاشير"), QStringLiteral("الموقع")},
+        {{false, "en"}, QStringLiteral("Omar Cashier"), QStringLiteral("Cashier")},
+        {{true, "en"}, QStringLiteral("عمر الكاشير"), QStringLiteral("كاشير")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.look.language) + " " + c.name.toStdString());
+        ThemedWindow window(c.look);
+        ASSERT_TRUE(window.ready());
+        MenuScreen screen(window, DeviceMode::store);
+        screen.hooks->settingMenuContent = [](QWidget* at, const SettingModalOptions& given) -> QWidget* {
+            return new SettingMenuContent(at, given);
+        };
+        SettingModalOptions o;
+        o.profile = SettingProfileConfig{c.name, c.subtitle, {}};
+        SettingMenuContent* menu = openMenu(window, screen.opener, o, {screen.menu});
+        ASSERT_NE(menu, nullptr);
+        const bool rtl = c.look.arabic();
+        ASSERT_EQ(menu->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        for (const char* name : {"profileName", "profileSubtitle", "themeSectionLabel", "settingsSectionLabel"}) {
+            auto* line = menu->findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(line, nullptr) << name;
+            const auto [left, right] = inkColumns(*line);
+            ASSERT_GE(left, 0) << name;
+            const int fromStart = rtl ? line->width() - 1 - right : left;
+            const int fromEnd = rtl ? left : line->width() - 1 - right;
+            EXPECT_LE(fromStart, 3) << name << ": ink " << left << ".." << right << " of " << line->width();
+            EXPECT_GT(fromEnd, fromStart) << name;
+        }
+        ModalHost::maybeOf(menu)->pop();
+    }
+}
+
 // A screen that builds its bar anew for the new theme takes the menu's opener with it while the
 // menu stays open: its theme pills go on acting, through the menu's own place.
 TEST(SettingMenuContentTest, ThemePillsActAfterTheOpenerIsGone) {

@@ -28,6 +28,7 @@
 #include "ui_kit/theme/kit_theme_holder.h"
 #include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/inputs/start_edge_alignment.h"
 #include "ui_kit/widgets/theme_follower.h"
 #include "ui_kit/widgets/string_utils.h"
 
@@ -37,12 +38,20 @@ namespace {
 
 QString css(const QColor& c) { return c.name(QColor::HexArgb); }
 
-QLabel* text(const QString& value, QWidget* parent, const QFont& font, const QColor& color, const char* name = nullptr) {
+QLabel* plainLabel(const QString& value, QWidget* parent, const QFont& font, const QColor& color, const char* name) {
     auto* label = new QLabel(value, parent);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(color)));
-    if (name) label->setObjectName(QString::fromLatin1(name));
+    label->setObjectName(QString::fromLatin1(name));
     return label;
+}
+
+// A line of the menu: starts at the menu's leading edge, as the rows' texts do, whatever its own
+// script (a Latin name in Arabic stands at the right).
+QLabel* text(const QString& value, QWidget* parent, const QFont& font, const QColor& color, const char* name) {
+    QLabel* line = plainLabel(value, parent, font, color, name);
+    StartEdgeAlignment::install(line);
+    return line;
 }
 
 }  // namespace
@@ -272,8 +281,8 @@ void SettingMenuContent::build(QWidget* blocks) {
     auto* profileRow = new QHBoxLayout;
     const QString initials = StringUtils::getNameInitials(name);
     const QColor avatarFill = getRandomLightColor(here, initials);  // dark in the dark theme: the initials follow it
-    auto* avatar = text(initials, blocks, ctx::font(here, TextRole::labelLarge, 700),
-                        WcagContrast::readableOn(QColor(30, 30, 30), avatarFill, 4.5), "profileAvatar");
+    auto* avatar = plainLabel(initials, blocks, ctx::font(here, TextRole::labelLarge, 700),
+                              WcagContrast::readableOn(QColor(30, 30, 30), avatarFill, 4.5), "profileAvatar");
     avatar->setFixedSize(40, 40);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setStyleSheet(avatar->styleSheet() + QStringLiteral("background: %1; border-radius: 20px;").arg(css(avatarFill)));

@@ -151,6 +151,39 @@ TEST(WideAppBarTest, TheSearchFieldOpensTheCommandPalette) {
     EXPECT_EQ(opened, 1);
 }
 
+// A Latin or numeric query starts where the line starts, as Arabic text does: the wide bar's
+// search and the compact bar's search row, in either language.
+TEST(AppBarSearchTest, ALatinOrNumericQueryStartsAtTheFieldsStartEdgeInEitherLanguage) {
+    for (const bool arabic : {false, true})
+        for (const char* bar : {"wide", "compact"})
+            for (const char* typed : {"12", "ord"}) {
+                const bool wide = QString::fromLatin1(bar) == QLatin1String("wide");
+                ChromeWindow w({wide ? 1400 : 500, 800}, arabic);
+                AppSearchBar* search = nullptr;
+                if (wide) {
+                    search = child<AppSearchBar>(wideBar(w, WideAppBar::Options{.searchLayout = true}), "appBarSearch");
+                } else {
+                    auto* compact = new CompactAppBar(CompactAppBar::Options{.title = "Orders", .onSearch = [](const QString&) {}},
+                                                      &w.window);
+                    compact->setGeometry(0, 0, 500, 120);
+                    compact->show();
+                    QTest::mouseClick(child<QAbstractButton>(compact, "compactBarSearch"), Qt::LeftButton);
+                    search = child<AppSearchBar>(compact, "compactSearchBar");
+                }
+                ASSERT_TRUE(search) << bar;
+                QLineEdit* field = search->field();
+                QTest::keyClicks(field, QString::fromLatin1(typed));
+                ASSERT_EQ(field->text(), QString::fromLatin1(typed));
+                field->repaint();  // the line edit places its text as it paints
+                // The caret after the typed text stands in the half of the field where the line starts.
+                const int caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+                const std::string where = std::string(bar) + (arabic ? " ar " : " en ") + typed + ": caret " +
+                                          std::to_string(caret) + " of " + std::to_string(field->width());
+                if (arabic) EXPECT_GT(caret, field->width() / 2) << where;
+                else EXPECT_LT(caret, field->width() / 2) << where;
+            }
+}
+
 TEST(WideAppBarTest, SettingsOpensTheDrawerWhenNarrowWithOneElseTheModal) {
     struct Case {
         int width;

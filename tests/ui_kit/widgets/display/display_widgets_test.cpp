@@ -40,6 +40,7 @@
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/painters/decorative_backgrounds.h"
 #include "support/children_of_type.h"
+#include "support/painted_texts.h"
 #include "support/picture_ink.h"
 #include "support/themed_window.h"
 
@@ -430,6 +431,33 @@ TEST(KitTextTest, LeadingBlanksIndentAWrappingTextAtItsStart) {
         if (direction == Qt::LeftToRight) EXPECT_GE(left, indent) << "left " << left;
         else EXPECT_LE(right, picture.width() - 1 - indent) << "right " << right;
     }
+}
+
+// A cut text ends in its ellipsis at its own end on a line of either direction: a Latin text on
+// its right, an Arabic one on its left; on a single line and on the last of two.
+TEST(KitTextTest, ACutTextEndsInItsEllipsisAtItsOwnEnd) {
+    const QString latin = QStringLiteral("Printer not working at the front counter since this morning");
+    const QString arabic = QStringLiteral("الطابعة لا تعمل عند الكاشير الأمامي منذ صباح اليوم");
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+        for (const auto& [text, ownEnd] : {std::pair{latin, Qt::AlignRight}, std::pair{arabic, Qt::AlignLeft}})
+            for (const int lines : {1, 2}) {
+                const std::string where = std::string(direction == Qt::RightToLeft ? "rtl " : "ltr ") +
+                                          (text == latin ? "Latin " : "Arabic ") + std::to_string(lines) + " lines";
+                KitText t(text, TextRole::titleMedium);
+                t.setMaxLines(lines);
+                t.setLayoutDirection(direction);
+                t.resize(150, t.heightForWidth(150));
+                ASSERT_TRUE(t.isElidedAt(150)) << where;
+                test_support::PaintedTexts drawn(t.size());
+                t.render(&drawn);
+                // The last line's runs.
+                double last = 0;
+                for (const test_support::PaintedRun& r : drawn.runs()) last = std::max(last, r.baseline);
+                std::vector<test_support::PaintedRun> lastLine;
+                for (const test_support::PaintedRun& r : drawn.runs())
+                    if (std::abs(r.baseline - last) < 1) lastLine.push_back(r);
+                EXPECT_EQ(test_support::ellipsisSide(lastLine), ownEnd) << where;
+            }
 }
 
 TEST(SarPriceTest, TheSignIsNinetyPercentOfTheTextSize) {

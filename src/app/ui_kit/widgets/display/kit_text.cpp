@@ -8,6 +8,7 @@
 #include <QTextLayout>
 #include <cmath>
 
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/kit_caches.h"
 #include "ui_kit/widgets/context_extension.h"
 
@@ -128,7 +129,7 @@ std::vector<KitText::Line> KitText::layoutLines(double width, bool* elided) cons
     if (maxLines_ == 1 || width <= 0) {
         const double natural = fm.horizontalAdvance(shown);
         if (width > 0 && natural > width + 0.5) {
-            const QString cut = fm.elidedText(shown, Qt::ElideRight, width);
+            const QString cut = bidi::elided(shown, f, width);
             if (elided) *elided = true;
             lines.push_back({cut, fm.horizontalAdvance(cut)});
         } else {
@@ -149,7 +150,7 @@ std::vector<KitText::Line> KitText::layoutLines(double width, bool* elided) cons
         const bool last = maxLines_ > 0 && int(lines.size()) == maxLines_ - 1;
         if (last && line.textStart() + line.textLength() < shown.size()) {
             const QString rest = shown.mid(line.textStart()).simplified();
-            const QString cut = fm.elidedText(rest, Qt::ElideRight, width);
+            const QString cut = bidi::elided(rest, f, width);
             if (elided) *elided = true;
             lines.push_back({cut, fm.horizontalAdvance(cut)});
             break;
@@ -158,7 +159,7 @@ std::vector<KitText::Line> KitText::layoutLines(double width, bool* elided) cons
         QString part = shown.mid(line.textStart(), line.textLength());
         part = line.textStart() == 0 ? withoutTrailingBlanks(part) : part.trimmed();
         if (line.naturalTextWidth() > width + 0.5) {
-            const QString cut = fm.elidedText(part, Qt::ElideRight, width);
+            const QString cut = bidi::elided(part, f, width);
             if (elided) *elided = true;
             lines.push_back({cut, fm.horizontalAdvance(cut)});
         } else {

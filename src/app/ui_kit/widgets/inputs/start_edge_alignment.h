@@ -2,19 +2,22 @@
 
 #include <QObject>
 
+class QLabel;
 class QLineEdit;
+class QWidget;
 
-// Keeps a line edit's text at the start edge of its layout direction, whatever the text's own
-// direction: a Latin or numeric query in a right-to-left field starts at the right, as Arabic
-// text does (Qt aligns a line edit by its text's direction). Follows direction changes.
+// Keeps a line edit's or a plain label's text at the start edge of its layout direction, whatever
+// the text's own direction: a Latin name or query in a right-to-left line starts at the right, as
+// Arabic text does (Qt aligns both by their text's direction). Follows direction changes.
 class StartEdgeAlignment : public QObject {
 public:
     static void install(QLineEdit* field);
+    static void install(QLabel* label);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit StartEdgeAlignment(QLineEdit* field);
-    static void apply(QLineEdit* field);
+    explicit StartEdgeAlignment(QWidget* widget);
+    static void apply(QWidget* widget);
 };

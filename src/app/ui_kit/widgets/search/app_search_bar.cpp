@@ -11,6 +11,7 @@
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
+#include "ui_kit/widgets/inputs/start_edge_alignment.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/search/kbd_hint.h"
 #include "ui_kit/widgets/search/search_icon.h"
@@ -37,6 +38,8 @@ AppSearchBar::AppSearchBar(TextController* controller, Options options, QWidget*
     field_->setAccessibleName(options_.semanticLabel);
     field_->setEnabled(options_.enabled);
     field_->setFixedHeight(int(options_.height) - 2);
+    // Aligned to the start in the direction of the surroundings, whatever the typed text's.
+    StartEdgeAlignment::install(field_);
 
     clearButton_ = new KitIconButton(QStringLiteral("x"), 16, 28,
                                      [](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; }, this);

@@ -2,10 +2,14 @@
 
 #include "features/chats/application/ticket_form_options.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QListView>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -34,6 +38,7 @@
 #include "support/children_of_type.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
+#include "support/painted_texts.h"
 #include "support/themed_window.h"
 
 using namespace chats_test;
@@ -281,6 +286,70 @@ TEST_F(TicketPageTest, TheTicketSearchShowsItsHintInTheLanguageShown) {
     EXPECT_TRUE(waitUntil([&] { return search->field()->placeholderText() == QStringLiteral("بحث"); }));
     themed.scope().setChild(nullptr);
     delete page;
+}
+
+namespace {
+
+// The runs drawn on the line of the run holding `word`.
+std::vector<test_support::PaintedRun> lineOf(const std::vector<test_support::PaintedRun>& runs, const QString& word) {
+    const auto holder = std::find_if(runs.begin(), runs.end(), [&](const auto& r) { return r.text.contains(word); });
+    if (holder == runs.end()) return {};
+    std::vector<test_support::PaintedRun> line;
+    for (const auto& r : runs)
+        if (std::abs(r.baseline - holder->baseline) < 1) line.push_back(r);
+    return line;
+}
+
+}  // namespace
+
+// A cut title ends in its ellipsis at its own end in either language, on the list's card and in
+// the chat's header: a Latin title on its right, an Arabic one on its left. A card's lines start
+// at the line's start.
+TEST_F(TicketPageTest, ACutTitleEndsInItsEllipsisAtItsOwnEndOnTheCardAndInTheChatHeader) {
+    const QString latin = QStringLiteral("Printer not working at the front counter since this morning and receipts come out blank");
+    const QString arabic = QStringLiteral("الطابعة لا تعمل عند الكاشير الأمامي منذ صباح اليوم والفواتير تخرج فارغة تماما");
+    for (const char* language : {"en", "ar"})
+        for (const QString& title : {latin, arabic}) {
+            const bool latinTitle = title == latin;
+            const QString firstWord = title.section(u' ', 0, 0);
+            const Qt::AlignmentFlag ownEnd = latinTitle ? Qt::AlignRight : Qt::AlignLeft;
+            SCOPED_TRACE(std::string(language) + (latinTitle ? " Latin title" : " Arabic title"));
+            w.bloc->add(TicketChatSessionReset{true});
+            ASSERT_TRUE(test_support::drainPostedEvents());
+            w.proxy.next("get", "?per_page=10", answer(200, ticketsPage({{.id = 42, .title = title}, {.id = 43, .title = "Scanner"}})));
+            ThemedWindow themed(GalleryCase{false, language});
+            ASSERT_TRUE(themed.ready());
+            TicketPageContent* page = showPage(themed);
+            ASSERT_TRUE(waitUntil([&] { return page->ticketsList() && page->ticketsList()->model()->rowCount() == 2; }));
+
+            QWidget* cards = page->ticketsList()->list()->viewport();
+            test_support::PaintedTexts drawn(cards->size());
+            {
+                QPainter painter(&drawn);
+                painter.setLayoutDirection(cards->layoutDirection());  // as a painter on the view takes it
+                cards->render(&painter);
+            }
+            EXPECT_EQ(test_support::ellipsisSide(lineOf(drawn.runs(), firstWord)), ownEnd) << "card";
+            // The short title starts where the line starts.
+            const std::vector<test_support::PaintedRun> shortTitle = lineOf(drawn.runs(), QStringLiteral("Scanner"));
+            ASSERT_EQ(shortTitle.size(), 1u);
+            if (QString::fromLatin1(language) == QLatin1String("ar"))
+                EXPECT_GT(shortTitle.front().left, cards->width() / 2.0) << "short title at " << shortTitle.front().left;
+            else
+                EXPECT_LT(shortTitle.front().right, cards->width() / 2.0) << "short title at " << shortTitle.front().right;
+
+            w.bloc->add(TicketChatSelectTicket{*w.listed(42)});
+            ASSERT_TRUE(waitUntil([&] { return page->chat() != nullptr; }));
+            auto* header = dynamic_cast<KitText*>(page->chat()->findChild<QWidget*>(QStringLiteral("chatTitle")));
+            ASSERT_NE(header, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return header->text() == title && header->isVisible(); }));
+            ASSERT_TRUE(header->isElidedAt(header->width()));
+            test_support::PaintedTexts headerDrawn(header->size());
+            header->render(&headerDrawn);
+            EXPECT_EQ(test_support::ellipsisSide(headerDrawn.runs()), ownEnd) << "chat header";
+            themed.scope().setChild(nullptr);
+            delete page;
+        }
 }
 
 // The form's field titles, made in the light theme, take the dark theme's text colour after a switch.

@@ -96,21 +96,21 @@ void TicketTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     const int titleHeight = QFontMetrics(titleFont).height();
     const int smallHeight = QFontMetrics(smallFont).height();
     int y = r.top() + 10;
-    const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    // Absolute: the painter takes the window's direction and would mirror a relative side again.
+    const Qt::Alignment align = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     const QRect titleRect(textLeft, y, textRight - textLeft, titleHeight);
     p->setFont(titleFont);
     p->setPen(scheme.onSurface);
-    p->drawText(titleRect, align | Qt::TextSingleLine, QFontMetrics(titleFont).elidedText(t.title, Qt::ElideRight, titleRect.width()));
+    p->drawText(titleRect, align | Qt::TextSingleLine, bidi::elided(t.title, titleFont, titleRect.width()));
     y += titleHeight + 1;
     p->setFont(smallFont);
     p->setPen(scheme.outline);
-    const QFontMetrics small(smallFont);
     const int textWidth = textRight - textLeft;
     p->drawText(QRect(textLeft, y, textWidth, smallHeight), align | Qt::TextSingleLine,
-                small.elidedText(idLabel_ + bidi::ltr(QString::number(t.id)), Qt::ElideRight, textWidth));
+                bidi::elided(idLabel_ + bidi::ltr(QString::number(t.id)), smallFont, textWidth));
     y += smallHeight;
     p->setPen(scheme.outlineVariant);
     p->drawText(QRect(textLeft, y, textWidth, smallHeight), align | Qt::TextSingleLine,
-                small.elidedText(bidi::isolated(ticket_display::timeText(t.createdAt, ctx::isAr(w))), Qt::ElideRight, textWidth));
+                bidi::elided(bidi::isolated(ticket_display::timeText(t.createdAt, ctx::isAr(w))), smallFont, textWidth));
     p->restore();
 }
