@@ -188,43 +188,52 @@ TEST_P(PaymentGalleryTest, CancelDialog) {
     }
 }
 
+// Built in the case's look, and built in the other language and theme and switched to the case's
+// while shown: the same picture.
 TEST_P(PaymentGalleryTest, SuccessPane) {
     const GalleryCase c = GetParam();
-    ThemedWindow themed(c);
-    ASSERT_TRUE(themed.ready());
-    PosOrdersBloc orders;
-    orders.add(PosOrdersCreateNewOrder{});
-    settle();
     auto data = std::make_shared<ReceiptData>();
     data->total = m("115");
     data->tenders = {ReceiptTender{QStringLiteral("Cash"), m("50"), {}, {}}, ReceiptTender{QStringLiteral("Card"), m("40"), QStringLiteral("VISA"), {}},
                      ReceiptTender{QStringLiteral("Cash"), m("29.50"), {}, {}}};
     data->change = m("4.50");
-
-    QWidget& window = themed.window();
-    window.resize(1000, 940);
-    window.show();
-    auto* page = new QWidget(&themed.scope());
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(16, 16, 16, 16);
-    row->setSpacing(16);
-    auto* wide = new PaymentSuccessPane(orders, data, std::nullopt, QStringLiteral("1"), QStringLiteral("RUH-20260101-000042"),
-                                        false, nullptr, page);
-    wide->setFixedSize(480, 900);
-    auto* narrow = new PaymentSuccessPane(orders, data, std::nullopt, QStringLiteral("1"),
-                                          QStringLiteral("RUH-20260101-000042"), true, nullptr, page);
-    narrow->setFixedSize(400, 900);
-    row->addWidget(wide);
-    row->addWidget(narrow);
-    row->addStretch();
-    themed.scope().setChild(page);
-    settle();
-    EXPECT_EQ(wide->newOrderButton()->height(), 60);
-    EXPECT_EQ(narrow->newOrderButton()->height(), 52);
-    for (PaymentSuccessPane* pane : {wide, narrow}) {
-        EXPECT_EQ(test_support::iconBesideTextProblem(*pane->newOrderButton(), c.arabic()), "");
+    const GalleryCase other{!c.dark, c.arabic() ? "en" : "ar"};
+    for (const bool switched : {false, true}) {
+        PosOrdersBloc orders;
+        orders.add(PosOrdersCreateNewOrder{});
+        settle();
+        ThemedWindow themed(switched ? other : c);
+        ASSERT_TRUE(themed.ready());
+        QWidget& window = themed.window();
+        window.resize(1000, 940);
+        window.show();
+        auto* page = new QWidget(&themed.scope());
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(16, 16, 16, 16);
+        row->setSpacing(16);
+        auto* wide = new PaymentSuccessPane(orders, data, std::nullopt, QStringLiteral("1"), QStringLiteral("RUH-20260101-000042"),
+                                            false, nullptr, page);
+        wide->setFixedSize(480, 900);
+        auto* narrow = new PaymentSuccessPane(orders, data, std::nullopt, QStringLiteral("1"),
+                                              QStringLiteral("RUH-20260101-000042"), true, nullptr, page);
+        narrow->setFixedSize(400, 900);
+        row->addWidget(wide);
+        row->addWidget(narrow);
+        row->addStretch();
+        themed.scope().setChild(page);
+        settle();
+        if (switched) {
+            ASSERT_TRUE(themed.switchTo(c.language, c.dark));
+        }
+        settle();
+        EXPECT_EQ(wide->newOrderButton()->height(), 60);
+        EXPECT_EQ(narrow->newOrderButton()->height(), 52);
+        for (PaymentSuccessPane* pane : {wide, narrow}) {
+            EXPECT_EQ(test_support::iconBesideTextProblem(*pane->newOrderButton(), c.arabic()), "");
+        }
+        check(window, c, switched ? QStringLiteral("payment_success_switched") : QStringLiteral("payment_success"));
+        themed.scope().setChild(nullptr);
     }
-    check(window, c, QStringLiteral("payment_success"));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCases, PaymentGalleryTest, ::testing::ValuesIn(allGalleryCases()),
