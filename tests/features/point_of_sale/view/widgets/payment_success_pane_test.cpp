@@ -14,6 +14,7 @@
 #include "support/await.h"
 #include "support/icon_text_columns.h"
 #include "support/kit_settings_guard.h"
+#include "support/picture_ink.h"
 #include "support/themed_window.h"
 #include "ui_kit/theme/kit_theme_holder.h"
 #include "ui_kit/widgets/bidi_text.h"
@@ -299,6 +300,7 @@ TEST(PaymentSuccessPaneSwitchTest, ALanguageOrThemeSwitchWhileShownIsFollowed) {
             EXPECT_EQ(pane->breakdownTexts(), want.rows) << which;
             EXPECT_EQ(pane->newOrderButton()->text(), want.newOrder) << which;
             EXPECT_EQ(pane->newOrderButton()->height(), pane->isNarrow() ? 52 : 60) << which;
+            EXPECT_EQ(test_support::labelRowsCut(*static_cast<QPushButton*>(pane->newOrderButton())), 0) << which;
 
             // Right to left in Arabic: each row's name at the right, its amount at the left.
             EXPECT_EQ(pane->layoutDirection(), s.to.arabic() ? Qt::RightToLeft : Qt::LeftToRight) << which;
