@@ -107,7 +107,7 @@ private:
 void styleFilled(QPushButton* button) {
     const ColorScheme& scheme = ctx::colorScheme(button);
     const int height = button->maximumHeight();
-    // No tap-target minimum from the window's sheet: it would push the label below the middle.
+    // Not the window sheet's tap-target minimum and padding, which leave the label a box shorter than its line.
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; "
                                          "min-height: 0px; padding: 0px 16px; }"
                                          "QPushButton:disabled { background: %3; color: %4; }")

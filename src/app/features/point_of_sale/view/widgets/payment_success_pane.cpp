@@ -379,7 +379,7 @@ void PaymentSuccessPane::restyle() {
     auto* button = static_cast<QPushButton*>(newOrder_);
     button->setFont(ctx::font(this, TextRole::titleMedium, 700));
     button->setIcon(KitIcons::pixmap(this, QStringLiteral("plus"), 20, scheme.onPrimary, devicePixelRatioF()));
-    // No tap-target minimum from the window's sheet: it would push the label below the middle.
+    // Not the window sheet's tap-target minimum and padding, which leave the label a box shorter than its line.
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; "
                                          "min-height: 0px; padding: 0px 16px; }")
                               .arg(scheme.primary.name(), scheme.onPrimary.name()));
