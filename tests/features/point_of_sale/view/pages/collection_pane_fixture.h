@@ -97,7 +97,7 @@ protected:
         startCollection(orders, total, tenders);
         settle();
     }
-    PaymentCollectionPane& show(int width = 1200) {
+    PaymentCollectionPane::Dependencies dependencies() {
         PaymentCollectionPane::Dependencies deps;
         deps.orders = &orders;
         deps.nearPay = &nearPayFake();
@@ -110,7 +110,10 @@ protected:
                 co_return dialogAnswer;
             };
         }
-        pane = std::make_unique<PaymentCollectionPane>(std::move(deps));
+        return deps;
+    }
+    PaymentCollectionPane& show(int width = 1200) {
+        pane = std::make_unique<PaymentCollectionPane>(dependencies());
         pane->resize(width, 800);
         pane->show();
         settle();

@@ -4,6 +4,7 @@
 
 #include "features/point_of_sale/view/pages/collection_pane_fixture.h"
 #include "features/point_of_sale/view/widgets/payment_success_pane.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 #include "ui_kit/widgets/modals/modal_host.h"
 #include "ui_kit/widgets/modals/modal_route.h"
@@ -134,7 +135,7 @@ TEST_F(PaymentCollectionFlowTest, TheSuccessPaneShowsTheChangeAndTheMethods) {
     approveCards(1);
     press("collectionConfirmCash");
     ASSERT_TRUE(waitUntil([&] { return success() != nullptr; }));
-    EXPECT_EQ(success()->subtitleText(), QStringLiteral("115.00 collected via Cash + Card"));
+    EXPECT_EQ(success()->subtitleText(), bidi::ltr(QStringLiteral("115.00")) + QStringLiteral(" collected via Cash + Card"));
     EXPECT_EQ(success()->breakdownTexts().last(), QStringLiteral("Change -4.50"));
     // The order stores what each tender paid.
     const auto stored = await(temp.db().select<db::OrderTender>());

@@ -50,7 +50,9 @@ protected:
     }
     void TearDown() override { AppMotion::setReduceMotion(reduceBefore_); }
 
-    void shoot(ThemedWindow& themed, Collection& collection, QSize size, const QString& stem) {
+    // With `switched`, the window shows another look first and is switched to the case's once the
+    // pane shows.
+    void shoot(ThemedWindow& themed, Collection& collection, QSize size, const QString& stem, bool switched = false) {
         QWidget& window = themed.window();
         window.resize(size);
         window.show();
@@ -58,6 +60,10 @@ protected:
         themed.scope().setChild(pane);
         collection.settle();
         const GalleryCase c = GetParam();
+        if (switched) {
+            ASSERT_TRUE(themed.switchTo(c.language, c.dark));
+            collection.settle();
+        }
         const QString folder = QStringLiteral(VANTO_TEST_ARTIFACTS) + QStringLiteral("/collection");
         ASSERT_TRUE(window.grab().toImage().save(c.artifactPath(folder, stem)));
         const QStringList problems = test_support::galleryProblems(window, c.picture(kServerTexts, kTenderNames));
@@ -122,6 +128,27 @@ TEST_P(PaymentCollectionGalleryTest, CollectionStates) {
         Collection narrow;
         narrow.collect("120", {{"Card", "20"}, {"Cash", "50"}, {"Cash", "50"}}, 2);
         shoot(themed, narrow, QSize(420, 820), QStringLiteral("collection_narrow_dots"));
+    }
+}
+
+// Built in the other language and theme, then switched to the case's while the steps show: the
+// pictures of the case's look.
+TEST_P(PaymentCollectionGalleryTest, StatesSwitchedWhileShown) {
+    const GalleryCase c = GetParam();
+    const QSize wide(1280, 760);
+    {
+        ThemedWindow themed({!c.dark, c.arabic() ? "en" : "ar"});
+        ASSERT_TRUE(themed.ready());
+        Collection cash;
+        cash.collect("115", {{"Card", "40"}, {"Cash", "50"}, {"Cash", "30"}}, 1);
+        shoot(themed, cash, wide, QStringLiteral("collection_cash_switched"), true);
+    }
+    {
+        ThemedWindow themed({!c.dark, c.arabic() ? "en" : "ar"});
+        ASSERT_TRUE(themed.ready());
+        Collection narrow;
+        narrow.collect("120", {{"Card", "20"}, {"Cash", "50"}, {"Cash", "50"}}, 2);
+        shoot(themed, narrow, QSize(420, 820), QStringLiteral("collection_narrow_dots_switched"), true);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "features/point_of_sale/view/widgets/collection_progress_dots.h"
 #include "features/point_of_sale/view/widgets/collection_tender_step.h"
 #include "support/kit_settings_guard.h"
+#include "support/themed_window.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
@@ -249,6 +250,16 @@ TEST_F(PaymentCollectionPaneTest, LayoutFollowsTheWidthAndTheNumberOfTenders) {
     EXPECT_EQ(dots->current(), 1);
 }
 
+// The total due is sized for the left pane as it is laid out, not as it stood when the pane was
+// made: 48 where it fits.
+TEST_F(PaymentCollectionPaneTest, TheTotalDueTakesFortyEightWhereItFits) {
+    collect("1234567.89", {{"Cash", "1234567.89", "cash-1"}});
+    show(1400);
+    auto* total = shown<SarPrice>(pane.get(), "collectionTotalDue");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->fontSize(), 48);
+}
+
 TEST_F(PaymentCollectionPaneTest, ASingleTenderShowsNeitherStepsNorDots) {
     collect("50", {{"Cash", "50", "cash-1"}});
     show(1200);
@@ -269,6 +280,104 @@ TEST_F(PaymentCollectionPaneTest, NoStepAnimatesUnderReducedMotion) {
     bool pulsing = false;
     for (auto* s : all<CollectionTenderStep>(pane.get())) pulsing = pulsing || (s->isVisible() && s->isPulsing());
     EXPECT_TRUE(pulsing);
+}
+
+// Each step's texts, its Back arrow and the left pane's texts follow a language switch (and a
+// theme switch) while the step shows, both ways.
+TEST_F(PaymentCollectionPaneTest, AStepFollowsALanguageSwitchWhileItShows) {
+    struct Case {
+        const char* what;
+        int width;
+        const char* total;
+        std::vector<FakeNearPayService::Step> terminal;
+        std::vector<std::tuple<const char*, const char*, const char*>> tenders;
+        // Object name, English, Arabic.
+        std::vector<std::tuple<const char*, const char*, const char*>> texts;
+    };
+    const Case cases[] = {
+        {"cash, wide",
+         1200,
+         "115",
+         {{true}},
+         {{"Cash", "50", "cash-1"}, {"Cash", "30", "cash-2"}, {"Card", "35", "card-1"}},
+         {{"collectionStepLabel", "Step 1 of 3", "خطوة 1 من 3"},
+          {"collectionTitle", "Collect Cash", "تحصيل النقد"},
+          {"collectionMessage", "Count the cash from the customer and confirm the amount is correct.",
+           "عد النقد من العميل وتأكد من صحة المبلغ."},
+          {"collectionConfirmCash", "✓  Cash Received — Confirm", "✓  تم استلام النقد — تأكيد"},
+          {"collectionBack", "Back", "العودة"},
+          {"collectionTotalDueLabel", "Total due", "المبلغ المستحق"},
+          {"collectionBottomLabel", "Remaining after this", "المتبقي بعد هذه الخطوة"}}},
+        {"card waiting, narrow",
+         600,
+         "100",
+         {{true, FakeNearPayService::never}},
+         {{"Card", "100", "card-1"}},
+         {{"collectionStepLabel", "Step 1 of 1", "خطوة 1 من 1"},
+          {"collectionTitle", "Charge Card", "شحن البطاقة"},
+          {"collectionMessage", "Ask the customer to tap, insert, or swipe their card on the terminal now.",
+           "اطلب من العميل تمرير أو إدخال أو تقريب بطاقته على الجهاز الآن."},
+          {"collectionWaitingText", "Waiting for terminal", "في انتظار الجهاز"},
+          {"collectionBack", "Back", "العودة"}}},
+        {"terminal unavailable, wide",
+         1200,
+         "100",
+         {{false}},
+         {{"Card", "100", "card-1"}},
+         {{"collectionTitle", "Failed to connect to NearPay terminal", "تعذر الاتصال بجهاز NearPay"},
+          {"collectionMessage", "Check the card terminal's connection, then retry or pay another way.",
+           "تحقق من اتصال جهاز البطاقات، ثم أعد المحاولة أو ادفع بطريقة أخرى."},
+          {"collectionRetry", "Retry", "إعادة المحاولة"},
+          {"collectionCancel", "Cancel", "إلغاء"},
+          {"collectionTotalDueLabel", "Total due", "المبلغ المستحق"},
+          {"collectionBottomLabel", "Final payment", "الدفعة الأخيرة"}}},
+    };
+    const auto textOf = [](QWidget* root, const char* name) -> QString {
+        for (QWidget* w : root->findChildren<QWidget*>(QString::fromLatin1(name))) {
+            if (!w->isVisible()) continue;
+            if (auto* text = dynamic_cast<KitText*>(w)) return text->text();
+            if (auto* button = dynamic_cast<QAbstractButton*>(w)) return button->text();
+        }
+        return QStringLiteral("(none shown)");
+    };
+    for (const LiveSwitch& s : liveSwitchCases()) {
+        for (const Case& c : cases) {
+            const std::string where = s.describe() + ", " + c.what;
+            fake = std::make_shared<FakeNearPayService>(clock);
+            fake->initializeSteps = {c.terminal.begin(), c.terminal.end()};
+            nearPay.reset();  // made anew with the pane, as in show()
+            collect(c.total, c.tenders);
+            ThemedWindow themed(s.from);
+            ASSERT_TRUE(themed.ready()) << where;
+            QPointer<PaymentCollectionPane> shownPane(new PaymentCollectionPane(dependencies(), &themed.scope()));
+            themed.scope().setChild(shownPane);
+            themed.window().resize(c.width, 800);
+            themed.window().show();
+            settle();
+            // The step shown once the terminal has answered.
+            const auto& [firstName, firstEn, firstAr] = c.texts[0];
+            const QString first = QString::fromUtf8(s.from.arabic() ? firstAr : firstEn);
+            ASSERT_TRUE(waitUntil([&] { return textOf(shownPane, firstName) == first; }))
+                << where << ": " << textOf(shownPane, firstName).toStdString();
+
+            ASSERT_TRUE(themed.switchTo(s.to.language, s.to.dark)) << where;
+            settle();
+            for (const auto& [name, en, ar] : c.texts)
+                EXPECT_EQ(textOf(shownPane, name).toStdString(), s.to.arabic() ? ar : en) << where << ", " << name;
+            EXPECT_EQ(shownPane->layoutDirection(), s.to.arabic() ? Qt::RightToLeft : Qt::LeftToRight) << where;
+            if (auto* back = shown<AppActionButton>(shownPane, "collectionBack")) {
+                EXPECT_EQ(back->shownIcon(), s.to.arabic() ? QStringLiteral("arrow-right") : QStringLiteral("arrow-left")) << where;
+            }
+            if (shownPane->isWideLayout()) {
+                // The steps' side stands at the start of the line.
+                const int left = shownPane->findChild<QWidget*>(QStringLiteral("collectionLeftPane"))->mapTo(shownPane, QPoint()).x();
+                const int right = shownPane->findChild<QWidget*>(QStringLiteral("collectionRightPane"))->mapTo(shownPane, QPoint()).x();
+                EXPECT_EQ(left > right, s.to.arabic()) << where;
+            }
+            themed.scope().setChild(nullptr);
+            delete shownPane.data();
+        }
+    }
 }
 
 TEST(CollectionTenderStepTest, LookSecondLineAndConnectorFollowTheStep) {

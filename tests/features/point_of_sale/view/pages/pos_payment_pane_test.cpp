@@ -2,12 +2,14 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QRegularExpression>
 
 #include "core/components/database/app_database.h"
 #include "core/components/database/daos/session_dao.h"
 #include "features/point_of_sale/application/active_pos_session_use_case.h"
 #include "support/database_idle.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "features/point_of_sale/view/near_pay_bloc.h"
 #include "features/point_of_sale/view/pages/pos_payment_pane.h"
@@ -19,6 +21,9 @@
 #include "features/point_of_sale/view/widgets/tender_tile.h"
 #include "features/point_of_sale/support/payment_items.h"
 #include "support/await.h"
+#include "support/kit_settings_guard.h"
+#include "support/picture_ink.h"
+#include "support/themed_window.h"
 #include "support/fake_near_pay_service.h"
 #include "support/log_capture.h"
 #include "support/temp_database.h"
@@ -397,6 +402,60 @@ TEST_F(PaymentPaneTest, ATerminalFailureShowsAsAnErrorToast) {
     auto* toast = static_cast<ToastOverlay*>(toasts[0]);
     EXPECT_EQ(toast->text(), QStringLiteral("Failed to connect to NearPay terminal"));
     EXPECT_TRUE(toast->isError());
+}
+
+// Every text of the pane, wide and narrow, follows a language or theme switch while it shows: the
+// methods, Validate (in the new language's face, its label in the middle), the title and the
+// remaining row or the status strip, laid out for the new direction.
+TEST_F(PaymentPaneTest, ALanguageOrThemeSwitchWhileShownIsFollowed) {
+    ReduceMotionGuard motion{true};
+    for (const LiveSwitch& s : liveSwitchCases()) {
+        const std::string where = s.describe();
+        cart("80");
+        send(PosOrdersAddTender{QStringLiteral("Cash"), m("80"), QStringLiteral("cash")});  // paid: Validate is offered
+        ThemedWindow themed(s.from);
+        ASSERT_TRUE(themed.ready()) << where;
+        auto* page = new QWidget(&themed.scope());
+        auto* row = new QHBoxLayout(page);
+        auto* wide = new PaymentPane(orders, nullptr, nullptr, page);
+        wide->setFixedSize(1000, 760);
+        auto* narrow = new PaymentPane(orders, nullptr, nullptr, page);
+        narrow->setFixedSize(410, 760);
+        row->addWidget(wide);
+        row->addWidget(narrow);
+        themed.scope().setChild(page);
+        themed.window().resize(1460, 800);
+        themed.window().show();
+        settle();
+        ASSERT_EQ(wide->layoutKind(), PaymentPane::Layout::wide) << where;
+        ASSERT_EQ(narrow->layoutKind(), PaymentPane::Layout::narrow) << where;
+
+        ASSERT_TRUE(themed.switchTo(s.to.language, s.to.dark)) << where;
+        settle();
+        const bool ar = s.to.arabic();
+        for (PaymentPane* pane : {wide, narrow}) {
+            const std::string which = where + (pane == wide ? ", wide" : ", narrow");
+            EXPECT_EQ(pane->cardButton()->text(), ar ? QStringLiteral("بطاقة ائتمان") : QStringLiteral("Credit Card")) << which;
+            EXPECT_EQ(pane->cashButton()->text(), ar ? QStringLiteral("نقدي") : QStringLiteral("Cash")) << which;
+            EXPECT_EQ(pane->validateButton()->text(), ar ? QStringLiteral("تأكيد") : QStringLiteral("Validate")) << which;
+            EXPECT_EQ(pane->validateButton()->font().family(), ctx::font(pane, TextRole::titleMedium, 700).family()) << which;
+            ASSERT_TRUE(pane->validateButton()->isEnabled()) << which;
+            EXPECT_EQ(test_support::labelRowsCut(*static_cast<QPushButton*>(pane->validateButton())), 0) << which;
+            if (pane == wide) {
+                EXPECT_EQ(pane->remainingLabel(), ar ? QStringLiteral("المتبقي") : QStringLiteral("Remaining")) << which;
+            } else {
+                EXPECT_EQ(pane->remainingLabel(), ar ? QStringLiteral("اكتمل الدفع") : QStringLiteral("Payment Complete")) << which;
+            }
+            EXPECT_EQ(pane->layoutDirection(), ar ? Qt::RightToLeft : Qt::LeftToRight) << which;
+        }
+        auto* title = static_cast<KitText*>(narrow->findChild<QWidget*>(QStringLiteral("paymentTitle")));
+        EXPECT_EQ(title->text(), ar ? QStringLiteral("ادفع") : QStringLiteral("Pay")) << where;
+        // The tenders' side at the start of the line, the keypad's at its end.
+        const int start = wide->findChild<QWidget*>(QStringLiteral("paymentStartPane"))->mapTo(wide, QPoint()).x();
+        const int end = wide->findChild<QWidget*>(QStringLiteral("paymentEndPane"))->mapTo(wide, QPoint()).x();
+        EXPECT_EQ(start > end, ar) << where;
+        themed.scope().setChild(nullptr);
+    }
 }
 
 TEST(PaymentPaneRouteTest, TheShellOnItsRouteShowsTenderEntry) {

@@ -69,51 +69,61 @@ protected:
     ReduceMotionGuard motion{true};
 };
 
+// Built in the case's look, and built in the other language and theme and switched to the case's
+// while shown: the same picture.
 TEST_P(PaymentGalleryTest, TenderEntry) {
     const GalleryCase c = GetParam();
-    ThemedWindow themed(c);
-    ASSERT_TRUE(themed.ready());
-    PosOrdersBloc partial, overpaid, exact;
-    tab(partial, "230",
-        {tender("cash", "Cash", "20"), tender("visa", "Card", "50", TenderStatus::approved, QStringLiteral("VISA")),
-         tender("declined", "Card", "30", TenderStatus::declined), tender("failed", "Card", "10", TenderStatus::failed),
-         tender("pending", "Card", "15", TenderStatus::pending)},
-        QStringLiteral("cash"));
-    tab(overpaid, "80", {tender("cash", "Cash", "100")}, QStringLiteral("cash"));
-    tab(exact, "80", {tender("card", "Card", "30", TenderStatus::approved, QStringLiteral("mada")), tender("cash", "Cash", "50")});
+    const GalleryCase other{!c.dark, c.arabic() ? "en" : "ar"};
+    for (const bool switched : {false, true}) {
+        PosOrdersBloc partial, overpaid, exact;
+        tab(partial, "230",
+            {tender("cash", "Cash", "20"), tender("visa", "Card", "50", TenderStatus::approved, QStringLiteral("VISA")),
+             tender("declined", "Card", "30", TenderStatus::declined), tender("failed", "Card", "10", TenderStatus::failed),
+             tender("pending", "Card", "15", TenderStatus::pending)},
+            QStringLiteral("cash"));
+        tab(overpaid, "80", {tender("cash", "Cash", "100")}, QStringLiteral("cash"));
+        tab(exact, "80", {tender("card", "Card", "30", TenderStatus::approved, QStringLiteral("mada")), tender("cash", "Cash", "50")});
+        ThemedWindow themed(switched ? other : c);
+        ASSERT_TRUE(themed.ready());
 
-    QWidget& window = themed.window();
-    window.resize(1460, 1640);
-    window.show();
-    auto* page = new QWidget(&themed.scope());
-    auto* grid = new QVBoxLayout(page);
-    grid->setContentsMargins(16, 16, 16, 16);
-    grid->setSpacing(16);
-    // A row of a wide pane and a narrow one, each over its own cart.
-    auto row = [&](PosOrdersBloc& wideCart, PosOrdersBloc& narrowCart) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(16);
-        auto* first = new PaymentPane(wideCart, nullptr, nullptr, page);
-        first->setFixedSize(1000, 760);
-        auto* second = new PaymentPane(narrowCart, nullptr, nullptr, page);
-        second->setFixedSize(410, 760);
-        line->addWidget(first);
-        line->addWidget(second);
-        line->addStretch();
-        grid->addLayout(line);
-        return std::pair{first, second};
-    };
-    const auto [wide, narrow] = row(partial, partial);
-    const auto [over, done] = row(overpaid, exact);
-    themed.scope().setChild(page);
-    settle();
-    ASSERT_EQ(wide->layoutKind(), PaymentPane::Layout::wide);
-    ASSERT_EQ(narrow->layoutKind(), PaymentPane::Layout::narrow);
-    EXPECT_EQ(wide->validateButton()->height(), 60);
-    EXPECT_EQ(narrow->validateButton()->height(), 52);
-    EXPECT_EQ(over->remainingAmount(), QStringLiteral("-20.00"));
-    EXPECT_EQ(done->remainingAmount(), QStringLiteral("0.00"));
-    check(window, c, QStringLiteral("tender_entry"));
+        QWidget& window = themed.window();
+        window.resize(1460, 1640);
+        window.show();
+        auto* page = new QWidget(&themed.scope());
+        auto* grid = new QVBoxLayout(page);
+        grid->setContentsMargins(16, 16, 16, 16);
+        grid->setSpacing(16);
+        // A row of a wide pane and a narrow one, each over its own cart.
+        auto row = [&](PosOrdersBloc& wideCart, PosOrdersBloc& narrowCart) {
+            auto* line = new QHBoxLayout;
+            line->setSpacing(16);
+            auto* first = new PaymentPane(wideCart, nullptr, nullptr, page);
+            first->setFixedSize(1000, 760);
+            auto* second = new PaymentPane(narrowCart, nullptr, nullptr, page);
+            second->setFixedSize(410, 760);
+            line->addWidget(first);
+            line->addWidget(second);
+            line->addStretch();
+            grid->addLayout(line);
+            return std::pair{first, second};
+        };
+        const auto [wide, narrow] = row(partial, partial);
+        const auto [over, done] = row(overpaid, exact);
+        themed.scope().setChild(page);
+        settle();
+        if (switched) {
+            ASSERT_TRUE(themed.switchTo(c.language, c.dark));
+            settle();
+        }
+        ASSERT_EQ(wide->layoutKind(), PaymentPane::Layout::wide);
+        ASSERT_EQ(narrow->layoutKind(), PaymentPane::Layout::narrow);
+        EXPECT_EQ(wide->validateButton()->height(), 60);
+        EXPECT_EQ(narrow->validateButton()->height(), 52);
+        EXPECT_EQ(over->remainingAmount(), QStringLiteral("-20.00"));
+        EXPECT_EQ(done->remainingAmount(), QStringLiteral("0.00"));
+        check(window, c, switched ? QStringLiteral("tender_entry_switched") : QStringLiteral("tender_entry"));
+        themed.scope().setChild(nullptr);
+    }
 }
 
 TEST_P(PaymentGalleryTest, CancelDialog) {
@@ -188,43 +198,52 @@ TEST_P(PaymentGalleryTest, CancelDialog) {
     }
 }
 
+// Built in the case's look, and built in the other language and theme and switched to the case's
+// while shown: the same picture.
 TEST_P(PaymentGalleryTest, SuccessPane) {
     const GalleryCase c = GetParam();
-    ThemedWindow themed(c);
-    ASSERT_TRUE(themed.ready());
-    PosOrdersBloc orders;
-    orders.add(PosOrdersCreateNewOrder{});
-    settle();
     auto data = std::make_shared<ReceiptData>();
     data->total = m("115");
     data->tenders = {ReceiptTender{QStringLiteral("Cash"), m("50"), {}, {}}, ReceiptTender{QStringLiteral("Card"), m("40"), QStringLiteral("VISA"), {}},
                      ReceiptTender{QStringLiteral("Cash"), m("29.50"), {}, {}}};
     data->change = m("4.50");
-
-    QWidget& window = themed.window();
-    window.resize(1000, 940);
-    window.show();
-    auto* page = new QWidget(&themed.scope());
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(16, 16, 16, 16);
-    row->setSpacing(16);
-    auto* wide = new PaymentSuccessPane(orders, data, std::nullopt, QStringLiteral("1"), QStringLiteral("RUH-20260101-000042"),
-                                        false, nullptr, page);
-    wide->setFixedSize(480, 900);
-    auto* narrow = new PaymentSuccessPane(orders, data, std::nullopt, QStringLiteral("1"),
-                                          QStringLiteral("RUH-20260101-000042"), true, nullptr, page);
-    narrow->setFixedSize(400, 900);
-    row->addWidget(wide);
-    row->addWidget(narrow);
-    row->addStretch();
-    themed.scope().setChild(page);
-    settle();
-    EXPECT_EQ(wide->newOrderButton()->height(), 60);
-    EXPECT_EQ(narrow->newOrderButton()->height(), 52);
-    for (PaymentSuccessPane* pane : {wide, narrow}) {
-        EXPECT_EQ(test_support::iconBesideTextProblem(*pane->newOrderButton(), c.arabic()), "");
+    const GalleryCase other{!c.dark, c.arabic() ? "en" : "ar"};
+    for (const bool switched : {false, true}) {
+        PosOrdersBloc orders;
+        orders.add(PosOrdersCreateNewOrder{});
+        settle();
+        ThemedWindow themed(switched ? other : c);
+        ASSERT_TRUE(themed.ready());
+        QWidget& window = themed.window();
+        window.resize(1000, 940);
+        window.show();
+        auto* page = new QWidget(&themed.scope());
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(16, 16, 16, 16);
+        row->setSpacing(16);
+        auto* wide = new PaymentSuccessPane(orders, data, std::nullopt, QStringLiteral("1"), QStringLiteral("RUH-20260101-000042"),
+                                            false, nullptr, page);
+        wide->setFixedSize(480, 900);
+        auto* narrow = new PaymentSuccessPane(orders, data, std::nullopt, QStringLiteral("1"),
+                                              QStringLiteral("RUH-20260101-000042"), true, nullptr, page);
+        narrow->setFixedSize(400, 900);
+        row->addWidget(wide);
+        row->addWidget(narrow);
+        row->addStretch();
+        themed.scope().setChild(page);
+        settle();
+        if (switched) {
+            ASSERT_TRUE(themed.switchTo(c.language, c.dark));
+        }
+        settle();
+        EXPECT_EQ(wide->newOrderButton()->height(), 60);
+        EXPECT_EQ(narrow->newOrderButton()->height(), 52);
+        for (PaymentSuccessPane* pane : {wide, narrow}) {
+            EXPECT_EQ(test_support::iconBesideTextProblem(*pane->newOrderButton(), c.arabic()), "");
+        }
+        check(window, c, switched ? QStringLiteral("payment_success_switched") : QStringLiteral("payment_success"));
+        themed.scope().setChild(nullptr);
     }
-    check(window, c, QStringLiteral("payment_success"));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCases, PaymentGalleryTest, ::testing::ValuesIn(allGalleryCases()),

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/state/bloc_observer.h"
@@ -11,9 +12,15 @@
 #include "features/point_of_sale/view/widgets/payment_success_pane.h"
 #include "features/point_of_sale/support/payment_items.h"
 #include "support/await.h"
+#include "support/icon_text_columns.h"
 #include "support/kit_settings_guard.h"
+#include "support/picture_ink.h"
+#include "support/themed_window.h"
 #include "ui_kit/theme/kit_theme_holder.h"
+#include "ui_kit/widgets/bidi_text.h"
+#include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
+#include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 
 using test_support::waitUntil;
@@ -110,7 +117,7 @@ protected:
 
 TEST_F(PaymentSuccessPaneTest, NamesEachMethodOnceAndShowsTheChange) {
     auto* pane = show(receipt("115", {{"Cash", "50"}, {"Card", "40"}, {"Cash", "29.50"}}, "4.50"), pdf());
-    EXPECT_EQ(pane->subtitleText(), QStringLiteral("115.00 collected via Cash + Card"));
+    EXPECT_EQ(pane->subtitleText(), bidi::ltr(QStringLiteral("115.00")) + QStringLiteral(" collected via Cash + Card"));
     EXPECT_EQ(pane->breakdownTexts(),
               (QStringList{QStringLiteral("Cash 50.00"), QStringLiteral("Card 40.00"), QStringLiteral("Cash 29.50"),
                            QStringLiteral("Change -4.50")}));
@@ -203,8 +210,119 @@ TEST_F(PaymentSuccessPaneTest, ArabicPaneNamesTheTenderMethodsInArabic) {
     holder.setLocale(QLocale(QLocale::Arabic));
     window.setLocale(QLocale(QLocale::Arabic));
     auto* pane = show(receipt("115", {{"Cash", "80"}, {"Card", "35"}}), std::nullopt, false);
-    EXPECT_EQ(pane->subtitleText(), QStringLiteral("115.00 تم تحصيله عبر نقدي + بطاقة"));
+    EXPECT_EQ(pane->subtitleText(), bidi::ltr(QStringLiteral("115.00")) + QStringLiteral(" تم تحصيله عبر نقدي + بطاقة"));
     EXPECT_EQ(pane->breakdownTexts(), (QStringList{QStringLiteral("نقدي 80.00"), QStringLiteral("بطاقة 35.00")}));
+}
+
+// What the pane shows in one language: title, subtitle, the two headings, each tile's title and
+// subtitle (wide, then narrow), the breakdown rows and New Order.
+struct PaneTexts {
+    QString title, subtitle, breakdown, next;
+    QStringList wideTiles, narrowTiles, rows;
+    QString newOrder;
+};
+
+PaneTexts expectedTexts(bool arabic) {
+    if (arabic)
+        return {QStringLiteral("اكتمل الدفع"),
+                bidi::ltr(QStringLiteral("115.00")) + QStringLiteral(" تم تحصيله عبر نقدي + بطاقة"),
+                QStringLiteral("تفاصيل الدفع"),
+                QStringLiteral("ماذا بعد؟"),
+                {QStringLiteral("طباعة إيصال"), QStringLiteral("إيصال حراري للعميل"), QStringLiteral("طباعة فاتورة"),
+                 QStringLiteral("فاتورة ضريبية A4 مع تفاصيل الدفع"), QStringLiteral("إرسال إيصال بالبريد"),
+                 QStringLiteral("إرسال نسخة رقمية للعميل"), QStringLiteral("إرسال عبر واتساب"), QStringLiteral("إرسال نسخة رقمية للعميل")},
+                {QStringLiteral("طباعة إيصال"), QStringLiteral("Thermal receipt"), QStringLiteral("طباعة فاتورة"), QStringLiteral("A4 Tax"),
+                 QStringLiteral("إرسال إيصال بالبريد"), QStringLiteral("Digital Copy"), QStringLiteral("إرسال عبر واتساب"),
+                 QStringLiteral("إرسال نسخة رقمية للعميل")},
+                {QStringLiteral("نقدي 50.00"), QStringLiteral("بطاقة 40.00"), QStringLiteral("نقدي 29.50"), QStringLiteral("الباقي المسترد -4.50")},
+                QStringLiteral("طلب جديد")};
+    return {QStringLiteral("Payment Complete"),
+            bidi::ltr(QStringLiteral("115.00")) + QStringLiteral(" collected via Cash + Card"),
+            QStringLiteral("Payment Breakdown"),
+            QStringLiteral("What's next?"),
+            {QStringLiteral("Print Receipt"), QStringLiteral("Thermal receipt for customer"), QStringLiteral("Print Invoice"),
+             QStringLiteral("Full A4 tax invoice with split details"), QStringLiteral("Email Receipt"),
+             QStringLiteral("Send digital copy to customer"), QStringLiteral("WhatsApp Receipt"), QStringLiteral("Send digital copy to customer")},
+            {QStringLiteral("Print Receipt"), QStringLiteral("Thermal receipt"), QStringLiteral("Print Invoice"), QStringLiteral("A4 Tax"),
+             QStringLiteral("Email Receipt"), QStringLiteral("Digital Copy"), QStringLiteral("WhatsApp Receipt"),
+             QStringLiteral("Send digital copy to customer")},
+            {QStringLiteral("Cash 50.00"), QStringLiteral("Card 40.00"), QStringLiteral("Cash 29.50"), QStringLiteral("Change -4.50")},
+            QStringLiteral("New Order")};
+}
+
+KitText* kitText(QWidget* pane, const char* name) {
+    return static_cast<KitText*>(pane->findChild<QWidget*>(QString::fromLatin1(name)));
+}
+
+QStringList tileTexts(PaymentSuccessPane* pane) {
+    QStringList texts;
+    for (int i = 0; i < 4; ++i)
+        for (auto* w : pane->actionButton(PaymentSuccessPane::Action(i))->findChildren<QWidget*>())
+            if (auto* t = dynamic_cast<KitText*>(w)) texts << t->text();
+    return texts;
+}
+
+// Every text of the pane in the language and the direction it is switched to, each row laid out
+// for that direction, and the colours of the theme it is switched to.
+TEST(PaymentSuccessPaneSwitchTest, ALanguageOrThemeSwitchWhileShownIsFollowed) {
+    ReduceMotionGuard motion{true};
+    for (const LiveSwitch& s : liveSwitchCases()) {
+        const std::string where = s.describe();
+        PosOrdersBloc orders;  // outlives the panes
+        orders.add(PosOrdersCreateNewOrder{});
+        ThemedWindow themed(s.from);
+        ASSERT_TRUE(themed.ready()) << where;
+        auto* page = new QWidget(&themed.scope());
+        auto* row = new QHBoxLayout(page);
+        auto* wide = new PaymentSuccessPane(orders, receipt("115", {{"Cash", "50"}, {"Card", "40"}, {"Cash", "29.50"}}, "4.50"),
+                                            std::nullopt, QStringLiteral("1"), QStringLiteral("RUH-20260101-000042"), false, nullptr, page);
+        auto* narrow = new PaymentSuccessPane(orders, receipt("115", {{"Cash", "50"}, {"Card", "40"}, {"Cash", "29.50"}}, "4.50"),
+                                              std::nullopt, QStringLiteral("1"), QStringLiteral("RUH-20260101-000042"), true, nullptr, page);
+        row->addWidget(wide);
+        row->addWidget(narrow);
+        themed.scope().setChild(page);
+        themed.window().resize(1000, 940);
+        themed.window().show();
+        QApplication::processEvents();
+        ASSERT_EQ(wide->breakdownTexts(), expectedTexts(s.from.arabic()).rows) << where;
+
+        ASSERT_TRUE(themed.switchTo(s.to.language, s.to.dark)) << where;
+        QApplication::processEvents();
+        const PaneTexts want = expectedTexts(s.to.arabic());
+        for (PaymentSuccessPane* pane : {wide, narrow}) {
+            const std::string which = where + (pane->isNarrow() ? ", narrow" : ", wide");
+            EXPECT_EQ(kitText(pane, "successTitle")->text(), want.title) << which;
+            EXPECT_EQ(pane->subtitleText(), want.subtitle) << which;
+            EXPECT_EQ(kitText(pane, "successSubtitle")->text(), want.subtitle) << which;
+            EXPECT_EQ(kitText(pane, "successBreakdownHeading")->text(), want.breakdown) << which;
+            EXPECT_EQ(kitText(pane, "successNextHeading")->text(), want.next) << which;
+            EXPECT_EQ(tileTexts(pane), pane->isNarrow() ? want.narrowTiles : want.wideTiles) << which;
+            EXPECT_EQ(pane->breakdownTexts(), want.rows) << which;
+            EXPECT_EQ(pane->newOrderButton()->text(), want.newOrder) << which;
+            EXPECT_EQ(pane->newOrderButton()->height(), pane->isNarrow() ? 52 : 60) << which;
+            EXPECT_EQ(test_support::labelRowsCut(*static_cast<QPushButton*>(pane->newOrderButton())), 0) << which;
+
+            // Right to left in Arabic: each row's name at the right, its amount at the left.
+            EXPECT_EQ(pane->layoutDirection(), s.to.arabic() ? Qt::RightToLeft : Qt::LeftToRight) << which;
+            const auto names = pane->findChildren<QWidget*>(QStringLiteral("successBreakdownName"));
+            const auto amounts = pane->findChildren<QWidget*>(QStringLiteral("successBreakdownAmount"));
+            ASSERT_EQ(names.size(), 4) << which;
+            ASSERT_EQ(amounts.size(), 4) << which;
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                const int name = names[i]->mapTo(pane, QPoint()).x();
+                const int amount = amounts[i]->mapTo(pane, QPoint()).x();
+                EXPECT_EQ(name > amount, s.to.arabic()) << which << ", row " << i;
+            }
+            EXPECT_EQ(test_support::iconBesideTextProblem(*pane->newOrderButton(), s.to.arabic()), "") << which;
+
+            // The change row and the reference pill in the colours of the new theme.
+            const ColorScheme& scheme = ctx::colorScheme(pane);
+            EXPECT_EQ(static_cast<SarPrice*>(amounts.back())->textColor(), scheme.error) << which;
+            EXPECT_TRUE(pane->findChild<QWidget*>(QStringLiteral("successReference"))->styleSheet().contains(scheme.surfaceContainerHigh.name()))
+                << which;
+        }
+        themed.scope().setChild(nullptr);
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 #include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/theme_follower.h"
 
 using namespace std::chrono_literals;
 using Content = PaymentCollectionPane::Content;
@@ -191,12 +192,14 @@ private:
 
 }  // namespace
 
-// One step's content: cash, card waiting, error or card approved (or a progress indicator).
+// One step's content: cash, card waiting, error or card approved (or a progress indicator). Its
+// texts follow the language where it stands.
 class CollectionStepView : public QWidget {
 public:
     struct Inputs {
         Content kind = Content::progress;
-        QString stepLabel;
+        int step = 0;   // from 1
+        int steps = 0;
         QString amount;
         QString message;
         std::function<void()> onConfirm;
@@ -206,7 +209,7 @@ public:
         bool terminalUnavailable = false;  // the error is the card terminal's set-up, not a declined card
     };
 
-    CollectionStepView(const Inputs& in, QWidget* parent) : QWidget(parent) {
+    CollectionStepView(const Inputs& in, QWidget* parent) : QWidget(parent), in_(in) {
         setObjectName(QStringLiteral("collectionStepView"));
         auto* column = new QVBoxLayout(this);
         const int gap = in.narrow ? 10 : 14;
@@ -219,18 +222,82 @@ public:
             return;
         }
         column->addStretch();
-        auto* label = new KitText(in.stepLabel, TextRole::labelMedium, this);
-        label->setObjectName(QStringLiteral("collectionStepLabel"));
-        label->setUppercase(true);
-        label->setWeight(700);
-        label->setLetterSpacing(1);
-        label->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
-        label->setAlignment(Qt::AlignHCenter);
-        column->addWidget(label, 0, Qt::AlignHCenter);
+        label_ = new KitText(QString(), TextRole::labelMedium, this);
+        label_->setObjectName(QStringLiteral("collectionStepLabel"));
+        label_->setUppercase(true);
+        label_->setWeight(700);
+        label_->setLetterSpacing(1);
+        label_->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
+        label_->setAlignment(Qt::AlignHCenter);
+        column->addWidget(label_, 0, Qt::AlignHCenter);
         column->addWidget(contentBadge(in.kind, in.narrow, this), 0, Qt::AlignHCenter);
 
+        title_ = new KitText(QString(), in.narrow ? TextRole::titleMedium : TextRole::titleLarge, this);
+        title_->setObjectName(QStringLiteral("collectionTitle"));
+        title_->setWeight(700);
+        title_->setAlignment(Qt::AlignHCenter);
+        title_->setMaxLines(2);
+        if (in.kind == Content::error) title_->setColor([](const QWidget* w) { return ctx::colorScheme(w).error; });
+        column->addWidget(title_);
+        body_ = new KitText(QString(), TextRole::bodyMedium, this);
+        body_->setObjectName(QStringLiteral("collectionMessage"));
+        body_->setMaxLines(0);
+        body_->setAlignment(Qt::AlignHCenter);
+        body_->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
+        column->addWidget(body_);
+        auto* amount = new SarPrice(in.amount, SarPrice::Style{in.narrow ? TextRole::headlineSmall : TextRole::headlineMedium, {}, 700, {}},
+                                    {}, this);
+        amount->setObjectName(QStringLiteral("collectionAmount"));
+        column->addWidget(amount, 0, Qt::AlignHCenter);
+
+        const double height = in.narrow ? 48 : 56;
+        if (in.kind == Content::cash) {
+            confirm_ = new AppActionButton(QString(), in.onConfirm, styled(greenStyle(height)), this);
+            confirm_->setObjectName(QStringLiteral("collectionConfirmCash"));
+            column->addWidget(confirm_);
+        }
+        if (in.kind == Content::cardWaiting) {
+            auto* pill = new QFrame(this);
+            pill->setObjectName(QStringLiteral("collectionWaitingPill"));
+            pill->setStyleSheet(QStringLiteral("#collectionWaitingPill { background: %1; border-radius: 16px; }")
+                                    .arg(withAlpha(kBlue, 0.1).name(QColor::HexArgb)));
+            auto* row = new QHBoxLayout(pill);
+            row->setContentsMargins(14, 6, 14, 6);
+            row->setSpacing(8);
+            row->addWidget(new DotLoader(pill));
+            waiting_ = new KitText(QString(), TextRole::labelMedium, pill);
+            waiting_->setObjectName(QStringLiteral("collectionWaitingText"));
+            waiting_->setColor(kBlue);
+            waiting_->setWeight(600);
+            row->addWidget(waiting_);
+            column->addWidget(pill, 0, Qt::AlignHCenter);
+        }
+        if ((in.kind == Content::cash || in.kind == Content::cardWaiting) && in.onCancel) {
+            back_ = new AppActionButton(QString(), in.onCancel, styled(textStyle(), QStringLiteral("arrow-start")), this);
+            back_->setObjectName(QStringLiteral("collectionBack"));
+            column->addWidget(back_, 0, Qt::AlignHCenter);
+        }
+        if (in.kind == Content::error) {
+            retry_ = new AppActionButton(QString(), in.onRetry ? in.onRetry : [] {},
+                                         styled(filledStyle([](const QWidget* w) { return ctx::colorScheme(w).primary; }, height),
+                                                QStringLiteral("refresh"), bool(in.onRetry)),
+                                         this);
+            retry_->setObjectName(QStringLiteral("collectionRetry"));
+            column->addWidget(retry_);
+            cancel_ = new AppActionButton(QString(), in.onCancel ? in.onCancel : [] {}, styled(outlinedStyle(height)), this);
+            cancel_->setObjectName(QStringLiteral("collectionCancel"));
+            column->addWidget(cancel_);
+        }
+        column->addStretch();
+        ThemeFollower::install(this, [this] { retranslate(); });
+    }
+
+private:
+    void retranslate() {
+        label_->setText(ctx::tr2(this, "Step ", "خطوة ") + QString::number(in_.step) + ctx::tr2(this, " of ", " من ") +
+                        QString::number(in_.steps));
         QString titleText, bodyText;
-        switch (in.kind) {
+        switch (in_.kind) {
         case Content::cash:
             titleText = ctx::tr2(this, "Collect Cash", "تحصيل النقد");
             bodyText = ctx::tr2(this, "Count the cash from the customer and confirm the amount is correct.",
@@ -242,15 +309,15 @@ public:
                                 "اطلب من العميل تمرير أو إدخال أو تقريب بطاقته على الجهاز الآن.");
             break;
         case Content::error:
-            if (in.terminalUnavailable) {
+            if (in_.terminalUnavailable) {
                 titleText = ctx::tr2(this, "Failed to connect to NearPay terminal", "تعذر الاتصال بجهاز NearPay");
-                bodyText = in.message == u"Failed to connect to NearPay terminal"
+                bodyText = in_.message == u"Failed to connect to NearPay terminal"
                                ? ctx::tr2(this, "Check the card terminal's connection, then retry or pay another way.",
                                           "تحقق من اتصال جهاز البطاقات، ثم أعد المحاولة أو ادفع بطريقة أخرى.")
-                               : in.message;
+                               : in_.message;
             } else {
                 titleText = ctx::tr2(this, "Payment Declined", "تم رفض الدفع");
-                bodyText = in.message;
+                bodyText = in_.message;
             }
             break;
         case Content::cardApproved:
@@ -259,68 +326,24 @@ public:
             break;
         default: break;
         }
-        auto* title = new KitText(titleText, in.narrow ? TextRole::titleMedium : TextRole::titleLarge, this);
-        title->setObjectName(QStringLiteral("collectionTitle"));
-        title->setWeight(700);
-        title->setAlignment(Qt::AlignHCenter);
-        title->setMaxLines(2);
-        if (in.kind == Content::error) title->setColor([](const QWidget* w) { return ctx::colorScheme(w).error; });
-        column->addWidget(title);
-        auto* body = new KitText(bodyText, TextRole::bodyMedium, this);
-        body->setObjectName(QStringLiteral("collectionMessage"));
-        body->setMaxLines(0);
-        body->setAlignment(Qt::AlignHCenter);
-        body->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
-        column->addWidget(body);
-        auto* amount = new SarPrice(in.amount, SarPrice::Style{in.narrow ? TextRole::headlineSmall : TextRole::headlineMedium, {}, 700, {}},
-                                    {}, this);
-        amount->setObjectName(QStringLiteral("collectionAmount"));
-        column->addWidget(amount, 0, Qt::AlignHCenter);
-
-        const double height = in.narrow ? 48 : 56;
-        if (in.kind == Content::cash) {
-            auto* confirm = new AppActionButton(QStringLiteral("✓  ") + ctx::tr2(this, "Cash Received — Confirm", "تم استلام النقد — تأكيد"),
-                                                in.onConfirm, styled(greenStyle(height)), this);
-            confirm->setObjectName(QStringLiteral("collectionConfirmCash"));
-            column->addWidget(confirm);
-        }
-        if (in.kind == Content::cardWaiting) {
-            auto* pill = new QFrame(this);
-            pill->setObjectName(QStringLiteral("collectionWaitingPill"));
-            pill->setStyleSheet(QStringLiteral("#collectionWaitingPill { background: %1; border-radius: 16px; }")
-                                    .arg(withAlpha(kBlue, 0.1).name(QColor::HexArgb)));
-            auto* row = new QHBoxLayout(pill);
-            row->setContentsMargins(14, 6, 14, 6);
-            row->setSpacing(8);
-            row->addWidget(new DotLoader(pill));
-            auto* waiting = new KitText(ctx::tr2(this, "Waiting for terminal", "في انتظار الجهاز"), TextRole::labelMedium, pill);
-            waiting->setColor(kBlue);
-            waiting->setWeight(600);
-            row->addWidget(waiting);
-            column->addWidget(pill, 0, Qt::AlignHCenter);
-        }
-        if ((in.kind == Content::cash || in.kind == Content::cardWaiting) && in.onCancel) {
-            auto* back = new AppActionButton(ctx::tr2(this, "Back", "العودة"), in.onCancel,
-                                             styled(textStyle(), ctx::isRtl(this) ? QStringLiteral("arrow-right")
-                                                                                  : QStringLiteral("arrow-left")),
-                                             this);
-            back->setObjectName(QStringLiteral("collectionBack"));
-            column->addWidget(back, 0, Qt::AlignHCenter);
-        }
-        if (in.kind == Content::error) {
-            auto* retry = new AppActionButton(ctx::tr2(this, "Retry", "إعادة المحاولة"), in.onRetry ? in.onRetry : [] {},
-                                              styled(filledStyle([](const QWidget* w) { return ctx::colorScheme(w).primary; }, height),
-                                                     QStringLiteral("refresh"), bool(in.onRetry)),
-                                              this);
-            retry->setObjectName(QStringLiteral("collectionRetry"));
-            column->addWidget(retry);
-            auto* cancel = new AppActionButton(ctx::tr2(this, "Cancel", "إلغاء"), in.onCancel ? in.onCancel : [] {},
-                                               styled(outlinedStyle(height)), this);
-            cancel->setObjectName(QStringLiteral("collectionCancel"));
-            column->addWidget(cancel);
-        }
-        column->addStretch();
+        title_->setText(titleText);
+        body_->setText(bodyText);
+        if (confirm_) confirm_->setLabel(QStringLiteral("✓  ") + ctx::tr2(this, "Cash Received — Confirm", "تم استلام النقد — تأكيد"));
+        if (waiting_) waiting_->setText(ctx::tr2(this, "Waiting for terminal", "في انتظار الجهاز"));
+        if (back_) back_->setLabel(ctx::tr2(this, "Back", "العودة"));
+        if (retry_) retry_->setLabel(ctx::tr2(this, "Retry", "إعادة المحاولة"));
+        if (cancel_) cancel_->setLabel(ctx::tr2(this, "Cancel", "إلغاء"));
     }
+
+    Inputs in_;
+    KitText* label_ = nullptr;
+    KitText* title_ = nullptr;
+    KitText* body_ = nullptr;
+    KitText* waiting_ = nullptr;
+    AppActionButton* confirm_ = nullptr;
+    AppActionButton* back_ = nullptr;
+    AppActionButton* retry_ = nullptr;
+    AppActionButton* cancel_ = nullptr;
 };
 
 // The wide layout's left side: the total due, the list of steps and the rest after this step.
@@ -332,6 +355,7 @@ public:
         column->setContentsMargins(32, 28, 32, 28);
         column->setSpacing(12);
         heading_ = new KitText(QString(), TextRole::labelLarge, this);
+        heading_->setObjectName(QStringLiteral("collectionTotalDueLabel"));
         heading_->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
         column->addWidget(heading_);
         totalHost_ = new QHBoxLayout;
@@ -350,16 +374,8 @@ public:
 
     void setTab(const SectionState& tab, Money totalDue, Money remainingAfter, bool lastStep, bool allCollected) {
         heading_->setText(ctx::tr2(this, "Total due", "المبلغ المستحق"));
-        const QString total = amountText(totalDue);
-        if (total != shownTotal_) {
-            clearLayout(totalHost_);
-            shownTotal_ = total;
-            // 48 high, smaller when the pane is too narrow for it.
-            auto* price = new SarPrice(total, SarPrice::Style{TextRole::displaySmall, fitSize(total), 800, {}}, {}, this);
-            price->setObjectName(QStringLiteral("collectionTotalDue"));
-            totalHost_->addWidget(price, 0, Qt::AlignLeading);
-            totalHost_->addStretch();
-        }
+        total_ = amountText(totalDue);
+        placeTotal();
 
         const auto& tenders = tab.payment.tenders;
         const int index = tab.payment.collectionIndex;
@@ -423,7 +439,27 @@ public:
     const std::vector<CollectionTenderStep*>& steps() const { return stepViews_; }
     const std::vector<CollectionStepConnector*>& connectors() const { return connectors_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        placeTotal();
+    }
+
 private:
+    // 48 high, smaller when the pane is too narrow for it in the language's face: made again when
+    // the amount or its size changes.
+    void placeTotal() {
+        if (total_.isEmpty()) return;
+        const double size = fitSize(total_);
+        const QString shown = total_ + QLatin1Char('|') + QString::number(size);
+        if (shown == shownTotal_) return;
+        clearLayout(totalHost_);
+        shownTotal_ = shown;
+        auto* price = new SarPrice(total_, SarPrice::Style{TextRole::displaySmall, size, 800, {}}, {}, this);
+        price->setObjectName(QStringLiteral("collectionTotalDue"));
+        totalHost_->addWidget(price, 0, Qt::AlignLeading);
+        totalHost_->addStretch();
+    }
     double fitSize(const QString& total) const {
         const double room = std::max(120, width() - 64);
         QFont f = ctx::font(this, TextRole::displaySmall, 800, 48);
@@ -435,6 +471,7 @@ private:
     QHBoxLayout* totalHost_;
     QVBoxLayout* steps_;
     QHBoxLayout* bottom_;
+    QString total_;
     QString shownTotal_;
     std::vector<QString> shownIds_;
     std::vector<CollectionTenderStep*> stepViews_;
@@ -489,7 +526,6 @@ struct PaymentCollectionPane::Derived {
     bool lastStep = false;
     bool allCollected = false;
     std::optional<TenderEntity> current;
-    QString stepLabel;
 };
 
 PaymentCollectionPane::PaymentCollectionPane(Dependencies dependencies, QWidget* parent)
@@ -532,7 +568,9 @@ PaymentCollectionPane::PaymentCollectionPane(Dependencies dependencies, QWidget*
             onTerminalState(state);
         });
     }
-    render();
+    // The left pane's texts, the divider's and the narrow card's colours follow the language and
+    // theme where the pane stands; the steps and the success pane follow on their own.
+    ThemeFollower::install(this, [this] { render(); });
 }
 
 PaymentCollectionPane::~PaymentCollectionPane() = default;
@@ -553,8 +591,6 @@ PaymentCollectionPane::Derived PaymentCollectionPane::derive(const SectionState&
     d.remainingAfter = d.totalDue - d.collectedBefore - d.currentAmount;
     d.lastStep = index >= int(tenders.size()) - 1;
     d.allCollected = tab.hasReceipt();
-    const QString n = QString::number(index + 1), of = QString::number(tenders.size());
-    d.stepLabel = ctx::tr2(this, "Step ", "خطوة ") + n + ctx::tr2(this, " of ", " من ") + of;
     return d;
 }
 
@@ -587,12 +623,6 @@ void PaymentCollectionPane::resizeEvent(QResizeEvent* event) {
     if (event->size().width() != event->oldSize().width()) render();
 }
 
-void PaymentCollectionPane::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    // The divider and the narrow card keep theme colours in style sheets.
-    if (layouts_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)) render();
-}
-
 void PaymentCollectionPane::render() {
     const std::optional<SectionState> shown = activeTab();
     if (!shown) {
@@ -621,7 +651,8 @@ void PaymentCollectionPane::render() {
     QPointer<PaymentCollectionPane> self(this);
     CollectionStepView::Inputs in;
     in.kind = content_;
-    in.stepLabel = d.stepLabel;
+    in.step = tab.payment.collectionIndex + 1;
+    in.steps = int(tab.payment.tenders.size());
     in.amount = amountText(d.currentAmount);
     in.message = tab.payment.collectionError.value_or(QString());
     in.onConfirm = [self] { if (self) self->onCashConfirmed(); };

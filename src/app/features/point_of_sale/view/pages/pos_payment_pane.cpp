@@ -31,6 +31,7 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/feedback/custom_snack_bar_overlay.h"
 #include "ui_kit/widgets/kit_icons.h"
+#include "ui_kit/widgets/theme_follower.h"
 
 Result<PosSessionEntity> PosSessionToEntity::toEntity(const db::PosSession& row) {
     PosSessionEntity entity;
@@ -54,9 +55,8 @@ bool validating = false;
 // layout's tinted chip.
 class MethodButton : public QAbstractButton {
 public:
-    MethodButton(QString icon, const QString& label, std::optional<QColor> accent, QWidget* parent)
+    MethodButton(QString icon, std::optional<QColor> accent, QWidget* parent)
         : QAbstractButton(parent), icon_(std::move(icon)), accent_(accent) {
-        setText(label);
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(accent ? 48 : 64);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -107,7 +107,9 @@ private:
 void styleFilled(QPushButton* button) {
     const ColorScheme& scheme = ctx::colorScheme(button);
     const int height = button->maximumHeight();
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; }"
+    // Not the window sheet's tap-target minimum and padding, which leave the label a box shorter than its line.
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; "
+                                         "min-height: 0px; padding: 0px 16px; }"
                                          "QPushButton:disabled { background: %3; color: %4; }")
                               .arg(scheme.primary.name(), scheme.onPrimary.name(),
                                    withAlpha(scheme.onSurface, 0.12).name(QColor::HexArgb),
@@ -116,11 +118,10 @@ void styleFilled(QPushButton* button) {
     button->setFixedHeight(height);  // the style sheet's polish resets the minimum
 }
 
-QPushButton* filledButton(const QString& label, int height, QWidget* parent) {
-    auto* button = new QPushButton(label, parent);
+QPushButton* filledButton(int height, QWidget* parent) {
+    auto* button = new QPushButton(parent);
     button->setFixedHeight(height);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFont(ctx::font(parent, TextRole::titleMedium, 700));
     return button;
 }
 
@@ -291,6 +292,7 @@ struct PaymentPane::Wide {
 
 struct PaymentPane::Narrow {
     QWidget* root = nullptr;
+    KitText* title = nullptr;
     QLabel* orderPill = nullptr;
     TotalCard* total = nullptr;
     KitText* breakdown = nullptr;
@@ -312,7 +314,6 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, ActivePosS
     : QWidget(parent), orders_(orders), nearPay_(nearPay), session_(session), wide_(std::make_unique<Wide>()),
       narrow_(std::make_unique<Narrow>()) {
     setObjectName(QStringLiteral("paymentPane"));
-    const AppLocalizations& loc = ctx::loc(this);
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     auto keyTap = [this](const KeypadKey& key) { onKeyTap(key); };
@@ -340,7 +341,7 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, ActivePosS
         w.divider->setFixedHeight(1);
         column->addWidget(w.divider);
         auto* remainingRow = new QHBoxLayout;
-        w.remainingLabel = new KitText(loc.pos_remaining(), TextRole::titleLarge, start);
+        w.remainingLabel = new KitText(QString(), TextRole::titleLarge, start);
         w.remainingLabel->setObjectName(QStringLiteral("paymentRemainingLabel"));
         w.remainingLabel->setWeight(700);
         w.remaining = new PriceSlot(SarPrice::Style{TextRole::displaySmall, {}, 800, {}}, {}, start);
@@ -357,10 +358,10 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, ActivePosS
         auto* endColumn = new QVBoxLayout(w.end);
         endColumn->setContentsMargins(14, 14, 14, 14);
         endColumn->setSpacing(10);
-        w.card = new MethodButton(QStringLiteral("credit-card"), loc.pos_credit_card(), std::nullopt, w.end);
+        w.card = new MethodButton(QStringLiteral("credit-card"), std::nullopt, w.end);
         w.card->setObjectName(QStringLiteral("paymentCardButton"));
         connect(w.card, &QAbstractButton::clicked, this, [this] { onCardTap(); });
-        w.cash = new MethodButton(QStringLiteral("cash"), loc.pos_cash(), std::nullopt, w.end);
+        w.cash = new MethodButton(QStringLiteral("cash"), std::nullopt, w.end);
         w.cash->setObjectName(QStringLiteral("paymentCashButton"));
         connect(w.cash, &QAbstractButton::clicked, this, [this] { onCashTap(); });
         endColumn->addWidget(w.card);
@@ -371,7 +372,7 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, ActivePosS
         endColumn->addWidget(w.keypad, 1);
         w.noSession = noSessionNote(QStringLiteral("paymentNoSession"), w.end);
         endColumn->addWidget(w.noSession);
-        w.validate = filledButton(loc.pos_validate(), 60, w.end);
+        w.validate = filledButton(60, w.end);
         w.validate->setObjectName(QStringLiteral("paymentValidate"));
         connect(w.validate, &QPushButton::clicked, this, [this] { onValidate(); });
         endColumn->addWidget(w.validate);
@@ -388,15 +389,14 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, ActivePosS
         column->setContentsMargins(12, 10, 12, 12);
         column->setSpacing(10);
         auto* subheader = new QHBoxLayout;
-        auto* title = new KitText(loc.pos_pay(), TextRole::titleLarge, n.root);
-        title->setObjectName(QStringLiteral("paymentTitle"));
-        title->setWeight(800);
-        subheader->addWidget(title);
+        n.title = new KitText(QString(), TextRole::titleLarge, n.root);
+        n.title->setObjectName(QStringLiteral("paymentTitle"));
+        n.title->setWeight(800);
+        subheader->addWidget(n.title);
         subheader->addStretch();
         n.orderPill = new QLabel(n.root);
         n.orderPill->setObjectName(QStringLiteral("paymentOrderPill"));
         n.orderPill->setTextFormat(Qt::PlainText);
-        n.orderPill->setFont(ctx::font(this, TextRole::labelMedium, 700));
         subheader->addWidget(n.orderPill);
         column->addLayout(subheader);
         n.total = new TotalCard(n.root);
@@ -417,10 +417,10 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, ActivePosS
         auto* chipRow = new QHBoxLayout(n.chips);
         chipRow->setContentsMargins(0, 0, 0, 0);
         chipRow->setSpacing(10);
-        n.card = new MethodButton(QStringLiteral("credit-card"), loc.pos_credit_card(), kIndigo, n.chips);
+        n.card = new MethodButton(QStringLiteral("credit-card"), kIndigo, n.chips);
         n.card->setObjectName(QStringLiteral("paymentCardChip"));
         connect(n.card, &QAbstractButton::clicked, this, [this] { onCardTap(); });
-        n.cash = new MethodButton(QStringLiteral("cash"), loc.pos_cash(), QColor(0xFF059669), n.chips);
+        n.cash = new MethodButton(QStringLiteral("cash"), QColor(0xFF059669), n.chips);
         n.cash->setObjectName(QStringLiteral("paymentCashChip"));
         connect(n.cash, &QAbstractButton::clicked, this, [this] { onCashTap(); });
         chipRow->addWidget(n.card, 1);
@@ -440,7 +440,7 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, ActivePosS
         column->addWidget(sheet);
         n.noSession = noSessionNote(QStringLiteral("paymentNoSessionNarrow"), n.root);
         column->addWidget(n.noSession);
-        n.validate = filledButton(loc.pos_validate(), 52, n.root);
+        n.validate = filledButton(52, n.root);
         n.validate->setObjectName(QStringLiteral("paymentValidateNarrow"));
         connect(n.validate, &QPushButton::clicked, this, [this] { onValidate(); });
         column->addWidget(n.validate);
@@ -455,10 +455,27 @@ PaymentPane::PaymentPane(PosOrdersBloc& orders, NearPayBloc* nearPay, ActivePosS
                 showCustomSnackBarOverlay(this, failed->message, true);
         });
     }
-    restyle();
     chooseLayout();
-    render();
+    // Texts, fonts and token colours, now and on every change of language or theme where the pane
+    // stands.
+    ThemeFollower::install(this, [this] {
+        retranslate();
+        restyle();
+        render();
+    });
     detached(loadConfig());
+}
+
+void PaymentPane::retranslate() {
+    const AppLocalizations& loc = ctx::loc(this);
+    for (MethodButton* card : {wide_->card, narrow_->card}) card->setText(loc.pos_credit_card());
+    for (MethodButton* cash : {wide_->cash, narrow_->cash}) cash->setText(loc.pos_cash());
+    for (QPushButton* validate : {wide_->validate, narrow_->validate}) {
+        validate->setText(loc.pos_validate());
+        validate->setFont(ctx::font(this, TextRole::titleMedium, 700));
+    }
+    narrow_->title->setText(loc.pos_pay());
+    narrow_->orderPill->setFont(ctx::font(this, TextRole::labelMedium, 700));
 }
 
 void PaymentPane::restyle() {

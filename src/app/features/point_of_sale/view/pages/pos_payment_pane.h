@@ -92,6 +92,7 @@ private:
     struct Narrow;
     QCoro::Task<> loadConfig();
     void render();
+    void retranslate();
     // The colours kept in style sheets, taken again when the theme changes.
     void restyle();
     void chooseLayout();

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include "core/constant/app_localizations.h"
 #include "core/helpers/detached.h"
 #include "core/state/scope.h"
 #include "core/services/printing/thermal_printer_service_contract.h"
@@ -22,6 +23,7 @@
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/widgets/pos_paint.h"
 #include "ui_kit/layout/app_motion.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/app_dot.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -30,6 +32,7 @@
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/scopes/widget_clock.h"
 #include "ui_kit/widgets/holder_layout.h"
+#include "ui_kit/widgets/theme_follower.h"
 
 using namespace std::chrono_literals;
 
@@ -93,18 +96,19 @@ private:
 // in the narrow one.
 class PostActionButton : public QAbstractButton {
 public:
-    PostActionButton(const QString& icon, const QString& title, const QString& subtitle, bool narrow, QWidget* parent)
+    PostActionButton(const QString& icon, bool narrow, QWidget* parent)
         : QAbstractButton(parent), icon_(icon), narrow_(narrow) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
-        setText(title);
         auto* box = new QWidget(this);
         box->setFixedSize(narrow ? 36 : 40, narrow ? 36 : 40);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         iconBox_ = box;
-        auto* titleText = new KitText(title, TextRole::titleSmall, this);
+        auto* titleText = new KitText(QString(), TextRole::titleSmall, this);
         titleText->setWeight(700);
-        auto* subtitleText = new KitText(subtitle, TextRole::bodySmall, this);
+        auto* subtitleText = new KitText(QString(), TextRole::bodySmall, this);
+        title_ = titleText;
+        subtitle_ = subtitleText;
         subtitleText->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
         for (QWidget* w : {static_cast<QWidget*>(titleText), static_cast<QWidget*>(subtitleText)})
             w->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -134,6 +138,11 @@ public:
             texts->addWidget(subtitleText);
             row->addLayout(texts, 1);
         }
+    }
+    void setTexts(const QString& title, const QString& subtitle) {
+        setText(title);
+        title_->setText(title);
+        subtitle_->setText(subtitle);
     }
     QSize sizeHint() const override { return layout()->sizeHint(); }
     QSize minimumSizeHint() const override {
@@ -166,6 +175,26 @@ private:
     QString icon_;
     bool narrow_;
     QWidget* iconBox_ = nullptr;
+    KitText* title_ = nullptr;
+    KitText* subtitle_ = nullptr;
+};
+
+struct Tile {
+    const char* icon;
+    const char* en;
+    const char* ar;
+    const char* wideEn;
+    const char* wideAr;
+    const char* narrow;  // both languages; none: the wide subtitle
+};
+const Tile kTiles[] = {
+    {"printer", "Print Receipt", "طباعة إيصال", "Thermal receipt for customer", "إيصال حراري للعميل", "Thermal receipt"},
+    {"file-invoice", "Print Invoice", "طباعة فاتورة", "Full A4 tax invoice with split details",
+     "فاتورة ضريبية A4 مع تفاصيل الدفع", "A4 Tax"},
+    {"mail", "Email Receipt", "إرسال إيصال بالبريد", "Send digital copy to customer", "إرسال نسخة رقمية للعميل",
+     "Digital Copy"},
+    {"brand-whatsapp", "WhatsApp Receipt", "إرسال عبر واتساب", "Send digital copy to customer",
+     "إرسال نسخة رقمية للعميل", nullptr},
 };
 
 }  // namespace
@@ -179,7 +208,7 @@ PaymentSuccessPane::PaymentSuccessPane(PosOrdersBloc& orders, std::shared_ptr<co
     setObjectName(QStringLiteral("paymentSuccessPane"));
     setFocusPolicy(Qt::StrongFocus);
     if (!receipt_) receipt_ = std::make_shared<const ReceiptData>();
-    const ColorScheme& scheme = ctx::colorScheme(this);
+    const ThemeColor muted = [](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; };
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(isNarrow_ ? 16 : 20, 16, isNarrow_ ? 16 : 20, 16);
@@ -193,94 +222,54 @@ PaymentSuccessPane::PaymentSuccessPane(PosOrdersBloc& orders, std::shared_ptr<co
     auto* mark = new SuccessMark(isNarrow_, content);
     mark_ = mark;
     column->addWidget(mark, 0, Qt::AlignHCenter);
-    auto* title = new KitText(tr2(this, "Payment Complete", "اكتمل الدفع"), TextRole::titleLarge, content);
-    title->setObjectName(QStringLiteral("successTitle"));
-    title->setWeight(800);
-    if (isNarrow_) title->setFontSize(20);
-    title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    column->addWidget(title);
-    auto* subtitle = new KitText(subtitleText(), TextRole::bodyMedium, content);
-    subtitle->setObjectName(QStringLiteral("successSubtitle"));
-    subtitle->setMaxLines(0);
-    subtitle->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    subtitle->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
-    column->addWidget(subtitle);
+    title_ = new KitText(QString(), TextRole::titleLarge, content);
+    title_->setObjectName(QStringLiteral("successTitle"));
+    title_->setWeight(800);
+    if (isNarrow_) title_->setFontSize(20);
+    title_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    column->addWidget(title_);
+    subtitle_ = new KitText(QString(), TextRole::bodyMedium, content);
+    subtitle_->setObjectName(QStringLiteral("successSubtitle"));
+    subtitle_->setMaxLines(0);
+    subtitle_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    subtitle_->setColor(muted);
+    column->addWidget(subtitle_);
     auto* pill = new QLabel(reference_, content);
     pill->setObjectName(QStringLiteral("successReference"));
     pill->setTextFormat(Qt::PlainText);
-    pill->setFont(ctx::font(this, TextRole::labelMedium, 600));
     pill_ = pill;
     column->addWidget(pill, 0, Qt::AlignHCenter);
     column->addSpacing(4);
 
-    // The payment breakdown.
+    // The payment breakdown: its rows are made again with each language and theme.
     auto* box = new QFrame(content);
     box->setObjectName(QStringLiteral("successBreakdown"));
     breakdownBox_ = box;
     auto* rows = new QVBoxLayout(box);
     rows->setContentsMargins(14, 12, 14, 12);
     rows->setSpacing(8);
-    auto* heading = new KitText(tr2(this, "Payment Breakdown", "تفاصيل الدفع"), TextRole::labelMedium, box);
-    heading->setUppercase(true);
-    heading->setWeight(700);
-    heading->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
-    rows->addWidget(heading);
-    auto addRow = [&](QColor dot, const QString& label, const QString& amount, const QString& prefix,
-                      std::optional<QColor> color) {
-        auto* row = new QWidget(box);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
-        line->addWidget(new AppDot(8, dot, row));
-        auto* name = new KitText(label, TextRole::bodyMedium, row);
-        name->setWeight(600);
-        if (color) name->setColor(*color);
-        line->addWidget(name, 1);
-        line->addWidget(new SarPrice(amount, SarPrice::Style{TextRole::bodyMedium, {}, 700, color}, prefix, row));
-        rows->addWidget(row);
-        breakdown_ << label + QLatin1Char(' ') + prefix + amount;
-    };
-    for (const ReceiptTender& tender : receipt_->tenders) {
-        const bool card = tender.method.toLower().contains(QStringLiteral("card"));
-        addRow(card ? kCardDot : ctx::colors(this).success, tenderMethodLabel(this, tender.method), tender.amount.text(2), {}, std::nullopt);
-    }
-    if (receipt_->change > Money()) {
-        addRow(scheme.error, tr2(this, "Change", "الباقي المسترد"), receipt_->change.text(2), QStringLiteral("-"),
-               scheme.error);
-    }
+    breakdownHeading_ = new KitText(QString(), TextRole::labelMedium, box);
+    breakdownHeading_->setObjectName(QStringLiteral("successBreakdownHeading"));
+    breakdownHeading_->setUppercase(true);
+    breakdownHeading_->setWeight(700);
+    breakdownHeading_->setColor(muted);
+    rows->addWidget(breakdownHeading_);
+    breakdownRows_ = new QVBoxLayout;
+    breakdownRows_->setSpacing(8);
+    rows->addLayout(breakdownRows_);
     column->addWidget(box);
     column->addSpacing(4);
 
-    auto* next = new KitText(tr2(this, "What's next?", "ماذا بعد؟"), TextRole::labelMedium, content);
-    next->setUppercase(true);
-    next->setWeight(700);
-    next->setColor([](const QWidget* w) { return ctx::colorScheme(w).onSurfaceVariant; });
-    column->addWidget(next);
-    struct Tile {
-        const char* icon;
-        const char* en;
-        const char* ar;
-        const char* wideEn;
-        const char* wideAr;
-        const char* narrow;  // both languages; none: the wide subtitle
-    };
-    const Tile tiles[] = {
-        {"printer", "Print Receipt", "طباعة إيصال", "Thermal receipt for customer", "إيصال حراري للعميل", "Thermal receipt"},
-        {"file-invoice", "Print Invoice", "طباعة فاتورة", "Full A4 tax invoice with split details",
-         "فاتورة ضريبية A4 مع تفاصيل الدفع", "A4 Tax"},
-        {"mail", "Email Receipt", "إرسال إيصال بالبريد", "Send digital copy to customer", "إرسال نسخة رقمية للعميل",
-         "Digital Copy"},
-        {"brand-whatsapp", "WhatsApp Receipt", "إرسال عبر واتساب", "Send digital copy to customer",
-         "إرسال نسخة رقمية للعميل", nullptr},
-    };
+    nextHeading_ = new KitText(QString(), TextRole::labelMedium, content);
+    nextHeading_->setObjectName(QStringLiteral("successNextHeading"));
+    nextHeading_->setUppercase(true);
+    nextHeading_->setWeight(700);
+    nextHeading_->setColor(muted);
+    column->addWidget(nextHeading_);
     auto* grid = new QGridLayout;
     grid->setSpacing(isNarrow_ ? 10 : 8);
     for (int i = 0; i < 4; ++i) {
-        const Tile& tile = tiles[i];
-        const QString subtitleTextOf = isNarrow_ && tile.narrow ? QString::fromUtf8(tile.narrow)
-                                                                : tr2(this, tile.wideEn, tile.wideAr);
-        auto* button = new PostActionButton(QString::fromLatin1(tile.icon), tr2(this, tile.en, tile.ar), subtitleTextOf,
-                                            isNarrow_, content);
+        auto* button = new PostActionButton(QString::fromLatin1(kTiles[i].icon), isNarrow_, content);
         button->setObjectName(QStringLiteral("successAction%1").arg(i));
         const auto action = Action(i);
         connect(button, &QAbstractButton::clicked, this, [this, action] { run(action); });
@@ -299,17 +288,20 @@ PaymentSuccessPane::PaymentSuccessPane(PosOrdersBloc& orders, std::shared_ptr<co
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     outer->addWidget(scroll, 1);
 
-    auto* button = new QPushButton(tr2(this, "New Order", "طلب جديد"), this);
+    auto* button = new QPushButton(this);
     button->setObjectName(QStringLiteral("successNewOrder"));
     button->setFixedHeight(isNarrow_ ? 52 : 60);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(ctx::font(this, TextRole::titleMedium, 700));
     connect(button, &QPushButton::clicked, this, [this] { newOrder(); });
     newOrder_ = button;
     outer->addWidget(button);
 
-    restyle();
+    // Texts and token colours, now and on every change of language or theme where the pane stands.
+    ThemeFollower::install(this, [this] {
+        retranslate();
+        restyle();
+    });
 
     checkAnimation_ = new QVariantAnimation(this);
     checkAnimation_->setStartValue(0.0);
@@ -328,15 +320,68 @@ PaymentSuccessPane::PaymentSuccessPane(PosOrdersBloc& orders, std::shared_ptr<co
 
 PaymentSuccessPane::~PaymentSuccessPane() = default;
 
-void PaymentSuccessPane::restyle() {
-    if (!pill_ || !breakdownBox_ || !newOrder_) return;  // still being built
+void PaymentSuccessPane::retranslate() {
+    const AppLocalizations& loc = ctx::loc(this);
+    title_->setText(loc.pos_payment_complete());
+    subtitle_->setText(subtitleText());
+    breakdownHeading_->setText(loc.pos_payment_breakdown());
+    nextHeading_->setText(tr2(this, "What's next?", "ماذا بعد؟"));
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        const Tile& tile = kTiles[i];
+        const QString subtitle = isNarrow_ && tile.narrow ? QString::fromUtf8(tile.narrow) : tr2(this, tile.wideEn, tile.wideAr);
+        static_cast<PostActionButton*>(actions_[i])->setTexts(tr2(this, tile.en, tile.ar), subtitle);
+    }
+    newOrder_->setText(tr2(this, "New Order", "طلب جديد"));
+    rebuildBreakdown();
+}
+
+void PaymentSuccessPane::rebuildBreakdown() {
+    while (QLayoutItem* item = breakdownRows_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    breakdown_.clear();
+    auto* box = breakdownBox_;
+    auto addRow = [&](QColor dot, const QString& label, const QString& amount, const QString& prefix,
+                      std::optional<QColor> color) {
+        auto* row = new QWidget(box);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        line->addWidget(new AppDot(8, dot, row));
+        auto* name = new KitText(label, TextRole::bodyMedium, row);
+        name->setObjectName(QStringLiteral("successBreakdownName"));
+        name->setWeight(600);
+        if (color) name->setColor(*color);
+        line->addWidget(name, 1);
+        auto* price = new SarPrice(amount, SarPrice::Style{TextRole::bodyMedium, {}, 700, color}, prefix, row);
+        price->setObjectName(QStringLiteral("successBreakdownAmount"));
+        line->addWidget(price);
+        breakdownRows_->addWidget(row);
+        breakdown_ << label + QLatin1Char(' ') + prefix + amount;
+    };
     const ColorScheme& scheme = ctx::colorScheme(this);
+    for (const ReceiptTender& tender : receipt_->tenders) {
+        const bool card = tender.method.toLower().contains(QStringLiteral("card"));
+        addRow(card ? kCardDot : ctx::colors(this).success, tenderMethodLabel(this, tender.method), tender.amount.text(2), {},
+               std::nullopt);
+    }
+    if (receipt_->change > Money())
+        addRow(scheme.error, ctx::loc(this).pos_change(), receipt_->change.text(2), QStringLiteral("-"), scheme.error);
+}
+
+void PaymentSuccessPane::restyle() {
+    const ColorScheme& scheme = ctx::colorScheme(this);
+    pill_->setFont(ctx::font(this, TextRole::labelMedium, 600));
     pill_->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; padding: 3px 12px; }")
                              .arg(scheme.surfaceContainerHigh.name(), scheme.onSurfaceVariant.name()));
     pos_paint::outlineBox(breakdownBox_, scheme.surfaceContainerLowest, scheme.outlineVariant);
     auto* button = static_cast<QPushButton*>(newOrder_);
+    button->setFont(ctx::font(this, TextRole::titleMedium, 700));
     button->setIcon(KitIcons::pixmap(this, QStringLiteral("plus"), 20, scheme.onPrimary, devicePixelRatioF()));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; }")
+    // Not the window sheet's tap-target minimum and padding, which leave the label a box shorter than its line.
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; "
+                                         "min-height: 0px; padding: 0px 16px; }")
                               .arg(scheme.primary.name(), scheme.onPrimary.name()));
     button->ensurePolished();
     button->setFixedHeight(isNarrow_ ? 52 : 60);  // the style sheet's polish resets the minimum
@@ -344,14 +389,17 @@ void PaymentSuccessPane::restyle() {
 
 void PaymentSuccessPane::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) restyle();
+    // A new style sheet above polishes the button again, which resets its height.
+    if (newOrder_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)) restyle();
 }
 
 QString PaymentSuccessPane::subtitleText() const {
     QStringList methods;
     for (const ReceiptTender& tender : receipt_->tenders)
         if (const QString method = tenderMethodLabel(this, tender.method); !methods.contains(method)) methods << method;
-    return receipt_->total.text(2) + tr2(this, " collected via ", " تم تحصيله عبر ") + methods.join(QStringLiteral(" + "));
+    // The total reads left to right inside the Arabic sentence, which it begins.
+    return bidi::ltr(receipt_->total.text(2)) + tr2(this, " collected via ", " تم تحصيله عبر ") +
+           methods.join(QStringLiteral(" + "));
 }
 
 QStringList PaymentSuccessPane::breakdownTexts() const { return breakdown_; }

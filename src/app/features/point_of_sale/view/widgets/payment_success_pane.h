@@ -8,14 +8,17 @@
 #include "core/services/printing/printable_document.h"
 #include "features/point_of_sale/domain/entities/receipt_data.h"
 
+class KitText;
 class PosOrdersBloc;
 class QAbstractButton;
 class QFrame;
+class QVBoxLayout;
 class QVariantAnimation;
 class ThermalPrinterServiceContract;
 
 // The end of a sale: what was collected and how, the change, the after-sale actions and "New
-// Order", which closes the paid tab. F1 to F4 run the four actions.
+// Order", which closes the paid tab. F1 to F4 run the four actions. Its texts and colours follow
+// the language and theme where it stands.
 class PaymentSuccessPane : public QWidget {
 public:
     enum class Action { printReceipt, printInvoice, emailReceipt, whatsAppReceipt };
@@ -27,7 +30,7 @@ public:
     ~PaymentSuccessPane() override;
 
     bool isNarrow() const { return isNarrow_; }
-    // "115.00 collected via Cash + Card".
+    // "115.00 collected via Cash + Card", the total as a left-to-right run.
     QString subtitleText() const;
     // One "method amount" text per receipt tender, then the change row's "-amount" when shown.
     QStringList breakdownTexts() const;
@@ -45,7 +48,10 @@ private:
     void printReceipt();
     void newOrder();
     void afterFirstFrame();
-    // The colours kept in style sheets, taken again when the theme changes.
+    void retranslate();
+    // The rows in the current language and colours.
+    void rebuildBreakdown();
+    // The colours kept in style sheets, and the fonts set on plain widgets.
     void restyle();
 
     PosOrdersBloc& orders_;
@@ -59,8 +65,13 @@ private:
     bool shown_ = false;
     QVariantAnimation* checkAnimation_ = nullptr;
     QWidget* mark_ = nullptr;
+    KitText* title_ = nullptr;
+    KitText* subtitle_ = nullptr;
     QWidget* pill_ = nullptr;
     QFrame* breakdownBox_ = nullptr;
+    KitText* breakdownHeading_ = nullptr;
+    QVBoxLayout* breakdownRows_ = nullptr;
+    KitText* nextHeading_ = nullptr;
     QAbstractButton* newOrder_ = nullptr;
     std::vector<QAbstractButton*> actions_;
     QStringList breakdown_;
