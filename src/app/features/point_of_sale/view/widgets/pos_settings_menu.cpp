@@ -78,7 +78,6 @@ std::vector<SettingOptionConfig> drawerOnlyOptions(const QWidget* c, const PosSe
 QWidget* cashierPill(QWidget* c, const std::optional<QString>& name, std::function<void()> onTap) {
     auto* pill = new PosPillButton(std::move(onTap), 0.3, 0.04);
     pill->setObjectName(QStringLiteral("posCashierPill"));
-    pill->setLayoutDirection(ctx::isRtl(c) ? Qt::RightToLeft : Qt::LeftToRight);
     auto* row = new QHBoxLayout(pill);
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(8);
