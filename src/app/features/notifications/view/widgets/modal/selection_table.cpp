@@ -150,7 +150,7 @@ void SelectionTable::retranslate() {
     model_->setLanguage(ctx::locale(this));
     horizontalHeader()->setFont(ctx::font(this, TextRole::titleSmall, 500));
     setFont(ctx::font(this, TextRole::bodyMedium));
-    setStyleSheet(QStringLiteral("QTableView { background: %1; color: %2; } QHeaderView::section { background: transparent; color: %2;"
+    setStyleSheet(QStringLiteral("QTableView, QHeaderView { background: %1; color: %2; } QHeaderView::section { background: %1; color: %2;"
                                  " border: none; border-bottom: 1px solid %3; padding: 6px; }")
                       .arg(s.surface.name(), s.onSurface.name(), s.outlineVariant.name()));
 }
