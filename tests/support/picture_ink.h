@@ -15,6 +15,11 @@
 
 namespace test_support {
 
+// How far apart two colours lie: the sum of their channels' differences.
+inline int colourDistance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
 // The colour in a picture that stands out most from a ground: what a reader sees as its ink.
 inline QColor strongestInk(const QImage& picture, const QColor& ground) {
     QColor best = ground;

@@ -87,6 +87,11 @@ QString generateStyleSheet(const AppThemeData& theme) {
                  "QComboBox:disabled { border: 1px solid %1; color: %2; }")
                  .arg(disabledBg, disabledFg);
     rules << QStringLiteral("QLineEdit[error=\"true\"] { border: 1px solid %1; }").arg(css(s.error));
+    // The kit's combo box: its arrow area lies bare on the box's fill (the sheet would give it a
+    // bevelled frame of its own) and the box draws its chevron there. Other combo boxes (the
+    // toolkit's own dialogs) keep the style's arrow.
+    rules << QStringLiteral("QComboBox[kitChevron=\"true\"]::drop-down { border: none; background: transparent; width: 24px; } "
+                            "QComboBox[kitChevron=\"true\"]::down-arrow { image: none; }");
 
     // Lists, menus, tooltips, dialogs, cards, separators, tool bars.
     rules << QStringLiteral(

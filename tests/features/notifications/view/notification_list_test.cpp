@@ -35,6 +35,7 @@
 #include "ui_kit/widgets/modals/modal_host.h"
 #include "ui_kit/widgets/modals/modal_route.h"
 #include "support/kit_settings_guard.h"
+#include "support/picture_ink.h"
 #include "support/themed_window.h"
 
 using namespace notifications_test;
@@ -78,6 +79,45 @@ NotificationListPageContent* showListPage(ListWorld& lw, ThemedWindow& themed) {
     themed.window().show();
     return page;
 }
+
+// The list modal on a window 1400 by 1000, its history empty and its inbox holding `count`
+// informative notifications; popped, and its host let go, at the end.
+class OpenListModal {
+public:
+    OpenListModal(ListWorld& lw, ThemedWindow& themed, int count) : themed_(themed) {
+        Scope::provide<Clock>(&themed.scope(), &lw.w.clock);
+        host_ = new QWidget(&themed.scope());
+        themed.scope().setChild(host_);
+        themed.window().resize(1400, 1000);
+        themed.window().show();
+        QApplication::processEvents();
+        NotificationListModal::show(host_, lw.deps);
+        if (!test_support::waitUntil([&] { return themed.window().findChild<QWidget*>("notificationListPage") != nullptr; })) return;
+        page_ = dynamic_cast<NotificationListPageContent*>(themed.window().findChild<QWidget*>("notificationListPage"));
+        if (!lw.w.waitFor([](const NotificationsFeatureState& s) {
+                return std::holds_alternative<NotificationsStreamLoaded>(s.historyNotifications);
+            }))
+            return;
+        lw.w.loadInbox(informatives(1, count), count);
+        ready_ = test_support::waitUntil([&] { return page_->inboxTab()->shown() == NotificationTabView::Shown::list; });
+    }
+    ~OpenListModal() {
+        if (ModalHost* modals = ModalHost::maybeOf(&themed_.scope()); modals && !modals->routes().empty()) modals->pop();
+        test_support::finishAnimations(themed_.window());
+        EXPECT_TRUE(test_support::drainPostedEvents());
+        themed_.scope().setChild(nullptr);
+        delete host_;
+        EXPECT_TRUE(test_support::drainPostedEvents());
+    }
+    bool ready() const { return ready_; }
+    NotificationListPageContent* page() const { return page_; }
+
+private:
+    ThemedWindow& themed_;
+    QWidget* host_ = nullptr;
+    NotificationListPageContent* page_ = nullptr;
+    bool ready_ = false;
+};
 
 class NotificationListGalleryTest : public ::testing::TestWithParam<GalleryCase> {
 protected:
@@ -237,7 +277,7 @@ TEST(NotificationListTest, AnOpenCardsCollapseButtonIsARingAsTheClosedCardsExpan
         const QColor ring = ctx::colorScheme(collapse).outline;
         // The ring's pixels at the middle of each side.
         auto near = [](QColor a, QColor b) {
-            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 90;
+            return test_support::colourDistance(a, b) < 90;
         };
         const qreal dpr = button.devicePixelRatio();
         for (const QPoint at : {QPoint(1, 12), QPoint(22, 12), QPoint(12, 1), QPoint(12, 22)})
@@ -355,20 +395,9 @@ TEST(NotificationListTest, TheSideSheetKeepsItsFourCornersRoundOverAShortAndAFul
         lw.answerHistory({}, 0);
         ThemedWindow themed(GalleryCase{c.dark, c.language});
         ASSERT_TRUE(themed.ready());
-        Scope::provide<Clock>(&themed.scope(), &lw.w.clock);
-        auto* host = new QWidget(&themed.scope());
-        themed.scope().setChild(host);
-        themed.window().resize(1400, 1000);
-        themed.window().show();
-        QApplication::processEvents();
-        NotificationListModal::show(host, lw.deps);
-        ASSERT_TRUE(test_support::waitUntil([&] { return themed.window().findChild<QWidget*>("notificationListPage") != nullptr; }));
-        auto* page = dynamic_cast<NotificationListPageContent*>(themed.window().findChild<QWidget*>("notificationListPage"));
-        ASSERT_TRUE(lw.w.waitFor([](const NotificationsFeatureState& s) {
-            return std::holds_alternative<NotificationsStreamLoaded>(s.historyNotifications);
-        }));
-        lw.w.loadInbox(informatives(1, c.notifications), c.notifications);
-        ASSERT_TRUE(test_support::waitUntil([&] { return page->inboxTab()->shown() == NotificationTabView::Shown::list; }));
+        OpenListModal modal(lw, themed, c.notifications);
+        ASSERT_TRUE(modal.ready()) << at;
+        NotificationListPageContent* page = modal.page();
         QScrollBar* bar = page->inboxTab()->listView()->verticalScrollBar();
         bar->setValue(bar->maximum());
         test_support::finishAnimations(themed.window());
@@ -387,16 +416,47 @@ TEST(NotificationListTest, TheSideSheetKeepsItsFourCornersRoundOverAShortAndAFul
         for (const QPoint corner : {sheet.topLeft() + QPoint(3, 3), sheet.topRight() + QPoint(-3, 3),
                                     sheet.bottomLeft() + QPoint(3, -3), sheet.bottomRight() + QPoint(-3, -3)}) {
             const QColor shown = pixel(corner), beside = pixel(QPoint(besideX, corner.y()));
-            EXPECT_LE(std::abs(shown.red() - beside.red()) + std::abs(shown.green() - beside.green()) + std::abs(shown.blue() - beside.blue()), 6)
+            EXPECT_LE(test_support::colourDistance(shown, beside), 6)
                 << at << " corner " << corner.x() << "," << corner.y() << " shows " << shown.name().toStdString() << " beside "
                 << beside.name().toStdString();
         }
-        modals->pop();
+    }
+}
+
+// The list's ground is the tiles' surface: the gaps between tiles and the space below the last
+// one show no other grey.
+TEST(NotificationListTest, TheGapsBetweenTilesAndBelowThemShowTheTilesSurface) {
+    for (const GalleryCase& c : allGalleryCases()) {
+        const std::string at = std::string(c.dark ? "dark " : "light ") + c.language;
+        ReduceMotionGuard still(true);
+        ListWorld lw;
+        lw.answerHistory({}, 0);
+        ThemedWindow themed(c);
+        ASSERT_TRUE(themed.ready());
+        OpenListModal modal(lw, themed, 3);
+        ASSERT_TRUE(modal.ready()) << at;
         test_support::finishAnimations(themed.window());
         ASSERT_TRUE(test_support::drainPostedEvents());
-        themed.scope().setChild(nullptr);
-        delete host;
-        ASSERT_TRUE(test_support::drainPostedEvents());
+        QListView* list = modal.page()->inboxTab()->listView();
+        const QImage picture = themed.window().grab().toImage();
+        const qreal dpr = picture.devicePixelRatio();
+        auto pixel = [&](QPoint p) {
+            return picture.pixelColor((QPointF(list->viewport()->mapTo(&themed.window(), p)) * dpr).toPoint());
+        };
+        const QRect firstTile = list->visualRect(list->model()->index(0, 0));
+        const QRect secondTile = list->visualRect(list->model()->index(1, 0));
+        const QRect lastTile = list->visualRect(list->model()->index(2, 0));
+        ASSERT_GT(secondTile.top() - firstTile.bottom(), 1) << at << ": the tiles stand apart";
+        ASSERT_LT(lastTile.bottom() + 20, list->viewport()->height()) << at << ": the list leaves ground below its tiles";
+        const int x = firstTile.center().x();
+        const QColor tile = pixel(firstTile.topLeft() + QPoint(3, 3));
+        for (const QPoint p : {QPoint(x, (firstTile.bottom() + secondTile.top() + 1) / 2), QPoint(x, lastTile.bottom() + 20)}) {
+            const QColor shown = pixel(p);
+            EXPECT_LE(test_support::colourDistance(shown, tile), 6)
+                << at << " at " << p.x() << "," << p.y() << ": the list's ground " << shown.name().toStdString() << " beside tiles of "
+                << tile.name().toStdString();
+        }
+        EXPECT_EQ(tile, ctx::colorScheme(list).surface) << at;
     }
 }
 

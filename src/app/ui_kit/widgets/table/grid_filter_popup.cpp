@@ -1,12 +1,12 @@
 #include "ui_kit/widgets/table/grid_filter_popup.h"
 
-#include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 
 #include "core/helpers/clock.h"
 #include "ui_kit/widgets/scopes/widget_clock.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/pickers/app_combo_box.h"
 #include "ui_kit/widgets/table/app_data_table_config.h"
 #include "ui_kit/widgets/table/grid_controller.h"
 
@@ -18,12 +18,12 @@ GridFilterPopup::GridFilterPopup(QWidget* window, GridController* controller, co
     const GridTexts& t = config.texts;
     auto* form = new QFormLayout(this);
     form->setContentsMargins(12, 12, 12, 12);
-    column_ = new QComboBox(this);
+    column_ = new AppComboBox(this);
     column_->addItem(t.filterAllColumns, QString());
     for (const GridColumn& c : controller->columns())
         if (!isInternalField(c.field)) column_->addItem(c.title, c.field);
     column_->setCurrentIndex(std::max(0, column_->findData(field)));
-    type_ = new QComboBox(this);
+    type_ = new AppComboBox(this);
     const std::pair<GridFilterType, QString> types[] = {
         {GridFilterType::contains, t.filterContains},         {GridFilterType::equals, t.filterEquals},
         {GridFilterType::startsWith, t.filterStartsWith},     {GridFilterType::endsWith, t.filterEndsWith},

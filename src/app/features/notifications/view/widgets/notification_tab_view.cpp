@@ -112,6 +112,8 @@ NotificationTabView::NotificationTabView(bool inbox, NotificationScreenDeps deps
     delegate_ = new NotificationTileDelegate(deps_, [this](const QString& id) { return open_.contains(id); }, list_);
     list_->setItemDelegate(delegate_);
     list_->setFrameShape(QFrame::NoFrame);
+    // The gaps between tiles show the sheet's surface, as the tiles do.
+    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Tiles take the viewport's width: an opened one is laid out again when the width changes
     // (the vertical bar showing) rather than scrolling sideways.

@@ -25,6 +25,7 @@
 #include "support/animations.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
+#include "support/picture_ink.h"
 #include "support/posted_events.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
@@ -89,6 +90,18 @@ void closeModals(ThemedWindow& themed) {
     if (ModalHost* host = ModalHost::maybeOf(&themed.scope()))
         while (host->pop()) test_support::finishAnimations(themed.window());
     EXPECT_TRUE(test_support::drainPostedEvents());
+}
+
+// The sheet of a selection with two rows, open on a window `width` wide; its table, or none.
+SelectionTable* openSelectionSheet(SheetWorld& sw, ThemedWindow& themed, int width) {
+    QWidget& window = themed.window();
+    window.resize(width, 900);
+    window.show();
+    QApplication::processEvents();
+    SelectionNotificationModal::show(&themed.scope(), entityOf<DynamicSelectionNotificationEntity>(selection("3")), sw.deps);
+    if (!test_support::waitUntil([&] { return find<SelectionTable>(window, "selectionTable") != nullptr; })) return nullptr;
+    settle(sw, window);
+    return find<SelectionTable>(window, "selectionTable");
 }
 
 // An English window at 1400 x 900 over the loopback server.
@@ -320,13 +333,8 @@ TEST(SelectionSheetTest, EachQuantityBoxShowsWholeInItsColumn) {
         ThemedWindow themed(GalleryCase{false, c.language});
         ASSERT_TRUE(themed.ready());
         QWidget& window = themed.window();
-        window.resize(c.width, 900);
-        window.show();
-        QApplication::processEvents();
-        SelectionNotificationModal::show(&themed.scope(), entityOf<DynamicSelectionNotificationEntity>(selection("3")), sw.deps);
-        ASSERT_TRUE(test_support::waitUntil([&] { return find<SelectionTable>(window, "selectionTable") != nullptr; }));
-        settle(sw, window);
-        auto* table = find<SelectionTable>(window, "selectionTable");
+        SelectionTable* table = openSelectionSheet(sw, themed, c.width);
+        ASSERT_NE(table, nullptr) << at;
         for (int row = 0; row < 2; ++row) {
             auto* box = find<QComboBox>(window, QStringLiteral("quantity-%1-qty").arg(row));
             ASSERT_NE(box, nullptr) << at;
@@ -336,6 +344,44 @@ TEST(SelectionSheetTest, EachQuantityBoxShowsWholeInItsColumn) {
             EXPECT_TRUE(cell.contains(shown)) << at << " row " << row << ": box " << shown.x() << "+" << shown.width() << " in cell "
                                               << cell.x() << "+" << cell.width();
             EXPECT_TRUE(table->viewport()->rect().contains(shown)) << at << " row " << row;
+        }
+        closeModals(themed);
+    }
+}
+
+// The heading row has no band of its own: beside its texts, and past its last column, it shows
+// the ground the rows stand on.
+TEST(SelectionSheetTest, TheHeadingRowLiesOnTheTablesGround) {
+    for (const GalleryCase& c : allGalleryCases()) {
+        const std::string at = std::string(c.dark ? "dark " : "light ") + c.language;
+        ReduceMotionGuard still(true);
+        SheetWorld sw;
+        ThemedWindow themed(c);
+        ASSERT_TRUE(themed.ready());
+        SelectionTable* table = openSelectionSheet(sw, themed, 1400);
+        ASSERT_NE(table, nullptr) << at;
+        const QImage picture = table->grab().toImage();
+        const qreal dpr = picture.devicePixelRatio();
+        auto pixel = [&](QPoint p) { return picture.pixelColor((QPointF(p) * dpr).toPoint()); };
+        const QHeaderView* header = table->horizontalHeader();
+        const QRect heading = header->geometry();
+        const QRect rows = table->viewport()->geometry();
+        const int lastRow = table->tableModel()->rowCount() - 1;
+        const int below = rows.top() + table->rowViewportPosition(lastRow) + table->rowHeight(lastRow) + 12;
+        ASSERT_LT(below, rows.bottom()) << at << ": the rows leave ground below them";
+        int first = header->width(), last = 0;
+        for (int i = 0; i < header->count(); ++i) {
+            first = std::min(first, header->sectionViewportPosition(i));
+            last = std::max(last, header->sectionViewportPosition(i) + header->sectionSize(i));
+        }
+        const int past = c.arabic() ? first / 2 : (last + header->width()) / 2;
+        ASSERT_GT(c.arabic() ? first : header->width() - last, 40) << at << ": the columns leave the heading's end free";
+        for (const int x : {header->sectionViewportPosition(1) + 6, past}) {
+            const QPoint inHeading(heading.left() + x, heading.top() + heading.height() / 2), onGround(heading.left() + x, below);
+            const QColor shown = pixel(inHeading), ground = pixel(onGround);
+            EXPECT_LE(test_support::colourDistance(shown, ground), 2)
+                << at << " at x " << x << ": the heading shows " << shown.name().toStdString() << " over the ground "
+                << ground.name().toStdString();
         }
         closeModals(themed);
     }

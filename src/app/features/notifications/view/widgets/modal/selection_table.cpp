@@ -1,7 +1,6 @@
 #include "features/notifications/view/widgets/modal/selection_table.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSpinBox>
@@ -9,6 +8,7 @@
 #include "core/helpers/json_read.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "ui_kit/widgets/pickers/app_combo_box.h"
 #include "ui_kit/widgets/theme_follower.h"
 
 namespace {
@@ -150,7 +150,7 @@ void SelectionTable::retranslate() {
     model_->setLanguage(ctx::locale(this));
     horizontalHeader()->setFont(ctx::font(this, TextRole::titleSmall, 500));
     setFont(ctx::font(this, TextRole::bodyMedium));
-    setStyleSheet(QStringLiteral("QTableView { background: %1; color: %2; } QHeaderView::section { background: transparent; color: %2;"
+    setStyleSheet(QStringLiteral("QTableView, QHeaderView { background: %1; color: %2; } QHeaderView::section { background: %1; color: %2;"
                                  " border: none; border-bottom: 1px solid %3; padding: 6px; }")
                       .arg(s.surface.name(), s.onSurface.name(), s.outlineVariant.name()));
 }
@@ -174,7 +174,7 @@ void SelectionTable::buildEditors() {
                 connect(spin, &QSpinBox::valueChanged, this, [working, key](int v) { working->values.insert(key, v); });
                 editor = spin;
             } else {
-                auto* combo = new QComboBox(viewport());
+                auto* combo = new AppComboBox(viewport());
                 for (qint64 i = 1; i <= *n; ++i) combo->addItem(bidi::isolated(QString::number(i)), int(i));
                 combo->setCurrentIndex(combo->count() - 1);
                 connect(combo, &QComboBox::activated, this, [working, key, combo](int i) {
