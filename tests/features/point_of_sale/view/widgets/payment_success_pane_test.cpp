@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -17,6 +18,7 @@
 #include "support/picture_ink.h"
 #include "support/themed_window.h"
 #include "ui_kit/theme/kit_theme_holder.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -320,6 +322,65 @@ TEST(PaymentSuccessPaneSwitchTest, ALanguageOrThemeSwitchWhileShownIsFollowed) {
             EXPECT_EQ(static_cast<SarPrice*>(amounts.back())->textColor(), scheme.error) << which;
             EXPECT_TRUE(pane->findChild<QWidget*>(QStringLiteral("successReference"))->styleSheet().contains(scheme.surfaceContainerHigh.name()))
                 << which;
+        }
+        themed.scope().setChild(nullptr);
+    }
+}
+
+// Paints one colour the theme never gives, so what a pane lets through is plain to see.
+class Ground final : public QWidget {
+public:
+    static constexpr QRgb kColor = 0xFF7A2E5C;
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor::fromRgb(kColor)); }
+};
+
+// In both themes, each breakdown dot reads 3:1 or more on the box just above it, and the scroll
+// content lets what stands behind the pane show through its empty rows.
+TEST(PaymentSuccessPaneLookTest, DotsStandOutAndTheHostGroundShowsThrough) {
+    ReduceMotionGuard motion{true};
+    for (const GalleryCase& c : allGalleryCases()) {
+        const std::string where = std::string(c.dark ? "dark " : "light ") + c.language;
+        PosOrdersBloc orders;
+        orders.add(PosOrdersCreateNewOrder{});
+        ThemedWindow themed(c);
+        ASSERT_TRUE(themed.ready()) << where;
+        auto* ground = new Ground(&themed.scope());
+        auto* row = new QHBoxLayout(ground);
+        std::vector<PaymentSuccessPane*> panes;
+        for (const bool narrow : {false, true}) {
+            auto* pane = new PaymentSuccessPane(orders, receipt("115", {{"Cash", "50"}, {"Card", "40"}, {"Cash", "29.50"}}, "4.50"),
+                                                std::nullopt, QStringLiteral("1"), QStringLiteral("RUH-20260101-000042"), narrow,
+                                                nullptr, ground);
+            pane->setFixedSize(narrow ? 400 : 480, 900);
+            row->addWidget(pane);
+            panes.push_back(pane);
+        }
+        themed.scope().setChild(ground);
+        themed.window().resize(1000, 940);
+        themed.window().show();
+        QApplication::processEvents();
+        for (PaymentSuccessPane* pane : panes) {
+            const std::string which = where + (pane->isNarrow() ? ", narrow" : ", wide");
+            const QImage picture = themed.window().grab(QRect(pane->mapTo(&themed.window(), QPoint()), pane->size())).toImage();
+            const qreal ratio = picture.devicePixelRatio();
+            auto at = [&](QPoint p) { return picture.pixelColor((QPointF(p) * ratio).toPoint()); };
+
+            const auto dots = pane->findChild<QWidget*>(QStringLiteral("successBreakdown"))->findChildren<QWidget*>(QStringLiteral("appDot"));
+            ASSERT_EQ(dots.size(), 4) << which;
+            for (QWidget* dot : dots) {
+                const QRect box(dot->mapTo(pane, QPoint()), dot->size());
+                const QColor ink = at(box.center()), beside = at(QPoint(box.center().x(), box.top() - 3));
+                EXPECT_GE(WcagContrast::ratio(ink, beside), 3.0) << which << " " << ink.name().toStdString() << " on "
+                                                                 << beside.name().toStdString();
+            }
+
+            auto* scroll = pane->findChild<QWidget*>(QStringLiteral("successScroll"));
+            const QRect area(scroll->mapTo(pane, QPoint()), scroll->size());
+            const QPoint empty(area.center().x(), area.bottom() - 8);
+            EXPECT_EQ(at(empty).rgb(), Ground::kColor) << which << " " << at(empty).name().toStdString();
         }
         themed.scope().setChild(nullptr);
     }

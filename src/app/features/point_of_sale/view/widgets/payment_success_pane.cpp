@@ -23,6 +23,7 @@
 #include "features/point_of_sale/view/pos_orders_bloc.h"
 #include "features/point_of_sale/view/widgets/pos_paint.h"
 #include "ui_kit/layout/app_motion.h"
+#include "ui_kit/theme/wcag_contrast.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/app_dot.h"
@@ -284,6 +285,7 @@ PaymentSuccessPane::PaymentSuccessPane(PosOrdersBloc& orders, std::shared_ptr<co
     column->addLayout(grid);
     column->addStretch();
     auto* scroll = seeThroughScrollArea(content, this);
+    content->setAutoFillBackground(false);  // the host's ground shows through, as round the scroll
     scroll->setObjectName(QStringLiteral("successScroll"));
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     outer->addWidget(scroll, 1);
@@ -363,8 +365,9 @@ void PaymentSuccessPane::rebuildBreakdown() {
     const ColorScheme& scheme = ctx::colorScheme(this);
     for (const ReceiptTender& tender : receipt_->tenders) {
         const bool card = tender.method.toLower().contains(QStringLiteral("card"));
-        addRow(card ? kCardDot : ctx::colors(this).success, tenderMethodLabel(this, tender.method), tender.amount.text(2), {},
-               std::nullopt);
+        // The dark indigo lightens in its hue as far as a dot needs to stand out of the dark box.
+        const QColor dot = card ? WcagContrast::readableOn(kCardDot, scheme.surfaceContainerLowest, 3.0) : ctx::colors(this).success;
+        addRow(dot, tenderMethodLabel(this, tender.method), tender.amount.text(2), {}, std::nullopt);
     }
     if (receipt_->change > Money())
         addRow(scheme.error, ctx::loc(this).pos_change(), receipt_->change.text(2), QStringLiteral("-"), scheme.error);
