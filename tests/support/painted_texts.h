@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QFont>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -91,6 +94,29 @@ inline std::optional<Qt::AlignmentFlag> ellipsisSide(const std::vector<PaintedRu
     }
     if (!at || lettersLeft > lettersRight) return std::nullopt;
     return *at > (lettersLeft + lettersRight) / 2 ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+// The runs drawn on the line of the run holding `word`.
+inline std::vector<PaintedRun> lineOf(const std::vector<PaintedRun>& runs, const QString& word) {
+    const auto holder = std::find_if(runs.begin(), runs.end(), [&](const PaintedRun& r) { return r.text.contains(word); });
+    if (holder == runs.end()) return {};
+    std::vector<PaintedRun> line;
+    for (const PaintedRun& r : runs)
+        if (std::abs(r.baseline - holder->baseline) < 1) line.push_back(r);
+    return line;
+}
+
+// Which side of its letters a text's ellipsis stands on, drawn alone on a line of `direction`:
+// for a painter's text whose drawing no test can reach (painted into a kept picture).
+inline std::optional<Qt::AlignmentFlag> ellipsisSideOn(const QString& text, Qt::LayoutDirection direction) {
+    PaintedTexts device(QSize(2000, 40));
+    {
+        QPainter painter(&device);
+        painter.setLayoutDirection(direction);
+        painter.setFont(QFont());
+        painter.drawText(QRectF(0, 0, 2000, 40), Qt::AlignVCenter | Qt::AlignLeft, text);
+    }
+    return ellipsisSide(device.runs());
 }
 
 }  // namespace test_support

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "features/location/view/widgets/setup/steps/location_pick_step.h"
 #include "features/location/view/widgets/setup/steps/setup_step_intro.h"
 #include "support/gallery_check.h"
+#include "support/painted_texts.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_text_link.h"
@@ -417,6 +419,30 @@ TEST(SetupPageTest, Gallery) {
             shot(QStringLiteral("6_success"), page.successSheetsOpened() ? typed<QWidget>(&h.themed.window(), QStringLiteral("setupSuccess")) : nullptr);
         }
     }
+}
+
+// A cut location name ends in its ellipsis at its own end in either language: a Latin name on its
+// right, an Arabic one on its left.
+TEST(SetupLocationCardsTest, ACutNameEndsInItsEllipsisAtItsOwnEnd) {
+    const QString latin = QStringLiteral("Riyadh Olaya Flagship Store and Drive-Through Counter");
+    const QString arabic = QStringLiteral("متجر الرياض الرئيسي في العليا ونافذة خدمة السيارات");
+    for (const char* language : {"en", "ar"})
+        for (const QString& name : {latin, arabic}) {
+            SCOPED_TRACE(std::string(language) + (name == latin ? " Latin" : " Arabic"));
+            ThemedWindow themed(GalleryCase{false, language});
+            ASSERT_TRUE(themed.ready());
+            auto* cards = new SetupLocationCards({SetupLocation{QStringLiteral("1"), name, QString()}}, std::nullopt,
+                                                 [](QString) {}, 1.0, 200);
+            themed.scope().setChild(cards);
+            cards->resize(200, cards->heightForWidth(200));
+            PaintedTexts drawn(cards->size());
+            {
+                QPainter painter(&drawn);
+                painter.setLayoutDirection(cards->layoutDirection());  // as a painter on the cards takes it
+                cards->render(&painter);
+            }
+            EXPECT_EQ(ellipsisSide(lineOf(drawn.runs(), name.section(u' ', 0, 0))), name == latin ? Qt::AlignRight : Qt::AlignLeft);
+        }
 }
 
 }  // namespace

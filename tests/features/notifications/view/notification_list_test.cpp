@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QListView>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include "ui_kit/widgets/feedback/app_feedback_state.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "support/gallery_check.h"
+#include "support/painted_texts.h"
 #include "ui_kit/widgets/app_bar/adaptive_app_bar.h"
 #include "ui_kit/widgets/app_bar/notification_bell.h"
 #include "ui_kit/widgets/app_bar/notification_tab.h"
@@ -286,6 +288,49 @@ TEST(NotificationListTest, AnOpenCardsCollapseButtonIsARingAsTheClosedCardsExpan
         themed.scope().setChild(nullptr);
         delete page;
     }
+}
+
+// A closed card's cut title and message end in their ellipsis at their own end in either
+// language: a Latin text on its right, an Arabic one on its left.
+TEST(NotificationListTest, ACutTitleAndMessageEndInTheirEllipsisAtTheirOwnEnd) {
+    const QString latinTitle = QStringLiteral("Stock count for the Riyadh Olaya branch is due before the evening shift begins today");
+    const QString latinMessage = QStringLiteral(
+        "Please count the cold drinks fridge and the snacks shelf and send the figures to the store manager");
+    const QString arabicTitle = QStringLiteral(
+        "جرد مخزون فرع الرياض العليا مطلوب قبل بدء الوردية المسائية اليوم بدون أي تأخير مع إرسال التقرير إلى مدير المنطقة");
+    const QString arabicMessage = QStringLiteral("يرجى جرد ثلاجة المشروبات الباردة ورف الوجبات الخفيفة وإرسال الأرقام إلى مدير المتجر اليوم");
+    for (const char* language : {"en", "ar"})
+        for (const bool latin : {true, false}) {
+            SCOPED_TRACE(std::string(language) + (latin ? " Latin texts" : " Arabic texts"));
+            const QString title = latin ? latinTitle : arabicTitle;
+            const QString message = latin ? latinMessage : arabicMessage;
+            QJsonObject tile = informative("1");
+            tile["title"] = texts(title, title);
+            tile["message"] = texts(message, message);
+            ListWorld lw;
+            lw.answerHistory({}, 1);
+            ThemedWindow themed(GalleryCase{false, language});
+            ASSERT_TRUE(themed.ready());
+            auto* page = showListPage(lw, themed);
+            ASSERT_TRUE(lw.w.waitFor([](const NotificationsFeatureState& s) {
+                return std::holds_alternative<NotificationsStreamLoaded>(s.historyNotifications);
+            }));
+            lw.w.loadInbox(QJsonArray{tile}, 1);
+            ASSERT_TRUE(test_support::waitUntil([&] { return page->inboxTab()->shown() == NotificationTabView::Shown::list; }));
+            QWidget* cards = page->inboxTab()->listView()->viewport();
+            test_support::PaintedTexts drawn(cards->size());
+            {
+                QPainter painter(&drawn);
+                painter.setLayoutDirection(cards->layoutDirection());  // as a painter on the view takes it
+                cards->render(&painter);
+            }
+            const Qt::AlignmentFlag ownEnd = latin ? Qt::AlignRight : Qt::AlignLeft;
+            EXPECT_EQ(test_support::ellipsisSide(test_support::lineOf(drawn.runs(), title.section(u' ', 0, 0))), ownEnd) << "title";
+            EXPECT_EQ(test_support::ellipsisSide(test_support::lineOf(drawn.runs(), message.section(u' ', 0, 0))), ownEnd)
+                << "message";
+            themed.scope().setChild(nullptr);
+            delete page;
+        }
 }
 
 TEST(NotificationListTest, TheWideBarsBellShowsTheCountAndOpensTheList) {

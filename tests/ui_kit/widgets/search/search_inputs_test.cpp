@@ -235,4 +235,29 @@ TEST(SearchComponentTest, KeepsEnglishLettersAndDigitsOnly) {
     EXPECT_TRUE(search.hasInput());
 }
 
+// A Latin or numeric query starts where the line starts, as Arabic text does (the ticket list's
+// and the task users' search), in either direction.
+TEST(SearchComponentTest, ALatinOrNumericQueryStartsAtTheFieldsStartEdge) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+        for (const char* typed : {"12", "ord"}) {
+            QWidget window;
+            window.setLayoutDirection(direction);
+            window.resize(400, 80);
+            TextController controller;
+            auto* search = new SearchComponent(&controller, {}, &window);
+            search->setGeometry(0, 0, 400, 48);
+            window.show();
+            QLineEdit* field = search->field();
+            QTest::keyClicks(field, QString::fromLatin1(typed));
+            ASSERT_EQ(field->text(), QString::fromLatin1(typed));
+            field->grab();  // the line edit places its text as it paints
+            const int caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            const bool rtl = direction == Qt::RightToLeft;
+            const std::string where = std::string(rtl ? "rtl " : "ltr ") + typed + ": caret " + std::to_string(caret) +
+                                      " of " + std::to_string(field->width());
+            if (rtl) EXPECT_GT(caret, field->width() / 2) << where;
+            else EXPECT_LT(caret, field->width() / 2) << where;
+        }
+}
+
 }  // namespace

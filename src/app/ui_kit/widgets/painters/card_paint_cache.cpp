@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/helpers/work_pool.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/kit_caches.h"
 #include "ui_kit/widgets/kit_icon_store.h"
 
@@ -111,7 +112,7 @@ QString fitLines(const QString& text, const QFont& font, int width, int lines, i
     QString rest = text;
     for (int i = 0; i < lines && !rest.isEmpty(); ++i) {
         if (i == lines - 1 || fm.horizontalAdvance(rest) <= width) {
-            out << fm.elidedText(rest, Qt::ElideRight, width);
+            out << bidi::elided(rest, font, width);
             rest.clear();
             break;
         }
@@ -200,7 +201,7 @@ QString CardPaintCache::elided(const QString& text, const QFont& font, int width
     const std::pair<QString, int> key{text, width};
     if (auto it = m.elided.constFind(key); it != m.elided.constEnd()) return *it;
     ++store_->measureCount;
-    return *m.elided.insert(key, QFontMetricsF(font).elidedText(text, Qt::ElideRight, width));
+    return *m.elided.insert(key, bidi::elided(text, font, width));
 }
 
 QString CardPaintCache::fitted(const QString& text, const QFont& font, int width, int lines, int* used) {

@@ -10,6 +10,7 @@
 #include "ui_kit/widgets/feedback/kit_icon_button.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/inputs/outlined_box.h"
+#include "ui_kit/widgets/inputs/start_edge_alignment.h"
 #include "ui_kit/widgets/inputs/text_controller.h"
 #include "ui_kit/widgets/search/search_icon.h"
 
@@ -36,6 +37,8 @@ SearchComponent::SearchComponent(TextController* controller, Options options, QW
                               box);
     field_->setObjectName(QStringLiteral("searchComponentInput"));
     field_->setPlaceholderText(options_.hintText);
+    // Aligned to the start in the direction of the surroundings, whatever the typed text's.
+    StartEdgeAlignment::install(field_);
     clearButton_ = new KitIconButton(QStringLiteral("x"), 18, 28, faintSecondary, box);
     clearButton_->setObjectName(QStringLiteral("searchComponentClear"));
     auto* row = new QHBoxLayout(box);

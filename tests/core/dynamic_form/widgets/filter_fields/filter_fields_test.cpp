@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 #include "core/dynamic_form/widgets/filter_fields/filter_date_range_field.h"
@@ -11,6 +12,7 @@
 #include "core/dynamic_form/widgets/filter_fields/filter_select_field.h"
 #include "core/dynamic_form/widgets/filter_fields/filter_text_field.h"
 #include "core/dynamic_form/widgets/filter_fields/panel_placement.h"
+#include "support/painted_texts.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
 #include "ui_kit/widgets/search/app_search_bar.h"
@@ -197,6 +199,29 @@ TEST(FilterFieldsArabicTest, DatesKeepAsciiDigitsInArabic) {
     themed.scope().setChild(dates);
     dates->applyPicked(DatePickerResult{QDate(2025, 3, 9), std::nullopt});
     EXPECT_EQ(reported.values.back(), QJsonValue(QJsonArray{QStringLiteral("2025-03-09")}));
+}
+
+// A chosen value's chip cut to its room ends in its ellipsis at the value's own end in either
+// language: a Latin value on its right, an Arabic one on its left.
+TEST(FilterFieldsArabicTest, ACutValueChipEndsInItsEllipsisAtItsOwnEnd) {
+    const QString latin = QStringLiteral("Riyadh Olaya and Malqa branches");
+    const QString arabic = QStringLiteral("فروع الرياض في العليا والملقا والنرجس");
+    for (const char* language : {"en", "ar"})
+        for (const QString& caption : {latin, arabic}) {
+            SCOPED_TRACE(std::string(language) + (caption == latin ? " Latin" : " Arabic"));
+            ThemedWindow themed(GalleryCase{false, language});
+            ASSERT_TRUE(themed.ready());
+            auto* chip = new FilterValueChip(caption, {});
+            themed.scope().setChild(chip);
+            chip->resize(chip->sizeHint());
+            test_support::PaintedTexts drawn(chip->size());
+            {
+                QPainter painter(&drawn);
+                painter.setLayoutDirection(chip->layoutDirection());  // as a painter on the chip takes it
+                chip->render(&painter);
+            }
+            EXPECT_EQ(test_support::ellipsisSide(drawn.runs()), caption == latin ? Qt::AlignRight : Qt::AlignLeft);
+        }
 }
 
 }  // namespace

@@ -2,9 +2,6 @@
 
 #include "features/chats/application/ticket_form_options.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QListView>
@@ -288,19 +285,7 @@ TEST_F(TicketPageTest, TheTicketSearchShowsItsHintInTheLanguageShown) {
     delete page;
 }
 
-namespace {
-
-// The runs drawn on the line of the run holding `word`.
-std::vector<test_support::PaintedRun> lineOf(const std::vector<test_support::PaintedRun>& runs, const QString& word) {
-    const auto holder = std::find_if(runs.begin(), runs.end(), [&](const auto& r) { return r.text.contains(word); });
-    if (holder == runs.end()) return {};
-    std::vector<test_support::PaintedRun> line;
-    for (const auto& r : runs)
-        if (std::abs(r.baseline - holder->baseline) < 1) line.push_back(r);
-    return line;
-}
-
-}  // namespace
+using test_support::lineOf;
 
 // A cut title ends in its ellipsis at its own end in either language, on the list's card and in
 // the chat's header: a Latin title on its right, an Arabic one on its left. A card's lines start

@@ -26,6 +26,24 @@ MessageRow local(const QString& text, bool followsLocal) {
     return row;
 }
 
+// The runs one row paints at a width, on a painter of the host's direction as a painter on the
+// view takes it.
+std::vector<test_support::PaintedRun> paintedRuns(const MessageRow& row, QWidget* host, int width) {
+    ChatMessagesModel model;
+    model.setRows({row});
+    MsgBubble bubble{{}};
+    QStyleOptionViewItem option;
+    option.widget = host;
+    option.rect = QRect(0, 0, width, bubble.layout(QRect(0, 0, width, 0), row, host).bubble.bottom() + 40);
+    test_support::PaintedTexts device(option.rect.size());
+    {
+        QPainter painter(&device);
+        painter.setLayoutDirection(host->layoutDirection());
+        bubble.paint(&painter, option, model.index(0));
+    }
+    return device.runs();
+}
+
 // Rows as the model makes them, measured and laid out on a window 1400 x 900.
 class MsgBubbleTest : public ::testing::Test {
 protected:
@@ -101,22 +119,36 @@ TEST(MsgBubbleDirectionTest, AMessageReadsInItsOwnDirectionOnEitherPage) {
         themed.window().resize(1400, 900);
         auto* host = new QWidget(&themed.scope());
         themed.window().show();
-        ChatMessagesModel model;
         MessageRow row = local(c.text, false);
         row.isSending = false;
-        model.setRows({row});
-        MsgBubble bubble{{}};
-        QStyleOptionViewItem option;
-        option.widget = host;
-        option.rect = QRect(0, 0, 600, bubble.layout(QRect(0, 0, 600, 0), row, host).bubble.bottom() + 40);
-        test_support::PaintedTexts device(option.rect.size());
-        {
-            QPainter painter(&device);
-            bubble.paint(&painter, option, model.index(0));
-        }
-        EXPECT_TRUE(device.texts().contains(c.text)) << c.language << " " << c.text.toStdString() << ": "
-                                                      << device.texts().join(QStringLiteral(" | ")).toStdString();
+        QStringList texts;
+        for (const test_support::PaintedRun& run : paintedRuns(row, host, 600)) texts << run.text;
+        EXPECT_TRUE(texts.contains(c.text)) << c.language << " " << c.text.toStdString() << ": "
+                                            << texts.join(QStringLiteral(" | ")).toStdString();
     }
+}
+
+// A cut sender's name ends in its ellipsis at its own end on a page of either language: a Latin
+// name on its right, an Arabic one on its left.
+TEST(MsgBubbleDirectionTest, ACutSendersNameEndsInItsEllipsisAtItsOwnEnd) {
+    const QString latin = QStringLiteral("Omar Abdullah Al-Qahtani of the Riyadh Olaya and Malqa branches support desk");
+    const QString arabic = QStringLiteral("عمر عبدالله القحطاني من مكتب دعم فروع الرياض في العليا والملقا والنرجس");
+    for (const char* language : {"en", "ar"})
+        for (const QString& name : {latin, arabic}) {
+            SCOPED_TRACE(std::string(language) + (name == latin ? " Latin name" : " Arabic name"));
+            ThemedWindow themed{GalleryCase{false, language}};
+            ASSERT_TRUE(themed.ready());
+            themed.window().resize(1400, 900);
+            auto* host = new QWidget(&themed.scope());
+            themed.window().show();
+            MessageRow row = local(QStringLiteral("hello"), false);
+            row.kind = MessageRow::Kind::comment;
+            row.isMine = false;
+            row.isSending = false;
+            row.senderName = name;
+            EXPECT_EQ(test_support::ellipsisSide(test_support::lineOf(paintedRuns(row, host, 300), name.section(u' ', 0, 0))),
+                      name == latin ? Qt::AlignRight : Qt::AlignLeft);
+        }
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "features/inventory/inventory_screens_world.h"
+#include "features/inventory/view/widgets/add_product_tile.h"
 #include "features/inventory/view/widgets/inventory_data_table.h"
+#include "features/inventory/view/widgets/inventory_item_card.h"
 #include "features/inventory/view/widgets/inventory_table_paginator.h"
 #include "features/inventory/view/widgets/inventory_texts.h"
 #include "features/inventory/view/widgets/inventory_two_pane_card.h"
@@ -14,6 +18,8 @@
 #include "app_setup/settings/settings_scope.h"
 #include "core/cache/preferences_store.h"
 #include "support/kit_settings_guard.h"
+#include "support/painted_texts.h"
+#include "support/themed_window.h"
 #include "support/window_waits.h"
 #include "ui_kit/widgets/table/app_data_grid.h"
 #include "ui_kit/widgets/table/grid_controller.h"
@@ -265,6 +271,46 @@ TEST_F(TwoPaneTest, AHiddenColumnStaysHiddenOverALanguageSwitch) {
         if (c.field == QLatin1String("sku")) skuTitle = c.title;
     EXPECT_EQ(skuTitle, QStringLiteral("رمز المنتج"));
     s.settle();
+}
+
+// A cut item name ends in its ellipsis at its own end in either language, on the stock card and
+// on the add-stock tile: a Latin name on its right, an Arabic one on its left.
+TEST(InventoryCardsTest, ACutNameEndsInItsEllipsisAtItsOwnEnd) {
+    const QString latin = QStringLiteral("Organic green tea with jasmine blossoms from the Fujian highlands, family box");
+    const QString arabic = QStringLiteral("شاي أخضر عضوي بزهر الياسمين من مرتفعات فوجيان، علبة عائلية كبيرة الحجم");
+    for (const char* language : {"en", "ar"})
+        for (const QString& name : {latin, arabic})
+            for (const bool tile : {false, true}) {
+                SCOPED_TRACE(std::string(language) + (name == latin ? " Latin" : " Arabic") + (tile ? " tile" : " card"));
+                ThemedWindow themed(GalleryCase{false, language});
+                ASSERT_TRUE(themed.ready());
+                auto* context = new QWidget;
+                themed.scope().setChild(context);
+                InventoryItemEntity item;
+                item.itemId = 1;
+                item.quantity = 8;
+                item.name = LocalizedTextModel{name, name};
+                item.price = *Money::parse(u"8.70");
+                item.priceWithTax = *Money::parse(u"10.005");
+                const QRectF rect(0, 0, 320, tile ? AddProductTile::collapsedHeight(item, context)
+                                                  : InventoryItemCard::heightFor(item, context));
+                test_support::PaintedTexts drawn(rect.size().toSize());
+                {
+                    QPainter painter(&drawn);
+                    painter.setLayoutDirection(context->layoutDirection());  // as a painter on the list takes it
+                    if (tile) AddProductTile::paintCollapsed(painter, rect, item, false, context);
+                    else InventoryItemCard::paint(painter, rect, item, context);
+                }
+                // The name's pieces and its ellipsis, without the stock pill beside it.
+                std::vector<test_support::PaintedRun> line;
+                for (const test_support::PaintedRun& run : test_support::lineOf(drawn.runs(), name.section(u' ', 0, 0))) {
+                    QString bare = run.text;
+                    bare.remove(QRegularExpression(QStringLiteral("[\\x{200d}\\x{2066}-\\x{2069}]")));
+                    if (bare.contains(QChar(0x2026)) || (!bare.trimmed().isEmpty() && name.contains(bare.trimmed())))
+                        line.push_back(run);
+                }
+                EXPECT_EQ(test_support::ellipsisSide(line), name == latin ? Qt::AlignRight : Qt::AlignLeft);
+            }
 }
 
 }  // namespace

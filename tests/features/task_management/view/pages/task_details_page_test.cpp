@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -21,6 +23,8 @@
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/onscreen_keyboard/keyboard_inset.h"
 #include "support/kit_settings_guard.h"
+#include "support/painted_texts.h"
+#include "support/themed_window.h"
 
 using namespace tasks_test;
 using namespace std::chrono_literals;
@@ -235,3 +239,62 @@ TEST_F(TaskDetailsPageTest, ASystemKeyboardLiftsTheCommentFieldAndTheEndOfTheDet
 }
 
 }  // namespace
+
+// A comment's name and text start at the bubble's start edge whatever their script, and a cut name
+// ends in its ellipsis at its own end: a Latin one on its right, an Arabic one on its left.
+TEST(CommentCardTest, ItsLinesStartAtTheBubblesStartAndACutNameEndsInItsEllipsisAtItsOwnEnd) {
+    const QString latin = QStringLiteral("Omar Abdullah Al-Qahtani of the Riyadh Olaya and Malqa branches support desk");
+    const QString arabic =
+        QStringLiteral("عمر عبدالله القحطاني من مكتب دعم فروع الرياض في العليا والملقا والنرجس والياسمين وحطين والصحافة");
+    struct Case {
+        QString name, text;
+    };
+    const Case cases[] = {{QStringLiteral("Sara"), QStringLiteral("Hello")},
+                          {QStringLiteral("سارة"), QStringLiteral("مرحبا")},
+                          {latin, QStringLiteral("Hello")},
+                          {arabic, QStringLiteral("مرحبا")}};
+    for (const char* language : {"en", "ar"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.name.left(8).toStdString());
+            ThemedWindow themed{GalleryCase{false, language}};
+            ASSERT_TRUE(themed.ready());
+            themed.window().resize(1000, 700);
+            auto* host = new QWidget(&themed.scope());
+            themed.window().show();
+            CommentListModel model;
+            CommentRow row;
+            row.name = c.name;
+            row.text = c.text;
+            row.time = QDateTime(QDate(2026, 1, 1), QTime(10, 0));
+            model.setRows({row});
+            CommentCard card(host, &model);
+            QStyleOptionViewItem option;
+            option.widget = host;
+            const CommentCard::Geometry g = card.geometry(row, QRect(0, 0, 500, 0));
+            option.rect = QRect(0, 0, 500, int(g.height) + 10);
+            test_support::PaintedTexts device(option.rect.size());
+            {
+                QPainter painter(&device);
+                painter.setLayoutDirection(host->layoutDirection());  // as a painter on the view takes it
+                card.paint(&painter, option, model.index(0));
+            }
+            const bool rtl = QString::fromLatin1(language) == QLatin1String("ar");
+            const std::vector<test_support::PaintedRun> text = test_support::lineOf(device.runs(), c.text);
+            ASSERT_EQ(text.size(), 1u);
+            if (rtl) EXPECT_NEAR(text.front().right, g.text.right(), 2) << "text";
+            else EXPECT_NEAR(text.front().left, g.text.left(), 2) << "text";
+            // The name's line without the date beside it.
+            std::vector<test_support::PaintedRun> name;
+            for (const test_support::PaintedRun& r : test_support::lineOf(device.runs(), c.name.section(u' ', 0, 0)))
+                if (const double middle = (r.left + r.right) / 2; middle > g.name.left() && middle < g.name.right()) name.push_back(r);
+            ASSERT_FALSE(name.empty());
+            const bool cut = c.name == latin || c.name == arabic;
+            if (cut) {
+                EXPECT_EQ(test_support::ellipsisSide(name), c.name == latin ? Qt::AlignRight : Qt::AlignLeft) << "name";
+            } else if (rtl) {
+                EXPECT_NEAR(name.front().right, g.name.right(), 2) << "name";
+            } else {
+                EXPECT_NEAR(name.front().left, g.name.left(), 2) << "name";
+            }
+        }
+}

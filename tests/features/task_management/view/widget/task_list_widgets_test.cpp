@@ -2,6 +2,7 @@
 
 #include "features/task_management/view/widget/task_tab_bar.h"
 #include "support/kit_settings_guard.h"
+#include "support/painted_texts.h"
 #include "ui_kit/widgets/chips/app_chip.h"
 #include "ui_kit/widgets/context_extension.h"
 
@@ -188,6 +189,29 @@ TEST_F(TaskListWidgetsTest, CardsReadTheHoldersCurrentListsAndTheirPerson) {
     nobody.creator = nullptr;
     EXPECT_TRUE(TaskCard::personName(nobody).isEmpty());
     EXPECT_EQ(list->card()->dateLine(nobody), task_view::shortDate(list, w.tasks.clock.now()));
+}
+
+// A title cut on its card's last line ends in its ellipsis at its own end on a line of either
+// direction: a Latin title on its right, an Arabic one on its left.
+TEST_F(TaskListWidgetsTest, ACutTitleEndsInItsEllipsisAtItsOwnEnd) {
+    TasksView* list = view(false);
+    const QString latin = QStringLiteral(
+        "Count the stock of the cold drinks fridge at the front counter and report every missing item to the store manager "
+        "before the evening shift starts");
+    const QString arabic = QStringLiteral(
+        "جرد مخزون ثلاجة المشروبات الباردة عند الكاشير الأمامي والإبلاغ عن كل صنف ناقص لمدير المتجر قبل بدء الوردية "
+        "المسائية اليوم");
+    for (const QString& name : {latin, arabic}) {
+        SCOPED_TRACE(name == latin ? "Latin title" : "Arabic title");
+        TaskEntity task = entity(TaskFields{});
+        task.name = name;
+        const QStringList lines = list->card()->geometry(task, QRect(0, 0, 400, 300)).titleLines;
+        ASSERT_EQ(lines.size(), 2);
+        ASSERT_TRUE(lines.last().contains(QChar(0x2026)));
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+            EXPECT_EQ(test_support::ellipsisSideOn(lines.last(), direction), name == latin ? Qt::AlignRight : Qt::AlignLeft)
+                << (direction == Qt::RightToLeft ? "right to left" : "left to right");
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -22,7 +23,9 @@
 #include "ui_kit/widgets/skeleton/app_skeleton.h"
 #include "ui_kit/widgets/search/search_icon.h"
 #include "ui_kit/widgets/context_extension.h"
+#include "support/painted_texts.h"
 #include "support/scoped_time_zone.h"
+#include "support/themed_window.h"
 
 using namespace tasks_test;
 using namespace std::chrono_literals;
@@ -332,6 +335,39 @@ TEST_F(TaskModalsTest, FailedDropdownListsShowTheErrorInPlaceOfThePlaceholdersAn
     EXPECT_EQ(shimmering(), 0);
     for (QWidget* section : page->sectionCards()) EXPECT_TRUE(section->isVisibleTo(page));
     for (auto* shown : page->findChildren<QWidget*>(QStringLiteral("filterChipsError"))) EXPECT_FALSE(shown->isVisibleTo(page));
+}
+
+// The employee field's line starts at its start edge in either language, and chosen names cut to
+// its room end in their ellipsis at their own end: a Latin name on its right, an Arabic one on its left.
+TEST(SearchdropdownTest, ItsLineStartsAtItsStartEdgeAndACutNameEndsInItsEllipsisAtItsOwnEnd) {
+    const QString latin = QStringLiteral("Abdulrahman Mohammed Al-Otaibi of the Riyadh Olaya and Malqa branches");
+    const QString arabic = QStringLiteral("عبدالرحمن محمد العتيبي من فروع الرياض في العليا والملقا والنرجس والياسمين");
+    for (const char* language : {"en", "ar"})
+        for (const QString& name : {QString(), latin, arabic}) {
+            SCOPED_TRACE(std::string(language) + (name.isEmpty() ? " hint" : name == latin ? " Latin" : " Arabic"));
+            ThemedWindow themed(GalleryCase{false, language});
+            ASSERT_TRUE(themed.ready());
+            QList<UserRef> chosen;
+            if (!name.isEmpty()) chosen << std::make_shared<const User>(User{1, name});
+            auto* field = new Searchdropdown(chosen, chosen, [](const UserRef&) {});
+            themed.scope().setChild(field);
+            field->resize(360, 48);
+            test_support::PaintedTexts drawn(field->size());
+            {
+                QPainter painter(&drawn);
+                painter.setLayoutDirection(field->layoutDirection());  // as a painter on the field takes it
+                field->render(&painter);
+            }
+            ASSERT_FALSE(drawn.runs().empty());
+            const bool rtl = QString::fromLatin1(language) == QLatin1String("ar");
+            if (name.isEmpty()) {
+                const test_support::PaintedRun& hint = drawn.runs().front();
+                if (rtl) EXPECT_NEAR(hint.right, field->width() - 16, 2);
+                else EXPECT_NEAR(hint.left, 16, 2);
+            } else {
+                EXPECT_EQ(test_support::ellipsisSide(drawn.runs()), name == latin ? Qt::AlignRight : Qt::AlignLeft);
+            }
+        }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/theme/color_blend.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/kit_caches.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
@@ -77,7 +78,7 @@ FilterValueChip::FilterValueChip(QString caption, std::function<void()> onRemove
 }
 
 QString FilterValueChip::shownCaption() const {
-    return QFontMetricsF(chipFont(this)).elidedText(caption_, Qt::ElideRight, kChipMaxText);
+    return bidi::elided(caption_, chipFont(this), kChipMaxText);
 }
 
 QSize FilterValueChip::sizeHint() const {

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui_kit/theme/color_blend.h"
+#include "ui_kit/widgets/bidi_text.h"
 
 namespace attendance_paint {
 
@@ -11,7 +12,7 @@ void text(QPainter& painter, const QRectF& box, const QString& text, const QFont
           Qt::Alignment vertical) {
     painter.setFont(font);
     painter.setPen(color);
-    const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width());
+    const QString shown = bidi::elided(text, font, box.width());
     painter.drawText(box, int(Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | vertical) | Qt::TextSingleLine,
                      shown);
 }
@@ -20,7 +21,7 @@ void centred(QPainter& painter, const QRectF& box, const QString& text, const QF
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
-                     QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width()));
+                     bidi::elided(text, font, box.width()));
 }
 
 double pillWidth(const QString& text, const QFont& font, double padX) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 
@@ -160,7 +161,7 @@ void MsgBubble::paint(QPainter* p, const QStyleOptionViewItem& option, const QMo
         p->setFont(fontOf(w, TextRole::labelMedium, 600));
         p->setPen(scheme.secondary);
         p->drawText(g.name, Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    QFontMetricsF(p->font()).elidedText(row.senderName, Qt::ElideRight, g.name.width()));
+                    bidi::elided(row.senderName, p->font(), g.name.width()));
     }
     p->setFont(fontOf(w, TextRole::labelSmall));
     p->setPen(scheme.primaryFixedDim.isValid() ? scheme.primaryFixedDim : scheme.primary);

@@ -14,6 +14,7 @@
 #include "features/inventory/view/widgets/add_product_inline_panel.h"
 #include "features/inventory/view/widgets/inventory_identifier_chips.h"
 #include "features/inventory/view/widgets/inventory_stock_pill.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
 #include "ui_kit/widgets/cards/app_divider.h"
 #include "ui_kit/widgets/context_extension.h"
@@ -227,7 +228,7 @@ void AddProductTile::paintCollapsed(QPainter& p, const QRectF& rect, const Inven
     p.setFont(nameFont(context));
     p.setPen(scheme.onSurface);
     p.drawText(QRectF(infoLeft, infoTop, infoWidth, nameMetrics.height()),
-               nameMetrics.elidedText(nameOf(item, context), Qt::ElideRight, infoWidth), option);
+               bidi::elided(nameOf(item, context), nameFont(context), infoWidth), option);
     if (!chips.isEmpty())
         chips.paint(p, QRectF(infoLeft, infoTop + nameMetrics.height() + 4, infoWidth, chipsHeight), context);
     p.restore();

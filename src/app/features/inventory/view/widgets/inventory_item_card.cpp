@@ -8,6 +8,7 @@
 
 #include "features/inventory/view/widgets/inventory_identifier_chips.h"
 #include "features/inventory/view/widgets/inventory_stock_pill.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/image_thumb.h"
@@ -40,7 +41,7 @@ QStringList wrapped(const QString& text, const QFont& font, double width, int ma
         if (!line.isValid()) break;
         line.setLineWidth(width);
         if (lines.size() + 1 == maxLines) {
-            lines.append(QFontMetricsF(font).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
+            lines.append(bidi::elided(text.mid(line.textStart()).simplified(), font, width));
             break;
         }
         lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
@@ -114,7 +115,7 @@ void InventoryItemCard::paint(QPainter& p, const QRectF& rect, const InventoryIt
     p.setFont(nameFont(context));
     p.setPen(scheme.onSurface);
     p.drawText(QRectF(textLeft, info.top(), textWidth, nameMetrics.height()),
-               nameMetrics.elidedText(nameOf(item, context), Qt::ElideRight, textWidth), option);
+               bidi::elided(nameOf(item, context), nameFont(context), textWidth), option);
     const QString description = descriptionOf(item, context);
     if (!description.isEmpty()) {
         const QFont font = descriptionFont(context);

@@ -89,7 +89,7 @@ void NotificationTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& op
     p->setPen(s.onSurface);
     const QRect titleBox = along(QRect(inner.left(), inner.top(), inner.width(), tf.height()));
     p->drawText(titleBox, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                tf.elidedText(n->title.of(lang), Qt::ElideRight, titleBox.width()));
+                bidi::elided(n->title.of(lang), titleFont, titleBox.width()));
     // Date and time, divider, priority chip.
     const QFont small = ctx::font(w, TextRole::bodySmall);
     const QFontMetrics sf(small);
@@ -138,7 +138,7 @@ void NotificationTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& op
     p->setFont(small);
     p->setPen(s.onSurface);
     p->drawText(messageBox, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                sf.elidedText(n->message.of(lang), Qt::ElideRight, messageBox.width()));
+                bidi::elided(n->message.of(lang), small, messageBox.width()));
     // Hairline below.
     p->setPen(QPen(s.outlineVariant, 0.5));
     p->drawLine(QPointF(r.left(), r.bottom() + 0.5), QPointF(r.right(), r.bottom() + 0.5));

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "features/task_management/view/widget/task_view_text.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 #include "ui_kit/widgets/inputs/bare_line_edit.h"
@@ -290,6 +291,7 @@ void Searchdropdown::paintEvent(QPaintEvent*) {
     painter.setFont(ctx::font(this, TextRole::bodyMedium));
     painter.setPen(selected_.isEmpty() ? task_view::secondaryText(s) : s.onSurface);
     const QRectF text = QRectF(rect()).adjusted(rtl ? 40 : 16, 0, rtl ? -16 : -40, 0);
-    painter.drawText(text, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                     QFontMetricsF(painter.font()).elidedText(selectedUsersLabel(), Qt::ElideRight, text.width()));
+    // Absolute: the painter takes the widget's direction and would mirror a relative side again.
+    painter.drawText(text, Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                     bidi::elided(selectedUsersLabel(), painter.font(), text.width()));
 }

@@ -10,6 +10,7 @@
 #include "features/task_management/domain/entities/task_enums.h"
 #include "features/task_management/view/widget/task_view_text.h"
 #include "ui_kit/theme/color_scheme.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 
@@ -32,7 +33,7 @@ QStringList linesOf(const QString& text, const QFont& font, double width, int ma
         line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
             const QString rest = text.mid(line.textStart()).simplified();
-            lines << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+            lines << bidi::elided(rest, font, width);
             break;
         }
         lines << text.mid(line.textStart(), line.textLength()).trimmed();
@@ -456,7 +457,7 @@ void TaskCard::paintCard(QPainter* painter, const TaskEntity& card, const QRect&
     painter->setFont(small);
     painter->setPen(s.outline);
     const QString shown = person.isEmpty() ? ctx::tr2(view_, QStringLiteral("Undefined"), QStringLiteral("غير محدد")) : person;
-    painter->drawText(g.person, start | Qt::AlignVCenter, QFontMetricsF(small).elidedText(shown, Qt::ElideRight, g.person.width()));
+    painter->drawText(g.person, start | Qt::AlignVCenter, bidi::elided(shown, small, g.person.width()));
     if (!g.arrow.isNull()) {
         painter->setPen(QPen(task_view::withAlpha(priority, 0.25), 1));
         painter->setBrush(task_view::withAlpha(priority, 0.14));

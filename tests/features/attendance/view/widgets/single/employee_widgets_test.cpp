@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include "core/helpers/clock.h"
@@ -14,7 +15,9 @@
 #include "features/attendance/view/widgets/single/monthly_summary_block.h"
 #include "features/attendance/view/widgets/single/shift_math.h"
 #include "support/await.h"
+#include "features/attendance/view/widgets/attendance_paint.h"
 #include "support/kit_settings_guard.h"
+#include "support/painted_texts.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/display/kit_text.h"
 
@@ -295,6 +298,30 @@ TEST(DayDetailPanelTest, TheDayItsProgressAndItsRecords) {
     EXPECT_EQ(textOf(empty, "dayDetailEmpty"), "No records found.");
     EXPECT_EQ(textOf(empty, "dayDetailStatus"), "—");
     EXPECT_EQ(empty.findChild<QWidget*>("dayDetailProgress"), nullptr);
+}
+
+// A cut text ends in its ellipsis at its own end on a card of either direction, at the box's start
+// or centred in it: a Latin name on its right, an Arabic one on its left.
+TEST(AttendancePaintTest, ACutTextEndsInItsEllipsisAtItsOwnEnd) {
+    const QString latin = QStringLiteral("Omar Abdullah Al-Qahtani of the Riyadh Olaya branch");
+    const QString arabic = QStringLiteral("عمر عبدالله القحطاني من فرع الرياض العليا والملقا");
+    QFont font;
+    font.setPixelSize(14);
+    for (const bool rtl : {false, true})
+        for (const bool centred : {false, true})
+            for (const QString& text : {latin, arabic}) {
+                SCOPED_TRACE(std::string(rtl ? "right to left, " : "left to right, ") + (centred ? "centred, " : "at the start, ") +
+                             (text == latin ? "Latin" : "Arabic"));
+                test_support::PaintedTexts device(QSize(400, 40));
+                {
+                    QPainter painter(&device);
+                    painter.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+                    const QRectF box(10, 5, 150, 30);
+                    if (centred) attendance_paint::centred(painter, box, text, font, Qt::black);
+                    else attendance_paint::text(painter, box, text, font, Qt::black, rtl);
+                }
+                EXPECT_EQ(test_support::ellipsisSide(device.runs()), text == latin ? Qt::AlignRight : Qt::AlignLeft);
+            }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "features/orders_delivery/view/widgets/list/order_card_painter.h"
 #include "features/orders_delivery/view/widgets/list/orders_list_view.h"
 #include "core/helpers/work_pool.h"
+#include "support/painted_texts.h"
 #include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/kit_caches.h"
 #include "ui_kit/widgets/painters/card_paint_cache.h"
@@ -70,6 +71,29 @@ TEST(CardPaintCacheTest, AKeptTextPaintsWhatDrawTextPaints) {
             cache.drawText(q, c.box, flags, c.text, font);
             q.end();
             EXPECT_EQ(kept, direct) << "pass " << pass;
+        }
+    }
+}
+
+// A cut text ends in its ellipsis at its own end on a line of either direction, cut to one line
+// (made, then kept) or on the last of its lines: a Latin name on its right, an Arabic one on its left.
+TEST(CardPaintCacheTest, ACutTextEndsInItsEllipsisAtItsOwnEnd) {
+    QFont font;
+    font.setPixelSize(14);
+    const QString latin = QStringLiteral("Noura Abdullah Al-Harbi, Building 12, King Fahd Road, Olaya District, Riyadh");
+    const QString arabic = QStringLiteral("نورة عبدالله الحربي، مبنى اثنا عشر، طريق الملك فهد، حي العليا، الرياض");
+    card_paint::CardPaintCache cache;
+    for (const QString& text : {latin, arabic}) {
+        SCOPED_TRACE(text == latin ? "Latin" : "Arabic");
+        const QString made = cache.elided(text, font, 150);
+        const QString kept = cache.elided(text, font, 150);
+        const QString lastLine = cache.fitted(text, font, 150, 2).section(u'\n', -1);
+        EXPECT_EQ(cache.elided(QStringLiteral("Noura"), font, 150), QStringLiteral("Noura"));  // a text that fits stays as it is
+        for (const QString& cut : {made, kept, lastLine}) {
+            ASSERT_TRUE(cut.contains(QChar(0x2026))) << cut.toStdString();
+            for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+                EXPECT_EQ(test_support::ellipsisSideOn(cut, direction), text == latin ? Qt::AlignRight : Qt::AlignLeft)
+                    << cut.toStdString() << (direction == Qt::RightToLeft ? " right to left" : " left to right");
         }
     }
 }

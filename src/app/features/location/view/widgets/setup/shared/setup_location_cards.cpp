@@ -6,6 +6,7 @@
 
 #include "ui_kit/widgets/setup/setup_accent.h"
 #include "ui_kit/theme/color_blend.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 
@@ -115,7 +116,7 @@ void SetupLocationCards::paintEvent(QPaintEvent* event) {
         p.setFont(titleFont);
         p.setPen(selected ? accent : scheme.onSurface);
         const QRectF titleBox(inner.left(), y, inner.width(), titleMetrics.height());
-        p.drawText(titleBox, Qt::AlignCenter, titleMetrics.elidedText(location.name, Qt::ElideRight, inner.width()));
+        p.drawText(titleBox, Qt::AlignCenter, bidi::elided(location.name, titleFont, inner.width()));
         if (subtitled) {
             y += titleMetrics.height() + 12;
             p.setFont(subtitleFont);

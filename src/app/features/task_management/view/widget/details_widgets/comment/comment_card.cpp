@@ -6,6 +6,7 @@
 
 #include "core/constant/display_date.h"
 #include "features/task_management/view/widget/task_view_text.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 
@@ -111,7 +112,8 @@ void CommentCard::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     const CommentRow& row = model_->rows().at(index.row());
     const ColorScheme& s = ctx::colorScheme(view_);
     const bool rtl = view_->layoutDirection() == Qt::RightToLeft;
-    const Qt::Alignment start = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    // Absolute: the painter takes the view's direction and would mirror a relative side again.
+    const Qt::Alignment start = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (row.kind == CommentRow::Kind::spinner) {
@@ -144,7 +146,7 @@ void CommentCard::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     const QFont nameFont = ctx::font(view_, TextRole::labelMedium, 700);
     painter->setFont(nameFont);
     painter->setPen(s.onSurface);
-    painter->drawText(g.name, start | Qt::AlignVCenter, QFontMetricsF(nameFont).elidedText(row.name, Qt::ElideRight, g.name.width()));
+    painter->drawText(g.name, start | Qt::AlignVCenter, bidi::elided(row.name, nameFont, g.name.width()));
     const QFont small = ctx::font(view_, TextRole::labelSmall);
     painter->setFont(small);
     painter->setPen(s.outline);
