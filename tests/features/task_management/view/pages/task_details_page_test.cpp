@@ -240,6 +240,33 @@ TEST_F(TaskDetailsPageTest, ASystemKeyboardLiftsTheCommentFieldAndTheEndOfTheDet
 
 }  // namespace
 
+namespace {
+
+struct PaintedCard {
+    CommentCard::Geometry geometry;
+    std::vector<test_support::PaintedRun> runs;
+};
+
+// One comment card painted 500 wide on `host`, as its list view would paint it.
+PaintedCard paintedCard(QWidget* host, const CommentRow& row) {
+    CommentListModel model;
+    model.setRows({row});
+    CommentCard card(host, &model);
+    QStyleOptionViewItem option;
+    option.widget = host;
+    const CommentCard::Geometry g = card.geometry(row, QRect(0, 0, 500, 0));
+    option.rect = QRect(0, 0, 500, int(g.height) + 10);
+    test_support::PaintedTexts device(option.rect.size());
+    {
+        QPainter painter(&device);
+        painter.setLayoutDirection(host->layoutDirection());  // as a painter on the view takes it
+        card.paint(&painter, option, model.index(0));
+    }
+    return {g, device.runs()};
+}
+
+}  // namespace
+
 // A comment's name and text start at the bubble's start edge whatever their script, and a cut name
 // ends in its ellipsis at its own end: a Latin one on its right, an Arabic one on its left.
 TEST(CommentCardTest, ItsLinesStartAtTheBubblesStartAndACutNameEndsInItsEllipsisAtItsOwnEnd) {
@@ -261,31 +288,19 @@ TEST(CommentCardTest, ItsLinesStartAtTheBubblesStartAndACutNameEndsInItsEllipsis
             themed.window().resize(1000, 700);
             auto* host = new QWidget(&themed.scope());
             themed.window().show();
-            CommentListModel model;
             CommentRow row;
             row.name = c.name;
             row.text = c.text;
             row.time = QDateTime(QDate(2026, 1, 1), QTime(10, 0));
-            model.setRows({row});
-            CommentCard card(host, &model);
-            QStyleOptionViewItem option;
-            option.widget = host;
-            const CommentCard::Geometry g = card.geometry(row, QRect(0, 0, 500, 0));
-            option.rect = QRect(0, 0, 500, int(g.height) + 10);
-            test_support::PaintedTexts device(option.rect.size());
-            {
-                QPainter painter(&device);
-                painter.setLayoutDirection(host->layoutDirection());  // as a painter on the view takes it
-                card.paint(&painter, option, model.index(0));
-            }
+            const auto [g, runs] = paintedCard(host, row);
             const bool rtl = QString::fromLatin1(language) == QLatin1String("ar");
-            const std::vector<test_support::PaintedRun> text = test_support::lineOf(device.runs(), c.text);
+            const std::vector<test_support::PaintedRun> text = test_support::lineOf(runs, c.text);
             ASSERT_EQ(text.size(), 1u);
             if (rtl) EXPECT_NEAR(text.front().right, g.text.right(), 2) << "text";
             else EXPECT_NEAR(text.front().left, g.text.left(), 2) << "text";
             // The name's line without the date beside it.
             std::vector<test_support::PaintedRun> name;
-            for (const test_support::PaintedRun& r : test_support::lineOf(device.runs(), c.name.section(u' ', 0, 0)))
+            for (const test_support::PaintedRun& r : test_support::lineOf(runs, c.name.section(u' ', 0, 0)))
                 if (const double middle = (r.left + r.right) / 2; middle > g.name.left() && middle < g.name.right()) name.push_back(r);
             ASSERT_FALSE(name.empty());
             const bool cut = c.name == latin || c.name == arabic;
@@ -296,5 +311,61 @@ TEST(CommentCardTest, ItsLinesStartAtTheBubblesStartAndACutNameEndsInItsEllipsis
             } else {
                 EXPECT_NEAR(name.front().left, g.name.left(), 2) << "name";
             }
+        }
+}
+
+// The status line under a bubble stands at the right-hand side in both languages: in English it
+// ends in "Delete" at the bubble's end, in Arabic the failure text starts it at the bubble's start;
+// "sending ..." stands at the right-hand end in both.
+TEST(CommentCardTest, ItsStatusLineStandsAtTheRightHandSideInBothLanguages) {
+    for (const char* language : {"en", "ar"})
+        for (const bool sending : {false, true}) {
+            SCOPED_TRACE(std::string(language) + (sending ? " sending" : " failed"));
+            ThemedWindow themed{GalleryCase{false, language}};
+            ASSERT_TRUE(themed.ready());
+            themed.window().resize(1000, 700);
+            auto* host = new QWidget(&themed.scope());
+            themed.window().show();
+            const bool rtl = QString::fromLatin1(language) == QLatin1String("ar");
+            CommentRow row;
+            row.kind = CommentRow::Kind::outgoing;
+            row.name = QStringLiteral("Sara");
+            row.text = QStringLiteral("Hello");
+            row.time = QDateTime(QDate(2026, 1, 1), QTime(10, 0));
+            row.failed = true;
+            row.sending = sending;
+            const auto [g, runs] = paintedCard(host, row);
+            EXPECT_NEAR(g.status.left(), g.bubble.left(), 0.5);
+            EXPECT_NEAR(g.status.right(), g.bubble.right(), 0.5);
+            const auto runOf = [&](const QString& word) {
+                for (const test_support::PaintedRun& r : runs)
+                    if (r.text.contains(word)) return r;
+                return test_support::PaintedRun{};
+            };
+            if (sending) {
+                const test_support::PaintedRun status = runOf(rtl ? QStringLiteral("الإرسال") : QStringLiteral("sending"));
+                ASSERT_FALSE(status.text.isEmpty());
+                EXPECT_NEAR(status.right, g.bubble.right(), 2);
+                continue;
+            }
+            const test_support::PaintedRun failure = runOf(rtl ? QStringLiteral("التعليق") : QStringLiteral("could not"));
+            const test_support::PaintedRun resend = runOf(rtl ? QStringLiteral("إعادة") : QStringLiteral("Resend"));
+            const test_support::PaintedRun remove = runOf(rtl ? QStringLiteral("حذف") : QStringLiteral("Delete"));
+            ASSERT_FALSE(failure.text.isEmpty());
+            ASSERT_FALSE(resend.text.isEmpty());
+            ASSERT_FALSE(remove.text.isEmpty());
+            if (rtl) {
+                EXPECT_NEAR(failure.right, g.bubble.right(), 3);
+                EXPECT_LT(resend.right, failure.left);
+                EXPECT_LT(remove.right, resend.left);
+            } else {
+                EXPECT_NEAR(remove.right, g.bubble.right(), 3);
+                EXPECT_LT(resend.right, remove.left);
+                EXPECT_LT(failure.right, resend.left);
+                EXPECT_GT(failure.right, resend.left - 20);
+            }
+            // The links answer where they are drawn.
+            EXPECT_TRUE(g.resend.contains(QPointF((resend.left + resend.right) / 2, g.resend.center().y())));
+            EXPECT_TRUE(g.remove.contains(QPointF((remove.left + remove.right) / 2, g.remove.center().y())));
         }
 }

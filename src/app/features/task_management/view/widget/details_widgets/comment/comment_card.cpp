@@ -54,6 +54,14 @@ QString CommentCard::dateText(const QDateTime& time, bool arabic) {
     return display_date::date(time.toLocalTime().date(), arabic);
 }
 
+QString CommentCard::failureText() const {
+    return ctx::tr2(view_, QStringLiteral("the message could not be send"), QStringLiteral("لم يتم إضافة التعليق"));
+}
+
+QString CommentCard::resendText() const { return ctx::tr2(view_, QStringLiteral("Resend"), QStringLiteral("إعادة الإرسال")); }
+
+QString CommentCard::deleteText() const { return ctx::tr2(view_, QStringLiteral("Delete"), QStringLiteral("حذف")); }
+
 CommentCard::Geometry CommentCard::geometry(const CommentRow& row, const QRect& rect) const {
     Geometry g;
     const bool rtl = view_->layoutDirection() == Qt::RightToLeft;
@@ -83,14 +91,24 @@ CommentCard::Geometry CommentCard::geometry(const CommentRow& row, const QRect& 
     if (row.failed || row.sending) {
         const double statusH = std::ceil(QFontMetricsF(small).height()) + 6;
         g.status = QRectF(g.bubble.left(), bottom + 4, g.bubble.width(), statusH);
+        if (rtl) g.status = mirrored(g.status, area, true);
         if (row.failed && !row.sending) {
-            const QString resend = ctx::tr2(view_, QStringLiteral("Resend"), QStringLiteral("إعادة الإرسال"));
-            const QString remove = ctx::tr2(view_, QStringLiteral("Delete"), QStringLiteral("حذف"));
-            const double rw = std::ceil(QFontMetricsF(small).horizontalAdvance(resend)) + 4;
-            const double dw = std::ceil(QFontMetricsF(small).horizontalAdvance(remove)) + 4;
-            // The status line stands at the right-hand side in both languages.
-            g.remove = QRectF(g.status.right() - dw, g.status.top(), dw, statusH);
-            g.resend = QRectF(g.remove.left() - 12 - rw, g.status.top(), rw, statusH);
+            const QFontMetricsF metrics(small);
+            const double rw = std::ceil(metrics.horizontalAdvance(resendText())) + 4;
+            const double dw = std::ceil(metrics.horizontalAdvance(deleteText())) + 4;
+            // The status line stands at the right-hand side in both languages: in English it ends
+            // in "Delete", in Arabic it starts with the failure text at the bubble's start.
+            if (rtl) {
+                const double room = std::max(0.0, g.status.width() - rw - dw - 24);
+                const double fw = std::min(room, std::ceil(metrics.horizontalAdvance(failureText())) + 2);
+                g.failure = QRectF(g.status.right() - fw, g.status.top(), fw, statusH);
+                g.resend = QRectF(g.failure.left() - 12 - rw, g.status.top(), rw, statusH);
+                g.remove = QRectF(g.resend.left() - 12 - dw, g.status.top(), dw, statusH);
+            } else {
+                g.remove = QRectF(g.status.right() - dw, g.status.top(), dw, statusH);
+                g.resend = QRectF(g.remove.left() - 12 - rw, g.status.top(), rw, statusH);
+                g.failure = QRectF(g.status.left(), g.status.top(), std::max(0.0, g.resend.left() - 12 - g.status.left()), statusH);
+            }
         }
         bottom = g.status.bottom();
     }
@@ -154,23 +172,20 @@ void CommentCard::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     painter->setFont(ctx::font(view_, TextRole::bodyMedium));
     painter->setPen(s.onSurface);
     painter->drawText(g.text, start | Qt::AlignTop | Qt::TextWordWrap, row.text);
+    // Both status texts stand at the right-hand side, the failure text against the links.
+    const Qt::Alignment right = Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter;
     if (row.sending) {
         painter->setFont(small);
         painter->setPen(s.outline);
-        painter->drawText(g.status, Qt::AlignRight | Qt::AlignVCenter,
-                          ctx::tr2(view_, QStringLiteral("sending ..."), QStringLiteral("جاري الإرسال ...")));
+        painter->drawText(g.status, right, ctx::tr2(view_, QStringLiteral("sending ..."), QStringLiteral("جاري الإرسال ...")));
     } else if (row.failed) {
         painter->setFont(small);
         painter->setPen(s.error);
-        painter->drawText(g.remove, Qt::AlignCenter, ctx::tr2(view_, QStringLiteral("Delete"), QStringLiteral("حذف")));
+        painter->drawText(g.remove, Qt::AlignCenter, deleteText());
         painter->setPen(s.primary);
-        painter->drawText(g.resend, Qt::AlignCenter, ctx::tr2(view_, QStringLiteral("Resend"), QStringLiteral("إعادة الإرسال")));
+        painter->drawText(g.resend, Qt::AlignCenter, resendText());
         painter->setPen(s.error);
-        const QRectF failure(g.status.left(), g.status.top(), std::max(0.0, g.resend.left() - 12 - g.status.left()), g.status.height());
-        painter->drawText(failure, Qt::AlignRight | Qt::AlignVCenter,
-                          QFontMetricsF(small).elidedText(ctx::tr2(view_, QStringLiteral("the message could not be send"),
-                                                                   QStringLiteral("لم يتم إضافة التعليق")),
-                                                          Qt::ElideRight, failure.width()));
+        painter->drawText(g.failure, right, bidi::elided(failureText(), small, g.failure.width()));
     }
     painter->restore();
 }

@@ -40,7 +40,7 @@ private:
 class CommentCard : public QStyledItemDelegate {
 public:
     struct Geometry {
-        QRectF avatar, bubble, name, date, text, status, resend, remove;
+        QRectF avatar, bubble, name, date, text, status, failure, resend, remove;
         double height = 0;
     };
     CommentCard(QWidget* view, const CommentListModel* model);
@@ -55,6 +55,10 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    QString failureText() const;
+    QString resendText() const;
+    QString deleteText() const;
+
     QWidget* view_;
     const CommentListModel* model_;
 };
