@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QFont>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStringList>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +106,23 @@ inline std::vector<PaintedRun> lineOf(const std::vector<PaintedRun>& runs, const
     for (const PaintedRun& r : runs)
         if (std::abs(r.baseline - holder->baseline) < 1) line.push_back(r);
     return line;
+}
+
+// The runs a view's delegate draws for `index`, with the painter in the view's direction as a
+// painter on its viewport takes it.
+inline std::vector<PaintedRun> paintedItem(const QAbstractItemView* view, const QModelIndex& index) {
+    PaintedTexts device(view->viewport()->size());
+    {
+        QPainter painter(&device);
+        painter.setLayoutDirection(view->layoutDirection());
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = view->visualRect(index);
+        option.widget = view;
+        option.direction = view->layoutDirection();
+        view->itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
+    return device.runs();
 }
 
 // Which side of its letters a text's ellipsis stands on, drawn alone on a line of `direction`:

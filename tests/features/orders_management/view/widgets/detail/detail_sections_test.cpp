@@ -17,10 +17,12 @@
 #include "features/orders_management/view/widgets/detail/detail_pricing_footer.h"
 #include "features/orders_management/view/widgets/detail/order_field.h"
 #include "features/orders_management/view/widgets/detail/order_item_card.h"
+#include "features/orders_management/view/widgets/detail/order_items_table.h"
 #include "features/orders_management/view/widgets/detail/quantity_editor.h"
 #include "features/orders_management/view/widgets/shared/order_detail_actions.h"
 #include "support/await.h"
 #include "support/kit_settings_guard.h"
+#include "support/painted_texts.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/buttons/app_copyable_text.h"
 #include "ui_kit/widgets/display/kit_text.h"
@@ -215,6 +217,34 @@ TEST_F(ItemsSectionTest, AnItemOrderedBelowOneHasNoEditorAndIsNeverSelected) {
     ASSERT_EQ(cards.size(), 2);
     EXPECT_EQ(cards[0]->stepper(), nullptr);
     EXPECT_NE(cards[1]->stepper(), nullptr);
+}
+
+// A product's name cut to its column ends in its ellipsis at its own end in either language:
+// a Latin one on its right, an Arabic one on its left.
+TEST(OrderItemsTableTest, ACutProductNameEndsInItsEllipsisAtItsOwnEnd) {
+    const QString latin = QStringLiteral("Grilled chicken shawarma plate with garlic sauce, pickles and fries");
+    const QString arabic = QStringLiteral("صحن شاورما دجاج مشوي مع صوص الثوم والمخللات والبطاطس المقلية");
+    QList<OrderItemEntity> items{item(1, 1), item(2, 1)};
+    items[0].name = BilingualMessage{latin, latin};
+    items[1].name = BilingualMessage{arabic, arabic};
+    const ItemSelectionState selection{{false, false}, {1, 1}};
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        ThemedWindow themed{GalleryCase{false, language}};
+        ASSERT_TRUE(themed.ready());
+        auto* table = new OrderItemsTable(items, selection, {});
+        themed.scope().setChild(table);
+        themed.window().resize(700, 500);
+        themed.window().show();
+        QApplication::processEvents();
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex index = table->model()->index(row, OrderItemsTableModel::name);
+            EXPECT_EQ(test_support::ellipsisSide(test_support::paintedItem(table, index)), row == 0 ? Qt::AlignRight : Qt::AlignLeft)
+                << row;
+        }
+        themed.scope().setChild(nullptr);
+        delete table;
+    }
 }
 
 TEST(QuantityEditorTest, CommitsOnlyWholeNumbersInRange) {

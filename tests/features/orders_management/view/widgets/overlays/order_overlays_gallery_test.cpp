@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListView>
 #include <QVBoxLayout>
 
 #include "core/helpers/clock.h"
@@ -11,6 +12,7 @@
 #include "features/orders_management/view/widgets/overlays/otp_completion_modal.h"
 #include "support/gallery_check.h"
 #include "support/kit_settings_guard.h"
+#include "support/painted_texts.h"
 #include "support/themed_window.h"
 
 using namespace orders_view_fixtures;
@@ -125,6 +127,37 @@ TEST_P(OrderOverlaysGalleryTest, CodeSplitAndDriverFlows) {
         drawer(QStringLiteral("empty"), driversOf(DriverList::loaded({}, PageMeta{})));
         drawer(QStringLiteral("error"), driversOf(DriverList::error(Failure::of(QStringLiteral("Could not load the drivers"),
                                                                                 QStringLiteral("تعذر تحميل السائقين")))));
+    }
+}
+
+// A driver's name cut to its card ends in its ellipsis at its own end in either language: a
+// Latin one on its right, an Arabic one on its left.
+TEST(AssignDriverDrawerTest, ACutDriversNameEndsInItsEllipsisAtItsOwnEnd) {
+    const QString latin = QStringLiteral("Abdulrahman Mohammed Abdullah Al-Qahtani of the Olaya branch fleet");
+    const QString arabic = QStringLiteral("عبدالرحمن محمد عبدالله القحطاني من أسطول فرع العليا في مدينة الرياض");
+    QList<DriverEntity> drivers{DriverEntity{1, 101, latin, QStringLiteral("0550000001"), {}, {}, {}},
+                                DriverEntity{2, 102, arabic, QStringLiteral("0550000002"), {}, {}, {}}};
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        ThemedWindow themed{GalleryCase{false, language}};
+        ASSERT_TRUE(themed.ready());
+        ManualClock clock;
+        auto* drawer = new AssignDriverDrawer({}, false, &clock);
+        themed.scope().setChild(drawer);
+        themed.window().resize(900, 700);
+        themed.window().show();
+        drawer->setSection(driversOf(DriverList::loaded(drivers, PageMeta{})));
+        ASSERT_EQ(drawer->stage(), AssignDriverDrawer::Stage::grid);
+        QListView* grid = drawer->grid();
+        ASSERT_EQ(grid->model()->rowCount(), 2);
+        for (int row = 0; row < 2; ++row) {
+            const std::vector<test_support::PaintedRun> runs = test_support::paintedItem(grid, grid->model()->index(row, 0));
+            const std::vector<test_support::PaintedRun> name = test_support::lineOf(runs, drivers.at(row).name.section(u' ', 0, 0));
+            ASSERT_FALSE(name.empty()) << row;
+            EXPECT_EQ(test_support::ellipsisSide(name), row == 0 ? Qt::AlignRight : Qt::AlignLeft) << row;
+        }
+        themed.scope().setChild(nullptr);
+        delete drawer;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "support/posted_events.h"
 #include "support/scoped_time_zone.h"
 #include "support/gallery_check.h"
+#include "support/painted_texts.h"
 #include "ui_kit/layout/app_motion.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/footers/app_pages_footer.h"
@@ -175,6 +176,30 @@ TEST_F(OrdersTableViewTest, RowsShowTheirCellsAndASubOrderItsDriverTwice) {
     EXPECT_EQ(main.value(QStringLiteral("items_count")).toInt(), 3);
     EXPECT_EQ(rowOf(1, QStringLiteral("order")).value(QStringLiteral("total")).toLongLong(), 250'500'000);
     EXPECT_EQ(orderRowKey(7, QStringLiteral("subOrder")), QStringLiteral("7:subOrder"));
+}
+
+// A cell cut to its column ends in its ellipsis at the text's own end in Arabic: a Latin
+// customer's name on its right, an Arabic one on its left.
+TEST_F(OrdersTableViewTest, ACutCellEndsInItsEllipsisAtItsTextsOwnEnd) {
+    const QString latin = QStringLiteral("Abdulrahman Mohammed Abdullah Al-Qahtani of the Olaya branch");
+    const QString arabic = QStringLiteral("عبدالرحمن محمد عبدالله القحطاني من فرع العليا في مدينة الرياض");
+    QJsonObject first = payloads::mainOrder(1, 2, 0), second = payloads::mainOrder(2, 1, 0);
+    first.insert(QStringLiteral("customer"), QJsonObject{{QStringLiteral("id"), 77}, {QStringLiteral("full_name"), latin}});
+    second.insert(QStringLiteral("customer"), QJsonObject{{QStringLiteral("id"), 78}, {QStringLiteral("full_name"), arabic}});
+    server_.on("GET", u'/' + ApiRoutes::location_orders(), reply(200, bytes(payloads::flatPage(QJsonArray{first, second}, {}))));
+    openTable(QSize(1400, 900), GalleryCase{false, "ar"});
+    QTableView* view = grid()->view();
+    int column = -1;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (const QString text = view->model()->index(0, c).data().toString(); text == latin || text == arabic) column = c;
+    ASSERT_GE(column, 0);
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex index = view->model()->index(row, column);
+        const QString name = index.data().toString();
+        SCOPED_TRACE(name.left(10).toStdString());
+        ASSERT_TRUE(name == latin || name == arabic);
+        EXPECT_EQ(test_support::ellipsisSide(test_support::paintedItem(view, index)), name == latin ? Qt::AlignRight : Qt::AlignLeft);
+    }
 }
 
 TEST_F(OrdersTableViewTest, ADatasetSwitchShowsItsScopesSearchTextAndSendsNothing) {

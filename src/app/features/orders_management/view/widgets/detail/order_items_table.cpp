@@ -12,6 +12,7 @@
 #include "features/orders_management/view/widgets/detail/item_parts.h"
 #include "features/orders_management/view/widgets/detail/quantity_editor.h"
 #include "features/orders_management/view/widgets/shared/order_chip.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/widgets/theme_follower.h"
@@ -123,7 +124,7 @@ public:
             item_parts::paintAvatar(*p, avatar, item.type, rtl);
             const QRectF text = rtl ? cell.adjusted(0, 0, -32, 0) : cell.adjusted(32, 0, 0, 0);
             const QString name = index.data().toString();
-            p->drawText(text, QFontMetricsF(body).elidedText(name, Qt::ElideRight, text.width()), cellOption(startOf(rtl), rtl));
+            p->drawText(text, bidi::elided(name, body, text.width()), cellOption(startOf(rtl), rtl));
             break;
         }
         case OrderItemsTableModel::sku: {

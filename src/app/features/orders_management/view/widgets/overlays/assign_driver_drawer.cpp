@@ -122,7 +122,7 @@ public:
         p->setPen(scheme.onSurface);
         const QRectF nameRect = rtl ? QRectF(inner.left(), inner.top(), inner.width() - 38, 28)
                                     : QRectF(inner.left() + 38, inner.top(), inner.width() - 38, 28);
-        const QString name = QFontMetrics(nameFont).elidedText(driver.name, Qt::ElideRight, int(nameRect.width()));
+        const QString name = bidi::elided(driver.name, nameFont, nameRect.width());
         p->drawText(nameRect, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), name);
 
         // Bottom row: the id chip and the phone chip.

@@ -9,6 +9,7 @@
 #include "features/orders_management/view/utils/order_format.h"
 #include "features/orders_management/view/utils/order_method_labels.h"
 #include "features/orders_management/view/widgets/shared/order_chip.h"
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/display/sar_price.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
@@ -210,14 +211,14 @@ void OrdersTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         ref.setWeight(QFont::DemiBold);
         painter->setFont(ref);
         painter->setPen(scheme.primary);
-        painter->drawText(cell, QFontMetricsF(ref).elidedText(text, Qt::ElideRight, cell.width()), lineOption(rtl, true));
+        painter->drawText(cell, bidi::elided(text, ref, cell.width()), lineOption(rtl, true));
     } else if (c->field == u"date" && order) {
         const QRectF glyph(rtl ? cell.right() - 13 : cell.left(), cell.center().y() - 6.5, 13, 13);
         KitIcons::paint(*painter, glyph, QStringLiteral("calendar"), scheme.outline);
         const QRectF rest = rtl ? cell.adjusted(0, 0, -19, 0) : cell.adjusted(19, 0, 0, 0);
         painter->setFont(small);
         painter->setPen(scheme.onSurface);
-        painter->drawText(rest, QFontMetricsF(small).elidedText(text, Qt::ElideRight, rest.width()), lineOption(rtl, false));
+        painter->drawText(rest, bidi::elided(text, small, rest.width()), lineOption(rtl, false));
     } else if (c->field == u"total" && order && order->mainDetails()) {
         // The amount and the riyal sign, shrunk to fit the cell.
         QFont amount = option.font;
@@ -231,7 +232,7 @@ void OrdersTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         painter->setFont(dash ? small : option.font);
         painter->setPen(scheme.onSurface);
         const bool number = c->type == GridColumnType::number && !dash;
-        painter->drawText(cell, QFontMetricsF(painter->font()).elidedText(dash ? kDash : text, Qt::ElideRight, cell.width()),
+        painter->drawText(cell, bidi::elided(dash ? kDash : text, painter->font(), cell.width()),
                           lineOption(rtl, number, number ? Qt::AlignTrailing : Qt::AlignLeading));
     }
     painter->restore();
