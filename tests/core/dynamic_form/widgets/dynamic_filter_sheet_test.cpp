@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 
 #include "core/dynamic_form/widgets/dynamic_filter_sheet.h"
@@ -18,6 +19,7 @@
 #include "remote_options_fake.h"
 #include "support/await.h"
 #include "support/kit_settings_guard.h"
+#include "support/painted_texts.h"
 #include "support/themed_window.h"
 #include "ui_kit/widgets/toggles/app_pill_toggle.h"
 
@@ -219,6 +221,55 @@ TEST(FilterOptionsPanelTest, AShownPanelsShapeChangesOverItsTime) {
         }
         EXPECT_EQ(panel->height(), shortHeight);
     }
+}
+
+// An option's caption and subtitle start at the row's start edge in either language, and a cut
+// caption ends in its ellipsis at its own end: a Latin one on its right, an Arabic one on its left.
+TEST(FilterOptionsPanelTest, ItsCaptionsStartAtTheRowsStartAndACutOneEndsInItsEllipsisAtItsOwnEnd) {
+    const QString latin = QStringLiteral("Olaya Street branch of the Riyadh central kitchen and its cold store");
+    const QString arabic = QStringLiteral("فرع شارع العليا التابع للمطبخ المركزي في الرياض ومستودع التبريد الملحق به");
+    const QList<OptionRow> rows{{QStringLiteral("Olaya"), QStringLiteral("Riyadh"), false},
+                                {QStringLiteral("العليا"), {}, true},
+                                {latin, {}, false},
+                                {arabic, QStringLiteral("جدة"), true}};
+    for (const char* language : {"en", "ar"})
+        for (const bool multiple : {false, true}) {
+            SCOPED_TRACE(std::string(language) + (multiple ? " multiple" : " single"));
+            ThemedWindow themed{GalleryCase{false, language}};
+            ASSERT_TRUE(themed.ready());
+            themed.window().resize(600, 800);
+            themed.window().show();
+            auto* panel = new FilterOptionsPanel(&themed.scope(), multiple, false, {});
+            panel->setRows(rows);
+            PanelPlacement placement;
+            placement.maxHeight = 400;
+            placement.width = 260;
+            placement.anchor = QPointF(20, 40);
+            panel->place(placement);
+            auto* list = panel->findChild<QListView*>();
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->model()->rowCount(), rows.size());
+            const bool rtl = QString::fromLatin1(language) == QLatin1String("ar");
+            for (int row = 0; row < rows.size(); ++row) {
+                const OptionRow& option = rows.at(row);
+                SCOPED_TRACE(option.caption.left(8).toStdString());
+                const QModelIndex index = list->model()->index(row, 0);
+                const QRect rect = list->visualRect(index);
+                const std::vector<test_support::PaintedRun> runs = test_support::paintedItem(list, index);
+                for (const QString& text : {option.caption, option.subtitle}) {
+                    if (text.isEmpty() || text == latin || text == arabic) continue;
+                    const std::vector<test_support::PaintedRun> line = test_support::lineOf(runs, text);
+                    ASSERT_EQ(line.size(), 1u) << text.toStdString();
+                    const double middle = (line.front().left + line.front().right) / 2;
+                    if (rtl) EXPECT_GT(middle, rect.center().x()) << text.toStdString();
+                    else EXPECT_LT(middle, rect.center().x()) << text.toStdString();
+                }
+                if (option.caption == latin || option.caption == arabic) {
+                    std::vector<test_support::PaintedRun> caption = test_support::lineOf(runs, option.caption.section(u' ', 0, 0));
+                    EXPECT_EQ(test_support::ellipsisSide(caption), option.caption == latin ? Qt::AlignRight : Qt::AlignLeft);
+                }
+            }
+        }
 }
 
 class FilterGalleryTest : public ::testing::Test {

@@ -327,6 +327,26 @@ TEST(ChipsTest, AMutedCountReadsOnItsFillInBothThemes) {
     }
 }
 
+// A label cut to the chip's width ends in its ellipsis at its own end on a line of either direction.
+TEST(ChipsTest, ACutLabelEndsInItsEllipsisAtItsOwnEnd) {
+    const QString latin = QStringLiteral("Olaya Street branch of the Riyadh central kitchen");
+    const QString arabic = QStringLiteral("فرع شارع العليا التابع للمطبخ المركزي في الرياض");
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+        for (const auto& [text, ownEnd] : {std::pair{latin, Qt::AlignRight}, std::pair{arabic, Qt::AlignLeft}})
+            for (const bool icon : {false, true}) {
+                SCOPED_TRACE(std::string(direction == Qt::RightToLeft ? "rtl " : "ltr ") + (text == latin ? "Latin" : "Arabic") +
+                             (icon ? " with icon" : ""));
+                AppChip::Options options;
+                if (icon) options.leadingIcon = QStringLiteral("phone");
+                AppChip chip(text, options);
+                chip.setLayoutDirection(direction);
+                chip.resize(120, chip.sizeHint().height());
+                test_support::PaintedTexts drawn(chip.size());
+                chip.render(&drawn);
+                EXPECT_EQ(test_support::ellipsisSide(drawn.runs()), ownEnd);
+            }
+}
+
 TEST(ChipsTest, FilterChipReportsTapsAndShowsTheSelectionItWasGiven) {
     int taps = 0;
     auto* chip = new AppFilterChip(QStringLiteral("Paid"), true, [&] { ++taps; });

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/widgets/context_extension.h"
 #include "ui_kit/widgets/kit_icons.h"
 #include "ui_kit/theme/color_blend.h"
@@ -88,7 +89,7 @@ void AppChip::paintEvent(QPaintEvent*) {
     const double markSize = hasIcon ? kIconSize : hasDot ? kDotSize : 0;
     const double iconSpace = markSize > 0 ? markSize + kGap : 0;
     const double available = std::max(0.0, inner.width() - iconSpace);
-    const QString shown = fm.elidedText(label_, Qt::ElideRight, available + 0.5);
+    const QString shown = bidi::elided(label_, font, available + 0.5);
     const double textW = std::min(available, fm.horizontalAdvance(shown));
     double start = inner.left();
     if (options_.centred) start = inner.left() + (inner.width() - iconSpace - textW) / 2;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui_kit/widgets/bidi_text.h"
 #include "ui_kit/theme/color_blend.h"
 #include "ui_kit/widgets/buttons/app_action_button.h"
 #include "ui_kit/widgets/buttons/app_spinner.h"
@@ -77,20 +78,20 @@ void OptionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         box = rtl ? box.adjusted(26, 0, 0, 0) : box.adjusted(0, 0, -26, 0);
     }
     QFont font = ctx::font(owner_, TextRole::bodyMedium, selected ? 700 : 400);
-    const QFontMetricsF metrics(font);
-    const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    // Absolute: the painter takes the view's direction and would mirror a relative side again.
+    const Qt::Alignment align = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     painter->setFont(font);
     painter->setPen(scheme.onSurface);
     if (subtitle.isEmpty()) {
-        painter->drawText(box, align, metrics.elidedText(caption, Qt::ElideRight, box.width()));
+        painter->drawText(box, align, bidi::elided(caption, font, box.width()));
     } else {
         const QRectF top(box.left(), box.top() + 6, box.width(), box.height() / 2 - 4);
-        painter->drawText(top, align, metrics.elidedText(caption, Qt::ElideRight, box.width()));
+        painter->drawText(top, align, bidi::elided(caption, font, box.width()));
         const QFont small = ctx::font(owner_, TextRole::bodySmall);
         painter->setFont(small);
         painter->setPen(scheme.onSurfaceVariant);
         const QRectF bottom(box.left(), box.center().y(), box.width(), box.height() / 2 - 4);
-        painter->drawText(bottom, align, QFontMetricsF(small).elidedText(subtitle, Qt::ElideRight, box.width()));
+        painter->drawText(bottom, align, bidi::elided(subtitle, small, box.width()));
     }
     painter->restore();
 }
