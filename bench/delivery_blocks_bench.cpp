@@ -98,6 +98,17 @@
 //   fonts' line heights (50,000), the workers' start (25,000). Once a process, not a paint: the
 //   first probe (15 to 17 M, mostly the widget path's fonts loaded) and the first line heights
 //   (31 M, the fonts' engines loaded).
+// Eighth round, measured again with the cards' cut texts isolated in their own direction (wall ms,
+//   the UI thread's CPU beside it, medians of 5): first paint 5.5 to 5.8 (5.4 to 5.7) at a load of
+//   5 to 6; at a load of 7 with helpers building 7.6 to 8.1 (7.2 to 7.5: the UI thread's own work
+//   grows as the cores' caches are shared); with 12 busy loops on the 15 cores 11.4 to 11.8 (7.2
+//   to 7.5). A first paint after the UI thread slept 30 ms (as it does while rows come over the
+//   network) was no faster under load (7.1 to 8.0 against 7.6 to 8.1). Where the UI thread's first
+//   paint goes (perf, load 2): the frames' edge bands 18 %, the cards' plain insides filled 13 %,
+//   the workers' pictures' parts copied 27 % (mostly memmove of what other cores wrote), the
+//   pictures it paints itself while the workers start 17 %, the rest keys, rows and the hand-over.
+//   Not built: a compositor of its own writing straight into the device; at the measured costs
+//   the fills and copies already run near the memory's speed, so it would save little.
 // Costs found with perf, ms CPU at a load of 15 to 28 on 8 helpers' machine:
 // - Repaint, texts drawn from kept layouts (before): 11.6 to 12.2. About 45 % is Qt drawing the
 //   glyphs, 13 % filling each card's inside.
