@@ -60,10 +60,7 @@ void FlashCard::setProgress(double t) {
     updateGeometry();
     place();
     if (parentWidget()) {
-        if (auto* stack = dynamic_cast<FlashStack*>(parentWidget())) {
-            stack->place();
-            stack->update();  // the shadow
-        }
+        if (auto* stack = dynamic_cast<FlashStack*>(parentWidget())) stack->place();  // repaints the shadow too
     }
 }
 
